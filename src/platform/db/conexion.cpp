@@ -1,0 +1,335 @@
+#include "platform/db/conexion.h"
+#include "platform/db/consulta.h"
+#include "platform/db/texto_sql.h"
+
+#include <QDate>
+#include <QFile>
+#include <sqlite3.h>
+#include <sys/random.h>
+
+namespace db {
+
+namespace {
+
+int colacion(void *, int na, const void *a, int nb, const void *b) {
+  return compararIdioma(std::string_view(static_cast<const char *>(a), size_t(na)),
+                        std::string_view(static_cast<const char *>(b), size_t(nb)));
+}
+
+// X LIKE Y [ESCAPE Z] reaches us as like(Y, X [, Z]).
+void funcionLike(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+    return; // NULL, as the built-in LIKE gives
+  auto p = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+  int np = sqlite3_value_bytes(argv[0]);
+  auto t = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+  int nt = sqlite3_value_bytes(argv[1]);
+  char32_t esc = 0;
+  if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
+    QString e = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[2])));
+    if (e.size() != 1) {
+      sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+      return;
+    }
+    esc = e.at(0).unicode();
+  }
+  sqlite3_result_int(ctx, coincideLike(std::string_view(p ? p : "", size_t(np)),
+                                       std::string_view(t ? t : "", size_t(nt)), esc)
+                              ? 1
+                              : 0);
+}
+
+void ejecutarSimple(sqlite3 *db, const char *sql) {
+  char *err = nullptr;
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
+    QString t = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
+    sqlite3_free(err);
+    throw Error(rc, t);
+  }
+}
+
+void comprobarLegible(sqlite3 *db, const char *esquema, const QString &ruta) {
+  QByteArray sql = QByteArray("SELECT count(*) FROM ") + esquema + ".sqlite_master";
+  char *err = nullptr;
+  int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
+  sqlite3_free(err);
+  if (rc != SQLITE_OK)
+    throw Error(rc, QStringLiteral("No se puede abrir %1: la clave no es la suya o el archivo "
+                                   "no es una base de datos")
+                        .arg(ruta));
+}
+
+} // namespace
+
+QByteArray claveAleatoria() {
+  unsigned char b[32];
+  size_t hecho = 0;
+  while (hecho < sizeof b) {
+    ssize_t n = getrandom(b + hecho, sizeof b - hecho, 0);
+    if (n < 0)
+      throw Error(SQLITE_ERROR, QStringLiteral("No hay fuente de números aleatorios"));
+    hecho += size_t(n);
+  }
+  return QByteArray(reinterpret_cast<char *>(b), sizeof b).toHex();
+}
+
+[[noreturn]] void lanzar(sqlite3 *db, int rc, const QString &contexto) {
+  QString t = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+  if (!contexto.isEmpty())
+    t = contexto + ": " + t;
+  throw Error(rc, t);
+}
+
+void enlazar(sqlite3 *db, sqlite3_stmt *st, const QVariantList &ps) {
+  if (ps.size() > sqlite3_bind_parameter_count(st))
+    throw Error(SQLITE_RANGE, QStringLiteral("Demasiados parámetros para la sentencia"));
+  for (int i = 0; i < ps.size(); ++i) {
+    const QVariant &v = ps[i];
+    int rc;
+    int pos = i + 1;
+    if (v.isNull() || !v.isValid()) {
+      rc = sqlite3_bind_null(st, pos);
+    } else {
+      switch (v.typeId()) {
+      case QMetaType::Bool:
+        rc = sqlite3_bind_int(st, pos, v.toBool() ? -1 : 0);
+        break;
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+      case QMetaType::Long:
+        rc = sqlite3_bind_int64(st, pos, v.toLongLong());
+        break;
+      case QMetaType::Double:
+      case QMetaType::Float:
+        rc = sqlite3_bind_double(st, pos, v.toDouble());
+        break;
+      case QMetaType::QDate: {
+        QByteArray t = v.toDate().toString(Qt::ISODate).toUtf8();
+        rc = sqlite3_bind_text(st, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        break;
+      }
+      case QMetaType::QDateTime: {
+        QByteArray t = v.toDateTime().date().toString(Qt::ISODate).toUtf8();
+        rc = sqlite3_bind_text(st, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        break;
+      }
+      case QMetaType::QByteArray: {
+        QByteArray b = v.toByteArray();
+        rc = sqlite3_bind_blob(st, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+      }
+      default: {
+        QByteArray t = v.toString().toUtf8();
+        rc = sqlite3_bind_text(st, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+      }
+      }
+    }
+    if (rc != SQLITE_OK)
+      lanzar(db, rc);
+  }
+}
+
+QVariant columna(sqlite3_stmt *st, int i) {
+  switch (sqlite3_column_type(st, i)) {
+  case SQLITE_INTEGER:
+    return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+  case SQLITE_FLOAT:
+    return QVariant(sqlite3_column_double(st, i));
+  case SQLITE_TEXT:
+    return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                      sqlite3_column_bytes(st, i)));
+  case SQLITE_BLOB:
+    return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)),
+                               sqlite3_column_bytes(st, i)));
+  default:
+    return QVariant();
+  }
+}
+
+QDate fecha(const QVariant &v) {
+  if (v.typeId() == QMetaType::QDate)
+    return v.toDate();
+  QString s = v.toString();
+  if (s.size() >= 10)
+    return QDate::fromString(s.left(10), Qt::ISODate);
+  return {};
+}
+
+Conexion::Conexion() = default;
+Conexion::~Conexion() { cerrar(); }
+
+void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
+                     const QString &usuarios, const QByteArray &claveUsuarios) {
+  cerrar();
+  sqlite3 *db = nullptr;
+  QByteArray ruta = QFile::encodeName(principal);
+  int rc = sqlite3_open_v2(ruta.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
+  if (rc != SQLITE_OK) {
+    QString t = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close_v2(db);
+    throw Error(rc, QStringLiteral("No se puede abrir %1: %2").arg(principal, t));
+  }
+  try {
+    QByteArray k = "x'" + clavePrincipal + "'";
+    sqlite3_key(db, k.constData(), int(k.size()));
+    // Refuse to run on a library without the cipher: the data would be left
+    // readable by anyone.
+    sqlite3_stmt *st = nullptr;
+    QString cifra;
+    if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      cifra = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (cifra.isEmpty())
+      throw Error(SQLITE_MISUSE, QStringLiteral("El motor de base de datos no cifra los datos"));
+    comprobarLegible(db, "main", principal);
+    sqlite3_busy_timeout(db, 3000);
+    sqlite3_create_collation(db, kColacion, SQLITE_UTF8, nullptr, colacion);
+    const int fl = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(db, "like", 2, fl, nullptr, funcionLike, nullptr, nullptr);
+    sqlite3_create_function(db, "like", 3, fl, nullptr, funcionLike, nullptr, nullptr);
+    // The key is bound, never spliced into the statement.
+    sqlite3_stmt *at = nullptr;
+    rc = sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS usuarios KEY ?2", -1, &at, nullptr);
+    if (rc != SQLITE_OK)
+      lanzar(db, rc);
+    QByteArray ru = QFile::encodeName(usuarios);
+    QByteArray ku = "x'" + claveUsuarios + "'";
+    sqlite3_bind_text(at, 1, ru.constData(), int(ru.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(at, 2, ku.constData(), int(ku.size()), SQLITE_TRANSIENT);
+    rc = sqlite3_step(at);
+    sqlite3_finalize(at);
+    if (rc != SQLITE_DONE)
+      lanzar(db, rc, usuarios);
+    comprobarLegible(db, "usuarios", usuarios);
+  } catch (...) {
+    sqlite3_close_v2(db);
+    throw;
+  }
+  db_ = db;
+  rutaPrincipal_ = principal;
+  rutaUsuarios_ = usuarios;
+  nivel_ = 0;
+  ++version_;
+}
+
+void Conexion::cerrarSentencias() {
+  for (sqlite3_stmt *st : std::as_const(cache_))
+    sqlite3_finalize(st);
+  cache_.clear();
+}
+
+void Conexion::cerrar() {
+  if (!db_)
+    return;
+  cerrarSentencias();
+  if (nivel_ > 0 && !sqlite3_get_autocommit(db_))
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  nivel_ = 0;
+  // close_v2 waits for result sets still held by callers to be finalized.
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  ++version_;
+}
+
+sqlite3_stmt *Conexion::preparada(const QString &sql) {
+  if (!db_)
+    throw Error(SQLITE_MISUSE, QStringLiteral("La base de datos no está abierta"));
+  auto it = cache_.constFind(sql);
+  if (it != cache_.constEnd())
+    return it.value();
+  sqlite3_stmt *st = nullptr;
+  QByteArray u = sql.toUtf8();
+  int rc = sqlite3_prepare_v2(db_, u.constData(), int(u.size()), &st, nullptr);
+  if (rc != SQLITE_OK)
+    lanzar(db_, rc);
+  cache_.insert(sql, st);
+  return st;
+}
+
+int Conexion::Execute(const QString &sql, const QVariantList &ps) {
+  sqlite3_stmt *st = preparada(sql);
+  struct Reinicio {
+    sqlite3_stmt *s;
+    ~Reinicio() {
+      sqlite3_reset(s);
+      sqlite3_clear_bindings(s);
+    }
+  } r{st};
+  enlazar(db_, st, ps);
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+  }
+  ++version_;
+  if (rc != SQLITE_DONE)
+    lanzar(db_, rc);
+  return sqlite3_changes(db_);
+}
+
+Consulta Conexion::consulta(const QString &sql, const QVariantList &ps) {
+  return Consulta(db_, sql, ps);
+}
+
+QVariant Conexion::escalar(const QString &sql, const QVariantList &ps) {
+  sqlite3_stmt *st = preparada(sql);
+  struct Reinicio {
+    sqlite3_stmt *s;
+    ~Reinicio() {
+      sqlite3_reset(s);
+      sqlite3_clear_bindings(s);
+    }
+  } r{st};
+  enlazar(db_, st, ps);
+  int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW)
+    return columna(st, 0);
+  if (rc != SQLITE_DONE)
+    lanzar(db_, rc);
+  return {};
+}
+
+qint64 Conexion::ultimoRowid() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+void Conexion::BeginTrans() {
+  if (!db_)
+    throw Error(SQLITE_MISUSE, QStringLiteral("La base de datos no está abierta"));
+  if (nivel_ == 0)
+    ejecutarSimple(db_, "BEGIN IMMEDIATE");
+  else
+    ejecutarSimple(db_, QByteArray("SAVEPOINT n" + QByteArray::number(nivel_)).constData());
+  ++nivel_;
+}
+
+void Conexion::CommitTrans() {
+  if (nivel_ == 0)
+    throw Error(SQLITE_MISUSE, QStringLiteral("No hay ninguna transacción abierta"));
+  if (nivel_ == 1)
+    ejecutarSimple(db_, "COMMIT");
+  else
+    ejecutarSimple(db_, QByteArray("RELEASE n" + QByteArray::number(nivel_ - 1)).constData());
+  --nivel_;
+}
+
+void Conexion::Rollback() {
+  if (nivel_ == 0 || !db_)
+    return;
+  ++version_;
+  if (nivel_ == 1) {
+    --nivel_;
+    // The engine may already have rolled back on its own (a full disk).
+    if (!sqlite3_get_autocommit(db_))
+      ejecutarSimple(db_, "ROLLBACK");
+    return;
+  }
+  QByteArray n = QByteArray::number(nivel_ - 1);
+  --nivel_;
+  ejecutarSimple(db_, QByteArray("ROLLBACK TO n" + n + "; RELEASE n" + n).constData());
+}
+
+} // namespace db

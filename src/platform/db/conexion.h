@@ -1,0 +1,110 @@
+#pragma once
+// The connection to the library's data: the main database with the users
+// database attached (schema "usuarios"), so that one transaction covers both
+// files. Typed text reaches SQL only as bound parameters.
+#include "platform/db/error.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+class Consulta;
+
+// A database key as the installation file keeps it: 64 hexadecimal digits
+// used as the raw cipher key (no passphrase derivation).
+QByteArray claveAleatoria();
+
+class Conexion {
+public:
+  Conexion();
+  ~Conexion();
+  Conexion(const Conexion &) = delete;
+  Conexion &operator=(const Conexion &) = delete;
+
+  // Opens (creating when missing) both files; a wrong key or a file that is not
+  // a database of ours raises Error. Reopening closes what was open first.
+  void abrir(const QString &principal, const QByteArray &clavePrincipal, const QString &usuarios,
+             const QByteArray &claveUsuarios);
+  void cerrar();
+  bool abierta() const { return db_ != nullptr; }
+  QString rutaPrincipal() const { return rutaPrincipal_; }
+  QString rutaUsuarios() const { return rutaUsuarios_; }
+
+  // Runs one statement; returns the rows it changed.
+  int Execute(const QString &sql, const QVariantList &parametros = {});
+  // A result set of its own (see Consulta).
+  Consulta consulta(const QString &sql, const QVariantList &parametros = {});
+  // The first column of the first row, or a null value.
+  QVariant escalar(const QString &sql, const QVariantList &parametros = {});
+  qint64 ultimoRowid() const;
+
+  // Transactions over both files. Nested calls are savepoints, so a procedure
+  // that opens its own transaction can be called from one that already has.
+  void BeginTrans();
+  void CommitTrans();
+  void Rollback();
+  int nivelTransaccion() const { return nivel_; }
+
+  // Counts every write made through this connection; cursors use it to know
+  // that the row they hold may have changed.
+  quint64 version() const { return version_; }
+  void tocar() { ++version_; }
+
+  // For the layers that must talk to the engine directly (compaction, report
+  // engine). The statement comes from a cache and must be reset by the caller.
+  sqlite3 *nativa() const { return db_; }
+  sqlite3_stmt *preparada(const QString &sql);
+
+private:
+  void cerrarSentencias();
+
+  sqlite3 *db_ = nullptr;
+  QString rutaPrincipal_, rutaUsuarios_;
+  QHash<QString, sqlite3_stmt *> cache_;
+  int nivel_ = 0;
+  quint64 version_ = 0;
+};
+
+// Binds values in order: null, bool (as -1/0), whole and real numbers, QDate
+// (as "yyyy-mm-dd"), text and bytes.
+void enlazar(sqlite3 *db, sqlite3_stmt *st, const QVariantList &parametros);
+QVariant columna(sqlite3_stmt *st, int i);
+[[noreturn]] void lanzar(sqlite3 *db, int rc, const QString &contexto = {});
+
+// Reads a stored date ("yyyy-mm-dd", or a date value) into a QDate; invalid
+// when empty.
+QDate fecha(const QVariant &v);
+// Yes/no fields hold -1 and 0.
+inline int sino(bool b) { return b ? -1 : 0; }
+inline bool esSi(const QVariant &v) { return v.toLongLong() != 0; }
+
+// RAII transaction: rolls back unless confirmar() was called.
+class Transaccion {
+public:
+  explicit Transaccion(Conexion &c) : c_(c) { c_.BeginTrans(); }
+  ~Transaccion() {
+    if (!hecho_) {
+      try {
+        c_.Rollback();
+      } catch (...) {
+      }
+    }
+  }
+  void confirmar() {
+    c_.CommitTrans();
+    hecho_ = true;
+  }
+
+private:
+  Conexion &c_;
+  bool hecho_ = false;
+};
+
+} // namespace db

@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+
+// An error raised by the engine (or by a cursor used out of turn). The text is
+// the engine's own and is safe to show: it never carries a key.
+class Error : public std::runtime_error {
+public:
+  Error(int codigo, const QString &texto)
+      : std::runtime_error(texto.toStdString()), codigo_(codigo), texto_(texto) {}
+  int codigo() const { return codigo_; }
+  QString texto() const { return texto_; }
+
+private:
+  int codigo_;
+  QString texto_;
+};
+
+// Codes of our own for cursor misuse, outside the engine's range.
+enum CodigoPropio {
+  SinRegistroActual = 3021, // no current row (after a failed seek, at BOF/EOF)
+  SinEdicion = 3020,        // Update/CancelUpdate without AddNew or Edit
+  IndiceDesconocido = 3800, // the index does not exist on that table
+  CampoDesconocido = 3265,  // no field of that name or position
+  TablaDesconocida = 3078,
+};
+
+} // namespace db

@@ -1,0 +1,439 @@
+#include "platform/db/tabla.h"
+#include "platform/db/conexion.h"
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+QString comillas(const QString &id) {
+  QString s = id;
+  s.replace('"', QStringLiteral("\"\""));
+  return '"' + s + '"';
+}
+
+// Steps a cached statement once and resets it, so no read lock outlives the call.
+struct Paso {
+  sqlite3_stmt *st;
+  ~Paso() {
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+  }
+};
+} // namespace
+
+Tabla::Tabla(Conexion &c, const QString &tabla) : c_(c) {
+  for (const char *esq : {"main", "usuarios"}) {
+    QVariant n = c_.escalar(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' "
+                                           "AND name = ?1 COLLATE NOCASE")
+                                .arg(QLatin1String(esq)),
+                            {tabla});
+    if (!n.isNull()) {
+      tabla_ = n.toString();
+      esquema_ = QLatin1String(esq);
+      break;
+    }
+  }
+  if (tabla_.isEmpty())
+    throw Error(TablaDesconocida, QStringLiteral("No se encuentra la tabla %1").arg(tabla));
+  sqlite3_stmt *st = c_.preparada(
+      QStringLiteral("PRAGMA %1.table_info(%2)").arg(esquema_, comillas(tabla_)));
+  Paso p{st};
+  while (sqlite3_step(st) == SQLITE_ROW)
+    columnas_ << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+  MoveFirst();
+}
+
+QString Tabla::ident() const { return esquema_ + '.' + comillas(tabla_); }
+
+int Tabla::ordinal(const QString &nombre) const {
+  for (int i = 0; i < columnas_.size(); ++i)
+    if (columnas_[i].compare(nombre, Qt::CaseInsensitive) == 0)
+      return i;
+  return -1;
+}
+
+void Tabla::setIndex(const QString &indice) {
+  if (indice.isEmpty()) {
+    indice_.clear();
+    colsIndice_.clear();
+    posIndice_.clear();
+    return;
+  }
+  // Index names are unique per database file, so an index that another table
+  // also names is stored as TABLE_Name.
+  QVariant real = c_.escalar(
+      QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='index' AND tbl_name = ?1 "
+                     "COLLATE NOCASE AND (name = ?2 COLLATE NOCASE OR name = ?3 COLLATE NOCASE)")
+          .arg(esquema_),
+      {tabla_, indice, tabla_ + '_' + indice});
+  if (real.isNull())
+    throw Error(IndiceDesconocido,
+                QStringLiteral("La tabla %1 no tiene el índice %2").arg(tabla_, indice));
+  QStringList cols;
+  QList<int> pos;
+  sqlite3_stmt *st = c_.preparada(
+      QStringLiteral("PRAGMA %1.index_info(%2)").arg(esquema_, comillas(real.toString())));
+  {
+    Paso p{st};
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      QString col = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
+      cols << col;
+      pos << ordinal(col);
+    }
+  }
+  indice_ = indice;
+  colsIndice_ = cols;
+  posIndice_ = pos;
+  if (actual_)
+    clave_ = [&] {
+      QVariantList k;
+      for (int i : posIndice_)
+        k << fila_.value(i);
+      return k;
+    }();
+}
+
+QString Tabla::ordenSql(bool desc) const {
+  QStringList partes;
+  for (const QString &col : colsIndice_)
+    partes << comillas(col) + (desc ? " DESC" : "");
+  partes << QStringLiteral("rowid") + (desc ? " DESC" : "");
+  return partes.join(", ");
+}
+
+bool Tabla::cargarPorRowid(qint64 rowid) const {
+  sqlite3_stmt *st =
+      c_.preparada(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(ident()));
+  Paso p{st};
+  sqlite3_bind_int64(st, 1, rowid);
+  int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) {
+    fila_.clear();
+    for (int i = 0; i < columnas_.size(); ++i)
+      fila_ << columna(st, i);
+    rowid_ = rowid;
+    version_ = c_.version();
+    return true;
+  }
+  if (rc != SQLITE_DONE)
+    lanzar(c_.nativa(), rc);
+  return false;
+}
+
+void Tabla::situar(bool hay) {
+  actual_ = hay;
+  if (hay) {
+    clave_.clear();
+    for (int i : posIndice_)
+      clave_ << fila_.value(i);
+    tieneClave_ = true;
+  }
+}
+
+// Runs a query that yields one rowid and stands on that row.
+bool Tabla::cargarPrimera(const QString &sql, const QVariantList &ps) {
+  sqlite3_stmt *st = c_.preparada(sql);
+  qint64 id = 0;
+  bool hay = false;
+  {
+    Paso p{st};
+    enlazar(c_.nativa(), st, ps);
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+      id = sqlite3_column_int64(st, 0);
+      hay = true;
+    } else if (rc != SQLITE_DONE) {
+      lanzar(c_.nativa(), rc);
+    }
+  }
+  if (hay)
+    hay = cargarPorRowid(id);
+  situar(hay);
+  return hay;
+}
+
+void Tabla::refrescar() const {
+  if (actual_ && version_ != c_.version() && !cargarPorRowid(rowid_))
+    actual_ = false; // deleted behind our back
+}
+
+void Tabla::requiereFila() const {
+  refrescar();
+  if (!actual_)
+    throw Error(SinRegistroActual, QStringLiteral("No hay registro actual en %1").arg(tabla_));
+}
+
+void Tabla::MoveFirst() {
+  modo_ = Modo::Ninguno;
+  noMatch_ = false;
+  bool hay = cargarPrimera(
+      QStringLiteral("SELECT rowid FROM %1 ORDER BY %2 LIMIT 1").arg(ident(), ordenSql(false)), {});
+  bof_ = eof_ = !hay;
+}
+
+void Tabla::MoveLast() {
+  modo_ = Modo::Ninguno;
+  noMatch_ = false;
+  bool hay = cargarPrimera(
+      QStringLiteral("SELECT rowid FROM %1 ORDER BY %2 LIMIT 1").arg(ident(), ordenSql(true)), {});
+  bof_ = eof_ = !hay;
+}
+
+// The next row in index order after (clave_, rowid_): first among rows with
+// the same index values, then with a greater last column, and so on outwards,
+// so each attempt is one range on the index.
+bool Tabla::mover(bool adelante) {
+  const int n = colsIndice_.size();
+  const QString mayor = adelante ? ">" : "<";
+  const QString orden = ordenSql(!adelante);
+  for (int nivel = n; nivel >= 0; --nivel) {
+    QStringList cond;
+    QVariantList ps;
+    for (int i = 0; i < nivel; ++i) {
+      if (clave_.value(i).isNull()) {
+        cond << comillas(colsIndice_[i]) + " IS NULL";
+      } else {
+        cond << comillas(colsIndice_[i]) + " = ?";
+        ps << clave_[i];
+      }
+    }
+    QStringList intentos;
+    QList<QVariantList> params;
+    if (nivel == n) {
+      intentos << QStringLiteral("rowid %1 ?").arg(mayor);
+      params << (ps + QVariantList{rowid_});
+    } else {
+      const QVariant &v = clave_.value(nivel);
+      const QString col = comillas(colsIndice_[nivel]);
+      // Empty values sort first.
+      if (v.isNull()) {
+        if (adelante) {
+          intentos << col + " IS NOT NULL";
+          params << ps;
+        }
+      } else if (adelante) {
+        intentos << col + " > ?";
+        params << (ps + QVariantList{v});
+      } else {
+        intentos << col + " < ?" << col + " IS NULL";
+        params << (ps + QVariantList{v}) << ps;
+      }
+    }
+    for (int k = 0; k < intentos.size(); ++k) {
+      QStringList todo = cond;
+      todo << intentos[k];
+      QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
+                        .arg(ident(), todo.join(" AND "), orden);
+      if (cargarPrimera(sql, params[k]))
+        return true;
+    }
+  }
+  return false;
+}
+
+void Tabla::MoveNext() {
+  modo_ = Modo::Ninguno;
+  noMatch_ = false;
+  if (eof_ && !actual_)
+    throw Error(SinRegistroActual, QStringLiteral("No hay registro actual en %1").arg(tabla_));
+  if (bof_ && !actual_) {
+    MoveFirst();
+    return;
+  }
+  if (!tieneClave_) {
+    MoveFirst();
+    return;
+  }
+  bool hay = mover(true);
+  bof_ = false;
+  eof_ = !hay;
+  if (!hay)
+    actual_ = false;
+}
+
+void Tabla::MovePrevious() {
+  modo_ = Modo::Ninguno;
+  noMatch_ = false;
+  if (bof_ && !actual_)
+    throw Error(SinRegistroActual, QStringLiteral("No hay registro actual en %1").arg(tabla_));
+  if (eof_ && !actual_) {
+    MoveLast();
+    return;
+  }
+  if (!tieneClave_) {
+    MoveLast();
+    return;
+  }
+  bool hay = mover(false);
+  eof_ = false;
+  bof_ = !hay;
+  if (!hay)
+    actual_ = false;
+}
+
+void Tabla::Seek(const QString &op, const QVariantList &claves) {
+  if (colsIndice_.isEmpty())
+    throw Error(IndiceDesconocido,
+                QStringLiteral("Seek en %1 sin índice establecido").arg(tabla_));
+  if (claves.isEmpty() || claves.size() > colsIndice_.size())
+    throw Error(SQLITE_RANGE, QStringLiteral("Número de claves incorrecto para %1").arg(indice_));
+  static const QStringList ops{"=", "<", "<=", ">", ">="};
+  if (!ops.contains(op))
+    throw Error(SQLITE_MISUSE, QStringLiteral("Comparación no válida: %1").arg(op));
+  modo_ = Modo::Ninguno;
+  const int m = claves.size();
+  QStringList cols, marcas;
+  for (int i = 0; i < m; ++i) {
+    cols << comillas(colsIndice_[i]);
+    marcas << "?";
+  }
+  QString izq = m == 1 ? cols[0] : '(' + cols.join(", ") + ')';
+  QString der = m == 1 ? QStringLiteral("?") : '(' + marcas.join(", ") + ')';
+  QString cond;
+  if (op == "=") {
+    QStringList eq;
+    for (const QString &c : cols)
+      eq << c + " = ?";
+    cond = eq.join(" AND ");
+  } else {
+    cond = izq + ' ' + op + ' ' + der;
+  }
+  bool desc = op.startsWith('<');
+  bool hay = cargarPrimera(QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
+                               .arg(ident(), cond, ordenSql(desc)),
+                           claves);
+  noMatch_ = !hay;
+  bof_ = eof_ = false;
+  if (!hay) {
+    actual_ = false;
+    tieneClave_ = false;
+  }
+}
+
+QVariant Tabla::campo(int i) const {
+  if (i < 0 || i >= columnas_.size())
+    throw Error(CampoDesconocido,
+                QStringLiteral("La tabla %1 no tiene el campo %2").arg(tabla_).arg(i));
+  if (modo_ != Modo::Ninguno)
+    return buffer_.value(i);
+  requiereFila();
+  return fila_.value(i);
+}
+
+QVariant Tabla::campo(const QString &nombre) const {
+  int i = ordinal(nombre);
+  if (i < 0)
+    throw Error(CampoDesconocido,
+                QStringLiteral("La tabla %1 no tiene el campo %2").arg(tabla_, nombre));
+  return campo(i);
+}
+
+void Tabla::setCampo(int i, const QVariant &v) {
+  if (modo_ == Modo::Ninguno)
+    throw Error(SinEdicion, QStringLiteral("Falta AddNew o Edit en %1").arg(tabla_));
+  if (i < 0 || i >= columnas_.size())
+    throw Error(CampoDesconocido,
+                QStringLiteral("La tabla %1 no tiene el campo %2").arg(tabla_).arg(i));
+  buffer_[i] = v;
+  tocado_[i] = true;
+}
+
+void Tabla::setCampo(const QString &nombre, const QVariant &v) {
+  int i = ordinal(nombre);
+  if (i < 0)
+    throw Error(CampoDesconocido,
+                QStringLiteral("La tabla %1 no tiene el campo %2").arg(tabla_, nombre));
+  setCampo(i, v);
+}
+
+void Tabla::AddNew() {
+  modo_ = Modo::Nuevo;
+  buffer_ = QVariantList();
+  for (int i = 0; i < columnas_.size(); ++i)
+    buffer_ << QVariant();
+  tocado_ = QList<bool>(columnas_.size(), false);
+}
+
+void Tabla::Edit() {
+  requiereFila();
+  modo_ = Modo::Editar;
+  buffer_ = fila_;
+  tocado_ = QList<bool>(columnas_.size(), false);
+}
+
+void Tabla::CancelUpdate() {
+  if (modo_ == Modo::Ninguno)
+    throw Error(SinEdicion, QStringLiteral("Falta AddNew o Edit en %1").arg(tabla_));
+  modo_ = Modo::Ninguno;
+}
+
+void Tabla::Update() {
+  if (modo_ == Modo::Ninguno)
+    throw Error(SinEdicion, QStringLiteral("Falta AddNew o Edit en %1").arg(tabla_));
+  QStringList cols;
+  QVariantList ps;
+  for (int i = 0; i < columnas_.size(); ++i)
+    if (tocado_[i]) {
+      cols << comillas(columnas_[i]);
+      ps << buffer_[i];
+    }
+  qint64 id;
+  if (modo_ == Modo::Nuevo) {
+    QString sql;
+    if (cols.isEmpty()) {
+      sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(ident());
+    } else {
+      QStringList marcas;
+      for (int i = 0; i < cols.size(); ++i)
+        marcas << "?";
+      sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(ident(), cols.join(", "), marcas.join(", "));
+    }
+    c_.Execute(sql, ps);
+    id = c_.ultimoRowid();
+  } else {
+    id = rowid_;
+    if (!cols.isEmpty()) {
+      QStringList sets;
+      for (const QString &c : cols)
+        sets << c + " = ?";
+      ps << rowid_;
+      c_.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(ident(), sets.join(", ")),
+                 ps);
+    }
+  }
+  modo_ = Modo::Ninguno;
+  ultimoModificado_ = id;
+  bool hay = cargarPorRowid(id);
+  situar(hay);
+  bof_ = eof_ = false;
+}
+
+void Tabla::Delete() {
+  if (modo_ != Modo::Ninguno)
+    modo_ = Modo::Ninguno;
+  requiereFila();
+  c_.Execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(ident()), {rowid_});
+  actual_ = false; // clave_ and rowid_ stay, so the next move goes on from here
+}
+
+qint64 Tabla::RecordCount() const {
+  return c_.escalar(QStringLiteral("SELECT count(*) FROM %1").arg(ident())).toLongLong();
+}
+
+qint64 Tabla::marcador() const {
+  requiereFila();
+  return rowid_;
+}
+
+void Tabla::irAMarcador(qint64 rowid) {
+  modo_ = Modo::Ninguno;
+  if (!cargarPorRowid(rowid))
+    throw Error(SinRegistroActual, QStringLiteral("El registro ya no existe en %1").arg(tabla_));
+  situar(true);
+  bof_ = eof_ = false;
+}
+
+
+} // namespace db

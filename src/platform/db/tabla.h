@@ -1,0 +1,98 @@
+#pragma once
+// A long-lived cursor on one table, in the manner the windows expect: set an
+// index, seek, test NoMatch, move, read and write fields by name or by ordinal
+// position. Nothing loads the table: every move is one indexed query keyed on
+// the current row's index values and rowid.
+#include "platform/db/error.h"
+
+#include <QStringList>
+#include <QVariant>
+
+namespace db {
+
+class Conexion;
+
+class Tabla {
+public:
+  // The table is looked up without regard to case, in the main database and
+  // then in the users database. The cursor starts on the first row.
+  Tabla(Conexion &c, const QString &tabla);
+
+  QString nombre() const { return tabla_; }
+  QString esquema() const { return esquema_; }
+
+  // "" (or no call) is the table's natural order.
+  void setIndex(const QString &indice);
+  QString Index() const { return indice_; }
+  QStringList columnasIndice() const { return colsIndice_; }
+
+  // op is "=", "<", "<=", ">" or ">="; claves may hold fewer values than the
+  // index has columns. "<" and "<=" find the last row that satisfies them.
+  void Seek(const QString &op, const QVariantList &claves);
+  void Seek(const QString &op, const QVariant &clave) { Seek(op, QVariantList{clave}); }
+  bool NoMatch() const { return noMatch_; }
+
+  void MoveFirst();
+  void MoveLast();
+  void MoveNext();
+  void MovePrevious();
+  bool Bof() const { return bof_; }
+  bool Eof() const { return eof_; }
+  bool hayActual() const { refrescar(); return actual_; }
+
+  // After Update of a new row the cursor stands on that row; after Delete it
+  // stands nowhere until the next move, which goes on from the deleted row.
+  void AddNew();
+  void Edit();
+  void Update();
+  void CancelUpdate();
+  void Delete();
+  bool editando() const { return modo_ != Modo::Ninguno; }
+
+  QVariant campo(const QString &nombre) const;
+  QVariant campo(int ordinal) const;
+  void setCampo(const QString &nombre, const QVariant &valor);
+  void setCampo(int ordinal, const QVariant &valor);
+  int numCampos() const { return columnas_.size(); }
+  QStringList nombresCampos() const { return columnas_; }
+  int ordinal(const QString &nombre) const; // -1 when absent
+
+  qint64 RecordCount() const;
+  // A bookmark: the row's rowid, valid until the row is deleted.
+  qint64 marcador() const;
+  void irAMarcador(qint64 rowid);
+  qint64 LastModified() const { return ultimoModificado_; }
+
+private:
+  enum class Modo { Ninguno, Nuevo, Editar };
+
+  QString ident() const;
+  QString ordenSql(bool desc) const;
+  bool cargarPorRowid(qint64 rowid) const;
+  bool cargarPrimera(const QString &sql, const QVariantList &ps);
+  void situar(bool hay);
+  void refrescar() const;
+  void requiereFila() const;
+  bool mover(bool adelante);
+
+  Conexion &c_;
+  QString tabla_, esquema_, indice_;
+  QStringList columnas_, colsIndice_;
+  QList<int> posIndice_; // ordinal of each index column
+
+  mutable bool actual_ = false; // a row is current
+  bool bof_ = false, eof_ = false;
+  bool tieneClave_ = false;       // clave_/rowid_ locate a place to move from
+  bool noMatch_ = false;
+  mutable qint64 rowid_ = 0;
+  mutable QVariantList fila_;
+  mutable quint64 version_ = 0;
+  QVariantList clave_; // index values of the row we stand on (or stood on)
+  qint64 ultimoModificado_ = 0;
+
+  Modo modo_ = Modo::Ninguno;
+  QVariantList buffer_;
+  QList<bool> tocado_;
+};
+
+} // namespace db
