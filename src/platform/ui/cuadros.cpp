@@ -1,0 +1,102 @@
+#include "platform/ui/cuadros.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace ui {
+
+namespace {
+Contestador &contestador() {
+  static Contestador c;
+  return c;
+}
+
+QMessageBox::Icon iconoQt(Icono i) {
+  switch (i) {
+  case Icono::Critico:
+    return QMessageBox::Critical;
+  case Icono::Pregunta:
+    return QMessageBox::Question;
+  case Icono::Exclamacion:
+    return QMessageBox::Warning;
+  case Icono::Informacion:
+    return QMessageBox::Information;
+  default:
+    return QMessageBox::NoIcon;
+  }
+}
+} // namespace
+
+void fijarContestador(Contestador c) { contestador() = std::move(c); }
+bool hayContestador() { return bool(contestador()); }
+
+Respuesta mensaje(QWidget *padre, const QString &texto, const QString &titulo, Icono icono,
+                  Botones botones) {
+  if (contestador()) {
+    Cuadro c{texto, titulo, icono, botones};
+    return contestador()(c).respuesta;
+  }
+  QMessageBox box(iconoQt(icono), titulo, texto, QMessageBox::NoButton, padre);
+  switch (botones) {
+  case Botones::Aceptar:
+    box.setStandardButtons(QMessageBox::Ok);
+    break;
+  case Botones::AceptarCancelar:
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    break;
+  case Botones::SiNo:
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    break;
+  case Botones::SiNoCancelar:
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    break;
+  case Botones::ReintentarCancelar:
+    box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+    break;
+  }
+  switch (box.exec()) {
+  case QMessageBox::Ok:
+    return Respuesta::Aceptar;
+  case QMessageBox::Yes:
+    return Respuesta::Si;
+  case QMessageBox::No:
+    return Respuesta::No;
+  case QMessageBox::Retry:
+    return Respuesta::Reintentar;
+  default:
+    return Respuesta::Cancelar;
+  }
+}
+
+bool pedirTexto(QWidget *padre, const QString &titulo, const QString &etiqueta, QString &valor,
+                bool oculto, int maximo) {
+  if (contestador()) {
+    Cuadro c;
+    c.texto = etiqueta;
+    c.titulo = titulo;
+    c.pideTexto = true;
+    c.oculto = oculto;
+    c.valorInicial = valor;
+    c.maximo = maximo;
+    Contestacion r = contestador()(c);
+    if (r.respuesta == Respuesta::Cancelar)
+      return false;
+    valor = maximo > 0 ? r.texto.left(maximo) : r.texto;
+    return true;
+  }
+  QInputDialog d(padre);
+  d.setWindowTitle(titulo);
+  d.setLabelText(etiqueta);
+  d.setTextValue(valor);
+  d.setTextEchoMode(oculto ? QLineEdit::Password : QLineEdit::Normal);
+  if (maximo > 0)
+    if (auto *e = d.findChild<QLineEdit *>())
+      e->setMaxLength(maximo);
+  if (d.exec() != QDialog::Accepted)
+    return false;
+  valor = d.textValue();
+  return true;
+}
+
+} // namespace ui

@@ -1,0 +1,159 @@
+#include "db_prueba.h"
+#include "platform/db/tabla.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small catalogue with duplicate and empty index values, where the natural
+// order differs from the index order.
+struct Catalogo : prueba::BaseTemporal {
+  Catalogo() {
+    c.Execute("CREATE TABLE LIBROS (NULI INTEGER, TITU TEXT COLLATE IDIOMA, DESI INTEGER DEFAULT 0)");
+    c.Execute("CREATE UNIQUE INDEX Registro ON LIBROS (NULI)");
+    c.Execute("CREATE INDEX Titulos ON LIBROS (TITU)");
+    c.Execute("CREATE TABLE OTRA (NULI INTEGER)");
+    c.Execute("CREATE INDEX OTRA_Registro ON OTRA (NULI)");
+    const QList<std::pair<int, QVariant>> filas{
+        {30, "Marina"}, {10, "ábaco"}, {20, "Marina"}, {40, QVariant()}, {5, "Zorro"}};
+    for (const auto &[n, t] : filas)
+      c.Execute("INSERT INTO LIBROS (NULI, TITU) VALUES (?, ?)", {n, t});
+  }
+  QList<int> recorrer(db::Tabla &t, bool adelante) {
+    QList<int> v;
+    adelante ? t.MoveFirst() : t.MoveLast();
+    while (!(adelante ? t.Eof() : t.Bof())) {
+      v << t.campo("NULI").toInt();
+      adelante ? t.MoveNext() : t.MovePrevious();
+    }
+    return v;
+  }
+};
+
+} // namespace
+
+TEST(Tabla, RecorreEnElOrdenDelIndiceEnAmbosSentidos) {
+  Catalogo b;
+  db::Tabla t(b.c, "libros"); // names without regard to case
+  EXPECT_EQ(t.nombre(), "LIBROS");
+  EXPECT_EQ(t.campo("NULI").toInt(), 30); // opens on the first row
+  EXPECT_EQ(b.recorrer(t, true), (QList<int>{30, 10, 20, 40, 5}));
+  t.setIndex("Registro");
+  EXPECT_EQ(b.recorrer(t, true), (QList<int>{5, 10, 20, 30, 40}));
+  EXPECT_EQ(b.recorrer(t, false), (QList<int>{40, 30, 20, 10, 5}));
+  // Empty titles first, equal titles by insertion, accents and case ignored.
+  t.setIndex("Titulos");
+  EXPECT_EQ(b.recorrer(t, true), (QList<int>{40, 10, 30, 20, 5}));
+  EXPECT_EQ(b.recorrer(t, false), (QList<int>{5, 20, 30, 10, 40}));
+  EXPECT_EQ(t.RecordCount(), 5);
+}
+
+TEST(Tabla, SeekConCadaComparacion) {
+  Catalogo b;
+  db::Tabla t(b.c, "LIBROS");
+  t.setIndex("Registro");
+  struct Caso {
+    const char *op;
+    int clave;
+    int esperado; // 0: no match
+  } casos[] = {{"=", 20, 20}, {"=", 21, 0},  {">=", 21, 30}, {">", 30, 40}, {">", 40, 0},
+               {"<", 20, 10}, {"<=", 20, 20}, {"<", 5, 0},   {"<=", 99, 40}};
+  for (const Caso &c : casos) {
+    t.Seek(c.op, c.clave);
+    EXPECT_EQ(t.NoMatch(), c.esperado == 0) << c.op << c.clave;
+    if (c.esperado) {
+      EXPECT_EQ(t.campo("NULI").toInt(), c.esperado) << c.op << c.clave;
+    }
+  }
+  t.setIndex("Titulos");
+  t.Seek("=", "MARINA");
+  ASSERT_FALSE(t.NoMatch());
+  EXPECT_EQ(t.campo(0).toInt(), 30);
+  t.MoveNext(); // moves on from the sought row within the index
+  EXPECT_EQ(t.campo(0).toInt(), 20);
+}
+
+TEST(Tabla, SinCoincidenciaNoHayRegistroQueEditar) {
+  Catalogo b;
+  db::Tabla t(b.c, "LIBROS");
+  t.setIndex("Registro");
+  t.Seek("=", 999);
+  ASSERT_TRUE(t.NoMatch());
+  EXPECT_THROW(t.Edit(), db::Error);
+  EXPECT_THROW(t.campo("TITU"), db::Error);
+  EXPECT_EQ(b.c.escalar("SELECT count(*) FROM LIBROS WHERE TITU = 'x'").toInt(), 0);
+}
+
+TEST(Tabla, AltaEdicionBorradoYCancelacion) {
+  Catalogo b;
+  db::Tabla t(b.c, "LIBROS");
+  t.setIndex("Registro");
+  t.AddNew();
+  t.setCampo("NULI", 25);
+  t.setCampo(1, "Nuevo"); // by ordinal position
+  t.Update();
+  EXPECT_EQ(t.campo("NULI").toInt(), 25); // stands on the new row
+  EXPECT_EQ(t.campo("DESI").toInt(), 0);  // untouched fields take the default
+  t.MoveNext();
+  EXPECT_EQ(t.campo("NULI").toInt(), 30);
+
+  t.Seek("=", 25);
+  t.Edit();
+  t.setCampo("TITU", "Cambiado");
+  EXPECT_EQ(t.campo("TITU").toString(), "Cambiado"); // the edit buffer
+  t.CancelUpdate();
+  EXPECT_EQ(t.campo("TITU").toString(), "Nuevo");
+  t.Edit();
+  t.setCampo("TITU", "Cambiado");
+  t.Update();
+  EXPECT_EQ(b.c.escalar("SELECT TITU FROM LIBROS WHERE NULI = 25").toString(), "Cambiado");
+
+  t.Delete();
+  EXPECT_THROW(t.campo("NULI"), db::Error);
+  t.MoveNext(); // goes on from where the deleted row stood
+  EXPECT_EQ(t.campo("NULI").toInt(), 30);
+  EXPECT_EQ(t.RecordCount(), 5);
+
+  // A unique index refuses a duplicate and leaves nothing written.
+  t.AddNew();
+  t.setCampo("NULI", 30);
+  EXPECT_THROW(t.Update(), db::Error);
+  EXPECT_EQ(t.RecordCount(), 5);
+  EXPECT_THROW(t.setCampo("NOEXISTE", 1), db::Error);
+}
+
+TEST(Tabla, VeLosCambiosHechosPorSqlEnSuFila) {
+  Catalogo b;
+  db::Tabla t(b.c, "LIBROS");
+  t.setIndex("Registro");
+  t.Seek("=", 10);
+  b.c.Execute("UPDATE LIBROS SET TITU = 'Otro' WHERE NULI = 10");
+  EXPECT_EQ(t.campo("TITU").toString(), "Otro");
+  b.c.Execute("DELETE FROM LIBROS WHERE NULI = 10");
+  EXPECT_FALSE(t.hayActual());
+}
+
+TEST(Tabla, TablaVaciaEstaEnBofYEof) {
+  prueba::BaseTemporal b;
+  b.c.Execute("CREATE TABLE usuarios.USUARIOS (Usuario TEXT COLLATE IDIOMA)");
+  b.c.Execute("CREATE UNIQUE INDEX usuarios.Usuario ON USUARIOS (Usuario)");
+  db::Tabla t(b.c, "USUARIOS");
+  EXPECT_EQ(t.esquema(), "usuarios");
+  EXPECT_TRUE(t.Bof());
+  EXPECT_TRUE(t.Eof());
+  t.setIndex("Usuario");
+  t.AddNew();
+  t.setCampo("Usuario", "Administrador");
+  t.Update();
+  t.Seek("=", "administrador");
+  EXPECT_FALSE(t.NoMatch());
+}
+
+TEST(Tabla, IndiceConNombreRepetidoSeGuardaConElDeLaTabla) {
+  Catalogo b;
+  db::Tabla t(b.c, "OTRA");
+  EXPECT_NO_THROW(t.setIndex("Registro"));
+  EXPECT_EQ(t.columnasIndice(), QStringList{"NULI"});
+  EXPECT_THROW(t.setIndex("NoExiste"), db::Error);
+  EXPECT_THROW(db::Tabla(b.c, "NOEXISTE"), db::Error);
+}
