@@ -131,24 +131,25 @@ void Tabla::situar(bool hay) {
   }
 }
 
-// Runs a query that yields one rowid and stands on that row.
+// Runs a query that yields "rowid, *" of one row and stands on that row.
 bool Tabla::cargarPrimera(const QString &sql, const QVariantList &ps) {
   sqlite3_stmt *st = c_.preparada(sql);
-  qint64 id = 0;
   bool hay = false;
   {
     Paso p{st};
     enlazar(c_.nativa(), st, ps);
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
-      id = sqlite3_column_int64(st, 0);
+      rowid_ = sqlite3_column_int64(st, 0);
+      fila_.clear();
+      for (int i = 0; i < columnas_.size(); ++i)
+        fila_ << columna(st, i + 1);
+      version_ = c_.version();
       hay = true;
     } else if (rc != SQLITE_DONE) {
       lanzar(c_.nativa(), rc);
     }
   }
-  if (hay)
-    hay = cargarPorRowid(id);
   situar(hay);
   return hay;
 }
@@ -168,7 +169,7 @@ void Tabla::MoveFirst() {
   modo_ = Modo::Ninguno;
   noMatch_ = false;
   bool hay = cargarPrimera(
-      QStringLiteral("SELECT rowid FROM %1 ORDER BY %2 LIMIT 1").arg(ident(), ordenSql(false)), {});
+      QStringLiteral("SELECT rowid, * FROM %1 ORDER BY %2 LIMIT 1").arg(ident(), ordenSql(false)), {});
   bof_ = eof_ = !hay;
 }
 
@@ -176,7 +177,7 @@ void Tabla::MoveLast() {
   modo_ = Modo::Ninguno;
   noMatch_ = false;
   bool hay = cargarPrimera(
-      QStringLiteral("SELECT rowid FROM %1 ORDER BY %2 LIMIT 1").arg(ident(), ordenSql(true)), {});
+      QStringLiteral("SELECT rowid, * FROM %1 ORDER BY %2 LIMIT 1").arg(ident(), ordenSql(true)), {});
   bof_ = eof_ = !hay;
 }
 
@@ -223,7 +224,7 @@ bool Tabla::mover(bool adelante) {
     for (int k = 0; k < intentos.size(); ++k) {
       QStringList todo = cond;
       todo << intentos[k];
-      QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
+      QString sql = QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
                         .arg(ident(), todo.join(" AND "), orden);
       if (cargarPrimera(sql, params[k]))
         return true;
@@ -300,7 +301,7 @@ void Tabla::Seek(const QString &op, const QVariantList &claves) {
     cond = izq + ' ' + op + ' ' + der;
   }
   bool desc = op.startsWith('<');
-  bool hay = cargarPrimera(QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
+  bool hay = cargarPrimera(QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
                                .arg(ident(), cond, ordenSql(desc)),
                            claves);
   noMatch_ = !hay;

@@ -1,0 +1,216 @@
+// The cursor layer against raw SQLite statements doing the same work, on a
+// generated library of 100,000 documents, 5,000 members and 1,000,000 loan
+// history rows. Each of ours is reported with its ratio to the raw one.
+#include "data/datos.h"
+#include "platform/db/consulta.h"
+#include "platform/db/tabla.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <random>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kDocumentos = 100000, kSocios = 5000, kHistorial = 1000000;
+
+struct Biblioteca {
+  QTemporaryDir dir;
+  db::Conexion c;
+  Biblioteca() {
+    c.abrir(dir.filePath("QNT.MDB"), db::claveAleatoria(), dir.filePath("usuarios.mdb"),
+            db::claveAleatoria());
+    datos::migrar(c);
+    const QStringList palabras{"casa", "árbol", "niño", "canción", "río", "espíritus", "mar",
+                               "noche", "camión", "León", "ÁGUILA", "sol", "luna", "pájaro"};
+    std::mt19937 g(7);
+    c.BeginTrans();
+    for (int i = 1; i <= kDocumentos; ++i) {
+      QString t = palabras[g() % palabras.size()] + ' ' + palabras[g() % palabras.size()] + ' ' +
+                  QString::number(i);
+      c.Execute("INSERT INTO LIBROS (NULI, TITU, TIPO) VALUES (?, ?, 0)", {i, t});
+    }
+    for (int i = 1; i <= kSocios; ++i)
+      c.Execute("INSERT INTO SOCIOS (NUSO, NOMB, APEL) VALUES (?, ?, ?)",
+                {i, "Nombre", QStringLiteral("Apellido %1").arg(i)});
+    for (int i = 0; i < kHistorial; ++i)
+      c.Execute("INSERT INTO ARCHPRES (NULI, NUSO, FEPE, FEDE) VALUES (?, ?, '2024-01-01', "
+                "'2024-01-15')",
+                {int(g() % kDocumentos) + 1, int(g() % kSocios) + 1});
+    c.CommitTrans();
+  }
+};
+
+Biblioteca &biblioteca() {
+  static Biblioteca b;
+  return b;
+}
+
+int clave(int i) { return (i * 7919) % kDocumentos + 1; }
+
+void raw_seek(benchmark::State &s) {
+  sqlite3 *db = biblioteca().c.nativa();
+  sqlite3_stmt *st;
+  sqlite3_prepare_v2(db, "SELECT rowid, * FROM LIBROS WHERE NULI = ?1 ORDER BY NULI, rowid LIMIT 1", -1, &st,
+                     nullptr);
+  int i = 0;
+  for (auto _ : s) {
+    sqlite3_bind_int(st, 1, clave(++i));
+    sqlite3_step(st);
+    QVariantList fila;
+    for (int k = 0; k < sqlite3_column_count(st); ++k)
+      fila << db::columna(st, k);
+    benchmark::DoNotOptimize(fila);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+}
+
+void cursor_seek(benchmark::State &s) {
+  db::Tabla t(biblioteca().c, "LIBROS");
+  t.setIndex("Registro");
+  int i = 0;
+  for (auto _ : s) {
+    t.Seek("=", clave(++i));
+    benchmark::DoNotOptimize(t.campo("TITU"));
+  }
+}
+
+void raw_movenext(benchmark::State &s) {
+  sqlite3 *db = biblioteca().c.nativa();
+  sqlite3_stmt *st;
+  sqlite3_prepare_v2(db, "SELECT rowid, * FROM LIBROS WHERE NULI > ?1 ORDER BY NULI, rowid LIMIT 1",
+                     -1, &st, nullptr);
+  int n = 1;
+  for (auto _ : s) {
+    sqlite3_bind_int(st, 1, n);
+    if (sqlite3_step(st) == SQLITE_ROW) {
+      QVariantList fila;
+      for (int k = 0; k < sqlite3_column_count(st); ++k)
+        fila << db::columna(st, k);
+      n = fila[1].toInt();
+    } else {
+      n = 1;
+    }
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+}
+
+void cursor_movenext(benchmark::State &s) {
+  db::Tabla t(biblioteca().c, "LIBROS");
+  t.setIndex("Registro");
+  t.MoveFirst();
+  for (auto _ : s) {
+    t.MoveNext();
+    if (t.Eof())
+      t.MoveFirst();
+    benchmark::DoNotOptimize(t.campo("NULI"));
+  }
+}
+
+void raw_alta(benchmark::State &s) {
+  db::Conexion &c = biblioteca().c;
+  sqlite3 *db = c.nativa();
+  sqlite3_stmt *ins, *upd;
+  sqlite3_prepare_v2(db, "INSERT INTO LIBROS (NULI, TITU) VALUES (?1, ?2)", -1, &ins, nullptr);
+  sqlite3_prepare_v2(db, "UPDATE LIBROS SET TITU = ?1 WHERE rowid = ?2", -1, &upd, nullptr);
+  int n = 10000000;
+  for (auto _ : s) {
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_bind_int(ins, 1, ++n);
+    sqlite3_bind_text(ins, 2, "Nuevo", -1, SQLITE_TRANSIENT);
+    sqlite3_step(ins);
+    sqlite3_reset(ins);
+    sqlite3_bind_text(upd, 1, "Cambiado", -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(upd, 2, sqlite3_last_insert_rowid(db));
+    sqlite3_step(upd);
+    sqlite3_reset(upd);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  sqlite3_finalize(ins);
+  sqlite3_finalize(upd);
+}
+
+void cursor_alta(benchmark::State &s) {
+  db::Conexion &c = biblioteca().c;
+  db::Tabla t(c, "LIBROS");
+  t.setIndex("Registro");
+  int n = 20000000;
+  for (auto _ : s) {
+    c.BeginTrans();
+    t.AddNew();
+    t.setCampo("NULI", ++n);
+    t.setCampo("TITU", "Nuevo");
+    t.Update();
+    t.Edit();
+    t.setCampo("TITU", "Cambiado");
+    t.Update();
+    c.Rollback();
+  }
+}
+
+// The raw scan reads the same rows with the engine's own text test per row
+// (ASCII only: it cannot see accents, which is why ours exists).
+void raw_scan(benchmark::State &s) {
+  sqlite3 *h = biblioteca().c.nativa();
+  sqlite3_stmt *st;
+  sqlite3_prepare_v2(h, "SELECT count(*) FROM LIBROS WHERE instr(lower(TITU), ?1) > 0", -1, &st,
+                     nullptr);
+  for (auto _ : s) {
+    sqlite3_bind_text(st, 1, "rio", -1, SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+}
+
+void cursor_scan(benchmark::State &s) {
+  db::Conexion &c = biblioteca().c;
+  for (auto _ : s)
+    benchmark::DoNotOptimize(
+        c.escalar("SELECT count(*) FROM LIBROS WHERE TITU LIKE ?", {"*r[iíÍ]o*"}).toInt());
+}
+
+} // namespace
+
+BENCHMARK(raw_seek);
+BENCHMARK(cursor_seek);
+BENCHMARK(raw_movenext);
+BENCHMARK(cursor_movenext);
+BENCHMARK(raw_alta);
+BENCHMARK(cursor_alta);
+BENCHMARK(raw_scan)->Unit(benchmark::kMillisecond);
+BENCHMARK(cursor_scan)->Unit(benchmark::kMillisecond);
+
+// Prints each of ours as a ratio to its raw counterpart after the usual table.
+class Cocientes : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run> &runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &r : runs)
+      tiempos_[r.benchmark_name()] = r.GetAdjustedRealTime();
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nCociente frente a SQLite directo (objetivo: seek, move, alta <= 1.5; scan <= 2):\n");
+    for (const char *n : {"seek", "movenext", "alta", "scan"}) {
+      double a = tiempos_[std::string("cursor_") + n], b = tiempos_[std::string("raw_") + n];
+      if (b > 0)
+        std::printf("  %-9s %.2f\n", n, a / b);
+    }
+  }
+
+private:
+  std::map<std::string, double> tiempos_;
+};
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  Cocientes r;
+  benchmark::RunSpecifiedBenchmarks(&r);
+  return 0;
+}

@@ -1,0 +1,283 @@
+#include "app/ajustes.h"
+#include "app/contrasenas.h"
+#include "platform/texto/cp1252.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <charconv>
+#include <stdexcept>
+
+Ajustes Ajustes::porDefecto(int idioma) {
+  Ajustes a;
+  a.EdadAdulto = 18;
+  a.ClaveAcceso = QString();
+  a.ClavePrestamo = "N";
+  a.ClaveRenovacion = "N";
+  a.DiasPrestamo = 15;
+  a.MultaDiaria = 1;
+  a.PeriodoSocio = "365";
+  a.LibrosPrestan = 2;
+  a.TejueloCentro = a.TejueloCDU = a.TejueloAutor = a.TejueloTitulo = a.TejueloRegistro = "S";
+  a.TextoTejuelo = "Biblioteca";
+  a.NombreCentro = "Biblioteca";
+  a.Reservado1 = QString();
+  a.Reservado2 = 0;
+  a.IdiomaInterfaz = (idioma >= 1 && idioma <= 3) ? idioma : 1;
+  a.EsColegio = "S";
+  a.MultaEnDinero = "N";
+  a.HayDatosDemo = 'S';
+  a.Moneda = "euros";
+  a.ServidorSmtp = QString();
+  a.NombreBibliotecario = "Nombre de usuario";
+  a.EmailBibliotecario = QString();
+  return a;
+}
+
+namespace archivos {
+
+namespace {
+
+struct Item {
+  QString texto;
+  bool entreComillas = false;
+};
+
+// Items separated by commas or line ends; a quoted item runs to the next
+// quote, an unquoted one to the next separator without its trailing blanks.
+QList<Item> trocear(const QString &s) {
+  QList<Item> items;
+  int i = 0;
+  const int n = s.size();
+  auto esFinLinea = [](QChar c) { return c == '\r' || c == '\n'; };
+  while (i < n) {
+    while (i < n && s[i] == ' ')
+      ++i;
+    Item it;
+    if (i < n && s[i] == '"') {
+      int fin = s.indexOf('"', i + 1);
+      if (fin < 0)
+        fin = n;
+      it.texto = s.mid(i + 1, fin - i - 1);
+      it.entreComillas = true;
+      i = fin + 1;
+      while (i < n && s[i] != ',' && !esFinLinea(s[i]))
+        ++i;
+    } else {
+      int j = i;
+      while (j < n && s[j] != ',' && !esFinLinea(s[j]))
+        ++j;
+      QString t = s.mid(i, j - i);
+      while (t.endsWith(' '))
+        t.chop(1);
+      it.texto = t;
+      i = j;
+    }
+    items << it;
+    if (i >= n)
+      break;
+    if (s[i] == ',') {
+      ++i;
+      if (i >= n)
+        items << Item{}; // a trailing comma leaves one empty item
+      continue;
+    }
+    // A line end: CR LF, LF or CR alone.
+    if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n')
+      i += 2;
+    else
+      ++i;
+  }
+  return items;
+}
+
+bool entero16(const Item &it, int &v) {
+  if (it.texto.isEmpty()) {
+    v = 0;
+    return true;
+  }
+  bool ok = false;
+  int x = it.texto.toInt(&ok);
+  if (!ok || x < -32768 || x > 32767)
+    return false;
+  v = x;
+  return true;
+}
+
+template <typename T> bool real(const Item &it, T &v) {
+  if (it.texto.isEmpty()) {
+    v = 0;
+    return true;
+  }
+  QByteArray b = it.texto.toLatin1();
+  T x{};
+  auto r = std::from_chars(b.constData(), b.constData() + b.size(), x);
+  if (r.ec != std::errc() || r.ptr != b.constData() + b.size())
+    return false;
+  v = x;
+  return true;
+}
+
+template <typename T> QString numeroReal(T v) {
+  char buf[64];
+  // Plain decimal notation with "." whatever the locale; the shortest digits
+  // that read back as the same value.
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  return QString::fromLatin1(buf, int(r.ptr - buf));
+}
+
+QString comillas(const QString &s) { return '"' + limpiarTexto(s) + '"'; }
+
+void guardar(const QString &ruta, const QString &linea) {
+  QSaveFile f(ruta);
+  if (!f.open(QIODevice::WriteOnly))
+    throw std::runtime_error(
+        QStringLiteral("No se puede escribir %1: %2").arg(ruta, f.errorString()).toStdString());
+  f.write(texto::aCp1252(linea));
+  if (!f.commit())
+    throw std::runtime_error(
+        QStringLiteral("No se puede escribir %1: %2").arg(ruta, f.errorString()).toStdString());
+}
+
+} // namespace
+
+QString limpiarTexto(const QString &s) {
+  QString t = s;
+  t.replace('"', '\'');
+  t.replace('\r', ' ');
+  t.replace('\n', ' ');
+  return t;
+}
+
+LecturaDatos leerDatos(const QString &ruta, Ajustes &a) {
+  LecturaDatos r;
+  QFile f(ruta);
+  if (!f.exists()) {
+    r.estado = EstadoDatos::Falta;
+    return r;
+  }
+  if (!f.open(QIODevice::ReadOnly)) {
+    r.estado = EstadoDatos::Danado;
+    r.error = f.errorString();
+    return r;
+  }
+  const QList<Item> items = trocear(texto::desdeCp1252(f.readAll()));
+  auto mal = [&](int numero) {
+    r.estado = EstadoDatos::Danado;
+    r.error = QStringLiteral("el dato %1 (\"%2\") no es válido").arg(numero).arg(items[numero - 1].texto);
+    return r;
+  };
+  int k = 0;
+  auto texto = [&](QString &dst) { dst = items[k++].texto; };
+  auto entero = [&](int &dst) { return entero16(items[k++], dst); };
+
+  for (k = 0; k < items.size() && k < 25;) {
+    const int numero = k + 1;
+    bool ok = true;
+    switch (numero) {
+    case 1: ok = entero(a.EdadAdulto); break;
+    case 2: texto(a.ClaveAcceso); break;
+    case 3: texto(a.ClavePrestamo); break;
+    case 4: texto(a.ClaveRenovacion); break;
+    case 5: ok = entero(a.DiasPrestamo); break;
+    case 6: ok = real(items[k++], a.MultaDiaria); break;
+    case 7: texto(a.PeriodoSocio); break;
+    case 8: ok = entero(a.LibrosPrestan); break;
+    case 9: texto(a.TejueloCentro); break;
+    case 10: texto(a.TejueloCDU); break;
+    case 11: texto(a.TejueloAutor); break;
+    case 12: texto(a.TejueloTitulo); break;
+    case 13: texto(a.TejueloRegistro); break;
+    case 14: texto(a.TextoTejuelo); break;
+    case 15: texto(a.NombreCentro); break;
+    case 16: texto(a.Reservado1); break;
+    case 17: ok = real(items[k++], a.Reservado2); break;
+    case 18: ok = entero(a.IdiomaInterfaz); break;
+    case 19: texto(a.EsColegio); break;
+    case 20: texto(a.MultaEnDinero); break;
+    case 21: {
+      const QString t = items[k++].texto;
+      a.HayDatosDemo = t.isEmpty() ? QChar(' ') : t.at(0);
+      break;
+    }
+    case 22: texto(a.Moneda); break;
+    case 23: texto(a.ServidorSmtp); break;
+    case 24: texto(a.NombreBibliotecario); break;
+    case 25: texto(a.EmailBibliotecario); break;
+    }
+    if (!ok) {
+      r.leidos = numero - 1;
+      return mal(numero);
+    }
+  }
+  r.leidos = int(std::min<qsizetype>(items.size(), 25));
+  if (items.size() == 25)
+    return r;
+  r.estado = items.size() == 21 ? EstadoDatos::Antiguo : EstadoDatos::Danado;
+  if (r.estado == EstadoDatos::Danado)
+    r.error = QStringLiteral("tiene %1 datos y deben ser 25").arg(items.size());
+  return r;
+}
+
+void actualizarDatosAntiguos(const QString &ruta, Ajustes &a) {
+  a.Moneda = "euros";
+  a.ServidorSmtp.clear();
+  a.NombreBibliotecario = "Nombre de usuario";
+  a.EmailBibliotecario.clear();
+  QFile f(ruta);
+  if (!f.open(QIODevice::ReadOnly))
+    throw std::runtime_error(QStringLiteral("No se puede leer %1").arg(ruta).toStdString());
+  QByteArray viejo = f.readAll();
+  f.close();
+  // The old line is kept byte for byte; only a missing line end is added.
+  if (!viejo.endsWith('\n') && !viejo.endsWith('\r'))
+    viejo += "\r\n";
+  QSaveFile s(ruta);
+  if (!s.open(QIODevice::WriteOnly))
+    throw std::runtime_error(QStringLiteral("No se puede escribir %1").arg(ruta).toStdString());
+  s.write(viejo);
+  s.write(texto::aCp1252(QStringLiteral("\"euros\",\"\",\"Nombre de usuario\",\"\"\r\n")));
+  if (!s.commit())
+    throw std::runtime_error(QStringLiteral("No se puede escribir %1").arg(ruta).toStdString());
+}
+
+void escribirDatos(const QString &ruta, const Ajustes &a) {
+  const QString clave = contrasena::esHash(a.ClaveAcceso) ? a.ClaveAcceso
+                                                          : contrasena::hash(a.ClaveAcceso.trimmed());
+  QStringList p;
+  p << QString::number(a.EdadAdulto) << comillas(clave) << comillas(a.ClavePrestamo)
+    << comillas(a.ClaveRenovacion) << QString::number(a.DiasPrestamo) << numeroReal(a.MultaDiaria)
+    << comillas(a.PeriodoSocio) << QString::number(a.LibrosPrestan) << comillas(a.TejueloCentro)
+    << comillas(a.TejueloCDU) << comillas(a.TejueloAutor) << comillas(a.TejueloTitulo)
+    << comillas(a.TejueloRegistro) << comillas(a.TextoTejuelo) << comillas(a.NombreCentro)
+    << comillas(a.Reservado1) << numeroReal(a.Reservado2) << QString::number(a.IdiomaInterfaz)
+    << comillas(a.EsColegio) << comillas(a.MultaEnDinero) << comillas(QString(a.HayDatosDemo))
+    << comillas(a.Moneda) << comillas(a.ServidorSmtp) << comillas(a.NombreBibliotecario)
+    << comillas(a.EmailBibliotecario);
+  guardar(ruta, p.join(',') + "\r\n");
+}
+
+bool leerImprimir(const QString &ruta, Ajustes &a, QString *error) {
+  QFile f(ruta);
+  if (!f.open(QIODevice::ReadOnly)) {
+    if (error)
+      *error = f.errorString();
+    return false;
+  }
+  const QList<Item> items = trocear(texto::desdeCp1252(f.readAll()));
+  a.InformeTejuelos = items.value(0).texto;
+  a.InformeCarnets = items.value(1).texto;
+  a.InformeCodigos = items.value(2).texto;
+  if (items.size() != 3) {
+    if (error)
+      *error = QStringLiteral("tiene %1 datos y deben ser 3").arg(items.size());
+    return false;
+  }
+  return true;
+}
+
+void escribirImprimir(const QString &ruta, const Ajustes &a) {
+  guardar(ruta, comillas(a.InformeTejuelos) + ',' + comillas(a.InformeCarnets) + ',' +
+                    comillas(a.InformeCodigos) + "\r\n");
+}
+
+} // namespace archivos

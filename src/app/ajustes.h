@@ -1,0 +1,65 @@
+#pragma once
+// The settings of datos.rpt and the report choices of Imprimir.rpt, under the
+// names every window reads them by, and the two files' format.
+#include <QString>
+#include <optional>
+
+struct Ajustes {
+  // datos.rpt, in file order.
+  int EdadAdulto = 0;
+  QString ClaveAcceso; // the access key's hash, or a plain key of an older file
+  QString ClavePrestamo, ClaveRenovacion;
+  int DiasPrestamo = 0;
+  float MultaDiaria = 0;
+  QString PeriodoSocio;
+  int LibrosPrestan = 0;
+  QString TejueloCentro, TejueloCDU, TejueloAutor, TejueloTitulo, TejueloRegistro;
+  QString TextoTejuelo, NombreCentro;
+  QString Reservado1;
+  double Reservado2 = 0;
+  int IdiomaInterfaz = 0;
+  QString EsColegio, MultaEnDinero;
+  QChar HayDatosDemo = ' ';
+  QString Moneda, ServidorSmtp, NombreBibliotecario, EmailBibliotecario;
+  // Imprimir.rpt
+  QString InformeTejuelos, InformeCarnets, InformeCodigos;
+
+  // The settings of a new installation.
+  static Ajustes porDefecto(int idioma);
+};
+
+// What reading datos.rpt found.
+enum class EstadoDatos {
+  Correcto,     // 25 items
+  Antiguo,      // exactly 21 items: the older layout, to be upgraded
+  Danado,       // anything else: `error` says what, `leidos` how many items took
+  Falta,        // no file
+};
+
+struct LecturaDatos {
+  EstadoDatos estado = EstadoDatos::Correcto;
+  int leidos = 0;
+  QString error;
+};
+
+namespace archivos {
+
+inline constexpr const char *kDatos = "datos.rpt";
+inline constexpr const char *kImprimir = "Imprimir.rpt";
+
+// Reads into `a` item by item, so that on an error the items before it are set.
+LecturaDatos leerDatos(const QString &ruta, Ajustes &a);
+// The upgrade of a 21-item file: one more line with items 22 to 25. The
+// values are set in `a` too.
+void actualizarDatosAntiguos(const QString &ruta, Ajustes &a);
+// Writes the whole file through a temporary file renamed over the old one.
+// `hashClave` turns a plain key into its hash. Throws std::runtime_error.
+void escribirDatos(const QString &ruta, const Ajustes &a);
+
+bool leerImprimir(const QString &ruta, Ajustes &a, QString *error = nullptr);
+void escribirImprimir(const QString &ruta, const Ajustes &a);
+
+// What a text item may hold: a double quote, CR or LF would break the line.
+QString limpiarTexto(const QString &s);
+
+} // namespace archivos

@@ -1,0 +1,100 @@
+#include "app/aplicacion.h"
+
+#include <QApplication>
+#include <QDir>
+
+Aplicacion::Aplicacion(const QString &carpeta) : carpeta_(QDir(carpeta).absolutePath()) {}
+
+Aplicacion::~Aplicacion() {
+  ventanas_.cerrarTodas();
+  CerrarBasesDatos();
+  while (esperas_ > 0)
+    QuitarEspera();
+}
+
+QString Aplicacion::ruta(const QString &archivo) const { return QDir(carpeta_).filePath(archivo); }
+
+void Aplicacion::AbrirBasesDatos() {
+  CerrarBasesDatos();
+  conexion_.abrir(ruta(archivos::kPrincipal), instalacion.claves.principal,
+                  ruta(archivos::kUsuarios), instalacion.claves.usuarios);
+  tablas_ = std::make_unique<Cursores>(conexion_, ajustes.IdiomaInterfaz);
+  const QString indice = Cursores::indiceMateria(ajustes.IdiomaInterfaz);
+  if (!indice.isEmpty())
+    estado.IndiceCDUMateria = indice;
+  if (!estado.UsuarioActual.isEmpty()) {
+    tablas_->USUARIOS.setIndex("Usuario");
+    tablas_->USUARIOS.Seek("=", estado.UsuarioActual);
+  }
+}
+
+void Aplicacion::CerrarBasesDatos() {
+  tablas_.reset();
+  conexion_.cerrar();
+}
+
+Cursores &Aplicacion::tablas() {
+  if (!tablas_)
+    throw db::Error(db::TablaDesconocida, QStringLiteral("La base de datos no está abierta"));
+  return *tablas_;
+}
+
+void Aplicacion::reabrirCDU() {
+  Cursores &t = tablas();
+  const QString tabla = Cursores::tablaCDU(ajustes.IdiomaInterfaz);
+  if (tabla.isEmpty())
+    return;
+  t.CDU = std::make_unique<db::Tabla>(conexion_, tabla);
+  estado.IndiceCDUMateria = Cursores::indiceMateria(ajustes.IdiomaInterfaz);
+}
+
+void Aplicacion::CompactarBiblioteca(const db::Observador &obs) {
+  tablas_.reset();
+  MostrarEspera();
+  struct Fin {
+    Aplicacion *a;
+    ~Fin() { a->QuitarEspera(); }
+  } fin{this};
+  try {
+    db::compactar(conexion_, instalacion.claves, obs);
+  } catch (...) {
+    if (conexion_.abierta())
+      AbrirBasesDatos();
+    throw;
+  }
+  AbrirBasesDatos();
+}
+
+db::Reparacion Aplicacion::RepararBiblioteca(const db::Observador &obs) {
+  tablas_.reset();
+  MostrarEspera();
+  struct Fin {
+    Aplicacion *a;
+    ~Fin() { a->QuitarEspera(); }
+  } fin{this};
+  db::Reparacion r;
+  try {
+    r = db::reparar(conexion_, instalacion.claves, obs);
+  } catch (...) {
+    if (conexion_.abierta())
+      AbrirBasesDatos();
+    throw;
+  }
+  AbrirBasesDatos();
+  return r;
+}
+
+void Aplicacion::MostrarEspera() {
+  QApplication::processEvents();
+  if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ++esperas_;
+  }
+}
+
+void Aplicacion::QuitarEspera() {
+  if (esperas_ > 0) {
+    QApplication::restoreOverrideCursor();
+    --esperas_;
+  }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Stored secrets are one-way salted hashes (Argon2id), never the secret.
+#include <QString>
+
+namespace contrasena {
+
+// The stored form; it starts with "$argon2" and is longer than any key a user
+// types, so it can never be taken for a plain key of an older file.
+QString hash(const QString &secreto);
+bool esHash(const QString &guardada);
+// A stored value that is not a hash is a plain secret of an older file,
+// compared as the older program did (surrounding blanks removed when
+// `recortar`).
+bool verificar(const QString &tecleada, const QString &guardada, bool recortar = false);
+
+// The one length limit of every password box.
+inline constexpr int kLongitudMaxima = 64;
+
+// Tests run with the smallest cost the library allows.
+void usarCosteMinimo(bool si);
+
+} // namespace contrasena

@@ -1,0 +1,30 @@
+#pragma once
+// The shared state values: set by one window for the windows it opens or
+// returns to. Windows take no parameters; they read these.
+#include <QDate>
+#include <QString>
+
+struct Estado {
+  QString ModoIntro;        // "Intro", "Modif" or ""
+  QString Proposito;        // purpose code that routes the shared windows
+  QString Contexto;         // second mode (lookup table, caption ...)
+  QString ModoEstadistica;  // "Anual", "Mensual", "SRC"
+  QString ModoUsuario;      // "Intro", "Modif"
+  qint64 SocioActual = 0;
+  qint64 DocumentoActual = 0;
+  QString OrigenFicha;      // "C" or "B"
+  QString TipoOperacion;    // "P" lend, "R" reserve
+  QString ClaveAceptada = "N";
+  int AvisoPrestamo = 0;
+  int PrestamosSocio = 0;
+  int CajaFecha = 0;
+  QString CursoActual;
+  int RegistroPropuesto = 0;
+  QString OrdenMarcados;
+  QString IndiceCDUMateria;
+  QString TextoSQL;
+  QDate FechaDesde, FechaHasta;
+  int ContadorInformes = 0;
+  int NumFormulas = 0;
+  QString UsuarioActual;    // the signed-in user, empty before the login
+};

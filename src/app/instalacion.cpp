@@ -1,0 +1,68 @@
+#include "app/instalacion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QSettings>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace {
+bool claveValida(const QByteArray &k) {
+  if (k.size() != 64)
+    return false;
+  for (char c : k)
+    if (!std::isxdigit(static_cast<unsigned char>(c)))
+      return false;
+  return true;
+}
+} // namespace
+
+Instalacion Instalacion::leer(const QString &carpeta) {
+  const QString ruta = QDir(carpeta).filePath(kArchivo);
+  if (!QFile::exists(ruta))
+    throw std::runtime_error(
+        QStringLiteral("Falta el archivo de la instalación %1").arg(ruta).toStdString());
+  QSettings s(ruta, QSettings::IniFormat);
+  Instalacion i;
+  i.claves.principal = s.value("bases/principal").toByteArray();
+  i.claves.usuarios = s.value("bases/usuarios").toByteArray();
+  if (!claveValida(i.claves.principal) || !claveValida(i.claves.usuarios))
+    throw std::runtime_error(
+        QStringLiteral("El archivo de la instalación %1 está dañado").arg(ruta).toStdString());
+  i.webSoporte = s.value("web/soporte").toString();
+  i.webAutor = s.value("web/autor").toString();
+  i.webPrograma = s.value("web/programa").toString();
+  i.herramientaTraspaso = s.value("programa/traspaso").toString();
+  return i;
+}
+
+Instalacion Instalacion::crear(const QString &carpeta) {
+  Instalacion i;
+  i.claves.principal = db::claveAleatoria();
+  i.claves.usuarios = db::claveAleatoria();
+  i.webSoporte = "https://norvi32.example.org/soporte";
+  i.webAutor = "https://norvi32.example.org";
+  i.webPrograma = "https://norvi32.example.org/programa";
+  i.herramientaTraspaso = "Traspaso.exe";
+  i.escribir(carpeta);
+  return i;
+}
+
+void Instalacion::escribir(const QString &carpeta) const {
+  const QString ruta = QDir(carpeta).filePath(kArchivo);
+  QByteArray t;
+  t += "[bases]\nprincipal=" + claves.principal + "\nusuarios=" + claves.usuarios + "\n\n";
+  t += "[web]\nsoporte=" + webSoporte.toUtf8() + "\nautor=" + webAutor.toUtf8() +
+       "\nprograma=" + webPrograma.toUtf8() + "\n\n";
+  t += "[programa]\ntraspaso=" + herramientaTraspaso.toUtf8() + "\n";
+  // Created owner-only from the first byte: the keys are never readable by others.
+  const mode_t antes = ::umask(077);
+  QSaveFile f(ruta);
+  bool ok = f.open(QIODevice::WriteOnly) && f.write(t) == t.size() && f.commit();
+  ::umask(antes);
+  QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+  if (!ok)
+    throw std::runtime_error(
+        QStringLiteral("No se puede escribir %1: %2").arg(ruta, f.errorString()).toStdString());
+}

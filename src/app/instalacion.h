@@ -1,0 +1,22 @@
+#pragma once
+// The installation file: what belongs to this installation and to no settings
+// window. It holds the two database keys, so it is readable by its owner only
+// and its values are never logged, shown or passed to a report.
+#include "platform/db/mantenimiento.h"
+
+#include <QString>
+
+struct Instalacion {
+  db::Claves claves;
+  QString webSoporte;        // opened by the help menu's support item
+  QString webAutor, webPrograma; // the About box's two pages
+  QString herramientaTraspaso;   // file name of the data-transfer tool
+
+  static constexpr const char *kArchivo = "norvi32.ini";
+
+  // Throws std::runtime_error when it is missing or lacks a key.
+  static Instalacion leer(const QString &carpeta);
+  // A new installation's file, with fresh random keys.
+  static Instalacion crear(const QString &carpeta);
+  void escribir(const QString &carpeta) const;
+};

@@ -1,0 +1,95 @@
+#pragma once
+// The library's data: the schema of both databases and its numbered
+// migrations, the authority data of a new installation, the sample data set and
+// the administrator's row. Everything here writes through an open connection
+// (main database with the users database attached as "usuarios").
+#include "platform/db/conexion.h"
+
+#include <QDate>
+#include <QString>
+
+namespace datos {
+
+// The schema version this program writes; both files carry it in
+// PRAGMA user_version.
+int versionActual();
+
+// Brings both files from whatever version they hold (0: an empty file) to the
+// current one, each step in one transaction over both files; a step never
+// drops a table or a column. A file newer than this program raises db::Error
+// and nothing is changed.
+void migrar(db::Conexion &c);
+
+// The authority data of a new installation (one transaction): the CDU classes
+// of each language, genres and periodicities, formats, languages, audience
+// ratings and a few courses, with the fallback entries.
+void cargarDatosIniciales(db::Conexion &c);
+
+// The sample data set (one transaction): documents, subject references and
+// their links, members and current loans falling due around `hoy`. Codes of
+// genres, formats, languages and ratings are taken from the authority tables by
+// name, so the authority data should be loaded first (a missing entry gives 0).
+void cargarDatosDemo(db::Conexion &c, QDate hoy);
+
+// The row of the user "Administrador": every right and the lend right granted,
+// the password as given (a libsodium Argon2id string, "$argon2id$..."; anything
+// else raises db::Error so that no password is ever stored in clear here) and
+// the first maintenance date.
+void crearAdministrador(db::Conexion &c, const QString &hash, QDate repara);
+
+// The number of characters a text field holds ("LIBROS", "TITU" -> 125), names
+// compared without regard to case. 0 for fields without a size (numbers, dates,
+// long texts); -1 for a table or field that does not exist. The engine stores
+// longer texts whole, so every writer of typed text cuts it with recortar().
+int tamanoCampo(const QString &tabla, const QString &campo);
+QString recortar(const QString &tabla, const QString &campo, const QString &valor);
+
+// Codes of the errors this layer raises itself (db::Error::codigo()).
+enum CodigoError {
+  ClaveEnClaro = 3900,     // crearAdministrador was given something that is not a hash
+  VersionPosterior = 3901, // a file written by a newer program
+};
+
+// Codes of the authority tables.
+inline constexpr int GeneroSustituto = 27;  // GENE of documents whose genre was deleted
+inline constexpr int CodigoSustituto = 1;   // FORM, IDIO, PUBL likewise
+inline constexpr int SumaCodigoNuevo = 500; // a new entry's code: automatic number + 500
+
+// The sample data set, which the deletion of the sample data removes.
+namespace demo {
+inline constexpr int PrimerDocumento = 6, UltimoDocumento = 23;
+inline constexpr int PrimeraReferencia = 1, UltimaReferencia = 27;
+inline constexpr int PrimerSocio = 1, UltimoSocio = 5;
+} // namespace demo
+
+// Ordinal positions of the fields of USUARIOS. The menu rights are read by
+// position, so these numbers are part of the file format.
+namespace derechos {
+inline constexpr int Gestion = 0;  // items 0-8 of mGestión at 0-8
+inline constexpr int Listados = 9; // items 0-13 of mListados at 9-22
+inline constexpr int Manten = 23;  // items 0-21 of mManten at 23-44
+inline constexpr int Estad = 45;   // items 0-8 of mEstad at 45-53
+inline constexpr int Corres = 53;  // items 1-7 of mCorres at 54-60 (item n at Corres + n)
+inline constexpr int Herr = 61;    // items 0-10 of mHerr at 61-71
+inline constexpr int HerrItem11 = 112, HerrItem12 = 113; // items 11 and 12 of mHerr
+inline constexpr int Ayud = 72;                          // items 0-5 of mAyud at 72-77
+inline constexpr int Cabeceras = 95;                     // the seven menu headers at 95-101
+inline constexpr int NumCabeceras = 7;
+
+// Named fields, all outside the rights positions.
+inline constexpr int Usuario = 78, Clave = 79, CampoPrestar = 80, Repara = 81;
+inline constexpr int MIFT0 = 82; // mIFT0-mIFT6 at 82-88
+inline constexpr int MSoc0 = 89; // mSoc0-mSoc3 at 89-92
+inline constexpr int MCDU1 = 93; // mCDU1, mCDU2 at 93-94
+inline constexpr int MMant19 = 102;
+
+inline constexpr int NumColumnas = 114;
+
+// The position of the right of item `item` of the menu with header number
+// `cabecera` (0 mGestión ... 6 mAyud), or -1 when that item does not exist.
+int posicion(int cabecera, int item);
+// True for the positions that hold a menu right (0-77, 95-101, 112, 113).
+bool esDerecho(int posicion);
+} // namespace derechos
+
+} // namespace datos

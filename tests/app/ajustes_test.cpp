@@ -1,0 +1,176 @@
+#include "app/ajustes.h"
+#include "app/contrasenas.h"
+#include "platform/texto/cp1252.h"
+#include "support/carpeta_temporal.h"
+
+#include <QFile>
+#include <clocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray leer(const QString &ruta) {
+  QFile f(ruta);
+  f.open(QIODevice::ReadOnly);
+  return f.readAll();
+}
+void escribir(const QString &ruta, const QByteArray &b) {
+  QFile f(ruta);
+  f.open(QIODevice::WriteOnly);
+  f.write(b);
+}
+
+const QByteArray k21 =
+    "18,\"abc       \",\"N\",\"S\",15,0.5,\"365\",2,\"S\",\"S\",\"S\",\"N\",\"S\",\"IES Sur\","
+    "\"IES Sur, Sevilla\",\"\",0,1,\"S\",\"N\",\"S\"\r\n";
+
+struct Fijar {
+  Fijar() { contrasena::usarCosteMinimo(true); }
+} fijar;
+
+} // namespace
+
+TEST(DatosRpt, ArchivoDe21DatosSeActualizaUnaVez) {
+  prueba::CarpetaTemporal d;
+  const QString r = d.archivo("datos.rpt");
+  escribir(r, k21);
+  Ajustes a;
+  LecturaDatos l = archivos::leerDatos(r, a);
+  ASSERT_EQ(l.estado, EstadoDatos::Antiguo);
+  EXPECT_EQ(a.IdiomaInterfaz, 1);
+  archivos::actualizarDatosAntiguos(r, a);
+  EXPECT_EQ(leer(r), k21 + "\"euros\",\"\",\"Nombre de usuario\",\"\"\r\n");
+
+  Ajustes b;
+  l = archivos::leerDatos(r, b);
+  EXPECT_EQ(l.estado, EstadoDatos::Correcto);
+  EXPECT_EQ(b.Moneda, "euros");
+  EXPECT_EQ(b.NombreBibliotecario, "Nombre de usuario");
+  EXPECT_EQ(b.NombreCentro, "IES Sur, Sevilla"); // a comma inside quotes
+  EXPECT_EQ(b.ClaveAcceso, "abc       ");       // an older plain key, kept as read
+  EXPECT_FLOAT_EQ(b.MultaDiaria, 0.5f);
+}
+
+TEST(DatosRpt, ArchivoDanadoNoSeToca) {
+  struct Caso {
+    const char *nombre;
+    QByteArray contenido;
+  } casos[] = {
+      {"20 datos", "18,\"a\",\"N\",\"S\",15,0.5,\"365\",2,\"S\",\"S\",\"S\",\"N\",\"S\",\"T\",\"C\",\"\",0,1,\"S\",\"N\"\r\n"},
+      {"23 datos", k21.left(k21.size() - 2) + ",\"euros\",\"\"\r\n"},
+      {"entero fuera de 16 bits", "99999" + k21.mid(2)},
+      {"número con letras", "18x" + k21.mid(2)},
+  };
+  for (const Caso &c : casos) {
+    prueba::CarpetaTemporal d;
+    const QString r = d.archivo("datos.rpt");
+    escribir(r, c.contenido);
+    Ajustes a;
+    LecturaDatos l = archivos::leerDatos(r, a);
+    EXPECT_EQ(l.estado, EstadoDatos::Danado) << c.nombre;
+    EXPECT_FALSE(l.error.isEmpty()) << c.nombre;
+    EXPECT_EQ(leer(r), c.contenido) << c.nombre;
+  }
+}
+
+TEST(DatosRpt, IdaYVueltaDeCadaDato) {
+  prueba::CarpetaTemporal d;
+  const QString r = d.archivo("datos.rpt");
+  Ajustes a = Ajustes::porDefecto(2);
+  a.EdadAdulto = -3;
+  a.ClaveAcceso = "abc       ";
+  a.DiasPrestamo = 32767;
+  a.MultaDiaria = 0.5f;
+  a.PeriodoSocio = "30/6/2025";
+  a.LibrosPrestan = 3;
+  a.TejueloTitulo = "N";
+  a.TextoTejuelo = QString::fromUtf8("Biblioteca d'Òdena");
+  a.NombreCentro = QString::fromUtf8("Escola \"Sant Jordi\",\r\nVic");
+  a.Reservado1 = "opaco";
+  a.Reservado2 = 1234.5678;
+  a.EsColegio = "N";
+  a.MultaEnDinero = "S";
+  a.HayDatosDemo = ' ';
+  a.Moneda = QString::fromUtf8("€");
+  a.ServidorSmtp = "smtp.example.org";
+  a.NombreBibliotecario = QString::fromUtf8("Núria");
+  a.EmailBibliotecario = "nuria@example.org";
+
+  // A locale that writes decimals with a comma must not change the file.
+  const char *antes = std::setlocale(LC_ALL, nullptr);
+  std::string guardado = antes ? antes : "C";
+  std::setlocale(LC_NUMERIC, "es_ES.UTF-8");
+  archivos::escribirDatos(r, a);
+  std::setlocale(LC_ALL, guardado.c_str());
+
+  const QByteArray bytes = leer(r);
+  EXPECT_TRUE(bytes.endsWith("\r\n"));
+  EXPECT_EQ(bytes.count("\r\n"), 1); // CR and LF inside a value never reach the file
+  EXPECT_TRUE(bytes.contains(",0.5,")) << bytes.constData();
+  EXPECT_TRUE(bytes.contains(",1234.5678,"));
+  EXPECT_TRUE(bytes.contains("\x80")); // the euro sign in Windows-1252
+
+  Ajustes b;
+  LecturaDatos l = archivos::leerDatos(r, b);
+  ASSERT_EQ(l.estado, EstadoDatos::Correcto) << l.error.toStdString();
+  EXPECT_EQ(b.EdadAdulto, -3);
+  EXPECT_TRUE(contrasena::esHash(b.ClaveAcceso)); // the plain key is hashed on save
+  EXPECT_TRUE(contrasena::verificar("abc", b.ClaveAcceso, true));
+  EXPECT_EQ(b.DiasPrestamo, 32767);
+  EXPECT_FLOAT_EQ(b.MultaDiaria, 0.5f);
+  EXPECT_EQ(b.PeriodoSocio, "30/6/2025");
+  EXPECT_EQ(b.LibrosPrestan, 3);
+  EXPECT_EQ(b.TejueloTitulo, "N");
+  EXPECT_EQ(b.TextoTejuelo, a.TextoTejuelo);
+  EXPECT_EQ(b.NombreCentro, QString::fromUtf8("Escola 'Sant Jordi',  Vic"));
+  EXPECT_EQ(b.Reservado1, "opaco");
+  EXPECT_DOUBLE_EQ(b.Reservado2, 1234.5678);
+  EXPECT_EQ(b.IdiomaInterfaz, 2);
+  EXPECT_EQ(b.EsColegio, "N");
+  EXPECT_EQ(b.MultaEnDinero, "S");
+  EXPECT_EQ(b.HayDatosDemo, QChar(' ')); // an empty item 21 is a blank, not "N"
+  EXPECT_EQ(b.Moneda, QString::fromUtf8("€"));
+  EXPECT_EQ(b.ServidorSmtp, "smtp.example.org");
+  EXPECT_EQ(b.NombreBibliotecario, QString::fromUtf8("Núria"));
+  EXPECT_EQ(b.EmailBibliotecario, "nuria@example.org");
+
+  // A hash already there is written as it is.
+  archivos::escribirDatos(r, b);
+  Ajustes c;
+  archivos::leerDatos(r, c);
+  EXPECT_EQ(c.ClaveAcceso, b.ClaveAcceso);
+}
+
+TEST(DatosRpt, LecturaConBlancosYNumeroSinComillasComoTexto) {
+  prueba::CarpetaTemporal d;
+  const QString r = d.archivo("datos.rpt");
+  QByteArray t = k21;
+  t.replace("\"365\"", " 365  ");
+  t.replace(",\"S\"\r\n", ",\"\"\r\n");
+  escribir(r, t + "  \"euros\",\"\",\"Nombre de usuario\",\"\"\r\n");
+  Ajustes a;
+  ASSERT_EQ(archivos::leerDatos(r, a).estado, EstadoDatos::Correcto);
+  EXPECT_EQ(a.PeriodoSocio, "365");
+  EXPECT_EQ(a.HayDatosDemo, QChar(' '));
+  EXPECT_EQ(a.Moneda, "euros");
+}
+
+TEST(ImprimirRpt, TresTextosVaciosYIdaYVuelta) {
+  prueba::CarpetaTemporal d;
+  const QString r = d.archivo("Imprimir.rpt");
+  escribir(r, "\"\",\"\",\"\"\r\n");
+  Ajustes a;
+  a.InformeCarnets = "x";
+  EXPECT_TRUE(archivos::leerImprimir(r, a));
+  EXPECT_TRUE(a.InformeCarnets.isEmpty());
+  a.InformeTejuelos = "TjNormal.rpt";
+  a.InformeCarnets = QString::fromUtf8("CntAñoNuevo.rpt");
+  a.InformeCodigos = "BrcAula.rpt";
+  archivos::escribirImprimir(r, a);
+  EXPECT_EQ(leer(r), texto::aCp1252(QString::fromUtf8(
+                         "\"TjNormal.rpt\",\"CntAñoNuevo.rpt\",\"BrcAula.rpt\"\r\n")));
+  Ajustes b;
+  EXPECT_TRUE(archivos::leerImprimir(r, b));
+  EXPECT_EQ(b.InformeCarnets, a.InformeCarnets);
+  EXPECT_FALSE(archivos::leerImprimir(d.archivo("no.rpt"), b));
+}

@@ -1,0 +1,70 @@
+#include "app/mensajes.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+// The Spanish texts are those of the list the table was written from, kept
+// verbatim in the fixture: every number, every blank.
+TEST(Mensajes, CadaNumeroConSuTextoEspanolExacto) {
+  QFile f(QStringLiteral(NORVI_DATOS_PRUEBA "/mensajes_es_esperados.txt"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const Mensajes m = Mensajes::integrada();
+  QRegularExpression linea(QStringLiteral("^- (\\d+) \"(.*)\"$"));
+  QList<int> esperados;
+  for (const QString &l : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)) {
+    auto r = linea.match(l);
+    ASSERT_TRUE(r.hasMatch()) << l.toStdString();
+    const int n = r.captured(1).toInt();
+    esperados << n;
+    EXPECT_EQ(m.texto(1, n), r.captured(2)) << n;
+  }
+  EXPECT_EQ(esperados.size(), 637);
+  EXPECT_EQ(m.numeros(), esperados);
+}
+
+TEST(Mensajes, LasTresLenguasTienenCadaTexto) {
+  const Mensajes m = Mensajes::integrada();
+  for (int idioma : {2, 3}) {
+    QStringList mal;
+    for (int n : m.numeros()) {
+      const QString es = m.texto(1, n), t = m.texto(idioma, n);
+      if (!es.isEmpty() && t.isEmpty())
+        mal << QStringLiteral("%1 vacío").arg(n);
+      else if (es.contains('&') && !t.contains('&'))
+        mal << QStringLiteral("%1 sin tecla de acceso").arg(n);
+      else if (es == "-" && t != "-")
+        mal << QStringLiteral("%1 no es un separador").arg(n);
+      else if (es.startsWith(' ') != t.startsWith(' ') || es.endsWith(' ') != t.endsWith(' '))
+        mal << QStringLiteral("%1 con otros blancos en los extremos").arg(n);
+    }
+    EXPECT_TRUE(mal.isEmpty()) << "idioma " << idioma << ": " << mal.join(", ").toStdString();
+  }
+}
+
+TEST(Mensajes, FilasDadasEnTresLenguas) {
+  const Mensajes m = Mensajes::integrada();
+  struct Caso {
+    int n;
+    const char *es, *ca, *gl;
+  } casos[] = {
+      {50, "&Gestión", "&Gestió", "&Xestión"},
+      {56, "A&yuda", "Aj&uda", "&Axuda"},
+      {113, "¿Desea añadir ", "Desitja afegir ", "¿Desexa engadi-lo "},
+      {751, "No", "No", "Non"},
+  };
+  for (const Caso &c : casos) {
+    EXPECT_EQ(m.texto(1, c.n), QString::fromUtf8(c.es));
+    EXPECT_EQ(m.texto(2, c.n), QString::fromUtf8(c.ca));
+    EXPECT_EQ(m.texto(3, c.n), QString::fromUtf8(c.gl));
+  }
+  EXPECT_TRUE(m.texto(4, 50).isEmpty()); // no Basque texts
+  EXPECT_TRUE(m.texto(1, 7).isEmpty());  // a gap in the numbering
+}
+
+TEST(Mensajes, ElFormatoConservaLosBlancosYRechazaLineasSinNumero) {
+  Mensajes m = Mensajes::desdeTexto("n\tes\tca\tgl\n22\tSe han enviado \t\t\n");
+  EXPECT_EQ(m.texto(1, 22), "Se han enviado ");
+  EXPECT_EQ(m.faltantes(2), QList<int>{22});
+  EXPECT_THROW(Mensajes::desdeTexto("n\tes\tca\tgl\nx\ty\t\t\n"), std::runtime_error);
+}

@@ -1,0 +1,329 @@
+#include "base_datos.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using prueba::BaseMigrada;
+using prueba::BaseTemporal;
+using prueba::contar;
+
+namespace {
+
+// Every table of both files with its columns in order, written out by hand:
+// a name spelled differently in the schema fails here.
+struct TablaEsperada {
+  const char *esquema, *tabla, *columnas;
+};
+const TablaEsperada kTablas[] = {
+    {"main", "LIBROS",
+     "NULI TIPO TITU TIT1 AUTO AUT1 AUT2 TORI ADAP TRAD ISBN SOLI SIGL NUCO LETI VALO CIUD EDIT "
+     "ANOP EDIC VOLU PAGI TAMA COLE OBSE UBIC NOTA FOTO FORM IDIO PUBL GENE DESI FICH CONS"},
+    {"main", "CONTENIDO", "NULI CONTMEMO"},
+    {"main", "ADAPTACIONES", "NULI TITU AUTO"},
+    {"main", "CL_REFE", "NULI NURE"},
+    {"main", "REFERENC", "NURE REFE"},
+    {"main", "GENECINE", "TIPO NUGE NOMB IdGene"},
+    {"main", "FORMATOS", "NUFO NOMB IdFORM"},
+    {"main", "IDIOMAS", "NUID NOMB IdIDIO"},
+    {"main", "CALIFICACION", "NUCA NOMB IdCALI"},
+    {"main", "CDU", "NUCO MATE"},
+    {"main", "Catalan", "NUCO MATE"},
+    {"main", "Gallego", "NUCO MATE"},
+    {"main", "Vasco", "NUCO MATE"},
+    {"main", "CURSOS", "OCUP SIN NUCU"},
+    {"main", "SOCIOS",
+     "NUSO NOMB APEL DIRE CODI TELE OBSE EMAIL ALTA BAJA NCTO SANC VARO USARE CARN ADUL"},
+    {"main", "ALUMNOS", "NUSO NULI FEPE FEDE CURS"},
+    {"main", "ARCHPRES", "NULI NUSO CURS FEPE FEDE"},
+    {"main", "RESERVAS", "NUSO NULI FEDE CURS"},
+    {"main", "MODELOS", "NUMO RESU TIPO PAR1 PAR2 FIRM FECH"},
+    {"main", "ESTPREST",
+     "NULI NUSO SOLI CURS AUTO AUT1 TITU TIT1 NOMB APEL DIRE CODI USARE PAR1 PAR2"},
+    {"main", "E_ANUAL",
+     "MES NMES HOMB MUJE NINO NINA LIBR CINE MUSI FOTO MULT LITE HUMA CIEN OTRO"},
+};
+
+// Every index by the name the windows set, with its columns and whether the
+// file refuses a repeated key.
+struct IndiceEsperado {
+  const char *esquema, *tabla, *indice, *columnas;
+  bool unico;
+};
+const IndiceEsperado kIndices[] = {
+    {"main", "LIBROS", "Registro", "NULI", true},
+    {"main", "LIBROS", "Titulos", "TITU AUTO", false},
+    {"main", "LIBROS", "Autores", "AUTO TITU", false},
+    {"main", "LIBROS", "Materias", "NUCO TITU", false},
+    {"main", "LIBROS", "Tipo", "TIPO TITU", false},
+    {"main", "LIBROS", "Adaptacion", "ADAP TITU", false},
+    {"main", "LIBROS", "Publico", "PUBL TITU", false},
+    {"main", "CONTENIDO", "ContNuli", "NULI", true},
+    {"main", "ADAPTACIONES", "AdapNuli", "NULI", true},
+    {"main", "CL_REFE", "CLNuli", "NULI NURE", false},
+    {"main", "CL_REFE", "CL_REFENULI", "NULI", false},
+    {"main", "CL_REFE", "CLNure", "NURE", false},
+    {"main", "REFERENC", "RefeNure", "NURE", true},
+    {"main", "REFERENC", "RefeRefe", "REFE", false},
+    {"main", "GENECINE", "CineNuGe", "NUGE", false},
+    {"main", "GENECINE", "CineNomb", "NOMB", false},
+    {"main", "FORMATOS", "FormNufo", "NUFO", false},
+    {"main", "FORMATOS", "FormNomb", "NOMB", false},
+    {"main", "IDIOMAS", "IdioNuid", "NUID", false},
+    {"main", "IDIOMAS", "IdioNomb", "NOMB", false},
+    {"main", "CALIFICACION", "CaliNuca", "NUCA", false},
+    {"main", "CALIFICACION", "CaliNomb", "NOMB", false},
+    {"main", "CDU", "CastNUCO", "NUCO", false},
+    {"main", "CDU", "CastMATE", "MATE", false},
+    {"main", "Catalan", "CataNUCO", "NUCO", false},
+    {"main", "Catalan", "CataMATE", "MATE", false},
+    {"main", "Gallego", "GallNUCO", "NUCO", false},
+    {"main", "Gallego", "GallMATE", "MATE", false},
+    {"main", "Vasco", "VascNUCO", "NUCO", false},
+    {"main", "Vasco", "VascMATE", "MATE", false},
+    {"main", "CURSOS", "CursCurs", "OCUP", false},
+    {"main", "SOCIOS", "SociNuso", "NUSO", true},
+    {"main", "SOCIOS", "SociAlfa", "APEL NOMB", false},
+    {"main", "ALUMNOS", "AlumNuli", "NULI", true},
+    {"main", "ALUMNOS", "AlumNuso", "NUSO", false},
+    {"main", "ALUMNOS", "AlumCurs", "CURS", false},
+    {"main", "ARCHPRES", "ArchNUli", "NULI", false},
+    {"main", "ARCHPRES", "ArchNUSO", "NUSO", false},
+    {"main", "RESERVAS", "ReseNuli", "NULI", false},
+    {"main", "MODELOS", "ModeNuMo", "NUMO", true},
+    {"main", "MODELOS", "ModeResu", "RESU", false},
+    {"main", "E_ANUAL", "Mes", "MES", true},
+    {"usuarios", "USUARIOS", "Usuario", "Usuario", true},
+};
+
+QStringList lista(const char *s) {
+  return QString::fromLatin1(s).split(' ', Qt::SkipEmptyParts);
+}
+
+QString volcado(db::Conexion &c) {
+  QStringList r;
+  for (const char *esq : {"main", "usuarios"}) {
+    db::Consulta q = c.consulta(
+        QStringLiteral("SELECT type, name, sql FROM %1.sqlite_master ORDER BY name").arg(esq));
+    for (; !q.Eof(); q.MoveNext())
+      r << q.campo(0).toString() + ' ' + q.campo(1).toString() + ' ' + q.campo(2).toString();
+  }
+  return r.join('\n');
+}
+
+} // namespace
+
+TEST(Esquema, ArchivoNuevoLlegaALaVersionActualConCadaTablaYSusColumnas) {
+  BaseTemporal b;
+  EXPECT_EQ(contar(b.c, "PRAGMA main.user_version"), 0);
+  datos::migrar(b.c);
+  EXPECT_GE(datos::versionActual(), 1);
+  EXPECT_EQ(contar(b.c, "PRAGMA main.user_version"), datos::versionActual());
+  EXPECT_EQ(contar(b.c, "PRAGMA usuarios.user_version"), datos::versionActual());
+
+  QStringList esperadas;
+  for (const TablaEsperada &t : kTablas) {
+    esperadas << t.tabla;
+    EXPECT_EQ(prueba::nombres(prueba::columnas(b.c, t.esquema, t.tabla)), lista(t.columnas))
+        << t.tabla;
+  }
+  esperadas.sort();
+  QStringList reales = prueba::tablas(b.c, "main");
+  EXPECT_EQ(reales, esperadas) << "tablas de más o de menos en QNT.MDB";
+  EXPECT_EQ(prueba::tablas(b.c, "usuarios"), QStringList{"USUARIOS"});
+}
+
+TEST(Esquema, CadaIndiceConSuNombreSusColumnasYSuUnicidad) {
+  BaseMigrada b;
+  QMap<QString, QStringList> porEsquema;
+  for (const IndiceEsperado &e : kIndices) {
+    porEsquema[e.esquema] << QString::fromLatin1(e.indice);
+    QStringList cols;
+    db::Consulta q =
+        b.c.consulta(QStringLiteral("PRAGMA %1.index_info(\"%2\")").arg(e.esquema, e.indice));
+    for (; !q.Eof(); q.MoveNext())
+      cols << q.campo("name").toString();
+    EXPECT_EQ(cols, lista(e.columnas)) << e.indice;
+    QVariant unico;
+    QString tabla;
+    db::Consulta l =
+        b.c.consulta(QStringLiteral("PRAGMA %1.index_list(\"%2\")").arg(e.esquema, e.tabla));
+    for (; !l.Eof(); l.MoveNext())
+      if (l.campo("name").toString() == e.indice)
+        unico = l.campo("unique");
+    ASSERT_TRUE(unico.isValid()) << e.indice << " no es un índice de " << e.tabla;
+    EXPECT_EQ(unico.toInt() != 0, e.unico) << e.indice;
+  }
+  for (auto it = porEsquema.begin(); it != porEsquema.end(); ++it) {
+    QStringList reales;
+    db::Consulta q = b.c.consulta(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = "
+                                                 "'index' AND name NOT LIKE 'sqlite*'")
+                                      .arg(it.key()));
+    for (; !q.Eof(); q.MoveNext())
+      reales << q.campo(0).toString();
+    reales.sort();
+    QStringList esperados = it.value();
+    esperados.sort();
+    EXPECT_EQ(reales, esperados) << "índices de más o de menos en " << it.key().toStdString();
+  }
+}
+
+TEST(Esquema, ElTamanoDeCadaCampoEsElQueDeclaraLaTabla) {
+  BaseMigrada b;
+  static const QRegularExpression conTamano(QStringLiteral("^TEXT\\((\\d+)\\)$"));
+  int conSize = 0;
+  for (const char *esq : {"main", "usuarios"})
+    for (const QString &t : prueba::tablas(b.c, esq))
+      for (const prueba::Columna &k : prueba::columnas(b.c, esq, t)) {
+        auto m = conTamano.match(k.tipo);
+        int declarado = m.hasMatch() ? m.captured(1).toInt() : 0;
+        conSize += declarado > 0;
+        EXPECT_EQ(datos::tamanoCampo(t, k.nombre), declarado)
+            << t.toStdString() << '.' << k.nombre.toStdString() << ' ' << k.tipo.toStdString();
+      }
+  EXPECT_GT(conSize, 60);
+
+  struct Caso {
+    const char *tabla, *campo;
+    int tamano;
+  };
+  const Caso casos[] = {
+      {"LIBROS", "TITU", 125},      {"libros", "aut1", 160},     {"REFERENC", "REFE", 33},
+      {"LIBROS", "NUCO", 33},       {"USUARIOS", "Usuario", 20}, {"USUARIOS", "Clave", 0},
+      {"CONTENIDO", "CONTMEMO", 0}, {"LIBROS", "SOLI", 0},       {"LIBROS", "TITULO", -1},
+      {"LIBRO", "TITU", -1},
+  };
+  for (const Caso &k : casos)
+    EXPECT_EQ(datos::tamanoCampo(k.tabla, k.campo), k.tamano) << k.tabla << '.' << k.campo;
+
+  const QString largo(40, QChar(u'á'));
+  EXPECT_EQ(datos::recortar("REFERENC", "REFE", largo), largo.left(33));
+  EXPECT_EQ(datos::recortar("CONTENIDO", "CONTMEMO", largo), largo);
+  EXPECT_EQ(datos::recortar("LIBROS", "SIGL", "Cer"), "Cer");
+}
+
+TEST(Esquema, NombresYTitulosSinDistinguirMayusculasLetrasSNExactas) {
+  BaseMigrada b;
+  b.c.Execute("INSERT INTO LIBROS (NULI, TITU, ADAP) VALUES (1, 'Árbol de la ciencia', 's')");
+  b.c.Execute("INSERT INTO ALUMNOS (NUSO, NULI, CURS) VALUES (1, 1, '1º ESO A')");
+  EXPECT_EQ(contar(b.c, "SELECT count(*) FROM LIBROS WHERE TITU = 'ÁRBOL DE LA CIENCIA'"), 1);
+  EXPECT_EQ(contar(b.c, "SELECT count(*) FROM LIBROS WHERE TITU = 'arbol de la ciencia'"), 0)
+      << "los acentos cuentan";
+  EXPECT_EQ(contar(b.c, "SELECT count(*) FROM LIBROS WHERE ADAP = 'S'"), 0);
+  EXPECT_EQ(contar(b.c, "SELECT count(*) FROM ALUMNOS WHERE CURS = '1º eso a'"), 0);
+
+  b.c.Execute("INSERT INTO usuarios.USUARIOS (Usuario) VALUES ('Bibliotecaria')");
+  EXPECT_THROW(b.c.Execute("INSERT INTO usuarios.USUARIOS (Usuario) VALUES ('BIBLIOTECARIA')"),
+               db::Error);
+}
+
+TEST(Esquema, ClavesUnicasRechazanElDuplicado) {
+  BaseMigrada b;
+  const char *pares[][2] = {
+      {"INSERT INTO LIBROS (NULI) VALUES (7)", "registro"},
+      {"INSERT INTO SOCIOS (NUSO) VALUES (7)", "socio"},
+      {"INSERT INTO REFERENC (NURE, REFE) VALUES (7, 'x')", "referencia"},
+      {"INSERT INTO ALUMNOS (NULI, NUSO) VALUES (7, 1)", "segundo préstamo"},
+      {"INSERT INTO MODELOS (NUMO) VALUES (7)", "modelo"},
+  };
+  for (auto &p : pares) {
+    b.c.Execute(p[0]);
+    EXPECT_THROW(b.c.Execute(p[0]), db::Error) << p[1];
+  }
+  // Not keys: a repeated link or subject is the windows' business.
+  b.c.Execute("INSERT INTO CL_REFE VALUES (7, 1)");
+  EXPECT_NO_THROW(b.c.Execute("INSERT INTO CL_REFE VALUES (7, 1)"));
+  b.c.Execute("INSERT INTO RESERVAS (NUSO, NULI) VALUES (1, 7)");
+  EXPECT_NO_THROW(b.c.Execute("INSERT INTO RESERVAS (NUSO, NULI) VALUES (1, 7)"));
+}
+
+TEST(Esquema, ValoresPorDefectoDeUnaFilaNueva) {
+  BaseMigrada b;
+  b.c.Execute("INSERT INTO SOCIOS (NUSO) VALUES (1)");
+  b.c.Execute("INSERT INTO LIBROS (NULI) VALUES (1)");
+  db::Consulta s = b.c.consulta("SELECT CARN, USARE, ADUL, SANC, NOMB FROM SOCIOS");
+  EXPECT_EQ(s.campo("CARN").toInt(), 0);
+  EXPECT_EQ(s.campo("USARE").toInt(), 0);
+  EXPECT_EQ(s.campo("ADUL").toInt(), 0);
+  EXPECT_TRUE(s.campo("SANC").isNull()) << "nunca sancionado";
+  EXPECT_EQ(s.campo("NOMB").toString(), "");
+  db::Consulta l = b.c.consulta("SELECT FICH, DESI, CONS, ADAP, FORM, GENE, SOLI FROM LIBROS");
+  for (const char *k : {"FICH", "DESI", "CONS", "FORM", "GENE"})
+    EXPECT_EQ(l.campo(k).toInt(), 0) << k;
+  EXPECT_EQ(l.campo("ADAP").toString(), "N");
+  EXPECT_TRUE(l.campo("SOLI").isNull());
+}
+
+TEST(Esquema, NumeroAutomaticoNoSeRepiteTrasBorrarElUltimo) {
+  // A lookup code is the automatic number + 500: a number given again would
+  // give a deleted entry's code to a new one.
+  BaseMigrada b;
+  b.c.Execute("INSERT INTO FORMATOS (NOMB) VALUES ('A')");
+  b.c.Execute("INSERT INTO FORMATOS (NOMB) VALUES ('B')");
+  qint64 ultimo = b.c.ultimoRowid();
+  b.c.Execute("DELETE FROM FORMATOS WHERE IdFORM = ?", {ultimo});
+  b.c.Execute("INSERT INTO FORMATOS (NOMB) VALUES ('C')");
+  EXPECT_GT(b.c.ultimoRowid(), ultimo);
+}
+
+TEST(Esquema, MigrarOtraVezNoCambiaNadaYConservaLasFilas) {
+  BaseMigrada b;
+  datos::cargarDatosIniciales(b.c);
+  b.c.Execute("INSERT INTO LIBROS (NULI, TITU) VALUES (1, 'Marianela')");
+  b.c.Execute("INSERT INTO usuarios.USUARIOS (Usuario) VALUES ('IES')");
+  const QString antes = volcado(b.c);
+  const qint64 cdu = contar(b.c, "SELECT count(*) FROM CDU");
+
+  datos::migrar(b.c);
+  b.c.cerrar();
+  b.abrir();
+  datos::migrar(b.c);
+
+  EXPECT_EQ(volcado(b.c), antes);
+  EXPECT_EQ(contar(b.c, "PRAGMA main.user_version"), datos::versionActual());
+  EXPECT_EQ(b.c.escalar("SELECT TITU FROM LIBROS WHERE NULI = 1").toString(), "Marianela");
+  EXPECT_EQ(contar(b.c, "SELECT count(*) FROM usuarios.USUARIOS"), 1);
+  EXPECT_EQ(contar(b.c, "SELECT count(*) FROM CDU"), cdu);
+}
+
+TEST(Esquema, SoloSeMigraElArchivoQueLoNecesita) {
+  // A users file restored from an empty copy beside a main file in use.
+  BaseMigrada b;
+  b.c.Execute("INSERT INTO LIBROS (NULI) VALUES (1)");
+  b.c.cerrar();
+  ASSERT_TRUE(QFile::remove(b.usuarios()));
+  b.abrir();
+  EXPECT_EQ(contar(b.c, "PRAGMA usuarios.user_version"), 0);
+  datos::migrar(b.c);
+  EXPECT_EQ(contar(b.c, "PRAGMA usuarios.user_version"), datos::versionActual());
+  EXPECT_EQ(prueba::tablas(b.c, "usuarios"), QStringList{"USUARIOS"});
+  EXPECT_EQ(contar(b.c, "SELECT count(*) FROM LIBROS"), 1);
+}
+
+TEST(Esquema, UnArchivoDeUnaVersionPosteriorSeRechazaSinTocarNada) {
+  BaseTemporal b;
+  b.c.Execute(QStringLiteral("PRAGMA usuarios.user_version = %1").arg(datos::versionActual() + 1));
+  try {
+    datos::migrar(b.c);
+    FAIL() << "se esperaba un error";
+  } catch (const db::Error &e) {
+    EXPECT_EQ(e.codigo(), datos::VersionPosterior);
+    EXPECT_TRUE(e.texto().contains(b.usuarios())) << e.texto().toStdString();
+  }
+  EXPECT_TRUE(prueba::tablas(b.c, "main").isEmpty());
+  EXPECT_EQ(contar(b.c, "PRAGMA main.user_version"), 0);
+}
+
+TEST(Esquema, UnPasoQueFallaNoDejaNingunArchivoAMedias) {
+  // The users part of the step fails after the main part ran: both files must
+  // stay as they were.
+  BaseTemporal b;
+  b.c.Execute("CREATE TABLE usuarios.USUARIOS (x)");
+  EXPECT_THROW(datos::migrar(b.c), db::Error);
+  EXPECT_EQ(b.c.nivelTransaccion(), 0);
+  b.c.cerrar();
+  b.abrir();
+  EXPECT_TRUE(prueba::tablas(b.c, "main").isEmpty());
+  EXPECT_EQ(contar(b.c, "PRAGMA main.user_version"), 0);
+  EXPECT_EQ(contar(b.c, "PRAGMA usuarios.user_version"), 0);
+}
