@@ -1,10 +1,13 @@
 #include "app/aplicacion.h"
 #include "app/arranque.h"
 #include "app/contrasenas.h"
+#include "app/frmSplash.h"
 #include "support/carpeta_temporal.h"
 #include "support/cuadros_prueba.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -164,4 +167,13 @@ TEST(Arranque, ErrorAlAbrirLasBasesSeMuestraUnaVezSinClaves) {
   EXPECT_EQ(i.arrancar(), FinArranque::Error);
   EXPECT_TRUE(i.cuadros.vistos.value(0).texto.contains("usuarios.mdb"));
   EXPECT_FALSE(QFile::exists(i.carpeta.archivo("usuarios.mdb")));
+}
+
+TEST(Splash, MuestraLaVersion) {
+  frmSplash s;
+  s.show();
+  EXPECT_EQ(s.lblversion->text(), QStringLiteral(NORVI_VERSION));
+  EXPECT_EQ(s.size(), QSize(400, 207));
+  QDir().mkpath(QStringLiteral(NORVI_CARPETA_PROGRAMA "/../capturas"));
+  s.grab().save(QStringLiteral(NORVI_CARPETA_PROGRAMA "/../capturas/frmSplash.png"));
 }

@@ -56,6 +56,7 @@ int Tabla::ordinal(const QString &nombre) const {
 void Tabla::setIndex(const QString &indice) {
   if (indice.isEmpty()) {
     indice_.clear();
+    indiceUnico_ = false;
     colsIndice_.clear();
     posIndice_.clear();
     return;
@@ -82,7 +83,18 @@ void Tabla::setIndex(const QString &indice) {
       pos << ordinal(col);
     }
   }
+  bool unico = false;
+  {
+    sqlite3_stmt *lista = c_.preparada(
+        QStringLiteral("PRAGMA %1.index_list(%2)").arg(esquema_, comillas(tabla_)));
+    Paso p{lista};
+    while (sqlite3_step(lista) == SQLITE_ROW)
+      if (QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(lista, 1))) ==
+          real.toString())
+        unico = sqlite3_column_int(lista, 2) != 0;
+  }
   indice_ = indice;
+  indiceUnico_ = unico;
   colsIndice_ = cols;
   posIndice_ = pos;
   if (actual_)
@@ -188,7 +200,12 @@ bool Tabla::mover(bool adelante) {
   const int n = colsIndice_.size();
   const QString mayor = adelante ? ">" : "<";
   const QString orden = ordenSql(!adelante);
-  for (int nivel = n; nivel >= 0; --nivel) {
+  // Under a unique index no other row shares non-empty key values, so the
+  // first attempt (same values, next rowid) would only cost a query.
+  bool saltarPrimero = indiceUnico_ && n > 0;
+  for (const QVariant &v : clave_)
+    saltarPrimero = saltarPrimero && !v.isNull();
+  for (int nivel = saltarPrimero ? n - 1 : n; nivel >= 0; --nivel) {
     QStringList cond;
     QVariantList ps;
     for (int i = 0; i < nivel; ++i) {

@@ -79,6 +79,7 @@ private:
   QString tabla_, esquema_, indice_;
   QStringList columnas_, colsIndice_;
   QList<int> posIndice_; // ordinal of each index column
+  bool indiceUnico_ = false;
 
   mutable bool actual_ = false; // a row is current
   bool bof_ = false, eof_ = false;

@@ -157,3 +157,14 @@ TEST(Tabla, IndiceConNombreRepetidoSeGuardaConElDeLaTabla) {
   EXPECT_THROW(t.setIndex("NoExiste"), db::Error);
   EXPECT_THROW(db::Tabla(b.c, "NOEXISTE"), db::Error);
 }
+
+TEST(Tabla, IndiceUnicoConValoresVaciosRecorreCadaFila) {
+  Catalogo b;
+  b.c.Execute("INSERT INTO LIBROS (NULI, TITU) VALUES (NULL, 'a'), (NULL, 'b')");
+  db::Tabla t(b.c, "LIBROS");
+  t.setIndex("Registro");
+  QStringList vistos;
+  for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+    vistos << t.campo("NULI").toString() + t.campo("TITU").toString().left(1);
+  EXPECT_EQ(vistos, (QStringList{"a", "b", "5Z", QString::fromUtf8("10á"), "20M", "30M", "40"}));
+}
