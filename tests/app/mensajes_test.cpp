@@ -2,10 +2,13 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 // The Spanish texts are those of the list the table was written from, kept
-// verbatim in the fixture: every number, every blank.
+// verbatim in the fixture: every number, every blank. Only the two export
+// messages differ: they name the export folder in the user's home ("%1")
+// instead of a drive C: that does not exist here.
 TEST(Mensajes, CadaNumeroConSuTextoEspanolExacto) {
   QFile f(QStringLiteral(NORVI_DATOS_PRUEBA "/mensajes_es_esperados.txt"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -17,10 +20,18 @@ TEST(Mensajes, CadaNumeroConSuTextoEspanolExacto) {
     ASSERT_TRUE(r.hasMatch()) << l.toStdString();
     const int n = r.captured(1).toInt();
     esperados << n;
-    EXPECT_EQ(m.texto(1, n), r.captured(2)) << n;
+    QString esperado = r.captured(2);
+    if (n == 121 || n == 168)
+      esperado.replace(" en la carpeta ExportarNorvi32 del disco duro C:\\.", " en la carpeta %1.");
+    EXPECT_EQ(m.texto(1, n), esperado) << n;
   }
   EXPECT_EQ(esperados.size(), 637);
-  EXPECT_EQ(m.numeros(), esperados);
+  // Beyond the list, only the first lines of the warnings before deleting a
+  // genre or a periodicity in use, which had no text of their own.
+  QList<int> todos = esperados;
+  todos << 513 << 514;
+  std::sort(todos.begin(), todos.end());
+  EXPECT_EQ(m.numeros(), todos);
 }
 
 TEST(Mensajes, LasTresLenguasTienenCadaTexto) {

@@ -2,11 +2,12 @@
 // the executable), where the databases and settings files live.
 #include "app/aplicacion.h"
 #include "app/arranque.h"
+#include "main/bloqueo.h"
+#include "main/ventanas.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QLabel>
-#include <QMainWindow>
+#include <QDir>
 
 int main(int argc, char **argv) {
   QApplication qapp(argc, argv);
@@ -21,16 +22,14 @@ int main(int argc, char **argv) {
   opciones.process(qapp);
 
   Aplicacion app(opciones.value(carpeta));
+  // Held for the whole run, before the databases are opened: a copy that
+  // compacts or repairs waits for no one and is waited for by a new start.
+  auto bloqueo = QDir(app.carpeta()).exists() ? std::make_unique<BloqueoBase>(app.carpeta())
+                                              : std::unique_ptr<BloqueoBase>();
   Arranque arranque;
   arranque.idiomaNuevo = idiomaDelSistema();
-  arranque.mostrarPrincipal = [](Aplicacion &a) {
-    auto *w = new QMainWindow;
-    w->setObjectName("Principal");
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setWindowTitle("Norvi32 - " + a.ajustes.NombreCentro);
-    w->setCentralWidget(new QLabel(a.TextoMensaje(997), w));
-    w->resize(640, 400);
-    w->show();
+  arranque.mostrarPrincipal = [&bloqueo](Aplicacion &a) {
+    mostrarPrincipal(a, std::move(bloqueo));
   };
   switch (Main(app, arranque)) {
   case FinArranque::Seguir:

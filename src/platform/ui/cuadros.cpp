@@ -3,6 +3,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QWidget>
 
 namespace ui {
 
@@ -28,13 +29,24 @@ QMessageBox::Icon iconoQt(Icono i) {
 }
 } // namespace
 
-void fijarContestador(Contestador c) { contestador() = std::move(c); }
-bool hayContestador() { return bool(contestador()); }
+void fijarContestador(Contestador c) {
+  contestador() = std::move(c);
+}
+bool hayContestador() {
+  return bool(contestador());
+}
+Contestacion contestar(const Cuadro &c) {
+  return contestador()(c);
+}
 
 Respuesta mensaje(QWidget *padre, const QString &texto, const QString &titulo, Icono icono,
                   Botones botones) {
   if (contestador()) {
-    Cuadro c{texto, titulo, icono, botones};
+    Cuadro c;
+    c.texto = texto;
+    c.titulo = titulo;
+    c.icono = icono;
+    c.botones = botones;
     return contestador()(c).respuesta;
   }
   QMessageBox box(iconoQt(icono), titulo, texto, QMessageBox::NoButton, padre);
@@ -97,6 +109,31 @@ bool pedirTexto(QWidget *padre, const QString &titulo, const QString &etiqueta, 
     return false;
   valor = d.textValue();
   return true;
+}
+
+QString titulo(QWidget *padre, Titulo t, const Textos &textos) {
+  switch (t) {
+  case Titulo::Atencion:
+    if (textos) {
+      const QString a = textos(kMensajeAtencion);
+      if (!a.isEmpty())
+        return a;
+    }
+    break;
+  case Titulo::Ventana:
+    if (padre && !padre->window()->windowTitle().isEmpty())
+      return padre->window()->windowTitle();
+    break;
+  case Titulo::Programa:
+    break;
+  }
+  return QString::fromLatin1(kTituloPrograma);
+}
+
+Respuesta mensaje(QWidget *padre, const Textos &textos, int numero, Titulo t, Icono icono,
+                  Botones botones) {
+  return mensaje(padre, textos ? textos(numero) : QString(), titulo(padre, t, textos), icono,
+                 botones);
 }
 
 } // namespace ui

@@ -20,6 +20,7 @@ struct Cuadro {
   bool oculto = false; // a password box
   QString valorInicial;
   int maximo = 0;
+  bool eligeImpresora = false; // the printer choice: texto holds the printers, one a line
 };
 
 struct Contestacion {
@@ -32,6 +33,9 @@ struct Contestacion {
 using Contestador = std::function<Contestacion(const Cuadro &)>;
 void fijarContestador(Contestador c);
 bool hayContestador();
+// Hands a box of another kind (the printer choice) to the contestador; only
+// while there is one.
+Contestacion contestar(const Cuadro &c);
 
 Respuesta mensaje(QWidget *padre, const QString &texto, const QString &titulo,
                   Icono icono = Icono::Ninguno, Botones botones = Botones::Aceptar);
@@ -39,5 +43,25 @@ Respuesta mensaje(QWidget *padre, const QString &texto, const QString &titulo,
 // A one-line text prompt; returns false when cancelled.
 bool pedirTexto(QWidget *padre, const QString &titulo, const QString &etiqueta, QString &valor,
                 bool oculto = false, int maximo = 0);
+
+// Message boxes by number. The text of message n in the interface language
+// comes from the caller (the message table belongs to the application).
+using Textos = std::function<QString(int)>;
+
+// The program's title: the title of every box that has none of its own.
+inline constexpr const char *kTituloPrograma = "Norvi32";
+inline constexpr int kMensajeAtencion = 112;
+
+enum class Titulo {
+  Ventana,  // the caption of the window the box belongs to
+  Atencion, // message 112 "Atención"
+  Programa, // "Norvi32"
+};
+// The title a box gets by those rules; a window without a caption (or no
+// window) gives the program's title.
+QString titulo(QWidget *padre, Titulo t, const Textos &textos);
+
+Respuesta mensaje(QWidget *padre, const Textos &textos, int numero, Titulo t,
+                  Icono icono = Icono::Ninguno, Botones botones = Botones::Aceptar);
 
 } // namespace ui

@@ -1,0 +1,142 @@
+#include "access/VerUsuarios.h"
+#include "access/perfiles.h"
+#include "app/aplicacion.h"
+#include "app/contrasenas.h"
+#include "platform/ui/colocacion.h"
+#include "platform/ui/cuadros.h"
+#include "platform/ui/iconos.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+VerUsuarios::VerUsuarios(Aplicacion &app, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+  setObjectName(QStringLiteral("VerUsuarios"));
+  setAttribute(Qt::WA_DeleteOnClose);
+
+  Flex = new QTableWidget(this);
+  Flex->setObjectName(QStringLiteral("Flex"));
+  Flex->setColumnCount(1);
+  Flex->verticalHeader()->hide();
+  Flex->horizontalHeader()->setStretchLastSection(true);
+  Flex->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Flex->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Flex->setSelectionMode(QAbstractItemView::SingleSelection);
+  Flex->setFixedSize(240, 220);
+  Label1 = new QLabel(this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Text1 = new QLineEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setEchoMode(QLineEdit::Password);
+  Text1->setMaxLength(contrasena::kLongitudMaxima);
+  Text1->installEventFilter(this);
+  auto boton = [this](const char *nombre, int icono) {
+    auto *b = new QPushButton(this);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setIcon(ui::icono(icono));
+    b->setAutoDefault(false);
+    return b;
+  };
+  BtnAceptar = boton("BtnAceptar", 101);
+  BtnAceptar->setDefault(true);
+  btnSalir = boton("btnSalir", 102);
+  connect(BtnAceptar, &QPushButton::clicked, this, &VerUsuarios::BtnAceptar_Click);
+  connect(btnSalir, &QPushButton::clicked, this, &VerUsuarios::btnSalir_Click);
+  connect(Flex, &QTableWidget::cellClicked, this, &VerUsuarios::Flex_Click);
+
+  auto *clave = new QVBoxLayout;
+  clave->addWidget(Label1);
+  clave->addWidget(Text1);
+  auto *botones = new QHBoxLayout;
+  botones->addLayout(clave);
+  botones->addStretch();
+  botones->addWidget(BtnAceptar);
+  botones->addWidget(btnSalir);
+  auto *raiz = new QVBoxLayout(this);
+  raiz->addWidget(Flex);
+  raiz->addLayout(botones);
+
+  // Form_Load
+  setWindowTitle(app_.TextoMensaje(998));
+  Label1->setText(app_.TextoMensaje(24));
+  BtnAceptar->setText(app_.TextoMensaje(18));
+  btnSalir->setText(app_.TextoMensaje(19));
+  if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
+    p->setEnabled(false);
+  Flex->setHorizontalHeaderLabels({app_.TextoMensaje(16)});
+  const QStringList nombres = perfiles::usuarios(app_);
+  Flex->setRowCount(int(nombres.size()));
+  for (int i = 0; i < nombres.size(); ++i)
+    Flex->setItem(i, 0, new QTableWidgetItem(nombres[i]));
+  Label1->hide();
+  Text1->hide();
+  BtnAceptar->hide();
+  setFixedSize(sizeHint().expandedTo(QSize(280, 330)));
+  ui::colocar(this);
+}
+
+void VerUsuarios::Flex_Click() {
+  Label1->show();
+  Text1->show();
+  BtnAceptar->show();
+  Text1->setFocus();
+}
+
+void VerUsuarios::BtnAceptar_Click() {
+  if (BtnAceptar->isHidden() || Flex->rowCount() == 0)
+    return;
+  const int fila = std::max(0, Flex->currentRow());
+  const QString nombre = Flex->item(fila, 0)->text();
+  if (nombre.compare(perfiles::kAdministrador, Qt::CaseInsensitive) == 0) {
+    ui::mensaje(this, app_.TextoMensaje(1), QString::fromLatin1(ui::kTituloPrograma));
+    return;
+  }
+  if (!perfiles::claveAdministradorCorrecta(app_, Text1->text())) {
+    Text1->clear();
+    Text1->setFocus();
+    return;
+  }
+  db::Tabla &u = app_.tablas().USUARIOS;
+  u.setIndex(QStringLiteral("Usuario"));
+  u.Seek(QStringLiteral("="), nombre);
+  if (u.NoMatch()) {
+    perfiles::volverAlUsuarioActual(app_);
+    return;
+  }
+  // The editor reads the chosen row while it is made; an editor already open
+  // on another profile gives way.
+  app_.estado.ModoUsuario = QStringLiteral("Modif");
+  if (QWidget *viejo = app_.ventanas().abierta(QStringLiteral("Usuario")))
+    delete viejo;
+  if (QWidget *w = app_.ventanas().ventana(QStringLiteral("Usuario")))
+    w->show();
+  close();
+}
+
+void VerUsuarios::btnSalir_Click() {
+  close();
+}
+
+void VerUsuarios::reject() {
+  close();
+}
+
+bool VerUsuarios::eventFilter(QObject *o, QEvent *e) {
+  if (o == Text1 && e->type() == QEvent::FocusIn)
+    QTimer::singleShot(0, Text1, &QLineEdit::selectAll);
+  return QDialog::eventFilter(o, e);
+}
+
+void VerUsuarios::closeEvent(QCloseEvent *e) {
+  perfiles::volverAlUsuarioActual(app_);
+  if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
+    p->setEnabled(true);
+  e->accept();
+}

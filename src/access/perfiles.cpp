@@ -1,0 +1,269 @@
+#include "access/perfiles.h"
+#include "access/sesion.h"
+#include "app/aplicacion.h"
+#include "app/contrasenas.h"
+#include "data/datos.h"
+
+namespace perfiles {
+
+namespace {
+
+namespace d = datos::derechos;
+
+// Item lists: the position of line 0 and the number of lines; the tools list
+// adds its separator item 11 and item 12, whose rights stand apart.
+struct Lista {
+  int base, lineas, mensaje;
+};
+constexpr Lista kListasDef[kListas] = {
+    {d::Gestion, 9, 900},    {d::Listados, 14, 909}, {d::Manten, 22, 931}, {d::Estad, 9, 965},
+    {d::Corres + 1, 7, 974}, {d::Herr, 13, 981},     {d::Ayud, 6, 992},
+};
+constexpr int kLineaCDU = 11, kLineaSocios = 13; // List2: parents of MnuCDUCDU and mSocios
+constexpr int kLineaImpr = 21;                   // List3: parent of mImpr
+constexpr int kSeparadorHerr = 11, kCorreoHerr = 12;
+const QString kSeparador(38, QLatin1Char('-'));
+
+QString sinAmpersand(QString s) {
+  const int i = int(s.indexOf(QLatin1Char('&')));
+  if (i >= 0)
+    s.remove(i, 1);
+  return s;
+}
+
+db::Tabla &buscar(Aplicacion &app, const QString &nombre) {
+  db::Tabla &u = app.tablas().USUARIOS;
+  u.setIndex(QStringLiteral("Usuario"));
+  u.Seek(QStringLiteral("="), nombre);
+  return u;
+}
+
+bool mismoNombre(const QString &a, const QString &b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Whatever a save or a deletion ends in, the cursor stands on the signed-in
+// user again.
+struct AlUsuarioActual {
+  Aplicacion &app;
+  ~AlUsuarioActual() {
+    try {
+      volverAlUsuarioActual(app);
+    } catch (...) {
+    }
+  }
+};
+
+QString textoDe(const std::exception &e) {
+  if (auto *x = dynamic_cast<const db::Error *>(&e))
+    return QStringLiteral("%1 %2").arg(x->codigo()).arg(x->texto());
+  return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+int numLineas(int lista) {
+  return lista >= 0 && lista < kListas ? kListasDef[lista].lineas : 0;
+}
+
+int posicion(int lista, int linea) {
+  if (linea < 0 || linea >= numLineas(lista))
+    return -1;
+  if (lista == 5 && linea == kSeparadorHerr)
+    return d::HerrItem11;
+  if (lista == 5 && linea == kCorreoHerr)
+    return d::HerrItem12;
+  return kListasDef[lista].base + linea;
+}
+
+QStringList textosLista(const Aplicacion &app, int lista) {
+  QStringList r;
+  const int propias = lista == 5 ? 11 : numLineas(lista);
+  for (int i = 0; i < propias; ++i) {
+    const QString m = app.TextoMensaje(kListasDef[lista].mensaje + i);
+    r << (m == QLatin1String("-") ? kSeparador : sinAmpersand(m));
+  }
+  if (lista == 5)
+    r << kSeparador << sinAmpersand(app.TextoMensaje(711));
+  return r;
+}
+
+QString textoCabecera(const Aplicacion &app, int lista) {
+  return sinAmpersand(app.TextoMensaje(50 + lista));
+}
+
+Perfil nuevo() {
+  Perfil p;
+  for (int l = 0; l < kListas; ++l) {
+    p.items[size_t(l)] = QList<bool>(numLineas(l), true);
+    p.cabeceras[size_t(l)] = true;
+  }
+  p.items[5][kSeparadorHerr] = false;
+  p.items[5][kCorreoHerr] = false;
+  return p;
+}
+
+Perfil leer(const db::Tabla &u) {
+  Perfil p;
+  p.usuario = u.campo(d::Usuario).toString();
+  p.prestar = db::esSi(u.campo(d::CampoPrestar));
+  for (int l = 0; l < kListas; ++l) {
+    for (int i = 0; i < numLineas(l); ++i)
+      p.items[size_t(l)] << db::esSi(u.campo(posicion(l, i)));
+    p.cabeceras[size_t(l)] = db::esSi(u.campo(d::Cabeceras + l));
+  }
+  return p;
+}
+
+QList<QPair<int, bool>> derechos(const Perfil &p) {
+  QList<QPair<int, bool>> r;
+  for (int l = 0; l < kListas; ++l) {
+    const QList<bool> &items = p.items[size_t(l)];
+    bool alguno = false;
+    for (int i = 0; i < numLineas(l); ++i) {
+      const bool si = items.value(i);
+      r << qMakePair(posicion(l, i), si);
+      alguno = alguno || si;
+    }
+    // The header shows while any of its items does.
+    r << qMakePair(d::Cabeceras + l, alguno);
+  }
+  const QList<bool> &listados = p.items[1], &manten = p.items[2];
+  for (int k = 0; k < 2; ++k)
+    r << qMakePair(d::MCDU1 + k, listados.value(kLineaCDU));
+  for (int k = 0; k < 4; ++k)
+    r << qMakePair(d::MSoc0 + k, listados.value(kLineaSocios));
+  for (int k = 0; k < 7; ++k)
+    r << qMakePair(d::MIFT0 + k, manten.value(kLineaImpr));
+  r << qMakePair(d::CampoPrestar, p.prestar);
+  return r;
+}
+
+Resultado comprobar(Aplicacion &app, const Perfil &p, bool esNuevo) {
+  if (p.usuario.trimmed().isEmpty())
+    return Resultado::NombreVacio;
+  if (esNuevo) {
+    buscar(app, p.usuario);
+    const bool existe = !app.tablas().USUARIOS.NoMatch();
+    volverAlUsuarioActual(app);
+    if (existe)
+      return Resultado::Existe;
+  }
+  return Resultado::Hecho;
+}
+
+Salida guardar(Aplicacion &app, const Perfil &p, bool esNuevo, const QString &claveAdministrador) {
+  AlUsuarioActual volver{app};
+  Salida s;
+  s.r = comprobar(app, p, esNuevo);
+  if (s.r != Resultado::Hecho)
+    return s;
+  if (!esNuevo && mismoNombre(p.usuario, kAdministrador))
+    return {Resultado::Administrador, {}};
+  if (esNuevo && !claveAdministradorCorrecta(app, claveAdministrador))
+    return {Resultado::ClaveAdministrador, {}};
+  // Hashing takes a moment: done before the transaction.
+  const QString nuevaClave = p.clave.isEmpty() ? QString() : contrasena::hash(p.clave);
+  db::Tabla &u = app.tablas().USUARIOS;
+  try {
+    db::Transaccion t(app.conexion());
+    buscar(app, p.usuario);
+    if (esNuevo) {
+      u.AddNew();
+      u.setCampo(d::Usuario, datos::recortar("USUARIOS", "Usuario", p.usuario));
+    } else {
+      if (u.NoMatch())
+        return {Resultado::NoExiste, {}};
+      u.Edit();
+    }
+    for (const auto &[pos, si] : derechos(p))
+      u.setCampo(pos, db::sino(si));
+    if (!nuevaClave.isEmpty()) {
+      u.setCampo(d::Clave, nuevaClave);
+    } else if (!esNuevo) {
+      // A password an older program kept in clear is kept as its hash.
+      const QString guardada = u.campo(d::Clave).toString();
+      if (!guardada.isEmpty() && !contrasena::esHash(guardada))
+        u.setCampo(d::Clave, contrasena::hash(guardada));
+    }
+    u.Update();
+    t.confirmar();
+  } catch (const std::exception &e) {
+    if (u.editando())
+      u.CancelUpdate();
+    s = {Resultado::Error, textoDe(e)};
+  }
+  return s;
+}
+
+Salida eliminar(Aplicacion &app, const QString &usuario) {
+  AlUsuarioActual volver{app};
+  if (mismoNombre(usuario, kAdministrador))
+    return {Resultado::Administrador, {}};
+  if (mismoNombre(usuario, app.estado.UsuarioActual))
+    return {Resultado::Propio, {}};
+  Salida s;
+  try {
+    db::Transaccion t(app.conexion());
+    db::Tabla &u = buscar(app, usuario);
+    if (u.NoMatch()) {
+      s.r = Resultado::NoExiste;
+    } else {
+      u.Delete();
+      t.confirmar();
+    }
+  } catch (const std::exception &e) {
+    s = {Resultado::Error, textoDe(e)};
+  }
+  return s;
+}
+
+bool claveAdministradorCorrecta(Aplicacion &app, const QString &tecleada) {
+  const bool ok =
+      acceso::comprobarUsuario(app, kAdministrador, tecleada) == acceso::Comprobacion::Correcta;
+  volverAlUsuarioActual(app);
+  return ok;
+}
+
+QStringList usuarios(Aplicacion &app) {
+  QStringList r;
+  db::Tabla &u = app.tablas().USUARIOS;
+  u.setIndex(QStringLiteral("Usuario"));
+  for (u.MoveFirst(); !u.Eof(); u.MoveNext())
+    r << u.campo(d::Usuario).toString();
+  volverAlUsuarioActual(app);
+  return r;
+}
+
+void volverAlUsuarioActual(Aplicacion &app) {
+  buscar(app, app.estado.UsuarioActual);
+}
+
+QString texto(const Aplicacion &app, Texto t) {
+  struct Fila {
+    Texto t;
+    const char *es, *ca, *gl;
+  };
+  static constexpr Fila kFilas[] = {
+      {Texto::NombreVacio, "Escriba el nombre del usuario", "Escrigui el nom de l'usuari",
+       "Escriba o nome do usuario"},
+      {Texto::Propio, "No puede eliminar su propio perfil", "No pot eliminar el seu propi perfil",
+       "Non pode eliminar o seu propio perfil"},
+      {Texto::NoExiste, "Ese usuario ya no existe", "Aquest usuari ja no existeix",
+       "Ese usuario xa non existe"},
+  };
+  for (const Fila &f : kFilas)
+    if (f.t == t) {
+      switch (app.ajustes.IdiomaInterfaz) {
+      case 2:
+        return QString::fromUtf8(f.ca);
+      case 3:
+        return QString::fromUtf8(f.gl);
+      default:
+        return QString::fromUtf8(f.es);
+      }
+    }
+  return {};
+}
+
+} // namespace perfiles

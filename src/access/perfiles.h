@@ -1,0 +1,88 @@
+#pragma once
+// What the profile editor (Usuario) and the user list (VerUsuarios) decide and
+// write, apart from their windows: the seven check lists of menu rights, the
+// rights a save stores, and the save and deletion of a USUARIOS row, each in
+// one transaction. Both leave the shared USUARIOS cursor on the signed-in
+// user's row.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+class Aplicacion;
+namespace db {
+class Tabla;
+}
+
+namespace perfiles {
+
+// The item lists List1 to List7 (0-6): the items of mGestión, mListados,
+// mManten, mEstad, mCorres, mHerr and mAyud; above each, its header's line.
+inline constexpr int kListas = 7;
+int numLineas(int lista);
+// The USUARIOS position of a line of an item list.
+int posicion(int lista, int linea);
+// Line captions in the interface language: a menu caption without its first
+// "&", a separator as a row of hyphens.
+QStringList textosLista(const Aplicacion &app, int lista);
+QString textoCabecera(const Aplicacion &app, int lista);
+
+// A profile as the editor shows it.
+struct Perfil {
+  QString usuario;
+  QString clave; // typed; empty keeps the stored one
+  bool prestar = false;
+  std::array<QList<bool>, kListas> items;
+  std::array<bool, kListas> cabeceras{};
+};
+
+// A new profile: every item and header granted but the two last lines of the
+// tools list; no lend right.
+Perfil nuevo();
+// The current row of a USUARIOS cursor (no password).
+Perfil leer(const db::Tabla &usuarios);
+
+// Every position a save writes, with its value: the rights of the lines, each
+// header's right from its items (whatever its own line shows), and the
+// submenu fields that follow their parent item.
+QList<QPair<int, bool>> derechos(const Perfil &p);
+
+enum class Resultado {
+  Hecho,
+  NombreVacio,        // no name typed
+  Existe,             // a new profile with a name in use (any letter case)
+  ClaveAdministrador, // a new profile without the administrator's password
+  NoExiste,           // the profile to change or delete is no longer there
+  Administrador,      // the administrator's profile is never changed or deleted here
+  Propio,             // the signed-in user's own profile is not deleted
+  Error,              // the engine refused; `error` says why and nothing changed
+};
+
+struct Salida {
+  Resultado r = Resultado::Hecho;
+  QString error;
+};
+
+// The checks of a save that need no password: the name, and for a new profile
+// that it is not in use.
+Resultado comprobar(Aplicacion &app, const Perfil &p, bool esNuevo);
+// Saves a new profile (`claveAdministrador` must be the administrator's
+// password) or changes the row of p.usuario.
+Salida guardar(Aplicacion &app, const Perfil &p, bool esNuevo,
+               const QString &claveAdministrador = {});
+Salida eliminar(Aplicacion &app, const QString &usuario);
+
+// The typed text against the stored password of "Administrador".
+bool claveAdministradorCorrecta(Aplicacion &app, const QString &tecleada);
+// Every user's name in the order of the index Usuario.
+QStringList usuarios(Aplicacion &app);
+// Puts the USUARIOS cursor back on the signed-in user (UsuarioActual).
+void volverAlUsuarioActual(Aplicacion &app);
+
+inline const QString kAdministrador = QStringLiteral("Administrador");
+
+// Texts of these windows that the message table does not hold.
+enum class Texto { NombreVacio, Propio, NoExiste };
+QString texto(const Aplicacion &app, Texto t);
+
+} // namespace perfiles

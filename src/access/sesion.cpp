@@ -1,0 +1,84 @@
+#include "access/sesion.h"
+#include "app/aplicacion.h"
+#include "app/contrasenas.h"
+
+namespace acceso {
+
+namespace {
+db::Tabla &buscar(Aplicacion &app, const QString &nombre) {
+  db::Tabla &u = app.tablas().USUARIOS;
+  u.setIndex(QStringLiteral("Usuario"));
+  u.Seek(QStringLiteral("="), nombre);
+  return u;
+}
+} // namespace
+
+ui::Textos textos(Aplicacion &app) {
+  return [&app](int n) { return app.TextoMensaje(n); };
+}
+
+Comprobacion comprobarUsuario(Aplicacion &app, const QString &nombre, const QString &clave) {
+  db::Tabla &u = buscar(app, nombre);
+  if (u.NoMatch())
+    return Comprobacion::NoExiste;
+  const QVariant guardada = u.campo(QStringLiteral("Clave"));
+  if (guardada.isNull())
+    return Comprobacion::ClaveErronea;
+  return contrasena::verificar(clave, guardada.toString()) ? Comprobacion::Correcta
+                                                           : Comprobacion::ClaveErronea;
+}
+
+void iniciarSesion(Aplicacion &app, const QString &nombre, const QString &clave) {
+  app.estado.ClaveAceptada = QStringLiteral("S");
+  app.estado.UsuarioActual = nombre;
+  db::Tabla &u = buscar(app, nombre);
+  if (u.NoMatch())
+    return;
+  const QString guardado = u.campo(QStringLiteral("Usuario")).toString().toUpper();
+  if (guardado == QLatin1String("BIBLIOTECA") || guardado == QLatin1String("USUARIO"))
+    app.ajustes.EsColegio = QStringLiteral("N");
+  else if (guardado == QLatin1String("IES"))
+    app.ajustes.EsColegio = QStringLiteral("S");
+
+  if (contrasena::esHash(u.campo(QStringLiteral("Clave")).toString()))
+    return;
+  // A password kept in clear by an older program is hashed now that it is
+  // known. Should the write fail the login still stands, and the next one
+  // tries again.
+  try {
+    db::Transaccion t(app.conexion());
+    u.Edit();
+    u.setCampo(QStringLiteral("Clave"), contrasena::hash(clave));
+    u.Update();
+    t.confirmar();
+  } catch (const std::exception &) {
+    if (u.editando())
+      u.CancelUpdate();
+  }
+  buscar(app, nombre);
+}
+
+void guardarContrasena(Aplicacion &app, const QString &usuario, const QString &nueva) {
+  const QString h = contrasena::hash(nueva);
+  db::Transaccion t(app.conexion());
+  db::Tabla &u = buscar(app, usuario);
+  if (u.NoMatch())
+    throw db::Error(db::SinRegistroActual,
+                    QStringLiteral("No se encuentra el usuario %1").arg(usuario));
+  try {
+    u.Edit();
+    u.setCampo(QStringLiteral("Clave"), h);
+    u.Update();
+  } catch (...) {
+    if (u.editando())
+      u.CancelUpdate();
+    throw;
+  }
+  t.confirmar();
+}
+
+bool claveAccesoCorrecta(const Ajustes &a, const QString &tecleada) {
+  return contrasena::verificar(tecleada, a.ClaveAcceso, true);
+}
+
+} // namespace acceso

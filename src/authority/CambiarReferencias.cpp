@@ -1,0 +1,192 @@
+#include "authority/CambiarReferencias.h"
+#include "authority/CineGene.h"
+#include "authority/reemplazo.h"
+
+#include "app/aplicacion.h"
+#include "platform/ui/cuadros.h"
+#include "platform/ui/iconos.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QToolButton>
+
+using namespace autoridad;
+
+namespace {
+
+int px(int twips) {
+  return (twips + 7) / 15;
+}
+QRect caja(int x, int y, int ancho, int alto) {
+  return {px(x), px(y), px(ancho), px(alto)};
+}
+
+QComboBox *lista(QWidget *padre, const char *nombre, const QRect &r) {
+  auto *c = new QComboBox(padre);
+  c->setObjectName(QLatin1String(nombre));
+  c->setGeometry(r);
+  return c;
+}
+
+// A code box follows the list beside it and takes no input of its own.
+void bloquear(QComboBox *c) {
+  c->setAttribute(Qt::WA_TransparentForMouseEvents);
+  c->setFocusPolicy(Qt::NoFocus);
+}
+
+QToolButton *boton(QWidget *padre, const char *nombre, int x, int icono) {
+  auto *b = new QToolButton(padre);
+  b->setObjectName(QLatin1String(nombre));
+  b->setGeometry(caja(x, 2160, 1695, 565));
+  b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  b->setIcon(ui::icono(icono));
+  QFont f = b->font();
+  f.setPointSizeF(8.25);
+  f.setBold(true);
+  b->setFont(f);
+  return b;
+}
+
+} // namespace
+
+CambiarReferencias::CambiarReferencias(Aplicacion &app, QWidget *padre)
+    : QDialog(padre, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+  setObjectName(QStringLiteral("CambiarReferencias"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+  construir();
+}
+
+void CambiarReferencias::construir() {
+  setFixedSize(px(7530), px(2865));
+  QFont normal = font();
+  normal.setPointSizeF(9.75);
+  setFont(normal);
+
+  Frame1 = new QGroupBox(this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Frame1->setGeometry(caja(120, 120, 7215, 1935));
+  Frame1->setStyleSheet(QStringLiteral("QGroupBox#Frame1 { font-weight: bold; }"));
+  Label1 = new QLabel(Frame1);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setGeometry(caja(120, 330, 6975, 270));
+  Label2 = new QLabel(Frame1);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setGeometry(caja(120, 1050, 6975, 270));
+  Combo1 = lista(Frame1, "Combo1", caja(120, 600, 5205, 360));
+  Combo2 = lista(Frame1, "Combo2", caja(5400, 600, 1695, 360));
+  Combo3 = lista(Frame1, "Combo3", caja(120, 1320, 5205, 360));
+  Combo4 = lista(Frame1, "Combo4", caja(5400, 1320, 1695, 360));
+  bloquear(Combo2);
+  bloquear(Combo4);
+
+  BtnSalir = boton(this, "BtnSalir", 3840, 102);
+  BtnAceptar = boton(this, "BtnAceptar", 5640, 101);
+
+  // Only a choice from a list moves the code beside it.
+  connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int i) {
+    Combo2->setCurrentIndex(i);
+    actualizarAceptar();
+  });
+  connect(Combo3, &QComboBox::currentIndexChanged, this, [this](int i) {
+    Combo4->setCurrentIndex(i);
+    actualizarAceptar();
+  });
+  connect(BtnAceptar, &QToolButton::clicked, this, &CambiarReferencias::BtnAceptar_Click);
+  connect(BtnSalir, &QToolButton::clicked, this, &CambiarReferencias::BtnSalir_Click);
+}
+
+void CambiarReferencias::showEvent(QShowEvent *e) {
+  QDialog::showEvent(e);
+  if (!cargada_) {
+    cargada_ = true;
+    Form_Load();
+  }
+}
+
+void CambiarReferencias::Form_Load() {
+  auto t = [this](int n) { return app_.TextoMensaje(n); };
+  BtnAceptar->setText(t(18));
+  BtnSalir->setText(t(19));
+  const QString &contexto = app_.estado.Contexto;
+  valido_ = contexto == QLatin1String("MRe") || contexto == QLatin1String("CDU");
+  if (contexto == QLatin1String("MRe")) {
+    modo_ = Modo::Referencias;
+    setWindowTitle(t(842) + ' ' + t(225));
+    Label1->setText(t(188));
+    Label2->setText(t(189));
+    Combo2->hide();
+    Combo4->hide();
+  } else if (contexto == QLatin1String("CDU")) {
+    modo_ = Modo::CDU;
+    setWindowTitle(t(705));
+    Label1->setText(t(34));
+    Label2->setText(t(426));
+  }
+  Frame1->setTitle(windowTitle());
+  if (valido_) {
+    try {
+      entradas_ = entradasReemplazo(app_, modo_);
+    } catch (const db::Error &e) {
+      ui::mensaje(this, e.texto(), windowTitle(), ui::Icono::Critico);
+    }
+  }
+  for (const Entrada &e : entradas_) {
+    Combo1->addItem(e.nombre);
+    Combo3->addItem(e.nombre);
+    Combo2->addItem(e.codigo);
+    Combo4->addItem(e.codigo);
+  }
+  actualizarAceptar();
+
+  if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
+    move(s->availableGeometry().center() - rect().center());
+  if (QWidget *p = app_.ventanas().abierta(QLatin1String(selector::kPrincipal)))
+    p->setEnabled(false);
+}
+
+void CambiarReferencias::actualizarAceptar() {
+  const int a = Combo1->currentIndex(), b = Combo3->currentIndex();
+  const bool hay = valido_ && a >= 0 && b >= 0 && a < entradas_.size() && b < entradas_.size();
+  BtnAceptar->setEnabled(hay && !mismaEntrada(modo_, entradas_[a], entradas_[b]));
+}
+
+void CambiarReferencias::BtnAceptar_Click() {
+  if (!BtnAceptar->isEnabled())
+    return;
+  const Entrada &vieja = entradas_[Combo1->currentIndex()];
+  const Entrada &nueva = entradas_[Combo3->currentIndex()];
+  try {
+    if (!reemplazar(app_, modo_, vieja, nueva).ok())
+      return;
+  } catch (const db::Error &e) {
+    // Nothing was changed: the replacement is one transaction.
+    ui::mensaje(this, e.texto(), windowTitle(), ui::Icono::Critico);
+    return;
+  }
+  auto t = [this](int n) { return app_.TextoMensaje(n); };
+  const bool refe = modo_ == Modo::Referencias;
+  ui::mensaje(this, t(refe ? 890 : 892) + vieja.nombre + t(refe ? 891 : 893) + nueva.nombre, t(160),
+              ui::Icono::Informacion);
+}
+
+void CambiarReferencias::BtnSalir_Click() {
+  close();
+}
+
+void CambiarReferencias::reject() {
+  BtnSalir_Click();
+}
+
+void CambiarReferencias::closeEvent(QCloseEvent *e) {
+  if (cargada_) {
+    app_.estado.Contexto.clear();
+    if (QWidget *p = app_.ventanas().abierta(QLatin1String(selector::kPrincipal)))
+      p->setEnabled(true);
+  }
+  e->accept();
+}

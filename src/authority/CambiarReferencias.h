@@ -1,0 +1,46 @@
+#pragma once
+// CambiarReferencias: moves every document from one subject reference to
+// another (Contexto "MRe") or from one CDU class to another ("CDU"). Opened by
+// CineGene, which sets Contexto just before; the window reads it when first
+// shown. The main window is disabled while it is open.
+#include "authority/fichero.h"
+
+#include <QDialog>
+
+class Aplicacion;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QToolButton;
+
+class CambiarReferencias : public QDialog {
+  Q_OBJECT
+public:
+  explicit CambiarReferencias(Aplicacion &app, QWidget *padre = nullptr);
+
+  QGroupBox *Frame1;
+  QLabel *Label1, *Label2;
+  QComboBox *Combo1, *Combo2, *Combo3, *Combo4;
+  QToolButton *BtnSalir, *BtnAceptar;
+
+public slots:
+  void BtnAceptar_Click();
+  void BtnSalir_Click();
+
+protected:
+  void showEvent(QShowEvent *e) override;
+  void closeEvent(QCloseEvent *e) override;
+  void reject() override;
+
+private:
+  void construir();
+  void Form_Load();
+  // Accepting is possible with two different entries chosen.
+  void actualizarAceptar();
+
+  Aplicacion &app_;
+  autoridad::Modo modo_ = autoridad::Modo::Referencias;
+  bool valido_ = false; // Contexto named one of the two modes
+  bool cargada_ = false;
+  QList<autoridad::Entrada> entradas_;
+};

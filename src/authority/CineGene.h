@@ -1,0 +1,106 @@
+#pragma once
+// CineGene: the one window that maintains the authority files, one table at a
+// time, chosen by Contexto when it opens (the modes of modos.h). Opened from
+// the main menu it maintains the table; opened with Contexto "CDU" while
+// ModoIntro is "Intro" or "Modif" it is the CDU picker of the catalogue editor:
+// a click on a class writes it into the editor's CDU box and closes.
+//
+// The window reads Contexto and ModoIntro when it is first shown, so whoever
+// opens it sets them before showing it. What it writes is decided by
+// autoridad::Fichero.
+#include "authority/fichero.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class Aplicacion;
+class QGroupBox;
+class QLineEdit;
+class QTableWidget;
+class QToolButton;
+
+// The catalogue editor's side of the picker: the window of this name and its
+// CDU class box.
+namespace autoridad::selector {
+inline constexpr const char *kEditor = "IntroLibros";
+inline constexpr const char *kCajaCDU = "Text(12)";
+inline constexpr const char *kPrincipal = "Principal";
+} // namespace autoridad::selector
+
+class CineGene : public QDialog {
+  Q_OBJECT
+public:
+  explicit CineGene(Aplicacion &app, QWidget *padre = nullptr);
+  ~CineGene() override;
+
+  // The mode read at opening (nullptr for an unknown Contexto) and the use.
+  const autoridad::DefModo *modo() const { return modo_; }
+  bool enSelector() const { return selector_; }
+
+  QGroupBox *SSFrame1;
+  QLineEdit *Text1, *Text2, *Text3, *Text4;
+  QTableWidget *Flex;
+  QToolButton *BtnCambiarReferencias, *BtnCambiarCDU, *BtnImprimir, *BtnEliminar, *BtnCancelar,
+      *BtnSalir, *BtnModificar, *BtnAceptar, *BtnAnadir, *BtnBuscar;
+
+  int FilaElegida = -1;
+  qint64 CursoElegido = 0;
+
+public slots:
+  void BtnBuscar_Click();
+  void Flex_Click(int fila);
+  void BtnSalir_Click();
+  void BtnAnadir_Click();
+  void BtnModificar_Click();
+  void BtnAceptar_Click();
+  void BtnEliminar_Click();
+  void BtnCancelar_Click();
+  void BtnImprimir_Click();
+  void BtnCambiarReferencias_Click();
+  void BtnCambiarCDU_Click();
+
+protected:
+  void showEvent(QShowEvent *e) override;
+  void closeEvent(QCloseEvent *e) override;
+  void reject() override;
+  bool eventFilter(QObject *o, QEvent *e) override;
+  void keyPressEvent(QKeyEvent *e) override;
+
+private:
+  void construir();
+  void Form_Load();
+  void Text1_Change(const QString &texto);
+  void PrepararAlta();
+  void PrepararEdicion();
+  void PrepararBusqueda();
+
+  void rotular();
+  void llenarLista();
+  void anadirFila(const autoridad::Entrada &e);
+  void ponerFila(int fila, const autoridad::Entrada &e);
+  autoridad::Entrada entradaDeFila(int fila) const;
+  void vaciarLista();
+  void volverAlListado();
+  void abrirReemplazo(const char *contexto);
+  void rehusar(const autoridad::Resultado &r);
+  // Runs a handler's work; an error of the database engine (the write was
+  // rolled back) is shown with the engine's text.
+  void protegido(const std::function<void()> &f);
+  void buscar();
+  void anadir();
+  void aceptar();
+  void eliminar();
+  // The entry is gone from the table (someone else deleted it): the list is
+  // read again.
+  void perdida();
+  QString texto(int n) const;
+  void activarVentana(const char *nombre, bool si);
+
+  Aplicacion &app_;
+  const autoridad::DefModo *modo_ = nullptr;
+  std::unique_ptr<autoridad::Fichero> fichero_;
+  bool selector_ = false;
+  bool cargada_ = false;
+  autoridad::Entrada elegida_;
+};

@@ -1,0 +1,236 @@
+// The buttons of CineGene that change entries (add, modify and save, delete,
+// cancel), the list report and the way to the replacement window.
+#include "authority/CineGene.h"
+#include "authority/listados.h"
+
+#include "app/aplicacion.h"
+#include "platform/ui/cuadros.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QToolButton>
+
+using namespace autoridad;
+
+void CineGene::rehusar(const Resultado &r) {
+  if (r.mensaje)
+    ui::mensaje(this, texto(r.mensaje), windowTitle(), ui::Icono::Exclamacion);
+}
+
+void CineGene::protegido(const std::function<void()> &f) {
+  try {
+    f();
+  } catch (const db::Error &e) {
+    ui::mensaje(this, e.texto(), windowTitle(), ui::Icono::Critico);
+  }
+}
+
+void CineGene::perdida() {
+  vaciarLista();
+  if (modo_ && modo_->lista != Lista::PorBusqueda)
+    llenarLista();
+  Flex->setEnabled(Flex->rowCount() > 0);
+  volverAlListado();
+}
+
+// The resting state: the search box empty and enabled, nothing chosen.
+void CineGene::volverAlListado() {
+  BtnCancelar->hide();
+  BtnSalir->show();
+  Text1->setEnabled(true);
+  Text1->clear();
+  Text3->clear();
+  Text3->setEnabled(true);
+  PrepararBusqueda();
+  for (QToolButton *b : {BtnEliminar, BtnAceptar, BtnModificar})
+    b->hide();
+  BtnEliminar->setEnabled(true);
+  FilaElegida = -1;
+  elegida_ = {};
+  Text1->setFocus();
+}
+
+void CineGene::BtnAnadir_Click() {
+  protegido([this] { anadir(); });
+}
+
+void CineGene::anadir() {
+  if (!modo_)
+    return;
+  Flex->setEnabled(true);
+  const Modo m = modo_->modo;
+  const QString segundo = m == Modo::CDU ? Text3->text() : Text4->text();
+  const Resultado r = fichero_->anadir(Text1->text(), segundo);
+  if (!r.ok()) {
+    rehusar(r);
+    if (r.motivo == Motivo::SinTexto) {
+      Text1->clear();
+      Text1->setFocus();
+    } else if (r.motivo == Motivo::SinClase) {
+      Text3->setFocus();
+    }
+    return;
+  }
+  anadirFila(r.entrada);
+  BtnAnadir->hide();
+  if (m == Modo::CDU || m == Modo::Referencias)
+    Text3->hide();
+  Text1->setEnabled(true);
+  Text1->clear();
+  Text1->setFocus();
+}
+
+void CineGene::BtnModificar_Click() {
+  if (!modo_ || FilaElegida < 0)
+    return;
+  BtnAceptar->show();
+  PrepararEdicion();
+  BtnEliminar->hide();
+  BtnModificar->hide();
+  BtnCancelar->show();
+  Text1->setEnabled(true);
+  Text2->setText(elegida_.nombre);
+  Text2->selectAll();
+  Text2->setEnabled(true);
+  Text2->setFocus();
+  if (modo_->modo == Modo::Cursos) {
+    Text3->hide();
+    Text4->setEnabled(true);
+    Text4->show();
+  }
+  Text4->setText(elegida_.codigo);
+}
+
+void CineGene::BtnAceptar_Click() {
+  protegido([this] { aceptar(); });
+}
+
+void CineGene::aceptar() {
+  if (!modo_ || FilaElegida < 0)
+    return;
+  const Resultado r = fichero_->modificar(elegida_, Text2->text(), Text4->text());
+  switch (r.motivo) {
+  case Motivo::Ninguno:
+    break;
+  case Motivo::LetraNoValida:
+    Text4->setText(QStringLiteral("N"));
+    Text4->setFocus();
+    return;
+  case Motivo::NoExiste:
+    perdida();
+    return;
+  default:
+    rehusar(r);
+    return;
+  }
+  ponerFila(FilaElegida, r.entrada);
+  BtnAceptar->hide();
+  Text1->setEnabled(true);
+  Text1->clear();
+  PrepararBusqueda();
+  Text1->setFocus();
+  BtnCancelar->hide();
+  BtnSalir->show();
+  FilaElegida = -1;
+  elegida_ = {};
+}
+
+void CineGene::BtnEliminar_Click() {
+  protegido([this] { eliminar(); });
+}
+
+void CineGene::eliminar() {
+  if (!modo_ || FilaElegida < 0)
+    return;
+  const QString pregunta = texto(173) + elegida_.nombre.toUpper() + '?';
+  auto noBorrar = [this](std::initializer_list<QToolButton *> ocultar) {
+    for (QToolButton *b : ocultar)
+      b->hide();
+  };
+  if (ui::mensaje(this, pregunta, windowTitle(), ui::Icono::Pregunta, ui::Botones::SiNo) !=
+      ui::Respuesta::Si) {
+    noBorrar({BtnModificar, BtnEliminar, BtnAceptar, BtnCancelar});
+    return;
+  }
+  const Uso uso = fichero_->uso(elegida_);
+  switch (modo_->modo) {
+  case Modo::Referencias:
+    if (uso.documentos > 0 && ui::mensaje(this, texto(382), windowTitle(), ui::Icono::Pregunta,
+                                          ui::Botones::SiNo) != ui::Respuesta::Si) {
+      noBorrar({BtnModificar, BtnEliminar, BtnCancelar, BtnAceptar});
+      return;
+    }
+    break;
+  case Modo::CDU:
+    if (uso.documentos > 0) {
+      ui::mensaje(this, texto(511) + QStringLiteral("\r\n") + texto(512), windowTitle(),
+                  ui::Icono::Critico);
+      noBorrar({BtnEliminar, BtnAceptar, BtnModificar});
+      return;
+    }
+    break;
+  case Modo::Cursos:
+    break;
+  default:
+    if (uso.documentos > 0 &&
+        ui::mensaje(this, texto(modo_->msgEnUso) + QStringLiteral("\r\n") + pregunta, windowTitle(),
+                    ui::Icono::Exclamacion, ui::Botones::SiNo) != ui::Respuesta::Si)
+      return;
+  }
+
+  const Resultado r = fichero_->borrar(elegida_);
+  if (r.motivo == Motivo::NoExiste) {
+    perdida();
+    return;
+  }
+  if (r.motivo == Motivo::EnUso) {
+    // Documents got the class between the question and the deletion.
+    ui::mensaje(this, texto(511) + QStringLiteral("\r\n") + texto(512), windowTitle(),
+                ui::Icono::Critico);
+    noBorrar({BtnEliminar, BtnAceptar, BtnModificar});
+    return;
+  }
+  if (!r.ok())
+    return;
+  Flex->removeRow(FilaElegida);
+  if (Flex->rowCount() == 0) {
+    BtnSalir_Click();
+    return;
+  }
+  volverAlListado();
+}
+
+void CineGene::BtnCancelar_Click() {
+  BtnCancelar->hide();
+  BtnSalir->show();
+  Text1->clear();
+  Text3->clear();
+  PrepararBusqueda();
+  Text1->setEnabled(true);
+  Text1->setFocus();
+  if (modo_ && modo_->lista != Lista::Nombres)
+    for (QToolButton *b : {BtnEliminar, BtnAceptar, BtnModificar})
+      b->hide();
+  BtnEliminar->setEnabled(true);
+  FilaElegida = -1;
+  elegida_ = {};
+}
+
+void CineGene::BtnImprimir_Click() {
+  imprimirLista(app_);
+}
+
+void CineGene::abrirReemplazo(const char *contexto) {
+  BtnSalir_Click();
+  app_.estado.Contexto = QLatin1String(contexto);
+  if (QWidget *w = app_.ventanas().ventana(QStringLiteral("CambiarReferencias")))
+    w->show();
+}
+
+void CineGene::BtnCambiarReferencias_Click() {
+  abrirReemplazo("MRe");
+}
+
+void CineGene::BtnCambiarCDU_Click() {
+  abrirReemplazo("CDU");
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The list report of each authority mode: which template runs, with which
+// title, formulas and sort field, and the print button's run of it into the
+// preview window.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <optional>
+
+class Aplicacion;
+
+namespace autoridad {
+
+struct ListaInforme {
+  QString archivo; // the template, a file of the program folder
+  QString titulo;  // the preview window's title
+  // Formulas by index 0 to 3: name and value; an empty name is no formula.
+  QList<QPair<QString, QString>> formulas;
+  QString orden; // sort field 0, empty for none
+};
+
+// The report of the mode `contexto` in the interface language of `app`;
+// nothing for a value that is no mode, or for the CDU of a language without a
+// list template.
+std::optional<ListaInforme> informeDeLista(const Aplicacion &app, const QString &contexto);
+
+// Runs the report of the mode in Contexto on a fresh report element: into the
+// preview window, or into the PDF file `pdf` when one is given. False when
+// Contexto is no mode or the run failed (the report engine then said why).
+// Nothing on the calling window changes.
+bool imprimirLista(Aplicacion &app, const QString &pdf = {});
+
+} // namespace autoridad

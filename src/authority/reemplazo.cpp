@@ -1,0 +1,57 @@
+#include "authority/reemplazo.h"
+
+#include "app/aplicacion.h"
+#include "platform/db/consulta.h"
+#include "platform/db/texto_sql.h"
+
+namespace autoridad {
+
+QList<Entrada> entradasReemplazo(Aplicacion &app, Modo modo) {
+  QList<Entrada> filas;
+  QString sql;
+  if (modo == Modo::Referencias)
+    sql = QStringLiteral("SELECT NURE, REFE, NURE FROM REFERENC ORDER BY REFE, NURE");
+  else if (modo == Modo::CDU && !tablaCDU(app.ajustes.IdiomaInterfaz).isEmpty())
+    sql = QStringLiteral("SELECT rowid, MATE, NUCO FROM %1 ORDER BY MATE, rowid")
+              .arg(tablaCDU(app.ajustes.IdiomaInterfaz));
+  else
+    return filas;
+  for (db::Consulta q = app.conexion().consulta(sql); !q.Eof(); q.MoveNext())
+    filas << Entrada{q.campo(0).toLongLong(), q.campo(1).toString(), q.campo(2).toString(), {}};
+  return filas;
+}
+
+bool mismaEntrada(Modo modo, const Entrada &vieja, const Entrada &nueva) {
+  if (modo == Modo::Referencias)
+    return vieja.clave == nueva.clave;
+  const QByteArray a = vieja.codigo.toUtf8(), b = nueva.codigo.toUtf8();
+  return db::compararIdioma({a.constData(), size_t(a.size())}, {b.constData(), size_t(b.size())}) ==
+         0;
+}
+
+Resultado reemplazar(Aplicacion &app, Modo modo, const Entrada &vieja, const Entrada &nueva) {
+  db::Conexion &c = app.conexion();
+  if (modo != Modo::Referencias && modo != Modo::CDU)
+    return {Motivo::NoExiste, 0, {}};
+  if (mismaEntrada(modo, vieja, nueva))
+    return {Motivo::MismaEntrada, 0, {}};
+  if (modo == Modo::Referencias) {
+    db::Transaccion t(c);
+    // The pair document-reference stays unique: a document that already has
+    // the new reference loses the old link instead of getting a second one.
+    c.Execute(QStringLiteral("DELETE FROM CL_REFE WHERE NURE = ?1 AND NULI IN "
+                             "(SELECT NULI FROM CL_REFE WHERE NURE = ?2)"),
+              {vieja.clave, nueva.clave});
+    c.Execute(QStringLiteral("UPDATE CL_REFE SET NURE = ?2 WHERE NURE = ?1"),
+              {vieja.clave, nueva.clave});
+    t.confirmar();
+    return {Motivo::Ninguno, 0, nueva};
+  }
+  db::Transaccion t(c);
+  c.Execute(QStringLiteral("UPDATE LIBROS SET NUCO = ?2 WHERE NUCO = ?1"),
+            {vieja.codigo, nueva.codigo});
+  t.confirmar();
+  return {Motivo::Ninguno, 0, nueva};
+}
+
+} // namespace autoridad

@@ -1,0 +1,21 @@
+#pragma once
+// Moving every document from one subject reference to another, or from one
+// CDU class to another. The entries themselves stay in their tables.
+#include "authority/fichero.h"
+
+namespace autoridad {
+
+// Every reference in alphabetical order, or every class of the interface
+// language in subject order: name, and the code (reference number, class).
+QList<Entrada> entradasReemplazo(Aplicacion &app, Modo modo);
+
+// Whether replacing `vieja` by `nueva` would change nothing: the same
+// reference, or the same class text as the engine compares it (a class that
+// differs only in letter case is the same class).
+bool mismaEntrada(Modo modo, const Entrada &vieja, const Entrada &nueva);
+
+// One transaction. A document linked to both references keeps one link, to
+// `nueva`. An entry is not replaced by itself (mismaEntrada).
+Resultado reemplazar(Aplicacion &app, Modo modo, const Entrada &vieja, const Entrada &nueva);
+
+} // namespace autoridad

@@ -1,0 +1,108 @@
+#include "main/Informacion.h"
+#include "app/aplicacion.h"
+#include "platform/ui/iconos.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace principal {
+
+qint64 contarMarcados(Aplicacion &app) {
+  return app.conexion()
+      .escalar(QStringLiteral("SELECT count(*) FROM LIBROS WHERE FICH = -1"))
+      .toLongLong();
+}
+
+QList<QPair<int, qint64>> recuentos(Aplicacion &app) {
+  Cursores &t = app.tablas();
+  return {
+      {223, t.LIBROS.RecordCount()},       {224, t.REFERENC.RecordCount()},
+      {225, t.CL_REFE.RecordCount()},      {226, t.ALUMNOS.RecordCount()},
+      {227, contarMarcados(app)},          {228, t.CURSOS.RecordCount()},
+      {134, t.SOCIOS.RecordCount()},       {229, t.CDU ? t.CDU->RecordCount() : 0},
+      {230, t.ARCHPRES.RecordCount()},     {231, t.MODELOS.RecordCount()},
+      {533, t.ADAPTACIONES.RecordCount()}, {534, t.FORMATOS.RecordCount()},
+      {535, t.IDIOMAS.RecordCount()},      {536, t.CALIFICACION.RecordCount()},
+  };
+}
+
+} // namespace principal
+
+Informacion::Informacion(Aplicacion &app, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+  setObjectName(QStringLiteral("Informacion"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  Flex = new QTableWidget(this);
+  Flex->setObjectName(QStringLiteral("Flex"));
+  Flex->setFixedSize(5205 / 15, 4360 / 15);
+  Flex->verticalHeader()->hide();
+  Flex->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Flex->setFocusPolicy(Qt::NoFocus);
+  BtnAceptar = new QPushButton(this);
+  BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+  BtnAceptar->setIcon(ui::icono(101));
+  BtnAceptar->setDefault(true);
+  BtnAceptar->installEventFilter(this);
+  connect(BtnAceptar, &QPushButton::clicked, this, &Informacion::BtnAceptar_Click);
+  auto *abajo = new QHBoxLayout;
+  abajo->addStretch();
+  abajo->addWidget(BtnAceptar);
+  auto *raiz = new QVBoxLayout(this);
+  raiz->addWidget(Flex);
+  raiz->addLayout(abajo);
+
+  // Form_Load
+  const auto filas = principal::recuentos(app_);
+  setWindowTitle(app_.TextoMensaje(221));
+  if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
+    p->setEnabled(false);
+  BtnAceptar->setText(app_.TextoMensaje(18));
+  Flex->clear();
+  Flex->setColumnCount(2);
+  Flex->setRowCount(0);
+  Flex->setHorizontalHeaderLabels({app_.TextoMensaje(531), app_.TextoMensaje(532)});
+  QFont negrita = Flex->horizontalHeader()->font();
+  negrita.setBold(true);
+  Flex->horizontalHeader()->setFont(negrita);
+  Flex->setColumnWidth(0, 3500 / 15);
+  Flex->setColumnWidth(1, 1600 / 15);
+  for (const auto &[mensaje, cuenta] : filas) {
+    const int f = Flex->rowCount();
+    Flex->insertRow(f);
+    Flex->setItem(f, 0, new QTableWidgetItem(app_.TextoMensaje(mensaje)));
+    auto *n = new QTableWidgetItem(QString::number(cuenta));
+    n->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Flex->setItem(f, 1, n);
+  }
+  setFixedSize(5640 / 15, 5295 / 15);
+  if (QScreen *s = screen())
+    move(s->availableGeometry().center() - rect().center());
+}
+
+void Informacion::BtnAceptar_Click() {
+  close();
+}
+
+// Escape closes only from the button, whose key handler clicks it.
+bool Informacion::eventFilter(QObject *o, QEvent *e) {
+  if (o == BtnAceptar && e->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+    BtnAceptar_Click();
+    return true;
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+void Informacion::reject() {}
+
+void Informacion::closeEvent(QCloseEvent *e) {
+  if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
+    p->setEnabled(true);
+  e->accept();
+}

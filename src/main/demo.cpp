@@ -1,0 +1,158 @@
+#include "main/demo.h"
+#include "access/sesion.h"
+#include "app/aplicacion.h"
+#include "data/datos.h"
+#include "main/despacho.h"
+#include "main/mantenimiento.h"
+#include "platform/ui/cuadros.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace principal {
+
+namespace {
+
+enum class TextoDemo { NoActualizada, NoSuprimida, NoTerminada };
+
+QString texto(const Aplicacion &app, TextoDemo t) {
+  struct Fila {
+    TextoDemo t;
+    const char *es, *ca, *gl;
+  };
+  static constexpr Fila kFilas[] = {
+      {TextoDemo::NoActualizada,
+       "No se han cambiado las fechas de los préstamos de la DEMO; se volverá a intentar en la "
+       "próxima entrada: ",
+       "No s'han canviat les dates dels préstecs de la DEMO; es tornarà a provar en la propera "
+       "entrada: ",
+       "Non se cambiaron as datas dos préstamos da DEMO; volverase tentar na próxima entrada: "},
+      {TextoDemo::NoSuprimida, "No se ha eliminado ningún dato de la DEMO: ",
+       "No s'ha eliminat cap dada de la DEMO: ", "Non se eliminou ningún dato da DEMO: "},
+      {TextoDemo::NoTerminada, "Los datos de la DEMO se han eliminado, pero: ",
+       "Les dades de la DEMO s'han eliminat, però: ", "Os datos da DEMO elimináronse, pero: "},
+  };
+  for (const Fila &f : kFilas)
+    if (f.t == t) {
+      switch (app.ajustes.IdiomaInterfaz) {
+      case 2:
+        return QString::fromUtf8(f.ca);
+      case 3:
+        return QString::fromUtf8(f.gl);
+      default:
+        return QString::fromUtf8(f.es);
+      }
+    }
+  return {};
+}
+
+QString textoDe(const std::exception &e) {
+  if (auto *d = dynamic_cast<const db::Error *>(&e))
+    return QStringLiteral("%1 %2").arg(d->codigo()).arg(d->texto());
+  return QString::fromUtf8(e.what());
+}
+
+void avisar(Aplicacion &app, QWidget *padre, TextoDemo t, const QString &error) {
+  ui::mensaje(padre, texto(app, t) + error,
+              ui::titulo(padre, ui::Titulo::Atencion, acceso::textos(app)), ui::Icono::Critico);
+}
+
+// The two picture files a record may have: its number with zeros in front to
+// eight digits and ".GIF", and its bare number and ".JPG".
+void borrarImagenes(Aplicacion &app, const char *carpeta, int desde, int hasta,
+                    QStringList &fallos) {
+  const QDir d(app.ruta(QString::fromLatin1(carpeta)));
+  for (int n = desde; n <= hasta; ++n)
+    for (const QString &nombre : {QStringLiteral("%1.GIF").arg(n, 8, 10, QLatin1Char('0')),
+                                  QStringLiteral("%1.JPG").arg(n)}) {
+      const QString ruta = d.filePath(nombre);
+      if (QFile::exists(ruta) && !QFile::remove(ruta))
+        fallos << ruta;
+    }
+}
+
+} // namespace
+
+void ActualizarPrestamosDemo(Aplicacion &app, QWidget *padre) {
+  const QString marca = app.ruta(archivos::kMarcaDemo);
+  const QString herramienta = app.instalacion.herramientaTraspaso;
+  if (!herramienta.isEmpty() && QFile::exists(app.ruta(herramienta)) && QFile::exists(marca))
+    QFile::remove(marca);
+  if (!QFile::exists(marca))
+    return;
+  try {
+    db::Tabla &t = app.tablas().ALUMNOS;
+    db::Transaccion tr(app.conexion());
+    if (t.RecordCount() > 0) {
+      const QDate hoy = app.hoy();
+      t.setIndex(QStringLiteral("AlumNuli"));
+      t.MoveFirst();
+      for (int d = -1; !t.Eof(); ++d) {
+        t.Edit();
+        t.setCampo(QStringLiteral("FEDE"), hoy.addDays(d));
+        t.setCampo(QStringLiteral("FEPE"), hoy.addDays(d - app.ajustes.DiasPrestamo));
+        t.Update();
+        t.MoveNext();
+      }
+    }
+    tr.confirmar();
+  } catch (const std::exception &e) {
+    avisar(app, padre, TextoDemo::NoActualizada, textoDe(e));
+    return;
+  }
+  QFile::remove(marca);
+}
+
+bool SuprimirDatosDemo(Aplicacion &app, QWidget *padre) {
+  using namespace datos::demo;
+  try {
+    app.AbrirBasesDatos();
+    db::Conexion &c = app.conexion();
+    db::Transaccion tr(c);
+    const QVariantList docs{PrimerDocumento, UltimoDocumento};
+    const QVariantList socios{PrimerSocio, UltimoSocio};
+    const QVariantList docsYSocios = docs + socios;
+    // What refers to a document or a member first, then the records.
+    for (const char *tabla : {"ALUMNOS", "ARCHPRES", "RESERVAS", "ESTPREST"})
+      c.Execute(QStringLiteral("DELETE FROM %1 WHERE NULI BETWEEN ? AND ? OR NUSO BETWEEN ? AND ?")
+                    .arg(QLatin1String(tabla)),
+                docsYSocios);
+    c.Execute(
+        QStringLiteral("DELETE FROM CL_REFE WHERE NULI BETWEEN ? AND ? OR NURE BETWEEN ? AND ?"),
+        docs + QVariantList{PrimeraReferencia, UltimaReferencia});
+    for (const char *tabla : {"CONTENIDO", "ADAPTACIONES", "LIBROS"})
+      c.Execute(
+          QStringLiteral("DELETE FROM %1 WHERE NULI BETWEEN ? AND ?").arg(QLatin1String(tabla)),
+          docs);
+    c.Execute(QStringLiteral("DELETE FROM REFERENC WHERE NURE BETWEEN ? AND ?"),
+              {PrimeraReferencia, UltimaReferencia});
+    c.Execute(QStringLiteral("DELETE FROM SOCIOS WHERE NUSO BETWEEN ? AND ?"), socios);
+    tr.confirmar();
+  } catch (const std::exception &e) {
+    avisar(app, padre, TextoDemo::NoSuprimida, textoDe(e));
+    return false;
+  }
+
+  // The rows are gone for good: what follows can no longer undo them, so an
+  // error is shown and the rest still runs.
+  QStringList fallos;
+  borrarImagenes(app, "Portadas", PrimerDocumento, UltimoDocumento, fallos);
+  borrarImagenes(app, "Socios", PrimerSocio, UltimoSocio, fallos);
+  try {
+    auto *v = dynamic_cast<VentanaPrincipal *>(app.ventanas().abierta(QStringLiteral("Principal")));
+    mantener(app, v ? v->bloqueo() : nullptr, Mantenimiento::Compacta, padre);
+  } catch (const std::exception &e) {
+    fallos << textoDe(e);
+  }
+  app.ajustes.HayDatosDemo = QLatin1Char('N');
+  try {
+    archivos::escribirDatos(app.ruta(archivos::kDatos), app.ajustes);
+  } catch (const std::exception &e) {
+    fallos << textoDe(e);
+  }
+  if (!fallos.isEmpty())
+    avisar(app, padre, TextoDemo::NoTerminada, fallos.join('\n'));
+  return true;
+}
+
+} // namespace principal

@@ -1,0 +1,172 @@
+#include "main/informes_principal.h"
+#include "access/sesion.h"
+#include "app/aplicacion.h"
+#include "platform/informes/formula.h"
+#include "platform/ui/cuadros.h"
+#include "shared/exportar.h"
+#include "shared/fcrystal.h"
+
+namespace principal {
+
+namespace {
+
+using informes::formulaTexto;
+
+enum class TextoInforme { SinMaterias, SinPreparar };
+
+QString texto(const Aplicacion &app, TextoInforme t) {
+  struct Fila {
+    TextoInforme t;
+    const char *es, *ca, *gl;
+  };
+  static constexpr Fila kFilas[] = {
+      {TextoInforme::SinMaterias, "No hay materias de la CDU que listar",
+       "No hi ha matèries de la CDU per llistar", "Non hai materias da CDU que listar"},
+      {TextoInforme::SinPreparar, "No se han podido preparar los datos del informe: ",
+       "No s'han pogut preparar les dades de l'informe: ",
+       "Non se puideron preparar os datos do informe: "},
+  };
+  for (const Fila &f : kFilas)
+    if (f.t == t) {
+      switch (app.ajustes.IdiomaInterfaz) {
+      case 2:
+        return QString::fromUtf8(f.ca);
+      case 3:
+        return QString::fromUtf8(f.gl);
+      default:
+        return QString::fromUtf8(f.es);
+      }
+    }
+  return {};
+}
+
+void vaciar(Estado &e) {
+  e.ModoIntro.clear();
+  e.Proposito.clear();
+  e.Contexto.clear();
+}
+
+qint64 contar(Aplicacion &app, const QString &sql) {
+  return app.conexion().escalar(sql).toLongLong();
+}
+
+// Nothing to list: said with the message of the menu's own check.
+bool nada(Aplicacion &app, QWidget *padre, const QString &texto) {
+  ui::mensaje(padre, texto, ui::titulo(padre, ui::Titulo::Ventana, acceso::textos(app)),
+              ui::Icono::Informacion);
+  return false;
+}
+
+// The run of the protocol: formulas 0.. in order, then the reset.
+bool ejecutar(Aplicacion &app, const QString &plantilla, int titulo,
+              const QList<QPair<const char *, QString>> &formulas, const QString &orden = {}) {
+  ControlInforme &cr = NuevoInforme(app);
+  cr.archivo = plantilla.isEmpty() ? QString() : app.ruta(plantilla);
+  cr.titulo = app.TextoMensaje(titulo);
+  for (int i = 0; i < formulas.size(); ++i)
+    cr.setFormula(i, formulaTexto(QString::fromLatin1(formulas[i].first), formulas[i].second));
+  if (!orden.isEmpty())
+    cr.setOrden(0, orden);
+  cr.destino = ControlInforme::Ventana;
+  const bool ok = cr.ejecutar(); // a failure is shown by the run itself
+  app.estado.NumFormulas = int(formulas.size());
+  LimpiarInforme(cr, app.estado.NumFormulas);
+  return ok;
+}
+
+} // namespace
+
+bool ListadoPrestamosAula(Aplicacion &app, QWidget *padre) {
+  vaciar(app.estado);
+  if (contar(app, QStringLiteral("SELECT count(*) FROM ALUMNOS")) == 0)
+    return nada(app, padre, app.TextoMensaje(870));
+  auto m = [&](int n) { return app.TextoMensaje(n); };
+  return ejecutar(app, QStringLiteral("Preaula.rpt"), 181,
+                  {{"centro", app.ajustes.NombreCentro},
+                   {"xcol1", m(800)},
+                   {"xcol2", m(315)},
+                   {"xcol3", m(810)},
+                   {"xcol4", m(805)},
+                   {"xcol5", m(88)},
+                   {"xcol6", m(181)},
+                   {"xcol7", m(818)}});
+}
+
+bool ListadoReservas(Aplicacion &app, QWidget *padre) {
+  qint64 filas = 0;
+  try {
+    // Emptied and filled together: the report never reads half a table.
+    db::Conexion &c = app.conexion();
+    db::Transaccion t(c);
+    c.Execute(QStringLiteral("DELETE FROM ESTPREST WHERE NULI >= ?"), {0});
+    vaciar(app.estado);
+    filas = c.Execute(QStringLiteral("INSERT INTO ESTPREST (NULI, NUSO, SOLI, CURS) "
+                                     "SELECT NULI, NUSO, FEDE, CURS FROM RESERVAS"));
+    t.confirmar();
+  } catch (const db::Error &e) {
+    ui::mensaje(padre, texto(app, TextoInforme::SinPreparar) + e.texto(), app.TextoMensaje(112),
+                ui::Icono::Critico);
+    return false;
+  }
+  if (filas == 0)
+    return nada(app, padre, app.TextoMensaje(64));
+  auto m = [&](int n) { return app.TextoMensaje(n); };
+  return ejecutar(app, QStringLiteral("Reservas.rpt"), 377,
+                  {{"centro", app.ajustes.NombreCentro},
+                   {"xcol1", m(818)},
+                   {"xcol2", m(304)},
+                   {"xcol3", m(800)},
+                   {"xcol4", m(284)},
+                   {"xcol5", m(88)},
+                   {"xcol6", m(377)}});
+}
+
+bool ListadoDesiderata(Aplicacion &app, QWidget *padre) {
+  vaciar(app.estado);
+  const qint64 pedidos = contar(app, QStringLiteral("SELECT count(*) FROM LIBROS WHERE DESI <> 0"));
+  // The export replaces the old file, or removes it when nothing is asked for,
+  // and says which it did (or why it could not).
+  ExportarLibrosYAvisar(app, {QStringLiteral("DESI <> 0"), {}, QStringLiteral("TITU")}, padre);
+  if (pedidos == 0)
+    return false;
+  auto m = [&](int n) { return app.TextoMensaje(n); };
+  return ejecutar(app, QStringLiteral("desidera.rpt"), 63,
+                  {{"centro", app.ajustes.NombreCentro},
+                   {"xcol1", m(800)},
+                   {"xcol2", m(813)},
+                   {"xcol3", m(800)},
+                   {"xcol4", m(284)},
+                   {"xcol5", m(106)},
+                   {"xcol6", m(63)}});
+}
+
+bool ListadoCDU(Aplicacion &app, int indice, QWidget *padre) {
+  if (indice != 1 && indice != 2)
+    return false;
+  app.estado.ModoIntro.clear();
+  struct Idioma {
+    const char *plantilla, *tabla;
+  };
+  static constexpr Idioma kIdiomas[] = {
+      {"CDUCasC.rpt", "CDU"}, {"CDUCatC.rpt", "CATALAN"}, {"CDUGalC.rpt", "GALLEGO"}};
+  const int i = app.ajustes.IdiomaInterfaz;
+  // Only the three languages the settings offer have a list; another one
+  // reaches the run without a template, which says so.
+  const Idioma *idioma = i >= 1 && i <= 3 ? &kIdiomas[i - 1] : nullptr;
+  if (idioma &&
+      contar(app, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(idioma->tabla))) == 0)
+    return nada(app, padre, texto(app, TextoInforme::SinMaterias));
+  const QString orden =
+      idioma ? QStringLiteral("+{%1.%2}")
+                   .arg(QLatin1String(idioma->tabla),
+                        indice == 1 ? QStringLiteral("NUCO") : QStringLiteral("MATE"))
+             : QString();
+  return ejecutar(app, idioma ? QString::fromLatin1(idioma->plantilla) : QString(), 9,
+                  {{"cabecera", app.TextoMensaje(indice == 1 ? 236 : 606)},
+                   {"centro", app.ajustes.NombreCentro},
+                   {"xcol2", app.TextoMensaje(140)},
+                   {"xcol3", app.TextoMensaje(237)}},
+                  orden);
+}
+
+} // namespace principal

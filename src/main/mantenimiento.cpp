@@ -1,0 +1,76 @@
+#include "main/mantenimiento.h"
+#include "access/sesion.h"
+#include "app/aplicacion.h"
+#include "main/bloqueo.h"
+#include "main/textos.h"
+
+namespace principal {
+
+QDate fechaRepara(Aplicacion &app) {
+  db::Tabla &u = app.tablas().USUARIOS;
+  u.MoveFirst();
+  return u.hayActual() ? db::fecha(u.campo(QStringLiteral("REPARA"))) : QDate();
+}
+
+bool vencida(const QDate &repara, const QDate &hoy) {
+  return repara.isValid() && repara <= hoy;
+}
+
+void fijarRepara(Aplicacion &app, const QDate &fecha) {
+  app.conexion().Execute(QStringLiteral("UPDATE usuarios.USUARIOS SET REPARA = ?"), {fecha});
+}
+
+bool mantener(Aplicacion &app, BloqueoBase *bloqueo, Mantenimiento m, QWidget *padre,
+              const QDate &nuevaRepara) {
+  std::optional<BloqueoBase::Exclusivo> solo;
+  if (bloqueo) {
+    solo.emplace(*bloqueo);
+    if (!solo->obtenido()) {
+      ui::mensaje(padre, texto(app, Texto::OtraCopiaAbierta),
+                  ui::titulo(padre, ui::Titulo::Ventana, acceso::textos(app)),
+                  ui::Icono::Exclamacion);
+      return false;
+    }
+  }
+  switch (m) {
+  case Mantenimiento::Repara:
+    app.RepararBiblioteca();
+    app.CompactarBiblioteca();
+    if (nuevaRepara.isValid())
+      fijarRepara(app, nuevaRepara);
+    break;
+  case Mantenimiento::Salida:
+    if (nuevaRepara.isValid())
+      fijarRepara(app, nuevaRepara);
+    app.CompactarBiblioteca();
+    app.RepararBiblioteca();
+    break;
+  case Mantenimiento::Compacta:
+    app.CompactarBiblioteca();
+    break;
+  case Mantenimiento::Repara1:
+    app.RepararBiblioteca();
+    break;
+  }
+  return true;
+}
+
+void mantenimientoInicio(Aplicacion &app, BloqueoBase *bloqueo, QWidget *padre) {
+  if (!vencida(fechaRepara(app), app.hoy()))
+    return;
+  mantener(app, bloqueo, Mantenimiento::Repara, padre, app.hoy().addDays(8));
+}
+
+bool mantenimientoSalida(Aplicacion &app, BloqueoBase *bloqueo, QWidget *padre) {
+  try {
+    if (!vencida(fechaRepara(app), app.hoy()))
+      return false;
+    return mantener(app, bloqueo, Mantenimiento::Salida, padre, app.hoy().addDays(20));
+  } catch (const db::Error &e) {
+    ui::mensaje(padre, QStringLiteral("%1 %2").arg(e.codigo()).arg(e.texto()),
+                QString::fromLatin1(ui::kTituloPrograma), ui::Icono::Critico);
+    return false;
+  }
+}
+
+} // namespace principal

@@ -1,0 +1,42 @@
+#pragma once
+// The maintenance of the main database: compaction and repair from the tools
+// menu, and on the schedule kept in USUARIOS.REPARA (at start repair, then
+// compaction, and REPARA becomes today + 8; at exit compaction, then repair,
+// and REPARA becomes today + 20). Each runs only while no other copy of the
+// program has the databases open.
+#include <QDate>
+
+class Aplicacion;
+class BloqueoBase;
+class QWidget;
+
+namespace principal {
+
+enum class Mantenimiento {
+  Repara,   // repair, then compaction (the start)
+  Compacta, // compaction only (the tools menu)
+  Repara1,  // repair only (the tools menu)
+  Salida,   // compaction, then repair (the exit)
+};
+
+// REPARA of the first row of USUARIOS (invalid when it holds no date).
+QDate fechaRepara(Aplicacion &app);
+// A date that is today or earlier; no date is never due.
+bool vencida(const QDate &repara, const QDate &hoy);
+// Every user's REPARA, in one statement on the users database.
+void fijarRepara(Aplicacion &app, const QDate &fecha);
+
+// Runs the operations under the exclusive lock. When another copy holds the
+// databases it shows why and returns false, and nothing is touched; an engine
+// error is raised to the caller (the databases reopened when they can be).
+bool mantener(Aplicacion &app, BloqueoBase *bloqueo, Mantenimiento m, QWidget *padre,
+              const QDate &nuevaRepara = {});
+
+// The start's schedule: when REPARA is due, repair, compact, REPARA := today + 8.
+void mantenimientoInicio(Aplicacion &app, BloqueoBase *bloqueo, QWidget *padre);
+// The exit's: when REPARA is due, REPARA := today + 20, compact, repair. An
+// engine error is shown (the program is ending) and the databases stay as the
+// error left them. True when it ran.
+bool mantenimientoSalida(Aplicacion &app, BloqueoBase *bloqueo, QWidget *padre);
+
+} // namespace principal

@@ -1,0 +1,62 @@
+#include "main/ventanas.h"
+#include "access/Acceso.h"
+#include "access/CContrasena.h"
+#include "access/Usuario.h"
+#include "access/VerUsuarios.h"
+#include "app/aplicacion.h"
+#include "authority/CambiarReferencias.h"
+#include "authority/CineGene.h"
+#include "main/InfoMarc.h"
+#include "main/Informacion.h"
+#include "main/Principal.h"
+#include "main/VentanaAyuda.h"
+#include "main/bloqueo.h"
+#include "main/demo.h"
+#include "main/frmAbout.h"
+#include "main/informes_principal.h"
+#include "settings/Parametros.h"
+
+void registrarVentanas(Aplicacion &app) {
+  auto &r = app.ventanas();
+  acceso::registrarVentanas(app); // Acceso, CContraseña, Clave
+  r.registrar(QStringLiteral("frmAbout"), [&app] {
+    return new frmAbout(app, app.ventanas().abierta(QStringLiteral("Principal")));
+  });
+  r.registrar(QStringLiteral("VentanaAyuda"), [&app] { return new VentanaAyuda(app); });
+  r.registrar(QStringLiteral("Parámetros"), [&app] { return new Parametros(app); });
+  r.registrar(QStringLiteral("CineGene"), [&app] { return new CineGene(app); });
+  r.registrar(QStringLiteral("CambiarReferencias"), [&app] { return new CambiarReferencias(app); });
+  r.registrar(QStringLiteral("Usuario"), [&app] { return new Usuario(app); });
+  r.registrar(QStringLiteral("VerUsuarios"), [&app] { return new VerUsuarios(app); });
+  r.registrar(QStringLiteral("Informacion"), [&app] { return new Informacion(app); });
+  r.registrar(QStringLiteral("InfoMarc"), [&app] { return new InfoMarc(app); });
+  r.registrarOrden(QStringLiteral("ActualizarPrestamosDemo"), [&app](int) {
+    principal::ActualizarPrestamosDemo(app, app.ventanas().abierta(QStringLiteral("Principal")));
+  });
+  r.registrarOrden(QStringLiteral("SuprimirDatosDemo"), [&app](int) {
+    principal::SuprimirDatosDemo(app, app.ventanas().abierta(QStringLiteral("Principal")));
+  });
+  r.registrarOrden(QStringLiteral("ListadoPrestamosAula"), [&app](int) {
+    principal::ListadoPrestamosAula(app, app.ventanas().abierta(QStringLiteral("Principal")));
+  });
+  r.registrarOrden(QStringLiteral("ListadoReservas"), [&app](int) {
+    principal::ListadoReservas(app, app.ventanas().abierta(QStringLiteral("Principal")));
+  });
+  r.registrarOrden(QStringLiteral("ListadoDesiderata"), [&app](int) {
+    principal::ListadoDesiderata(app, app.ventanas().abierta(QStringLiteral("Principal")));
+  });
+  r.registrarOrden(QStringLiteral("ListadoCDU"), [&app](int indice) {
+    principal::ListadoCDU(app, indice, app.ventanas().abierta(QStringLiteral("Principal")));
+  });
+}
+
+Principal *mostrarPrincipal(Aplicacion &app, std::unique_ptr<BloqueoBase> bloqueo) {
+  registrarVentanas(app);
+  auto *p = new Principal(app, std::move(bloqueo));
+  app.ventanas().anotar(QStringLiteral("Principal"), p);
+  p->setEnabled(false);
+  p->cargar();
+  if (auto *a = app.ventanas().ventana<Acceso>(QStringLiteral("Acceso")))
+    a->abrir();
+  return p;
+}

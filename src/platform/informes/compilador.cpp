@@ -1,0 +1,169 @@
+#include "platform/informes/compilador.h"
+
+namespace informes {
+
+namespace {
+
+Sql envolver(const QString &antes, const Sql &x, const QString &despues) {
+  Sql s{antes, {}, {}};
+  s << x << despues;
+  return s;
+}
+
+// A date's year, month or day as a number (NULL stays NULL).
+Sql parteFecha(const Sql &x, int desde, int largo) {
+  return envolver(QStringLiteral("CAST(substr("), x,
+                  QStringLiteral(", %1, %2) AS INTEGER)").arg(desde).arg(largo));
+}
+
+// The escape character of the LIKE patterns written here.
+constexpr QChar kEscape = '\\';
+
+QString escaparPatron(const QString &s) {
+  QString out;
+  for (QChar c : s) {
+    if (c == '*' || c == '?' || c == '#' || c == '[' || c == kEscape)
+      out += kEscape;
+    out += c;
+  }
+  return out;
+}
+
+Sql funcion(const Nodo &n, Resolutor &r) {
+  const QString &f = n.nombre;
+  if (f == "today")
+    return Sql::valor(textoFecha(r.hoy()));
+  if (f == "date") {
+    bool constantes = true;
+    for (const PNodo &h : n.hijos)
+      constantes = constantes && h->tipo == Nodo::Tipo::Numero;
+    if (constantes) {
+      const QDate d(int(n.hijos[0]->valor.toLongLong()), int(n.hijos[1]->valor.toLongLong()),
+                    int(n.hijos[2]->valor.toLongLong()));
+      if (!d.isValid())
+        throw ErrorFormula(n.posicion,
+                           QStringLiteral("Date(%1, %2, %3) no es una fecha")
+                               .arg(n.hijos[0]->valor.toString(), n.hijos[1]->valor.toString(),
+                                    n.hijos[2]->valor.toString()));
+      return Sql::valor(textoFecha(d));
+    }
+    Sql s{QStringLiteral("printf('%04d-%02d-%02d', "), {}, {}};
+    s << compilarValor(*n.hijos[0], r) << QStringLiteral(", ") << compilarValor(*n.hijos[1], r)
+      << QStringLiteral(", ") << compilarValor(*n.hijos[2], r) << QStringLiteral(")");
+    return s;
+  }
+  const Sql x = n.hijos.isEmpty() ? Sql{} : compilarValor(*n.hijos[0], r);
+  if (f == "year")
+    return parteFecha(x, 1, 4);
+  if (f == "month")
+    return parteFecha(x, 6, 2);
+  if (f == "day")
+    return parteFecha(x, 9, 2);
+  if (f == "length")
+    return envolver(QStringLiteral("length(COALESCE("), x, QStringLiteral(", ''))"));
+  if (f == "edad") {
+    // Whole years from the date to today; 0 without a date.
+    const Sql t = Sql::valor(textoFecha(r.hoy()));
+    Sql s{QStringLiteral("(CASE WHEN "), {}, {}};
+    s << x << QStringLiteral(" IS NULL OR ") << x << QStringLiteral(" = '' THEN 0 ELSE ")
+      << parteFecha(t, 1, 4) << QStringLiteral(" - ") << parteFecha(x, 1, 4)
+      << QStringLiteral(" - (substr(") << t << QStringLiteral(", 6, 5) < substr(") << x
+      << QStringLiteral(", 6, 5)) END)");
+    return s;
+  }
+  throw ErrorFormula(n.posicion, QStringLiteral("función desconocida %1").arg(f));
+}
+
+Sql binario(const Nodo &n, Resolutor &r) {
+  const QString &op = n.op;
+  if (op == "and" || op == "or") {
+    Sql s{QStringLiteral("("), {}, {}};
+    s << compilarCondicion(*n.hijos[0], r)
+      << (op == "and" ? QStringLiteral(" AND ") : QStringLiteral(" OR "))
+      << compilarCondicion(*n.hijos[1], r) << QStringLiteral(")");
+    return s;
+  }
+  const Sql a = compilarValor(*n.hijos[0], r);
+  const Sql b = compilarValor(*n.hijos[1], r);
+  Sql s{QStringLiteral("("), {}, {}};
+  if (op == "startswith") {
+    if (b.constante.isValid()) {
+      s << a << QStringLiteral(" LIKE ") << Sql::valor(escaparPatron(b.constante.toString()) + '*')
+        << QStringLiteral(" ESCAPE '\\')");
+    } else {
+      s << QStringLiteral("substr(") << a << QStringLiteral(", 1, length(") << b
+        << QStringLiteral(")) = ") << b << QStringLiteral(" COLLATE IDIOMA)");
+    }
+    return s;
+  }
+  if (op == "like") {
+    s << a << QStringLiteral(" LIKE ") << b << QStringLiteral(")");
+    return s;
+  }
+  if (op == "&") {
+    s << QStringLiteral("COALESCE(") << a << QStringLiteral(", '') || COALESCE(") << b
+      << QStringLiteral(", ''))");
+    return s;
+  }
+  if (op == "/") {
+    s << QStringLiteral("CAST(") << a << QStringLiteral(" AS REAL) / ") << b << QStringLiteral(")");
+    return s;
+  }
+  static const QStringList ops{"=", "<>", "<", "<=", ">", ">=", "+", "-", "*"};
+  if (!ops.contains(op))
+    throw ErrorFormula(n.posicion, QStringLiteral("operador desconocido %1").arg(op));
+  s << a << ' ' + op + ' ' << b << QStringLiteral(")");
+  return s;
+}
+
+} // namespace
+
+Sql compilarValor(const Nodo &n, Resolutor &r) {
+  switch (n.tipo) {
+  case Nodo::Tipo::Numero:
+  case Nodo::Tipo::Texto:
+    return Sql::valor(n.valor);
+  case Nodo::Tipo::Logico:
+    return Sql{n.valor.toBool() ? QStringLiteral("1") : QStringLiteral("0"), {}, {}};
+  case Nodo::Tipo::Campo:
+    return r.campo(n);
+  case Nodo::Tipo::Formula:
+    return r.formula(n);
+  case Nodo::Tipo::Funcion:
+    return funcion(n, r);
+  case Nodo::Tipo::Unario:
+    if (n.op == "not")
+      return envolver(QStringLiteral("(NOT "), compilarCondicion(*n.hijos[0], r),
+                      QStringLiteral(")"));
+    return envolver(QStringLiteral("(-"), compilarValor(*n.hijos[0], r), QStringLiteral(")"));
+  case Nodo::Tipo::Binario:
+    return binario(n, r);
+  case Nodo::Tipo::EnLista: {
+    Sql s{QStringLiteral("("), {}, {}};
+    s << compilarValor(*n.hijos[0], r) << QStringLiteral(" IN (");
+    for (int i = 1; i < n.hijos.size(); ++i) {
+      if (i > 1)
+        s << QStringLiteral(", ");
+      s << compilarValor(*n.hijos[i], r);
+    }
+    s << QStringLiteral("))");
+    return s;
+  }
+  case Nodo::Tipo::EnRango: {
+    Sql s{QStringLiteral("("), {}, {}};
+    s << compilarValor(*n.hijos[0], r) << QStringLiteral(" BETWEEN ")
+      << compilarValor(*n.hijos[1], r) << QStringLiteral(" AND ") << compilarValor(*n.hijos[2], r)
+      << QStringLiteral(")");
+    return s;
+  }
+  }
+  throw ErrorFormula(n.posicion, QStringLiteral("expresión desconocida"));
+}
+
+Sql compilarCondicion(const Nodo &n, Resolutor &r) {
+  if (n.esCondicion())
+    return compilarValor(n, r);
+  return envolver(QStringLiteral("(COALESCE("), compilarValor(n, r), QStringLiteral(", 0) <> 0)"));
+}
+
+} // namespace informes

@@ -1,0 +1,638 @@
+#include "platform/informes/maquetador.h"
+#include "platform/db/texto_sql.h"
+#include "platform/informes/barras.h"
+#include "platform/informes/pintor.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+
+namespace informes {
+
+namespace {
+
+// Texts are measured at a printer's resolution, in a font without hinting, so
+// that the lines broken here fit the same on paper, in the preview and in PDF.
+constexpr double kDpi = 1200;
+constexpr double kMmPorPx = 25.4 / kDpi;
+constexpr double kRellenoCelda = 2.0; // mm between the columns of a row
+constexpr double kSeparacion = 2;     // mm between the page header or footer and the body
+
+struct Renglon {
+  double alto = 0;
+  QList<ElementoPagina> elementos; // y from the top of the line
+};
+
+class Medidas {
+public:
+  Medidas() : ref_(8, 8, QImage::Format_Mono) {
+    ref_.setDotsPerMeterX(qRound(kDpi / 0.0254));
+    ref_.setDotsPerMeterY(qRound(kDpi / 0.0254));
+  }
+  const QFontMetricsF &metricas(const Fuente &f) {
+    for (const auto &[fuente, m] : cache_)
+      if (fuente == f)
+        return *m;
+    cache_.emplace_back(f, std::make_unique<QFontMetricsF>(fuenteQt(f), &ref_));
+    return *cache_.back().second;
+  }
+  double alto(const Fuente &f) { return metricas(f).lineSpacing() * kMmPorPx; }
+  double ancho(const Fuente &f, const QString &s) {
+    return metricas(f).horizontalAdvance(s) * kMmPorPx;
+  }
+
+  // Lines of at most `ancho` mm: at blanks, and inside a word only when the
+  // word alone is longer than the line.
+  QStringList partir(const QString &texto, const Fuente &f, double ancho) {
+    const QFontMetricsF &fm = metricas(f);
+    const double max = ancho / kMmPorPx;
+    QStringList lineas;
+    QString t = texto;
+    t.remove('\r');
+    for (const QString &parrafo : t.split('\n')) {
+      if (fm.horizontalAdvance(parrafo) <= max) {
+        lineas << parrafo;
+        continue;
+      }
+      QString linea;
+      for (const QString &palabra : parrafo.split(' ')) {
+        const QString prueba = linea.isEmpty() ? palabra : linea + ' ' + palabra;
+        if (fm.horizontalAdvance(prueba) <= max) {
+          linea = prueba;
+          continue;
+        }
+        if (!linea.isEmpty())
+          lineas << linea;
+        linea = palabra;
+        while (fm.horizontalAdvance(linea) > max && linea.size() > 1) {
+          qsizetype n = linea.size() - 1;
+          while (n > 1 && fm.horizontalAdvance(linea.left(n)) > max)
+            --n;
+          // Rather after a slash or a hyphen ("Autor/Director/...") than
+          // inside a name.
+          for (qsizetype k = n; k > n / 2; --k)
+            if (linea[k - 1] == '/' || linea[k - 1] == '-') {
+              n = k;
+              break;
+            }
+          lineas << linea.left(n);
+          linea = linea.mid(n);
+        }
+      }
+      lineas << linea;
+    }
+    return lineas;
+  }
+
+private:
+  QImage ref_;
+  // A report uses a handful of fonts.
+  std::vector<std::pair<Fuente, std::unique_ptr<QFontMetricsF>>> cache_;
+};
+
+int alineacionQt(Alineacion a) {
+  switch (a) {
+  case Alineacion::Centro:
+    return Qt::AlignHCenter;
+  case Alineacion::Derecha:
+    return Qt::AlignRight;
+  default:
+    return Qt::AlignLeft;
+  }
+}
+
+ElementoPagina texto(const QRectF &caja, const QString &s, int alineacion, const Fuente &f) {
+  ElementoPagina e;
+  e.tipo = ElementoPagina::Tipo::Texto;
+  e.caja = caja;
+  e.texto = s;
+  e.alineacion = alineacion;
+  e.fuente = f;
+  return e;
+}
+
+// A group: a run of rows with one key, and the groups inside it.
+struct Tramo {
+  int desde, hasta, numero;
+};
+
+} // namespace
+
+struct Maquetador::Impl {
+  // What a band's texts are computed from.
+  struct Ctx {
+    int fila = -1; // the row; -1: none selected
+    int pagina = 1, paginas = 1;
+    int desde = 0, hasta = 0; // the rows that {#cuenta} and {#suma} count
+    int numero = 0;           // {#fila}
+  };
+
+  const Plantilla &p;
+  ConsultaInforme &q;
+  Medidas medidas;
+  QHash<const Pieza *, int> columna;
+  QHash<const Pieza *, QString> fijo;
+  QHash<const Elemento *, int> condicion;
+  QList<int> columnaGrupo;
+  int columnaPrimeraPagina = -1;
+  qint64 desfase = 0;
+
+  Documento doc;
+  // Pages of a list, as they fill.
+  double arriba = 0, abajo = 0, y = 0;
+  bool vacia = true;
+  QList<int> primeraFila, ultimaFila;
+
+  Impl(const Plantilla &pl, ConsultaInforme &qq) : p(pl), q(qq) {
+    auto banda = [&](const QList<Elemento> &b) {
+      for (const Elemento &e : b) {
+        for (const Contenido &c : e.celdas)
+          registrar(c, e.linea);
+        if (e.condicion)
+          condicion.insert(&e, q.expresion(e.condicion, e.textoCondicion, e.linea, true));
+      }
+    };
+    for (const auto *b : {&p.encabezado, &p.pie, &p.inicio, &p.final_, &p.detalleElementos})
+      banda(*b);
+    for (const Columna &c : p.columnasLista) {
+      registrar(c.titulo, c.linea);
+      registrar(c.contenido, c.linea);
+    }
+    for (const Grupo &g : p.grupos) {
+      banda(g.cabecera);
+      banda(g.pie);
+      const int c = q.expresion(g.campo, g.textoCampo, 0);
+      columnaGrupo.append(c);
+      q.agruparPor(c);
+    }
+    if (p.primeraPagina)
+      columnaPrimeraPagina = q.expresion(p.primeraPagina, QStringLiteral("primera pagina"), 0);
+  }
+
+  void registrar(const Contenido &c, int linea) {
+    for (const Pieza &pz : c) {
+      if (pz.tipo == Pieza::Tipo::Campo ||
+          (pz.tipo == Pieza::Tipo::Especial && pz.texto == "suma")) {
+        columna.insert(&pz, q.campo(pz.tabla, pz.campo, linea));
+      } else if (pz.tipo == Pieza::Tipo::Formula) {
+        const int c = q.formula(pz.texto, linea);
+        if (c < 0)
+          fijo.insert(&pz, textoValor(q.constante(pz.texto)));
+        else
+          columna.insert(&pz, c);
+      }
+    }
+  }
+
+  int filas() const { return int(q.filas().size()); }
+
+  QVariant valor(int col, const Ctx &c) const {
+    if (c.fila >= 0)
+      return q.filas().at(c.fila).at(col);
+    return q.filaVacia().value(col);
+  }
+
+  QString resolver(const Contenido &contenido, const Ctx &c) const {
+    QString s;
+    for (const Pieza &pz : contenido) {
+      switch (pz.tipo) {
+      case Pieza::Tipo::Literal:
+        s += pz.texto;
+        break;
+      case Pieza::Tipo::Campo:
+        s += textoValor(valor(columna.value(&pz), c));
+        break;
+      case Pieza::Tipo::Formula: {
+        auto f = fijo.constFind(&pz);
+        s += f != fijo.constEnd() ? f.value() : textoValor(valor(columna.value(&pz), c));
+        break;
+      }
+      case Pieza::Tipo::Especial:
+        s += especial(pz, c);
+        break;
+      }
+    }
+    return s;
+  }
+
+  QString especial(const Pieza &pz, const Ctx &c) const {
+    const QString &n = pz.texto;
+    if (n == "pagina")
+      return QString::number(c.pagina + desfase);
+    if (n == "paginas")
+      return QString::number(c.paginas + desfase);
+    if (n == "cuenta")
+      return QString::number(c.hasta - c.desde);
+    if (n == "fila")
+      return QString::number(c.numero);
+    if (n == "fecha")
+      return textoValor(textoFecha(q.hoy()));
+    if (n == "porcentaje") {
+      const int total = filas();
+      return textoValor(total ? 100.0 * (c.hasta - c.desde) / total : 0.0);
+    }
+    double suma = 0;
+    const int col = columna.value(&pz);
+    for (int i = c.desde; i < c.hasta; ++i)
+      suma += q.filas().at(i).at(col).toDouble();
+    return textoValor(suma);
+  }
+
+  bool visible(const Elemento &e, const Ctx &c) const {
+    if (!e.condicion)
+      return true;
+    const QVariant v = valor(condicion.value(&e), c);
+    return !v.isNull() && v.toLongLong() != 0;
+  }
+
+  Fuente fuente(double tamano, bool negrita, bool cursiva) const {
+    return Fuente{p.letra, tamano > 0 ? tamano : p.tamanoLetra, negrita, cursiva};
+  }
+
+  double izquierda() const { return p.margenes.left(); }
+  double anchoUtil() const { return doc.papel.width() - p.margenes.left() - p.margenes.right(); }
+
+  // x and width of each column within [x0, x0 + ancho].
+  QList<QPair<double, double>> columnas(double x0, double ancho, int n) const {
+    QList<QPair<double, double>> out;
+    double total = 0;
+    for (int i = 0; i < n; ++i)
+      total += i < p.columnasLista.size() ? p.columnasLista[i].peso : 1;
+    double x = x0;
+    for (int i = 0; i < n; ++i) {
+      const double w = ancho * (i < p.columnasLista.size() ? p.columnasLista[i].peso : 1) / total;
+      out.append({x, w});
+      x += w;
+    }
+    return out;
+  }
+
+  Renglon fila(const QStringList &textos, const QList<int> &alineaciones, double x0, double ancho,
+               const Fuente &f) {
+    Renglon r;
+    const double h = medidas.alto(f);
+    const auto cols = columnas(x0, ancho, int(textos.size()));
+    int maxLineas = 1;
+    for (int i = 0; i < textos.size(); ++i) {
+      const double cx = cols[i].first + kRellenoCelda / 2, cw = cols[i].second - kRellenoCelda;
+      const QStringList lineas = medidas.partir(textos[i], f, cw);
+      maxLineas = std::max(maxLineas, int(lineas.size()));
+      for (int l = 0; l < lineas.size(); ++l)
+        if (!lineas[l].isEmpty())
+          r.elementos.append(texto(QRectF(cx, l * h, cw, h), lineas[l], alineaciones.value(i), f));
+    }
+    r.alto = maxLineas * h + 0.4;
+    return r;
+  }
+
+  QList<Renglon> banda(const QList<Elemento> &elementos, const Ctx &c, double x0, double ancho) {
+    QList<Renglon> out;
+    for (const Elemento &e : elementos) {
+      if (!visible(e, c))
+        continue;
+      const double ex = x0 + e.x;
+      const double ew = e.ancho > 0 ? std::min(e.ancho, ancho - e.x) : ancho - e.x;
+      const Fuente f = fuente(e.tamano, e.negrita, e.cursiva);
+      QList<Renglon> propios;
+      switch (e.tipo) {
+      case Elemento::Tipo::Texto: {
+        const double h = medidas.alto(f);
+        for (const QString &l : medidas.partir(resolver(e.celdas.value(0), c), f, ew)) {
+          Renglon r;
+          r.alto = h;
+          if (!l.isEmpty())
+            r.elementos.append(texto(QRectF(ex, 0, ew, h), l, alineacionQt(e.alineacion), f));
+          propios.append(r);
+        }
+        break;
+      }
+      case Elemento::Tipo::Fila: {
+        QStringList textos;
+        QList<int> al;
+        for (int i = 0; i < e.celdas.size(); ++i) {
+          textos << resolver(e.celdas[i], c);
+          al << (i < p.columnasLista.size() ? alineacionQt(p.columnasLista[i].alineacion)
+                                            : alineacionQt(e.alineacion));
+        }
+        propios.append(fila(textos, al, ex, ew, f));
+        break;
+      }
+      case Elemento::Tipo::Raya: {
+        Renglon r;
+        r.alto = std::max(1.2, e.grosor + 1.0);
+        ElementoPagina l;
+        l.tipo = ElementoPagina::Tipo::Linea;
+        l.caja = QRectF(QPointF(ex, r.alto / 2), QPointF(ex + ew, r.alto / 2));
+        l.grosor = e.grosor;
+        r.elementos.append(l);
+        propios.append(r);
+        break;
+      }
+      case Elemento::Tipo::Espacio:
+        propios.append(Renglon{e.alto, {}});
+        break;
+      case Elemento::Tipo::Barras:
+        propios.append(barras(e, resolver(e.celdas.value(0), c), ex, ew, f));
+        break;
+      }
+      if (e.junto && !out.isEmpty() && !propios.isEmpty()) {
+        Renglon &ultimo = out.last();
+        ultimo.alto = std::max(ultimo.alto, propios.first().alto);
+        ultimo.elementos += propios.takeFirst().elementos;
+      }
+      out += propios;
+    }
+    return out;
+  }
+
+  Renglon barras(const Elemento &e, const QString &valor, double ex, double ew, const Fuente &f) {
+    Renglon r;
+    const double h = medidas.alto(f);
+    const Simbolo s = codificar(e.simbologia, valor.trimmed());
+    r.alto = e.alto + (e.textoBarras || !s.valido() ? h : 0);
+    if (!s.valido()) {
+      // A value the symbology cannot hold is printed as text, so the label is
+      // not silently empty.
+      r.elementos.append(texto(QRectF(ex, 0, ew, h), valor, alineacionQt(e.alineacion), f));
+      return r;
+    }
+    // About a third of a millimetre per module unless a width is given.
+    const double natural = s.tamano.width() * 0.33;
+    const double w = e.ancho > 0 ? std::min(e.ancho, ew) : std::min(natural, ew);
+    double bx = ex;
+    if (e.alineacion == Alineacion::Centro)
+      bx = ex + (ew - w) / 2;
+    else if (e.alineacion == Alineacion::Derecha)
+      bx = ex + ew - w;
+    ElementoPagina b;
+    b.tipo = ElementoPagina::Tipo::Barras;
+    b.caja = QRectF(bx, 0, w, e.alto);
+    b.barras = s.barras;
+    b.simbolo = s.tamano;
+    b.texto = valor.trimmed();
+    r.elementos.append(b);
+    if (e.textoBarras)
+      r.elementos.append(texto(QRectF(bx, e.alto, w, h), valor.trimmed(), Qt::AlignHCenter, f));
+    return r;
+  }
+
+  Renglon cabeceraColumnas(const Ctx &c) {
+    QStringList titulos;
+    QList<int> al;
+    for (const Columna &col : p.columnasLista) {
+      titulos << resolver(col.titulo, c);
+      al << alineacionQt(col.alineacion);
+    }
+    Renglon r = fila(titulos, al, izquierda(), anchoUtil(), fuente(0, true, false));
+    ElementoPagina l;
+    l.tipo = ElementoPagina::Tipo::Linea;
+    l.caja = QRectF(QPointF(izquierda(), r.alto), QPointF(izquierda() + anchoUtil(), r.alto));
+    l.grosor = 0.3;
+    r.elementos.append(l);
+    r.alto += 1.0;
+    return r;
+  }
+
+  static double alto(const QList<Renglon> &rs) {
+    double h = 0;
+    for (const Renglon &r : rs)
+      h += r.alto;
+    return h;
+  }
+
+  // ---- lists and letters ----
+
+  void nuevaPagina() {
+    doc.paginas.append(Pagina{});
+    primeraFila.append(-1);
+    ultimaFila.append(-1);
+    y = arriba;
+    vacia = true;
+    if (p.cabeceraColumnas == Plantilla::CabeceraColumnas::Pagina && !p.columnasLista.isEmpty())
+      poner(cabeceraColumnas(ctx(-1)), -1, false);
+  }
+
+  void poner(const Renglon &r, int fila, bool cuerpo = true) {
+    if (cuerpo && !vacia && y + r.alto > abajo + 1e-6)
+      nuevaPagina();
+    for (ElementoPagina e : r.elementos) {
+      e.caja.translate(0, y);
+      doc.paginas.last().elementos.append(e);
+    }
+    y += r.alto;
+    if (cuerpo)
+      vacia = false;
+    if (fila >= 0) {
+      if (primeraFila.last() < 0)
+        primeraFila.last() = fila;
+      ultimaFila.last() = fila;
+    }
+  }
+  void poner(const QList<Renglon> &rs, int fila) {
+    for (const Renglon &r : rs)
+      poner(r, fila);
+  }
+
+  Ctx ctx(int fila, int desde = 0, int hasta = -1, int numero = 0) const {
+    Ctx c;
+    c.fila = fila;
+    c.desde = desde;
+    c.hasta = hasta < 0 ? filas() : hasta;
+    c.numero = numero;
+    return c;
+  }
+
+  bool mismaClave(int col, int a, int b) const {
+    const QVariant &x = q.filas().at(a).at(col), &y2 = q.filas().at(b).at(col);
+    if (x.isNull() || y2.isNull())
+      return x.isNull() && y2.isNull();
+    if (x.typeId() == QMetaType::QString && y2.typeId() == QMetaType::QString) {
+      const QByteArray u = x.toString().toUtf8(), v = y2.toString().toUtf8();
+      return db::compararIdioma({u.constData(), size_t(u.size())},
+                                {v.constData(), size_t(v.size())}) == 0;
+    }
+    return x == y2;
+  }
+
+  QList<Tramo> tramos(int nivel, int desde, int hasta) const {
+    QList<Tramo> out;
+    const int col = columnaGrupo[nivel];
+    for (int i = desde; i < hasta;) {
+      int j = i + 1;
+      while (j < hasta && mismaClave(col, i, j))
+        ++j;
+      out.append({i, j, 0});
+      i = j;
+    }
+    if (const int o = p.grupos[nivel].ordenCuenta)
+      std::stable_sort(out.begin(), out.end(), [o](const Tramo &a, const Tramo &b) {
+        return o > 0 ? (a.hasta - a.desde) < (b.hasta - b.desde)
+                     : (a.hasta - a.desde) > (b.hasta - b.desde);
+      });
+    for (int i = 0; i < out.size(); ++i)
+      out[i].numero = i + 1;
+    return out;
+  }
+
+  QList<Renglon> detalle(int i, int desde, int hasta) {
+    QList<Renglon> rs;
+    const Ctx c = ctx(i, desde, hasta, i - desde + 1);
+    if (!p.columnasLista.isEmpty()) {
+      QStringList textos;
+      QList<int> al;
+      for (const Columna &col : p.columnasLista) {
+        textos << resolver(col.contenido, c);
+        al << alineacionQt(col.alineacion);
+      }
+      rs.append(fila(textos, al, izquierda(), anchoUtil(), fuente(0, false, false)));
+    }
+    rs += banda(p.detalleElementos, c, izquierda(), anchoUtil());
+    return rs;
+  }
+
+  void grupo(int nivel, const Tramo &t) {
+    const Grupo &g = p.grupos[nivel];
+    const bool ultimo = nivel == p.grupos.size() - 1;
+    const QList<Renglon> cabecera =
+        banda(g.cabecera, ctx(t.desde, t.desde, t.hasta, t.numero), izquierda(), anchoUtil());
+    if (g.salto && !vacia)
+      nuevaPagina();
+    // A heading is not left alone at the foot of a page.
+    double junto = alto(cabecera);
+    const bool columnasAqui = ultimo && p.cabeceraColumnas == Plantilla::CabeceraColumnas::Grupo &&
+                              !p.columnasLista.isEmpty();
+    if (columnasAqui)
+      junto += cabeceraColumnas(ctx(t.desde)).alto;
+    if (ultimo && p.detalle)
+      junto += alto(detalle(t.desde, t.desde, t.hasta));
+    if (!vacia && y + junto > abajo)
+      nuevaPagina();
+    poner(cabecera, t.desde);
+    if (!ultimo) {
+      for (const Tramo &s : tramos(nivel + 1, t.desde, t.hasta))
+        grupo(nivel + 1, s);
+    } else {
+      if (columnasAqui)
+        poner(cabeceraColumnas(ctx(t.desde)), t.desde);
+      if (p.detalle)
+        for (int i = t.desde; i < t.hasta; ++i)
+          poner(detalle(i, t.desde, t.hasta), i);
+    }
+    poner(banda(g.pie, ctx(t.hasta - 1, t.desde, t.hasta, t.numero), izquierda(), anchoUtil()),
+          t.hasta - 1);
+  }
+
+  void lista() {
+    const int n = filas();
+    const Ctx primera = ctx(n ? 0 : -1);
+    const double altoEnc = alto(banda(p.encabezado, primera, izquierda(), anchoUtil()));
+    const double altoPie = alto(banda(p.pie, primera, izquierda(), anchoUtil()));
+    arriba = p.margenes.top() + (altoEnc > 0 ? altoEnc + kSeparacion : 0);
+    abajo = doc.papel.height() - p.margenes.bottom() - (altoPie > 0 ? altoPie + kSeparacion : 0);
+    nuevaPagina();
+
+    poner(banda(p.inicio, primera, izquierda(), anchoUtil()), n ? 0 : -1);
+    if (!p.grupos.isEmpty()) {
+      for (const Tramo &t : tramos(0, 0, n))
+        grupo(0, t);
+    } else if (p.detalle) {
+      for (int i = 0; i < n; ++i)
+        poner(detalle(i, 0, n), i);
+    }
+    poner(banda(p.final_, ctx(n ? n - 1 : -1), izquierda(), anchoUtil()), n ? n - 1 : -1);
+
+    // Page headers and footers last, when the number of pages is known.
+    const int total = doc.numPaginas();
+    int anterior = n ? 0 : -1;
+    for (int i = 0; i < total; ++i) {
+      const int f = primeraFila[i] >= 0 ? primeraFila[i] : anterior;
+      const int u = ultimaFila[i] >= 0 ? ultimaFila[i] : f;
+      anterior = u;
+      Ctx c = ctx(f);
+      c.pagina = i + 1;
+      c.paginas = total;
+      double yy = p.margenes.top();
+      for (const Renglon &r : banda(p.encabezado, c, izquierda(), anchoUtil()))
+        yy = colocarEn(i, r, yy);
+      c.fila = u;
+      const QList<Renglon> pie = banda(p.pie, c, izquierda(), anchoUtil());
+      yy = doc.papel.height() - p.margenes.bottom() - alto(pie);
+      for (const Renglon &r : pie)
+        yy = colocarEn(i, r, yy);
+    }
+  }
+
+  double colocarEn(int pagina, const Renglon &r, double yy) {
+    for (ElementoPagina e : r.elementos) {
+      e.caja.translate(0, yy);
+      doc.paginas[pagina].elementos.append(e);
+    }
+    return yy + r.alto;
+  }
+
+  // ---- cards and labels ----
+
+  void etiquetas() {
+    const double w = p.etiquetaAncho, h = p.etiquetaAlto;
+    const double areaW = doc.papel.width() - p.margenes.left() - p.margenes.right();
+    const double areaH = doc.papel.height() - p.margenes.top() - p.margenes.bottom();
+    const int cols = p.columnas > 0
+                         ? p.columnas
+                         : std::max(1, int((areaW + p.separacionH) / (w + p.separacionH)));
+    const int fils =
+        p.filas > 0 ? p.filas : std::max(1, int((areaH + p.separacionV) / (h + p.separacionV)));
+    const int porHoja = cols * fils;
+    const int n = filas();
+    if (n == 0)
+      doc.paginas.append(Pagina{});
+    for (int i = 0; i < n; ++i) {
+      const int k = i % porHoja;
+      if (k == 0)
+        doc.paginas.append(Pagina{});
+      const QRectF caja(p.margenes.left() + (k % cols) * (w + p.separacionH),
+                        p.margenes.top() + (k / cols) * (h + p.separacionV), w, h);
+      Pagina &pag = doc.paginas.last();
+      if (p.borde) {
+        ElementoPagina b;
+        b.tipo = ElementoPagina::Tipo::Recuadro;
+        b.caja = caja;
+        b.grosor = 0.3;
+        pag.elementos.append(b);
+      }
+      const double m = p.margenEtiqueta;
+      double yy = caja.top() + m;
+      for (const Renglon &r :
+           banda(p.detalleElementos, ctx(i, 0, n, i + 1), caja.left() + m, w - 2 * m)) {
+        if (yy + r.alto > caja.bottom() - m + 1e-6)
+          break; // what does not fit in the box is left out, not printed over the next one
+        for (ElementoPagina e : r.elementos) {
+          e.caja.translate(0, yy);
+          pag.elementos.append(e);
+        }
+        yy += r.alto;
+      }
+    }
+  }
+};
+
+Maquetador::Maquetador(const Plantilla &p, ConsultaInforme &q) : d_(std::make_unique<Impl>(p, q)) {}
+Maquetador::~Maquetador() = default;
+
+Documento Maquetador::maquetar() {
+  Impl &d = *d_;
+  d.doc = Documento{};
+  d.doc.papel = d.p.papelImpreso();
+  if (d.columnaPrimeraPagina >= 0) {
+    const QVariant v = d.valor(d.columnaPrimeraPagina, d.ctx(d.filas() ? 0 : -1));
+    d.desfase = v.toLongLong();
+  }
+  if (d.p.clase == Plantilla::Clase::Ficha || d.p.clase == Plantilla::Clase::Etiquetas)
+    d.etiquetas();
+  else
+    d.lista();
+  return d.doc;
+}
+
+} // namespace informes

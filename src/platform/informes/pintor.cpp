@@ -1,0 +1,100 @@
+#include "platform/informes/pintor.h"
+#include "platform/informes/error.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <optional>
+
+namespace informes {
+
+QFont fuenteQt(const Fuente &f) {
+  QFont q(f.familia);
+  q.setPointSizeF(f.puntos);
+  q.setBold(f.negrita);
+  q.setItalic(f.cursiva);
+  q.setHintingPreference(QFont::PreferNoHinting);
+  return q;
+}
+
+QPageLayout disposicion(const Documento &d) {
+  const bool horizontal = d.papel.width() > d.papel.height();
+  const QSizeF vertical = horizontal ? d.papel.transposed() : d.papel;
+  return QPageLayout(QPageSize(vertical, QPageSize::Millimeter),
+                     horizontal ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+void pintarPagina(QPainter &p, const Pagina &pagina, double k) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  std::optional<Fuente> actual; // a font is set only when it changes
+  for (const ElementoPagina &e : pagina.elementos) {
+    const QRectF r(e.caja.left() * k, e.caja.top() * k, e.caja.width() * k, e.caja.height() * k);
+    switch (e.tipo) {
+    case ElementoPagina::Tipo::Texto:
+      p.setPen(Qt::black);
+      if (!actual || !(*actual == e.fuente)) {
+        p.setFont(fuenteQt(e.fuente));
+        actual = e.fuente;
+      }
+      p.drawText(r, e.alineacion | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                 e.texto);
+      break;
+    case ElementoPagina::Tipo::Linea:
+      p.setPen(QPen(Qt::black, std::max(1.0, e.grosor * k)));
+      p.drawLine(r.topLeft(), r.bottomRight());
+      break;
+    case ElementoPagina::Tipo::Recuadro:
+      p.setPen(QPen(Qt::black, std::max(1.0, e.grosor * k)));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(r);
+      break;
+    case ElementoPagina::Tipo::Barras: {
+      if (e.simbolo.isEmpty())
+        break;
+      const double sx = r.width() / e.simbolo.width(), sy = r.height() / e.simbolo.height();
+      for (const QRectF &b : e.barras)
+        p.fillRect(QRectF(r.left() + b.left() * sx, r.top() + b.top() * sy, b.width() * sx,
+                          b.height() * sy),
+                   Qt::black);
+      break;
+    }
+    }
+  }
+  p.restore();
+}
+
+void pintar(const Documento &d, QPagedPaintDevice &dispositivo, int desde, int hasta) {
+  if (hasta < 0 || hasta >= d.numPaginas())
+    hasta = d.numPaginas() - 1;
+  QPainter p;
+  if (!p.begin(&dispositivo))
+    throw Error(Error::Archivo, d.titulo,
+                QStringLiteral("no se puede dibujar en el destino del informe"));
+  const double k = dispositivo.logicalDpiX() / 25.4;
+  for (int i = std::max(0, desde); i <= hasta; ++i) {
+    if (i > std::max(0, desde))
+      dispositivo.newPage();
+    pintarPagina(p, d.paginas[i], k);
+  }
+  p.end();
+}
+
+void guardarPdf(const Documento &d, const QString &ruta) {
+  QPdfWriter w(ruta);
+  w.setResolution(600);
+  w.setTitle(d.titulo);
+  w.setCreator(QStringLiteral("Norvi32"));
+  w.setPageLayout(disposicion(d));
+  pintar(d, w);
+}
+
+void imprimir(const Documento &d, QPrinter &impresora) {
+  impresora.setFullPage(true);
+  impresora.setPageLayout(disposicion(d));
+  impresora.setDocName(d.titulo);
+  pintar(d, impresora);
+}
+
+} // namespace informes

@@ -1,0 +1,32 @@
+#pragma once
+// The one render function: a laid-out report drawn on the preview window's
+// printer, on a real printer or into a PDF file.
+#include "platform/informes/documento.h"
+
+#include <QFont>
+#include <QPageLayout>
+
+class QPainter;
+class QPagedPaintDevice;
+class QPrinter;
+
+namespace informes {
+
+// The font of a text, the same for measuring and drawing.
+QFont fuenteQt(const Fuente &f);
+
+// The paper of the document, without margins: positions are from its corner.
+QPageLayout disposicion(const Documento &d);
+
+void pintarPagina(QPainter &p, const Pagina &pagina, double pxPorMm);
+// Draws pages desde..hasta (-1: to the last) on a paged device (a printer, the
+// preview's printer, a PDF writer) whose page layout is already the
+// document's. Throws Error when the device cannot be painted on.
+void pintar(const Documento &d, QPagedPaintDevice &dispositivo, int desde = 0, int hasta = -1);
+
+// The document as a PDF file; throws Error(Archivo).
+void guardarPdf(const Documento &d, const QString &ruta);
+// On a printer set up by the caller (its page layout is set here).
+void imprimir(const Documento &d, QPrinter &impresora);
+
+} // namespace informes

@@ -1,0 +1,663 @@
+#include "platform/informes/plantilla.h"
+#include "platform/informes/error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace informes {
+
+namespace {
+
+// Keys and section names are read without regard to case, accents or the
+// number of blanks: "Tamaño", "tamano" and "TAMANO" are one key.
+QString normal(const QString &s) {
+  QString d = s.normalized(QString::NormalizationForm_D);
+  QString out;
+  for (QChar c : d)
+    if (c.category() != QChar::Mark_NonSpacing)
+      out += c.toLower();
+  return out.simplified();
+}
+
+// The first `sep` outside quotes, braces and parentheses, or -1.
+qsizetype buscarFuera(const QString &s, QChar sep, qsizetype desde = 0) {
+  int llaves = 0, parentesis = 0;
+  QChar comilla;
+  for (qsizetype i = desde; i < s.size(); ++i) {
+    const QChar c = s[i];
+    if (!comilla.isNull()) {
+      if (c == comilla)
+        comilla = QChar();
+      continue;
+    }
+    if (llaves == 0 && (c == '\'' || c == '"'))
+      comilla = c;
+    else if (c == '{')
+      ++llaves;
+    else if (c == '}')
+      llaves = std::max(0, llaves - 1);
+    else if (c == '(')
+      ++parentesis;
+    else if (c == ')')
+      parentesis = std::max(0, parentesis - 1);
+    else if (c == sep && llaves == 0 && parentesis == 0)
+      return i;
+  }
+  return -1;
+}
+
+QStringList partirFuera(const QString &s, QChar sep) {
+  QStringList partes;
+  qsizetype desde = 0;
+  for (;;) {
+    const qsizetype i = buscarFuera(s, sep, desde);
+    if (i < 0) {
+      partes << s.mid(desde);
+      return partes;
+    }
+    partes << s.mid(desde, i - desde);
+    desde = i + 1;
+  }
+}
+
+bool nombreValido(const QString &n) {
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  return re.match(n).hasMatch();
+}
+
+class Lector {
+public:
+  Lector(const QString &archivo) { p_.archivo = archivo; }
+
+  Plantilla leer(const QString &texto) {
+    const QStringList lineas = texto.split('\n');
+    for (int i = 0; i < lineas.size(); ++i) {
+      linea_ = i + 1;
+      QString l = lineas[i];
+      if (l.endsWith('\r'))
+        l.chop(1);
+      const QString t = l.trimmed();
+      if (t.isEmpty() || t.startsWith('#'))
+        continue;
+      if (t.startsWith('[') && t.endsWith(']'))
+        seccion(normal(t.mid(1, t.size() - 2)));
+      else
+        contenido(t);
+    }
+    terminar();
+    return p_;
+  }
+
+private:
+  enum class Seccion { Ninguna, Informe, Pagina, Formulas, Etiqueta, Banda, Columnas, Grupo };
+
+  [[noreturn]] void error(const QString &m) const {
+    throw Error(Error::PlantillaMal, p_.archivo, QStringLiteral("línea %1: %2").arg(linea_).arg(m));
+  }
+  [[noreturn]] void errorFormula(const QString &formula, const ErrorFormula &e) const {
+    throw Error(Error::FormulaMal, p_.archivo,
+                QStringLiteral("línea %1, fórmula «%2»: %3 (carácter %4)")
+                    .arg(linea_)
+                    .arg(formula, e.texto())
+                    .arg(e.posicion() + 1));
+  }
+  PNodo formula(const QString &texto) const {
+    try {
+      return analizar(texto);
+    } catch (const ErrorFormula &e) {
+      errorFormula(texto, e);
+    }
+  }
+  Contenido contenidoDe(const QString &texto) const {
+    try {
+      return analizarContenido(texto);
+    } catch (const ErrorFormula &e) {
+      errorFormula(texto, e);
+    }
+  }
+
+  void seccion(const QString &n) {
+    banda_ = nullptr;
+    if (n == "informe")
+      s_ = Seccion::Informe;
+    else if (n == "pagina")
+      s_ = Seccion::Pagina;
+    else if (n == "formulas")
+      s_ = Seccion::Formulas;
+    else if (n == "etiqueta" || n == "ficha")
+      s_ = Seccion::Etiqueta;
+    else if (n == "columnas")
+      s_ = Seccion::Columnas;
+    else if (n == "grupo") {
+      s_ = Seccion::Grupo;
+      p_.grupos.append(Grupo{});
+      saltoDicho_.append(false);
+      banda_ = &p_.grupos.last().cabecera;
+    } else if (n == "pie de grupo") {
+      if (p_.grupos.isEmpty())
+        error(QStringLiteral("[pie de grupo] sin un [grupo] antes"));
+      s_ = Seccion::Banda;
+      banda_ = &p_.grupos.last().pie;
+    } else {
+      s_ = Seccion::Banda;
+      if (n == "encabezado")
+        banda_ = &p_.encabezado;
+      else if (n == "pie")
+        banda_ = &p_.pie;
+      else if (n == "inicio")
+        banda_ = &p_.inicio;
+      else if (n == "final")
+        banda_ = &p_.final_;
+      else if (n == "detalle")
+        banda_ = &p_.detalleElementos;
+      else
+        error(QStringLiteral("sección desconocida [%1]").arg(n));
+    }
+  }
+
+  static bool esElemento(const QString &palabra) {
+    static const QStringList e{"texto", "fila", "raya", "espacio", "barras", "columna"};
+    return e.contains(palabra);
+  }
+
+  void contenido(const QString &t) {
+    const QString primera = normal(t.section(QRegularExpression(QStringLiteral("[\\s=:]")), 0, 0));
+    if (s_ == Seccion::Ninguna)
+      error(QStringLiteral("falta la sección ([informe], [pagina] ...) antes de esta línea"));
+    if (esElemento(primera) && s_ != Seccion::Formulas) {
+      if (s_ == Seccion::Columnas) {
+        if (primera != "columna")
+          error(QStringLiteral("en [columnas] solo van líneas «columna»"));
+        columna(t);
+        return;
+      }
+      if (!banda_ || primera == "columna")
+        error(QStringLiteral("«%1» no va en esta sección").arg(primera));
+      banda_->append(elemento(t));
+      return;
+    }
+    const qsizetype igual = t.indexOf('=');
+    if (igual < 0)
+      error(QStringLiteral("no se entiende «%1»").arg(t));
+    const QString clave = normal(t.left(igual));
+    const QString valor = t.mid(igual + 1).trimmed();
+    switch (s_) {
+    case Seccion::Informe:
+      informe(clave, valor);
+      break;
+    case Seccion::Pagina:
+      pagina(clave, valor);
+      break;
+    case Seccion::Formulas: {
+      const QString nombre = t.left(igual).trimmed();
+      if (!nombreValido(nombre))
+        error(QStringLiteral("nombre de fórmula no válido «%1»").arg(nombre));
+      p_.formulas.append({nombre, formula(valor)});
+      break;
+    }
+    case Seccion::Etiqueta:
+      etiqueta(clave, valor);
+      break;
+    case Seccion::Grupo:
+      grupo(clave, valor);
+      break;
+    default:
+      error(QStringLiteral("«%1» no va en esta sección").arg(clave));
+    }
+  }
+
+  double numero(const QString &v) const {
+    bool ok = false;
+    const double d = v.trimmed().toDouble(&ok);
+    if (!ok || d < 0)
+      error(QStringLiteral("se esperaba un número y hay «%1»").arg(v));
+    return d;
+  }
+  QList<double> numeros(const QString &v) const {
+    QList<double> out;
+    for (const QString &x :
+         v.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts))
+      out << numero(x);
+    return out;
+  }
+  bool siNo(const QString &v) const {
+    const QString n = normal(v);
+    if (n == "si")
+      return true;
+    if (n == "no")
+      return false;
+    error(QStringLiteral("se esperaba «si» o «no» y hay «%1»").arg(v));
+  }
+
+  void tabla(const QString &v, bool union_, bool izquierda) {
+    TablaPlantilla t;
+    t.linea = linea_;
+    t.izquierda = izquierda;
+    QString nombre = v;
+    if (union_) {
+      const qsizetype dos = buscarFuera(v, ':');
+      if (dos < 0)
+        error(QStringLiteral("«unir» se escribe TABLA : condición"));
+      nombre = v.left(dos).trimmed();
+      t.textoUnion = v.mid(dos + 1).trimmed();
+      t.union_ = formula(t.textoUnion);
+    }
+    const QStringList partes =
+        nombre.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    if (partes.size() == 3 && normal(partes[1]) == "como") {
+      t.nombre = partes[0];
+      t.alias = partes[2];
+    } else if (partes.size() == 1) {
+      t.nombre = t.alias = partes[0];
+    } else {
+      error(QStringLiteral("se esperaba TABLA o TABLA como NOMBRE y hay «%1»").arg(nombre));
+    }
+    if (!nombreValido(t.nombre) || !nombreValido(t.alias))
+      error(QStringLiteral("nombre de tabla no válido «%1»").arg(nombre));
+    for (const TablaPlantilla &o : std::as_const(p_.tablas))
+      if (o.alias.compare(t.alias, Qt::CaseInsensitive) == 0)
+        error(QStringLiteral("la tabla %1 se lee dos veces; dé a una otro nombre con «como»")
+                  .arg(t.alias));
+    p_.tablas.append(t);
+  }
+
+  void informe(const QString &clave, const QString &v) {
+    if (clave == "tipo") {
+      const QString n = normal(v);
+      if (n == "lista")
+        p_.clase = Plantilla::Clase::Lista;
+      else if (n == "carta")
+        p_.clase = Plantilla::Clase::Carta;
+      else if (n == "ficha")
+        p_.clase = Plantilla::Clase::Ficha;
+      else if (n == "etiquetas")
+        p_.clase = Plantilla::Clase::Etiquetas;
+      else
+        error(QStringLiteral("tipo desconocido «%1»: lista, carta, ficha o etiquetas").arg(v));
+    } else if (clave == "titulo") {
+      p_.titulo = v;
+    } else if (clave == "tabla") {
+      if (!p_.tablas.isEmpty())
+        error(QStringLiteral("solo hay una «tabla»; las demás se leen con «unir»"));
+      tabla(v, false, false);
+    } else if (clave == "unir" || clave == "unir izquierda") {
+      if (p_.tablas.isEmpty())
+        error(QStringLiteral("«unir» va después de «tabla»"));
+      tabla(v, true, clave == "unir izquierda");
+    } else if (clave == "seleccion") {
+      p_.textoSeleccion = v;
+      p_.seleccion = formula(v);
+    } else if (clave == "orden") {
+      for (const QString &o : partirFuera(v, ','))
+        try {
+          p_.orden.append(analizarOrden(o));
+        } catch (const ErrorFormula &e) {
+          errorFormula(o.trimmed(), e);
+        }
+    } else if (clave == "primera pagina") {
+      p_.primeraPagina = formula(v);
+    } else if (clave == "cabecera de columnas") {
+      const QString n = normal(v);
+      if (n == "pagina")
+        p_.cabeceraColumnas = Plantilla::CabeceraColumnas::Pagina;
+      else if (n == "grupo")
+        p_.cabeceraColumnas = Plantilla::CabeceraColumnas::Grupo;
+      else if (n == "no")
+        p_.cabeceraColumnas = Plantilla::CabeceraColumnas::Ninguna;
+      else
+        error(QStringLiteral("«cabecera de columnas» es pagina, grupo o no"));
+      cabeceraDicha_ = true;
+    } else if (clave == "detalle") {
+      p_.detalle = siNo(v);
+    } else {
+      error(QStringLiteral("clave desconocida «%1» en [informe]").arg(clave));
+    }
+  }
+
+  void pagina(const QString &clave, const QString &v) {
+    if (clave == "tamano") {
+      const QString n = normal(v);
+      static const QHash<QString, QSizeF> tamanos{
+          {"a3", {297, 420}}, {"a4", {210, 297}},        {"a5", {148, 210}},
+          {"a6", {105, 148}}, {"carta", {215.9, 279.4}}, {"oficio", {215.9, 355.6}}};
+      if (tamanos.contains(n)) {
+        p_.papel = tamanos.value(n);
+      } else {
+        const QStringList wh = n.split('x');
+        if (wh.size() != 2)
+          error(QStringLiteral("tamaño desconocido «%1»: A4, A5, carta ... o ANCHO x ALTO").arg(v));
+        p_.papel = QSizeF(numero(wh[0]), numero(wh[1]));
+      }
+      if (p_.papel.width() < 20 || p_.papel.height() < 20)
+        error(QStringLiteral("el papel es demasiado pequeño"));
+    } else if (clave == "orientacion") {
+      const QString n = normal(v);
+      if (n != "vertical" && n != "horizontal")
+        error(QStringLiteral("la orientación es vertical u horizontal"));
+      p_.horizontal = n == "horizontal";
+    } else if (clave == "margenes") {
+      const QList<double> m = numeros(v);
+      if (m.size() == 1)
+        p_.margenes = QMarginsF(m[0], m[0], m[0], m[0]);
+      else if (m.size() == 4) // top, right, bottom, left, as written
+        p_.margenes = QMarginsF(m[3], m[0], m[1], m[2]);
+      else
+        error(QStringLiteral(
+            "los márgenes son uno o cuatro números (arriba, derecha, abajo, izquierda)"));
+    } else if (clave == "letra") {
+      const qsizetype coma = v.lastIndexOf(',');
+      if (coma < 0) {
+        p_.letra = v;
+      } else {
+        p_.letra = v.left(coma).trimmed();
+        p_.tamanoLetra = numero(v.mid(coma + 1));
+      }
+      if (p_.tamanoLetra < 4 || p_.letra.isEmpty())
+        error(QStringLiteral("la letra se escribe FAMILIA, TAMAÑO (en puntos, 4 o más)"));
+    } else {
+      error(QStringLiteral("clave desconocida «%1» en [pagina]").arg(clave));
+    }
+  }
+
+  void etiqueta(const QString &clave, const QString &v) {
+    if (clave == "ancho")
+      p_.etiquetaAncho = numero(v);
+    else if (clave == "alto")
+      p_.etiquetaAlto = numero(v);
+    else if (clave == "columnas")
+      p_.columnas = int(numero(v));
+    else if (clave == "filas")
+      p_.filas = int(numero(v));
+    else if (clave == "separacion") {
+      const QList<double> s = numeros(v);
+      if (s.isEmpty() || s.size() > 2)
+        error(QStringLiteral("la separación es uno o dos números (entre columnas, entre filas)"));
+      p_.separacionH = s[0];
+      p_.separacionV = s.size() == 2 ? s[1] : s[0];
+    } else if (clave == "margen")
+      p_.margenEtiqueta = numero(v);
+    else if (clave == "borde") {
+      p_.borde = siNo(v);
+      bordeDicho_ = true;
+    } else
+      error(QStringLiteral("clave desconocida «%1» en [etiqueta]").arg(clave));
+  }
+
+  void grupo(const QString &clave, const QString &v) {
+    Grupo &g = p_.grupos.last();
+    if (clave == "campo") {
+      g.textoCampo = v;
+      g.campo = formula(v);
+    } else if (clave == "salto") {
+      g.salto = siNo(v);
+      saltoDicho_.last() = true;
+    } else if (clave == "orden") {
+      const QString n = normal(v);
+      if (n == "-cuenta")
+        g.ordenCuenta = -1;
+      else if (n == "+cuenta")
+        g.ordenCuenta = 1;
+      else if (n == "campo")
+        g.ordenCuenta = 0;
+      else
+        error(QStringLiteral("el orden de un grupo es campo, +cuenta o -cuenta"));
+    } else {
+      error(QStringLiteral("clave desconocida «%1» en [grupo]").arg(clave));
+    }
+  }
+
+  // kind [options] [si condition] [: content]
+  Elemento elemento(const QString &t) {
+    Elemento e;
+    e.linea = linea_;
+    const qsizetype dos = buscarFuera(t, ':');
+    const QString cabeza = dos < 0 ? t : t.left(dos);
+    const QString cuerpo = dos < 0 ? QString() : t.mid(dos + 1).trimmed();
+    static const QRegularExpression palabraRe(QStringLiteral("\\S+"));
+    auto it = palabraRe.globalMatch(cabeza);
+    const QString clase = normal(it.next().captured());
+    double numeroSuelto = -1;
+    while (it.hasNext()) {
+      const auto m = it.next();
+      const QString o = normal(m.captured());
+      if (o == "si") {
+        e.textoCondicion = cabeza.mid(m.capturedEnd()).trimmed();
+        if (e.textoCondicion.isEmpty())
+          error(QStringLiteral("falta la condición después de «si»"));
+        e.condicion = formula(e.textoCondicion);
+        break;
+      }
+      opcion(e, o, numeroSuelto);
+    }
+    if (clase == "texto") {
+      e.tipo = Elemento::Tipo::Texto;
+      e.celdas = {contenidoDe(cuerpo)};
+    } else if (clase == "fila") {
+      e.tipo = Elemento::Tipo::Fila;
+      for (const QString &c : partirFuera(cuerpo, '|'))
+        e.celdas.append(contenidoDe(c.trimmed()));
+    } else if (clase == "raya") {
+      e.tipo = Elemento::Tipo::Raya;
+    } else if (clase == "espacio") {
+      e.tipo = Elemento::Tipo::Espacio;
+      e.alto = numeroSuelto >= 0 ? numeroSuelto : e.alto > 0 ? e.alto : 3;
+    } else if (clase == "barras") {
+      e.tipo = Elemento::Tipo::Barras;
+      if (e.simbologia.isEmpty())
+        e.simbologia = QStringLiteral("code39");
+      if (e.alto <= 0)
+        e.alto = 10;
+      if (cuerpo.isEmpty())
+        error(QStringLiteral("«barras» necesita un valor: barras : {LIBROS.NULI}"));
+      e.celdas = {contenidoDe(cuerpo)};
+    }
+    if (numeroSuelto >= 0 && e.tipo != Elemento::Tipo::Espacio)
+      error(QStringLiteral("sobra el número %1").arg(numeroSuelto));
+    return e;
+  }
+
+  void opcion(Elemento &e, const QString &o, double &numeroSuelto) {
+    const qsizetype igual = o.indexOf('=');
+    if (igual > 0) {
+      const QString k = o.left(igual), v = o.mid(igual + 1);
+      if (k == "tamano")
+        e.tamano = numero(v);
+      else if (k == "x")
+        e.x = numero(v);
+      else if (k == "ancho")
+        e.ancho = numero(v);
+      else if (k == "alto")
+        e.alto = numero(v);
+      else if (k == "grosor")
+        e.grosor = numero(v);
+      else
+        error(QStringLiteral("opción desconocida «%1»").arg(o));
+      return;
+    }
+    if (o == "izquierda")
+      e.alineacion = Alineacion::Izquierda;
+    else if (o == "centro" || o == "centrado")
+      e.alineacion = Alineacion::Centro;
+    else if (o == "derecha")
+      e.alineacion = Alineacion::Derecha;
+    else if (o == "negrita")
+      e.negrita = true;
+    else if (o == "cursiva")
+      e.cursiva = true;
+    else if (o == "junto")
+      e.junto = true;
+    else if (o == "code39" || o == "code128")
+      e.simbologia = o;
+    else if (o == "sintexto")
+      e.textoBarras = false;
+    else if (bool ok = false; (o.toDouble(&ok), ok))
+      numeroSuelto = numero(o);
+    else
+      error(QStringLiteral("opción desconocida «%1»").arg(o));
+  }
+
+  void columna(const QString &t) {
+    // columna [peso] [alineación] : título | contenido
+    const qsizetype dos = buscarFuera(t, ':');
+    if (dos < 0)
+      error(QStringLiteral("una columna se escribe: columna PESO [derecha] : título | contenido"));
+    Columna c;
+    c.linea = linea_;
+    const QStringList cabeza =
+        t.left(dos).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (int i = 1; i < cabeza.size(); ++i) {
+      const QString o = normal(cabeza[i]);
+      bool ok = false;
+      const double peso = o.toDouble(&ok);
+      if (ok && peso > 0)
+        c.peso = peso;
+      else if (o == "izquierda")
+        c.alineacion = Alineacion::Izquierda;
+      else if (o == "centro" || o == "centrado")
+        c.alineacion = Alineacion::Centro;
+      else if (o == "derecha")
+        c.alineacion = Alineacion::Derecha;
+      else
+        error(QStringLiteral("opción de columna desconocida «%1»").arg(cabeza[i]));
+    }
+    const QStringList partes = partirFuera(t.mid(dos + 1), '|');
+    if (partes.size() != 2)
+      error(QStringLiteral("una columna lleva título | contenido"));
+    c.titulo = contenidoDe(partes[0].trimmed());
+    c.contenido = contenidoDe(partes[1].trimmed());
+    p_.columnasLista.append(c);
+  }
+
+  void terminar() {
+    if (p_.tablas.isEmpty())
+      throw Error(Error::PlantillaMal, p_.archivo,
+                  QStringLiteral("falta la tabla que lee el informe: [informe] tabla = ..."));
+    for (int i = 0; i < p_.grupos.size(); ++i)
+      if (!p_.grupos[i].campo)
+        throw Error(
+            Error::PlantillaMal, p_.archivo,
+            QStringLiteral("el [grupo] %1 no dice su campo: campo = {TABLA.CAMPO}").arg(i + 1));
+    const bool cajas =
+        p_.clase == Plantilla::Clase::Ficha || p_.clase == Plantilla::Clase::Etiquetas;
+    if (p_.clase == Plantilla::Clase::Ficha) {
+      if (p_.etiquetaAncho <= 0)
+        p_.etiquetaAncho = 125;
+      if (p_.etiquetaAlto <= 0)
+        p_.etiquetaAlto = 75;
+      if (!bordeDicho_)
+        p_.borde = true;
+    }
+    if (cajas && (p_.etiquetaAncho <= 0 || p_.etiquetaAlto <= 0))
+      throw Error(Error::PlantillaMal, p_.archivo,
+                  QStringLiteral("unas etiquetas necesitan [etiqueta] ancho y alto"));
+    if (cajas && !p_.grupos.isEmpty())
+      throw Error(Error::PlantillaMal, p_.archivo,
+                  QStringLiteral("las fichas y etiquetas no llevan [grupo]"));
+    if (p_.clase == Plantilla::Clase::Carta) {
+      if (!cabeceraDicha_)
+        p_.cabeceraColumnas = Plantilla::CabeceraColumnas::Grupo;
+      if (!p_.grupos.isEmpty() && !saltoDicho_.first())
+        p_.grupos.first().salto = true;
+    }
+  }
+
+  Plantilla p_;
+  Seccion s_ = Seccion::Ninguna;
+  QList<Elemento> *banda_ = nullptr;
+  QList<bool> saltoDicho_;
+  bool cabeceraDicha_ = false, bordeDicho_ = false;
+  int linea_ = 0;
+};
+
+} // namespace
+
+Contenido analizarContenido(const QString &texto) {
+  Contenido c;
+  QString literalActual;
+  auto cerrarLiteral = [&] {
+    if (!literalActual.isEmpty()) {
+      c.append(Pieza{Pieza::Tipo::Literal, literalActual, {}, {}});
+      literalActual.clear();
+    }
+  };
+  for (qsizetype i = 0; i < texto.size(); ++i) {
+    const QChar ch = texto[i];
+    if (ch == '{' && i + 1 < texto.size() && texto[i + 1] == '{') {
+      literalActual += '{';
+      ++i;
+      continue;
+    }
+    if (ch == '}' && i + 1 < texto.size() && texto[i + 1] == '}') {
+      literalActual += '}';
+      ++i;
+      continue;
+    }
+    if (ch != '{') {
+      literalActual += ch;
+      continue;
+    }
+    const qsizetype cierre = texto.indexOf('}', i);
+    if (cierre < 0)
+      throw ErrorFormula(int(i), QStringLiteral("falta la llave de cierre «}»"));
+    const QString dentro = texto.mid(i + 1, cierre - i - 1).trimmed();
+    cerrarLiteral();
+    Pieza p;
+    if (dentro.startsWith('#')) {
+      const QStringList partes =
+          dentro.mid(1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+      static const QStringList especiales{"pagina", "paginas", "cuenta", "porcentaje",
+                                          "fila",   "fecha",   "suma"};
+      const QString nombre = partes.isEmpty() ? QString() : normal(partes[0]);
+      if (!especiales.contains(nombre))
+        throw ErrorFormula(int(i),
+                           QStringLiteral("{%1} no existe: {#pagina}, {#paginas}, {#cuenta}, "
+                                          "{#porcentaje}, {#fila}, {#fecha}, {#suma TABLA.CAMPO}")
+                               .arg(dentro));
+      p.tipo = Pieza::Tipo::Especial;
+      p.texto = nombre;
+      if (nombre == "suma") {
+        const QStringList tc = partes.size() == 2 ? partes[1].split('.') : QStringList();
+        if (tc.size() != 2 || !nombreValido(tc[0]) || !nombreValido(tc[1]))
+          throw ErrorFormula(int(i), QStringLiteral("se escribe {#suma TABLA.CAMPO}"));
+        p.tabla = tc[0];
+        p.campo = tc[1];
+      } else if (partes.size() != 1) {
+        throw ErrorFormula(int(i), QStringLiteral("sobra texto en {%1}").arg(dentro));
+      }
+    } else {
+      const PNodo n = analizar(texto.mid(i, cierre - i + 1));
+      if (n->tipo == Nodo::Tipo::Formula) {
+        p.tipo = Pieza::Tipo::Formula;
+        p.texto = n->nombre;
+      } else {
+        p.tipo = Pieza::Tipo::Campo;
+        p.tabla = n->tabla;
+        p.campo = n->campo;
+      }
+    }
+    c.append(p);
+    i = cierre;
+  }
+  cerrarLiteral();
+  return c;
+}
+
+Plantilla analizarPlantilla(const QString &texto, const QString &archivo) {
+  return Lector(archivo).leer(texto);
+}
+
+Plantilla cargarPlantilla(const QString &ruta) {
+  const QString nombre = QFileInfo(ruta).fileName();
+  QFile f(ruta);
+  if (!QFileInfo(ruta).isFile() || !f.open(QIODevice::ReadOnly))
+    throw Error(Error::NoSeAbre, nombre,
+                QStringLiteral("no se puede abrir el archivo %1").arg(ruta));
+  const QByteArray bytes = f.readAll();
+  if (f.error() != QFileDevice::NoError)
+    throw Error(Error::NoSeAbre, nombre,
+                QStringLiteral("no se puede leer el archivo %1").arg(ruta));
+  return analizarPlantilla(QString::fromUtf8(bytes), nombre);
+}
+
+} // namespace informes

@@ -1,0 +1,136 @@
+#include "platform/informes/vista_previa.h"
+#include "platform/informes/error.h"
+#include "platform/informes/impresoras.h"
+#include "platform/informes/pintor.h"
+#include "platform/ui/cuadros.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace informes {
+
+VistaPrevia::VistaPrevia(Documento d, Textos t, QWidget *padre)
+    : QWidget(padre, Qt::Window), doc_(std::move(d)), t_(std::move(t)) {
+  setObjectName(QStringLiteral("VistaPrevia"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(doc_.titulo);
+
+  // The preview draws on a printer object of its own, laid out as the
+  // document; nothing is sent to a real printer from here.
+  impresora_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  impresora_->setOutputFormat(QPrinter::PdfFormat);
+  impresora_->setFullPage(true);
+  impresora_->setPageLayout(disposicion(doc_));
+  vista_ = new QPrintPreviewWidget(impresora_.get(), this);
+  connect(vista_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *p) {
+    try {
+      pintar(doc_, *p);
+    } catch (const Error &) {
+      // Nothing to draw on: the preview stays empty.
+    }
+  });
+  connect(vista_, &QPrintPreviewWidget::previewChanged, this, &VistaPrevia::actualizar);
+
+  auto *barra = new QToolBar(this);
+  auto accion = [&](QStyle::StandardPixmap icono, const QString &texto, auto f) {
+    QAction *a = barra->addAction(style()->standardIcon(icono), texto);
+    a->setToolTip(texto);
+    connect(a, &QAction::triggered, this, f);
+    return a;
+  };
+  accion(QStyle::SP_MediaSkipBackward, t_.primera, [this] { irAPagina(1); });
+  accion(QStyle::SP_MediaSeekBackward, t_.anterior, [this] { irAPagina(paginaActual() - 1); });
+  pagina_ = new QLabel(this);
+  pagina_->setObjectName(QStringLiteral("LPagina"));
+  barra->addWidget(pagina_);
+  accion(QStyle::SP_MediaSeekForward, t_.siguiente, [this] { irAPagina(paginaActual() + 1); });
+  accion(QStyle::SP_MediaSkipForward, t_.ultima, [this] { irAPagina(doc_.numPaginas()); });
+  barra->addSeparator();
+  QAction *mas = barra->addAction(QStringLiteral("+"), this, [this] { vista_->zoomIn(); });
+  mas->setToolTip(t_.ampliar);
+  QAction *menos = barra->addAction(QStringLiteral("−"), this, [this] { vista_->zoomOut(); });
+  menos->setToolTip(t_.reducir);
+  accion(QStyle::SP_TitleBarMaxButton, t_.ajustar, [this] { vista_->fitInView(); });
+  barra->addSeparator();
+  accion(QStyle::SP_DialogSaveButton, t_.guardar, [this] { guardar(); })->setObjectName("Guardar");
+  QAction *imp = barra->addAction(t_.imprimir, this, [this] { imprimir(); });
+  imp->setObjectName(QStringLiteral("Imprimir"));
+  accion(QStyle::SP_DialogCloseButton, t_.cerrar, [this] { close(); });
+  // Icons with their names as tooltips; the actions without an icon show their text.
+  barra->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+  auto *capa = new QVBoxLayout(this);
+  capa->setContentsMargins(0, 0, 0, 0);
+  capa->addWidget(barra);
+  capa->addWidget(vista_, 1);
+  resize(820, 940);
+  vista_->fitToWidth();
+  actualizar();
+}
+
+VistaPrevia::~VistaPrevia() = default;
+
+int VistaPrevia::paginaActual() const {
+  return vista_->currentPage();
+}
+
+void VistaPrevia::irAPagina(int n) {
+  vista_->setCurrentPage(std::clamp(n, 1, std::max(1, doc_.numPaginas())));
+  actualizar();
+}
+
+void VistaPrevia::actualizar() {
+  pagina_->setText(QStringLiteral("  ") + t_.pagina.arg(paginaActual()).arg(doc_.numPaginas()) +
+                   QStringLiteral("  "));
+}
+
+bool VistaPrevia::guardarComo(const QString &ruta) {
+  try {
+    guardarPdf(doc_, ruta);
+    return true;
+  } catch (const Error &) {
+    ui::mensaje(this, t_.noGuardado.arg(QDir::toNativeSeparators(ruta)), t_.titulo,
+                ui::Icono::Critico);
+    return false;
+  }
+}
+
+void VistaPrevia::guardar() {
+  QString nombre = doc_.titulo;
+  nombre.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral(" "));
+  const QString ruta = QFileDialog::getSaveFileName(
+      this, t_.guardar, QDir::home().filePath(nombre.simplified() + QStringLiteral(".pdf")),
+      QStringLiteral("PDF (*.pdf)"));
+  if (!ruta.isEmpty())
+    guardarComo(ruta);
+}
+
+void VistaPrevia::imprimir() {
+  if (numeroImpresoras() == 0) {
+    ui::mensaje(this, t_.sinImpresora, t_.titulo, ui::Icono::Critico);
+    return;
+  }
+  QPrinter p(QPrinter::HighResolution);
+  p.setPageLayout(disposicion(doc_));
+  QPrintDialog dialogo(&p, this);
+  dialogo.setMinMax(1, doc_.numPaginas());
+  if (dialogo.exec() != QDialog::Accepted)
+    return;
+  try {
+    const bool rango = p.printRange() == QPrinter::PageRange;
+    p.setFullPage(true);
+    pintar(doc_, p, rango ? p.fromPage() - 1 : 0, rango ? p.toPage() - 1 : -1);
+  } catch (const Error &) {
+    ui::mensaje(this, t_.sinImpresora, t_.titulo, ui::Icono::Critico);
+  }
+}
+
+} // namespace informes

@@ -1,0 +1,24 @@
+#pragma once
+// Where a window that places itself goes when it opens: centred on the screen
+// when the screen is wide enough (12000 twips, 800 pixels at 96 dpi), at the
+// top-left corner otherwise, so a small screen never cuts a window's left edge.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QScreen;
+class QWidget;
+
+namespace ui {
+
+inline constexpr int kTwipsPantallaAncha = 12000;
+
+// A width in pixels at a resolution in dots per inch, in twips (1440 an inch).
+int twips(int pixeles, qreal ppp);
+// Where a window of size `ventana` goes on a screen whose free area is `zona`
+// and whose whole width is `anchoTwips`.
+QPoint posicion(const QRect &zona, const QSize &ventana, int anchoTwips);
+// Moves w (already sized) by that rule on its screen.
+void colocar(QWidget *w);
+
+} // namespace ui

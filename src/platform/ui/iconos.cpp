@@ -1,0 +1,243 @@
+#include "platform/ui/iconos.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+
+namespace ui {
+
+namespace {
+
+constexpr int kLado = 32;
+
+QColor tinta() {
+  return QColor(40, 40, 40);
+}
+
+void libro(QPainter &p, const QRectF &r, const QColor &tapa) {
+  p.setPen(QPen(tinta(), 1.2));
+  p.setBrush(Qt::white);
+  p.drawRect(r.adjusted(r.width() * 0.12, r.height() * 0.06, 0, 0)); // pages
+  p.setBrush(tapa);
+  p.drawRoundedRect(r.adjusted(0, 0, -r.width() * 0.1, -r.height() * 0.06), 2, 2);
+  p.setPen(QPen(tapa.darker(160), 2));
+  const qreal x = r.left() + r.width() * 0.18;
+  p.drawLine(QPointF(x, r.top() + 1.5), QPointF(x, r.bottom() - r.height() * 0.06 - 1.5));
+}
+
+void persona(QPainter &p, const QRectF &r, const QColor &c) {
+  p.setPen(QPen(tinta(), 1.2));
+  p.setBrush(c);
+  const qreal d = r.width() * 0.42;
+  p.drawEllipse(QRectF(r.center().x() - d / 2, r.top(), d, d));
+  QPainterPath cuerpo;
+  const QRectF t(r.left(), r.top() + d * 1.05, r.width(), r.height() - d * 1.05);
+  cuerpo.moveTo(t.bottomLeft());
+  cuerpo.cubicTo(t.left(), t.top(), t.right(), t.top(), t.right(), t.bottom());
+  cuerpo.closeSubpath();
+  p.drawPath(cuerpo);
+}
+
+void mas(QPainter &p, const QPointF &c, qreal r) {
+  p.setPen(QPen(QColor(20, 120, 20), 1));
+  p.setBrush(QColor(60, 170, 60));
+  p.drawEllipse(c, r, r);
+  p.setPen(QPen(Qt::white, r * 0.45, Qt::SolidLine, Qt::FlatCap));
+  p.drawLine(QPointF(c.x() - r * 0.55, c.y()), QPointF(c.x() + r * 0.55, c.y()));
+  p.drawLine(QPointF(c.x(), c.y() - r * 0.55), QPointF(c.x(), c.y() + r * 0.55));
+}
+
+void lapiz(QPainter &p, const QPointF &punta, qreal largo) {
+  p.save();
+  p.translate(punta);
+  p.rotate(-45);
+  p.setPen(QPen(tinta(), 1));
+  p.setBrush(QColor(240, 190, 40));
+  p.drawRect(QRectF(largo * 0.25, -largo * 0.12, largo * 0.75, largo * 0.24));
+  QPolygonF cono;
+  cono << QPointF(0, 0) << QPointF(largo * 0.25, -largo * 0.12)
+       << QPointF(largo * 0.25, largo * 0.12);
+  p.setBrush(QColor(250, 225, 180));
+  p.drawPolygon(cono);
+  p.restore();
+}
+
+void flecha(QPainter &p, const QPointF &desde, const QPointF &hasta, const QColor &c) {
+  p.setPen(QPen(c, 3, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(desde, hasta);
+  const QPointF v = hasta - desde;
+  const qreal l = std::hypot(v.x(), v.y());
+  const QPointF u = v / l, n(-u.y(), u.x());
+  QPolygonF punta;
+  punta << hasta + u * 3 << hasta - u * 5 + n * 5 << hasta - u * 5 - n * 5;
+  p.setPen(Qt::NoPen);
+  p.setBrush(c);
+  p.drawPolygon(punta);
+}
+
+void lupa(QPainter &p) {
+  p.setPen(QPen(tinta(), 3, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(19, 19), QPointF(29, 29));
+  p.setPen(QPen(tinta(), 2.2));
+  p.setBrush(QColor(200, 225, 250));
+  p.drawEllipse(QPointF(13, 13), 9, 9);
+}
+
+void impresora(QPainter &p) {
+  p.setPen(QPen(tinta(), 1.2));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(9, 3, 14, 10));
+  p.setBrush(QColor(150, 155, 165));
+  p.drawRoundedRect(QRectF(3, 12, 26, 12), 2, 2);
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(9, 19, 14, 10));
+  p.setPen(QPen(QColor(120, 120, 120), 1));
+  p.drawLine(QPointF(11, 23), QPointF(21, 23));
+  p.drawLine(QPointF(11, 26), QPointF(19, 26));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(60, 170, 60));
+  p.drawEllipse(QPointF(25, 15.5), 1.5, 1.5);
+}
+
+void ficha(QPainter &p) {
+  p.setPen(QPen(tinta(), 1.2));
+  p.setBrush(QColor(255, 250, 225));
+  p.drawRect(QRectF(6, 4, 23, 17));
+  p.drawRect(QRectF(3, 9, 23, 18));
+  p.setPen(QPen(QColor(200, 60, 60), 1));
+  p.drawLine(QPointF(5, 14), QPointF(24, 14));
+  p.setPen(QPen(QColor(90, 90, 140), 1));
+  for (int y : {18, 21, 24})
+    p.drawLine(QPointF(5, y), QPointF(22, y));
+}
+
+void ayuda(QPainter &p) {
+  p.setPen(QPen(QColor(20, 60, 140), 1.2));
+  p.setBrush(QColor(50, 110, 200));
+  p.drawEllipse(QRectF(2, 2, 28, 28));
+  QFont f = QApplication::font();
+  f.setBold(true);
+  f.setPixelSize(21);
+  p.setFont(f);
+  p.setPen(Qt::white);
+  p.drawText(QRectF(2, 2, 28, 28), Qt::AlignCenter, QStringLiteral("?"));
+}
+
+void renovar(QPainter &p) {
+  libro(p, QRectF(9, 9, 15, 18), QColor(70, 120, 190));
+  p.setPen(QPen(QColor(30, 140, 60), 3, Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(QRectF(3, 3, 26, 26), 200 * 16, 250 * 16);
+  flecha(p, QPointF(26, 21), QPointF(27.5, 17), QColor(30, 140, 60));
+}
+
+QPixmap dibujar(int numero, int lado) {
+  QPixmap px(lado, lado);
+  px.fill(Qt::transparent);
+  QPainter p(&px);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(lado / qreal(kLado), lado / qreal(kLado));
+  const QColor azul(70, 120, 190), rojo(190, 70, 60), verde(60, 150, 90);
+  switch (numero) {
+  case 130:
+    ayuda(p);
+    break;
+  case 131: // new document
+    libro(p, QRectF(3, 3, 20, 25), azul);
+    mas(p, QPointF(24, 24), 6.5);
+    break;
+  case 132: // consult the catalogue
+    libro(p, QRectF(12, 9, 17, 21), azul);
+    lupa(p);
+    break;
+  case 133: // renew a loan
+    renovar(p);
+    break;
+  case 134: // return a loan
+    libro(p, QRectF(13, 5, 17, 22), rojo);
+    flecha(p, QPointF(14, 24), QPointF(4, 24), QColor(30, 140, 60));
+    break;
+  case 135: // new member
+    persona(p, QRectF(2, 3, 20, 26), QColor(230, 180, 120));
+    mas(p, QPointF(24, 24), 6.5);
+    break;
+  case 136: // catalogue cards
+    ficha(p);
+    break;
+  case 137: // printer
+  case 122:
+    impresora(p);
+    break;
+  case 138: // loans of one member
+    persona(p, QRectF(1, 3, 18, 25), QColor(230, 180, 120));
+    libro(p, QRectF(16, 14, 14, 16), verde);
+    break;
+  case 139: // modify a member
+    persona(p, QRectF(2, 3, 20, 26), QColor(230, 180, 120));
+    lapiz(p, QPointF(15, 29), 18);
+    break;
+  case 140: // modify a document
+    libro(p, QRectF(3, 3, 20, 25), azul);
+    lapiz(p, QPointF(15, 29), 18);
+    break;
+  case 125:
+  case 143: // modify
+    lapiz(p, QPointF(4, 28), 32);
+    break;
+  case 100:
+  case 141: // the program: a book
+  default:
+    libro(p, QRectF(4, 2, 24, 28), QColor(160, 40, 40));
+    p.setPen(QPen(QColor(240, 210, 120), 1.5));
+    p.drawLine(QPointF(12, 10), QPointF(22, 10));
+    p.drawLine(QPointF(12, 13), QPointF(20, 13));
+    break;
+  }
+  return px;
+}
+
+QStyle::StandardPixmap estandar(int numero) {
+  switch (numero) {
+  case 101:
+    return QStyle::SP_DialogOkButton;
+  case 102:
+    return QStyle::SP_DialogCloseButton;
+  case 103:
+    return QStyle::SP_FileDialogContentsView;
+  case 105:
+    return QStyle::SP_DialogCancelButton;
+  case 110:
+    return QStyle::SP_ArrowRight;
+  case 111:
+    return QStyle::SP_TrashIcon;
+  case 120:
+    return QStyle::SP_ArrowForward;
+  case 121:
+    return QStyle::SP_ArrowBack;
+  case 123:
+    return QStyle::SP_FileDialogInfoView;
+  case 124:
+    return QStyle::SP_FileIcon;
+  case 126:
+    return QStyle::SP_DialogSaveButton;
+  case 127:
+    return QStyle::SP_MessageBoxInformation;
+  default:
+    return QStyle::SP_CustomBase;
+  }
+}
+
+} // namespace
+
+QIcon icono(int numero) {
+  const QStyle::StandardPixmap s = estandar(numero);
+  if (s != QStyle::SP_CustomBase && QApplication::style())
+    return QApplication::style()->standardIcon(s);
+  QIcon i;
+  for (int lado : {16, 24, 32, 48, 64, 128})
+    i.addPixmap(dibujar(numero, lado));
+  return i;
+}
+
+} // namespace ui

@@ -1,0 +1,14 @@
+#pragma once
+// The program's pictures by number: button icons (101 accept, 102 close or
+// cancel, 103 search, 105 cancel, 110 lend, 111 delete, 120 next, 121
+// previous, 122 print, 123 reference, 124 new, 125 and 143 modify, 126
+// reserve, 127 system information), the toolbar pictures 130 to 140, the
+// window icon 141 and the About box picture 100. All are drawn here or taken
+// from the style, so the program carries no picture files of others.
+#include <QIcon>
+
+namespace ui {
+
+QIcon icono(int numero);
+
+} // namespace ui

@@ -1,0 +1,218 @@
+#include "settings/guardado.h"
+#include "app/aplicacion.h"
+#include "app/contrasenas.h"
+#include "platform/db/conexion.h"
+#include "settings/textos.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace parametros {
+
+namespace {
+
+QString sn(bool b) {
+  return b ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+// The leading number of a text: blanks, an optional sign, digits and, after
+// one of the given decimal points, more digits.
+double leerNumero(const QString &s, const QList<QChar> &puntos) {
+  int i = 0;
+  const int n = int(s.size());
+  while (i < n && s[i] == ' ')
+    ++i;
+  QString t;
+  if (i < n && (s[i] == '-' || s[i] == '+'))
+    t += s[i++];
+  while (i < n && s[i].isDigit() && s[i].unicode() < 128)
+    t += s[i++];
+  if (i < n && puntos.contains(s[i])) {
+    QString dec;
+    ++i;
+    while (i < n && s[i].isDigit() && s[i].unicode() < 128)
+      dec += s[i++];
+    if (!dec.isEmpty())
+      t += '.' + dec;
+  }
+  bool ok = false;
+  const double v = t.toDouble(&ok);
+  return ok ? v : 0;
+}
+
+} // namespace
+
+double numeroInicial(const QString &s) {
+  return leerNumero(s, {'.'});
+}
+
+double numeroMulta(const QString &s, const QLocale &l) {
+  return leerNumero(s, {'.', l.decimalPoint().at(0)});
+}
+
+QString textoMulta(double v, const QLocale &l) {
+  QLocale sin = l;
+  sin.setNumberOptions(QLocale::OmitGroupSeparator);
+  // Seven digits: what a single-precision fine holds, without the float's
+  // binary tail (0.1 and not 0.100000001).
+  return sin.toString(v, 'g', 7);
+}
+
+double redondeado(const QString &s) {
+  return std::nearbyint(numeroInicial(s));
+}
+
+std::optional<QDate> fechaSocio(const QString &s) {
+  static const QRegularExpression re(
+      QStringLiteral("^\\s*(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4}|\\d{2})\\s*$"));
+  const auto m = re.match(s);
+  if (!m.hasMatch())
+    return std::nullopt;
+  int anio = m.captured(4).toInt();
+  if (m.captured(4).size() == 2)
+    anio += anio < 30 ? 2000 : 1900;
+  const QDate d(anio, m.captured(3).toInt(), m.captured(1).toInt());
+  if (!d.isValid())
+    return std::nullopt;
+  return d;
+}
+
+Formulario desdeAjustes(const Ajustes &a, const QLocale &l) {
+  Formulario f;
+  f.centro = a.NombreCentro;
+  f.prestamo = a.ClavePrestamo;
+  f.renovacion = a.ClaveRenovacion;
+  f.colegio = a.EsColegio;
+  f.diasPrestamo = QString::number(a.DiasPrestamo);
+  f.multa = textoMulta(a.MultaDiaria, l);
+  f.moneda = a.Moneda;
+  f.multaEnDinero = a.MultaEnDinero == "S";
+  f.smtp = a.ServidorSmtp;
+  f.bibliotecario = a.NombreBibliotecario;
+  f.email = a.EmailBibliotecario;
+  f.idioma = a.IdiomaInterfaz;
+  f.tejuelo = a.TextoTejuelo;
+  f.chNC = a.TejueloCentro == "S";
+  f.chCDU = a.TejueloCDU == "S";
+  f.chSigl = a.TejueloAutor == "S";
+  f.chTit = a.TejueloTitulo == "S";
+  f.chReg = a.TejueloRegistro == "S";
+  f.diasSocio = a.PeriodoSocio;
+  f.librosPrestan = QString::number(a.LibrosPrestan);
+  f.adulto = QString::number(a.EdadAdulto);
+  return f;
+}
+
+std::optional<Fallo> validar(const Formulario &f, const Aplicacion &app, const QLocale &l) {
+  auto esSN = [](const QString &s) {
+    const QString m = s.toUpper();
+    return m == "S" || m == "N";
+  };
+  if (!esSN(f.prestamo))
+    return Fallo{"TPrestamo", {}};
+  if (!esSN(f.colegio))
+    return Fallo{"TColegio", {}};
+  if (!esSN(f.renovacion))
+    return Fallo{"TRenovacion", {}};
+
+  // Each number within what its setting holds; the box's caption names it.
+  auto fuera = [&](const char *control, int etiqueta, int desde, int hasta) {
+    return Fallo{QString::fromLatin1(control),
+                 texto(app.ajustes.IdiomaInterfaz, Texto::FueraDeRango)
+                     .arg(app.TextoMensaje(etiqueta))
+                     .arg(desde)
+                     .arg(hasta)};
+  };
+  auto entre = [](double v, int desde, int hasta) { return v >= desde && v <= hasta; };
+  // A period of 0.4 days rounds to 0: the rounded value is what is saved.
+  if (!entre(numeroInicial(f.diasPrestamo), 1, kMaximo) ||
+      !entre(redondeado(f.diasPrestamo), 1, kMaximo))
+    return fuera("TDiasPrestamo", 132, 1, kMaximo);
+  if (!entre(numeroMulta(f.multa, l), 0, kMaximo))
+    return fuera("TMulta", 133, 0, kMaximo);
+  if (!entre(numeroInicial(f.diasSocio), 0, kMaximo))
+    return fuera("TDiasSocio", 135, 0, kMaximo);
+  if (!entre(numeroInicial(f.librosPrestan), 1, kMaximo) ||
+      !entre(redondeado(f.librosPrestan), 1, kMaximo))
+    return fuera("TLibrosPrestan", 136, 1, kMaximo);
+  if (!entre(redondeado(f.adulto), 0, kMaximo))
+    return fuera("TAdulto", 879, 0, kMaximo);
+  return std::nullopt;
+}
+
+Ajustes nuevosAjustes(const Ajustes &antes, const Formulario &f, const QLocale &l) {
+  using archivos::limpiarTexto;
+  Ajustes a = antes;
+  if (f.idioma >= 1 && f.idioma <= 4)
+    a.IdiomaInterfaz = f.idioma;
+  a.TejueloCentro = sn(f.chNC);
+  a.TejueloCDU = sn(f.chCDU);
+  a.TejueloAutor = sn(f.chSigl);
+  a.TejueloTitulo = sn(f.chTit);
+  a.TejueloRegistro = sn(f.chReg);
+  // A blank box keeps the key; a new one is never held in clear.
+  const QString clave = f.clave.left(10).trimmed();
+  if (!clave.isEmpty())
+    a.ClaveAcceso = contrasena::hash(clave);
+  a.MultaEnDinero = sn(f.multaEnDinero);
+  a.EsColegio = f.colegio.toUpper();
+  a.ClavePrestamo = f.prestamo.toUpper();
+  a.ClaveRenovacion = f.renovacion.toUpper();
+  a.DiasPrestamo = int(redondeado(f.diasPrestamo));
+  a.EdadAdulto = int(redondeado(f.adulto));
+  a.MultaDiaria = float(numeroMulta(f.multa, l));
+  a.PeriodoSocio = limpiarTexto(f.diasSocio);
+  a.NombreBibliotecario = limpiarTexto(f.bibliotecario);
+  a.ServidorSmtp = limpiarTexto(f.smtp);
+  a.EmailBibliotecario = limpiarTexto(f.email);
+  a.LibrosPrestan = int(redondeado(f.librosPrestan));
+  a.TextoTejuelo = limpiarTexto(f.tejuelo.left(13));
+  a.NombreCentro = limpiarTexto(f.centro);
+  a.Moneda = limpiarTexto(f.moneda);
+  return a;
+}
+
+namespace {
+QString textoDe(const std::exception &e) {
+  if (auto *d = dynamic_cast<const db::Error *>(&e))
+    return d->texto();
+  return QString::fromUtf8(e.what());
+}
+} // namespace
+
+Resultado guardar(Aplicacion &app, const Ajustes &nuevos, std::optional<QDate> baja) {
+  Resultado r;
+  const Ajustes antes = app.ajustes;
+  const QString ruta = app.ruta(archivos::kDatos);
+  try {
+    archivos::escribirDatos(ruta, nuevos);
+  } catch (const std::exception &e) {
+    r.error = textoDe(e);
+    return r;
+  }
+  if (baja) {
+    try {
+      db::Transaccion t(app.conexion());
+      app.conexion().Execute(QStringLiteral("UPDATE SOCIOS SET BAJA = ?"), {*baja});
+      t.confirmar();
+    } catch (const std::exception &e) {
+      r.error = textoDe(e);
+      // The members keep their dates, so the file goes back to the settings
+      // they were given under.
+      try {
+        archivos::escribirDatos(ruta, antes);
+      } catch (const std::exception &e2) {
+        r.error += '\n' + textoDe(e2);
+      }
+      return r;
+    }
+  }
+  r.idiomaCambiado = nuevos.IdiomaInterfaz != antes.IdiomaInterfaz;
+  app.ajustes = nuevos;
+  r.ok = true;
+  if (r.idiomaCambiado && app.basesAbiertas())
+    app.reabrirCDU();
+  return r;
+}
+
+} // namespace parametros

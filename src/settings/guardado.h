@@ -1,0 +1,75 @@
+#pragma once
+// What the settings window decides and writes, without widgets: the numbers
+// its boxes hold, the checks before a save, the settings a save gives, and the
+// save itself (datos.rpt first, then the members' end date).
+#include "app/ajustes.h"
+
+#include <QDate>
+#include <QLocale>
+#include <optional>
+
+class Aplicacion;
+
+namespace parametros {
+
+// What the controls of Parámetros hold.
+struct Formulario {
+  QString centro;                        // TCentro (read-only)
+  QString clave;                         // TClave
+  QString prestamo, renovacion, colegio; // TPrestamo, TRenovacion, TColegio
+  QString diasPrestamo, multa, moneda;   // TDiasPrestamo, TMulta, TMoneda
+  bool multaEnDinero = false;            // Pesetas(0) selected
+  QString smtp, bibliotecario, email;    // TSmtp, TUser, TEmail
+  int idioma = 0;                        // the selected language option (1-4), 0 none
+  QString tejuelo;                       // TTejuelo
+  bool chNC = false, chCDU = false, chSigl = false, chTit = false, chReg = false;
+  QString diasSocio, librosPrestan, adulto; // TDiasSocio, TLibrosPrestan, TAdulto
+};
+
+// The controls as the main window fills them when it opens the window; the
+// access key box stays empty.
+Formulario desdeAjustes(const Ajustes &a, const QLocale &l);
+
+// The number at the start of a text, "." as decimal point, after an optional
+// sign ("12 días" 12, "31/12/2005" 31, "" and "abc" 0).
+double numeroInicial(const QString &s);
+// The number a fine box holds: as numeroInicial, with the locale's decimal
+// separator accepted as well.
+double numeroMulta(const QString &s, const QLocale &l);
+// A fine as the box shows it: the locale's decimal separator, no grouping.
+QString textoMulta(double v, const QLocale &l);
+// A whole-number setting from its box: the leading number rounded to the
+// nearest whole number, a half to the even one.
+double redondeado(const QString &s);
+// The membership period as a date (day first), or nothing for a number of
+// days.
+std::optional<QDate> fechaSocio(const QString &s);
+
+// The limits of the numbers; the whole numbers are 16-bit in datos.rpt.
+inline constexpr int kMaximo = 32767;
+
+// A check that failed: the box that gets the focus and the message to show
+// (empty for the "S"/"N" boxes, which only take the focus).
+struct Fallo {
+  QString control; // objectName of the box
+  QString mensaje;
+};
+std::optional<Fallo> validar(const Formulario &f, const Aplicacion &app, const QLocale &l);
+
+// The settings a save of `f` gives (after validar passed). A new access key is
+// kept as its hash; texts lose what datos.rpt cannot hold.
+Ajustes nuevosAjustes(const Ajustes &antes, const Formulario &f, const QLocale &l);
+
+struct Resultado {
+  bool ok = false;
+  QString error; // the file system's or the engine's text
+  bool idiomaCambiado = false;
+};
+
+// Writes datos.rpt from `nuevos`, then, with `baja`, sets BAJA of every
+// member to that date in one transaction. A failure of either leaves the file,
+// SOCIOS and app.ajustes as they were. On success app.ajustes holds `nuevos`
+// and the CDU cursor follows a changed language.
+Resultado guardar(Aplicacion &app, const Ajustes &nuevos, std::optional<QDate> baja);
+
+} // namespace parametros

@@ -1,0 +1,243 @@
+#include "shared/Calendar2.h"
+#include "app/aplicacion.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QScreen>
+
+namespace {
+
+// Places and sizes are in twips, 15 to the pixel.
+QRect twips(int x, int y, int w, int h) {
+  return QRect(x / 15, y / 15, w / 15, h / 15);
+}
+
+const QColor kLaborable(255, 255, 255), kFinDeSemana(190, 190, 190), kElegido(120, 120, 140);
+
+QLabel *celda(QWidget *padre, const QString &nombre, const QRect &r, qreal puntos, bool negrita) {
+  auto *l = new QLabel(padre);
+  l->setObjectName(nombre);
+  l->setGeometry(r);
+  l->setFrameStyle(QFrame::Box | QFrame::Plain);
+  l->setLineWidth(1);
+  l->setAlignment(Qt::AlignCenter);
+  l->setAutoFillBackground(true);
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSizeF(puntos);
+  f.setBold(negrita);
+  l->setFont(f);
+  return l;
+}
+
+void colorear(QLabel *l, const QColor &fondo, const QColor &texto) {
+  QPalette p = l->palette();
+  p.setColor(QPalette::Window, fondo);
+  p.setColor(QPalette::WindowText, texto);
+  l->setPalette(p);
+}
+
+} // namespace
+
+Calendar2::Calendar2(Aplicacion &app, QLineEdit *caja, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), app_(app), caja_(caja) {
+  setObjectName(QStringLiteral("Calendar2"));
+  setWindowTitle(QStringLiteral("Calendario"));
+  setModal(true);
+  setFixedSize(2010 / 15, 2025 / 15);
+
+  LabelNumber = celda(this, QStringLiteral("LabelNumber"), twips(0, 0, 270, 240), 8.25, true);
+  LabelMonth = celda(this, QStringLiteral("LabelMonth"), twips(285, 0, 1155, 240), 8.25, true);
+  LabelYear = celda(this, QStringLiteral("LabelYear"), twips(1455, 0, 555, 240), 8.25, true);
+  static const char *const kIniciales[] = {"L", "M", "X", "J", "V", "S", "D"};
+  for (int i = 0; i < 7; ++i) {
+    LabelWeek[size_t(i)] = celda(this, QStringLiteral("LabelWeek(%1)").arg(i),
+                                 twips(285 * i, 255, 300, 210), 6.75, false);
+    LabelWeek[size_t(i)]->setText(QString::fromLatin1(kIniciales[i]));
+  }
+  for (int j = 1; j <= 42; ++j) {
+    const int c = (j - 1) % 7 + 1, r = (j - 1) / 7 + 1;
+    LabelDay[size_t(j)] = celda(this, QStringLiteral("LabelDay(%1)").arg(j),
+                                twips(285 * (c - 1), 450 + 225 * (r - 1), 300, 240), 8.25, false);
+    LabelDay[size_t(j)]->installEventFilter(this);
+  }
+  LabelDate = celda(this, QStringLiteral("LabelDate"), twips(0, 1830, 2010, 210), 6.75, false);
+
+  const QPalette sistema = palette();
+  for (QLabel *l : {LabelNumber, LabelMonth, LabelYear, LabelDate})
+    colorear(l, sistema.color(QPalette::Highlight), sistema.color(QPalette::HighlightedText));
+  for (QLabel *l : LabelWeek)
+    colorear(l, sistema.color(QPalette::Highlight), sistema.color(QPalette::HighlightedText));
+  for (QLabel *l : {LabelMonth, LabelYear, LabelDate})
+    l->installEventFilter(this);
+
+  const QDate enCaja = caja ? leer(caja->text()) : QDate();
+  IntDate = enCaja.isValid() ? enCaja : app_.hoy();
+}
+
+bool Calendar2::Elegir(Aplicacion &app, QLineEdit *caja) {
+  Calendar2 c(app, caja, caja ? caja->window() : nullptr);
+  if (caja) {
+    // Under the box, or above it when the screen ends first.
+    QPoint p = caja->mapToGlobal(QPoint(0, caja->height()));
+    if (const QScreen *s = caja->screen()) {
+      const QRect pantalla = s->availableGeometry();
+      if (p.y() + c.height() > pantalla.bottom())
+        p.setY(caja->mapToGlobal(QPoint(0, 0)).y() - c.height());
+      p.setX(std::clamp(p.x(), pantalla.left(),
+                        std::max(pantalla.left(), pantalla.right() - c.width())));
+    }
+    c.move(p);
+  }
+  c.exec();
+  return c.elegida().isValid();
+}
+
+QString Calendar2::texto(const QDate &d) {
+  return QStringLiteral("%1/%2/%3")
+      .arg(d.day())
+      .arg(d.month())
+      .arg(d.year(), 4, 10, QLatin1Char('0'));
+}
+
+QDate Calendar2::leer(const QString &s) {
+  static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
+  const auto m = re.match(s);
+  if (!m.hasMatch())
+    return {};
+  return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+}
+
+void Calendar2::showEvent(QShowEvent *e) {
+  LabelDate->setText(fechaEnPalabras(app_.hoy()));
+  MostrarMes(IntDate);
+  QDialog::showEvent(e);
+}
+
+QString Calendar2::fechaEnPalabras(const QDate &d) const {
+  // The system's own day and month names, not the interface language's.
+  const QLocale l = QLocale::system();
+  return QStringLiteral("%1 %2 de %3")
+      .arg(l.dayName(d.dayOfWeek(), QLocale::LongFormat))
+      .arg(d.day())
+      .arg(l.monthName(d.month(), QLocale::LongFormat));
+}
+
+void Calendar2::MostrarMes(const QDate &d) {
+  IntDate = d;
+  const QDate uno(d.year(), d.month(), 1);
+  primera_ = uno.dayOfWeek(); // Monday 1 ... Sunday 7
+  const int dias = d.daysInMonth();
+  for (int j = 1; j <= 42; ++j) {
+    QLabel *l = LabelDay[size_t(j)];
+    const int dia = j - primera_ + 1;
+    l->setText(dia >= 1 && dia <= dias ? QString::number(dia) : QString());
+    const bool laborable = j % 7 != 0 && (j + 1) % 7 != 0;
+    colorear(l, laborable ? kLaborable : kFinDeSemana, Qt::black);
+    QFont f = l->font();
+    f.setBold(false);
+    l->setFont(f);
+  }
+  QLabel *hoy = LabelDay[size_t(primera_ + d.day() - 1)];
+  colorear(hoy, kElegido, Qt::black);
+  QFont f = hoy->font();
+  f.setBold(true);
+  hoy->setFont(f);
+  LabelMonth->setText(app_.TextoMensaje(456 + d.month()));
+  LabelNumber->setText(QString::number(d.month()));
+  LabelYear->setText(QString::number(d.year()));
+}
+
+void Calendar2::LabelDay_Click(int celda) {
+  const int dia = celda - primera_ + 1;
+  // An empty cell closes the picker like a pick, but writes nothing.
+  if (dia >= 1 && dia <= IntDate.daysInMonth()) {
+    IntDate = QDate(IntDate.year(), IntDate.month(), dia);
+    elegida_ = IntDate;
+    if (caja_)
+      caja_->setText(texto(elegida_));
+  }
+  accept();
+}
+
+bool Calendar2::eventFilter(QObject *o, QEvent *e) {
+  if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease)
+    return QDialog::eventFilter(o, e);
+  const auto *m = static_cast<QMouseEvent *>(e);
+  const bool pulsado = e->type() == QEvent::MouseButtonPress;
+  const int paso = m->button() == Qt::LeftButton ? -1 : m->button() == Qt::RightButton ? 1 : 0;
+  if (o == LabelMonth || o == LabelYear) {
+    if (pulsado && paso)
+      MostrarMes(o == LabelMonth ? IntDate.addMonths(paso) : IntDate.addYears(paso));
+    return true;
+  }
+  if (o == LabelDate) {
+    if (!pulsado && m->button() == Qt::LeftButton)
+      MostrarMes(app_.hoy());
+    return true;
+  }
+  for (int j = 1; j <= 42; ++j)
+    if (o == LabelDay[size_t(j)]) {
+      if (!pulsado && m->button() == Qt::LeftButton)
+        LabelDay_Click(j);
+      return true;
+    }
+  return QDialog::eventFilter(o, e);
+}
+
+void Calendar2::keyPressEvent(QKeyEvent *e) {
+  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+  switch (e->key()) {
+  case Qt::Key_Escape:
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+  case Qt::Key_Space:
+    reject();
+    return;
+  default:
+    break;
+  }
+  if (mods == Qt::NoModifier) {
+    switch (e->key()) {
+    case Qt::Key_Left:
+      MostrarMes(IntDate.addDays(-1));
+      return;
+    case Qt::Key_Right:
+      MostrarMes(IntDate.addDays(1));
+      return;
+    case Qt::Key_Up:
+      MostrarMes(IntDate.addDays(-7));
+      return;
+    case Qt::Key_Down:
+      MostrarMes(IntDate.addDays(7));
+      return;
+    case Qt::Key_PageUp:
+      MostrarMes(IntDate.addMonths(-1));
+      return;
+    case Qt::Key_PageDown:
+      MostrarMes(IntDate.addMonths(1));
+      return;
+    case Qt::Key_Home:
+    case Qt::Key_H:
+      MostrarMes(app_.hoy());
+      return;
+    default:
+      break;
+    }
+  } else if (mods == Qt::ControlModifier) {
+    switch (e->key()) {
+    case Qt::Key_PageUp:
+      MostrarMes(IntDate.addYears(-1));
+      return;
+    case Qt::Key_PageDown:
+      MostrarMes(IntDate.addYears(1));
+      return;
+    default:
+      break;
+    }
+  }
+  e->accept(); // every other key does nothing
+}

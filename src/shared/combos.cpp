@@ -1,0 +1,145 @@
+#include "shared/combos.h"
+#include "app/aplicacion.h"
+#include "platform/db/consulta.h"
+
+#include <QComboBox>
+#include <QWidget>
+#include <stdexcept>
+
+namespace {
+
+QComboBox &combo(QWidget &ventana, int i) {
+  auto *c = ventana.findChild<QComboBox *>(QStringLiteral("Combo1(%1)").arg(i));
+  if (!c)
+    throw std::logic_error(QStringLiteral("la ventana %1 no tiene Combo1(%2)")
+                               .arg(ventana.objectName())
+                               .arg(i)
+                               .toStdString());
+  return *c;
+}
+
+void llenar(Aplicacion &app, Pareja fuente, QWidget &ventana, int i) {
+  llenarPareja(app, fuente, combo(ventana, i), combo(ventana, i + 1));
+}
+
+void poner(QComboBox &nombres, QComboBox &codigos, const QList<QPair<QString, QString>> &filas) {
+  if (filas.isEmpty())
+    return;
+  nombres.clear();
+  codigos.clear();
+  for (const auto &[nombre, codigo] : filas) {
+    nombres.addItem(nombre);
+    codigos.addItem(codigo);
+  }
+  nombres.setCurrentIndex(0);
+  codigos.setCurrentIndex(0);
+}
+
+} // namespace
+
+void llenarPareja(Aplicacion &app, Pareja fuente, QComboBox &nombres, QComboBox &codigos) {
+  QList<QPair<QString, QString>> filas;
+  if (fuente == Pareja::Idiomas) {
+    db::Tabla &t = app.tablas().IDIOMAS;
+    t.setIndex(QStringLiteral("IdioNomb"));
+    for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+      filas.append({t.campo("NOMB").toString(), t.campo("NUID").toString()});
+    poner(nombres, codigos, filas);
+    return;
+  }
+  QString sql;
+  if (fuente == Pareja::Calificaciones) {
+    sql = QStringLiteral(
+        "SELECT CALIFICACION.NOMB,CALIFICACION.NUCA FROM CALIFICACION ORDER BY CALIFICACION.NOMB");
+  } else {
+    const int grupo = fuente == Pareja::GenerosLiterarios  ? 2
+                      : fuente == Pareja::GenerosMusicales ? 3
+                                                           : 1;
+    sql = QStringLiteral("SELECT GENECINE.NOMB,GENECINE.TIPO,GENECINE.NUGE FROM GeneCine WHERE "
+                         "TIPO = %1 ORDER BY GENECINE.NOMB")
+              .arg(grupo);
+  }
+  app.estado.TextoSQL = sql;
+  const int codigo = fuente == Pareja::Calificaciones ? 1 : 2;
+  for (db::Consulta q = app.conexion().consulta(sql); !q.Eof(); q.MoveNext())
+    filas.append({q.campo(0).toString(), q.campo(codigo).toString()});
+  poner(nombres, codigos, filas);
+}
+
+void LlenarIdiomas(Aplicacion &app, QWidget &v, int i) {
+  llenar(app, Pareja::Idiomas, v, i);
+}
+void LlenarCalificaciones(Aplicacion &app, QWidget &v, int i) {
+  llenar(app, Pareja::Calificaciones, v, i);
+}
+void LlenarGenerosLiterarios(Aplicacion &app, QWidget &v, int i) {
+  llenar(app, Pareja::GenerosLiterarios, v, i);
+}
+void LlenarGenerosMusicales(Aplicacion &app, QWidget &v, int i) {
+  llenar(app, Pareja::GenerosMusicales, v, i);
+}
+void LlenarGenerosCine(Aplicacion &app, QWidget &v, int i) {
+  llenar(app, Pareja::GenerosCine, v, i);
+}
+
+namespace {
+// Messages of the captions, in list order; the two lists share the first 13.
+constexpr int kComunes[] = {90, 88, 140, 102, 91, 89, 107, 105, 106, 96, 101, 103, 565};
+
+void anadir(Aplicacion &app, QComboBox &c, std::initializer_list<int> finales) {
+  for (int n : kComunes)
+    c.addItem(app.TextoMensaje(n));
+  for (int n : finales)
+    c.addItem(app.TextoMensaje(n));
+  c.setCurrentIndex(0);
+}
+} // namespace
+
+void LlenarCamposBusqueda(Aplicacion &app, QComboBox &c) {
+  anadir(app, c, {608, 98, 354});
+}
+void LlenarCamposBusquedaIdioma(Aplicacion &app, QComboBox &c) {
+  anadir(app, c, {98, 141});
+}
+
+QString codigoTipo(const QVariant &tipo) {
+  if (tipo.isNull() || !tipo.isValid())
+    return {};
+  bool ok = false;
+  const qint64 t = tipo.toLongLong(&ok);
+  if (!ok)
+    return {};
+  switch (t) {
+  case 0:
+    return QStringLiteral("L");
+  case 10:
+    return QStringLiteral("C");
+  case 20:
+    return QStringLiteral("MC");
+  case 21:
+    return QStringLiteral("MP");
+  case 30:
+    return QStringLiteral("D");
+  case 31:
+    return QStringLiteral("CA");
+  case 32:
+    return QStringLiteral("NE");
+  case 40:
+    return QStringLiteral("M");
+  case 1:
+    return QStringLiteral("PP");
+  case 2:
+    return QStringLiteral("OT");
+  default:
+    return {};
+  }
+}
+
+void CodigoTipoDocumento(Aplicacion &app, QString &t) {
+  db::Tabla &l = app.tablas().LIBROS;
+  if (!l.hayActual())
+    return;
+  const QString c = codigoTipo(l.campo("TIPO"));
+  if (!c.isEmpty())
+    t = c;
+}

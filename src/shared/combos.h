@@ -1,0 +1,34 @@
+#pragma once
+// Lookup combos, field-caption lists and the document type code.
+//
+// A lookup pair is the name combo Combo1(i) and the code combo Combo1(i + 1)
+// of a window (found by object name): after a fill both hold the rows of the
+// source in the same order, so the code of the name at position k is the code
+// combo's item k. An empty source leaves both combos as they were.
+#include <QString>
+#include <QVariant>
+
+class Aplicacion;
+class QComboBox;
+class QWidget;
+
+void LlenarIdiomas(Aplicacion &app, QWidget &ventana, int i);
+void LlenarCalificaciones(Aplicacion &app, QWidget &ventana, int i);
+void LlenarGenerosLiterarios(Aplicacion &app, QWidget &ventana, int i);
+void LlenarGenerosMusicales(Aplicacion &app, QWidget &ventana, int i);
+void LlenarGenerosCine(Aplicacion &app, QWidget &ventana, int i);
+
+// The same on two given combos.
+enum class Pareja { Idiomas, Calificaciones, GenerosLiterarios, GenerosMusicales, GenerosCine };
+void llenarPareja(Aplicacion &app, Pareja fuente, QComboBox &nombres, QComboBox &codigos);
+
+// Appends the 16 (15) searchable field captions of the interface language and
+// shows the first; the combo is not emptied first.
+void LlenarCamposBusqueda(Aplicacion &app, QComboBox &c);
+void LlenarCamposBusquedaIdioma(Aplicacion &app, QComboBox &c);
+
+// The short code of a document type ("L", "PP", ...), empty for another value.
+QString codigoTipo(const QVariant &tipo);
+// Writes the code of the current LIBROS row's type into t; a type without a
+// code leaves t as it was.
+void CodigoTipoDocumento(Aplicacion &app, QString &t);

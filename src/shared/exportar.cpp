@@ -1,0 +1,303 @@
+#include "shared/exportar.h"
+#include "app/aplicacion.h"
+#include "platform/db/consulta.h"
+#include "platform/texto/cp1252.h"
+#include "platform/ui/cuadros.h"
+#include "shared/avisos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <cmath>
+
+namespace {
+
+const QString kCarpeta = QStringLiteral("ExportarNorvi32");
+
+// A value of a line: nothing is quoted, so a tab or a line break inside a text
+// would split the line; it becomes a blank.
+QString limpio(QString s) {
+  for (QChar &c : s)
+    if (c == '\t' || c == '\r' || c == '\n')
+      c = ' ';
+  return s;
+}
+
+QString valor(const QVariant &v) {
+  if (v.isNull() || !v.isValid())
+    return {};
+  switch (v.typeId()) {
+  case QMetaType::LongLong:
+  case QMetaType::Int:
+    return QString::number(v.toLongLong());
+  case QMetaType::Double: {
+    const double d = v.toDouble();
+    if (d == std::floor(d) && std::abs(d) < 1e15)
+      return QString::number(qint64(d));
+    return QString::number(d, 'g', 15).replace('.', QLocale::system().decimalPoint());
+  }
+  default:
+    return limpio(v.toString());
+  }
+}
+
+QString fecha(const QVariant &v) {
+  const QDate d = db::fecha(v);
+  return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+// The order comes from code, but it still reaches the statement as text: only
+// column names of the table, each with an optional ASC or DESC, pass.
+QString ordenComprobado(Aplicacion &app, const QString &tabla, const QString &orden) {
+  if (orden.trimmed().isEmpty())
+    return {};
+  QStringList columnas;
+  for (db::Consulta q =
+           app.conexion().consulta(QStringLiteral("PRAGMA main.table_info(%1)").arg(tabla));
+       !q.Eof(); q.MoveNext())
+    columnas << q.campo(1).toString().toUpper();
+  static const QRegularExpression re(
+      QStringLiteral("^\\s*(?:\\w+\\.)?(\\w+)(\\s+(ASC|DESC))?\\s*$"),
+      QRegularExpression::CaseInsensitiveOption);
+  QStringList partes;
+  for (const QString &p : orden.split(',')) {
+    const auto m = re.match(p);
+    if (!m.hasMatch() || !columnas.contains(m.captured(1).toUpper()))
+      throw std::invalid_argument(
+          QStringLiteral("orden de exportación no válido: %1").arg(p).toStdString());
+    partes << m.captured(1) + (m.captured(3).isEmpty() ? QString() : ' ' + m.captured(3).toUpper());
+  }
+  return QStringLiteral(" ORDER BY ") + partes.join(QStringLiteral(", "));
+}
+
+QString donde(const SeleccionExportacion &s) {
+  return s.condicion.trimmed().isEmpty() ? QString()
+                                         : QStringLiteral(" WHERE (") + s.condicion + ')';
+}
+
+class Escritor {
+public:
+  explicit Escritor(const QString &ruta) : f_(ruta) {
+    if (!QDir().mkpath(QFileInfo(ruta).absolutePath()))
+      throw ErrorExportacion(ruta,
+                             QStringLiteral("no se puede crear la carpeta %1")
+                                 .arg(QDir::toNativeSeparators(QFileInfo(ruta).absolutePath())));
+    if (!f_.open(QIODevice::WriteOnly))
+      throw ErrorExportacion(ruta, f_.errorString());
+  }
+  void linea(const QStringList &valores) {
+    buffer_ += texto::aCp1252(valores.join('\t'));
+    buffer_ += "\r\n";
+    if (buffer_.size() > (1 << 20))
+      vaciar();
+  }
+  void terminar() {
+    vaciar();
+    if (!f_.commit())
+      throw ErrorExportacion(f_.fileName(), f_.errorString());
+  }
+
+private:
+  void vaciar() {
+    if (f_.write(buffer_) != buffer_.size())
+      throw ErrorExportacion(f_.fileName(), f_.errorString());
+    buffer_.clear();
+  }
+  QSaveFile f_;
+  QByteArray buffer_;
+};
+
+// The label of a document type: one message, or two joined by a blank.
+QString etiquetaTipo(const Aplicacion &app, qint64 tipo, bool hay) {
+  if (!hay)
+    return {};
+  auto dos = [&](int a, int b) { return app.TextoMensaje(a) + ' ' + app.TextoMensaje(b); };
+  switch (tipo) {
+  case 0:
+    return dos(612, 537);
+  case 1:
+    return dos(612, 538);
+  case 2:
+    return dos(612, 539);
+  case 10:
+    return app.TextoMensaje(585);
+  case 20:
+    return dos(557, 542);
+  case 21:
+    return dos(557, 543);
+  case 30:
+    return dos(582, 546);
+  case 31:
+    return dos(582, 547);
+  case 32:
+    return dos(582, 548);
+  case 40:
+    return app.TextoMensaje(586);
+  default:
+    return {};
+  }
+}
+
+struct Espera {
+  Aplicacion &a;
+  explicit Espera(Aplicacion &app) : a(app) { a.MostrarEspera(); }
+  ~Espera() { a.QuitarEspera(); }
+};
+
+} // namespace
+
+QString CarpetaExportacion() {
+  return QDir(QDir::homePath()).filePath(kCarpeta);
+}
+QString ArchivoDocumentos() {
+  return QDir(CarpetaExportacion()).filePath(QStringLiteral("ExportarDocumentos.xls"));
+}
+QString ArchivoSocios() {
+  return QDir(CarpetaExportacion()).filePath(QStringLiteral("ExportarSocios.xls"));
+}
+
+int ExportarLibrosExcel(Aplicacion &app, const SeleccionExportacion &s) {
+  static const QStringList campos{"NULI", "TITU", "TIT1", "AUTO", "AUT1", "NUCO", "SIGL",
+                                  "LETI", "CIUD", "ANOP", "EDIT", "EDIC", "PAGI", "VOLU",
+                                  "TAMA", "ISBN", "UBIC", "COLE", "OBSE", "VALO", "SOLI",
+                                  "NOTA", "TORI", "TRAD", "AUT2"};
+  // The looked-up names: the first row with the code, as a seek on the code's index finds it.
+  const QString busqueda = QStringLiteral(
+      ", (SELECT x.NOMB FROM IDIOMAS AS x WHERE x.NUID = LIBROS.IDIO ORDER BY x.rowid LIMIT 1)"
+      ", (SELECT x.NOMB FROM FORMATOS AS x WHERE x.NUFO = LIBROS.FORM ORDER BY x.rowid LIMIT 1)"
+      ", (SELECT x.NOMB FROM CALIFICACION AS x WHERE x.NUCA = LIBROS.PUBL ORDER BY x.rowid LIMIT 1)"
+      ", (SELECT x.NOMB FROM GENECINE AS x WHERE x.NUGE = LIBROS.GENE ORDER BY x.rowid LIMIT 1)"
+      ", LIBROS.ADAP, LIBROS.TIPO, LIBROS.FOTO");
+  const QString sql = QStringLiteral("SELECT LIBROS.") + campos.join(QStringLiteral(", LIBROS.")) +
+                      busqueda + QStringLiteral(" FROM LIBROS") + donde(s) +
+                      ordenComprobado(app, "LIBROS", s.orden);
+  Espera espera(app);
+  const QString ruta = ArchivoDocumentos();
+  db::Consulta q = app.conexion().consulta(sql, s.valores);
+  if (q.Eof()) {
+    QFile::remove(ruta); // no stale file left to be taken for this export
+    return 0;
+  }
+  // Every reference of the selected documents, in link order.
+  QHash<qint64, QString> referencias;
+  for (db::Consulta r = app.conexion().consulta(
+           QStringLiteral(
+               "SELECT C.NULI, R.REFE FROM CL_REFE AS C JOIN REFERENC AS R ON R.NURE = C.NURE "
+               "WHERE C.NULI IN (SELECT NULI FROM LIBROS%1) ORDER BY C.NULI, C.rowid")
+               .arg(donde(s)),
+           s.valores);
+       !r.Eof(); r.MoveNext()) {
+    QString &t = referencias[r.campo(0).toLongLong()];
+    if (!t.isEmpty())
+      t += QStringLiteral(", ");
+    t += valor(r.campo(1));
+  }
+
+  Escritor w(ruta);
+  w.linea({"NumReg",        "Titulo",     "Subitulo",   "Autor",    "SegundoAutor", "CDU",
+           "LetAutor",      "LetTitulo",  "Ciudad",     "Año",      "Editorial",    "Edición",
+           "Páginas",       "Volúmenes",  "Tamaño",     "ISBN",     "Ubicación",    "Colección",
+           "Observaciones", "Valoración", "Alta",       "Notas",    "TitOriginal",  "Traductor",
+           "TercerAutor",   "Idioma",     "Formato",    "Dirigido", "Género",       "Adaptación",
+           "TipoDocumento", "OtrosDatos", "Referencias"});
+  const int n = int(campos.size());
+  int filas = 0;
+  for (; !q.Eof(); q.MoveNext(), ++filas) {
+    QStringList l;
+    l.reserve(33);
+    for (int i = 0; i < n; ++i)
+      l << (i == 20 ? fecha(q.campo(i)) : valor(q.campo(i)));
+    for (int i = n; i < n + 4; ++i)
+      l << valor(q.campo(i));
+    l << (q.campo(n + 4).toString() == QLatin1String("S") ? QStringLiteral("Sí")
+                                                          : QStringLiteral("No"));
+    const QVariant tipo = q.campo(n + 5);
+    l << etiquetaTipo(app, tipo.toLongLong(), !tipo.isNull());
+    l << valor(q.campo(n + 6));
+    l << referencias.value(q.campo(0).toLongLong());
+    w.linea(l);
+  }
+  w.terminar();
+  return filas;
+}
+
+int ExportarSociosExcel(Aplicacion &app, const SeleccionExportacion &s) {
+  const QString sql =
+      QStringLiteral(
+          "SELECT NUSO, APEL, NOMB, DIRE, CODI, TELE, OBSE, ALTA, BAJA, NCTO, EMAIL, VARO, "
+          "ADUL, SANC FROM SOCIOS") +
+      donde(s) + ordenComprobado(app, "SOCIOS", s.orden);
+  Espera espera(app);
+  const QString ruta = ArchivoSocios();
+  db::Consulta q = app.conexion().consulta(sql, s.valores);
+  if (q.Eof()) {
+    QFile::remove(ruta);
+    return 0;
+  }
+  Escritor w(ruta);
+  w.linea({"NumSocio", "Apellidos", "Nombre", "Dirección", "CodPostal", "Teléfono", "Observaciones",
+           "FechaAlta", "FechaBaja", "NacidoEl", "Email", "Varon", "Adulto", "Sancionado"});
+  int filas = 0;
+  for (; !q.Eof(); q.MoveNext(), ++filas) {
+    QStringList l;
+    for (int i = 0; i < 14; ++i)
+      l << ((i >= 7 && i <= 9) || i == 13 ? fecha(q.campo(i)) : valor(q.campo(i)));
+    w.linea(l);
+  }
+  w.terminar();
+  return filas;
+}
+
+QString MensajeExportado(const Aplicacion &app, int mensaje) {
+  const QString carpeta = QDir::toNativeSeparators(CarpetaExportacion());
+  const QString t = app.TextoMensaje(mensaje);
+  if (t.contains(QStringLiteral("%1")))
+    return t.arg(carpeta);
+  return avisos::texto(app, mensaje == 168 ? avisos::Texto::ExportadoSocios
+                                           : avisos::Texto::ExportadoDocumentos)
+      .arg(carpeta);
+}
+
+namespace {
+
+int exportarYAvisar(Aplicacion &app, const SeleccionExportacion &s, QWidget *padre, bool socios) {
+  const QString titulo = app.TextoMensaje(112);
+  const QString ruta = socios ? ArchivoSocios() : ArchivoDocumentos();
+  int n = 0;
+  try {
+    n = socios ? ExportarSociosExcel(app, s) : ExportarLibrosExcel(app, s);
+  } catch (const ErrorExportacion &e) {
+    ui::mensaje(padre,
+                avisos::texto(app, avisos::Texto::ExportacionMal)
+                    .arg(QDir::toNativeSeparators(ruta), e.texto()),
+                titulo, ui::Icono::Critico);
+    return 0;
+  } catch (const db::Error &e) {
+    ui::mensaje(padre,
+                avisos::texto(app, avisos::Texto::ExportacionMal)
+                    .arg(QDir::toNativeSeparators(ruta), e.texto()),
+                titulo, ui::Icono::Critico);
+    return 0;
+  }
+  if (n > 0)
+    ui::mensaje(padre, MensajeExportado(app, socios ? 168 : 121), titulo, ui::Icono::Informacion);
+  else
+    ui::mensaje(
+        padre,
+        avisos::texto(app, socios ? avisos::Texto::NadaSocios : avisos::Texto::NadaDocumentos),
+        titulo, ui::Icono::Informacion);
+  return n;
+}
+
+} // namespace
+
+int ExportarLibrosYAvisar(Aplicacion &app, const SeleccionExportacion &s, QWidget *padre) {
+  return exportarYAvisar(app, s, padre, false);
+}
+
+int ExportarSociosYAvisar(Aplicacion &app, const SeleccionExportacion &s, QWidget *padre) {
+  return exportarYAvisar(app, s, padre, true);
+}

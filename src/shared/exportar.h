@@ -1,0 +1,53 @@
+#pragma once
+// Export of documents and members to tab-separated text files that a
+// spreadsheet or a word processor's mail merge opens: Windows-1252, one caption
+// line, one line per row, CR LF, dates "dd/mm/yyyy", in the folder
+// "ExportarNorvi32" of the user's home folder.
+//
+// The rows come from a selection written by the calling window in code: a
+// condition over the table's own columns with "?" for every value, the values
+// bound, and an order of column names. Typed text is only ever a value.
+#include <QString>
+#include <QVariantList>
+#include <stdexcept>
+
+class Aplicacion;
+class QWidget;
+
+struct SeleccionExportacion {
+  QString condicion;    // e.g. "NULI BETWEEN ? AND ?"; empty for every row
+  QVariantList valores; // one per "?"
+  QString orden;        // column names, e.g. "AUTO,TITU"; empty for the table's order
+};
+
+// A file that could not be written; the old file is then unchanged.
+class ErrorExportacion : public std::runtime_error {
+public:
+  ErrorExportacion(const QString &archivo, const QString &texto)
+      : std::runtime_error(texto.toStdString()), archivo_(archivo), texto_(texto) {}
+  QString archivo() const { return archivo_; }
+  QString texto() const { return texto_; }
+
+private:
+  QString archivo_, texto_;
+};
+
+QString CarpetaExportacion();
+QString ArchivoDocumentos(); // the folder and "ExportarDocumentos.xls"
+QString ArchivoSocios();     // the folder and "ExportarSocios.xls"
+
+// Write the whole file through a temporary file renamed over the old one (the
+// folder is created when missing) and return the number of rows. A selection
+// without rows writes nothing, removes an old file, and returns 0. Throws
+// ErrorExportacion, or db::Error for a selection the database refuses.
+int ExportarLibrosExcel(Aplicacion &app, const SeleccionExportacion &s);
+int ExportarSociosExcel(Aplicacion &app, const SeleccionExportacion &s);
+
+// The same, then tell the user: message 121 (168) naming the folder when a
+// file was written, that there was nothing to export otherwise, and the reason
+// when it failed. Returns the rows written (0 after a failure).
+int ExportarLibrosYAvisar(Aplicacion &app, const SeleccionExportacion &s, QWidget *padre = nullptr);
+int ExportarSociosYAvisar(Aplicacion &app, const SeleccionExportacion &s, QWidget *padre = nullptr);
+
+// Messages 121 and 168 with the export folder named.
+QString MensajeExportado(const Aplicacion &app, int mensaje);

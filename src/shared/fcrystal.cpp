@@ -1,0 +1,202 @@
+#include "shared/fcrystal.h"
+#include "app/aplicacion.h"
+#include "platform/informes/impresoras.h"
+#include "platform/informes/informe.h"
+#include "platform/informes/pintor.h"
+#include "platform/informes/vista_previa.h"
+#include "platform/ui/cuadros.h"
+#include "shared/avisos.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+
+namespace {
+
+// The sort fields a run can set: 0 to 5.
+constexpr int kCamposOrden = 6;
+
+informes::VistaPrevia::Textos textosVista(const Aplicacion &app) {
+  using avisos::Texto;
+  informes::VistaPrevia::Textos t;
+  t.primera = avisos::texto(app, Texto::VistaPrimera);
+  t.anterior = app.TextoMensaje(287);
+  t.siguiente = app.TextoMensaje(288);
+  t.ultima = avisos::texto(app, Texto::VistaUltima);
+  t.ampliar = avisos::texto(app, Texto::VistaAmpliar);
+  t.reducir = avisos::texto(app, Texto::VistaReducir);
+  t.ajustar = avisos::texto(app, Texto::VistaEntera);
+  t.imprimir = avisos::texto(app, Texto::VistaImprimir);
+  t.guardar = avisos::texto(app, Texto::VistaGuardar);
+  t.cerrar = app.TextoMensaje(19);
+  t.pagina = avisos::texto(app, Texto::VistaPagina);
+  t.sinImpresora = app.TextoMensaje(844);
+  t.noGuardado = avisos::texto(app, Texto::PdfMal);
+  t.titulo = app.TextoMensaje(112);
+  return t;
+}
+
+} // namespace
+
+void ControlInforme::setFormula(int i, const QString &f) {
+  if (i < 0)
+    return;
+  while (formulas_.size() <= i)
+    formulas_.append(QString());
+  formulas_[i] = f;
+}
+
+void ControlInforme::setOrden(int i, const QString &campo) {
+  if (i < 0)
+    return;
+  while (orden_.size() <= i)
+    orden_.append(QString());
+  orden_[i] = campo;
+}
+
+void ControlInforme::fallo(int codigo, const QString &texto) {
+  codigoError_ = codigo;
+  textoError_ = texto;
+  if (avisarErrores)
+    ui::mensaje(nullptr, texto, app_.TextoMensaje(112), ui::Icono::Critico);
+}
+
+bool ControlInforme::ejecutar() {
+  using avisos::Texto;
+  codigoError_ = 0;
+  textoError_.clear();
+  documento_.reset();
+  // A template is a file of the program folder, whatever folder the name came with.
+  const QString nombre = QFileInfo(archivo).fileName();
+  informes::Peticion pet;
+  pet.plantilla = app_.ruta(nombre);
+  pet.titulo = titulo;
+  pet.seleccion = seleccion;
+  pet.formulas = formulas_;
+  pet.orden = orden_;
+  pet.hoy = app_.hoy();
+  try {
+    app_.MostrarEspera();
+    struct Fin {
+      Aplicacion &a;
+      ~Fin() { a.QuitarEspera(); }
+    } fin{app_};
+    if (nombre.isEmpty())
+      throw informes::Error(informes::Error::NoSeAbre, nombre, {});
+    documento_ = informes::generar(app_.conexion(), pet);
+    switch (destino) {
+    case Impresora: {
+      if (informes::numeroImpresoras() == 0)
+        throw informes::Error(informes::Error::SinImpresora, nombre, {});
+      QPrinter p(QPrinter::HighResolution);
+      if (!p.isValid())
+        throw informes::Error(informes::Error::SinImpresora, nombre, {});
+      informes::imprimir(*documento_, p);
+      break;
+    }
+    case Archivo:
+      informes::guardarPdf(*documento_, archivoPdf);
+      break;
+    default: {
+      FCrystal &f = fcrystal(app_);
+      auto *v = new informes::VistaPrevia(*documento_, textosVista(app_), &f);
+      f.agregarVista(v);
+      vista_ = v;
+      v->show();
+      break;
+    }
+    }
+    return true;
+  } catch (const informes::Error &e) {
+    QString texto;
+    switch (e.codigo()) {
+    case informes::Error::NoSeAbre:
+      texto = avisos::texto(app_, Texto::PlantillaNoSeAbre)
+                  .arg(nombre.isEmpty() ? QStringLiteral("«»") : nombre,
+                       QDir::toNativeSeparators(app_.carpeta()));
+      break;
+    case informes::Error::PlantillaMal:
+      texto = avisos::texto(app_, Texto::PlantillaMal).arg(nombre, e.texto());
+      break;
+    case informes::Error::FormulaMal:
+      texto = avisos::texto(app_, Texto::FormulaMal).arg(nombre, e.texto());
+      break;
+    case informes::Error::SinImpresora:
+      texto = app_.TextoMensaje(844);
+      break;
+    case informes::Error::Archivo:
+      texto = avisos::texto(app_, Texto::PdfMal).arg(QDir::toNativeSeparators(archivoPdf));
+      break;
+    default:
+      texto = avisos::texto(app_, Texto::DatosMal).arg(nombre, e.texto());
+      break;
+    }
+    fallo(e.codigo(), texto);
+  } catch (const db::Error &e) {
+    fallo(informes::Error::BaseDatos, avisos::texto(app_, Texto::DatosMal).arg(nombre, e.texto()));
+  }
+  return false;
+}
+
+FCrystal::FCrystal(Aplicacion &app) : app_(app) {
+  setWindowTitle(QStringLiteral("Están los Crystal Reports"));
+  cargar(0);
+}
+
+FCrystal::~FCrystal() = default;
+
+ControlInforme *FCrystal::CR1(int i) const {
+  auto it = cr1_.find(i);
+  return it == cr1_.end() ? nullptr : it->second.get();
+}
+
+ControlInforme &FCrystal::cargar(int i) {
+  auto &e = cr1_[i];
+  e = std::make_unique<ControlInforme>(app_, i);
+  return *e;
+}
+
+void FCrystal::descargar(int i) {
+  cr1_.erase(i);
+}
+
+QList<informes::VistaPrevia *> FCrystal::vistas() const {
+  QList<informes::VistaPrevia *> out;
+  for (const auto &v : vistas_)
+    if (v)
+      out.append(v);
+  return out;
+}
+
+void FCrystal::agregarVista(informes::VistaPrevia *v) {
+  vistas_.removeIf([](const QPointer<informes::VistaPrevia> &p) { return p.isNull(); });
+  vistas_.append(v);
+}
+
+FCrystal &fcrystal(Aplicacion &app) {
+  ui::RegistroVentanas &r = app.ventanas();
+  if (!r.conoce(QStringLiteral("FCrystal")))
+    r.registrar(QStringLiteral("FCrystal"), [&app] { return new FCrystal(app); });
+  return *r.ventana<FCrystal>(QStringLiteral("FCrystal"));
+}
+
+ControlInforme &NuevoInforme(Aplicacion &app) {
+  FCrystal &f = fcrystal(app);
+  int &n = app.estado.ContadorInformes;
+  if (n > 0)
+    f.descargar(n);
+  ++n;
+  return f.cargar(n);
+}
+
+void LimpiarInforme(ControlInforme &cr, int n) {
+  for (int i = 0; i <= n; ++i)
+    cr.setFormula(i, QString());
+  for (int i = 0; i < kCamposOrden; ++i)
+    cr.setOrden(i, QString());
+  cr.archivo.clear();
+}
+
+void AvisoSinImpresora(Aplicacion &app, QWidget *padre) {
+  ui::mensaje(padre, app.TextoMensaje(844), app.TextoMensaje(112), ui::Icono::Critico);
+}

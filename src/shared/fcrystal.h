@@ -1,0 +1,112 @@
+#pragma once
+// The report protocol. Every report of the program runs on a fresh element of
+// the report-control array CR1 of the hidden window FCrystal:
+//
+//   ControlInforme &cr = NuevoInforme(app);       // unloads the last element, loads the next
+//   cr.archivo = app.ruta("lSocio.rpt");          // a template of the program folder
+//   cr.titulo = app.TextoMensaje(192);            // the preview window's title
+//   cr.seleccion = "{SOCIOS.NUSO} = " + QString::number(n);
+//   cr.setFormula(0, informes::formulaTexto("centro", app.ajustes.NombreCentro));
+//   cr.setOrden(0, "+{LIBROS.TITU}");
+//   cr.destino = ControlInforme::Ventana;         // or Impresora, or Archivo with archivoPdf
+//   cr.ejecutar();                                // the action: runs the report
+//   app.estado.NumFormulas = 1;
+//   LimpiarInforme(cr, app.estado.NumFormulas);
+//
+// Values go into formulas only through informes::formulaTexto / literal, which
+// double every apostrophe. The engine reads through the application's open
+// connection; no database key is ever handed to it.
+#include "platform/informes/documento.h"
+#include "platform/informes/formula.h"
+#include "platform/informes/vista_previa.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <optional>
+
+class Aplicacion;
+
+class ControlInforme {
+public:
+  enum Destino { Ventana = 0, Impresora = 1, Archivo = 2 };
+
+  ControlInforme(Aplicacion &app, int indice) : app_(app), indice_(indice) {}
+  int indice() const { return indice_; }
+
+  // The template: only its file name counts, and it is always opened from
+  // the program folder.
+  QString archivo;
+  QString titulo;
+  QString seleccion;
+  int destino = Ventana;
+  QString archivoPdf; // the file of destination Archivo
+  // A window that handles a failure itself (error 20504 reopens its template
+  // chooser) turns the message off.
+  bool avisarErrores = true;
+
+  void setFormula(int i, const QString &f);
+  QString formula(int i) const { return formulas_.value(i); }
+  void setOrden(int i, const QString &campo);
+  QString orden(int i) const { return orden_.value(i); }
+
+  // The action: runs the report to its destination. False when it could not;
+  // the reason was then shown (unless avisarErrores is false) and stays in
+  // codigoError() / textoError().
+  bool ejecutar();
+  int codigoError() const { return codigoError_; }
+  QString textoError() const { return textoError_; }
+  // What the last run laid out.
+  const informes::Documento *documento() const { return documento_ ? &*documento_ : nullptr; }
+  informes::VistaPrevia *vista() const { return vista_; }
+
+private:
+  void fallo(int codigo, const QString &texto);
+
+  Aplicacion &app_;
+  int indice_;
+  QStringList formulas_, orden_;
+  int codigoError_ = 0;
+  QString textoError_;
+  std::optional<informes::Documento> documento_;
+  QPointer<informes::VistaPrevia> vista_;
+};
+
+// The hidden window that holds the report controls; it is never shown.
+class FCrystal : public QWidget {
+  Q_OBJECT
+public:
+  explicit FCrystal(Aplicacion &app);
+  ~FCrystal() override;
+
+  // The loaded element i, or nullptr. Element 0 exists from the start.
+  ControlInforme *CR1(int i) const;
+  ControlInforme &cargar(int i);
+  void descargar(int i);
+  // The preview windows still open, oldest first.
+  QList<informes::VistaPrevia *> vistas() const;
+  void agregarVista(informes::VistaPrevia *v);
+
+private:
+  Aplicacion &app_;
+  std::map<int, std::unique_ptr<ControlInforme>> cr1_;
+  QList<QPointer<informes::VistaPrevia>> vistas_;
+};
+
+// The application's FCrystal, created through the window registry on first use.
+FCrystal &fcrystal(Aplicacion &app);
+
+// Steps 1 and 2 of the protocol: unload CR1(ContadorInformes) when it is
+// above 0, add 1 and load a fresh element.
+ControlInforme &NuevoInforme(Aplicacion &app);
+// Clears formulas 0 to n (none when n < 0), sort fields 0 to 5 and the file.
+void LimpiarInforme(ControlInforme &cr, int n);
+// Message 844 with the critical icon, titled message 112.
+void AvisoSinImpresora(Aplicacion &app, QWidget *padre = nullptr);
+
+// A member's current loans, lSocio.rpt, in the preview window.
+void ImprimirPrestamosSocio(Aplicacion &app, qint64 socio);
+// The documents marked for printing, Fichados.rpt, sorted by OrdenMarcados.
+void ImprimirMarcados(Aplicacion &app);

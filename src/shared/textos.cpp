@@ -1,0 +1,86 @@
+#include "shared/textos.h"
+#include "app/aplicacion.h"
+#include "platform/ui/cuadros.h"
+
+#include <QLineEdit>
+#include <cmath>
+
+QString FechaEnLetras(const Aplicacion &app) {
+  const QDate d = app.hoy();
+  const int idioma = app.ajustes.IdiomaInterfaz;
+  // Messages 457 (January) to 468 (December) hold the month names.
+  const QString mes = idioma >= 1 && idioma <= 3 ? app.TextoMensaje(456 + d.month()) : QString();
+  return QStringLiteral("%1 de %2 de %3").arg(d.day()).arg(mes).arg(d.year(), 4, 10, QChar('0'));
+}
+
+QString ClaseLetra(QChar c) {
+  const QString m = QString(c).toLower();
+  static const QString a = QStringLiteral("aáàäâ"), e = QStringLiteral("eéèëê"),
+                       i = QStringLiteral("iíìïî"), o = QStringLiteral("oóòöô"),
+                       u = QStringLiteral("uúùüû"), n = QStringLiteral("nñ");
+  if (m.size() == 1) {
+    const QChar x = m[0];
+    if (a.contains(x))
+      return QStringLiteral("[Aaáàäâ]");
+    if (e.contains(x))
+      return QStringLiteral("[Eeéèëê]");
+    if (i.contains(x))
+      return QStringLiteral("[Iiíìïî]");
+    if (o.contains(x))
+      return QStringLiteral("[Ooóòöô]");
+    if (u.contains(x))
+      return QStringLiteral("[Uuúùüû]");
+    if (n.contains(x))
+      return QStringLiteral("[nNñÑ]");
+  }
+  return m;
+}
+
+QString PatronSinAcentos(const QString &texto) {
+  // Blanks around the words are left out: a search typed with a blank at the
+  // end still finds the title that has none.
+  qsizetype desde = 0, hasta = texto.size();
+  while (desde < hasta && texto[desde] == ' ')
+    ++desde;
+  while (hasta > desde && texto[hasta - 1] == ' ')
+    --hasta;
+  QString p;
+  for (QChar c : QStringView(texto).mid(desde, hasta - desde)) {
+    if (c == '[')
+      p += QStringLiteral("[[]"); // a set holding only "[": the character itself
+    else
+      p += ClaseLetra(c);
+  }
+  return p;
+}
+
+qint64 ComprobarRegistro(Aplicacion &app, double numero, QLineEdit *caja) {
+  app.estado.RegistroPropuesto = 0;
+  if (app.estado.ModoIntro != QLatin1String("Intro"))
+    return 0;
+  db::Tabla &libros = app.tablas().LIBROS;
+  if (libros.Index() != QLatin1String("Registro"))
+    libros.setIndex(QStringLiteral("Registro"));
+  // Registration numbers are positive whole numbers.
+  bool refusar =
+      !std::isfinite(numero) || numero < 1 || numero != std::floor(numero) || numero > 9e15;
+  if (!refusar) {
+    libros.Seek(QStringLiteral("="), qint64(numero));
+    refusar = !libros.NoMatch();
+  }
+  if (!refusar)
+    return 0;
+  ui::mensaje(nullptr, app.TextoMensaje(110) + '\r' + app.TextoMensaje(111), app.TextoMensaje(112),
+              ui::Icono::Exclamacion);
+  qint64 propuesto = 1;
+  if (libros.RecordCount() > 0) {
+    libros.MoveLast();
+    propuesto = libros.campo("NULI").toLongLong() + 1;
+  }
+  if (caja) {
+    caja->setText(QString::number(propuesto));
+    caja->repaint();
+  }
+  app.estado.RegistroPropuesto = 1;
+  return propuesto;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Text and registration-number helpers.
+#include <QString>
+
+class Aplicacion;
+class QLineEdit;
+
+// Today as "5 de Marzo de 2004", the month named in the interface language
+// (no name for a language without month names).
+QString FechaEnLetras(const Aplicacion &app);
+
+// The pattern piece of one character: a vowel or n with its accented forms
+// ("[Aaáàäâ]", "[nNñÑ]"), any other character in lower case.
+QString ClaseLetra(QChar c);
+
+// A pattern for the program's LIKE that matches the text without regard to
+// accents or case. Blanks between words are kept, so "la casa" finds "La casa
+// de los espíritus" (blanks before the first word and after the last are left
+// out); "*", "?" and "#" keep their wildcard meaning; a "[" is an ordinary
+// character. No wildcard is added. The pattern is meant to be bound
+// as a parameter ("... WHERE TITU LIKE ?" with "*" + pattern + "*"), never
+// written into the statement.
+QString PatronSinAcentos(const QString &texto);
+
+// The registration number of a new document (while ModoIntro is "Intro"):
+// 0, a negative or fractional number, or a number in use is refused with
+// messages 110 and 111, and the highest number in use + 1 (1 in an empty
+// catalogue) is proposed: written into `caja` when given, RegistroPropuesto
+// set to 1, and returned. An accepted number returns 0 and leaves
+// RegistroPropuesto at 0. Any other mode accepts everything.
+qint64 ComprobarRegistro(Aplicacion &app, double numero, QLineEdit *caja = nullptr);

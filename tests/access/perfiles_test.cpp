@@ -1,0 +1,423 @@
+#include "access/Usuario.h"
+#include "access/VerUsuarios.h"
+#include "access/perfiles.h"
+#include "app/aplicacion.h"
+#include "app/contrasenas.h"
+#include "data/datos.h"
+#include "platform/db/consulta.h"
+#include "support/app_temporal.h"
+#include "support/cuadros_prueba.h"
+#include "support/escribir.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace d = datos::derechos;
+
+namespace {
+
+// An installation with the administrator signed in, the cursor on his row.
+struct Sesion : prueba::AppTemporal {
+  explicit Sesion(int idioma = 1) : prueba::AppTemporal(prueba::OpcionesApp{idioma}) {
+    app().estado.UsuarioActual = "Administrador";
+    perfiles::volverAlUsuarioActual(app());
+  }
+  QString usuarioDelCursor() {
+    db::Tabla &u = app().tablas().USUARIOS;
+    return u.hayActual() ? u.campo("Usuario").toString() : QString();
+  }
+  // The row of a user by name; empty when it is not there.
+  QVariantList fila(const QString &nombre) {
+    QVariantList r;
+    db::Consulta c =
+        app().conexion().consulta("SELECT * FROM usuarios.USUARIOS WHERE Usuario = ?", {nombre});
+    if (!c.Eof())
+      for (int i = 0; i < c.numCampos(); ++i)
+        r << c.campo(i);
+    return r;
+  }
+};
+
+perfiles::Perfil nombrado(const QString &nombre, const QString &clave = {}) {
+  perfiles::Perfil p = perfiles::nuevo();
+  p.usuario = nombre;
+  p.clave = clave;
+  return p;
+}
+
+} // namespace
+
+TEST(PerfilesListas, LineasPosicionesYTextos) {
+  prueba::AppTemporal t;
+  const int lineas[] = {9, 14, 22, 9, 7, 13, 6};
+  for (int l = 0; l < perfiles::kListas; ++l) {
+    EXPECT_EQ(perfiles::numLineas(l), lineas[l]) << l;
+    EXPECT_EQ(perfiles::textosLista(t.app(), l).size(), lineas[l]) << l;
+  }
+  // Every right position once, and only right positions.
+  QList<int> vistas;
+  for (int l = 0; l < perfiles::kListas; ++l)
+    for (int i = 0; i < perfiles::numLineas(l); ++i) {
+      const int p = perfiles::posicion(l, i);
+      EXPECT_TRUE(d::esDerecho(p)) << l << " " << i;
+      EXPECT_FALSE(vistas.contains(p)) << p;
+      vistas << p;
+    }
+  EXPECT_EQ(vistas.size(), 80);
+  EXPECT_EQ(perfiles::posicion(4, 0), 54); // mCorres starts at item 1
+  EXPECT_EQ(perfiles::posicion(5, 11), 112);
+  EXPECT_EQ(perfiles::posicion(5, 12), 113);
+  EXPECT_EQ(perfiles::posicion(6, 5), 77);
+
+  const QStringList gestion = perfiles::textosLista(t.app(), 0);
+  EXPECT_EQ(gestion[0], "Consultar Ficheros");
+  EXPECT_EQ(gestion[2], QString(38, '-'));
+  const QStringList herr = perfiles::textosLista(t.app(), 5);
+  EXPECT_EQ(herr[11], QString(38, '-'));
+  EXPECT_EQ(herr[12], "E-mail a todos los socios");
+  EXPECT_EQ(perfiles::textoCabecera(t.app(), 0), QString::fromUtf8("Gestión"));
+  EXPECT_EQ(perfiles::textoCabecera(t.app(), 6), "Ayuda");
+}
+
+TEST(PerfilesDerechos, LasCabecerasYLosSubmenusSiguenASusLineas) {
+  auto valor = [](const perfiles::Perfil &p, int pos) {
+    for (const auto &[q, si] : perfiles::derechos(p))
+      if (q == pos)
+        return int(si);
+    return -1;
+  };
+  perfiles::Perfil p = perfiles::nuevo();
+  EXPECT_FALSE(p.prestar);
+  EXPECT_EQ(valor(p, 112), 0);
+  EXPECT_EQ(valor(p, 113), 0);
+  EXPECT_EQ(valor(p, 100), 1);
+  for (int pos = 0; pos <= 77; ++pos)
+    EXPECT_EQ(valor(p, pos), 1) << pos;
+
+  // Every line of List7 cleared: its header is no, whatever its line shows.
+  p.items[6] = QList<bool>(6, false);
+  p.cabeceras[6] = true;
+  EXPECT_EQ(valor(p, 101), 0);
+  // Only the separator, or only the last item, of the tools list.
+  p.items[5] = QList<bool>(13, false);
+  p.items[5][11] = true;
+  EXPECT_EQ(valor(p, 100), 1);
+  EXPECT_EQ(valor(p, 112), 1);
+  p.items[5][11] = false;
+  p.items[5][12] = true;
+  EXPECT_EQ(valor(p, 100), 1);
+  p.items[5][12] = false;
+  EXPECT_EQ(valor(p, 100), 0);
+  // Submenu fields follow their parent items.
+  p.items[1][11] = false;
+  p.items[1][13] = true;
+  p.items[2][21] = false;
+  for (int k = 0; k < 2; ++k)
+    EXPECT_EQ(valor(p, d::MCDU1 + k), 0);
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(valor(p, d::MSoc0 + k), 1);
+  for (int k = 0; k < 7; ++k)
+    EXPECT_EQ(valor(p, d::MIFT0 + k), 0);
+  p.prestar = true;
+  EXPECT_EQ(valor(p, d::CampoPrestar), 1);
+}
+
+TEST(PerfilesGuardar, NuevoCambiadoYEliminadoConElCursorDeVueltaCadaVez) {
+  Sesion s;
+  // A new profile needs the administrator's password.
+  EXPECT_EQ(perfiles::guardar(s.app(), nombrado("Ana", "clave"), true, "mala").r,
+            perfiles::Resultado::ClaveAdministrador);
+  EXPECT_TRUE(s.fila("Ana").isEmpty());
+  EXPECT_EQ(s.usuarioDelCursor(), "Administrador");
+
+  perfiles::Perfil p = nombrado("Ana", "clave");
+  p.prestar = true;
+  p.items[3][0] = false;
+  ASSERT_EQ(perfiles::guardar(s.app(), p, true, "admin").r, perfiles::Resultado::Hecho);
+  EXPECT_EQ(s.usuarioDelCursor(), "Administrador");
+  QVariantList f = s.fila("Ana");
+  ASSERT_FALSE(f.isEmpty());
+  EXPECT_TRUE(contrasena::esHash(f[d::Clave].toString()));
+  EXPECT_TRUE(contrasena::verificar("clave", f[d::Clave].toString()));
+  EXPECT_EQ(f[d::CampoPrestar].toInt(), -1);
+  EXPECT_EQ(f[45].toInt(), 0);
+  EXPECT_EQ(f[46].toInt(), -1);
+  EXPECT_EQ(f[d::HerrItem11].toInt(), 0);
+
+  // The same name in other letters is the same user.
+  EXPECT_EQ(perfiles::guardar(s.app(), nombrado("ANA"), true, "admin").r,
+            perfiles::Resultado::Existe);
+
+  // Changed with an empty password box: the password stays.
+  s->tablas().USUARIOS.Seek("=", "Ana");
+  perfiles::Perfil q = perfiles::leer(s->tablas().USUARIOS);
+  EXPECT_TRUE(q.prestar);
+  EXPECT_FALSE(q.items[3][0]);
+  q.prestar = false;
+  q.clave.clear();
+  ASSERT_EQ(perfiles::guardar(s.app(), q, false).r, perfiles::Resultado::Hecho);
+  EXPECT_EQ(s.usuarioDelCursor(), "Administrador");
+  f = s.fila("Ana");
+  EXPECT_EQ(f[d::CampoPrestar].toInt(), 0);
+  EXPECT_TRUE(contrasena::verificar("clave", f[d::Clave].toString()));
+  // A typed one replaces it.
+  q.clave = "otra";
+  ASSERT_EQ(perfiles::guardar(s.app(), q, false).r, perfiles::Resultado::Hecho);
+  EXPECT_TRUE(contrasena::verificar("otra", s.fila("Ana")[d::Clave].toString()));
+
+  ASSERT_EQ(perfiles::eliminar(s.app(), "Ana").r, perfiles::Resultado::Hecho);
+  EXPECT_TRUE(s.fila("Ana").isEmpty());
+  EXPECT_EQ(s.usuarioDelCursor(), "Administrador");
+}
+
+TEST(PerfilesGuardar, NombreVacioAdministradorYElPropioPerfil) {
+  Sesion s;
+  EXPECT_EQ(perfiles::guardar(s.app(), nombrado(""), true, "admin").r,
+            perfiles::Resultado::NombreVacio);
+  EXPECT_EQ(perfiles::guardar(s.app(), nombrado("   "), true, "admin").r,
+            perfiles::Resultado::NombreVacio);
+  EXPECT_EQ(perfiles::guardar(s.app(), nombrado("Administrador"), false).r,
+            perfiles::Resultado::Administrador);
+  EXPECT_EQ(perfiles::eliminar(s.app(), "administrador").r, perfiles::Resultado::Administrador);
+  ASSERT_EQ(perfiles::guardar(s.app(), nombrado("Luis", "x"), true, "admin").r,
+            perfiles::Resultado::Hecho);
+  s->estado.UsuarioActual = "Luis";
+  EXPECT_EQ(perfiles::eliminar(s.app(), "LUIS").r, perfiles::Resultado::Propio);
+  EXPECT_FALSE(s.fila("Luis").isEmpty());
+  EXPECT_EQ(s.usuarioDelCursor(), "Luis");
+}
+
+TEST(PerfilesGuardar, ClaveAntiguaEnClaroSeGuardaComoHash) {
+  Sesion s;
+  ASSERT_EQ(perfiles::guardar(s.app(), nombrado("Eva"), true, "admin").r,
+            perfiles::Resultado::Hecho);
+  s->conexion().Execute("UPDATE usuarios.USUARIOS SET Clave = 'Vieja' WHERE Usuario = 'Eva'");
+  ASSERT_EQ(perfiles::guardar(s.app(), nombrado("Eva"), false).r, perfiles::Resultado::Hecho);
+  const QString c = s.fila("Eva")[d::Clave].toString();
+  EXPECT_TRUE(contrasena::esHash(c));
+  EXPECT_TRUE(contrasena::verificar("Vieja", c));
+  EXPECT_FALSE(contrasena::verificar("vieja", c));
+}
+
+TEST(PerfilesGuardar, UnErrorDelMotorNoEscribeNada) {
+  Sesion s;
+  s->conexion().Execute("CREATE TRIGGER usuarios.bloqueo BEFORE INSERT ON USUARIOS "
+                        "BEGIN SELECT RAISE(ABORT, 'usuarios bloqueados'); END");
+  const perfiles::Salida r = perfiles::guardar(s.app(), nombrado("Ana"), true, "admin");
+  EXPECT_EQ(r.r, perfiles::Resultado::Error);
+  EXPECT_TRUE(r.error.contains("usuarios bloqueados"));
+  EXPECT_TRUE(s.fila("Ana").isEmpty());
+  EXPECT_EQ(s.usuarioDelCursor(), "Administrador");
+  EXPECT_EQ(perfiles::usuarios(s.app()), QStringList{"Administrador"});
+}
+
+namespace {
+
+// The windows as the main window opens them, by name through the registry.
+struct Ventanas : Sesion {
+  prueba::Cuadros cuadros;
+  QWidget *principal = new QWidget;
+
+  Ventanas() {
+    app().ventanas().anotar("Principal", principal);
+    app().ventanas().registrar("Usuario", [this] { return new Usuario(app()); });
+    app().ventanas().registrar("VerUsuarios", [this] { return new VerUsuarios(app()); });
+  }
+  template <typename T> T *abrir(const char *nombre, const char *modo) {
+    app().estado.ModoUsuario = QString::fromLatin1(modo);
+    auto *w = qobject_cast<T *>(app().ventanas().ventana(QString::fromLatin1(nombre)));
+    w->show();
+    return w;
+  }
+  void asentar() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+  template <typename T = QWidget> T *hijo(QWidget *w, const char *nombre) {
+    T *x = w->findChild<T *>(QString::fromLatin1(nombre));
+    EXPECT_TRUE(x) << nombre;
+    return x;
+  }
+  QListWidgetItem *linea(QWidget *w, int lista, int i) {
+    return hijo<QListWidget>(w, qPrintable(QStringLiteral("List%1").arg(lista)))->item(i);
+  }
+  // From the list: a row clicked, a password typed, Enter.
+  void elegir(VerUsuarios *l, const QString &nombre, const QString &clave) {
+    auto *flex = hijo<QTableWidget>(l, "Flex");
+    const auto encontrados = flex->findItems(nombre, Qt::MatchExactly);
+    ASSERT_EQ(encontrados.size(), 1);
+    const QRect r = flex->visualItemRect(encontrados[0]);
+    QTest::mouseClick(flex->viewport(), Qt::LeftButton, {}, r.center());
+    auto *texto = hijo<QLineEdit>(l, "Text1");
+    texto->clear();
+    prueba::teclear(texto, clave);
+    QTest::keyClick(texto, Qt::Key_Return);
+  }
+};
+
+} // namespace
+
+TEST(UsuarioVentanas, PerfilCreadoCambiadoYEliminadoPorLasVentanas) {
+  Ventanas v;
+  // Created.
+  QPointer<Usuario> u = v.abrir<Usuario>("Usuario", "Intro");
+  EXPECT_EQ(u->windowTitle(), "Nuevo Usuario");
+  EXPECT_TRUE(v.hijo<QPushButton>(u, "BtnEliminar")->isHidden());
+  for (int l = 1; l <= 7; ++l) {
+    auto *lista = v.hijo<QListWidget>(u, qPrintable(QStringLiteral("List%1").arg(l)));
+    for (int i = 0; i < lista->count(); ++i)
+      EXPECT_EQ(lista->item(i)->checkState() == Qt::Checked, !(l == 6 && i >= 11)) << l << " " << i;
+    EXPECT_EQ(v.linea(u, l + 11, 0)->checkState(), Qt::Checked);
+  }
+  EXPECT_FALSE(v.hijo<QCheckBox>(u, "Check2")->isChecked());
+  prueba::teclear(v.hijo<QLineEdit>(u, "Text1"), QString::fromUtf8("Begoña"));
+  prueba::teclear(v.hijo<QLineEdit>(u, "Text2"), "clave");
+  v.hijo<QCheckBox>(u, "Check2")->setChecked(true);
+  v.linea(u, 4, 0)->setCheckState(Qt::Unchecked);
+  v.cuadros.teclear("admin");
+  QTest::keyClick(v.hijo<QLineEdit>(u, "Text2"), Qt::Key_Return);
+  v.asentar();
+  ASSERT_TRUE(u.isNull()) << v.cuadros.ultimoTexto().toStdString();
+  ASSERT_EQ(v.cuadros.vistos.size(), 1);
+  EXPECT_TRUE(v.cuadros.vistos[0].pideTexto && v.cuadros.vistos[0].oculto);
+  EXPECT_EQ(v.cuadros.vistos[0].texto, v->TextoMensaje(24));
+  QVariantList f = v.fila(QString::fromUtf8("Begoña"));
+  ASSERT_FALSE(f.isEmpty());
+  EXPECT_EQ(f[45].toInt(), 0);
+  EXPECT_EQ(f[d::CampoPrestar].toInt(), -1);
+  EXPECT_EQ(v.usuarioDelCursor(), "Administrador");
+
+  // Changed, through the list.
+  QPointer<VerUsuarios> l = v.abrir<VerUsuarios>("VerUsuarios", "Modif");
+  EXPECT_FALSE(v.principal->isEnabled());
+  auto *flex = v.hijo<QTableWidget>(l, "Flex");
+  EXPECT_EQ(flex->rowCount(), 2);
+  EXPECT_EQ(flex->horizontalHeaderItem(0)->text(), "Usuario");
+  EXPECT_TRUE(v.hijo<QLineEdit>(l, "Text1")->isHidden());
+  v.elegir(l, QString::fromUtf8("Begoña"), "mala");
+  v.asentar();
+  ASSERT_FALSE(l.isNull()); // a wrong password only empties the box
+  EXPECT_TRUE(v.hijo<QLineEdit>(l, "Text1")->text().isEmpty());
+  EXPECT_TRUE(v.cuadros.vistos.size() == 1);
+  v.elegir(l, QString::fromUtf8("Begoña"), "admin");
+  v.asentar();
+  ASSERT_TRUE(l.isNull());
+  EXPECT_TRUE(v.principal->isEnabled());
+  EXPECT_EQ(v.usuarioDelCursor(), "Administrador");
+  u = qobject_cast<Usuario *>(v->ventanas().abierta("Usuario"));
+  ASSERT_TRUE(u);
+  EXPECT_EQ(u->windowTitle(), "Modificar Usuarios");
+  EXPECT_EQ(v.hijo<QLineEdit>(u, "Text1")->text(), QString::fromUtf8("Begoña"));
+  EXPECT_TRUE(v.hijo<QLineEdit>(u, "Text1")->isReadOnly());
+  EXPECT_FALSE(v.hijo<QPushButton>(u, "BtnEliminar")->isHidden());
+  EXPECT_TRUE(v.hijo<QCheckBox>(u, "Check2")->isChecked());
+  EXPECT_EQ(v.linea(u, 4, 0)->checkState(), Qt::Unchecked);
+  // Clearing the header of mAyud clears its items; the header right follows.
+  v.linea(u, 18, 0)->setCheckState(Qt::Unchecked);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(v.linea(u, 7, i)->checkState(), Qt::Unchecked);
+  v.hijo<QPushButton>(u, "BtnAceptar")->click();
+  v.asentar();
+  ASSERT_TRUE(u.isNull());
+  f = v.fila(QString::fromUtf8("Begoña"));
+  EXPECT_EQ(f[101].toInt(), 0);
+  EXPECT_EQ(f[72].toInt(), 0);
+  EXPECT_TRUE(contrasena::verificar("clave", f[d::Clave].toString()));
+  EXPECT_EQ(v.usuarioDelCursor(), "Administrador");
+
+  // Deleted.
+  l = v.abrir<VerUsuarios>("VerUsuarios", "Modif");
+  v.elegir(l, QString::fromUtf8("Begoña"), "admin");
+  u = qobject_cast<Usuario *>(v->ventanas().abierta("Usuario"));
+  ASSERT_TRUE(u);
+  v.hijo<QPushButton>(u, "BtnEliminar")->click();
+  v.asentar();
+  EXPECT_TRUE(u.isNull());
+  EXPECT_TRUE(v.fila(QString::fromUtf8("Begoña")).isEmpty());
+  EXPECT_EQ(v.usuarioDelCursor(), "Administrador");
+  EXPECT_EQ(v.cuadros.vistos.size(), 1);
+}
+
+TEST(UsuarioVentanas, NombreVacioOEnUsoYClaveDelAdministradorErronea) {
+  struct Caso {
+    const char *nombre;
+    const char *clave; // the administrator's, when it is asked
+    int esperado;      // message number, or 0 for the empty-name text
+  } casos[] = {
+      {"", nullptr, 0},
+      {"administrador", nullptr, 885},
+      {"Pepe", "mala", 26},
+  };
+  for (const Caso &c : casos) {
+    Ventanas v;
+    QPointer<Usuario> u = v.abrir<Usuario>("Usuario", "Intro");
+    prueba::teclear(v.hijo<QLineEdit>(u, "Text1"), QString::fromUtf8(c.nombre));
+    if (c.clave)
+      v.cuadros.teclear(QString::fromLatin1(c.clave));
+    v.hijo<QPushButton>(u, "BtnAceptar")->click();
+    v.asentar();
+    ASSERT_FALSE(u.isNull()) << c.nombre;
+    const QString texto = c.esperado ? v->TextoMensaje(c.esperado)
+                                     : perfiles::texto(v.app(), perfiles::Texto::NombreVacio);
+    EXPECT_FALSE(texto.isEmpty());
+    EXPECT_EQ(v.cuadros.ultimoTexto(), texto) << c.nombre;
+    if (c.esperado != 26) {
+      EXPECT_EQ(v.cuadros.vistos.last().titulo, "Norvi32");
+      EXPECT_EQ(u->focusWidget(), v.hijo<QWidget>(u, "Text1"));
+    }
+    EXPECT_EQ(perfiles::usuarios(v.app()), QStringList{"Administrador"});
+    delete u.data();
+  }
+}
+
+TEST(UsuarioVentanas, ElAdministradorNoSeAbreDesdeLaLista) {
+  Ventanas v;
+  QPointer<VerUsuarios> l = v.abrir<VerUsuarios>("VerUsuarios", "Modif");
+  v.elegir(l, "Administrador", "admin");
+  v.asentar();
+  ASSERT_FALSE(l.isNull());
+  ASSERT_EQ(v.cuadros.vistos.size(), 1);
+  EXPECT_EQ(v.cuadros.vistos[0].texto, v->TextoMensaje(1));
+  EXPECT_EQ(v.cuadros.vistos[0].titulo, "Norvi32");
+  EXPECT_FALSE(v->ventanas().abierta("Usuario"));
+  QTest::keyClick(l, Qt::Key_Escape);
+  v.asentar();
+  EXPECT_TRUE(l.isNull());
+  EXPECT_TRUE(v.principal->isEnabled());
+}
+
+TEST(UsuarioVentanas, UnaLineaMarcaSuCabecera) {
+  Ventanas v;
+  QPointer<Usuario> u = v.abrir<Usuario>("Usuario", "Intro");
+  v.linea(u, 13, 0)->setCheckState(Qt::Unchecked);
+  for (int i = 0; i < 14; ++i)
+    EXPECT_EQ(v.linea(u, 2, i)->checkState(), Qt::Unchecked);
+  // Clearing a line still ticks the header.
+  v.linea(u, 2, 3)->setCheckState(Qt::Checked);
+  v.linea(u, 13, 0)->setCheckState(Qt::Unchecked);
+  auto *lista = v.hijo<QListWidget>(u, "List2");
+  QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                    lista->visualItemRect(lista->item(5)).center());
+  EXPECT_EQ(v.linea(u, 13, 0)->checkState(), Qt::Checked);
+  delete u.data();
+}
+
+TEST(UsuarioVentanas, Captura) {
+  QDir().mkpath(QStringLiteral(NORVI_CARPETA_PROGRAMA "/../capturas"));
+  for (int idioma : {1, 2}) {
+    Ventanas v;
+    v->ajustes.IdiomaInterfaz = idioma;
+    QPointer<Usuario> u = v.abrir<Usuario>("Usuario", "Intro");
+    EXPECT_TRUE(u->grab().save(
+        QStringLiteral(NORVI_CARPETA_PROGRAMA "/../capturas/Usuario_%1.png").arg(idioma)));
+    for (QListWidget *l : u->findChildren<QListWidget *>())
+      EXPECT_EQ(l->verticalScrollBar()->maximum(), 0) << l->objectName().toStdString();
+    delete u.data();
+  }
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Users for the tests of access control: rows of USUARIOS with exactly the
+// rights given, and an answer for a modal window that opens later.
+#include "app/aplicacion.h"
+#include "data/datos.h"
+#include "data/esquema.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSet>
+#include <QTimer>
+#include <functional>
+
+namespace prueba {
+
+// Every menu right (positions 0-77, 95-101, 112, 113).
+inline QSet<int> todosLosDerechos() {
+  QSet<int> s;
+  for (int p = 0; p < datos::derechos::NumColumnas; ++p)
+    if (datos::derechos::esDerecho(p))
+      s.insert(p);
+  return s;
+}
+
+// A row with the rights at `derechos` granted and every other yes/no field no
+// (mMant19 and CampoPrestar as given); `clave` is stored exactly as given (a
+// plain text of an older row, a hash, or null).
+inline void agregarUsuario(Aplicacion &app, const QString &nombre, const QVariant &clave,
+                           const QSet<int> &derechos, bool mMant19 = false,
+                           const QDate &repara = QDate(2030, 1, 1), bool campoPrestar = false) {
+  using namespace datos::derechos;
+  const QStringList cols = datos::esquema::columnasUsuariosV1();
+  QStringList marcas;
+  QVariantList valores;
+  for (int p = 0; p < NumColumnas; ++p) {
+    marcas << QStringLiteral("?");
+    if (p == Usuario)
+      valores << nombre;
+    else if (p == datos::derechos::Clave)
+      valores << clave;
+    else if (p == Repara)
+      valores << (repara.isValid() ? QVariant(repara) : QVariant());
+    else if (p == MMant19)
+      valores << (mMant19 ? -1 : 0);
+    else if (p == CampoPrestar)
+      valores << (campoPrestar ? -1 : 0);
+    else
+      valores << (derechos.contains(p) ? -1 : 0);
+  }
+  app.conexion().Execute(QStringLiteral("INSERT INTO usuarios.USUARIOS (%1) VALUES (%2)")
+                             .arg(cols.join(", "), marcas.join(", ")),
+                         valores);
+}
+
+// Arms a timer that, once a modal window is open, hands it to `f`; a modal
+// left open for five seconds is closed so that no test hangs.
+inline void alAbrirModal(std::function<void(QWidget *)> f) {
+  auto *t = new QTimer;
+  auto *reloj = new QElapsedTimer;
+  reloj->start();
+  QObject::connect(t, &QTimer::timeout, [t, reloj, f] {
+    QWidget *m = QApplication::activeModalWidget();
+    if (m && m->isVisible()) {
+      t->stop();
+      f(m);
+    } else if (reloj->elapsed() > 5000) {
+      t->stop();
+    } else {
+      return;
+    }
+    t->deleteLater();
+    delete reloj;
+  });
+  t->start(10);
+}
+
+} // namespace prueba

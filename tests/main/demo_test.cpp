@@ -1,0 +1,225 @@
+#include "app/aplicacion.h"
+#include "main/demo.h"
+#include "platform/db/consulta.h"
+#include "support/app_temporal.h"
+#include "support/cuadros_prueba.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+void tocar(const QString &ruta) {
+  QDir().mkpath(QFileInfo(ruta).absolutePath());
+  QFile f(ruta);
+  f.open(QIODevice::WriteOnly);
+  f.write("x");
+}
+
+// NULI -> (FEDE, FEPE) of every current loan.
+QMap<int, QPair<QString, QString>> prestamos(Aplicacion &app) {
+  QMap<int, QPair<QString, QString>> r;
+  for (const QVariantList &f :
+       app.conexion().consulta("SELECT NULI, FEDE, FEPE FROM ALUMNOS").todas())
+    r.insert(f[0].toInt(), {f[1].toString(), f[2].toString()});
+  return r;
+}
+
+struct SinDemo : prueba::AppTemporal {
+  SinDemo() : prueba::AppTemporal(prueba::OpcionesApp{1, QDate(2024, 3, 10), false}) {
+    for (int nuli : {12, 5, 30})
+      app().conexion().Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE) VALUES (1, ?, "
+                               "'2020-01-01', '2020-01-16')",
+                               {nuli});
+  }
+  QString marca() { return app().ruta("Demo.rpt"); }
+};
+
+} // namespace
+
+TEST(ActualizarPrestamosDemo, FechasDesdeAyerPorNumeroDeRegistro) {
+  SinDemo t;
+  prueba::Cuadros cuadros;
+  t->ajustes.DiasPrestamo = 15;
+  tocar(t.marca());
+  principal::ActualizarPrestamosDemo(t.app());
+  const auto p = prestamos(t.app());
+  EXPECT_EQ(p[5], qMakePair(QString("2024-03-09"), QString("2024-02-23")));
+  EXPECT_EQ(p[12], qMakePair(QString("2024-03-10"), QString("2024-02-24")));
+  EXPECT_EQ(p[30], qMakePair(QString("2024-03-11"), QString("2024-02-25")));
+  EXPECT_FALSE(QFile::exists(t.marca()));
+  EXPECT_TRUE(cuadros.vistos.isEmpty());
+
+  // The next login finds no marker and changes nothing.
+  t->fijarHoy([] { return QDate(2024, 4, 1); });
+  principal::ActualizarPrestamosDemo(t.app());
+  EXPECT_EQ(prestamos(t.app()), p);
+}
+
+TEST(ActualizarPrestamosDemo, MarcaYHerramientaDeTraspaso) {
+  struct Caso {
+    const char *nombre;
+    bool marca, herramienta, sinPrestamos;
+    bool cambia, quedaMarca;
+  } casos[] = {
+      {"solo la marca, sin préstamos", true, false, true, false, false},
+      {"marca y herramienta", true, true, false, false, false},
+      {"herramienta sin marca", false, true, false, false, false},
+      {"nada", false, false, false, false, false},
+  };
+  for (const Caso &c : casos) {
+    SinDemo t;
+    t->instalacion.herramientaTraspaso = "Traspaso.exe";
+    if (c.sinPrestamos)
+      t->conexion().Execute("DELETE FROM ALUMNOS");
+    if (c.marca)
+      tocar(t.marca());
+    if (c.herramienta)
+      tocar(t->ruta("Traspaso.exe"));
+    const auto antes = prestamos(t.app());
+    principal::ActualizarPrestamosDemo(t.app());
+    EXPECT_EQ(prestamos(t.app()), antes) << c.nombre;
+    EXPECT_EQ(QFile::exists(t.marca()), c.quedaMarca) << c.nombre;
+    if (c.herramienta) {
+      EXPECT_TRUE(QFile::exists(t->ruta("Traspaso.exe"))) << c.nombre;
+    }
+  }
+}
+
+TEST(ActualizarPrestamosDemo, UnErrorNoDejaNadaAMediasYGuardaLaMarca) {
+  SinDemo t;
+  prueba::Cuadros cuadros;
+  tocar(t.marca());
+  // The last loan in registration order cannot be written.
+  t->conexion().Execute("CREATE TRIGGER bloqueo BEFORE UPDATE ON ALUMNOS WHEN old.NULI = 30 "
+                        "BEGIN SELECT RAISE(ABORT, 'prestamo bloqueado'); END");
+  const auto antes = prestamos(t.app());
+  principal::ActualizarPrestamosDemo(t.app());
+  EXPECT_EQ(prestamos(t.app()), antes);
+  EXPECT_TRUE(QFile::exists(t.marca()));
+  ASSERT_EQ(cuadros.vistos.size(), 1);
+  EXPECT_TRUE(cuadros.vistos[0].texto.contains("prestamo bloqueado"));
+}
+
+namespace {
+
+// Rows of the records that are not sample data, and rows of theirs, with
+// links across to the sample data that the deletion must take away.
+void anadirAjenos(Aplicacion &app) {
+  db::Conexion &c = app.conexion();
+  c.Execute("INSERT INTO LIBROS (NULI, TITU) VALUES (5, 'Antes de la demo'), (24, 'Después')");
+  c.Execute("INSERT INTO REFERENC (NURE, REFE) VALUES (28, 'Propia')");
+  c.Execute("INSERT INTO SOCIOS (NUSO, NOMB) VALUES (6, 'Ana')");
+  c.Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEDE) VALUES (6, 24, '2024-03-20')");
+  c.Execute("INSERT INTO ARCHPRES (NUSO, NULI) VALUES (6, 5), (6, 24), (2, 5), (6, 7)");
+  c.Execute("INSERT INTO RESERVAS (NUSO, NULI) VALUES (6, 5), (3, 24), (6, 12)");
+  c.Execute("INSERT INTO CL_REFE (NULI, NURE) VALUES (5, 28), (24, 28), (24, 3), (8, 28)");
+  c.Execute("INSERT INTO CONTENIDO (NULI, CONTMEMO) VALUES (24, 'Resumen')");
+  c.Execute("INSERT INTO ADAPTACIONES (NULI, TITU) VALUES (5, 'Obra')");
+  c.Execute("INSERT INTO ESTPREST (NULI, NUSO) VALUES (24, 6), (9, 6)");
+}
+
+QStringList filas(Aplicacion &app, const QString &sql) {
+  QStringList r;
+  for (const QVariantList &f : app.conexion().consulta(sql).todas()) {
+    QStringList campos;
+    for (const QVariant &v : f)
+      campos << v.toString();
+    r << campos.join('|');
+  }
+  return r;
+}
+
+const char *const kAjenos[] = {
+    "SELECT NULI, TITU FROM LIBROS WHERE NULI IN (5, 24) ORDER BY NULI",
+    "SELECT NURE, REFE FROM REFERENC WHERE NURE = 28",
+    "SELECT NUSO, NOMB FROM SOCIOS WHERE NUSO = 6",
+    "SELECT NUSO, NULI FROM ALUMNOS WHERE NUSO = 6 ORDER BY NULI",
+    "SELECT NUSO, NULI FROM ARCHPRES WHERE NUSO = 6 AND NULI IN (5, 24) ORDER BY NULI",
+    "SELECT NUSO, NULI FROM RESERVAS WHERE NUSO = 6 AND NULI = 5",
+    "SELECT NULI, NURE FROM CL_REFE WHERE NURE = 28 AND NULI IN (5, 24) ORDER BY NULI",
+    "SELECT NULI FROM CONTENIDO WHERE NULI = 24",
+    "SELECT NULI FROM ADAPTACIONES WHERE NULI = 5",
+    "SELECT NULI, NUSO FROM ESTPREST WHERE NULI = 24",
+};
+
+// Rows anywhere that name a sample document, member or reference.
+int restosDeLaDemo(Aplicacion &app) {
+  const char *const consultas[] = {
+      "SELECT count(*) FROM LIBROS WHERE NULI BETWEEN 6 AND 23",
+      "SELECT count(*) FROM REFERENC WHERE NURE BETWEEN 1 AND 27",
+      "SELECT count(*) FROM SOCIOS WHERE NUSO BETWEEN 1 AND 5",
+      "SELECT count(*) FROM CL_REFE WHERE NULI BETWEEN 6 AND 23 OR NURE BETWEEN 1 AND 27",
+      "SELECT count(*) FROM CONTENIDO WHERE NULI BETWEEN 6 AND 23",
+      "SELECT count(*) FROM ADAPTACIONES WHERE NULI BETWEEN 6 AND 23",
+  };
+  int n = 0;
+  for (const char *sql : consultas)
+    n += app.conexion().escalar(sql).toInt();
+  for (const char *t : {"ALUMNOS", "ARCHPRES", "RESERVAS", "ESTPREST"})
+    n += app.conexion()
+             .escalar(QStringLiteral("SELECT count(*) FROM %1 WHERE NULI BETWEEN 6 AND 23 OR NUSO "
+                                     "BETWEEN 1 AND 5")
+                          .arg(t))
+             .toInt();
+  return n;
+}
+
+} // namespace
+
+TEST(SuprimirDatosDemo, SoloLaDemoYTodoLoQueLaNombra) {
+  prueba::AppTemporal t;
+  prueba::Cuadros cuadros;
+  anadirAjenos(t.app());
+  // Document 7 is no longer on file, but its pictures are.
+  t->conexion().Execute("DELETE FROM LIBROS WHERE NULI = 7");
+  for (const char *f :
+       {"Portadas/00000007.GIF", "Portadas/7.JPG", "Portadas/00000023.GIF", "Portadas/00000005.GIF",
+        "Portadas/24.JPG", "Socios/00000001.GIF", "Socios/5.JPG", "Socios/6.JPG"})
+    tocar(t->ruta(f));
+  QStringList antes;
+  for (const char *sql : kAjenos)
+    antes << filas(t.app(), sql).join(';');
+  ASSERT_GT(restosDeLaDemo(t.app()), 0);
+
+  EXPECT_TRUE(principal::SuprimirDatosDemo(t.app()));
+  EXPECT_TRUE(cuadros.vistos.isEmpty()) << cuadros.ultimoTexto().toStdString();
+  EXPECT_EQ(restosDeLaDemo(t.app()), 0);
+  QStringList despues;
+  for (const char *sql : kAjenos)
+    despues << filas(t.app(), sql).join(';');
+  EXPECT_EQ(despues, antes);
+
+  for (const char *f : {"Portadas/00000007.GIF", "Portadas/7.JPG", "Portadas/00000023.GIF",
+                        "Socios/00000001.GIF", "Socios/5.JPG"})
+    EXPECT_FALSE(QFile::exists(t->ruta(f))) << f;
+  for (const char *f : {"Portadas/00000005.GIF", "Portadas/24.JPG", "Socios/6.JPG"})
+    EXPECT_TRUE(QFile::exists(t->ruta(f))) << f;
+
+  EXPECT_EQ(t->ajustes.HayDatosDemo, QChar('N'));
+  Ajustes leido;
+  ASSERT_EQ(archivos::leerDatos(t->ruta("datos.rpt"), leido).estado, EstadoDatos::Correcto);
+  EXPECT_EQ(leido.HayDatosDemo, QChar('N'));
+  // The shared cursors work on the compacted file.
+  EXPECT_EQ(t->tablas().LIBROS.RecordCount(), 2);
+  EXPECT_EQ(t->tablas().SOCIOS.RecordCount(), 1);
+}
+
+TEST(SuprimirDatosDemo, UnErrorLoDejaTodoComoEstaba) {
+  prueba::AppTemporal t;
+  prueba::Cuadros cuadros;
+  tocar(t->ruta("Portadas/00000006.GIF"));
+  t->conexion().Execute("CREATE TRIGGER bloqueo BEFORE DELETE ON SOCIOS "
+                        "BEGIN SELECT RAISE(ABORT, 'socio bloqueado'); END");
+  const int libros = t->conexion().escalar("SELECT count(*) FROM LIBROS").toInt();
+  const int prestamos = t->conexion().escalar("SELECT count(*) FROM ALUMNOS").toInt();
+  EXPECT_FALSE(principal::SuprimirDatosDemo(t.app()));
+  EXPECT_EQ(t->conexion().escalar("SELECT count(*) FROM LIBROS").toInt(), libros);
+  EXPECT_EQ(t->conexion().escalar("SELECT count(*) FROM ALUMNOS").toInt(), prestamos);
+  EXPECT_TRUE(QFile::exists(t->ruta("Portadas/00000006.GIF")));
+  EXPECT_NE(t->ajustes.HayDatosDemo, QChar('N'));
+  ASSERT_EQ(cuadros.vistos.size(), 1);
+  EXPECT_TRUE(cuadros.vistos[0].texto.contains("socio bloqueado"));
+  EXPECT_EQ(cuadros.vistos[0].icono, ui::Icono::Critico);
+}

@@ -1,0 +1,357 @@
+#include "access/Clave.h"
+#include "app/contrasenas.h"
+#include "main/sesion_prueba.h"
+#include "support/escribir.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+using prueba::Apertura;
+using prueba::Sesion;
+
+const QString X = QStringLiteral("x"); // a value no command sets
+
+struct Esperado {
+  const char *arreglo;
+  int indice;
+  const char *ventana, *modoIntro, *proposito, *contexto;
+  const char *otro = nullptr; // ModoEstadistica or ModoUsuario, when set
+};
+
+// A value the command must leave alone shows as "x".
+void comprobar(Sesion &s, const Esperado &c, const char *origen) {
+  SCOPED_TRACE(QStringLiteral("%1 %2(%3)").arg(origen, c.arreglo).arg(c.indice).toStdString());
+  ASSERT_EQ(s.aperturas.size(), 1) << s.textosVistos().join(" | ").toStdString();
+  const Apertura &a = s.aperturas[0];
+  EXPECT_EQ(a.ventana, QString::fromUtf8(c.ventana));
+  EXPECT_EQ(a.ModoIntro, c.modoIntro);
+  EXPECT_EQ(a.Proposito, c.proposito);
+  EXPECT_EQ(a.Contexto, c.contexto);
+  if (c.otro) {
+    EXPECT_TRUE(a.ModoEstadistica == c.otro || a.ModoUsuario == c.otro);
+  }
+  EXPECT_TRUE(s.cuadros.vistos.isEmpty()) << s.textosVistos().join(" | ").toStdString();
+}
+
+void preparar(Sesion &s) {
+  s.aperturas.clear();
+  s.cuadros.vistos.clear();
+  s.cerrarVentanas();
+  Estado &e = s.app().estado;
+  e.ModoIntro = e.Proposito = e.Contexto = e.ModoEstadistica = e.ModoUsuario = X;
+}
+
+void conModelosYReservas(Aplicacion &app) {
+  app.conexion().Execute("INSERT INTO MODELOS (NUMO, RESU, TIPO) VALUES (1, 'Carta', 'D')");
+  app.conexion().Execute("INSERT INTO RESERVAS (NUSO, NULI, FEDE, CURS) VALUES (1, 6, ?, '')",
+                         {QDate(2024, 3, 1)});
+}
+
+TEST(Despacho, CadaItemPoneSusValoresYAbreSuVentana) {
+  Sesion s;
+  s.simularVentanas(prueba::ventanasDeOtros());
+  s.simularOrdenes(prueba::ordenesDeOtros());
+  conModelosYReservas(s.app());
+  s.app().ajustes.ClaveRenovacion = "N";
+  s.app().ajustes.EsColegio = "S";
+  const Esperado casos[] = {
+      {"mGestión", 0, "Consultas", "", "", ""},
+      {"mGestión", 1, "BuscaLenta", "", "", ""},
+      {"mGestión", 3, "nLibros", "", "D", ""},
+      {"mGestión", 4, "nLibros", "", "R", ""},
+      {"mGestión", 6, "Rapido", "x", "D", "x"},
+      {"mListados", 0, "ListadoPrestamosAula", "", "", ""},
+      {"mListados", 1, "clmaslee", "", "PF", "PF"},
+      {"mListados", 3, "Impres1", "x", "x", "x"},
+      {"mListados", 5, "LAutor", "", "", "x"},
+      {"mListados", 6, "BSocios", "", "LS", "x"},
+      {"mListados", 7, "clmaslee", "", "LA", ""},
+      {"mListados", 8, "ListadoReservas", "", "", ""},
+      {"mListados", 9, "ListadoDesiderata", "", "", ""},
+      {"MnuCDUCDU", 1, "ListadoCDU", "", "x", "x"},
+      {"mSocios", 0, "ListadoSocios", "", "", ""},
+      {"mSocios", 1, "TipoDeListado", "x", "x", "x"},
+      {"mSocios", 2, "Ordenar", "", "", "SRC"},
+      {"mSocios", 3, "Datos", "x", "x", "x", "SRC"},
+      {"mManten", 0, "IntroLibros", "Intro", "", ""},
+      {"mManten", 1, "nLibros", "Modif", "ML", ""},
+      {"mManten", 3, "CineGene", "", "", "MRe"},
+      {"mManten", 5, "CineGene", "", "", "MCu"},
+      {"mManten", 7, "CineGene", "", "", "GCi"},
+      {"mManten", 8, "CineGene", "", "", "GLi"},
+      {"mManten", 9, "CineGene", "", "", "GMu"},
+      {"mManten", 11, "CineGene", "", "x", "FVi"},
+      {"mManten", 12, "CineGene", "", "x", "FId"},
+      {"mManten", 13, "CineGene", "", "", "PPe"},
+      {"mManten", 14, "CineGene", "", "", "FCa"},
+      {"mManten", 16, "modisoci", "Intro", "", ""},
+      {"mManten", 17, "BSocios", "Modif", "MS", ""},
+      {"mManten", 19, "CineGene", "", "", "CDU"},
+      {"mImpr", 0, "MLAutor", "x", "x", "x"},
+      {"mImpr", 1, "ModFicha", "x", "x", "x"},
+      {"mImpr", 2, "Tejuelos", "x", "x", "x"},
+      {"mImpr", 3, "ImprimirCarnets", "x", "x", "x"},
+      {"mImpr", 4, "Barcodes", "x", "x", "x"},
+      {"mImpr", 5, "InfoMarc", "", "", ""},
+      {"mImpr", 6, "ImprimirMarcados", "", "", ""},
+      {"mEstad", 0, "clmaslee", "", "LML", ""},
+      {"mEstad", 1, "clmaslee", "", "AML", ""},
+      {"mEstad", 2, "clmaslee", "", "CML", ""},
+      {"mEstad", 4, "Datos", "x", "x", "x", "Anual"},
+      {"mEstad", 5, "Datos", "x", "x", "x", "Mensual"},
+      {"mEstad", 7, "BSocios", "", "HS", "x"},
+      {"mEstad", 8, "Consultas", "", "HD", ""},
+      {"mCorres", 1, "AppeCartas", "Intro", "", ""},
+      {"mCorres", 2, "modelo1", "Modif", "MOD", ""},
+      {"mCorres", 4, "BSocios", "", "USO", ""},
+      {"mCorres", 5, "modelo1", "", "TSO", ""},
+      {"mCorres", 6, "CorCursos", "", "", ""},
+      {"mCorres", 7, "modelo1", "", "TC", ""},
+      {"mHerr", 9, "Usuario", "x", "x", "x", "Intro"},
+      {"mHerr", 10, "VerUsuarios", "x", "x", "x", "Modif"},
+      {"mAyud", 5, "Informacion", "x", "x", "x"},
+  };
+  for (const Esperado &c : casos) {
+    preparar(s);
+    s.p->despacho().ejecutar(QString::fromUtf8(c.arreglo), c.indice);
+    comprobar(s, c, "menú");
+    // The menu's own action runs the same command.
+    preparar(s);
+    s.p->item(QString::fromUtf8(c.arreglo), c.indice)->trigger();
+    comprobar(s, c, "acción");
+  }
+  preparar(s);
+  s.p->despacho().MnuCDUCDU_Click(2);
+  ASSERT_EQ(s.aperturas.size(), 1);
+  EXPECT_EQ(s.aperturas[0].argumento, 2);
+}
+
+TEST(Despacho, LosBotonesVacianLosValoresYLlamanASuItem) {
+  Sesion s;
+  s.simularVentanas(prueba::ventanasDeOtros());
+  s.app().ajustes.ClaveRenovacion = "N";
+  const Esperado casos[] = {
+      {"Consulta", 0, "Consultas", "", "", ""},
+      {"Renovar", 0, "nLibros", "", "R", ""},
+      {"Prestar", 0, "nLibros", "", "D", ""},
+      {"AltasL", 0, "IntroLibros", "Intro", "", ""},
+      {"ModificarL", 0, "nLibros", "Modif", "ML", ""},
+      {"AltasS", 0, "modisoci", "Intro", "", ""},
+      {"ModificarS", 0, "BSocios", "Modif", "MS", ""},
+      {"LibrosS", 0, "BSocios", "", "LS", ""},
+      {"Fichas", 0, "ModFicha", "", "", ""},
+  };
+  for (const Esperado &c : casos) {
+    preparar(s);
+    s.p->boton(QString::fromUtf8(c.arreglo))->trigger();
+    comprobar(s, c, "botón");
+  }
+  preparar(s);
+  s.p->boton("Ayuda")->trigger();
+  EXPECT_TRUE(s.app().ventanas().abierta("VentanaAyuda"));
+}
+
+TEST(Despacho, LasCondicionesFallanConSuMensajeYNoAbrenNada) {
+  Sesion s;
+  s.simularVentanas(prueba::ventanasDeOtros());
+  s.simularOrdenes(prueba::ordenesDeOtros());
+  Aplicacion &app = s.app();
+  app.ajustes.ClaveRenovacion = "N";
+  auto falla = [&](const char *arreglo, int i, int mensaje, const char *titulo = nullptr) {
+    preparar(s);
+    s.p->despacho().ejecutar(QString::fromUtf8(arreglo), i);
+    EXPECT_TRUE(s.aperturas.isEmpty()) << arreglo << "(" << i << ")";
+    ASSERT_EQ(s.textosVistos(), QStringList{app.TextoMensaje(mensaje)})
+        << arreglo << "(" << i << ")";
+    EXPECT_EQ(s.cuadros.vistos[0].icono, ui::Icono::Critico);
+    EXPECT_EQ(s.cuadros.vistos[0].titulo, titulo ? app.TextoMensaje(112) : s.p->windowTitle());
+  };
+  // No models, no reservations, a library that is not a school.
+  app.ajustes.EsColegio = "N";
+  falla("mManten", 5, 65);
+  falla("mListados", 0, 65);
+  falla("mListados", 8, 64);
+  falla("mCorres", 2, 871);
+  falla("mCorres", 4, 871);
+  app.conexion().Execute("INSERT INTO MODELOS (NUMO, RESU, TIPO) VALUES (1, 'Carta', 'D')");
+  falla("mCorres", 6, 65);
+  falla("mCorres", 7, 65);
+  // Any value of EsColegio other than "N" is a school.
+  app.ajustes.EsColegio = "";
+  preparar(s);
+  s.p->despacho().mManten_Click(5);
+  EXPECT_EQ(s.aperturas.size(), 1);
+
+  // No printer: every statistics item says so before anything else.
+  ui::fijarImpresorasPrueba(QStringList{});
+  app.conexion().Execute("DELETE FROM ALUMNOS");
+  for (int i : {0, 1, 2, 4, 5, 7, 8})
+    falla("mEstad", i, 844, "Atención");
+  falla("mImpr", 2, 844, "Atención");
+  falla("MnuCDUCDU", 1, 844, "Atención");
+  ui::fijarImpresorasPrueba(QStringList{"Impresora"});
+  falla("mEstad", 0, 870); // no loans and no loan history
+  falla("mListados", 1, 870);
+  falla("mGestión", 3, 870);
+  falla("mCorres", 5, 870);
+  // Loan history alone lets the statistics through, not the current loans' items.
+  app.conexion().Execute("INSERT INTO ARCHPRES (NULI, NUSO, CURS, FEPE, FEDE) VALUES (6, 1, '', "
+                         "'2024-01-02', '2024-01-10')");
+  preparar(s);
+  s.p->despacho().mEstad_Click(4);
+  EXPECT_EQ(s.aperturas.size(), 1);
+  falla("mListados", 6, 870);
+  // The quick desk needs no loans.
+  preparar(s);
+  s.p->despacho().mGestion_Click(6);
+  EXPECT_EQ(s.aperturas.size(), 1);
+
+  // An empty catalogue: the documents check comes before the printer check.
+  app.conexion().Execute("DELETE FROM LIBROS");
+  ui::fijarImpresorasPrueba(QStringList{});
+  for (int i : {3, 5, 7, 9})
+    falla("mListados", i, 299);
+  falla("mGestión", 0, 299);
+  falla("mGestión", 1, 299);
+  falla("mManten", 1, 299);
+  falla("mManten", 3, 299);
+  preparar(s);
+  s.p->despacho().mManten_Click(7); // the other authority tables need no catalogue
+  EXPECT_EQ(s.aperturas.size(), 1);
+  preparar(s);
+  s.p->boton("Consulta")->trigger(); // the button opens the consultation at once
+  ASSERT_EQ(s.aperturas.size(), 1);
+  EXPECT_EQ(s.aperturas[0].ventana, "Consultas");
+  // Adding letter models needs nothing at all.
+  app.conexion().Execute("DELETE FROM SOCIOS");
+  app.conexion().Execute("DELETE FROM MODELOS");
+  preparar(s);
+  s.p->despacho().mCorres_Click(1);
+  EXPECT_EQ(s.aperturas.size(), 1);
+  falla("mManten", 17, 305);
+}
+
+TEST(Despacho, LaClaveDeAccesoGuardaDevolucionesYParametros) {
+  Sesion s;
+  s.simularVentanas(prueba::ventanasDeOtros());
+  Aplicacion &app = s.app();
+  app.ajustes.ClaveAcceso = contrasena::hash("LLAVE");
+  app.ajustes.ClaveRenovacion = "S";
+  auto responder = [](const char *clave) {
+    prueba::alAbrirModal([clave](QWidget *m) {
+      auto *c = qobject_cast<Clave *>(m);
+      ASSERT_TRUE(c);
+      if (clave) {
+        prueba::teclear(c->Text2, QString::fromUtf8(clave));
+        c->Command1->click();
+      } else {
+        c->Command2->click();
+      }
+    });
+  };
+  preparar(s);
+  responder(nullptr);
+  s.p->despacho().mGestion_Click(3);
+  EXPECT_TRUE(s.aperturas.isEmpty());
+  EXPECT_TRUE(s.cuadros.vistos.isEmpty());
+  EXPECT_EQ(app.estado.Proposito, X);  // set only after the key
+  EXPECT_EQ(app.estado.ModoIntro, ""); // set before it
+
+  preparar(s);
+  responder("llave");
+  s.p->despacho().mGestion_Click(4);
+  ASSERT_EQ(s.aperturas.size(), 1);
+  EXPECT_EQ(s.aperturas[0].Proposito, "R");
+
+  // Settings: the key is asked even when ClaveRenovacion is "N"; the window
+  // fills its boxes from the settings itself.
+  app.ajustes.ClaveRenovacion = "N";
+  app.ventanas().registrar("Parámetros", [] {
+    auto *w = new QWidget;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    return w;
+  });
+  preparar(s);
+  responder(nullptr);
+  s.p->despacho().mHerr_Click(7);
+  EXPECT_FALSE(app.ventanas().abierta("Parámetros"));
+  EXPECT_EQ(app.estado.Contexto, ""); // emptied before the key
+  responder("LLAVE");
+  s.p->despacho().mHerr_Click(7);
+  EXPECT_TRUE(app.ventanas().abierta("Parámetros"));
+
+  // E-mail to all members: with the key right but no mail server, nothing.
+  app.ajustes.ServidorSmtp.clear();
+  app.ajustes.EmailBibliotecario = "b@example.org";
+  preparar(s);
+  responder("LLAVE");
+  s.p->despacho().mHerr_Click(12);
+  EXPECT_TRUE(s.aperturas.isEmpty());
+  EXPECT_TRUE(s.cuadros.vistos.isEmpty());
+  app.ajustes.ServidorSmtp = "smtp.example.org";
+  responder("LLAVE");
+  s.p->despacho().mHerr_Click(12);
+  ASSERT_EQ(s.aperturas.size(), 1);
+  EXPECT_EQ(s.aperturas[0].ventana, "Emilios");
+}
+
+TEST(Despacho, LaBarraDeBotonesSeAlternaYLaImpresoraSeElige) {
+  Sesion s;
+  QAction *barra = s.p->item("mHerr", 0);
+  EXPECT_TRUE(barra->isChecked());
+  EXPECT_TRUE(s.p->Toolbar1->isVisible());
+  barra->trigger();
+  EXPECT_FALSE(barra->isChecked());
+  EXPECT_FALSE(s.p->Toolbar1->isVisible());
+  s.p->despacho().mHerr_Click(0);
+  EXPECT_TRUE(barra->isChecked());
+  EXPECT_TRUE(s.p->Toolbar1->isVisible());
+
+  ui::fijarImpresorasPrueba(QStringList{"A", "B"});
+  s.cuadros.responder(ui::Respuesta::Aceptar, "B");
+  s.p->boton("Impresora")->trigger();
+  EXPECT_EQ(ui::impresoraElegida(), "B");
+  ASSERT_EQ(s.cuadros.vistos.size(), 1);
+  EXPECT_TRUE(s.cuadros.vistos[0].eligeImpresora);
+  s.cuadros.responder(ui::Respuesta::Cancelar);
+  s.p->despacho().mHerr_Click(2);
+  EXPECT_EQ(ui::impresoraElegida(), "B");
+}
+
+TEST(Despacho, LaWebDeSoporteSoloSiEsUnaDireccionWeb) {
+  Sesion s;
+  s.app().instalacion.webSoporte = "https://norvi32.example.org/soporte";
+  s.p->despacho().mAyud_Click(1);
+  s.app().instalacion.webSoporte = "file:///etc/passwd";
+  s.p->despacho().mAyud_Click(1);
+  ASSERT_EQ(s.paginas.size(), 1);
+  EXPECT_EQ(s.paginas[0].toString(), "https://norvi32.example.org/soporte");
+  EXPECT_TRUE(s.cuadros.vistos.isEmpty());
+}
+
+TEST(Despacho, SuprimirDemoPreguntaAntesYEtiquetaDespues) {
+  Sesion s;
+  int suprimidas = 0;
+  s.app().ventanas().registrarOrden("SuprimirDatosDemo", [&](int) {
+    ++suprimidas;
+    s.app().ajustes.HayDatosDemo = 'N';
+  });
+  s.app().ajustes.HayDatosDemo = ' ';
+  s.p->EtiquetasMenu();
+  ASSERT_TRUE(s.p->mnuDEMO->isVisible());
+  s.cuadros.responder(ui::Respuesta::No);
+  s.p->mnuDEMO->trigger();
+  EXPECT_EQ(suprimidas, 0);
+  EXPECT_EQ(s.textosVistos(), QStringList{s.app().TextoMensaje(704)});
+  EXPECT_EQ(s.cuadros.vistos[0].botones, ui::Botones::SiNo);
+  s.cuadros.responder(ui::Respuesta::Si);
+  s.p->mnuDEMO->trigger();
+  EXPECT_EQ(suprimidas, 1);
+  EXPECT_FALSE(s.p->mnuDEMO->isVisible());
+}
+
+} // namespace

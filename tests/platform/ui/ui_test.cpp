@@ -1,0 +1,163 @@
+#include "platform/ui/colocacion.h"
+#include "platform/ui/cuadros.h"
+#include "platform/ui/fin.h"
+#include "platform/ui/impresoras.h"
+#include "platform/ui/registro.h"
+#include "platform/ui/web.h"
+#include "support/cuadros_prueba.h"
+
+#include <QUrl>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString texto(int n) {
+  return n == 112 ? QStringLiteral("Atención") : QStringLiteral("m%1").arg(n);
+}
+
+TEST(Cuadros, ElTituloSigueLasReglasDeCadaCuadro) {
+  prueba::Cuadros cuadros;
+  QWidget ventana;
+  ventana.setWindowTitle("Clave de acceso");
+  auto *hijo = new QWidget(&ventana);
+  QWidget sinTitulo;
+
+  ui::mensaje(hijo, texto, 21, ui::Titulo::Ventana, ui::Icono::Exclamacion);
+  ui::mensaje(&sinTitulo, texto, 21, ui::Titulo::Ventana);
+  ui::mensaje(nullptr, texto, 21, ui::Titulo::Ventana);
+  ui::mensaje(hijo, texto, 11, ui::Titulo::Atencion);
+  ui::mensaje(hijo, texto, 26, ui::Titulo::Programa);
+
+  ASSERT_EQ(cuadros.vistos.size(), 5);
+  EXPECT_EQ(cuadros.vistos[0].texto, "m21");
+  EXPECT_EQ(cuadros.vistos[0].titulo, "Clave de acceso"); // the caption of the box's window
+  EXPECT_EQ(cuadros.vistos[0].icono, ui::Icono::Exclamacion);
+  EXPECT_EQ(cuadros.vistos[1].titulo, "Norvi32");
+  EXPECT_EQ(cuadros.vistos[2].titulo, "Norvi32");
+  EXPECT_EQ(cuadros.vistos[3].titulo, "Atención");
+  EXPECT_EQ(cuadros.vistos[4].titulo, "Norvi32");
+}
+
+TEST(Colocacion, CentraEnPantallaAnchaYVaArribaALaIzquierdaEnLaEstrecha) {
+  const QRect zona(0, 0, 800, 560);
+  const QSize v(200, 100);
+  struct Caso {
+    int pixeles;
+    qreal ppp;
+    QPoint esperado;
+  } casos[] = {
+      {800, 96, QPoint(300, 230)}, // exactly 12000 twips: wide enough
+      {799, 96, QPoint(0, 0)},     {1000, 120, QPoint(300, 230)}, // 12000 twips at 120 dpi
+      {999, 120, QPoint(0, 0)},    {640, 96, QPoint(0, 0)},
+  };
+  for (const Caso &c : casos) {
+    const int t = ui::twips(c.pixeles, c.ppp);
+    EXPECT_EQ(ui::posicion(zona, v, t), c.esperado) << c.pixeles << " px a " << c.ppp;
+  }
+  EXPECT_EQ(ui::posicion(QRect(10, 20, 800, 560), v, 15000), QPoint(310, 250));
+}
+
+TEST(Web, SoloSeAbrenDireccionesHttpYHttps) {
+  QList<QUrl> abiertas;
+  ui::fijarNavegador([&](const QUrl &u) {
+    abiertas << u;
+    return true;
+  });
+  struct Caso {
+    const char *direccion;
+    bool abre;
+  } casos[] = {
+      {"https://norvi32.example.org/soporte", true},
+      {"http://example.org", true},
+      {"  HTTPS://Example.org/a?b=c  ", true},
+      {"file:///etc/passwd", false},
+      {"/usr/bin/xterm", false},
+      {"javascript:alert(1)", false},
+      {"ftp://example.org/x", false},
+      {"mailto:a@example.org", false},
+      {"http://", false},
+      {"", false},
+      {"https://exa mple.org", false},
+  };
+  for (const Caso &c : casos)
+    EXPECT_EQ(ui::abrirWeb(QString::fromUtf8(c.direccion)), c.abre) << c.direccion;
+  ui::fijarNavegador({});
+  ASSERT_EQ(abiertas.size(), 3);
+  EXPECT_EQ(abiertas[2].scheme(), "https");
+  EXPECT_EQ(abiertas[2].host(), "example.org");
+}
+
+TEST(Impresoras, LaElegidaEsUnaDeLasInstaladasYCancelarNoCambiaNada) {
+  prueba::Cuadros cuadros;
+  ui::fijarImpresorasPrueba(QStringList{"Láser", "Etiquetas"});
+  EXPECT_EQ(ui::numeroImpresoras(), 2);
+  EXPECT_EQ(ui::impresoraElegida(), "Láser");
+
+  cuadros.responder(ui::Respuesta::Aceptar, "Etiquetas");
+  EXPECT_TRUE(ui::elegirImpresora(nullptr, "Seleccionar Impresora"));
+  EXPECT_EQ(ui::impresoraElegida(), "Etiquetas");
+  ASSERT_EQ(cuadros.vistos.size(), 1);
+  EXPECT_TRUE(cuadros.vistos[0].eligeImpresora);
+  EXPECT_EQ(cuadros.vistos[0].texto, "Láser\nEtiquetas");
+  EXPECT_EQ(cuadros.vistos[0].valorInicial, "Láser");
+
+  cuadros.responder(ui::Respuesta::Cancelar);
+  EXPECT_FALSE(ui::elegirImpresora(nullptr, "x"));
+  cuadros.responder(ui::Respuesta::Aceptar, "No existe");
+  EXPECT_FALSE(ui::elegirImpresora(nullptr, "x"));
+  EXPECT_EQ(ui::impresoraElegida(), "Etiquetas");
+
+  ui::fijarImpresorasPrueba(QStringList{});
+  EXPECT_EQ(ui::numeroImpresoras(), 0);
+  EXPECT_TRUE(ui::impresoraElegida().isEmpty());
+  ui::fijarImpresorasPrueba(std::nullopt);
+}
+
+TEST(Registro, CerrarTodasRespetaLaExcepcionYUnaVentanaCerradaSeCreaDeNuevo) {
+  ui::RegistroVentanas r;
+  int creadas = 0;
+  r.registrar("Consultas", [&] {
+    ++creadas;
+    return new QWidget;
+  });
+  auto *principal = new QWidget;
+  r.anotar("Principal", principal);
+  QPointer<QWidget> c = r.ventana("Consultas");
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->objectName(), "Consultas");
+  EXPECT_EQ(r.ventana("Consultas"), c.data());
+  EXPECT_EQ(creadas, 1);
+  EXPECT_EQ(r.ventana("NoExiste"), nullptr);
+
+  r.cerrarTodas(principal);
+  EXPECT_TRUE(c.isNull());
+  EXPECT_EQ(r.abierta("Principal"), principal);
+  EXPECT_NE(r.ventana("Consultas"), nullptr);
+  EXPECT_EQ(creadas, 2);
+
+  QPointer<QWidget> p = principal;
+  r.cerrarTodas();
+  EXPECT_TRUE(p.isNull());
+  EXPECT_EQ(r.abierta("Consultas"), nullptr);
+}
+
+TEST(Registro, LasOrdenesSeEjecutanPorNombreConSuArgumento) {
+  ui::RegistroVentanas r;
+  QList<int> recibidos;
+  r.registrarOrden("ListadoCDU", [&](int i) { recibidos << i; });
+  EXPECT_TRUE(r.conoceOrden("ListadoCDU"));
+  EXPECT_TRUE(r.ejecutar("ListadoCDU", 2));
+  EXPECT_FALSE(r.ejecutar("SuprimirDatosDemo"));
+  EXPECT_EQ(recibidos, QList<int>{2});
+}
+
+TEST(Fin, TerminarProgramaAvisaAQuienLoEspera) {
+  int codigo = -1;
+  ui::fijarTerminar([&](int c) { codigo = c; });
+  ui::terminarPrograma(3);
+  ui::fijarTerminar({});
+  EXPECT_EQ(codigo, 3);
+}
+
+} // namespace

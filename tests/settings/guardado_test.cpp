@@ -1,0 +1,253 @@
+#include "app/contrasenas.h"
+#include "platform/db/consulta.h"
+#include "settings/guardado.h"
+#include "settings/textos.h"
+#include "support/app_temporal.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList bajas(Aplicacion &app) {
+  QStringList r;
+  for (const QVariantList &f :
+       app.conexion().consulta("SELECT BAJA FROM SOCIOS ORDER BY NUSO").todas())
+    r << f.value(0).toString();
+  return r;
+}
+
+const QLocale kEs(QLocale::Spanish, QLocale::Spain);
+const QLocale kC = QLocale::c();
+
+} // namespace
+
+TEST(ParametrosNumeros, NumeroInicialMultaYRedondeo) {
+  struct Caso {
+    const char *texto;
+    double inicial, multaEs, multaC, redondeado;
+  } casos[] = {
+      {"12 días", 12, 12, 12, 12},
+      {"31/12/2005", 31, 31, 31, 31},
+      {"", 0, 0, 0, 0},
+      {"abc", 0, 0, 0, 0},
+      {"-3", -3, -3, -3, -3},
+      {"  7", 7, 7, 7, 7},
+      {"1.5", 1.5, 1.5, 1.5, 2},
+      {"0,5", 0, 0.5, 0, 0},
+      {"2.5", 2.5, 2.5, 2.5, 2}, // a half goes to the even number
+      {"3.5", 3.5, 3.5, 3.5, 4},
+      {"0.4", 0.4, 0.4, 0.4, 0},
+      {"+4x", 4, 4, 4, 4},
+  };
+  for (const Caso &c : casos) {
+    const QString t = QString::fromUtf8(c.texto);
+    EXPECT_DOUBLE_EQ(parametros::numeroInicial(t), c.inicial) << c.texto;
+    EXPECT_DOUBLE_EQ(parametros::numeroMulta(t, kEs), c.multaEs) << c.texto;
+    EXPECT_DOUBLE_EQ(parametros::numeroMulta(t, kC), c.multaC) << c.texto;
+    EXPECT_DOUBLE_EQ(parametros::redondeado(t), c.redondeado) << c.texto;
+  }
+  EXPECT_EQ(parametros::textoMulta(0.5, kEs), "0,5");
+  EXPECT_EQ(parametros::textoMulta(1.5, kC), "1.5");
+  EXPECT_EQ(parametros::textoMulta(double(0.1f), kEs), "0,1");
+  EXPECT_EQ(parametros::textoMulta(12000, kEs), "12000"); // no grouping to misread later
+}
+
+TEST(ParametrosNumeros, PeriodoDeSocioComoFecha) {
+  EXPECT_EQ(parametros::fechaSocio("31/12/2005"), QDate(2005, 12, 31));
+  EXPECT_EQ(parametros::fechaSocio("5/6/2005"), QDate(2005, 6, 5)); // day first
+  EXPECT_EQ(parametros::fechaSocio("5-6-05"), QDate(2005, 6, 5));
+  for (const char *no : {"30", "365", "0", "31/2/2005", "12 días", "2005/6/5", "", "5/6"})
+    EXPECT_FALSE(parametros::fechaSocio(QString::fromUtf8(no))) << no;
+}
+
+TEST(ParametrosValidar, CadaCajaSeRechazaEnSuOrdenYLosNumerosConMensaje) {
+  prueba::AppTemporal t;
+  const parametros::Formulario bueno = parametros::desdeAjustes(t->ajustes, kEs);
+  ASSERT_FALSE(parametros::validar(bueno, t.app(), kEs));
+
+  // A number out of its range names its box by the caption (`etiqueta`) and
+  // says the range; the "S"/"N" boxes only take the focus.
+  struct Caso {
+    QString parametros::Formulario::*campo;
+    const char *valor;
+    const char *control; // nullptr: passes
+    int etiqueta, desde;
+  } casos[] = {
+      {&parametros::Formulario::prestamo, "", "TPrestamo", 0, 0},
+      {&parametros::Formulario::prestamo, "s", nullptr, 0, 0},
+      {&parametros::Formulario::prestamo, "SI", "TPrestamo", 0, 0},
+      {&parametros::Formulario::colegio, "x", "TColegio", 0, 0},
+      {&parametros::Formulario::renovacion, "", "TRenovacion", 0, 0},
+      {&parametros::Formulario::diasPrestamo, "0", "TDiasPrestamo", 132, 1},
+      {&parametros::Formulario::diasPrestamo, "-3", "TDiasPrestamo", 132, 1},
+      {&parametros::Formulario::diasPrestamo, "0.4", "TDiasPrestamo", 132, 1}, // saved as 0
+      {&parametros::Formulario::diasPrestamo, "32768", "TDiasPrestamo", 132, 1},
+      {&parametros::Formulario::diasPrestamo, "32767", nullptr, 0, 0},
+      {&parametros::Formulario::multa, "0", nullptr, 0, 0},
+      {&parametros::Formulario::multa, "-1", "TMulta", 133, 0},
+      {&parametros::Formulario::multa, "99999999999999999999999999999999999999999", "TMulta", 133,
+       0},
+      {&parametros::Formulario::diasSocio, "0", nullptr, 0, 0},
+      {&parametros::Formulario::diasSocio, "31/12/2005", nullptr, 0, 0},
+      {&parametros::Formulario::diasSocio, "-1", "TDiasSocio", 135, 0},
+      {&parametros::Formulario::diasSocio, "40000", "TDiasSocio", 135, 0},
+      {&parametros::Formulario::librosPrestan, "0", "TLibrosPrestan", 136, 1},
+      {&parametros::Formulario::librosPrestan, "70000", "TLibrosPrestan", 136, 1},
+      {&parametros::Formulario::adulto, "40000", "TAdulto", 879, 0},
+      {&parametros::Formulario::adulto, "abc", nullptr, 0, 0},
+  };
+  for (const Caso &c : casos) {
+    parametros::Formulario f = bueno;
+    f.*(c.campo) = QString::fromUtf8(c.valor);
+    const auto fallo = parametros::validar(f, t.app(), kEs);
+    if (!c.control) {
+      EXPECT_FALSE(fallo) << c.valor;
+      continue;
+    }
+    ASSERT_TRUE(fallo) << c.control << " " << c.valor;
+    EXPECT_EQ(fallo->control, c.control) << c.valor;
+    const QString esperado = c.etiqueta ? parametros::texto(1, parametros::Texto::FueraDeRango)
+                                              .arg(t->TextoMensaje(c.etiqueta))
+                                              .arg(c.desde)
+                                              .arg(32767)
+                                        : QString();
+    EXPECT_EQ(fallo->mensaje, esperado) << c.valor;
+  }
+
+  // The first failure in the window's order wins.
+  parametros::Formulario f = bueno;
+  f.renovacion = "";
+  f.colegio = "";
+  f.prestamo = "";
+  EXPECT_EQ(parametros::validar(f, t.app(), kEs)->control, "TPrestamo");
+  f.prestamo = "N";
+  EXPECT_EQ(parametros::validar(f, t.app(), kEs)->control, "TColegio");
+}
+
+TEST(ParametrosAjustes, CadaControlDaSuAjuste) {
+  prueba::AppTemporal t;
+  const Ajustes antes = t->ajustes;
+  parametros::Formulario f = parametros::desdeAjustes(antes, kEs);
+  EXPECT_TRUE(f.clave.isEmpty());
+  EXPECT_EQ(f.multa, "1");
+  f.prestamo = "s";
+  f.renovacion = "n";
+  f.colegio = "n";
+  f.diasPrestamo = "21 días";
+  f.multa = "0,25";
+  f.multaEnDinero = true;
+  f.moneda = QString::fromUtf8("€");
+  f.smtp = "smtp.example.org";
+  f.bibliotecario = QString::fromUtf8("Núria \"la\" Puig");
+  f.email = "nuria@example.org";
+  f.idioma = 0;                    // no option selected keeps the language
+  f.tejuelo = "Biblioteca de Vic"; // 17 characters: the box takes 13
+  f.chNC = false;
+  f.chTit = false;
+  f.diasSocio = "31/12/2025";
+  f.librosPrestan = "2.5";
+  f.adulto = "17.5";
+  f.clave = "  abcdefghijkl";
+  const Ajustes a = parametros::nuevosAjustes(antes, f, kEs);
+  EXPECT_EQ(a.ClavePrestamo, "S");
+  EXPECT_EQ(a.ClaveRenovacion, "N");
+  EXPECT_EQ(a.EsColegio, "N");
+  EXPECT_EQ(a.DiasPrestamo, 21);
+  EXPECT_FLOAT_EQ(a.MultaDiaria, 0.25f);
+  EXPECT_EQ(a.MultaEnDinero, "S");
+  EXPECT_EQ(a.Moneda, QString::fromUtf8("€"));
+  EXPECT_EQ(a.NombreBibliotecario, QString::fromUtf8("Núria 'la' Puig"));
+  EXPECT_EQ(a.IdiomaInterfaz, antes.IdiomaInterfaz);
+  EXPECT_EQ(a.TextoTejuelo, "Biblioteca de");
+  EXPECT_EQ(a.TejueloCentro, "N");
+  EXPECT_EQ(a.TejueloCDU, "S");
+  EXPECT_EQ(a.TejueloTitulo, "N");
+  EXPECT_EQ(a.PeriodoSocio, "31/12/2025");
+  EXPECT_EQ(a.LibrosPrestan, 2);
+  EXPECT_EQ(a.EdadAdulto, 18);
+  // The first ten characters, blanks around them removed, and only its hash.
+  EXPECT_TRUE(contrasena::esHash(a.ClaveAcceso));
+  EXPECT_TRUE(contrasena::verificar("abcdefgh", a.ClaveAcceso));
+  EXPECT_EQ(a.NombreCentro, antes.NombreCentro);
+  EXPECT_EQ(a.HayDatosDemo, antes.HayDatosDemo);
+  EXPECT_EQ(a.Reservado1, antes.Reservado1);
+
+  f.clave = "    ";
+  EXPECT_EQ(parametros::nuevosAjustes(antes, f, kEs).ClaveAcceso, antes.ClaveAcceso);
+  f.idioma = 4;
+  EXPECT_EQ(parametros::nuevosAjustes(antes, f, kEs).IdiomaInterfaz, 4);
+}
+
+TEST(ParametrosGuardar, ArchivoPrimeroYLuegoLaBajaDeTodosLosSocios) {
+  prueba::AppTemporal t;
+  Ajustes n = t->ajustes;
+  n.PeriodoSocio = "5/6/2005";
+  n.DiasPrestamo = 30;
+  const auto r = parametros::guardar(t.app(), n, QDate(2005, 6, 5));
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(bajas(t.app()), QStringList(5, "2005-06-05"));
+  Ajustes leido;
+  ASSERT_EQ(archivos::leerDatos(t->ruta("datos.rpt"), leido).estado, EstadoDatos::Correcto);
+  EXPECT_EQ(leido.PeriodoSocio, "5/6/2005");
+  EXPECT_EQ(leido.DiasPrestamo, 30);
+  EXPECT_EQ(t->ajustes.DiasPrestamo, 30);
+
+  // Without the answer Yes the members keep their dates.
+  const QStringList antes = bajas(t.app());
+  n.PeriodoSocio = "1/1/2030";
+  ASSERT_TRUE(parametros::guardar(t.app(), n, std::nullopt).ok);
+  EXPECT_EQ(bajas(t.app()), antes);
+}
+
+TEST(ParametrosGuardar, ArchivoQueNoSePuedeEscribirNoCambiaNada) {
+  prueba::AppTemporal t;
+  const Ajustes antes = t->ajustes;
+  const QStringList bajasAntes = bajas(t.app());
+  // A folder in the place of the file: the rename over it fails.
+  const QString ruta = t->ruta("datos.rpt");
+  QFile::remove(ruta);
+  QDir().mkdir(ruta);
+  Ajustes n = antes;
+  n.DiasPrestamo = 30;
+  const auto r = parametros::guardar(t.app(), n, QDate(2005, 6, 5));
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.error.isEmpty());
+  EXPECT_EQ(t->ajustes.DiasPrestamo, antes.DiasPrestamo);
+  EXPECT_EQ(bajas(t.app()), bajasAntes);
+}
+
+TEST(ParametrosGuardar, SociosQueNoSePuedenCambiarDevuelvenElArchivo) {
+  prueba::AppTemporal t;
+  const QStringList bajasAntes = bajas(t.app());
+  t->conexion().Execute("CREATE TRIGGER bloqueo BEFORE UPDATE ON SOCIOS "
+                        "BEGIN SELECT RAISE(ABORT, 'socios bloqueados'); END");
+  Ajustes n = t->ajustes;
+  n.DiasPrestamo = 30;
+  n.PeriodoSocio = "5/6/2005";
+  const auto r = parametros::guardar(t.app(), n, QDate(2005, 6, 5));
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.contains("socios bloqueados")) << r.error.toStdString();
+  EXPECT_EQ(t->ajustes.DiasPrestamo, 15);
+  EXPECT_EQ(bajas(t.app()), bajasAntes);
+  Ajustes leido;
+  ASSERT_EQ(archivos::leerDatos(t->ruta("datos.rpt"), leido).estado, EstadoDatos::Correcto);
+  EXPECT_EQ(leido.DiasPrestamo, 15);
+  EXPECT_EQ(leido.PeriodoSocio, "365");
+}
+
+TEST(ParametrosGuardar, OtroIdiomaCambiaLaTablaCDU) {
+  prueba::AppTemporal t;
+  ASSERT_EQ(t->tablas().CDU->nombre().toLower(), "cdu");
+  Ajustes n = t->ajustes;
+  auto r = parametros::guardar(t.app(), n, std::nullopt);
+  EXPECT_FALSE(r.idiomaCambiado);
+  n.IdiomaInterfaz = 2;
+  r = parametros::guardar(t.app(), n, std::nullopt);
+  ASSERT_TRUE(r.ok);
+  EXPECT_TRUE(r.idiomaCambiado);
+  EXPECT_EQ(t->tablas().CDU->nombre().toLower(), "catalan");
+  EXPECT_EQ(t->estado.IndiceCDUMateria, "CataMATE");
+  EXPECT_EQ(t->TextoMensaje(19), "Tancar");
+}

@@ -1,0 +1,62 @@
+#pragma once
+// What the shared procedures' tests have in common: the text of a PDF, its
+// first page as a picture for a person to look at, and a home folder of the
+// test's own for the exports.
+#include <QDir>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace prueba {
+
+inline QString textoPdf(const QString &pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+inline int paginasPdf(const QString &pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdfinfo"), {pdf});
+  p.waitForFinished(30000);
+  for (const QString &l : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+    if (l.startsWith(QStringLiteral("Pages:")))
+      return l.mid(6).trimmed().toInt();
+  return -1;
+}
+
+// build/capturas, where pictures for a person to look at go.
+inline QString carpetaCapturas() {
+  const QString carpeta =
+      QDir(QStringLiteral(NORVI_CARPETA_PROGRAMA)).absoluteFilePath(QStringLiteral("../capturas"));
+  QDir().mkpath(carpeta);
+  return QDir::cleanPath(carpeta);
+}
+
+// Page 1 as build/capturas/<nombre>.png.
+inline QString capturarPdf(const QString &pdf, const QString &nombre) {
+  const QString carpeta = carpetaCapturas();
+  const QString base = QDir(carpeta).filePath(nombre);
+  QProcess p;
+  p.start(QStringLiteral("pdftoppm"),
+          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"), QStringLiteral("-f"),
+           QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+           QStringLiteral("-singlefile"), pdf, base});
+  p.waitForFinished(30000);
+  return base + QStringLiteral(".png");
+}
+
+// HOME points at a temporary folder for the life of the object.
+class CasaTemporal {
+public:
+  CasaTemporal() : antes_(qgetenv("HOME")) { qputenv("HOME", dir_.path().toUtf8()); }
+  ~CasaTemporal() { qputenv("HOME", antes_); }
+  QString ruta() const { return dir_.path(); }
+
+private:
+  QByteArray antes_;
+  QTemporaryDir dir_;
+};
+
+} // namespace prueba

@@ -1,0 +1,172 @@
+// The two exports, byte for byte on a small fixture, and the messages that
+// tell where the file is.
+#include "ayuda.h"
+#include "shared/exportar.h"
+#include "support/app_temporal.h"
+#include "support/cuadros_prueba.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray leer(const QString &ruta) {
+  QFile f(ruta);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no existe)");
+}
+
+// Authority entries of our own, so the expected bytes do not depend on the
+// installation's default data.
+struct Fondo {
+  prueba::CasaTemporal casa;
+  prueba::AppTemporal a;
+  explicit Fondo(int idioma = 1) : a({idioma, QDate(2024, 3, 10), false}) {
+    db::Conexion &c = a->conexion();
+    for (const char *t : {"IDIOMAS", "FORMATOS", "CALIFICACION", "GENECINE", "REFERENC", "CL_REFE"})
+      c.Execute(QStringLiteral("DELETE FROM %1").arg(t));
+    c.Execute("INSERT INTO IDIOMAS (NUID, NOMB) VALUES (501, 'Español'), (501, 'Repetido')");
+    c.Execute("INSERT INTO FORMATOS (NUFO, NOMB) VALUES (502, 'Diapositiva 35 mm')");
+    c.Execute("INSERT INTO CALIFICACION (NUCA, NOMB) VALUES (503, 'Todos los públicos')");
+    c.Execute("INSERT INTO GENECINE (TIPO, NUGE, NOMB) VALUES (1, 504, 'Documental')");
+    c.Execute(
+        "INSERT INTO REFERENC (NURE, REFE) VALUES (1, 'Catalunya'), (3, 'Història de l''art')");
+    c.Execute("INSERT INTO CL_REFE (NULI, NURE) VALUES (8, 3), (8, 2), (8, 1)");
+    c.Execute(
+        R"(INSERT INTO LIBROS (NULI, TIPO, TITU, TIT1, AUTO, AUT1, NUCO, SIGL, LETI, CIUD, ANOP,
+                 EDIT, EDIC, PAGI, VOLU, TAMA, ISBN, UBIC, COLE, OBSE, VALO, SOLI, NOTA, TORI, TRAD, AUT2,
+                 IDIO, FORM, PUBL, GENE, ADAP, FOTO, FICH)
+                 VALUES (8, 32, 'Negatius	del ''Pont''', 'Sub', 'Pérez, Joan', 'Aut1', '77', 'PÉR', 'neg',
+                 'Girona', '1998', 'Edicions', '2ª', '40', '1', '24x36', '84-000', 'Arxiu', 'Col',
+                 'Línia 1
+línia 2', 'Bo', '2004-03-05', 'Nota', 'Orig', 'Trad', 'Aut2', 501, 502, 503, 504, 'S', 'F1', -1))");
+    c.Execute("INSERT INTO LIBROS (NULI, TIPO, TITU, ADAP, SOLI, IDIO, FICH) VALUES (3, 0, "
+              "'Mínim', 's', NULL, "
+              "0, -1)");
+    c.Execute("INSERT INTO LIBROS (NULI, TIPO, TITU, FICH) VALUES (4, 0, 'Sense marca', 0)");
+    c.Execute(
+        R"(INSERT INTO SOCIOS (NUSO, APEL, NOMB, DIRE, CODI, TELE, OBSE, EMAIL, ALTA, BAJA, NCTO, VARO,
+                 ADUL, SANC) VALUES (12, 'Peña i Puig', 'Núria', 'C/ Major, 1', '17001', '972000000', '', 'n@x.cat',
+                 '2023-09-01', '2024-08-31', '2010-01-09', 'N', 0, '2024-03-15'),
+                 (3, 'O''Neill', 'Joan', '', '', '', '', '', NULL, NULL, NULL, 'S', -1, NULL))");
+  }
+  Aplicacion &app() { return a.app(); }
+};
+
+const QByteArray kCabeceraLibros = "NumReg\tTitulo\tSubitulo\tAutor\tSegundoAutor\tCDU\tLetAutor\tL"
+                                   "etTitulo\tCiudad\tA\xF1o\tEditorial\t"
+                                   "Edici\xF3n\tP\xE1ginas\tVol\xFAmenes\tTama\xF1o\tISBN\tUbicaci"
+                                   "\xF3n\tColecci\xF3n\tObservaciones\t"
+                                   "Valoraci\xF3n\tAlta\tNotas\tTitOriginal\tTraductor\tTercerAutor"
+                                   "\tIdioma\tFormato\tDirigido\tG\xE9nero\t"
+                                   "Adaptaci\xF3n\tTipoDocumento\tOtrosDatos\tReferencias\r\n";
+
+} // namespace
+
+TEST(Exportar, DocumentosByteAByte) {
+  Fondo f;
+  const int n = ExportarLibrosExcel(f.app(), {"FICH = ?", {-1}, "NULI DESC"});
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(ArchivoDocumentos(),
+            QDir(f.casa.ruta()).filePath("ExportarNorvi32/ExportarDocumentos.xls"));
+  const QByteArray esperado = kCabeceraLibros +
+                              "8\tNegatius del 'Pont'\tSub\tP\xE9rez, "
+                              "Joan\tAut1\t77\tP\xC9R\tneg\tGirona\t1998\tEdicions\t2\xAA\t40\t1\t"
+                              "24x36\t84-000\tArxiu\tCol\tL\xEDnia 1 l\xEDnia "
+                              "2\tBo\t05/03/2004\tNota\tOrig\tTrad\tAut2\tEspa\xF1ol\t"
+                              "Diapositiva 35 mm\tTodos los p\xFA"
+                              "blicos\tDocumental\tS\xED\tFotograf\xED"
+                              "a Negativos\tF1\t"
+                              "Hist\xF2ria de l'art, Catalunya\r\n"
+                              "3\tM\xEDnim\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t"
+                              "No\tLibro Literatura\t\t\r\n";
+  EXPECT_EQ(leer(ArchivoDocumentos()), esperado);
+  for (const QByteArray &l : leer(ArchivoDocumentos()).split('\n')) {
+    if (!l.isEmpty()) {
+      EXPECT_EQ(l.count('\t'), 32);
+    }
+  }
+}
+
+TEST(Exportar, EnCatalanLasEtiquetasDeTipoCambianYLosTitulosNo) {
+  Fondo f(2);
+  ExportarLibrosExcel(f.app(), {"NULI = ?", {8}, {}});
+  const QByteArray t = leer(ArchivoDocumentos());
+  EXPECT_TRUE(t.startsWith(kCabeceraLibros));
+  EXPECT_TRUE(t.contains("\tFotografia Negatius\t")) << t.constData();
+}
+
+TEST(Exportar, SociosByteAByte) {
+  Fondo f;
+  EXPECT_EQ(ExportarSociosExcel(f.app(), {{}, {}, "APEL"}), 2);
+  const QByteArray esperado =
+      "NumSocio\tApellidos\tNombre\tDirecci\xF3n\tCodPostal\tTel\xE9"
+      "fono\tObservaciones\tFechaAlta\t"
+      "FechaBaja\tNacidoEl\tEmail\tVaron\tAdulto\tSancionado\r\n"
+      "3\tO'Neill\tJoan\t\t\t\t\t\t\t\t\tS\t-1\t\r\n"
+      "12\tPe\xF1"
+      "a i Puig\tN\xFAria\tC/ Major, 1\t17001\t972000000\t\t01/09/2023\t31/08/2024\t09/01/2010\t"
+      "n@x.cat\tN\t0\t15/03/2024\r\n";
+  EXPECT_EQ(leer(ArchivoSocios()), esperado);
+}
+
+TEST(Exportar, LosValoresVanAtadosYElOrdenSoloAdmiteColumnas) {
+  Fondo f;
+  EXPECT_EQ(ExportarSociosExcel(f.app(), {"APEL = ?", {"x' OR '1'='1"}, {}}), 0);
+  EXPECT_EQ(ExportarSociosExcel(f.app(), {"APEL = ?", {"O'Neill"}, {}}), 1);
+  for (const char *orden : {"APEL; DELETE FROM SOCIOS", "NADA", "APEL DESC, (SELECT 1)"})
+    EXPECT_THROW(ExportarSociosExcel(f.app(), {{}, {}, orden}), std::invalid_argument) << orden;
+  EXPECT_EQ(ExportarSociosExcel(f.app(), {{}, {}, "apel desc, NUSO"}), 2);
+}
+
+TEST(Exportar, SinFilasNoQuedaArchivoYSeDice) {
+  Fondo f;
+  ASSERT_EQ(ExportarLibrosExcel(f.app(), {}), 3);
+  prueba::Cuadros cuadros;
+  EXPECT_EQ(ExportarLibrosYAvisar(f.app(), {"NULI > ?", {1000}, {}}), 0);
+  EXPECT_FALSE(QFile::exists(ArchivoDocumentos())) << "no queda el archivo de otra exportación";
+  ASSERT_EQ(cuadros.vistos.size(), 1);
+  EXPECT_EQ(cuadros.vistos[0].texto,
+            "No hay documentos que exportar: no se ha creado el archivo ExportarDocumentos.xls.");
+  EXPECT_EQ(cuadros.vistos[0].titulo, "Atención");
+}
+
+TEST(Exportar, LosMensajes121Y168NombranLaCarpeta) {
+  Fondo f;
+  prueba::Cuadros cuadros;
+  EXPECT_EQ(ExportarLibrosYAvisar(f.app(), {"NULI = ?", {3}, {}}), 1);
+  EXPECT_EQ(ExportarSociosYAvisar(f.app(), {}), 2);
+  ASSERT_EQ(cuadros.vistos.size(), 2);
+  const QString carpeta = QDir::toNativeSeparators(QDir(f.casa.ruta()).filePath("ExportarNorvi32"));
+  EXPECT_EQ(
+      cuadros.vistos[0].texto,
+      QStringLiteral(
+          "Se ha creado el archivo ExportarDocumentos.xls en la carpeta %1. Puedes combinarlo "
+          "con Word o cualquier otro procesador de textos que combine con Excel.")
+          .arg(carpeta));
+  EXPECT_EQ(cuadros.vistos[0].icono, ui::Icono::Informacion);
+  EXPECT_TRUE(cuadros.vistos[1].texto.startsWith(
+      "Se ha creado el archivo ExportarSocios.xls en la carpeta " + carpeta + "."));
+  EXPECT_FALSE(cuadros.vistos[1].texto.contains("C:"));
+}
+
+TEST(Exportar, UnFalloDejaElArchivoAnteriorYSeDiceConSuNombre) {
+  Fondo f;
+  ASSERT_EQ(ExportarLibrosExcel(f.app(), {"NULI = ?", {8}, {}}), 1);
+  const QByteArray antes = leer(ArchivoDocumentos());
+  prueba::Cuadros cuadros;
+  EXPECT_THROW(ExportarLibrosExcel(f.app(), {"NADA = ?", {1}, {}}), db::Error);
+  EXPECT_EQ(ExportarLibrosYAvisar(f.app(), {"NADA = ?", {1}, {}}), 0);
+  EXPECT_EQ(leer(ArchivoDocumentos()), antes);
+  ASSERT_EQ(cuadros.vistos.size(), 1);
+  EXPECT_TRUE(cuadros.vistos[0].texto.contains("ExportarDocumentos.xls"));
+  EXPECT_EQ(cuadros.vistos[0].icono, ui::Icono::Critico);
+
+  // A folder where the file should be: nothing can be written over it.
+  QDir().mkpath(ArchivoSocios());
+  cuadros.vistos.clear();
+  EXPECT_EQ(ExportarSociosYAvisar(f.app(), {}), 0);
+  ASSERT_EQ(cuadros.vistos.size(), 1);
+  EXPECT_TRUE(cuadros.vistos[0].texto.contains("ExportarSocios.xls"))
+      << cuadros.vistos[0].texto.toStdString();
+  EXPECT_TRUE(QFileInfo(ArchivoSocios()).isDir());
+}

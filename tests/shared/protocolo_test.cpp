@@ -1,0 +1,232 @@
+// The report protocol: fresh elements, the reset, the messages of a failed
+// run, and the destinations.
+#include "ayuda.h"
+#include "platform/informes/impresoras.h"
+#include "shared/fcrystal.h"
+#include "support/app_temporal.h"
+#include "support/cuadros_prueba.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+void escribir(Aplicacion &app, const QString &archivo, const QByteArray &texto) {
+  QFile f(app.ruta(archivo));
+  f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  f.write(texto);
+}
+
+const QByteArray kSencilla = R"([informe]
+tabla = LIBROS
+orden = +{LIBROS.NULI}
+[formulas]
+cabecera = ''
+[encabezado]
+texto : {@cabecera}
+[detalle]
+texto : {LIBROS.NULI} {LIBROS.TITU}
+)";
+
+} // namespace
+
+TEST(ProtocoloInformes, CadaEjecucionUsaUnElementoNuevoSinRestosDeLaAnterior) {
+  prueba::AppTemporal a;
+  Aplicacion &app = a.app();
+  escribir(app, "sencilla.rpt", kSencilla);
+  FCrystal &f = fcrystal(app);
+  ASSERT_NE(f.CR1(0), nullptr);
+  ASSERT_EQ(app.estado.ContadorInformes, 0);
+
+  ControlInforme &uno = NuevoInforme(app);
+  EXPECT_EQ(uno.indice(), 1);
+  uno.archivo = app.ruta("sencilla.rpt");
+  uno.titulo = "Primero";
+  uno.seleccion = "{LIBROS.NULI} = 6";
+  uno.setFormula(0, "cabecera='Uno'");
+  uno.setOrden(0, "-{LIBROS.NULI}");
+  ASSERT_TRUE(uno.ejecutar());
+
+  ControlInforme &dos = NuevoInforme(app);
+  EXPECT_EQ(dos.indice(), 2);
+  EXPECT_EQ(app.estado.ContadorInformes, 2);
+  EXPECT_EQ(f.CR1(1), nullptr) << "el elemento 1 se descarga";
+  EXPECT_TRUE(dos.seleccion.isEmpty());
+  EXPECT_TRUE(dos.formula(0).isEmpty());
+  EXPECT_TRUE(dos.orden(0).isEmpty());
+  dos.archivo = "sencilla.rpt";
+  ASSERT_TRUE(dos.ejecutar());
+  EXPECT_TRUE(dos.documento()->texto().startsWith("6 Platero y yo\n7 "))
+      << "sin la cabecera ni el orden de antes";
+
+  // Two previews open, each titled by its run.
+  const auto vistas = f.vistas();
+  ASSERT_EQ(vistas.size(), 2);
+  EXPECT_EQ(vistas[0]->windowTitle(), "Primero");
+  EXPECT_EQ(vistas[1]->windowTitle(), "sencilla.rpt");
+  EXPECT_TRUE(vistas[0]->isVisible());
+  EXPECT_TRUE(vistas[0]->documento().texto().startsWith("Uno\n6 Platero y yo"));
+}
+
+TEST(ProtocoloInformes, LimpiarInformeVaciaFormulasOrdenYArchivo) {
+  prueba::AppTemporal a;
+  ControlInforme &cr = NuevoInforme(a.app());
+  cr.archivo = "x.rpt";
+  for (int i = 0; i < 3; ++i)
+    cr.setFormula(i, QStringLiteral("f%1='x'").arg(i));
+  cr.setFormula(8, "f8='queda'");
+  cr.setOrden(0, "+{LIBROS.TITU}");
+  cr.setOrden(5, "+{LIBROS.AUTO}");
+  LimpiarInforme(cr, 6);
+  for (int i = 0; i <= 6; ++i)
+    EXPECT_TRUE(cr.formula(i).isEmpty()) << i;
+  EXPECT_EQ(cr.formula(8), "f8='queda'");
+  for (int i = 0; i < 6; ++i)
+    EXPECT_TRUE(cr.orden(i).isEmpty()) << i;
+  EXPECT_TRUE(cr.archivo.isEmpty());
+  cr.setFormula(0, "f0='x'");
+  LimpiarInforme(cr, -1);
+  EXPECT_EQ(cr.formula(0), "f0='x'");
+}
+
+TEST(ProtocoloInformes, UnaPlantillaQueFaltaOMalEscritaSeDiceConSuNombre) {
+  prueba::AppTemporal a;
+  Aplicacion &app = a.app();
+  prueba::Cuadros cuadros;
+  struct Caso {
+    QByteArray texto; // empty: no file
+    const char *seleccion;
+    int codigo;
+    QStringList dice;
+  };
+  const QList<Caso> casos = {
+      {{}, "", 20504, {"lSocio.rpt", "No se puede abrir", app.carpeta()}},
+      {"[informe]\ntabla = LIBROS\n[detalle]\ntexto : {LIBROS.TITU\n",
+       "",
+       20515,
+       {"lSocio.rpt", "línea 4"}},
+      {"[informe]\ntabla = LIBROS\n[nada]\n", "", 20510, {"lSocio.rpt", "línea 3", "[nada]"}},
+      {kSencilla, "{LIBROS.NULI} = = 3", 20515, {"lSocio.rpt", "{LIBROS.NULI} = = 3"}},
+  };
+  for (const Caso &c : casos) {
+    QFile::remove(app.ruta("lSocio.rpt"));
+    if (!c.texto.isEmpty())
+      escribir(app, "lSocio.rpt", c.texto);
+    cuadros.vistos.clear();
+    ControlInforme &cr = NuevoInforme(app);
+    cr.archivo = app.ruta("lSocio.rpt");
+    cr.seleccion = c.seleccion;
+    EXPECT_FALSE(cr.ejecutar());
+    EXPECT_EQ(cr.codigoError(), c.codigo);
+    ASSERT_EQ(cuadros.vistos.size(), 1) << c.texto.constData();
+    EXPECT_EQ(cuadros.vistos[0].titulo, app.TextoMensaje(112));
+    EXPECT_EQ(cuadros.vistos[0].icono, ui::Icono::Critico);
+    for (const QString &d : c.dice)
+      EXPECT_TRUE(cuadros.vistos[0].texto.contains(d)) << cuadros.vistos[0].texto.toStdString();
+    EXPECT_EQ(cr.vista(), nullptr);
+  }
+  EXPECT_TRUE(fcrystal(app).vistas().isEmpty());
+
+  // A window that handles 20504 itself asks for silence.
+  QFile::remove(app.ruta("lSocio.rpt"));
+  cuadros.vistos.clear();
+  ControlInforme &cr = NuevoInforme(app);
+  cr.archivo = "lSocio.rpt";
+  cr.avisarErrores = false;
+  EXPECT_FALSE(cr.ejecutar());
+  EXPECT_EQ(cr.codigoError(), 20504);
+  EXPECT_TRUE(cuadros.vistos.isEmpty());
+}
+
+TEST(ProtocoloInformes, UnaPlantillaSoloSeAbreDeLaCarpetaDelPrograma) {
+  prueba::AppTemporal a;
+  Aplicacion &app = a.app();
+  prueba::CarpetaTemporal otra;
+  QFile f(otra.archivo("ajena.rpt"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(kSencilla);
+  f.close();
+  prueba::Cuadros cuadros;
+  ControlInforme &cr = NuevoInforme(app);
+  cr.archivo = otra.archivo("ajena.rpt");
+  EXPECT_FALSE(cr.ejecutar());
+  EXPECT_EQ(cr.codigoError(), 20504);
+  escribir(app, "ajena.rpt", kSencilla);
+  EXPECT_TRUE(cr.ejecutar());
+}
+
+TEST(ProtocoloInformes, DestinoArchivoEImpresora) {
+  prueba::AppTemporal a;
+  Aplicacion &app = a.app();
+  escribir(app, "sencilla.rpt", kSencilla);
+  prueba::CarpetaTemporal salida;
+  ControlInforme &cr = NuevoInforme(app);
+  cr.archivo = "sencilla.rpt";
+  cr.destino = ControlInforme::Archivo;
+  cr.archivoPdf = salida.archivo("sencilla.pdf");
+  ASSERT_TRUE(cr.ejecutar());
+  EXPECT_TRUE(prueba::textoPdf(cr.archivoPdf).contains("Platero y yo"));
+  EXPECT_TRUE(fcrystal(app).vistas().isEmpty());
+
+  prueba::Cuadros cuadros;
+  cr.archivoPdf = salida.archivo("no/existe/sencilla.pdf");
+  EXPECT_FALSE(cr.ejecutar());
+  ASSERT_EQ(cuadros.vistos.size(), 1);
+  EXPECT_TRUE(cuadros.vistos[0].texto.contains("sencilla.pdf"));
+
+  if (informes::numeroImpresoras() == 0) {
+    cuadros.vistos.clear();
+    cr.destino = ControlInforme::Impresora;
+    EXPECT_FALSE(cr.ejecutar());
+    ASSERT_EQ(cuadros.vistos.size(), 1);
+    EXPECT_EQ(cuadros.vistos[0].texto, app.TextoMensaje(844));
+  }
+}
+
+TEST(ProtocoloInformes, AvisoSinImpresora) {
+  prueba::AppTemporal a({2});
+  prueba::Cuadros cuadros;
+  AvisoSinImpresora(a.app());
+  ASSERT_EQ(cuadros.vistos.size(), 1);
+  EXPECT_EQ(cuadros.vistos[0].texto, "No hi ha cap impressora seleccionada");
+  EXPECT_EQ(cuadros.vistos[0].titulo, "Atenció");
+  EXPECT_EQ(cuadros.vistos[0].icono, ui::Icono::Critico);
+  EXPECT_EQ(cuadros.vistos[0].botones, ui::Botones::Aceptar);
+}
+
+TEST(ProtocoloInformes, LaVistaPreviaPasaPaginasYGuardaPdf) {
+  prueba::AppTemporal a;
+  Aplicacion &app = a.app();
+  {
+    db::Transaccion t(app.conexion());
+    for (int i = 100; i < 400; ++i)
+      app.conexion().Execute("INSERT INTO LIBROS (NULI, TITU) VALUES (?, 'Relleno')", {i});
+    t.confirmar();
+  }
+  escribir(app, "sencilla.rpt", kSencilla);
+  ControlInforme &cr = NuevoInforme(app);
+  cr.archivo = "sencilla.rpt";
+  cr.titulo = "Muchos";
+  ASSERT_TRUE(cr.ejecutar());
+  informes::VistaPrevia *v = cr.vista();
+  ASSERT_NE(v, nullptr);
+  const int paginas = v->documento().numPaginas();
+  ASSERT_GT(paginas, 2);
+  EXPECT_EQ(v->vista()->pageCount(), paginas);
+  v->irAPagina(2);
+  EXPECT_EQ(v->paginaActual(), 2);
+  v->irAPagina(paginas + 5);
+  EXPECT_EQ(v->paginaActual(), paginas);
+  EXPECT_EQ(v->findChild<QLabel *>("LPagina")->text().trimmed(),
+            QStringLiteral("Página %1 de %1").arg(paginas));
+  prueba::CarpetaTemporal salida;
+  ASSERT_TRUE(v->guardarComo(salida.archivo("vista.pdf")));
+  EXPECT_EQ(prueba::paginasPdf(salida.archivo("vista.pdf")), paginas);
+  v->grab().save(QDir(prueba::carpetaCapturas()).filePath("vista_previa.png"));
+  v->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(fcrystal(app).vistas().isEmpty());
+}

@@ -1,0 +1,151 @@
+// The date in words, the accent-free search pattern and the registration check.
+#include "platform/db/consulta.h"
+#include "shared/textos.h"
+#include "support/app_temporal.h"
+#include "support/cuadros_prueba.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+TEST(FechaEnLetras, DiaMesEnElIdiomaYAno) {
+  struct Caso {
+    QDate dia;
+    int idioma;
+    const char *esperado;
+  };
+  const QList<Caso> casos = {
+      {QDate(2004, 3, 5), 1, "5 de Marzo de 2004"},
+      {QDate(2005, 1, 1), 2, "1 de Gener de 2005"},
+      {QDate(2004, 6, 30), 3, "30 de Xuño de 2004"},
+      {QDate(2024, 12, 31), 1, "31 de Diciembre de 2024"},
+      {QDate(2004, 3, 5), 4, "5 de  de 2004"},
+      {QDate(2004, 3, 5), 0, "5 de  de 2004"},
+  };
+  prueba::AppTemporal a({1, QDate(2024, 3, 10), false});
+  for (const Caso &c : casos) {
+    a->fijarHoy([d = c.dia] { return d; });
+    a->ajustes.IdiomaInterfaz = c.idioma;
+    EXPECT_EQ(FechaEnLetras(a.app()), QString::fromUtf8(c.esperado)) << c.idioma;
+  }
+}
+
+TEST(PatronSinAcentos, CadaLetraSuClase) {
+  struct Caso {
+    const char *texto, *patron;
+  };
+  const QList<Caso> casos = {
+      {"", ""},
+      {"   ", ""},
+      {"Ángel", "[Aaáàäâ][nNñÑ]g[Eeéèëê]l"},
+      {"la casa", "l[Aaáàäâ] c[Aaáàäâ]s[Aaáàäâ]"},
+      {"  la casa ", "l[Aaáàäâ] c[Aaáàäâ]s[Aaáàäâ]"},
+      {"B12", "b12"},
+      {"Ç", "ç"},
+      {"ãy", "ãy"},
+      {"ÑÜ", "[nNñÑ][Uuúùüû]"},
+      {"ÍÒÊ", "[Iiíìïî][Ooóòöô][Eeéèëê]"},
+      {"r*s?#", "r*s?#"},
+      {"[x", "[[]x"},
+      {"d'Alba", "d'[Aaáàäâ]lb[Aaáàäâ]"},
+  };
+  for (const Caso &c : casos)
+    EXPECT_EQ(PatronSinAcentos(QString::fromUtf8(c.texto)), QString::fromUtf8(c.patron)) << c.texto;
+}
+
+// The pattern as the search binds it: a value, between "*" wildcards.
+TEST(PatronSinAcentos, EncuentraLoQueSeBuscaSinAcentosNiMayusculas) {
+  prueba::AppTemporal a({1, QDate(2024, 3, 10), false});
+  db::Conexion &c = a->conexion();
+  const QStringList titulos = {
+      "La casa de los espíritus", "Lacasa", "Notas [anexo]", "Niño salvaje",
+      "d'Alba i l'altre",         "Casas"};
+  for (int i = 0; i < titulos.size(); ++i)
+    c.Execute("INSERT INTO LIBROS (NULI, TITU) VALUES (?, ?)", {i + 1, titulos[i]});
+  auto buscar = [&](const QString &texto) {
+    QStringList out;
+    for (db::Consulta q = c.consulta("SELECT TITU FROM LIBROS WHERE TITU LIKE ? ORDER BY NULI",
+                                     {'*' + PatronSinAcentos(texto) + '*'});
+         !q.Eof(); q.MoveNext())
+      out << q.campo(0).toString();
+    return out;
+  };
+  EXPECT_EQ(buscar("la casa"), QStringList{"La casa de los espíritus"});
+  EXPECT_EQ(buscar("LA CASA "), QStringList{"La casa de los espíritus"});
+  EXPECT_EQ(buscar("ESPIRITUS"), QStringList{"La casa de los espíritus"});
+  EXPECT_EQ(buscar("nino"), QStringList{"Niño salvaje"});
+  EXPECT_EQ(buscar("[an"), QStringList{"Notas [anexo]"});
+  EXPECT_EQ(buscar("["), QStringList{"Notas [anexo]"});
+  EXPECT_EQ(buscar("d'alba"), QStringList{"d'Alba i l'altre"});
+  EXPECT_EQ(buscar("casa*esp"), QStringList{"La casa de los espíritus"});
+  EXPECT_EQ(buscar("x' or '1'='1").size(), 0);
+}
+
+namespace {
+
+struct Registro {
+  prueba::AppTemporal a{{1, QDate(2024, 3, 10), false}};
+  QLineEdit caja;
+  prueba::Cuadros cuadros;
+  explicit Registro(std::initializer_list<int> numeros) {
+    for (int n : numeros)
+      a->conexion().Execute("INSERT INTO LIBROS (NULI, TITU) VALUES (?, 'x')", {n});
+    a->tablas().LIBROS.setIndex("Registro");
+    a->estado.ModoIntro = "Intro";
+  }
+};
+
+} // namespace
+
+TEST(ComprobarRegistro, RechazaLosNoValidosYProponeElMayorMasUno) {
+  struct Caso {
+    double numero;
+    qint64 propuesto; // 0: accepted
+  };
+  Registro r{1, 2, 5};
+  for (const Caso &c : {Caso{3, 0}, Caso{6, 0}, Caso{1e6, 0}, Caso{2, 6}, Caso{5, 6}, Caso{0, 6},
+                        Caso{-4, 6}, Caso{2.5, 6}, Caso{3.0001, 6}}) {
+    r.cuadros.vistos.clear();
+    r.caja.setText("sin tocar");
+    r.a->estado.RegistroPropuesto = 7;
+    EXPECT_EQ(ComprobarRegistro(r.a.app(), c.numero, &r.caja), c.propuesto) << c.numero;
+    if (c.propuesto == 0) {
+      EXPECT_TRUE(r.cuadros.vistos.isEmpty()) << c.numero;
+      EXPECT_EQ(r.caja.text(), "sin tocar");
+      EXPECT_EQ(r.a->estado.RegistroPropuesto, 0);
+    } else {
+      ASSERT_EQ(r.cuadros.vistos.size(), 1) << c.numero;
+      EXPECT_EQ(r.cuadros.vistos[0].texto,
+                "El número de registro existe. Escríbalo \ro el programa tomará el "
+                "primero disponible");
+      EXPECT_EQ(r.cuadros.vistos[0].titulo, "Atención");
+      EXPECT_EQ(r.cuadros.vistos[0].icono, ui::Icono::Exclamacion);
+      EXPECT_EQ(r.caja.text(), "6");
+      EXPECT_EQ(r.a->estado.RegistroPropuesto, 1);
+      EXPECT_EQ(r.a->tablas().LIBROS.campo("NULI").toLongLong(), 5)
+          << "el cursor queda en la última fila";
+    }
+  }
+}
+
+TEST(ComprobarRegistro, EnUnCatalogoVacioTambienRechazaYProponeUno) {
+  Registro r{};
+  EXPECT_EQ(ComprobarRegistro(r.a.app(), 7), 0);
+  for (double n : {0.0, -1.0, 1.5}) {
+    EXPECT_EQ(ComprobarRegistro(r.a.app(), n, &r.caja), 1) << n;
+    EXPECT_EQ(r.caja.text(), "1");
+  }
+  EXPECT_EQ(r.cuadros.vistos.size(), 3);
+}
+
+TEST(ComprobarRegistro, FueraDelModoIntroNoHaceNada) {
+  Registro r{1, 2};
+  for (const char *modo : {"Modif", "", "intro", "Intro "}) {
+    r.a->estado.ModoIntro = modo;
+    r.a->estado.RegistroPropuesto = 1;
+    EXPECT_EQ(ComprobarRegistro(r.a.app(), 0, &r.caja), 0) << modo;
+    EXPECT_EQ(ComprobarRegistro(r.a.app(), 2, &r.caja), 0) << modo;
+    EXPECT_EQ(r.a->estado.RegistroPropuesto, 0) << modo;
+  }
+  EXPECT_TRUE(r.cuadros.vistos.isEmpty());
+  EXPECT_TRUE(r.caja.text().isEmpty());
+}
