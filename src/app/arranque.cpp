@@ -20,6 +20,20 @@ const QString kTitulo = QStringLiteral("Norvi32");
 // Texts shown before any language is known, or about the message table itself.
 void avisar(const QString &texto) { ui::mensaje(nullptr, texto, kTitulo, ui::Icono::Critico); }
 
+void copiarCarpeta(const QString &desde, const QString &hacia) {
+  QDir d(desde);
+  if (!d.exists())
+    return;
+  QDir().mkpath(hacia);
+  for (const QFileInfo &f : d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString destino = QDir(hacia).filePath(f.fileName());
+    if (f.isDir())
+      copiarCarpeta(f.filePath(), destino);
+    else
+      QFile::copy(f.filePath(), destino);
+  }
+}
+
 // The files a new installation takes from the program's own folder when it is
 // set up somewhere else: report templates and help pages.
 void copiarRecursos(const QString &desde, const QString &hacia) {
@@ -29,14 +43,8 @@ void copiarRecursos(const QString &desde, const QString &hacia) {
   for (const QFileInfo &f : QDir(desde).entryInfoList({"*.rpt", "*.gif", "*.GIF"}, QDir::Files))
     if (!propios.contains(f.fileName(), Qt::CaseInsensitive))
       QFile::copy(f.filePath(), QDir(hacia).filePath(f.fileName()));
-  for (const char *sub : {"ayuda", "Portadas"}) {
-    QDir d(QDir(desde).filePath(sub));
-    if (!d.exists())
-      continue;
-    QDir(hacia).mkpath(sub);
-    for (const QFileInfo &f : d.entryInfoList(QDir::Files))
-      QFile::copy(f.filePath(), QDir(hacia).filePath(QString(sub) + '/' + f.fileName()));
-  }
+  for (const char *sub : {"ayuda", "Portadas"})
+    copiarCarpeta(QDir(desde).filePath(sub), QDir(hacia).filePath(sub));
 }
 
 // The administrator's password, asked twice at the first start.
@@ -169,7 +177,9 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
   try {
     if (nueva) {
       app.instalacion = Instalacion::crear(app.carpeta());
-      copiarRecursos(QCoreApplication::applicationDirPath(), app.carpeta());
+      copiarRecursos(arr.carpetaRecursos.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                   : arr.carpetaRecursos,
+                     app.carpeta());
     } else {
       app.instalacion = Instalacion::leer(app.carpeta());
     }

@@ -11,6 +11,9 @@ struct Arranque {
   std::function<void(Aplicacion &)> mostrarPrincipal;
   // The interface language of a new installation (1-3).
   int idiomaNuevo = 1;
+  // Where a new installation elsewhere takes its templates and help pages
+  // from; empty: the folder of the executable.
+  QString carpetaRecursos;
 };
 
 enum class FinArranque {

@@ -23,6 +23,7 @@ struct Inicio {
     app.fijarHoy([] { return QDate(2024, 3, 10); });
     Arranque a;
     a.idiomaNuevo = idioma;
+    a.carpetaRecursos = QStringLiteral(NORVI_CARPETA_PROGRAMA);
     a.mostrarPrincipal = [this](Aplicacion &) { ++principales; };
     return Main(app, a);
   }
@@ -71,6 +72,9 @@ TEST(Arranque, InstalacionNuevaPideLaClaveDosVecesYLoCreaTodo) {
                 (QFile::ReadOther | QFile::ReadGroup),
             0);
   EXPECT_TRUE(i.leer("datos.rpt").endsWith("\r\n"));
+  // Templates and help pages come along from the program's own folder.
+  EXPECT_TRUE(QFile::exists(i.carpeta.archivo("lSocio.rpt")));
+  EXPECT_TRUE(QFile::exists(i.carpeta.archivo("ayuda/ca/index.html")));
   // The keys live only in the installation file.
   EXPECT_FALSE(i.leer("datos.rpt").contains(Instalacion::leer(i.carpeta.ruta()).claves.principal));
 
