@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include "cocientes.h"
+
 #include <benchmark/benchmark.h>
 #include <random>
 #include <sqlite3.h>
@@ -185,32 +187,11 @@ BENCHMARK(cursor_alta);
 BENCHMARK(raw_scan)->Unit(benchmark::kMillisecond);
 BENCHMARK(cursor_scan)->Unit(benchmark::kMillisecond);
 
-// Prints each of ours as a ratio to its raw counterpart after the usual table.
-class Cocientes : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &r : runs)
-      tiempos_[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nCociente frente a SQLite directo (objetivo: seek, move, alta <= 1.5; scan <= 2):\n");
-    for (const char *n : {"seek", "movenext", "alta", "scan"}) {
-      double a = tiempos_[std::string("cursor_") + n], b = tiempos_[std::string("raw_") + n];
-      if (b > 0)
-        std::printf("  %-9s %.2f\n", n, a / b);
-    }
-  }
-
-private:
-  std::map<std::string, double> tiempos_;
-};
-
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  Cocientes r;
+  Cocientes r("Cociente frente a SQLite directo (objetivo: seek, move, alta <= 1.5; scan <= 2):",
+              {{"cursor_seek", "raw_seek"}, {"cursor_movenext", "raw_movenext"}, {"cursor_alta", "raw_alta"}, {"cursor_scan", "raw_scan"}});
   benchmark::RunSpecifiedBenchmarks(&r);
   return 0;
 }

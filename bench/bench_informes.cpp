@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include "cocientes.h"
+
 #include <benchmark/benchmark.h>
 #include <random>
 #include <sqlite3.h>
@@ -166,37 +168,12 @@ BENCHMARK(informe_lista_sin_pdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(raw_exportacion)->Unit(benchmark::kMillisecond);
 BENCHMARK(exportacion)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Prints each of ours as a ratio to the raw read of the same rows.
-class Cocientes : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &r : runs)
-      tiempos_[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nCociente frente a la lectura directa de las mismas filas:\n");
-    for (const auto &[nuestro, directo, filas] :
-         {std::tuple{"informe_lista", "raw_lista", kLista},
-          std::tuple{"exportacion", "raw_exportacion", kDocumentos}}) {
-      const auto a = tiempos_.find(std::string(nuestro) + "/iterations:3");
-      const auto b = tiempos_.find(directo);
-      if (a != tiempos_.end() && b != tiempos_.end() && b->second > 0)
-        std::printf("  %-14s %.1f  (%.1f us por fila; directo %.2f us)\n", nuestro,
-                    a->second / b->second, a->second * 1000.0 / filas, b->second * 1000.0 / filas);
-    }
-  }
-
-private:
-  std::map<std::string, double> tiempos_;
-};
-
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  Cocientes r;
+  Cocientes r("Cociente frente a la lectura directa de las mismas filas:",
+              {{"informe_lista", "raw_lista", kLista}, {"exportacion", "raw_exportacion", kDocumentos}});
   benchmark::RunSpecifiedBenchmarks(&r);
   return 0;
 }

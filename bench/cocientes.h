@@ -1,0 +1,53 @@
+#pragma once
+// A console reporter that, after the usual table, prints each of our
+// benchmarks as a ratio to the raw SQLite one doing the same work.
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+struct ParCociente {
+  std::string nuestro, directo;
+  double filas = 0; // > 0: also the time per row
+};
+
+class Cocientes : public benchmark::ConsoleReporter {
+public:
+  Cocientes(std::string titulo, std::vector<ParCociente> pares)
+      : titulo_(std::move(titulo)), pares_(std::move(pares)) {}
+
+  void ReportRuns(const std::vector<Run> &runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &r : runs)
+      tiempos_[r.benchmark_name()] =
+          r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit); // seconds
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%s\n", titulo_.c_str());
+    for (const ParCociente &p : pares_) {
+      const double a = tiempo(p.nuestro), b = tiempo(p.directo);
+      if (a <= 0 || b <= 0)
+        continue;
+      std::printf("  %-16s %.2f", p.nuestro.c_str(), a / b);
+      if (p.filas > 0)
+        std::printf("  (%.2f us por fila; directo %.2f us)", a * 1e6 / p.filas, b * 1e6 / p.filas);
+      std::printf("\n");
+    }
+  }
+
+private:
+  // A name, also when the run added "/iterations:N" to it.
+  double tiempo(const std::string &nombre) const {
+    for (const auto &[n, t] : tiempos_)
+      if (n == nombre || n.rfind(nombre + "/", 0) == 0)
+        return t;
+    return 0;
+  }
+
+  std::string titulo_;
+  std::vector<ParCociente> pares_;
+  std::map<std::string, double> tiempos_;
+};
