@@ -228,7 +228,7 @@ void Usuario::BtnAceptar_Click() {
   const perfiles::Perfil p = perfil();
   switch (perfiles::comprobar(app_, p, nuevo_)) {
   case perfiles::Resultado::NombreVacio:
-    aviso(perfiles::texto(app_, perfiles::Texto::NombreVacio));
+    aviso(app_.TextoMensaje(672));
     Text1->setFocus();
     return;
   case perfiles::Resultado::Existe:
@@ -256,7 +256,7 @@ void Usuario::BtnAceptar_Click() {
     aviso(app_.TextoMensaje(1), false);
     return;
   case perfiles::Resultado::NoExiste:
-    aviso(perfiles::texto(app_, perfiles::Texto::NoExiste));
+    aviso(app_.TextoMensaje(674));
     return;
   default:
     aviso(s.error);
@@ -277,7 +277,7 @@ void Usuario::BtnEliminar_Click() {
     aviso(app_.TextoMensaje(1), false);
     return;
   case perfiles::Resultado::Propio:
-    aviso(perfiles::texto(app_, perfiles::Texto::Propio));
+    aviso(app_.TextoMensaje(673));
     return;
   default:
     aviso(s.error);

@@ -239,31 +239,4 @@ void volverAlUsuarioActual(Aplicacion &app) {
   buscar(app, app.estado.UsuarioActual);
 }
 
-QString texto(const Aplicacion &app, Texto t) {
-  struct Fila {
-    Texto t;
-    const char *es, *ca, *gl;
-  };
-  static constexpr Fila kFilas[] = {
-      {Texto::NombreVacio, "Escriba el nombre del usuario", "Escrigui el nom de l'usuari",
-       "Escriba o nome do usuario"},
-      {Texto::Propio, "No puede eliminar su propio perfil", "No pot eliminar el seu propi perfil",
-       "Non pode eliminar o seu propio perfil"},
-      {Texto::NoExiste, "Ese usuario ya no existe", "Aquest usuari ja no existeix",
-       "Ese usuario xa non existe"},
-  };
-  for (const Fila &f : kFilas)
-    if (f.t == t) {
-      switch (app.ajustes.IdiomaInterfaz) {
-      case 2:
-        return QString::fromUtf8(f.ca);
-      case 3:
-        return QString::fromUtf8(f.gl);
-      default:
-        return QString::fromUtf8(f.es);
-      }
-    }
-  return {};
-}
-
 } // namespace perfiles

@@ -81,8 +81,4 @@ void volverAlUsuarioActual(Aplicacion &app);
 
 inline const QString kAdministrador = QStringLiteral("Administrador");
 
-// Texts of these windows that the message table does not hold.
-enum class Texto { NombreVacio, Propio, NoExiste };
-QString texto(const Aplicacion &app, Texto t);
-
 } // namespace perfiles

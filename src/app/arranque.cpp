@@ -17,7 +17,8 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Norvi32");
 
-// Texts shown before any language is known, or about the message table itself.
+// The texts written here in Spanish are those shown before any language is
+// known, or about the message table itself.
 void avisar(const QString &texto) { ui::mensaje(nullptr, texto, kTitulo, ui::Icono::Critico); }
 
 void copiarCarpeta(const QString &desde, const QString &hacia) {
@@ -160,9 +161,7 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
                  .arg(rutaDatos, l.error));
       return FinArranque::Error;
     }
-    avisar(QStringLiteral("El archivo de configuración %1 está dañado: %2. No se ha cambiado; "
-                          "revise los parámetros.")
-               .arg(rutaDatos, l.error));
+    avisar(app.TextoMensaje(675).arg(rutaDatos, l.error));
     break;
   }
   if (app.ajustes.IdiomaInterfaz < 1 || app.ajustes.IdiomaInterfaz > 3) {

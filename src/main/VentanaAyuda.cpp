@@ -1,6 +1,5 @@
 #include "main/VentanaAyuda.h"
 #include "app/aplicacion.h"
-#include "main/textos.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/web.h"
@@ -39,7 +38,7 @@ VentanaAyuda::VentanaAyuda(Aplicacion &app, QWidget *padre)
   BtnAtras = new QToolButton(this);
   BtnAtras->setObjectName(QStringLiteral("BtnAtras"));
   BtnAtras->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-  BtnAtras->setToolTip(principal::texto(app, principal::Texto::Atras));
+  BtnAtras->setToolTip(app.TextoMensaje(653));
   BtnContenido = new QToolButton(this);
   BtnContenido->setObjectName(QStringLiteral("BtnContenido"));
   BtnContenido->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
@@ -80,8 +79,8 @@ QString VentanaAyuda::carpetaPaginas() const {
 void VentanaAyuda::contenido() {
   const QString carpeta = carpetaPaginas();
   if (carpeta.isEmpty()) {
-    Pagina->setPlainText(principal::texto(app_, principal::Texto::SinAyuda)
-                             .arg(QDir::toNativeSeparators(app_.ruta(QStringLiteral("ayuda")))));
+    Pagina->setPlainText(
+        app_.TextoMensaje(652).arg(QDir::toNativeSeparators(app_.ruta(QStringLiteral("ayuda")))));
     return;
   }
   Pagina->setSource(QUrl::fromLocalFile(QDir(carpeta).filePath(QString::fromLatin1(kIndice))));

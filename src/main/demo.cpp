@@ -13,47 +13,14 @@ namespace principal {
 
 namespace {
 
-enum class TextoDemo { NoActualizada, NoSuprimida, NoTerminada };
-
-QString texto(const Aplicacion &app, TextoDemo t) {
-  struct Fila {
-    TextoDemo t;
-    const char *es, *ca, *gl;
-  };
-  static constexpr Fila kFilas[] = {
-      {TextoDemo::NoActualizada,
-       "No se han cambiado las fechas de los préstamos de la DEMO; se volverá a intentar en la "
-       "próxima entrada: ",
-       "No s'han canviat les dates dels préstecs de la DEMO; es tornarà a provar en la propera "
-       "entrada: ",
-       "Non se cambiaron as datas dos préstamos da DEMO; volverase tentar na próxima entrada: "},
-      {TextoDemo::NoSuprimida, "No se ha eliminado ningún dato de la DEMO: ",
-       "No s'ha eliminat cap dada de la DEMO: ", "Non se eliminou ningún dato da DEMO: "},
-      {TextoDemo::NoTerminada, "Los datos de la DEMO se han eliminado, pero: ",
-       "Les dades de la DEMO s'han eliminat, però: ", "Os datos da DEMO elimináronse, pero: "},
-  };
-  for (const Fila &f : kFilas)
-    if (f.t == t) {
-      switch (app.ajustes.IdiomaInterfaz) {
-      case 2:
-        return QString::fromUtf8(f.ca);
-      case 3:
-        return QString::fromUtf8(f.gl);
-      default:
-        return QString::fromUtf8(f.es);
-      }
-    }
-  return {};
-}
-
 QString textoDe(const std::exception &e) {
   if (auto *d = dynamic_cast<const db::Error *>(&e))
     return QStringLiteral("%1 %2").arg(d->codigo()).arg(d->texto());
   return QString::fromUtf8(e.what());
 }
 
-void avisar(Aplicacion &app, QWidget *padre, TextoDemo t, const QString &error) {
-  ui::mensaje(padre, texto(app, t) + error,
+void avisar(Aplicacion &app, QWidget *padre, int n, const QString &error) {
+  ui::mensaje(padre, app.TextoMensaje(n) + error,
               ui::titulo(padre, ui::Titulo::Atencion, acceso::textos(app)), ui::Icono::Critico);
 }
 
@@ -97,7 +64,7 @@ void ActualizarPrestamosDemo(Aplicacion &app, QWidget *padre) {
     }
     tr.confirmar();
   } catch (const std::exception &e) {
-    avisar(app, padre, TextoDemo::NoActualizada, textoDe(e));
+    avisar(app, padre, 641, textoDe(e));
     return;
   }
   QFile::remove(marca);
@@ -129,7 +96,7 @@ bool SuprimirDatosDemo(Aplicacion &app, QWidget *padre) {
     c.Execute(QStringLiteral("DELETE FROM SOCIOS WHERE NUSO BETWEEN ? AND ?"), socios);
     tr.confirmar();
   } catch (const std::exception &e) {
-    avisar(app, padre, TextoDemo::NoSuprimida, textoDe(e));
+    avisar(app, padre, 642, textoDe(e));
     return false;
   }
 
@@ -151,7 +118,7 @@ bool SuprimirDatosDemo(Aplicacion &app, QWidget *padre) {
     fallos << textoDe(e);
   }
   if (!fallos.isEmpty())
-    avisar(app, padre, TextoDemo::NoTerminada, fallos.join('\n'));
+    avisar(app, padre, 643, fallos.join('\n'));
   return true;
 }
 

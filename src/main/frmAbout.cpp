@@ -1,6 +1,5 @@
 #include "main/frmAbout.h"
 #include "app/aplicacion.h"
-#include "main/textos.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
@@ -54,15 +53,12 @@ frmAbout::frmAbout(Aplicacion &app, QWidget *padre)
   f.setBold(true);
   lblTitle->setFont(f);
   lblVersion = etiqueta("lblVersion", app.TextoMensaje(432) + QStringLiteral(NORVI_VERSION));
-  lblDescription = etiqueta("lblDescription", principal::texto(app, principal::Texto::Descripcion));
+  lblDescription = etiqueta("lblDescription", app.TextoMensaje(646));
   Label2 = etiqueta("Label2", QDir::toNativeSeparators(app.ruta(archivos::kPrincipal)));
   Label2->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  Label3 = etiqueta("Label3", enlace(principal::texto(app, principal::Texto::Contactar),
-                                     app.instalacion.webAutor));
-  Label12 = etiqueta(
-      "Label12",
-      enlace(principal::texto(app, principal::Texto::Invitacion).arg(app.instalacion.webPrograma),
-             app.instalacion.webPrograma));
+  Label3 = etiqueta("Label3", enlace(app.TextoMensaje(647), app.instalacion.webAutor));
+  Label12 = etiqueta("Label12", enlace(app.TextoMensaje(648).arg(app.instalacion.webPrograma),
+                                       app.instalacion.webPrograma));
   Label12->setStyleSheet(
       QStringLiteral("QLabel { background: #ffff80; font-weight: bold; padding: 6px; }"));
   for (QLabel *l : {Label3, Label12}) {
@@ -111,14 +107,11 @@ frmAbout::frmAbout(Aplicacion &app, QWidget *padre)
 }
 
 QString frmAbout::informacionSistema() const {
-  using principal::Texto;
   QStringList l;
   l << QStringLiteral("Norvi32 ") + QStringLiteral(NORVI_VERSION);
-  l << principal::texto(app_, Texto::SistemaOperativo) + QStringLiteral(": ") +
-           QSysInfo::prettyProductName();
+  l << app_.TextoMensaje(649) + QStringLiteral(": ") + QSysInfo::prettyProductName();
   l << QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion();
-  l << principal::texto(app_, Texto::Arquitectura) + QStringLiteral(": ") +
-           QSysInfo::currentCpuArchitecture();
+  l << app_.TextoMensaje(650) + QStringLiteral(": ") + QSysInfo::currentCpuArchitecture();
   l << QStringLiteral("Qt ") + QString::fromLatin1(qVersion());
   if (app_.conexion().abierta()) {
     // A version that cannot be read is left out; it is never an error here.
@@ -130,7 +123,6 @@ QString frmAbout::informacionSistema() const {
     }
   }
   l << QStringLiteral("libsodium ") + QString::fromLatin1(sodium_version_string());
-  l << principal::texto(app_, Texto::CarpetaPrograma) + QStringLiteral(": ") +
-           QDir::toNativeSeparators(app_.carpeta());
+  l << app_.TextoMensaje(651) + QStringLiteral(": ") + QDir::toNativeSeparators(app_.carpeta());
   return l.join(QLatin1Char('\n'));
 }

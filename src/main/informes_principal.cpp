@@ -12,34 +12,6 @@ namespace {
 
 using informes::formulaTexto;
 
-enum class TextoInforme { SinMaterias, SinPreparar };
-
-QString texto(const Aplicacion &app, TextoInforme t) {
-  struct Fila {
-    TextoInforme t;
-    const char *es, *ca, *gl;
-  };
-  static constexpr Fila kFilas[] = {
-      {TextoInforme::SinMaterias, "No hay materias de la CDU que listar",
-       "No hi ha matèries de la CDU per llistar", "Non hai materias da CDU que listar"},
-      {TextoInforme::SinPreparar, "No se han podido preparar los datos del informe: ",
-       "No s'han pogut preparar les dades de l'informe: ",
-       "Non se puideron preparar os datos do informe: "},
-  };
-  for (const Fila &f : kFilas)
-    if (f.t == t) {
-      switch (app.ajustes.IdiomaInterfaz) {
-      case 2:
-        return QString::fromUtf8(f.ca);
-      case 3:
-        return QString::fromUtf8(f.gl);
-      default:
-        return QString::fromUtf8(f.es);
-      }
-    }
-  return {};
-}
-
 void vaciar(Estado &e) {
   e.ModoIntro.clear();
   e.Proposito.clear();
@@ -104,7 +76,7 @@ bool ListadoReservas(Aplicacion &app, QWidget *padre) {
                                      "SELECT NULI, NUSO, FEDE, CURS FROM RESERVAS"));
     t.confirmar();
   } catch (const db::Error &e) {
-    ui::mensaje(padre, texto(app, TextoInforme::SinPreparar) + e.texto(), app.TextoMensaje(112),
+    ui::mensaje(padre, app.TextoMensaje(645) + e.texto(), app.TextoMensaje(112),
                 ui::Icono::Critico);
     return false;
   }
@@ -155,7 +127,7 @@ bool ListadoCDU(Aplicacion &app, int indice, QWidget *padre) {
   const Idioma *idioma = i >= 1 && i <= 3 ? &kIdiomas[i - 1] : nullptr;
   if (idioma &&
       contar(app, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(idioma->tabla))) == 0)
-    return nada(app, padre, texto(app, TextoInforme::SinMaterias));
+    return nada(app, padre, app.TextoMensaje(644));
   const QString orden =
       idioma ? QStringLiteral("+{%1.%2}")
                    .arg(QLatin1String(idioma->tabla),

@@ -2,7 +2,6 @@
 #include "access/sesion.h"
 #include "app/aplicacion.h"
 #include "main/bloqueo.h"
-#include "main/textos.h"
 
 namespace principal {
 
@@ -26,7 +25,7 @@ bool mantener(Aplicacion &app, BloqueoBase *bloqueo, Mantenimiento m, QWidget *p
   if (bloqueo) {
     solo.emplace(*bloqueo);
     if (!solo->obtenido()) {
-      ui::mensaje(padre, texto(app, Texto::OtraCopiaAbierta),
+      ui::mensaje(padre, app.TextoMensaje(640),
                   ui::titulo(padre, ui::Titulo::Ventana, acceso::textos(app)),
                   ui::Icono::Exclamacion);
       return false;

@@ -3,7 +3,6 @@
 #include "app/contrasenas.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
-#include "settings/textos.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -396,10 +395,7 @@ void Parametros::BtnGuardar_Click() {
     r.error = QString::fromUtf8(e.what());
   }
   if (!r.ok) {
-    ui::mensaje(this,
-                parametros::texto(app_.ajustes.IdiomaInterfaz, parametros::Texto::NoGuardado) +
-                    r.error,
-                app_.TextoMensaje(112), ui::Icono::Critico);
+    ui::mensaje(this, app_.TextoMensaje(671) + r.error, app_.TextoMensaje(112), ui::Icono::Critico);
     return;
   }
   etiquetarPrincipal(app_);

@@ -2,7 +2,6 @@
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
 #include "platform/db/conexion.h"
-#include "settings/textos.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -118,10 +117,7 @@ std::optional<Fallo> validar(const Formulario &f, const Aplicacion &app, const Q
   // Each number within what its setting holds; the box's caption names it.
   auto fuera = [&](const char *control, int etiqueta, int desde, int hasta) {
     return Fallo{QString::fromLatin1(control),
-                 texto(app.ajustes.IdiomaInterfaz, Texto::FueraDeRango)
-                     .arg(app.TextoMensaje(etiqueta))
-                     .arg(desde)
-                     .arg(hasta)};
+                 app.TextoMensaje(670).arg(app.TextoMensaje(etiqueta)).arg(desde).arg(hasta)};
   };
   auto entre = [](double v, int desde, int hasta) { return v >= desde && v <= hasta; };
   // A period of 0.4 days rounds to 0: the rounded value is what is saved.

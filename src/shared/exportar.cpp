@@ -3,7 +3,6 @@
 #include "platform/db/consulta.h"
 #include "platform/texto/cp1252.h"
 #include "platform/ui/cuadros.h"
-#include "shared/avisos.h"
 
 #include <QDir>
 #include <QFile>
@@ -252,13 +251,7 @@ int ExportarSociosExcel(Aplicacion &app, const SeleccionExportacion &s) {
 }
 
 QString MensajeExportado(const Aplicacion &app, int mensaje) {
-  const QString carpeta = QDir::toNativeSeparators(CarpetaExportacion());
-  const QString t = app.TextoMensaje(mensaje);
-  if (t.contains(QStringLiteral("%1")))
-    return t.arg(carpeta);
-  return avisos::texto(app, mensaje == 168 ? avisos::Texto::ExportadoSocios
-                                           : avisos::Texto::ExportadoDocumentos)
-      .arg(carpeta);
+  return app.TextoMensaje(mensaje).arg(QDir::toNativeSeparators(CarpetaExportacion()));
 }
 
 namespace {
@@ -271,24 +264,21 @@ int exportarYAvisar(Aplicacion &app, const SeleccionExportacion &s, QWidget *pad
     n = socios ? ExportarSociosExcel(app, s) : ExportarLibrosExcel(app, s);
   } catch (const ErrorExportacion &e) {
     ui::mensaje(padre,
-                avisos::texto(app, avisos::Texto::ExportacionMal)
-                    .arg(QDir::toNativeSeparators(ruta), e.texto()),
+                app.TextoMensaje(669).arg(QDir::toNativeSeparators(ruta)) + QLatin1Char('\n') +
+                    e.texto(),
                 titulo, ui::Icono::Critico);
     return 0;
   } catch (const db::Error &e) {
     ui::mensaje(padre,
-                avisos::texto(app, avisos::Texto::ExportacionMal)
-                    .arg(QDir::toNativeSeparators(ruta), e.texto()),
+                app.TextoMensaje(669).arg(QDir::toNativeSeparators(ruta)) + QLatin1Char('\n') +
+                    e.texto(),
                 titulo, ui::Icono::Critico);
     return 0;
   }
   if (n > 0)
     ui::mensaje(padre, MensajeExportado(app, socios ? 168 : 121), titulo, ui::Icono::Informacion);
   else
-    ui::mensaje(
-        padre,
-        avisos::texto(app, socios ? avisos::Texto::NadaSocios : avisos::Texto::NadaDocumentos),
-        titulo, ui::Icono::Informacion);
+    ui::mensaje(padre, app.TextoMensaje(socios ? 668 : 667), titulo, ui::Icono::Informacion);
   return n;
 }
 

@@ -5,7 +5,6 @@
 #include "platform/informes/pintor.h"
 #include "platform/informes/vista_previa.h"
 #include "platform/ui/cuadros.h"
-#include "shared/avisos.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,21 +16,20 @@ namespace {
 constexpr int kCamposOrden = 6;
 
 informes::VistaPrevia::Textos textosVista(const Aplicacion &app) {
-  using avisos::Texto;
   informes::VistaPrevia::Textos t;
-  t.primera = avisos::texto(app, Texto::VistaPrimera);
+  t.primera = app.TextoMensaje(659);
   t.anterior = app.TextoMensaje(287);
   t.siguiente = app.TextoMensaje(288);
-  t.ultima = avisos::texto(app, Texto::VistaUltima);
-  t.ampliar = avisos::texto(app, Texto::VistaAmpliar);
-  t.reducir = avisos::texto(app, Texto::VistaReducir);
-  t.ajustar = avisos::texto(app, Texto::VistaEntera);
-  t.imprimir = avisos::texto(app, Texto::VistaImprimir);
-  t.guardar = avisos::texto(app, Texto::VistaGuardar);
+  t.ultima = app.TextoMensaje(660);
+  t.ampliar = app.TextoMensaje(661);
+  t.reducir = app.TextoMensaje(662);
+  t.ajustar = app.TextoMensaje(663);
+  t.imprimir = app.TextoMensaje(664);
+  t.guardar = app.TextoMensaje(665);
   t.cerrar = app.TextoMensaje(19);
-  t.pagina = avisos::texto(app, Texto::VistaPagina);
+  t.pagina = app.TextoMensaje(666);
   t.sinImpresora = app.TextoMensaje(844);
-  t.noGuardado = avisos::texto(app, Texto::PdfMal);
+  t.noGuardado = app.TextoMensaje(658);
   t.titulo = app.TextoMensaje(112);
   return t;
 }
@@ -62,12 +60,15 @@ void ControlInforme::fallo(int codigo, const QString &texto) {
 }
 
 bool ControlInforme::ejecutar() {
-  using avisos::Texto;
   codigoError_ = 0;
   textoError_.clear();
   documento_.reset();
   // A template is a file of the program folder, whatever folder the name came with.
   const QString nombre = QFileInfo(archivo).fileName();
+  // The table holds the first line; the detail below it is the engine's own.
+  auto conDetalle = [&](int mensaje, const auto &e) {
+    return app_.TextoMensaje(mensaje).arg(nombre) + QLatin1Char('\n') + e.texto();
+  };
   informes::Peticion pet;
   pet.plantilla = app_.ruta(nombre);
   pet.titulo = titulo;
@@ -111,29 +112,28 @@ bool ControlInforme::ejecutar() {
     QString texto;
     switch (e.codigo()) {
     case informes::Error::NoSeAbre:
-      texto = avisos::texto(app_, Texto::PlantillaNoSeAbre)
-                  .arg(nombre.isEmpty() ? QStringLiteral("«»") : nombre,
-                       QDir::toNativeSeparators(app_.carpeta()));
+      texto = app_.TextoMensaje(654).arg(nombre.isEmpty() ? QStringLiteral("«»") : nombre,
+                                         QDir::toNativeSeparators(app_.carpeta()));
       break;
     case informes::Error::PlantillaMal:
-      texto = avisos::texto(app_, Texto::PlantillaMal).arg(nombre, e.texto());
+      texto = conDetalle(655, e);
       break;
     case informes::Error::FormulaMal:
-      texto = avisos::texto(app_, Texto::FormulaMal).arg(nombre, e.texto());
+      texto = conDetalle(656, e);
       break;
     case informes::Error::SinImpresora:
       texto = app_.TextoMensaje(844);
       break;
     case informes::Error::Archivo:
-      texto = avisos::texto(app_, Texto::PdfMal).arg(QDir::toNativeSeparators(archivoPdf));
+      texto = app_.TextoMensaje(658).arg(QDir::toNativeSeparators(archivoPdf));
       break;
     default:
-      texto = avisos::texto(app_, Texto::DatosMal).arg(nombre, e.texto());
+      texto = conDetalle(657, e);
       break;
     }
     fallo(e.codigo(), texto);
   } catch (const db::Error &e) {
-    fallo(informes::Error::BaseDatos, avisos::texto(app_, Texto::DatosMal).arg(nombre, e.texto()));
+    fallo(informes::Error::BaseDatos, conDetalle(657, e));
   }
   return false;
 }

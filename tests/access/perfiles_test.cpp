@@ -3,6 +3,7 @@
 #include "access/perfiles.h"
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
+#include "app/mensajes.h"
 #include "data/datos.h"
 #include "platform/db/consulta.h"
 #include "support/app_temporal.h"
@@ -348,9 +349,9 @@ TEST(UsuarioVentanas, NombreVacioOEnUsoYClaveDelAdministradorErronea) {
   struct Caso {
     const char *nombre;
     const char *clave; // the administrator's, when it is asked
-    int esperado;      // message number, or 0 for the empty-name text
+    int esperado;      // message number
   } casos[] = {
-      {"", nullptr, 0},
+      {"", nullptr, 672},
       {"administrador", nullptr, 885},
       {"Pepe", "mala", 26},
   };
@@ -363,8 +364,7 @@ TEST(UsuarioVentanas, NombreVacioOEnUsoYClaveDelAdministradorErronea) {
     v.hijo<QPushButton>(u, "BtnAceptar")->click();
     v.asentar();
     ASSERT_FALSE(u.isNull()) << c.nombre;
-    const QString texto = c.esperado ? v->TextoMensaje(c.esperado)
-                                     : perfiles::texto(v.app(), perfiles::Texto::NombreVacio);
+    const QString texto = Mensajes::integrada().texto(1, c.esperado);
     EXPECT_FALSE(texto.isEmpty());
     EXPECT_EQ(v.cuadros.ultimoTexto(), texto) << c.nombre;
     if (c.esperado != 26) {

@@ -128,7 +128,7 @@ TEST(Arranque, DatosDe21SeActualizanAvisanEnSuIdiomaYTermina) {
 
 TEST(Arranque, DatosQueFaltanODanadosNoSeTocan) {
   Inicio i;
-  i.instalar();
+  i.instalar(3);
   const QByteArray bueno = i.leer("datos.rpt");
 
   QFile::remove(i.carpeta.archivo("datos.rpt"));
@@ -144,12 +144,19 @@ TEST(Arranque, DatosQueFaltanODanadosNoSeTocan) {
   EXPECT_EQ(i.cuadros.vistos.size(), 1);
   EXPECT_EQ(i.leer("datos.rpt"), QByteArray("18,\"a\",\"N\",\"S\",15,0.5,\"365\",2,\"S\",\"S\"\r\n"));
 
-  // 24 items: the language is known, so the program warns once and goes on.
+  // 24 items: the language is known, so the program warns once in it and goes on.
   i.cuadros.vistos.clear();
   QByteArray b24 = bueno.left(bueno.lastIndexOf(',')) + "\r\n";
   i.escribir("datos.rpt", b24);
   EXPECT_EQ(i.arrancar(), FinArranque::Seguir);
-  EXPECT_EQ(i.cuadros.vistos.size(), 1);
+  ASSERT_EQ(i.cuadros.vistos.size(), 1);
+  // Around the reason the reading gives (%2): message 675 in Galician.
+  const QStringList partes =
+      Mensajes::integrada().texto(3, 675).arg(i.carpeta.archivo("datos.rpt")).split("%2");
+  ASSERT_EQ(partes.size(), 2);
+  EXPECT_TRUE(i.cuadros.vistos[0].texto.startsWith(partes[0]))
+      << i.cuadros.vistos[0].texto.toStdString();
+  EXPECT_TRUE(i.cuadros.vistos[0].texto.endsWith(partes[1]));
   EXPECT_EQ(i.leer("datos.rpt"), b24);
 }
 

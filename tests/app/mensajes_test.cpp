@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <algorithm>
 #include <gtest/gtest.h>
 
 // The Spanish texts are those of the list the table was written from, kept
@@ -26,12 +25,16 @@ TEST(Mensajes, CadaNumeroConSuTextoEspanolExacto) {
     EXPECT_EQ(m.texto(1, n), esperado) << n;
   }
   EXPECT_EQ(esperados.size(), 637);
-  // Beyond the list, only the first lines of the warnings before deleting a
-  // genre or a periodicity in use, which had no text of their own.
-  QList<int> todos = esperados;
-  todos << 513 << 514;
-  std::sort(todos.begin(), todos.end());
-  EXPECT_EQ(m.numeros(), todos);
+  for (int n : esperados)
+    EXPECT_TRUE(m.contiene(n)) << n;
+  // The texts written later, for what the list had no text of, come in the
+  // three languages from the start.
+  for (int n : m.numeros()) {
+    if (esperados.contains(n))
+      continue;
+    for (int idioma : {1, 2, 3})
+      EXPECT_FALSE(m.texto(idioma, n).isEmpty()) << n << " idioma " << idioma;
+  }
 }
 
 TEST(Mensajes, LasTresLenguasTienenCadaTexto) {

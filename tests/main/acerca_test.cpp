@@ -1,7 +1,7 @@
+#include "app/mensajes.h"
 #include "main/VentanaAyuda.h"
 #include "main/frmAbout.h"
 #include "main/sesion_prueba.h"
-#include "main/textos.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -123,8 +123,8 @@ TEST(Ayuda, SinPaginasLoDiceEnLaVentana) {
   auto *v = qobject_cast<VentanaAyuda *>(s.app().ventanas().abierta("VentanaAyuda"));
   ASSERT_TRUE(v);
   // The test program's own folder has no help pages either.
-  EXPECT_EQ(v->Pagina->toPlainText(), principal::texto(s.app(), principal::Texto::SinAyuda)
-                                          .arg(QDir::toNativeSeparators(s.app().ruta("ayuda"))));
+  EXPECT_EQ(v->Pagina->toPlainText(), Mensajes::integrada().texto(1, 652).arg(
+                                          QDir::toNativeSeparators(s.app().ruta("ayuda"))));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "app/contrasenas.h"
+#include "app/mensajes.h"
 #include "main/bloqueo.h"
 #include "main/menus.h"
 #include "main/sesion_prueba.h"
-#include "main/textos.h"
 #include "platform/db/consulta.h"
 
 #include <QLabel>
@@ -189,7 +189,7 @@ TEST(Principal, OtraCopiaAbiertaDetieneElMantenimientoSinTocarNada) {
   s.cuadros.vistos.clear();
   s.p->despacho().mHerr_Click(4);
   s.p->despacho().mHerr_Click(5);
-  const QString aviso = principal::texto(s.app(), principal::Texto::OtraCopiaAbierta);
+  const QString aviso = Mensajes::integrada().texto(1, 640);
   EXPECT_EQ(s.textosVistos(), (QStringList{aviso, aviso}));
   EXPECT_EQ(nodo(s.app().ruta("QNT.MDB")), antes);
   EXPECT_TRUE(s.app().basesAbiertas());
@@ -205,7 +205,7 @@ TEST(Principal, ElMantenimientoEsperaALaOtraCopiaYLuegoCorre) {
     BloqueoBase otra(t->carpeta());
     mostrarPrincipal(t.app()); // REPARA is due, but another copy is running
   }
-  EXPECT_EQ(cuadros.ultimoTexto(), principal::texto(t.app(), principal::Texto::OtraCopiaAbierta));
+  EXPECT_EQ(cuadros.ultimoTexto(), Mensajes::integrada().texto(1, 640));
   EXPECT_EQ(nodo(t->ruta("QNT.MDB")), antes);
   EXPECT_EQ(reparas(t.app()), QList<QDate>{QDate(2024, 3, 10)}); // still due
   // The other copy has ended: the menu's compaction now runs.

@@ -1,7 +1,7 @@
 #include "app/contrasenas.h"
+#include "app/mensajes.h"
 #include "platform/db/consulta.h"
 #include "settings/guardado.h"
-#include "settings/textos.h"
 #include "support/app_temporal.h"
 
 #include <QDir>
@@ -108,7 +108,8 @@ TEST(ParametrosValidar, CadaCajaSeRechazaEnSuOrdenYLosNumerosConMensaje) {
     }
     ASSERT_TRUE(fallo) << c.control << " " << c.valor;
     EXPECT_EQ(fallo->control, c.control) << c.valor;
-    const QString esperado = c.etiqueta ? parametros::texto(1, parametros::Texto::FueraDeRango)
+    const QString esperado = c.etiqueta ? Mensajes::integrada()
+                                              .texto(1, 670)
                                               .arg(t->TextoMensaje(c.etiqueta))
                                               .arg(c.desde)
                                               .arg(32767)
