@@ -3,6 +3,7 @@
 #include "authority/reemplazo.h"
 
 #include "app/aplicacion.h"
+#include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 
@@ -17,13 +18,6 @@
 using namespace autoridad;
 
 namespace {
-
-int px(int twips) {
-  return (twips + 7) / 15;
-}
-QRect caja(int x, int y, int ancho, int alto) {
-  return {px(x), px(y), px(ancho), px(alto)};
-}
 
 QComboBox *lista(QWidget *padre, const char *nombre, const QRect &r) {
   auto *c = new QComboBox(padre);
@@ -41,7 +35,7 @@ void bloquear(QComboBox *c) {
 QToolButton *boton(QWidget *padre, const char *nombre, int x, int icono) {
   auto *b = new QToolButton(padre);
   b->setObjectName(QLatin1String(nombre));
-  b->setGeometry(caja(x, 2160, 1695, 565));
+  b->setGeometry(ui::cajaTwips(x, 2160, 1695, 565));
   b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   b->setIcon(ui::icono(icono));
   QFont f = b->font();
@@ -62,25 +56,25 @@ CambiarReferencias::CambiarReferencias(Aplicacion &app, QWidget *padre)
 }
 
 void CambiarReferencias::construir() {
-  setFixedSize(px(7530), px(2865));
+  setFixedSize(ui::px(7530), ui::px(2865));
   QFont normal = font();
   normal.setPointSizeF(9.75);
   setFont(normal);
 
   Frame1 = new QGroupBox(this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
-  Frame1->setGeometry(caja(120, 120, 7215, 1935));
+  Frame1->setGeometry(ui::cajaTwips(120, 120, 7215, 1935));
   Frame1->setStyleSheet(QStringLiteral("QGroupBox#Frame1 { font-weight: bold; }"));
   Label1 = new QLabel(Frame1);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(caja(120, 330, 6975, 270));
+  Label1->setGeometry(ui::cajaTwips(120, 330, 6975, 270));
   Label2 = new QLabel(Frame1);
   Label2->setObjectName(QStringLiteral("Label2"));
-  Label2->setGeometry(caja(120, 1050, 6975, 270));
-  Combo1 = lista(Frame1, "Combo1", caja(120, 600, 5205, 360));
-  Combo2 = lista(Frame1, "Combo2", caja(5400, 600, 1695, 360));
-  Combo3 = lista(Frame1, "Combo3", caja(120, 1320, 5205, 360));
-  Combo4 = lista(Frame1, "Combo4", caja(5400, 1320, 1695, 360));
+  Label2->setGeometry(ui::cajaTwips(120, 1050, 6975, 270));
+  Combo1 = lista(Frame1, "Combo1", ui::cajaTwips(120, 600, 5205, 360));
+  Combo2 = lista(Frame1, "Combo2", ui::cajaTwips(5400, 600, 1695, 360));
+  Combo3 = lista(Frame1, "Combo3", ui::cajaTwips(120, 1320, 5205, 360));
+  Combo4 = lista(Frame1, "Combo4", ui::cajaTwips(5400, 1320, 1695, 360));
   bloquear(Combo2);
   bloquear(Combo4);
 

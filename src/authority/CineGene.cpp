@@ -19,16 +19,8 @@ using namespace autoridad;
 
 namespace {
 
-// The layout is given in twips; 15 twips make a pixel at 96 dpi.
-int px(int twips) {
-  return (twips + 7) / 15;
-}
-QRect caja(int x, int y, int ancho, int alto) {
-  return {px(x), px(y), px(ancho), px(alto)};
-}
-
 QToolButton *boton(QWidget *padre, const QString &nombre, int x) {
-  return botonGrafico(padre, nombre, caja(x, 3915, 1460, 565));
+  return botonGrafico(padre, nombre, ui::cajaTwips(x, 3915, 1460, 565));
 }
 
 QLineEdit *cajaTexto(QWidget *padre, const char *nombre, const QRect &r, int maximo) {
@@ -52,27 +44,27 @@ CineGene::CineGene(Aplicacion &app, QWidget *padre)
 CineGene::~CineGene() = default;
 
 void CineGene::construir() {
-  setFixedSize(px(9285), px(4575));
+  setFixedSize(ui::px(9285), ui::px(4575));
   QFont normal = font();
   normal.setPointSizeF(9.75);
   setFont(normal);
 
   SSFrame1 = new QGroupBox(this);
   SSFrame1->setObjectName(QStringLiteral("SSFrame1"));
-  SSFrame1->setGeometry(caja(120, 0, 9015, 3780));
+  SSFrame1->setGeometry(ui::cajaTwips(120, 0, 9015, 3780));
   // Only the frame's caption is bold.
   SSFrame1->setStyleSheet(QStringLiteral("QGroupBox#SSFrame1 { font-weight: bold; }"));
 
-  Text1 = cajaTexto(SSFrame1, "Text1", caja(120, 480, 5055, 360), 80);
-  Text2 = cajaTexto(SSFrame1, "Text2", caja(120, 480, 5055, 360), 80);
-  Text3 = cajaTexto(SSFrame1, "Text3", caja(5280, 480, 3615, 375), 33);
-  Text4 = cajaTexto(SSFrame1, "Text4", caja(5280, 480, 3615, 375), 33);
+  Text1 = cajaTexto(SSFrame1, "Text1", ui::cajaTwips(120, 480, 5055, 360), 80);
+  Text2 = cajaTexto(SSFrame1, "Text2", ui::cajaTwips(120, 480, 5055, 360), 80);
+  Text3 = cajaTexto(SSFrame1, "Text3", ui::cajaTwips(5280, 480, 3615, 375), 33);
+  Text4 = cajaTexto(SSFrame1, "Text4", ui::cajaTwips(5280, 480, 3615, 375), 33);
   Text3->hide();
   Text4->hide();
 
   Flex = new QTableWidget(0, 3, SSFrame1);
   Flex->setObjectName(QStringLiteral("Flex"));
-  Flex->setGeometry(caja(105, 840, 5055, 2850));
+  Flex->setGeometry(ui::cajaTwips(105, 840, 5055, 2850));
   Flex->verticalHeader()->hide();
   Flex->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Flex->setSelectionBehavior(QAbstractItemView::SelectRows);

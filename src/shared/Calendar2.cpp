@@ -1,5 +1,6 @@
 #include "shared/Calendar2.h"
 #include "app/aplicacion.h"
+#include "platform/ui/colocacion.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,11 +11,6 @@
 #include <QScreen>
 
 namespace {
-
-// Places and sizes are in twips, 15 to the pixel.
-QRect twips(int x, int y, int w, int h) {
-  return QRect(x / 15, y / 15, w / 15, h / 15);
-}
 
 const QColor kLaborable(255, 255, 255), kFinDeSemana(190, 190, 190), kElegido(120, 120, 140);
 
@@ -49,22 +45,27 @@ Calendar2::Calendar2(Aplicacion &app, QLineEdit *caja, QWidget *parent)
   setModal(true);
   setFixedSize(2010 / 15, 2025 / 15);
 
-  LabelNumber = celda(this, QStringLiteral("LabelNumber"), twips(0, 0, 270, 240), 8.25, true);
-  LabelMonth = celda(this, QStringLiteral("LabelMonth"), twips(285, 0, 1155, 240), 8.25, true);
-  LabelYear = celda(this, QStringLiteral("LabelYear"), twips(1455, 0, 555, 240), 8.25, true);
+  LabelNumber =
+      celda(this, QStringLiteral("LabelNumber"), ui::cajaTwips(0, 0, 270, 240), 8.25, true);
+  LabelMonth =
+      celda(this, QStringLiteral("LabelMonth"), ui::cajaTwips(285, 0, 1155, 240), 8.25, true);
+  LabelYear =
+      celda(this, QStringLiteral("LabelYear"), ui::cajaTwips(1455, 0, 555, 240), 8.25, true);
   static const char *const kIniciales[] = {"L", "M", "X", "J", "V", "S", "D"};
   for (int i = 0; i < 7; ++i) {
     LabelWeek[size_t(i)] = celda(this, QStringLiteral("LabelWeek(%1)").arg(i),
-                                 twips(285 * i, 255, 300, 210), 6.75, false);
+                                 ui::cajaTwips(285 * i, 255, 300, 210), 6.75, false);
     LabelWeek[size_t(i)]->setText(QString::fromLatin1(kIniciales[i]));
   }
   for (int j = 1; j <= 42; ++j) {
     const int c = (j - 1) % 7 + 1, r = (j - 1) / 7 + 1;
-    LabelDay[size_t(j)] = celda(this, QStringLiteral("LabelDay(%1)").arg(j),
-                                twips(285 * (c - 1), 450 + 225 * (r - 1), 300, 240), 8.25, false);
+    LabelDay[size_t(j)] =
+        celda(this, QStringLiteral("LabelDay(%1)").arg(j),
+              ui::cajaTwips(285 * (c - 1), 450 + 225 * (r - 1), 300, 240), 8.25, false);
     LabelDay[size_t(j)]->installEventFilter(this);
   }
-  LabelDate = celda(this, QStringLiteral("LabelDate"), twips(0, 1830, 2010, 210), 6.75, false);
+  LabelDate =
+      celda(this, QStringLiteral("LabelDate"), ui::cajaTwips(0, 1830, 2010, 210), 6.75, false);
 
   const QPalette sistema = palette();
   for (QLabel *l : {LabelNumber, LabelMonth, LabelYear, LabelDate})

@@ -15,6 +15,13 @@ inline constexpr int kTwipsPantallaAncha = 12000;
 
 // A width in pixels at a resolution in dots per inch, in twips (1440 an inch).
 int twips(int pixeles, qreal ppp);
+// The windows' layouts are given in twips, 15 to the pixel at 96 dpi.
+inline int px(int twips) {
+  return (twips + 7) / 15;
+}
+inline QRect cajaTwips(int x, int y, int ancho, int alto) {
+  return {px(x), px(y), px(ancho), px(alto)};
+}
 // Where a window of size `ventana` goes on a screen whose free area is `zona`
 // and whose whole width is `anchoTwips`.
 QPoint posicion(const QRect &zona, const QSize &ventana, int anchoTwips);
