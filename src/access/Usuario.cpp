@@ -114,17 +114,10 @@ void Usuario::construir() {
   Check2 = new QCheckBox(this);
   Check2->setObjectName(QStringLiteral("Check2"));
 
-  auto boton = [this](const char *nombre, int icono) {
-    auto *b = new QPushButton(this);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setIcon(ui::icono(icono));
-    b->setAutoDefault(false);
-    return b;
-  };
-  BtnAceptar = boton("BtnAceptar", 101);
+  BtnAceptar = ui::boton(this, QStringLiteral("BtnAceptar"), 101);
   BtnAceptar->setDefault(true);
-  btnSalir = boton("btnSalir", 102);
-  BtnEliminar = boton("BtnEliminar", 111);
+  btnSalir = ui::boton(this, QStringLiteral("btnSalir"), 102);
+  BtnEliminar = ui::boton(this, QStringLiteral("BtnEliminar"), 111);
   connect(BtnAceptar, &QPushButton::clicked, this, &Usuario::BtnAceptar_Click);
   connect(btnSalir, &QPushButton::clicked, this, &Usuario::btnSalir_Click);
   connect(BtnEliminar, &QPushButton::clicked, this, &Usuario::BtnEliminar_Click);

@@ -37,16 +37,9 @@ VerUsuarios::VerUsuarios(Aplicacion &app, QWidget *parent)
   Text1->setEchoMode(QLineEdit::Password);
   Text1->setMaxLength(contrasena::kLongitudMaxima);
   Text1->installEventFilter(this);
-  auto boton = [this](const char *nombre, int icono) {
-    auto *b = new QPushButton(this);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setIcon(ui::icono(icono));
-    b->setAutoDefault(false);
-    return b;
-  };
-  BtnAceptar = boton("BtnAceptar", 101);
+  BtnAceptar = ui::boton(this, QStringLiteral("BtnAceptar"), 101);
   BtnAceptar->setDefault(true);
-  btnSalir = boton("btnSalir", 102);
+  btnSalir = ui::boton(this, QStringLiteral("btnSalir"), 102);
   connect(BtnAceptar, &QPushButton::clicked, this, &VerUsuarios::BtnAceptar_Click);
   connect(btnSalir, &QPushButton::clicked, this, &VerUsuarios::btnSalir_Click);
   connect(Flex, &QTableWidget::cellClicked, this, &VerUsuarios::Flex_Click);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QStyle>
 
 namespace ui {
@@ -238,6 +239,14 @@ QIcon icono(int numero) {
   for (int lado : {16, 24, 32, 48, 64, 128})
     i.addPixmap(dibujar(numero, lado));
   return i;
+}
+
+QPushButton *boton(QWidget *padre, const QString &nombre, int numero) {
+  auto *b = new QPushButton(padre);
+  b->setObjectName(nombre);
+  b->setIcon(icono(numero));
+  b->setAutoDefault(false);
+  return b;
 }
 
 } // namespace ui

@@ -7,8 +7,15 @@
 // from the style, so the program carries no picture files of others.
 #include <QIcon>
 
+class QPushButton;
+class QWidget;
+
 namespace ui {
 
 QIcon icono(int numero);
+
+// A push button named `nombre` showing picture `numero`; it does not become
+// the default button by getting the focus (the window chooses its default).
+QPushButton *boton(QWidget *padre, const QString &nombre, int numero);
 
 } // namespace ui
