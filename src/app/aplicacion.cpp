@@ -18,6 +18,10 @@ void Aplicacion::AbrirBasesDatos() {
   CerrarBasesDatos();
   conexion_.abrir(ruta(archivos::kPrincipal), instalacion.claves.principal,
                   ruta(archivos::kUsuarios), instalacion.claves.usuarios);
+  abrirCursores();
+}
+
+void Aplicacion::abrirCursores() {
   tablas_ = std::make_unique<Cursores>(conexion_, ajustes.IdiomaInterfaz);
   const QString indice = Cursores::indiceMateria(ajustes.IdiomaInterfaz);
   if (!indice.isEmpty())
@@ -55,14 +59,15 @@ void Aplicacion::CompactarBiblioteca(const db::Observador &obs) {
     Aplicacion *a;
     ~Fin() { a->QuitarEspera(); }
   } fin{this};
+  // The connection is open again after it, failed or not; the cursors are new.
   try {
     db::compactar(conexion_, instalacion.claves, obs);
   } catch (...) {
     if (conexion_.abierta())
-      AbrirBasesDatos();
+      abrirCursores();
     throw;
   }
-  AbrirBasesDatos();
+  abrirCursores();
 }
 
 db::Reparacion Aplicacion::RepararBiblioteca(const db::Observador &obs) {
@@ -77,10 +82,10 @@ db::Reparacion Aplicacion::RepararBiblioteca(const db::Observador &obs) {
     r = db::reparar(conexion_, instalacion.claves, obs);
   } catch (...) {
     if (conexion_.abierta())
-      AbrirBasesDatos();
+      abrirCursores();
     throw;
   }
-  AbrirBasesDatos();
+  abrirCursores();
   return r;
 }
 

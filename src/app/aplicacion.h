@@ -59,6 +59,9 @@ public:
   ui::RegistroVentanas &ventanas() { return ventanas_; }
 
 private:
+  // The 19 cursors on the open connection, the users cursor on the signed-in user.
+  void abrirCursores();
+
   QString carpeta_;
   Mensajes mensajes_;
   db::Conexion conexion_;
