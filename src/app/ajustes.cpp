@@ -120,8 +120,12 @@ template <typename T> bool real(const Item &it, T &v) {
 template <typename T> QString numeroReal(T v) {
   char buf[64];
   // Plain decimal notation with "." whatever the locale; the shortest digits
-  // that read back as the same value.
+  // that read back as the same value. A value too large or too small for that
+  // in the buffer takes the exponent form (at most 24 characters), which the
+  // reader takes as well.
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  if (r.ec != std::errc())
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general);
   return QString::fromLatin1(buf, int(r.ptr - buf));
 }
 

@@ -174,3 +174,41 @@ TEST(ImprimirRpt, TresTextosVaciosYIdaYVuelta) {
   EXPECT_EQ(b.InformeCarnets, a.InformeCarnets);
   EXPECT_FALSE(archivos::leerImprimir(d.archivo("no.rpt"), b));
 }
+
+// Fixed notation of 1e64 and more does not fit the number buffer: the file got
+// whatever bytes followed, and the next start refused it.
+TEST(DatosRpt, NumerosGrandesYPequenosNoEscribenBasuraYVuelvenIguales) {
+  const double casos[] = {1e63, 1e64, 1e300, -1e300, 1.7976931348623157e308, 1e-300,
+                          5e-324, 0.1, -0.0};
+  for (double v : casos) {
+    prueba::CarpetaTemporal d;
+    const QString r = d.archivo("datos.rpt");
+    Ajustes a = Ajustes::porDefecto(1);
+    a.Reservado2 = v;
+    archivos::escribirDatos(r, a);
+    const QByteArray bytes = leer(r);
+    for (char ch : bytes.left(bytes.size() - 2))
+      ASSERT_TRUE(ch >= ' ' && ch < 0x7f) << v << ": " << bytes.toHex().constData();
+    Ajustes b;
+    const LecturaDatos l = archivos::leerDatos(r, b);
+    ASSERT_EQ(l.estado, EstadoDatos::Correcto) << v << " " << l.error.toStdString();
+    EXPECT_EQ(b.Reservado2, v) << bytes.constData();
+  }
+}
+
+// The bytes Windows-1252 leaves undefined came back as "?" in an item the
+// program writes back without using it.
+TEST(DatosRpt, BytesSinAsignarDeUnDatoNoUsadoVuelvenIguales) {
+  prueba::CarpetaTemporal d;
+  const QString r = d.archivo("datos.rpt");
+  const QByteArray raro = "a\x81\x8d\x8f\x90\x9d\x80z";
+  QByteArray t = k21;
+  t.replace(",\"\",0,1,", ",\"" + raro + "\",0,1,");
+  ASSERT_TRUE(t.contains(raro));
+  escribir(r, t.left(t.size() - 2) + ",\"euros\",\"\",\"Nombre de usuario\",\"\"\r\n");
+  Ajustes a;
+  ASSERT_EQ(archivos::leerDatos(r, a).estado, EstadoDatos::Correcto);
+  archivos::escribirDatos(r, a);
+  EXPECT_TRUE(leer(r).contains(",\"" + raro + "\",0,1,")) << leer(r).toHex().constData();
+  EXPECT_EQ(texto::aCp1252(texto::desdeCp1252(raro)), raro);
+}

@@ -8,8 +8,13 @@ constexpr char16_t kAlto[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+// The five undefined bytes read as the control characters of the same number
+// and are written back as those bytes, so that a value we only pass through
+// keeps them.
+bool sinAsignar(unsigned c) { return c >= 0x80 && c <= 0x9F && kAlto[c - 0x80] == 0; }
+
 int byteDe(char16_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF) || sinAsignar(c))
     return c;
   for (int i = 0; i < 32; ++i)
     if (kAlto[i] != 0 && kAlto[i] == c)
@@ -33,8 +38,8 @@ QString desdeCp1252(const QByteArray &b) {
   out.reserve(b.size());
   for (char ch : b) {
     auto u = static_cast<unsigned char>(ch);
-    if (u >= 0x80 && u <= 0x9F)
-      out.append(kAlto[u - 0x80] ? QChar(kAlto[u - 0x80]) : QChar(0xFFFD));
+    if (u >= 0x80 && u <= 0x9F && !sinAsignar(u))
+      out.append(QChar(kAlto[u - 0x80]));
     else
       out.append(QChar(u));
   }
