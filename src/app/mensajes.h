@@ -24,3 +24,9 @@ public:
 private:
   QHash<int, std::array<QString, 3>> filas_;
 };
+
+// Part k (from 0) of a message that holds several short texts separated by
+// "|"; every language has the same parts.
+inline QString parteMensaje(const QString &texto, int k) {
+  return texto.section(QLatin1Char('|'), k, k);
+}

@@ -82,3 +82,16 @@ TEST(Mensajes, ElFormatoConservaLosBlancosYRechazaLineasSinNumero) {
   EXPECT_EQ(m.faltantes(2), QList<int>{22});
   EXPECT_THROW(Mensajes::desdeTexto("n\tes\tca\tgl\nx\ty\t\t\n"), std::runtime_error);
 }
+
+// A message that holds several short texts has the same parts in each
+// language, or a part asked for by number shows another text.
+TEST(Mensajes, LasPartesSeparadasPorBarraSonLasMismasEnCadaLengua) {
+  const Mensajes m = Mensajes::integrada();
+  for (int n : m.numeros()) {
+    const qsizetype partes = m.texto(1, n).count('|');
+    for (int idioma : {2, 3})
+      EXPECT_EQ(m.texto(idioma, n).count('|'), partes) << n << " idioma " << idioma;
+  }
+  EXPECT_EQ(parteMensaje(QStringLiteral("a|b|c"), 1), "b");
+  EXPECT_EQ(parteMensaje(QStringLiteral("sin partes"), 0), "sin partes");
+}

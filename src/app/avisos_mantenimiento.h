@@ -1,0 +1,28 @@
+#pragma once
+// The short texts about the state of the library's files (repair, compaction,
+// damaged files at start), all parts of one message.
+#include "app/aplicacion.h"
+
+enum class AvisoMantenimiento {
+  SinDanos,
+  Reconstruida,
+  FilasPerdidas,         // %1 rows
+  CopiaGuardada,         // %1 path of the damaged copy
+  DanosEncontrados,      // %1 what the check said
+  CopiaNoGuardada,       // %1 path
+  NoSeSustituye,         // %1 main file, %2 new file
+  CompactadaIncorrecta,  // %1 what the check said
+  CompactadaIncompleta,  // %1 table
+  DanadaAlEmpezar,       // %1 path; a question
+  DanadaSinReparar,      // %1 path
+  Compactada,
+  ImprimirDanado,        // %1 path
+  NadaLegible,           // %1 path
+  TablasPerdidas,        // %1 tables
+};
+
+inline constexpr int kMensajeMantenimiento = 702;
+
+inline QString aviso(const Aplicacion &app, AvisoMantenimiento a) {
+  return parteMensaje(app.TextoMensaje(kMensajeMantenimiento), int(a));
+}
