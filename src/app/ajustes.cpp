@@ -40,7 +40,16 @@ namespace {
 struct Item {
   QString texto;
   bool entreComillas = false;
+  bool sinCerrar = false; // a quote that runs to the end of the file
 };
+
+// Blank lines, trailing blanks and the end-of-file mark that editors add after
+// the last item are no items.
+QByteArray sinCola(QByteArray b) {
+  while (!b.isEmpty() && QByteArrayView(" \t\r\n\x1a").contains(b.back()))
+    b.chop(1);
+  return b;
+}
 
 // Items separated by commas or line ends; a quoted item runs to the next
 // quote, an unquoted one to the next separator without its trailing blanks.
@@ -55,8 +64,10 @@ QList<Item> trocear(const QString &s) {
     Item it;
     if (i < n && s[i] == '"') {
       int fin = s.indexOf('"', i + 1);
-      if (fin < 0)
+      if (fin < 0) {
         fin = n;
+        it.sinCerrar = true;
+      }
       it.texto = s.mid(i + 1, fin - i - 1);
       it.entreComillas = true;
       i = fin + 1;
@@ -131,11 +142,16 @@ template <typename T> QString numeroReal(T v) {
 
 QString comillas(const QString &s) { return '"' + limpiarTexto(s) + '"'; }
 
-void guardar(const QString &ruta, const QString &linea) {
+enum class Acceso { Todos, SoloPropietario };
+
+void guardar(const QString &ruta, const QString &linea, Acceso acceso = Acceso::Todos) {
   QSaveFile f(ruta);
   if (!f.open(QIODevice::WriteOnly))
     throw std::runtime_error(
         QStringLiteral("No se puede escribir %1: %2").arg(ruta, f.errorString()).toStdString());
+  // Set on the new file before it gets any byte or the file's name.
+  if (acceso == Acceso::SoloPropietario)
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
   f.write(texto::aCp1252(linea));
   if (!f.commit())
     throw std::runtime_error(
@@ -164,7 +180,7 @@ LecturaDatos leerDatos(const QString &ruta, Ajustes &a) {
     r.error = f.errorString();
     return r;
   }
-  const QList<Item> items = trocear(texto::desdeCp1252(f.readAll()));
+  const QList<Item> items = trocear(texto::desdeCp1252(sinCola(f.readAll())));
   auto mal = [&](int numero) {
     r.estado = EstadoDatos::Danado;
     r.error = QStringLiteral("el dato %1 (\"%2\") no es válido").arg(numero).arg(items[numero - 1].texto);
@@ -230,14 +246,19 @@ void actualizarDatosAntiguos(const QString &ruta, Ajustes &a) {
   QFile f(ruta);
   if (!f.open(QIODevice::ReadOnly))
     throw std::runtime_error(QStringLiteral("No se puede leer %1").arg(ruta).toStdString());
-  QByteArray viejo = f.readAll();
+  // The old line is kept byte for byte up to its last item; what follows it
+  // is one line end. A last item whose quote was never closed is closed
+  // first, or the new line would become part of it.
+  QByteArray viejo = sinCola(f.readAll());
   f.close();
-  // The old line is kept byte for byte; only a missing line end is added.
-  if (!viejo.endsWith('\n') && !viejo.endsWith('\r'))
-    viejo += "\r\n";
+  const QList<Item> items = trocear(texto::desdeCp1252(viejo));
+  if (!items.isEmpty() && items.back().sinCerrar)
+    viejo += '"';
+  viejo += "\r\n";
   QSaveFile s(ruta);
   if (!s.open(QIODevice::WriteOnly))
     throw std::runtime_error(QStringLiteral("No se puede escribir %1").arg(ruta).toStdString());
+  s.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
   s.write(viejo);
   s.write(texto::aCp1252(QStringLiteral("\"euros\",\"\",\"Nombre de usuario\",\"\"\r\n")));
   if (!s.commit())
@@ -257,7 +278,8 @@ void escribirDatos(const QString &ruta, const Ajustes &a) {
     << comillas(a.EsColegio) << comillas(a.MultaEnDinero) << comillas(QString(a.HayDatosDemo))
     << comillas(a.Moneda) << comillas(a.ServidorSmtp) << comillas(a.NombreBibliotecario)
     << comillas(a.EmailBibliotecario);
-  guardar(ruta, p.join(',') + "\r\n");
+  // It holds the access key's hash: owner-only, like the installation file.
+  guardar(ruta, p.join(',') + "\r\n", Acceso::SoloPropietario);
 }
 
 bool leerImprimir(const QString &ruta, Ajustes &a, QString *error) {
@@ -267,15 +289,16 @@ bool leerImprimir(const QString &ruta, Ajustes &a, QString *error) {
       *error = f.errorString();
     return false;
   }
-  const QList<Item> items = trocear(texto::desdeCp1252(f.readAll()));
-  a.InformeTejuelos = items.value(0).texto;
-  a.InformeCarnets = items.value(1).texto;
-  a.InformeCodigos = items.value(2).texto;
+  const QList<Item> items = trocear(texto::desdeCp1252(sinCola(f.readAll())));
+  // A file of another shape is used not at all: its items may be anything.
   if (items.size() != 3) {
     if (error)
       *error = QStringLiteral("tiene %1 datos y deben ser 3").arg(items.size());
     return false;
   }
+  a.InformeTejuelos = items[0].texto;
+  a.InformeCarnets = items[1].texto;
+  a.InformeCodigos = items[2].texto;
   return true;
 }
 

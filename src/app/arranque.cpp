@@ -1,5 +1,6 @@
 #include "app/arranque.h"
 #include "app/aplicacion.h"
+#include "app/avisos_mantenimiento.h"
 #include "app/contrasenas.h"
 #include "app/frmSplash.h"
 #include "data/datos.h"
@@ -115,7 +116,9 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
     } catch (const std::exception &) {
     }
   }
-  archivos::leerImprimir(app.ruta(archivos::kImprimir), app.ajustes);
+  const QString rutaImprimir = app.ruta(archivos::kImprimir);
+  const bool imprimirDanado =
+      QFile::exists(rutaImprimir) && !archivos::leerImprimir(rutaImprimir, app.ajustes);
 
   // datos.rpt
   const QString rutaDatos = app.ruta(archivos::kDatos);
@@ -171,6 +174,10 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
                .arg(rutaDatos));
     return FinArranque::Error;
   }
+
+  if (imprimirDanado)
+    ui::mensaje(nullptr, aviso(app, AvisoMantenimiento::ImprimirDanado).arg(rutaImprimir), kTitulo,
+                ui::Icono::Exclamacion);
 
   // From here on an error is shown once and the program ends.
   try {

@@ -212,3 +212,93 @@ TEST(DatosRpt, BytesSinAsignarDeUnDatoNoUsadoVuelvenIguales) {
   EXPECT_TRUE(leer(r).contains(",\"" + raro + "\",0,1,")) << leer(r).toHex().constData();
   EXPECT_EQ(texto::aCp1252(texto::desdeCp1252(raro)), raro);
 }
+
+// What editors leave after the last item was taken for a 26th item, and the
+// file was called damaged at every start.
+TEST(DatosRpt, LineaVaciaBlancosOFinDeArchivoTrasElUltimoDatoNoSonDanos) {
+  const QByteArray k25 = k21.left(k21.size() - 2) + ",\"euros\",\"\",\"Nombre de usuario\",\"b@c\"";
+  const QByteArray colas[] = {"\r\n", "\r\n\r\n", "\r\n   \r\n", "  ", "\x1a", "\r\n\x1a", "\n\n", "\r\n\t"};
+  for (const QByteArray &cola : colas) {
+    prueba::CarpetaTemporal d;
+    const QString r = d.archivo("datos.rpt");
+    escribir(r, k25 + cola);
+    Ajustes a;
+    const LecturaDatos l = archivos::leerDatos(r, a);
+    EXPECT_EQ(l.estado, EstadoDatos::Correcto) << cola.toHex().constData() << " " << l.error.toStdString();
+    EXPECT_EQ(a.EmailBibliotecario, "b@c") << cola.toHex().constData();
+  }
+}
+
+// The upgrade appended its line inside a last item whose quote was never
+// closed, or after a blank line: the file then had 24 or 26 items and was
+// damaged at every start.
+TEST(DatosRpt, ActualizarUn21ConComillaAbiertaOLineaVaciaDaUn25) {
+  struct Caso {
+    const char *nombre;
+    QByteArray contenido;
+    QChar demo;
+  } casos[] = {
+      {"comilla sin cerrar", k21.left(k21.size() - 3) + "\r\n", 'S'},
+      {"comilla sin cerrar sin fin de línea", k21.left(k21.size() - 3), 'S'},
+      {"línea vacía detrás", k21 + "\r\n", 'S'},
+      {"fin de archivo detrás", k21 + "\x1a", 'S'},
+  };
+  for (const Caso &c : casos) {
+    prueba::CarpetaTemporal d;
+    const QString r = d.archivo("datos.rpt");
+    escribir(r, c.contenido);
+    Ajustes a;
+    ASSERT_EQ(archivos::leerDatos(r, a).estado, EstadoDatos::Antiguo) << c.nombre;
+    archivos::actualizarDatosAntiguos(r, a);
+    Ajustes b;
+    const LecturaDatos l = archivos::leerDatos(r, b);
+    EXPECT_EQ(l.estado, EstadoDatos::Correcto) << c.nombre << ": " << l.error.toStdString();
+    EXPECT_EQ(b.HayDatosDemo, c.demo) << c.nombre;
+    EXPECT_EQ(b.Moneda, "euros") << c.nombre;
+    EXPECT_EQ(b.NombreBibliotecario, "Nombre de usuario") << c.nombre;
+  }
+}
+
+// datos.rpt holds the access key's hash.
+TEST(DatosRpt, SeEscribeSoloParaSuPropietario) {
+  prueba::CarpetaTemporal d;
+  const QString r = d.archivo("datos.rpt");
+  const auto ajenos = QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther;
+  escribir(r, k21);
+  QFile::setPermissions(r, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  Ajustes a;
+  archivos::leerDatos(r, a);
+  archivos::actualizarDatosAntiguos(r, a);
+  EXPECT_EQ(QFile::permissions(r) & ajenos, 0) << "actualizado";
+  QFile::setPermissions(r, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  archivos::escribirDatos(r, a);
+  EXPECT_EQ(QFile::permissions(r) & ajenos, 0) << "escrito";
+  QFile::remove(r);
+  archivos::escribirDatos(r, a);
+  EXPECT_EQ(QFile::permissions(r) & ajenos, 0) << "nuevo";
+}
+
+// A damaged Imprimir.rpt had its first items used before its count was
+// checked.
+TEST(ImprimirRpt, UnArchivoDanadoNoSeUsaEnNada) {
+  const QByteArray casos[] = {"\"Tj1.rpt\",\"Cnt1.rpt\"\r\n",
+                              "\"Tj1.rpt\",\"Cnt1.rpt\",\"Brc1.rpt\",\"x\"\r\n", ""};
+  for (const QByteArray &c : casos) {
+    prueba::CarpetaTemporal d;
+    const QString r = d.archivo("Imprimir.rpt");
+    escribir(r, c);
+    Ajustes a;
+    a.InformeTejuelos = "antes";
+    QString error;
+    EXPECT_FALSE(archivos::leerImprimir(r, a, &error)) << c.constData();
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(a.InformeTejuelos, "antes") << c.constData();
+    EXPECT_TRUE(a.InformeCarnets.isEmpty()) << c.constData();
+  }
+  // A blank line after the three items is no damage.
+  prueba::CarpetaTemporal d;
+  escribir(d.archivo("Imprimir.rpt"), "\"Tj1.rpt\",\"Cnt1.rpt\",\"Brc1.rpt\"\r\n\r\n");
+  Ajustes a;
+  EXPECT_TRUE(archivos::leerImprimir(d.archivo("Imprimir.rpt"), a));
+  EXPECT_EQ(a.InformeCodigos, "Brc1.rpt");
+}

@@ -16,6 +16,7 @@ struct Inicio {
   prueba::CarpetaTemporal carpeta;
   prueba::Cuadros cuadros;
   int principales = 0;
+  Ajustes ajustes; // as the last start that reached the main window left them
 
   Inicio() { contrasena::usarCosteMinimo(true); }
   FinArranque arrancar(int idioma = 1) {
@@ -24,7 +25,10 @@ struct Inicio {
     Arranque a;
     a.idiomaNuevo = idioma;
     a.carpetaRecursos = QStringLiteral(NORVI_CARPETA_PROGRAMA);
-    a.mostrarPrincipal = [this](Aplicacion &) { ++principales; };
+    a.mostrarPrincipal = [this](Aplicacion &app) {
+      ++principales;
+      ajustes = app.ajustes;
+    };
     return Main(app, a);
   }
   QByteArray leer(const char *archivo) {
@@ -158,6 +162,27 @@ TEST(Arranque, DatosQueFaltanODanadosNoSeTocan) {
       << i.cuadros.vistos[0].texto.toStdString();
   EXPECT_TRUE(i.cuadros.vistos[0].texto.endsWith(partes[1]));
   EXPECT_EQ(i.leer("datos.rpt"), b24);
+}
+
+// A damaged Imprimir.rpt was half used, and nothing was said.
+TEST(Arranque, ImprimirDanadoNoSeUsaYSeDiceEnSuIdioma) {
+  Inicio i;
+  i.instalar(2);
+  i.escribir("Imprimir.rpt", "\"TjA.rpt\",\"CntA.rpt\"\r\n");
+  ASSERT_EQ(i.arrancar(), FinArranque::Seguir);
+  ASSERT_EQ(i.cuadros.vistos.size(), 1);
+  const QString esperado = parteMensaje(Mensajes::integrada().texto(2, 702), 12)
+                               .arg(i.carpeta.archivo("Imprimir.rpt"));
+  EXPECT_EQ(i.cuadros.vistos[0].texto, esperado);
+  EXPECT_TRUE(i.ajustes.InformeTejuelos.isEmpty());
+  EXPECT_TRUE(i.ajustes.InformeCarnets.isEmpty());
+  EXPECT_EQ(i.leer("Imprimir.rpt"), QByteArray("\"TjA.rpt\",\"CntA.rpt\"\r\n"));
+
+  // A missing one is no damage: the three choices are just empty.
+  QFile::remove(i.carpeta.archivo("Imprimir.rpt"));
+  i.cuadros.vistos.clear();
+  ASSERT_EQ(i.arrancar(), FinArranque::Seguir);
+  EXPECT_TRUE(i.cuadros.vistos.isEmpty());
 }
 
 TEST(Arranque, ErrorAlAbrirLasBasesSeMuestraUnaVezSinClaves) {
