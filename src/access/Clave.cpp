@@ -41,7 +41,7 @@ Clave::Clave(Aplicacion &app, QWidget *padre)
   Text2 = new QLineEdit(Frame1);
   Text2->setObjectName(QStringLiteral("Text2"));
   Text2->setEchoMode(QLineEdit::Password);
-  Text2->setMaxLength(contrasena::kLongitudMaxima);
+  Text2->setMaxLength(contrasena::kLongitudClaveAcceso);
   Text2->setValidator(new Mayusculas(Text2));
   Label2->setBuddy(Text2);
   auto *marco = new QVBoxLayout(Frame1);

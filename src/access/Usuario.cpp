@@ -1,6 +1,7 @@
 #include "access/Usuario.h"
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
+#include "app/textos_inicio.h"
 #include "data/datos.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
@@ -227,6 +228,10 @@ void Usuario::BtnAceptar_Click() {
   case perfiles::Resultado::Existe:
     aviso(app_.TextoMensaje(885));
     Text1->setFocus();
+    return;
+  case perfiles::Resultado::ClaveVacia:
+    aviso(app_.TextoParte(inicio::kMensaje, inicio::ContrasenaUsuarioVacia));
+    Text2->setFocus();
     return;
   default:
     break;

@@ -148,6 +148,8 @@ Resultado comprobar(Aplicacion &app, const Perfil &p, bool esNuevo) {
     volverAlUsuarioActual(app);
     if (existe)
       return Resultado::Existe;
+    if (p.clave.isEmpty())
+      return Resultado::ClaveVacia;
   }
   return Resultado::Hecho;
 }

@@ -51,6 +51,7 @@ enum class Resultado {
   Hecho,
   NombreVacio,        // no name typed
   Existe,             // a new profile with a name in use (any letter case)
+  ClaveVacia,         // a new profile without a password of its own
   ClaveAdministrador, // a new profile without the administrator's password
   NoExiste,           // the profile to change or delete is no longer there
   Administrador,      // the administrator's profile is never changed or deleted here
@@ -63,8 +64,9 @@ struct Salida {
   QString error;
 };
 
-// The checks of a save that need no password: the name, and for a new profile
-// that it is not in use.
+// The checks of a save that need no administrator's password: the name, and
+// for a new profile that it is not in use and that it has a password (a
+// profile saved without one would sign in with an empty box).
 Resultado comprobar(Aplicacion &app, const Perfil &p, bool esNuevo);
 // Saves a new profile (`claveAdministrador` must be the administrator's
 // password) or changes the row of p.usuario.

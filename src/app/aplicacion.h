@@ -32,6 +32,8 @@ public:
   void fijarMensajes(Mensajes m) { mensajes_ = std::move(m); }
   // Message n in the interface language.
   QString TextoMensaje(int n) const { return mensajes_.texto(ajustes.IdiomaInterfaz, n); }
+  // Part i of message n (see Mensajes::parte).
+  QString TextoParte(int n, int i) const { return mensajes_.parte(ajustes.IdiomaInterfaz, n, i); }
 
   // Opens both databases and every shared cursor (closing what was open), and
   // puts the users cursor back on the signed-in user.

@@ -32,7 +32,16 @@ QString hash(const QString &secreto) {
   return QString::fromLatin1(out);
 }
 
-bool esHash(const QString &g) { return g.startsWith(QLatin1String("$argon2")); }
+bool esHash(const QString &g) {
+  if (!g.startsWith(QLatin1String("$argon2")))
+    return false;
+  // The library's own reading of the string: -1 when it is not a hash it can
+  // parse (a cut or altered text that only starts like one).
+  iniciar();
+  const QByteArray s = g.toLatin1();
+  return crypto_pwhash_str_needs_rehash(s.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != -1;
+}
 
 bool verificar(const QString &tecleada, const QString &guardada, bool recortar) {
   if (!esHash(guardada)) {

@@ -15,6 +15,9 @@ bool verificar(const QString &tecleada, const QString &guardada, bool recortar =
 
 // The one length limit of every password box.
 inline constexpr int kLongitudMaxima = 64;
+// The access key is shorter: every box that takes it stops at the same
+// character, so the key typed is the key kept.
+inline constexpr int kLongitudClaveAcceso = 10;
 
 // Tests run with the smallest cost the library allows.
 void usarCosteMinimo(bool si);

@@ -39,6 +39,10 @@ QString Mensajes::texto(int idioma, int n) const {
   return it == filas_.constEnd() ? QString() : (*it)[idioma - 1];
 }
 
+QString Mensajes::parte(int idioma, int n, int i) const {
+  return texto(idioma, n).split(QLatin1Char('|')).value(i);
+}
+
 QList<int> Mensajes::numeros() const {
   QList<int> ns = filas_.keys();
   std::sort(ns.begin(), ns.end());

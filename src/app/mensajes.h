@@ -16,6 +16,9 @@ public:
 
   // The text of number n in language 1-3; empty when the table has none.
   QString texto(int idioma, int n) const;
+  // Part i (from 0) of a row that holds several short texts separated by "|";
+  // empty when the row has fewer parts.
+  QString parte(int idioma, int n, int i) const;
   bool contiene(int n) const { return filas_.contains(n); }
   QList<int> numeros() const;
   // Numbers that lack a text in a language where the Spanish has one.

@@ -87,7 +87,7 @@ void Parametros::construir() {
   Label1 = etiqueta(Frame1, "Label1");
   TClave = caja(Frame1, "TClave", 110);
   TClave->setEchoMode(QLineEdit::Password);
-  TClave->setMaxLength(contrasena::kLongitudMaxima);
+  TClave->setMaxLength(contrasena::kLongitudClaveAcceso);
   auto *l1 = new QVBoxLayout(Frame1);
   l1->addWidget(Label1);
   l1->addWidget(TClave);

@@ -4,6 +4,7 @@
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
 #include "app/mensajes.h"
+#include "app/textos_inicio.h"
 #include "data/datos.h"
 #include "platform/db/consulta.h"
 #include "support/app_temporal.h"
@@ -182,6 +183,10 @@ TEST(PerfilesGuardar, NuevoCambiadoYEliminadoConElCursorDeVueltaCadaVez) {
 
 TEST(PerfilesGuardar, NombreVacioAdministradorYElPropioPerfil) {
   Sesion s;
+  // A new profile without a password would sign in with an empty box.
+  EXPECT_EQ(perfiles::guardar(s.app(), nombrado("Luis"), true, "admin").r,
+            perfiles::Resultado::ClaveVacia);
+  EXPECT_TRUE(s.fila("Luis").isEmpty());
   EXPECT_EQ(perfiles::guardar(s.app(), nombrado(""), true, "admin").r,
             perfiles::Resultado::NombreVacio);
   EXPECT_EQ(perfiles::guardar(s.app(), nombrado("   "), true, "admin").r,
@@ -199,7 +204,7 @@ TEST(PerfilesGuardar, NombreVacioAdministradorYElPropioPerfil) {
 
 TEST(PerfilesGuardar, ClaveAntiguaEnClaroSeGuardaComoHash) {
   Sesion s;
-  ASSERT_EQ(perfiles::guardar(s.app(), nombrado("Eva"), true, "admin").r,
+  ASSERT_EQ(perfiles::guardar(s.app(), nombrado("Eva", "x"), true, "admin").r,
             perfiles::Resultado::Hecho);
   s->conexion().Execute("UPDATE usuarios.USUARIOS SET Clave = 'Vieja' WHERE Usuario = 'Eva'");
   ASSERT_EQ(perfiles::guardar(s.app(), nombrado("Eva"), false).r, perfiles::Resultado::Hecho);
@@ -213,7 +218,7 @@ TEST(PerfilesGuardar, UnErrorDelMotorNoEscribeNada) {
   Sesion s;
   s->conexion().Execute("CREATE TRIGGER usuarios.bloqueo BEFORE INSERT ON USUARIOS "
                         "BEGIN SELECT RAISE(ABORT, 'usuarios bloqueados'); END");
-  const perfiles::Salida r = perfiles::guardar(s.app(), nombrado("Ana"), true, "admin");
+  const perfiles::Salida r = perfiles::guardar(s.app(), nombrado("Ana", "x"), true, "admin");
   EXPECT_EQ(r.r, perfiles::Resultado::Error);
   EXPECT_TRUE(r.error.contains("usuarios bloqueados"));
   EXPECT_TRUE(s.fila("Ana").isEmpty());
@@ -345,31 +350,37 @@ TEST(UsuarioVentanas, PerfilCreadoCambiadoYEliminadoPorLasVentanas) {
   EXPECT_EQ(v.cuadros.vistos.size(), 1);
 }
 
-TEST(UsuarioVentanas, NombreVacioOEnUsoYClaveDelAdministradorErronea) {
+// A new profile saved without a password signed in with an empty box.
+TEST(UsuarioVentanas, NombreVacioOEnUsoContrasenaVaciaYClaveDelAdministradorErronea) {
+  const Mensajes m = Mensajes::integrada();
   struct Caso {
     const char *nombre;
-    const char *clave; // the administrator's, when it is asked
-    int esperado;      // message number
+    const char *contrasena; // the new profile's
+    const char *clave;      // the administrator's, when it is asked
+    QString esperado;
+    const char *foco; // the box that gets the focus, when the window says it
   } casos[] = {
-      {"", nullptr, 672},
-      {"administrador", nullptr, 885},
-      {"Pepe", "mala", 26},
+      {"", "x", nullptr, m.texto(1, 672), "Text1"},
+      {"administrador", "x", nullptr, m.texto(1, 885), "Text1"},
+      {"Pepe", "", nullptr, m.parte(1, inicio::kMensaje, inicio::ContrasenaUsuarioVacia), "Text2"},
+      {"Pepe", "x", "mala", m.texto(1, 26), nullptr},
   };
   for (const Caso &c : casos) {
     Ventanas v;
     QPointer<Usuario> u = v.abrir<Usuario>("Usuario", "Intro");
     prueba::teclear(v.hijo<QLineEdit>(u, "Text1"), QString::fromUtf8(c.nombre));
+    prueba::teclear(v.hijo<QLineEdit>(u, "Text2"), QString::fromUtf8(c.contrasena));
     if (c.clave)
       v.cuadros.teclear(QString::fromLatin1(c.clave));
     v.hijo<QPushButton>(u, "BtnAceptar")->click();
     v.asentar();
     ASSERT_FALSE(u.isNull()) << c.nombre;
-    const QString texto = Mensajes::integrada().texto(1, c.esperado);
-    EXPECT_FALSE(texto.isEmpty());
-    EXPECT_EQ(v.cuadros.ultimoTexto(), texto) << c.nombre;
-    if (c.esperado != 26) {
+    EXPECT_FALSE(c.esperado.isEmpty());
+    EXPECT_EQ(v.cuadros.ultimoTexto(), c.esperado) << c.nombre;
+    if (c.foco) {
+      EXPECT_EQ(v.cuadros.vistos.size(), 1) << c.nombre; // the administrator was not asked
       EXPECT_EQ(v.cuadros.vistos.last().titulo, "Norvi32");
-      EXPECT_EQ(u->focusWidget(), v.hijo<QWidget>(u, "Text1"));
+      EXPECT_EQ(u->focusWidget(), v.hijo<QWidget>(u, c.foco));
     }
     EXPECT_EQ(perfiles::usuarios(v.app()), QStringList{"Administrador"});
     delete u.data();

@@ -287,6 +287,19 @@ TEST(Clave, EscCancelaSinContarYUnaClaveEnBlancoSeAceptaConIntro) {
   EXPECT_EQ(p.t->estado.ClaveAceptada, "S");
 }
 
+// The settings window keeps at most 10 characters of a key; the prompt cuts
+// the same typing at the same place, so the whole key typed again is accepted.
+TEST(Clave, UnaClaveDe13CaracteresTecleadaEnteraSeAcepta) {
+  PromptClave p(contrasena::hash("ABCDEFGHIJ"));
+  p.abrir();
+  EXPECT_EQ(p.clave->Text2->maxLength(), 10);
+  prueba::teclear(p.clave->Text2, "abcdefghijklm");
+  EXPECT_EQ(p.clave->Text2->text(), "ABCDEFGHIJ");
+  QTest::keyClick(p.clave->Text2, Qt::Key_Return);
+  EXPECT_EQ(p.t->estado.ClaveAceptada, "S");
+  EXPECT_TRUE(p.cuadros.vistos.isEmpty());
+}
+
 TEST(Clave, PedirClaveEsperaAlCuadroModal) {
   prueba::AppTemporal t;
   prueba::Cuadros cuadros;

@@ -240,6 +240,18 @@ TEST(ParametrosVentana, LoQueSeTecleaEnLasCajas) {
   EXPECT_FLOAT_EQ(v.archivo().MultaDiaria, 0.5f);
 }
 
+// A 13-character key was saved as its first 10 and then refused when typed
+// whole: the box takes no more than the prompt compares.
+TEST(ParametrosVentana, UnaClaveDe13CaracteresSeGuardaComoSeTeclea) {
+  Ventana v;
+  v.poner("TClave", "abcdefghijklm");
+  EXPECT_EQ(v.c("TClave")->text(), "ABCDEFGHIJ");
+  EXPECT_EQ(v.c("TClave")->maxLength(), 10);
+  QTest::keyClick(v.c("TAdulto"), Qt::Key_Return);
+  ASSERT_TRUE(v.cerrada()) << v.cuadros.ultimoTexto().toStdString();
+  EXPECT_TRUE(contrasena::verificar("ABCDEFGHIJ", v.archivo().ClaveAcceso, true));
+}
+
 TEST(ParametrosVentana, FechaDeBajaPreguntadaEnCadaGuardado) {
   for (ui::Respuesta r : {ui::Respuesta::Si, ui::Respuesta::No}) {
     Ventana v;
