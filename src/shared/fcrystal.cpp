@@ -3,7 +3,7 @@
 #include "platform/informes/impresoras.h"
 #include "platform/informes/informe.h"
 #include "platform/informes/pintor.h"
-#include "platform/informes/vista_previa.h"
+#include "platform/vista/vista_previa.h"
 #include "platform/ui/cuadros.h"
 
 #include <QDir>

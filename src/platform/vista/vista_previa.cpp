@@ -1,4 +1,4 @@
-#include "platform/informes/vista_previa.h"
+#include "platform/vista/vista_previa.h"
 #include "platform/informes/error.h"
 #include "platform/informes/impresoras.h"
 #include "platform/informes/pintor.h"
