@@ -20,8 +20,7 @@ TEST(ImprimirMarcados, SinRegistrarElMenuYElBotonVerNoHacianNada) {
     prueba::Sesion s;
     s.t.copiarDelPrograma("Fichados.rpt");
     // The sample data marks two documents.
-    ASSERT_EQ(s.app().conexion().escalar("SELECT count(*) FROM LIBROS WHERE FICH = -1").toInt(),
-              2);
+    ASSERT_EQ(s.app().conexion().escalar("SELECT count(*) FROM LIBROS WHERE FICH = -1").toInt(), 2);
     if (camino == Camino::Menu) {
       s.p->item("mImpr", 6)->trigger();
     } else {

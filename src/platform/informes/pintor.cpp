@@ -3,7 +3,6 @@
 
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <optional>
 
 namespace informes {
@@ -88,13 +87,6 @@ void guardarPdf(const Documento &d, const QString &ruta) {
   w.setCreator(QStringLiteral("Norvi32"));
   w.setPageLayout(disposicion(d));
   pintar(d, w);
-}
-
-void imprimir(const Documento &d, QPrinter &impresora) {
-  impresora.setFullPage(true);
-  impresora.setPageLayout(disposicion(d));
-  impresora.setDocName(d.titulo);
-  pintar(d, impresora);
 }
 
 } // namespace informes
