@@ -5,6 +5,13 @@
 #include <QPdfWriter>
 #include <optional>
 
+// The report engine paints with QtGui alone, so it runs where no widget can:
+// the preview window and the printers live in platform/vista. The build stops
+// here when a widget library reaches this library again.
+#if __has_include(<QWidget>) || __has_include(<QPrinter>)
+#error "norvi_informes must not link Qt Widgets or Qt PrintSupport"
+#endif
+
 namespace informes {
 
 QFont fuenteQt(const Fuente &f) {
