@@ -15,6 +15,7 @@
 #include "main/frmAbout.h"
 #include "main/informes_principal.h"
 #include "settings/Parametros.h"
+#include "shared/fcrystal.h"
 
 void registrarVentanas(Aplicacion &app) {
   auto &r = app.ventanas();
@@ -48,6 +49,7 @@ void registrarVentanas(Aplicacion &app) {
   r.registrarOrden(QStringLiteral("ListadoCDU"), [&app](int indice) {
     principal::ListadoCDU(app, indice, app.ventanas().abierta(QStringLiteral("Principal")));
   });
+  r.registrarOrden(QStringLiteral("ImprimirMarcados"), [&app](int) { ImprimirMarcados(app); });
 }
 
 Principal *mostrarPrincipal(Aplicacion &app, std::unique_ptr<BloqueoBase> bloqueo) {

@@ -1,14 +1,13 @@
 #include "shared/fcrystal.h"
 #include "app/aplicacion.h"
-#include "platform/informes/impresoras.h"
 #include "platform/informes/informe.h"
 #include "platform/informes/pintor.h"
-#include "platform/informes/vista_previa.h"
 #include "platform/ui/cuadros.h"
+#include "platform/vista/impresion.h"
+#include "platform/vista/vista_previa.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPrinter>
 
 namespace {
 
@@ -86,15 +85,9 @@ bool ControlInforme::ejecutar() {
       throw informes::Error(informes::Error::NoSeAbre, nombre, {});
     documento_ = informes::generar(app_.conexion(), pet);
     switch (destino) {
-    case Impresora: {
-      if (informes::numeroImpresoras() == 0)
-        throw informes::Error(informes::Error::SinImpresora, nombre, {});
-      QPrinter p(QPrinter::HighResolution);
-      if (!p.isValid())
-        throw informes::Error(informes::Error::SinImpresora, nombre, {});
-      informes::imprimir(*documento_, p);
+    case Impresora:
+      informes::imprimir(*documento_);
       break;
-    }
     case Archivo:
       informes::guardarPdf(*documento_, archivoPdf);
       break;

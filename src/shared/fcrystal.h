@@ -18,7 +18,7 @@
 // connection; no database key is ever handed to it.
 #include "platform/informes/documento.h"
 #include "platform/informes/formula.h"
-#include "platform/informes/vista_previa.h"
+#include "platform/vista/vista_previa.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // The two shared reports with their real templates, through the preview
 // window to PDF: what a librarian gets on paper.
 #include "ayuda.h"
-#include "platform/informes/vista_previa.h"
+#include "platform/vista/vista_previa.h"
 #include "shared/fcrystal.h"
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"

@@ -1,11 +1,12 @@
 // The report protocol: fresh elements, the reset, the messages of a failed
 // run, and the destinations.
 #include "ayuda.h"
-#include "platform/informes/impresoras.h"
+#include "platform/ui/impresoras.h"
 #include "shared/fcrystal.h"
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -177,12 +178,78 @@ TEST(ProtocoloInformes, DestinoArchivoEImpresora) {
   ASSERT_EQ(cuadros.vistos.size(), 1);
   EXPECT_TRUE(cuadros.vistos[0].texto.contains("sencilla.pdf"));
 
-  if (informes::numeroImpresoras() == 0) {
+  ui::fijarImpresorasPrueba(QStringList{});
+  cuadros.vistos.clear();
+  cr.destino = ControlInforme::Impresora;
+  EXPECT_FALSE(cr.ejecutar());
+  ASSERT_EQ(cuadros.vistos.size(), 1);
+  EXPECT_EQ(cuadros.vistos[0].texto, app.TextoMensaje(844));
+  ui::fijarImpresorasPrueba(std::nullopt);
+}
+
+// Every print went to a default printer while the one picked in the printer
+// setup was read by nobody. The printers here are stand-ins that write
+// <name>.pdf, so the file says which printer a print went to.
+TEST(ProtocoloInformes, SeImprimiaEnLaPredeterminadaYNoEnLaElegida) {
+  enum Via { Destino, BotonDeLaVista };
+  struct Caso {
+    const char *nombre;
+    Via via;
+    QString elegida;                    // picked in the printer setup; empty: none
+    std::optional<QString> enElDialogo; // the preview's print dialog answer; nullopt: cancelled
+    QString esperada;                   // the printer that prints; empty: none
+  } casos[] = {
+      {"sin elegir, la primera", Destino, {}, {}, "Láser"},
+      {"la elegida", Destino, "Etiquetas", {}, "Etiquetas"},
+      {"el diálogo abre en la elegida", BotonDeLaVista, "Etiquetas", "Etiquetas", "Etiquetas"},
+      {"otra en el diálogo, solo esta vez", BotonDeLaVista, "Etiquetas", "Láser", "Láser"},
+      {"diálogo cancelado", BotonDeLaVista, "Etiquetas", std::nullopt, {}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    prueba::AppTemporal a;
+    Aplicacion &app = a.app();
+    escribir(app, "sencilla.rpt", kSencilla);
+    prueba::CarpetaTemporal salida;
+    prueba::Cuadros cuadros;
+    ui::fijarImpresorasPrueba(QStringList{"Láser", "Etiquetas"}, salida.ruta());
+    if (!c.elegida.isEmpty()) {
+      cuadros.responder(ui::Respuesta::Aceptar, c.elegida);
+      ASSERT_TRUE(ui::elegirImpresora(nullptr, "Seleccionar impresora"));
+    }
     cuadros.vistos.clear();
-    cr.destino = ControlInforme::Impresora;
-    EXPECT_FALSE(cr.ejecutar());
-    ASSERT_EQ(cuadros.vistos.size(), 1);
-    EXPECT_EQ(cuadros.vistos[0].texto, app.TextoMensaje(844));
+    ControlInforme &cr = NuevoInforme(app);
+    cr.archivo = "sencilla.rpt";
+    cr.titulo = "Impresa";
+    if (c.via == Destino) {
+      cr.destino = ControlInforme::Impresora;
+      EXPECT_TRUE(cr.ejecutar()) << cuadros.ultimoTexto().toStdString();
+      EXPECT_TRUE(cuadros.vistos.isEmpty()) << cuadros.ultimoTexto().toStdString();
+    } else {
+      ASSERT_TRUE(cr.ejecutar());
+      ASSERT_NE(cr.vista(), nullptr);
+      if (c.enElDialogo)
+        cuadros.responder(ui::Respuesta::Aceptar, *c.enElDialogo);
+      else
+        cuadros.responder(ui::Respuesta::Cancelar);
+      auto *imprimir = cr.vista()->findChild<QAction *>("Imprimir");
+      ASSERT_NE(imprimir, nullptr);
+      imprimir->trigger();
+      ASSERT_EQ(cuadros.vistos.size(), 1);
+      EXPECT_TRUE(cuadros.vistos[0].eligeImpresora);
+      EXPECT_EQ(cuadros.vistos[0].valorInicial, c.elegida);
+      cr.vista()->close();
+    }
+    for (const QString impresora : {"Láser", "Etiquetas"}) {
+      const QString pdf = salida.archivo(impresora + ".pdf");
+      EXPECT_EQ(QFile::exists(pdf), impresora == c.esperada) << impresora.toStdString();
+      if (impresora == c.esperada) {
+        EXPECT_TRUE(prueba::textoPdf(pdf).contains("Platero y yo"));
+      }
+    }
+    // A print elsewhere is for that print only: the choice stays.
+    EXPECT_EQ(ui::impresoraElegida(), c.elegida.isEmpty() ? "Láser" : c.elegida);
+    ui::fijarImpresorasPrueba(std::nullopt);
   }
 }
 

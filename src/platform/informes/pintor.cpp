@@ -3,8 +3,14 @@
 
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <optional>
+
+// The report engine paints with QtGui alone, so it runs where no widget can:
+// the preview window and the printers live in platform/vista. The build stops
+// here when a widget library reaches this library again.
+#if __has_include(<QWidget>) || __has_include(<QPrinter>)
+#error "norvi_informes must not link Qt Widgets or Qt PrintSupport"
+#endif
 
 namespace informes {
 
@@ -88,13 +94,6 @@ void guardarPdf(const Documento &d, const QString &ruta) {
   w.setCreator(QStringLiteral("Norvi32"));
   w.setPageLayout(disposicion(d));
   pintar(d, w);
-}
-
-void imprimir(const Documento &d, QPrinter &impresora) {
-  impresora.setFullPage(true);
-  impresora.setPageLayout(disposicion(d));
-  impresora.setDocName(d.titulo);
-  pintar(d, impresora);
 }
 
 } // namespace informes

@@ -1,6 +1,7 @@
 #pragma once
-// The one render function: a laid-out report drawn on the preview window's
-// printer, on a real printer or into a PDF file.
+// The one render function: a laid-out report drawn on any paged device (the
+// preview window's printer, a real printer, a PDF file). It needs Qt's
+// painting only; printers and their dialogs belong to the preview library.
 #include "platform/informes/documento.h"
 
 #include <QFont>
@@ -8,7 +9,6 @@
 
 class QPainter;
 class QPagedPaintDevice;
-class QPrinter;
 
 namespace informes {
 
@@ -26,7 +26,5 @@ void pintar(const Documento &d, QPagedPaintDevice &dispositivo, int desde = 0, i
 
 // The document as a PDF file; throws Error(Archivo).
 void guardarPdf(const Documento &d, const QString &ruta);
-// On a printer set up by the caller (its page layout is set here).
-void imprimir(const Documento &d, QPrinter &impresora);
 
 } // namespace informes

@@ -1,6 +1,7 @@
 #include "platform/ui/impresoras.h"
 #include "platform/ui/cuadros.h"
 
+#include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -8,24 +9,44 @@
 namespace ui {
 
 namespace {
-std::optional<QStringList> &dePrueba() {
-  static std::optional<QStringList> l;
-  return l;
+struct Prueba {
+  QStringList nombres;
+  QString carpeta;
+};
+std::optional<Prueba> &dePrueba() {
+  static std::optional<Prueba> p;
+  return p;
 }
 QString &elegida() {
   static QString e;
   return e;
 }
+
+// Sets p up for an installed printer by its name.
+void usar(QPrinter &p, const QString &nombre) {
+  if (dePrueba()) {
+    QString archivo = nombre;
+    archivo.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QString carpeta = dePrueba()->carpeta.isEmpty() ? QDir::tempPath() : dePrueba()->carpeta;
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(QDir(carpeta).filePath(archivo + QStringLiteral(".pdf")));
+    return;
+  }
+  p.setPrinterName(nombre);
+}
 } // namespace
 
-void fijarImpresorasPrueba(std::optional<QStringList> nombres) {
-  dePrueba() = std::move(nombres);
+void fijarImpresorasPrueba(std::optional<QStringList> nombres, const QString &carpeta) {
+  if (nombres)
+    dePrueba() = Prueba{std::move(*nombres), carpeta};
+  else
+    dePrueba().reset();
   elegida().clear();
 }
 
 QStringList impresorasInstaladas() {
   if (dePrueba())
-    return *dePrueba();
+    return dePrueba()->nombres;
   return QPrinterInfo::availablePrinterNames();
 }
 
@@ -66,6 +87,34 @@ bool elegirImpresora(QWidget *padre, const QString &titulo) {
     return false;
   elegida() = impresora.printerName();
   return true;
+}
+
+bool usarImpresoraElegida(QPrinter &p) {
+  const QString nombre = impresoraElegida();
+  if (nombre.isEmpty())
+    return false;
+  usar(p, nombre);
+  return true;
+}
+
+bool dialogoImprimir(QWidget *padre, QPrinter &p, int paginas) {
+  if (!usarImpresoraElegida(p))
+    return false;
+  if (hayContestador()) {
+    Cuadro c;
+    c.texto = impresorasInstaladas().join('\n');
+    c.pideTexto = true;
+    c.eligeImpresora = true;
+    c.valorInicial = impresoraElegida();
+    const Contestacion r = contestar(c);
+    if (r.respuesta == Respuesta::Cancelar || !impresorasInstaladas().contains(r.texto))
+      return false;
+    usar(p, r.texto);
+    return true;
+  }
+  QPrintDialog d(&p, padre);
+  d.setMinMax(1, std::max(1, paginas));
+  return d.exec() == QDialog::Accepted;
 }
 
 } // namespace ui

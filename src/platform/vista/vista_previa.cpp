@@ -1,13 +1,12 @@
-#include "platform/informes/vista_previa.h"
+#include "platform/vista/vista_previa.h"
 #include "platform/informes/error.h"
-#include "platform/informes/impresoras.h"
 #include "platform/informes/pintor.h"
 #include "platform/ui/cuadros.h"
+#include "platform/vista/impresion.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
-#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -114,20 +113,8 @@ void VistaPrevia::guardar() {
 }
 
 void VistaPrevia::imprimir() {
-  if (numeroImpresoras() == 0) {
-    ui::mensaje(this, t_.sinImpresora, t_.titulo, ui::Icono::Critico);
-    return;
-  }
-  QPrinter p(QPrinter::HighResolution);
-  p.setPageLayout(disposicion(doc_));
-  QPrintDialog dialogo(&p, this);
-  dialogo.setMinMax(1, doc_.numPaginas());
-  if (dialogo.exec() != QDialog::Accepted)
-    return;
   try {
-    const bool rango = p.printRange() == QPrinter::PageRange;
-    p.setFullPage(true);
-    pintar(doc_, p, rango ? p.fromPage() - 1 : 0, rango ? p.toPage() - 1 : -1);
+    imprimirConDialogo(doc_, this);
   } catch (const Error &) {
     ui::mensaje(this, t_.sinImpresora, t_.titulo, ui::Icono::Critico);
   }
