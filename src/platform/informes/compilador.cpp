@@ -124,7 +124,8 @@ Sql compilarValor(const Nodo &n, Resolutor &r) {
   case Nodo::Tipo::Texto:
     return Sql::valor(n.valor);
   case Nodo::Tipo::Logico:
-    return Sql{n.valor.toBool() ? QStringLiteral("1") : QStringLiteral("0"), {}, {}};
+    // What a yes/no field holds, so that {LIBROS.FICH} = true finds the marked rows.
+    return Sql{n.valor.toBool() ? QStringLiteral("-1") : QStringLiteral("0"), {}, {}};
   case Nodo::Tipo::Campo:
     return r.campo(n);
   case Nodo::Tipo::Formula:

@@ -38,7 +38,8 @@ public:
 
 // As a condition: a value on its own (a yes/no field) is true when not 0.
 Sql compilarCondicion(const Nodo &n, Resolutor &r);
-// As a value: a condition gives 1 or 0.
+// As a value: a condition gives 1 or 0; true and false give -1 and 0, as a
+// yes/no field holds them.
 Sql compilarValor(const Nodo &n, Resolutor &r);
 
 // Dates are stored as "yyyy-mm-dd".

@@ -73,6 +73,13 @@ TEST(LenguajeFormulas, CadaFormaDeSeleccionDaSusFilasYNingunaMas) {
       {"L", "{LIBROS.FICH}", {1, 3}},
       {"S", "{SOCIOS.CARN}", {1, 3}},
       {"L", "not {LIBROS.FICH}", {2, 4, 5}},
+      // true and false are what a yes/no field holds (-1 and 0).
+      {"L", "{LIBROS.FICH} = true", {1, 3}},
+      {"L", "{LIBROS.FICH} = false", {2, 4, 5}},
+      {"L", "{LIBROS.CONS} <> true", {3, 4, 5}},
+      {"L", "{LIBROS.FICH} = true and {LIBROS.CONS} = true", {1}},
+      {"L", "true", {1, 2, 3, 4, 5}},
+      {"L", "false", {}},
       // The hit list of the CDU and subject tabs.
       {"L", "{LIBROS.CONS} and {LIBROS.NUCO} startswith '82'", {1, 2}},
       {"L", "{LIBROS.NUCO} startswith '82'", {1, 2, 5}},
