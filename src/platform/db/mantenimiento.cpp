@@ -143,7 +143,8 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs) {
                      QStringLiteral("CREATE TABLE nueva.\\1"));
         c.Execute(crea);
         try {
-          c.Execute(QStringLiteral("INSERT INTO nueva.%1 SELECT * FROM main.%1").arg(identificador(obj)));
+          c.Execute(
+              QStringLiteral("INSERT INTO nueva.%1 SELECT * FROM main.%1").arg(identificador(obj)));
           ++r.tablasCopiadas;
         } catch (const Error &) {
           // Row by row, keeping every row the damaged file still gives.
