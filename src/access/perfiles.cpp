@@ -183,7 +183,8 @@ Salida guardar(Aplicacion &app, const Perfil &p, bool esNuevo, const QString &cl
     if (!nuevaClave.isEmpty()) {
       u.setCampo(d::Clave, nuevaClave);
     } else if (!esNuevo) {
-      // A password an older program kept in clear is kept as its hash.
+      // A password stored as a plain value (a file written before hashing
+      // existed) is kept as its hash.
       const QString guardada = u.campo(d::Clave).toString();
       if (!guardada.isEmpty() && !contrasena::esHash(guardada))
         u.setCampo(d::Clave, contrasena::hash(guardada));

@@ -42,8 +42,8 @@ void iniciarSesion(Aplicacion &app, const QString &nombre, const QString &clave)
 
   if (contrasena::esHash(u.campo(QStringLiteral("Clave")).toString()))
     return;
-  // A password kept in clear by an older program is hashed now that it is
-  // known. Should the write fail the login still stands, and the next one
+  // A password stored as a plain value (a file written before hashing
+  // existed) is hashed now that it is known. Should the write fail the login still stands, and the next one
   // tries again.
   try {
     db::Transaccion t(app.conexion());

@@ -17,14 +17,14 @@ enum class Comprobacion { NoExiste, ClaveErronea, Correcta };
 
 // Looks the user up in USUARIOS through the shared cursor (index Usuario:
 // letter case does not count in the name) and checks the password (letter
-// case counts): a stored hash against the typed text, an older row's plain
-// password as text; a password with no value matches nothing. The cursor is
+// case counts): a stored hash against the typed text, a plain value as
+// text; a password with no value matches nothing. The cursor is
 // left on the row found.
 Comprobacion comprobarUsuario(Aplicacion &app, const QString &nombre, const QString &clave);
 
 // After a right password: ClaveAceptada "S", UsuarioActual, EsColegio by the
 // stored name ("IES" "S", "BIBLIOTECA" and "USUARIO" "N", in memory only), and
-// an older row's plain password replaced by its hash. The cursor stays on the
+// a password stored as a plain value replaced by its hash. The cursor stays on the
 // user's row.
 void iniciarSesion(Aplicacion &app, const QString &nombre, const QString &clave);
 
@@ -33,7 +33,8 @@ void iniciarSesion(Aplicacion &app, const QString &nombre, const QString &clave)
 void guardarContrasena(Aplicacion &app, const QString &usuario, const QString &nueva);
 
 // The access key typed in Clave against ClaveAcceso: surrounding blanks do not
-// count; a hash or, in an older file, the plain key padded to 10 characters.
+// count; a hash or, in a file written before hashing existed, the plain key
+// padded to 10 characters.
 bool claveAccesoCorrecta(const Ajustes &a, const QString &tecleada);
 
 } // namespace acceso

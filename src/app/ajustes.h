@@ -7,7 +7,7 @@
 struct Ajustes {
   // datos.rpt, in file order.
   int EdadAdulto = 0;
-  QString ClaveAcceso; // the access key's hash, or a plain key of an older file
+  QString ClaveAcceso; // the access key's hash, or a plain value (written before hashing existed)
   QString ClavePrestamo, ClaveRenovacion;
   int DiasPrestamo = 0;
   float MultaDiaria = 0;

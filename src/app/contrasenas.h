@@ -5,11 +5,11 @@
 namespace contrasena {
 
 // The stored form; it starts with "$argon2" and is longer than any key a user
-// types, so it can never be taken for a plain key of an older file.
+// types, so it can never be taken for a plain value.
 QString hash(const QString &secreto);
 bool esHash(const QString &guardada);
-// A stored value that is not a hash is a plain secret of an older file,
-// compared as the older program did (surrounding blanks removed when
+// A stored value that is not a hash is a plain value (a file written before
+// hashing existed), compared as text (surrounding blanks removed when
 // `recortar`).
 bool verificar(const QString &tecleada, const QString &guardada, bool recortar = false);
 

@@ -131,8 +131,8 @@ bool ControlInforme::ejecutar() {
   return false;
 }
 
+// Never shown, so it has no caption.
 FCrystal::FCrystal(Aplicacion &app) : app_(app) {
-  setWindowTitle(QStringLiteral("Están los Crystal Reports"));
   cargar(0);
 }
 

@@ -18,7 +18,7 @@ QString claveGuardada(Aplicacion &app, const QString &usuario) {
 TEST(Sesion, ElNombreNoDistingueMayusculasYLaClaveSi) {
   prueba::AppTemporal t;
   Aplicacion &app = t.app();
-  prueba::agregarUsuario(app, "Pepe", "Secreto", {});      // an older row, in clear
+  prueba::agregarUsuario(app, "Pepe", "Secreto", {});      // a plain value
   prueba::agregarUsuario(app, "SinClave", QVariant(), {}); // no value at all
   prueba::agregarUsuario(app, "Vacia", "", {});
   struct Caso {
@@ -112,7 +112,7 @@ TEST(Sesion, LaClaveDeAccesoSinBlancosAlrededor) {
       {contrasena::hash("CLAVE"), "CLAVE", true},
       {contrasena::hash("CLAVE"), "  CLAVE ", true},
       {contrasena::hash("CLAVE"), "clave", false},
-      {"ABC       ", "ABC", true}, // an older file: the plain key padded to 10
+      {"ABC       ", "ABC", true}, // written before hashing: the plain key padded to 10
       {"ABC       ", " ABC ", true},
       {"ABC       ", "ABD", false},
       {"          ", "", true}, // a blank key of an older file

@@ -47,7 +47,7 @@ TEST(DatosRpt, ArchivoDe21DatosSeActualizaUnaVez) {
   EXPECT_EQ(b.Moneda, "euros");
   EXPECT_EQ(b.NombreBibliotecario, "Nombre de usuario");
   EXPECT_EQ(b.NombreCentro, "IES Sur, Sevilla"); // a comma inside quotes
-  EXPECT_EQ(b.ClaveAcceso, "abc       ");       // an older plain key, kept as read
+  EXPECT_EQ(b.ClaveAcceso, "abc       ");       // a plain value, kept as read
   EXPECT_FLOAT_EQ(b.MultaDiaria, 0.5f);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/db/mantenimiento.h"
 #include "platform/db/consulta.h"
+#include "platform/db/texto_sql.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -49,12 +50,6 @@ QStringList tablasDe(Conexion &c, const QString &esquema) {
   return t;
 }
 
-QString comillas(const QString &id) {
-  QString s = id;
-  s.replace('"', QStringLiteral("\"\""));
-  return '"' + s + '"';
-}
-
 void adjuntar(Conexion &c, const QString &ruta, const QByteArray &clave, const char *como) {
   c.Execute(QStringLiteral("ATTACH DATABASE ?1 AS %1 KEY ?2").arg(QLatin1String(como)),
             {ruta, QString::fromLatin1("x'" + clave + "'")});
@@ -87,9 +82,9 @@ void compactar(Conexion &c, const Claves &k, const Observador &obs) {
     if (ok != "ok")
       throw Error(SQLITE_CORRUPT, QStringLiteral("La copia compactada no es correcta: %1").arg(ok));
     for (const QString &t : tablasDe(c, "main")) {
-      qint64 a = c.escalar(QStringLiteral("SELECT count(*) FROM main.%1").arg(comillas(t)))
+      qint64 a = c.escalar(QStringLiteral("SELECT count(*) FROM main.%1").arg(identificador(t)))
                      .toLongLong();
-      qint64 b = c.escalar(QStringLiteral("SELECT count(*) FROM copia.%1").arg(comillas(t)))
+      qint64 b = c.escalar(QStringLiteral("SELECT count(*) FROM copia.%1").arg(identificador(t)))
                      .toLongLong();
       if (a != b)
         throw Error(SQLITE_CORRUPT,
@@ -148,19 +143,20 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs) {
                      QStringLiteral("CREATE TABLE nueva.\\1"));
         c.Execute(crea);
         try {
-          c.Execute(QStringLiteral("INSERT INTO nueva.%1 SELECT * FROM main.%1").arg(comillas(obj)));
+          c.Execute(
+              QStringLiteral("INSERT INTO nueva.%1 SELECT * FROM main.%1").arg(identificador(obj)));
           ++r.tablasCopiadas;
         } catch (const Error &) {
           // Row by row, keeping every row the damaged file still gives.
           Consulta ids = c.consulta(
-              QStringLiteral("SELECT rowid FROM main.%1 ORDER BY rowid").arg(comillas(obj)));
+              QStringLiteral("SELECT rowid FROM main.%1 ORDER BY rowid").arg(identificador(obj)));
           try {
             for (; !ids.Eof(); ids.MoveNext()) {
               qint64 id = ids.campo(0).toLongLong();
               try {
                 c.Execute(QStringLiteral("INSERT INTO nueva.%1 SELECT * FROM main.%1 WHERE "
                                          "rowid = ?")
-                              .arg(comillas(obj)),
+                              .arg(identificador(obj)),
                           {id});
               } catch (const Error &) {
                 ++r.filasPerdidas;

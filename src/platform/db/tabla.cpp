@@ -1,17 +1,12 @@
 #include "platform/db/tabla.h"
 #include "platform/db/conexion.h"
+#include "platform/db/texto_sql.h"
 
 #include <sqlite3.h>
 
 namespace db {
 
 namespace {
-QString comillas(const QString &id) {
-  QString s = id;
-  s.replace('"', QStringLiteral("\"\""));
-  return '"' + s + '"';
-}
-
 // Steps a cached statement once and resets it, so no read lock outlives the call.
 struct Paso {
   sqlite3_stmt *st;
@@ -37,14 +32,14 @@ Tabla::Tabla(Conexion &c, const QString &tabla) : c_(c) {
   if (tabla_.isEmpty())
     throw Error(TablaDesconocida, QStringLiteral("No se encuentra la tabla %1").arg(tabla));
   sqlite3_stmt *st = c_.preparada(
-      QStringLiteral("PRAGMA %1.table_info(%2)").arg(esquema_, comillas(tabla_)));
+      QStringLiteral("PRAGMA %1.table_info(%2)").arg(esquema_, identificador(tabla_)));
   Paso p{st};
   while (sqlite3_step(st) == SQLITE_ROW)
     columnas_ << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
   MoveFirst();
 }
 
-QString Tabla::ident() const { return esquema_ + '.' + comillas(tabla_); }
+QString Tabla::ident() const { return esquema_ + '.' + identificador(tabla_); }
 
 int Tabla::ordinal(const QString &nombre) const {
   for (int i = 0; i < columnas_.size(); ++i)
@@ -74,7 +69,7 @@ void Tabla::setIndex(const QString &indice) {
   QStringList cols;
   QList<int> pos;
   sqlite3_stmt *st = c_.preparada(
-      QStringLiteral("PRAGMA %1.index_info(%2)").arg(esquema_, comillas(real.toString())));
+      QStringLiteral("PRAGMA %1.index_info(%2)").arg(esquema_, identificador(real.toString())));
   {
     Paso p{st};
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -86,7 +81,7 @@ void Tabla::setIndex(const QString &indice) {
   bool unico = false;
   {
     sqlite3_stmt *lista = c_.preparada(
-        QStringLiteral("PRAGMA %1.index_list(%2)").arg(esquema_, comillas(tabla_)));
+        QStringLiteral("PRAGMA %1.index_list(%2)").arg(esquema_, identificador(tabla_)));
     Paso p{lista};
     while (sqlite3_step(lista) == SQLITE_ROW)
       if (QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(lista, 1))) ==
@@ -109,7 +104,7 @@ void Tabla::setIndex(const QString &indice) {
 QString Tabla::ordenSql(bool desc) const {
   QStringList partes;
   for (const QString &col : colsIndice_)
-    partes << comillas(col) + (desc ? " DESC" : "");
+    partes << identificador(col) + (desc ? " DESC" : "");
   partes << QStringLiteral("rowid") + (desc ? " DESC" : "");
   return partes.join(", ");
 }
@@ -210,9 +205,9 @@ bool Tabla::mover(bool adelante) {
     QVariantList ps;
     for (int i = 0; i < nivel; ++i) {
       if (clave_.value(i).isNull()) {
-        cond << comillas(colsIndice_[i]) + " IS NULL";
+        cond << identificador(colsIndice_[i]) + " IS NULL";
       } else {
-        cond << comillas(colsIndice_[i]) + " = ?";
+        cond << identificador(colsIndice_[i]) + " = ?";
         ps << clave_[i];
       }
     }
@@ -223,7 +218,7 @@ bool Tabla::mover(bool adelante) {
       params << (ps + QVariantList{rowid_});
     } else {
       const QVariant &v = clave_.value(nivel);
-      const QString col = comillas(colsIndice_[nivel]);
+      const QString col = identificador(colsIndice_[nivel]);
       // Empty values sort first.
       if (v.isNull()) {
         if (adelante) {
@@ -303,7 +298,7 @@ void Tabla::Seek(const QString &op, const QVariantList &claves) {
   const int m = claves.size();
   QStringList cols, marcas;
   for (int i = 0; i < m; ++i) {
-    cols << comillas(colsIndice_[i]);
+    cols << identificador(colsIndice_[i]);
     marcas << "?";
   }
   QString izq = m == 1 ? cols[0] : '(' + cols.join(", ") + ')';
@@ -393,7 +388,7 @@ void Tabla::Update() {
   QVariantList ps;
   for (int i = 0; i < columnas_.size(); ++i)
     if (tocado_[i]) {
-      cols << comillas(columnas_[i]);
+      cols << identificador(columnas_[i]);
       ps << buffer_[i];
     }
   qint64 id;

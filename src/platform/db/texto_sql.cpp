@@ -115,6 +115,12 @@ int compararIdioma(std::string_view a, std::string_view b) {
   return r != 0 ? r : comparar(a, b, minuscula);
 }
 
+QString identificador(const QString &nombre) {
+  QString s = nombre;
+  s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
 QString plegado(const QString &s) {
   QByteArray u = s.toUtf8();
   std::string_view v(u.constData(), size_t(u.size()));

@@ -19,6 +19,11 @@ int compararIdioma(std::string_view a, std::string_view b);
 // ordinary character. `escape` (0 for none) makes the next character literal.
 bool coincideLike(std::string_view patron, std::string_view texto, char32_t escape = 0);
 
+// A table, index or column name as SQL must quote it: in double quotes, each
+// double quote inside doubled. Names still come only from fixed lists in code;
+// this keeps one that holds a quote, a blank or a keyword one name.
+QString identificador(const QString &nombre);
+
 // A text as the collation sees it at the first level (no case, no accents):
 // useful for keys in code that must agree with the database.
 QString plegado(const QString &s);

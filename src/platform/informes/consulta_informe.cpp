@@ -1,6 +1,7 @@
 #include "platform/informes/consulta_informe.h"
 #include "platform/db/conexion.h"
 #include "platform/db/consulta.h"
+#include "platform/db/texto_sql.h"
 #include "platform/informes/error.h"
 
 #include <QRegularExpression>
@@ -9,15 +10,7 @@
 
 namespace informes {
 
-namespace {
-
-QString identificador(const QString &n) {
-  QString s = n;
-  s.replace('"', QStringLiteral("\"\""));
-  return '"' + s + '"';
-}
-
-} // namespace
+using db::identificador;
 
 // Fields through the template's tables; formulas through the run's values and
 // the template's definitions. `sinFilas` gives every field as NULL, for the

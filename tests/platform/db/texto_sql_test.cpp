@@ -69,3 +69,29 @@ TEST(Colacion, LaBaseOrdenaYBuscaConElla) {
   EXPECT_EQ(b.c.escalar("SELECT count(*) FROM T WHERE n LIKE ?", {"*[aá]*"}).toInt(), 4);
   EXPECT_EQ(b.c.escalar("SELECT count(*) FROM T WHERE n LIKE ? ESCAPE '!'", {"!*"}).toInt(), 0);
 }
+
+TEST(Identificador, LasComillasDelNombreNoLoCortan) {
+  struct Caso {
+    const char *nombre, *sql;
+  } casos[] = {
+      {"LIBROS", "\"LIBROS\""},
+      {"Mi tabla", "\"Mi tabla\""},
+      {"a\"b", "\"a\"\"b\""},
+      {"\"", "\"\"\"\""},
+      {"x\"; DROP TABLE T; --", "\"x\"\"; DROP TABLE T; --\""},
+      {"Año", "\"Año\""},
+  };
+  for (const Caso &c : casos)
+    EXPECT_EQ(db::identificador(QString::fromUtf8(c.nombre)), QString::fromUtf8(c.sql)) << c.nombre;
+
+  // The engine reads each quoted name back as the one name it is.
+  prueba::BaseTemporal b;
+  b.c.Execute("CREATE TABLE T (n)");
+  for (const Caso &c : casos) {
+    const QString t = db::identificador(QString::fromUtf8(c.nombre));
+    b.c.Execute(QStringLiteral("CREATE TABLE %1 (%1)").arg(t));
+    b.c.Execute(QStringLiteral("INSERT INTO %1 (%1) VALUES (1)").arg(t));
+    EXPECT_EQ(b.c.escalar(QStringLiteral("SELECT count(*) FROM %1").arg(t)).toInt(), 1) << c.nombre;
+  }
+  EXPECT_EQ(b.c.escalar("SELECT count(*) FROM T").toInt(), 0); // still there
+}
