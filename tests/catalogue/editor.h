@@ -5,6 +5,7 @@
 #include "catalogue/ficha.h"
 #include "catalogue/tipos.h"
 #include "catalogue/frmAdaptacion.h"
+#include "circulation/nLibros.h"
 #include "main/sesion_prueba.h"
 #include "platform/db/consulta.h"
 
@@ -34,12 +35,22 @@ struct Editor : Sesion {
   explicit Editor(OpcionesSesion o = sesion()) : Sesion(o) {}
 
   IntroLibros *editor() { return qobject_cast<IntroLibros *>(app().ventanas().abierta("IntroLibros")); }
+  nLibros *prompt() { return qobject_cast<nLibros *>(app().ventanas().abierta("nLibros")); }
   frmAdaptacion *adaptacion() {
     return qobject_cast<frmAdaptacion *>(app().ventanas().abierta("frmAdaptacion"));
   }
   IntroLibros *abrirIntro() {
     p->despacho().mManten_Click(0);
     return editor();
+  }
+  nLibros *abrirPrompt(int item = 1) {
+    p->despacho().mManten_Click(item);
+    return prompt();
+  }
+  // Types a number into the prompt and accepts it.
+  void pedir(const QString &numero) {
+    prompt()->Text1->setText(numero);
+    prompt()->Command1->click();
   }
   QString msg(int n) { return app().TextoMensaje(n); }
   db::Conexion &c() { return app().conexion(); }
