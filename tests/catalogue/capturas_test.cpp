@@ -79,3 +79,33 @@ INSTANTIATE_TEST_SUITE_P(Idiomas, Capturas,
                          });
 
 } // namespace
+
+class CapturasPequenas : public ::testing::TestWithParam<int> {};
+
+TEST_P(CapturasPequenas, PromptYAdaptacionSinRotulosCortados) {
+  const int idioma = GetParam();
+  const QString sufijo = idioma == 1 ? "es" : idioma == 2 ? "ca" : "gl";
+  Editor s(prueba::sesion(true, idioma));
+  nLibros *p = s.abrirPrompt(1);
+  ASSERT_TRUE(p);
+  QTest::qWait(20);
+  EXPECT_TRUE(cortados(p).isEmpty()) << cortados(p).join(" | ").toStdString();
+  // The range label wraps: it must show whole within its height.
+  EXPECT_LE(p->Label1->heightForWidth(p->Label1->width()), p->Label1->height());
+  EXPECT_TRUE(p->grab().save(captura(QStringLiteral("nLibros_%1.png").arg(sufijo))));
+  s.pedir("16");
+  ASSERT_TRUE(s.adaptacion());
+  s.adaptacion()->show();
+  QTest::qWait(20);
+  EXPECT_TRUE(cortados(s.adaptacion()).isEmpty())
+      << cortados(s.adaptacion()).join(" | ").toStdString();
+  EXPECT_TRUE(
+      s.adaptacion()->grab().save(captura(QStringLiteral("frmAdaptacion_%1.png").arg(sufijo))));
+  s.editor()->close();
+  p->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Idiomas, CapturasPequenas, ::testing::Values(1, 2, 3),
+                         [](const auto &i) {
+                           return std::string(i.param == 1 ? "es" : i.param == 2 ? "ca" : "gl");
+                         });

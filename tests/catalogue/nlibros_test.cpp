@@ -56,6 +56,7 @@ TEST(nLibrosModificar, RangoRechazosYEditorConElPromptDetras) {
   // Both ends and a number followed by letters open the editor on that row.
   for (const auto &[texto, numero] : {std::pair{"6", "6"}, {"23", "23"}, {"12abc", "12"}}) {
     s.cuadros.vistos.clear();
+    p->Command1->setFocus(); // the hand-back must bring it to the box
     s.pedir(texto);
     IntroLibros *e = s.editor();
     ASSERT_TRUE(e) << texto;
@@ -72,6 +73,7 @@ TEST(nLibrosModificar, RangoRechazosYEditorConElPromptDetras) {
     borrarPendientes();
     EXPECT_TRUE(p->isEnabled());
     EXPECT_EQ(p->Text1->selectedText(), texto) << "el número, listo para el siguiente";
+    EXPECT_EQ(p->focusWidget(), p->Text1);
     EXPECT_FALSE(s.p->isEnabled());
   }
 }
