@@ -94,6 +94,17 @@ TEST_P(CapturasPequenas, PromptYAdaptacionSinRotulosCortados) {
   EXPECT_LE(p->Label1->heightForWidth(p->Label1->width()), p->Label1->height());
   EXPECT_TRUE(p->grab().save(captura(QStringLiteral("nLibros_%1.png").arg(sufijo))));
   s.pedir("16");
+  IntroLibros *e = s.editor();
+  ASSERT_TRUE(e);
+  // Modify mode: its own buttons, and the references tab of a stored film.
+  for (int pestana : {0, 3}) {
+    e->TabStrip1->setCurrentIndex(pestana);
+    QTest::qWait(5);
+    EXPECT_TRUE(cortados(e).isEmpty()) << pestana << ": " << cortados(e).join(" | ").toStdString();
+    EXPECT_TRUE(e->grab().save(
+        captura(QStringLiteral("IntroLibros_Modif_%1_p%2.png").arg(sufijo).arg(pestana + 1))));
+  }
+  EXPECT_GT(e->List3->count(), 0);
   ASSERT_TRUE(s.adaptacion());
   s.adaptacion()->show();
   QTest::qWait(20);
