@@ -152,8 +152,7 @@ void IntroLibros::construir() {
   Publico = combo(Frame1[f1], QString::fromUtf8("Público"), 4780, 4320, 4115, false);
   Label1[29] = etiqueta(Frame1[f1], QStringLiteral("Label1(29)"), 120, 4740, 4275);
   for (int g = 1; g <= 4; ++g) {
-    Genero[g] =
-        combo(Frame1[f1], QString::fromUtf8("Género(%1)").arg(g), 120, 4980, 4275, true);
+    Genero[g] = combo(Frame1[f1], QString::fromUtf8("Género(%1)").arg(g), 120, 4980, 4275, true);
     Genero[g]->hide();
   }
   Genero[0] = nullptr;
@@ -166,16 +165,16 @@ void IntroLibros::construir() {
   campo(f2, 16, 4160, 690, 3600, 60);
   campo(f2, 17, 7880, 690, 1015, 5);
   campo(f2, 18, kIzquierdaEdicion, kArribaEtiquetaEdicion, 1700, 9);
-  Fotografia = combo(Frame1[f2], QString::fromUtf8("Fotografía"), kIzquierdaEdicion,
-                     kFilaEdicion, 1700, true);
+  Fotografia = combo(Frame1[f2], QString::fromUtf8("Fotografía"), kIzquierdaEdicion, kFilaEdicion,
+                     1700, true);
   Sonido = combo(Frame1[f2], QStringLiteral("Sonido"), kIzquierdaEdicion, kFilaEdicion, 1700, true);
   campo(f2, 19, 2060, kArribaEtiquetaEdicion, 1200, 13);
   campo(f2, 20, 3380, kArribaEtiquetaEdicion, 1500, 20);
   campo(f2, 21, kIzquierdaTamano, kArribaEtiquetaEdicion, 1700, 20);
   LFormato = etiqueta(Frame1[f2], QStringLiteral("LFormato"), kIzquierdaFormatoJunto,
                       kArribaEtiquetaEdicion, 2075);
-  Formato = combo(Frame1[f2], QStringLiteral("Formato"), kIzquierdaTamano, kFilaEdicion, 2075,
-                  false);
+  Formato =
+      combo(Frame1[f2], QStringLiteral("Formato"), kIzquierdaTamano, kFilaEdicion, 2075, false);
   campo(f2, 22, 240, 2130, 4200, 75);
   campo(f2, 23, 4560, 2130, 4335, 150);
   campo(f2, 24, 240, 2850, 3000, 40);
@@ -285,9 +284,8 @@ void IntroLibros::rotular() {
   const struct {
     QPushButton *b;
     int mensaje;
-  } botones[] = {{BtnAceptar, 18},      {BtnSalir, 19},    {BtnOtroLibro, 108},
-                 {BtnReferenciar, 319}, {BtnEliminar, 119}, {BtnBuscar, 118},
-                 {BtnEliminarR, 119}};
+  } botones[] = {{BtnAceptar, 18},   {BtnSalir, 19},   {BtnOtroLibro, 108}, {BtnReferenciar, 319},
+                 {BtnEliminar, 119}, {BtnBuscar, 118}, {BtnEliminarR, 119}};
   for (const auto &b : botones)
     b.b->setText(msg(b.mensaje));
   BtnAnterior->setToolTip(msg(287));
@@ -436,8 +434,8 @@ void IntroLibros::mostrarGenero(int g) {
 void IntroLibros::normalizarGenero() {
   QComboBox *c = Genero[GeneroActivo];
   const QString primera = c->count() > 1 ? c->itemText(1) : QString();
-  const QString t = catalogo::normalizarGenero(app_.conexion(), GeneroActivo, c->currentText(),
-                                               primera);
+  const QString t =
+      catalogo::normalizarGenero(app_.conexion(), GeneroActivo, c->currentText(), primera);
   const int i = c->findText(t, Qt::MatchExactly);
   if (i >= 0)
     c->setCurrentIndex(i);
@@ -584,7 +582,8 @@ void IntroLibros::AsignarLibro() {
   Text[0]->setReadOnly(true);
   ChDesi->setChecked(f.desiderata);
   if (f.adaptacion)
-    if (auto *a = qobject_cast<frmAdaptacion *>(app_.ventanas().abierta(QLatin1String(kAdaptacion)))) {
+    if (auto *a =
+            qobject_cast<frmAdaptacion *>(app_.ventanas().abierta(QLatin1String(kAdaptacion)))) {
       a->Text1->setText(f.adaptacionTitulo);
       a->Text2->setText(f.adaptacionAutor);
     }
@@ -613,7 +612,7 @@ void IntroLibros::MostrarReferencias() {
   auto ajustar = [](QLabel *l, int y) {
     l->move(l->x(), y);
     l->resize(l->width(), l->heightForWidth(l->width()) > 0 ? l->heightForWidth(l->width())
-                                                           : l->sizeHint().height());
+                                                            : l->sizeHint().height());
     return y + l->height();
   };
   LTitulo->setText(texto(1).trimmed());

@@ -32,7 +32,7 @@ public:
   QTabBar *TabStrip1;
   std::array<QGroupBox *, 4> Frame1;
   std::array<QLineEdit *, 26> Text; // Text(0) ... Text(25)
-  QPlainTextEdit *Text26;          // "Text(26)": the contents, several lines
+  QPlainTextEdit *Text26;           // "Text(26)": the contents, several lines
   std::array<QLabel *, 32> Label1;
   std::array<QComboBox *, 5> Genero; // Género(1) ... Género(4); [0] unused
   QComboBox *Combo1, *Combo2, *Publico, *Idioma, *Formato, *Fotografia, *Sonido;

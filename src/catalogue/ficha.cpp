@@ -40,11 +40,10 @@ struct Caja {
   int n;
   const char *campo;
 };
-constexpr Caja kComunes[] = {
-    {1, "TITU"},  {2, "TIT1"},  {3, "AUTO"},  {4, "AUT1"},  {6, "TORI"},  {7, "ADAP"},
-    {8, "TRAD"},  {11, "SIGL"}, {12, "NUCO"}, {13, "LETI"}, {14, "VALO"}, {15, "CIUD"},
-    {16, "EDIT"}, {17, "ANOP"}, {20, "PAGI"}, {22, "COLE"}, {23, "OBSE"}, {24, "UBIC"},
-    {25, "NOTA"}};
+constexpr Caja kComunes[] = {{1, "TITU"},  {2, "TIT1"},  {3, "AUTO"},  {4, "AUT1"},  {6, "TORI"},
+                             {7, "ADAP"},  {8, "TRAD"},  {11, "SIGL"}, {12, "NUCO"}, {13, "LETI"},
+                             {14, "VALO"}, {15, "CIUD"}, {16, "EDIT"}, {17, "ANOP"}, {20, "PAGI"},
+                             {22, "COLE"}, {23, "OBSE"}, {24, "UBIC"}, {25, "NOTA"}};
 
 QString contenido(db::Conexion &c, qint64 nuli) {
   return c.escalar(QStringLiteral("SELECT CONTMEMO FROM CONTENIDO WHERE NULI = ?1"), {nuli})
@@ -58,8 +57,9 @@ QString fechaCorta(const QDate &d) {
 }
 
 QStringList nombres(db::Conexion &c, Lista l) {
-  return columna(c, QStringLiteral("SELECT NOMB FROM %1 ORDER BY NOMB, rowid")
-                        .arg(QLatin1String(def(l).tabla)));
+  return columna(
+      c,
+      QStringLiteral("SELECT NOMB FROM %1 ORDER BY NOMB, rowid").arg(QLatin1String(def(l).tabla)));
 }
 
 QString nombreMenorCodigo(db::Conexion &c, Lista l) {
@@ -80,8 +80,8 @@ QString nombreDeCodigo(db::Conexion &c, Lista l, qint64 codigo) {
 }
 
 QStringList nombresGenero(db::Conexion &c, int grupo) {
-  return columna(c, QStringLiteral("SELECT NOMB FROM GENECINE WHERE TIPO = ?1 ORDER BY NOMB, rowid"),
-                 {grupo});
+  return columna(
+      c, QStringLiteral("SELECT NOMB FROM GENECINE WHERE TIPO = ?1 ORDER BY NOMB, rowid"), {grupo});
 }
 
 QString nombreGenero(db::Conexion &c, int grupo, qint64 codigo) {
@@ -92,8 +92,7 @@ QString nombreGenero(db::Conexion &c, int grupo, qint64 codigo) {
       .toString();
 }
 
-QString normalizarGenero(db::Conexion &c, int grupo, const QString &texto,
-                         const QString &primera) {
+QString normalizarGenero(db::Conexion &c, int grupo, const QString &texto, const QString &primera) {
   bool alguno = false;
   for (db::Consulta q = c.consulta(QStringLiteral("SELECT TIPO, NOMB FROM GENECINE WHERE NOMB = ?1 "
                                                   "ORDER BY NOMB, rowid"),
@@ -146,8 +145,8 @@ Ficha fichaDe(db::Conexion &c, const db::Tabla &l) {
 
   f.adaptacion = f.texto[7] == QLatin1String("S");
   if (f.adaptacion) {
-    db::Consulta q = c.consulta(
-        QStringLiteral("SELECT TITU, AUTO FROM ADAPTACIONES WHERE NULI = ?1"), {nuli});
+    db::Consulta q =
+        c.consulta(QStringLiteral("SELECT TITU, AUTO FROM ADAPTACIONES WHERE NULI = ?1"), {nuli});
     if (!q.Eof()) {
       f.adaptacionTitulo = q.campo(0).toString();
       f.adaptacionAutor = q.campo(1).toString();

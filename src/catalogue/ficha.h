@@ -33,21 +33,20 @@ QString nombreGenero(db::Conexion &c, int grupo, qint64 codigo);
 // the group as stored for a text that names one (letter case aside); the
 // text itself when it names only genres of other groups; `primera` (the
 // first name of the list) when it names no genre at all.
-QString normalizarGenero(db::Conexion &c, int grupo, const QString &texto,
-                         const QString &primera);
+QString normalizarGenero(db::Conexion &c, int grupo, const QString &texto, const QString &primera);
 
 // What the editor shows of one stored document.
 struct Ficha {
   int tipo = 0;
   std::array<QString, 27> texto; // Text(0) ... Text(26)
   bool desiderata = false;
-  int grupo = 0;      // GeneroActivo; 0 for the types without a genre
-  QString genero;     // the name in Género(grupo); empty: the empty entry
+  int grupo = 0;        // GeneroActivo; 0 for the types without a genre
+  QString genero;       // the name in Género(grupo); empty: the empty entry
   bool conFoto = false; // FOTO shown in Fotografía (10) or Sonido (20, 21)
   QString foto;
   bool conFormato = false;
   QString formato, publico, idioma; // empty: the empty entry
-  bool adaptacion = false; // ADAP is exactly "S": the adaptation boxes are loaded
+  bool adaptacion = false;          // ADAP is exactly "S": the adaptation boxes are loaded
   QString adaptacionTitulo, adaptacionAutor;
 };
 

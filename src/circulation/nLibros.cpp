@@ -105,8 +105,9 @@ bool nLibros::eventFilter(QObject *o, QEvent *e) {
 }
 
 void nLibros::rehusar(bool vaciar) {
-  ui::mensaje(this, [this](int n) { return app_.TextoMensaje(n); }, 302, ui::Titulo::Ventana,
-              ui::Icono::Exclamacion);
+  ui::mensaje(
+      this, [this](int n) { return app_.TextoMensaje(n); }, 302, ui::Titulo::Ventana,
+      ui::Icono::Exclamacion);
   if (vaciar)
     Text1->clear();
   Text1->setFocus();

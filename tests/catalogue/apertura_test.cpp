@@ -100,12 +100,12 @@ TEST(AbrirEditor, UnNuevoDocumentoCopiaElUltimoSinSusCodigos) {
   ASSERT_TRUE(e);
   EXPECT_EQ(e->texto(0), QString::number(n + 1));
   const char *esperados[][2] = {
-      {"1", "Abbey Road"}, {"2", "Remaster"}, {"3", "The Beatles"}, {"4", "Martin"},
-      {"5", "Lennon"},     {"6", "Orig"},     {"7", "S"},           {"8", "Emerick"},
-      {"9", "123"},        {"11", "THE"},     {"12", "78"},         {"13", "abb"},
-      {"14", "20"},        {"15", "Londres"}, {"16", "Apple"},      {"17", "1969"},
-      {"18", "2"},         {"19", "1"},       {"20", "47 min"},     {"21", "12"},
-      {"22", "C"},         {"23", "O"},       {"24", "U"},          {"25", "N"},
+      {"1", "Abbey Road"}, {"2", "Remaster"},  {"3", "The Beatles"}, {"4", "Martin"},
+      {"5", "Lennon"},     {"6", "Orig"},      {"7", "S"},           {"8", "Emerick"},
+      {"9", "123"},        {"11", "THE"},      {"12", "78"},         {"13", "abb"},
+      {"14", "20"},        {"15", "Londres"},  {"16", "Apple"},      {"17", "1969"},
+      {"18", "2"},         {"19", "1"},        {"20", "47 min"},     {"21", "12"},
+      {"22", "C"},         {"23", "O"},        {"24", "U"},          {"25", "N"},
       {"26", "Cara A"},    {"10", "10/3/2024"}};
   for (const auto &[i, v] : esperados) {
     EXPECT_EQ(e->texto(QString(i).toInt()), QString::fromUtf8(v)) << "Text(" << i << ")";

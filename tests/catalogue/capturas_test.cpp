@@ -60,10 +60,10 @@ TEST_P(Capturas, CadaTipoEnLasDosPrimerasPestanasSinRotulosCortados) {
       e->TabStrip1->setCurrentIndex(pestana);
       QTest::qWait(5);
       const QStringList c = cortados(e);
-      EXPECT_TRUE(c.isEmpty()) << sufijo.toStdString() << " tipo " << tipo << " pestaña "
-                               << pestana << " corta: " << c.join(" | ").toStdString();
-      EXPECT_TRUE(e->grab().save(
-          captura(QStringLiteral("IntroLibros_%1_tipo%2_p%3.png").arg(sufijo).arg(tipo).arg(pestana + 1))));
+      EXPECT_TRUE(c.isEmpty()) << sufijo.toStdString() << " tipo " << tipo << " pestaña " << pestana
+                               << " corta: " << c.join(" | ").toStdString();
+      EXPECT_TRUE(e->grab().save(captura(
+          QStringLiteral("IntroLibros_%1_tipo%2_p%3.png").arg(sufijo).arg(tipo).arg(pestana + 1))));
     }
   }
   e->close();
@@ -116,7 +116,6 @@ TEST_P(CapturasPequenas, PromptYAdaptacionSinRotulosCortados) {
   p->close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Idiomas, CapturasPequenas, ::testing::Values(1, 2, 3),
-                         [](const auto &i) {
-                           return std::string(i.param == 1 ? "es" : i.param == 2 ? "ca" : "gl");
-                         });
+INSTANTIATE_TEST_SUITE_P(Idiomas, CapturasPequenas, ::testing::Values(1, 2, 3), [](const auto &i) {
+  return std::string(i.param == 1 ? "es" : i.param == 2 ? "ca" : "gl");
+});

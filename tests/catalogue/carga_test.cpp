@@ -92,11 +92,11 @@ struct Carga : ::testing::Test {
 struct CasoCarga {
   qint64 nuli;
   int tipo, soporte, subtipo, grupo;
-  const char *vacias;      // boxes emptied whatever the field holds
-  const char *llenas;      // boxes shown from their field
-  const char *foto;        // the colour or sound box; nullptr: hidden
-  const char *formato;     // "-" hidden, "" empty entry, "F" the document's format
-  const char *genero;      // "" empty entry, "C" / "M" the document's genre
+  const char *vacias;  // boxes emptied whatever the field holds
+  const char *llenas;  // boxes shown from their field
+  const char *foto;    // the colour or sound box; nullptr: hidden
+  const char *formato; // "-" hidden, "" empty entry, "F" the document's format
+  const char *genero;  // "" empty entry, "C" / "M" the document's genre
 };
 
 TEST_F(Carga, CadaTipoMuestraSusCamposYSusCodigosSinElegirNadaPorElDocumento) {
@@ -109,16 +109,11 @@ TEST_F(Carga, CadaTipoMuestraSusCamposYSusCodigosSinElegirNadaPorElDocumento) {
   };
   IntroLibros *e = abrir(101);
   ASSERT_TRUE(e);
-  const QString lleno = "TSABCORIEVZP";
-  auto campo = [&](int i) {
-    const char *m[] = {"", "T", "S", "A", "B", "C", "O", "", "R", "I", "", "", "", "",
-                       "", "", "", "", "E", "V", "", "P", "Z"};
-    // Text(20) PAGI "P", Text(21) TAMA "Z".
-    if (i == 20)
-      return QString("P");
-    if (i == 21)
-      return QString("Z");
-    return QString::fromUtf8(m[i]);
+  // What the fixture's rows hold in each box's field.
+  auto campo = [](int i) {
+    const QMap<int, QString> m{{1, "T"}, {2, "S"},  {3, "A"},  {4, "B"},  {5, "C"},  {6, "O"},
+                               {8, "R"}, {9, "I"},  {18, "E"}, {19, "V"}, {20, "P"}, {21, "Z"}};
+    return m.value(i);
   };
   for (const CasoCarga &c : casos) {
     SCOPED_TRACE(c.nuli);
@@ -132,8 +127,7 @@ TEST_F(Carga, CadaTipoMuestraSusCamposYSusCodigosSinElegirNadaPorElDocumento) {
     EXPECT_EQ(e->Combo1->currentIndex(), c.soporte);
     if (c.subtipo >= 0) {
       EXPECT_EQ(e->Combo2->currentIndex(), c.subtipo);
-    }
-    else
+    } else
       EXPECT_FALSE(visto(e->Combo2));
     for (const QString &i : QString(c.vacias).split(' ', Qt::SkipEmptyParts)) {
       EXPECT_EQ(e->texto(i.toInt()), "") << "Text(" << i.toStdString() << ")";
@@ -151,19 +145,21 @@ TEST_F(Carga, CadaTipoMuestraSusCamposYSusCodigosSinElegirNadaPorElDocumento) {
     }
     if (QString(c.formato) == "-") {
       EXPECT_FALSE(visto(e->Formato));
-    }
-    else {
+    } else {
       EXPECT_TRUE(visto(e->Formato));
       EXPECT_EQ(e->Formato->currentText(), QString(c.formato) == "F" ? nFormato : "");
     }
-    EXPECT_EQ(e->GeneroActivo == c.grupo || c.grupo == 0, true);
+    if (c.grupo) {
+      EXPECT_EQ(e->GeneroActivo, c.grupo);
+    }
     for (int g = 1; g <= 4; ++g) {
       EXPECT_EQ(visto(e->Genero[g]), g == c.grupo) << g;
     }
     if (c.grupo) {
       const QString g(c.genero);
-      EXPECT_EQ(e->Genero[c.grupo]->currentText(),
-                g == "C" ? nGeneroCine : g == "M" ? nGeneroMusica : "");
+      EXPECT_EQ(e->Genero[c.grupo]->currentText(), g == "C"   ? nGeneroCine
+                                                   : g == "M" ? nGeneroMusica
+                                                              : "");
     }
     EXPECT_TRUE(visto(e->BtnAceptar)) << "un código vacío no esconde el botón de guardar";
     EXPECT_EQ(e->Label10->text(), e->texto(1));
@@ -190,7 +186,7 @@ TEST_F(Carga, CadaTipoMuestraSusCamposYSusCodigosSinElegirNadaPorElDocumento) {
   s.situar(104);
   e->AsignarLibro();
   EXPECT_EQ(e->texto(26), "Índice");
-  EXPECT_FALSE(e->ChDesi->isChecked() == false);
+  EXPECT_TRUE(e->ChDesi->isChecked());
   e->close();
 }
 
@@ -231,9 +227,9 @@ TEST(NormalizarGenero, NombreDelGrupoOTextoDeOtroGrupoOPrimeraEntrada) {
   } casos[] = {
       {"compartido", "Compartido"}, // the group's name as stored
       {"COMPARTIDO", "Compartido"},
-      {"Solo Cine", "Solo Cine"},   // only another group's: kept
+      {"Solo Cine", "Solo Cine"}, // only another group's: kept
       {"solo cine", "solo cine"},
-      {"Nada de esto", "PRIMERA"},  // no genre at all: the first entry
+      {"Nada de esto", "PRIMERA"}, // no genre at all: the first entry
       {"", "PRIMERA"},
   };
   for (const auto &k : casos)

@@ -3,8 +3,8 @@
 // catalogue editor and the number prompt as the main menu does.
 #include "catalogue/IntroLibros.h"
 #include "catalogue/ficha.h"
-#include "catalogue/tipos.h"
 #include "catalogue/frmAdaptacion.h"
+#include "catalogue/tipos.h"
 #include "circulation/nLibros.h"
 #include "main/sesion_prueba.h"
 #include "platform/db/consulta.h"
@@ -34,7 +34,9 @@ inline prueba::OpcionesSesion sesion(bool demo = true, int idioma = 1) {
 struct Editor : Sesion {
   explicit Editor(OpcionesSesion o = sesion()) : Sesion(o) {}
 
-  IntroLibros *editor() { return qobject_cast<IntroLibros *>(app().ventanas().abierta("IntroLibros")); }
+  IntroLibros *editor() {
+    return qobject_cast<IntroLibros *>(app().ventanas().abierta("IntroLibros"));
+  }
   nLibros *prompt() { return qobject_cast<nLibros *>(app().ventanas().abierta("nLibros")); }
   frmAdaptacion *adaptacion() {
     return qobject_cast<frmAdaptacion *>(app().ventanas().abierta("frmAdaptacion"));

@@ -16,8 +16,9 @@ TEST(NumeroRegistro, SeLeeHastaDondeEsNumero) {
   const struct {
     const char *texto;
     std::optional<qint64> numero;
-  } casos[] = {{"", 0},       {"abc", 0},   {"12abc", 12}, {"  12", 12},
-               {"23", 23},    {"12.5", std::nullopt},     {"-3", -3}};
+  } casos[] = {{"", 0},      {"abc", 0}, {"12abc", 12},
+               {"  12", 12}, {"23", 23}, {"12.5", std::nullopt},
+               {"-3", -3}};
   for (const auto &c : casos) {
     EXPECT_EQ(circulacion::numeroRegistro(c.texto), c.numero) << c.texto;
   }

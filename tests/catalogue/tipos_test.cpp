@@ -84,11 +84,11 @@ TEST(TiposDocumento, CadaTipoConSusCombosSuGeneroYCadaRotuloCajaAnchoYLimite) {
     auto rotulo = [&](int n) { return cs.value(QStringLiteral("Label1(%1)").arg(n)).mensaje; };
     auto caja = [&](int n) { return cs.value(QStringLiteral("Text(%1)").arg(n)); };
     auto visto = [&](const char *n) { return cs.value(QString::fromUtf8(n)).visible; };
-    const int rotulos[][2] = {
-        {1, c.titulo},   {2, c.subtitulo},  {3, c.autor},        {4, c.segundo},
-        {6, c.original}, {8, c.traductor},  {11, c.sigla},       {15, c.ciudad},
-        {16, c.editorial}, {18, c.edicion}, {20, c.paginas},     {21, c.tamano},
-        {22, c.coleccion}, {23, c.observaciones}};
+    const int rotulos[][2] = {{1, c.titulo},     {2, c.subtitulo},     {3, c.autor},
+                              {4, c.segundo},    {6, c.original},      {8, c.traductor},
+                              {11, c.sigla},     {15, c.ciudad},       {16, c.editorial},
+                              {18, c.edicion},   {20, c.paginas},      {21, c.tamano},
+                              {22, c.coleccion}, {23, c.observaciones}};
     for (const auto &r : rotulos) {
       EXPECT_EQ(rotulo(r[0]), r[1]) << "Label1(" << r[0] << ")";
     }
@@ -171,7 +171,8 @@ TEST(TiposDocumento, UnValorQueNoEsTipoNoCambiaNada) {
     EXPECT_TRUE(ColocarForm(t).isEmpty()) << t;
     EXPECT_EQ(grupoGenero(t), 0) << t;
   }
-  for (const auto &[soporte, subtipo] : {std::pair{0, 3}, {1, 1}, {2, 2}, {4, 1}, {5, 0}, {-1, 0}}) {
+  for (const auto &[soporte, subtipo] :
+       {std::pair{0, 3}, {1, 1}, {2, 2}, {4, 1}, {5, 0}, {-1, 0}}) {
     EXPECT_EQ(tipoDe(soporte, subtipo), -1) << soporte << "/" << subtipo;
   }
 }
