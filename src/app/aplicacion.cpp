@@ -1,11 +1,23 @@
 #include "app/aplicacion.h"
+#include "app/frontera.h"
 
 #include <QApplication>
 #include <QDir>
 
-Aplicacion::Aplicacion(const QString &carpeta) : carpeta_(QDir(carpeta).absolutePath()) {}
+namespace {
+AplicacionQt *frontera() {
+  return dynamic_cast<AplicacionQt *>(QCoreApplication::instance());
+}
+} // namespace
+
+Aplicacion::Aplicacion(const QString &carpeta) : carpeta_(QDir(carpeta).absolutePath()) {
+  if (AplicacionQt *f = frontera())
+    f->atender(this);
+}
 
 Aplicacion::~Aplicacion() {
+  if (AplicacionQt *f = frontera())
+    f->dejar(this);
   ventanas_.cerrarTodas();
   CerrarBasesDatos();
   while (esperas_ > 0)

@@ -3,6 +3,7 @@
 #include "app/aplicacion.h"
 #include "data/datos.h"
 #include "platform/db/consulta.h"
+#include "platform/db/texto_sql.h"
 
 namespace autoridad {
 
@@ -53,10 +54,11 @@ QString filtroGrupo(const DefModo &m, const QString &enlace) {
   return m.tipo ? QStringLiteral(" %1 TIPO = %2").arg(enlace).arg(m.tipo) : QString();
 }
 
-// The first letters of a name compare as capitals, accents kept: "Gé" does not
-// start "ge".
+// The first letters of a name compare as the list is ordered, without case or
+// accents ("Gé" starts "ge", "ñ" does not start "n"), so the run of names that
+// start with the typed letters is one unbroken stretch of the list.
 bool empiezaPor(const QString &nombre, const QString &texto) {
-  return nombre.left(texto.size()).toUpper() == texto.toUpper();
+  return db::plegado(nombre.left(texto.size())) == db::plegado(texto);
 }
 
 } // namespace

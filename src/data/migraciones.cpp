@@ -35,6 +35,10 @@ const QList<Paso> &pasos() {
   static const QList<Paso> p{
       {1, esquema::principalV1, esquema::usuariosV1},
       {2, enlacesUnicos, [] { return QStringList{}; }},
+      // The collation places ñ after n (it was folded to n): the indexes on
+      // names are rebuilt in the new order, or a seek would miss their rows.
+      {3, [] { return QStringList{QStringLiteral("REINDEX IDIOMA")}; },
+       [] { return QStringList{QStringLiteral("REINDEX usuarios.Usuario")}; }},
   };
   return p;
 }

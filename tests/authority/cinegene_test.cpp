@@ -97,9 +97,9 @@ TEST_F(AutoridadVentana, CadaBusquedaMuestraSoloSuTirada) {
                      {"93", "Historia"},
                      {"94", "historia universal"}});
   CineGene *w = abrir("CDU");
-  buscar("ge");
-  EXPECT_EQ(columna(), QStringList({"Geografía", "Geología"}));
-  EXPECT_EQ(columna(1), QStringList({"91", "55"}));
+  buscar("ge"); // accents do not end the run: the list's order ignores them
+  EXPECT_EQ(columna(), QStringList({"Geografía", "Geología", "Géyser"}));
+  EXPECT_EQ(columna(1), QStringList({"91", "55", "551"}));
   EXPECT_TRUE(w->Flex->isEnabled());
   EXPECT_FALSE(visto(w->BtnBuscar));
   // Ready to add a new subject, with its class typed beside it.

@@ -86,12 +86,16 @@ TEST(AutoridadBusqueda, LaTiradaDeLasPrimerasLetrasTerminaEnLaPrimeraQueNoCoinci
                      {"551", "Géyser"},
                      {"796", "Gestos"},
                      {"962", "Gezira"},
-                     {"93", "Historia"}});
+                     {"93", "Historia"},
+                     {"82", "Novela"},
+                     {"57", "Ñandúes"},
+                     {"58", "Orquídeas"}});
   Fichero f = fichero(t.app(), "CDU");
-  // "Géyser" sorts after "Gestos" and starts with "GÉ", not "GE": the run ends
-  // there, and "Gezira" after it is not listed although it matches.
+  // The list's order ignores accents, so "Géyser" stands among the names that
+  // start "ge" and the run ends at "Historia".
   Busqueda b = f.buscar("ge");
-  EXPECT_EQ(nombres(b.filas), QStringList({"Geografía", "geología", "Gestión", "Gestos"}));
+  EXPECT_EQ(nombres(b.filas),
+            QStringList({"Geografía", "geología", "Gestión", "Gestos", "Géyser", "Gezira"}));
   EXPECT_EQ(b.filas[0].codigo, "91");
   EXPECT_TRUE(b.hallada);
 
@@ -101,12 +105,17 @@ TEST(AutoridadBusqueda, LaTiradaDeLasPrimerasLetrasTerminaEnLaPrimeraQueNoCoinci
     bool hallada;
   } casos[] = {
       {"GEO", {"Geografía", "geología"}, true},
+      {"gé", {"Geografía", "geología", "Gestión", "Gestos", "Géyser", "Gezira"}, true},
+      {"géy", {"Géyser"}, true},
       {"hi", {"Historia"}, true},
       {"ar", {"Arte"}, true},
+      {"n", {"Novela"}, true}, // ñ is a letter of its own, after n
+      {"ñ", {"Ñandúes"}, true},
       {"b", {}, true},   // the first subject after "b" does not start with it
       {"zz", {}, false}, // nothing sorts after it
       {"",
-       {"Arte", "Geografía", "geología", "Gestión", "Gestos", "Géyser", "Gezira", "Historia"},
+       {"Arte", "Geografía", "geología", "Gestión", "Gestos", "Géyser", "Gezira", "Historia",
+        "Novela", "Ñandúes", "Orquídeas"},
        true},
   };
   for (const Caso &c : casos) {
@@ -115,6 +124,18 @@ TEST(AutoridadBusqueda, LaTiradaDeLasPrimerasLetrasTerminaEnLaPrimeraQueNoCoinci
     EXPECT_EQ(b.hallada, c.hallada) << c.texto;
     EXPECT_FALSE(b.tablaVacia);
   }
+}
+
+// "ge" listed nothing: the first name at or after it, "Género literario",
+// starts with "GÉ", which a comparison that kept accents took for a stop.
+TEST(AutoridadBusqueda, GeEncuentraGeneroLiterarioAunqueLleveAcento) {
+  auto t = prueba::sinDemo();
+  prueba::clasesCDU(
+      t.app(), "CDU",
+      {{"91", "Geografía"}, {"55", "Geología"}, {"82", "Género literario"}, {"575", "Genética"}});
+  const Busqueda b = fichero(t.app(), "CDU").buscar("ge");
+  EXPECT_EQ(nombres(b.filas),
+            QStringList({"Género literario", "Genética", "Geografía", "Geología"}));
 }
 
 TEST(AutoridadBusqueda, ReferenciasSinDistinguirMayusculas_TablaVaciaDichaComoTal) {

@@ -1,9 +1,11 @@
 #include "base_datos.h"
 #include "data/esquema.h"
+#include "platform/db/texto_sql.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using prueba::BaseMigrada;
 using prueba::BaseTemporal;
@@ -350,4 +352,51 @@ TEST(Esquema, EnlacesRepetidosDeUnArchivoVersion1QuedanEnUnaFilaYNoVuelven) {
         << nuli << "/" << nure;
   EXPECT_THROW(b.c.Execute("INSERT INTO CL_REFE (NULI, NURE) VALUES (7, 2)"), db::Error);
   EXPECT_NO_THROW(b.c.Execute("INSERT INTO CL_REFE (NULI, NURE) VALUES (7, 3)"));
+}
+
+// Files written while the collation still folded ñ to n keep their indexes in
+// that order; under the new order a seek on them missed rows until the
+// migration rebuilt them.
+TEST(Esquema, IndicesDeNombresSeReconstruyenConLaEnieTrasLaN) {
+  BaseTemporal b;
+  // The former rule: ñ compares as n, and only after that as itself.
+  auto antigua = [](void *, int na, const void *a, int nb, const void *bb) {
+    auto plegar = [](const void *p, int n) {
+      return QString::fromUtf8(static_cast<const char *>(p), n)
+          .replace(QChar(0xF1), 'n')
+          .replace(QChar(0xD1), 'N')
+          .toUtf8()
+          .toStdString();
+    };
+    int r = db::compararIdioma(plegar(a, na), plegar(bb, nb));
+    return r != 0 ? r
+                  : db::compararIdioma(std::string_view(static_cast<const char *>(a), size_t(na)),
+                                       std::string_view(static_cast<const char *>(bb), size_t(nb)));
+  };
+  sqlite3_create_collation(b.c.nativa(), db::kColacion, SQLITE_UTF8, nullptr, antigua);
+  for (const QString &s : datos::esquema::principalV1() + datos::esquema::usuariosV1())
+    b.c.Execute(s);
+  b.c.Execute("PRAGMA main.user_version = 1");
+  b.c.Execute("PRAGMA usuarios.user_version = 1");
+  QStringList nombres;
+  for (char l = 'a'; l <= 'z'; ++l)
+    nombres << QStringLiteral("n%1o").arg(l) << QString::fromUtf8("ñ%1o").arg(l);
+  int n = 0;
+  for (const QString &nombre : nombres) {
+    b.c.Execute("INSERT INTO REFERENC (NURE, REFE) VALUES (?, ?)", {++n, nombre});
+    b.c.Execute("INSERT INTO usuarios.USUARIOS (Usuario) VALUES (?)", {nombre});
+  }
+  b.abrir(); // the program's collation again
+
+  auto hallados = [&] {
+    int h = 0;
+    for (const QString &nombre : nombres)
+      h += contar(b.c, "SELECT count(*) FROM REFERENC WHERE REFE = ?", {nombre}) +
+           contar(b.c, "SELECT count(*) FROM usuarios.USUARIOS WHERE Usuario = ?", {nombre});
+    return h;
+  };
+  ASSERT_LT(hallados(), 2 * nombres.size()); // the fixture shows the fault
+  datos::migrar(b.c);
+  EXPECT_EQ(hallados(), 2 * nombres.size());
+  EXPECT_EQ(b.c.escalar("PRAGMA integrity_check").toString(), "ok");
 }

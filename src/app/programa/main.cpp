@@ -2,6 +2,7 @@
 // the executable), where the databases and settings files live.
 #include "app/aplicacion.h"
 #include "app/arranque.h"
+#include "app/frontera.h"
 #include "main/bloqueo.h"
 #include "main/ventanas.h"
 
@@ -10,7 +11,7 @@
 #include <QDir>
 
 int main(int argc, char **argv) {
-  QApplication qapp(argc, argv);
+  AplicacionQt qapp(argc, argv);
   QApplication::setApplicationName("Norvi32");
   QApplication::setApplicationVersion(NORVI_VERSION);
   QCommandLineParser opciones;

@@ -168,8 +168,8 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
   cerrar();
   sqlite3 *db = nullptr;
   QByteArray ruta = QFile::encodeName(principal);
-  int rc = sqlite3_open_v2(ruta.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(ruta.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     QString t = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_close_v2(db);
@@ -216,6 +216,7 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
   rutaPrincipal_ = principal;
   rutaUsuarios_ = usuarios;
   nivel_ = 0;
+  terminada_ = false;
   ++version_;
 }
 
@@ -232,6 +233,7 @@ void Conexion::cerrar() {
   if (nivel_ > 0 && !sqlite3_get_autocommit(db_))
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   nivel_ = 0;
+  terminada_ = false;
   // close_v2 waits for result sets still held by callers to be finalized.
   sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -253,7 +255,19 @@ sqlite3_stmt *Conexion::preparada(const QString &sql) {
   return st;
 }
 
+void Conexion::comprobarTransaccion() {
+  if (nivel_ > 0 && !terminada_ && sqlite3_get_autocommit(db_)) {
+    terminada_ = true;
+    ++version_; // what the cursors read inside it is gone
+  }
+  if (terminada_)
+    throw Error(SQLITE_ABORT,
+                QStringLiteral("El motor de base de datos ha deshecho la transacción; no se ha "
+                               "guardado ningún cambio"));
+}
+
 int Conexion::Execute(const QString &sql, const QVariantList &ps) {
+  comprobarTransaccion();
   sqlite3_stmt *st = preparada(sql);
   struct Reinicio {
     sqlite3_stmt *s;
@@ -267,8 +281,13 @@ int Conexion::Execute(const QString &sql, const QVariantList &ps) {
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
   }
   ++version_;
-  if (rc != SQLITE_DONE)
+  if (rc != SQLITE_DONE) {
+    if (nivel_ > 0 && sqlite3_get_autocommit(db_)) {
+      terminada_ = true; // the engine's own text says why
+    }
     lanzar(db_, rc);
+  }
+  comprobarTransaccion();
   return sqlite3_changes(db_);
 }
 
@@ -277,6 +296,7 @@ Consulta Conexion::consulta(const QString &sql, const QVariantList &ps) {
 }
 
 QVariant Conexion::escalar(const QString &sql, const QVariantList &ps) {
+  comprobarTransaccion();
   sqlite3_stmt *st = preparada(sql);
   struct Reinicio {
     sqlite3_stmt *s;
@@ -299,6 +319,7 @@ qint64 Conexion::ultimoRowid() const { return db_ ? sqlite3_last_insert_rowid(db
 void Conexion::BeginTrans() {
   if (!db_)
     throw Error(SQLITE_MISUSE, QStringLiteral("La base de datos no está abierta"));
+  comprobarTransaccion();
   if (nivel_ == 0)
     ejecutarSimple(db_, "BEGIN IMMEDIATE");
   else
@@ -309,6 +330,7 @@ void Conexion::BeginTrans() {
 void Conexion::CommitTrans() {
   if (nivel_ == 0)
     throw Error(SQLITE_MISUSE, QStringLiteral("No hay ninguna transacción abierta"));
+  comprobarTransaccion();
   if (nivel_ == 1)
     ejecutarSimple(db_, "COMMIT");
   else
@@ -320,6 +342,14 @@ void Conexion::Rollback() {
   if (nivel_ == 0 || !db_)
     return;
   ++version_;
+  if (!terminada_ && sqlite3_get_autocommit(db_))
+    terminada_ = true;
+  if (terminada_) {
+    // Nothing of it is left to undo; the savepoints went with it.
+    if (--nivel_ == 0)
+      terminada_ = false;
+    return;
+  }
   if (nivel_ == 1) {
     --nivel_;
     // The engine may already have rolled back on its own (a full disk).

@@ -47,6 +47,11 @@ public:
 
   // Transactions over both files. Nested calls are savepoints, so a procedure
   // that opens its own transaction can be called from one that already has.
+  //
+  // The engine may end a transaction by itself (a full disk, an interrupt, a
+  // conflict that rolls back): from then on every statement and commit in it
+  // raises Error, so that nothing is written outside it one statement at a
+  // time, until each level opened has been rolled back.
   void BeginTrans();
   void CommitTrans();
   void Rollback();
@@ -64,11 +69,14 @@ public:
 
 private:
   void cerrarSentencias();
+  // Raises Error when a transaction of ours is open but the engine has ended it.
+  void comprobarTransaccion();
 
   sqlite3 *db_ = nullptr;
   QString rutaPrincipal_, rutaUsuarios_;
   QHash<QString, sqlite3_stmt *> cache_;
   int nivel_ = 0;
+  bool terminada_ = false; // the engine ended the open transaction by itself
   quint64 version_ = 0;
 };
 

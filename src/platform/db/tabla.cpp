@@ -31,11 +31,54 @@ Tabla::Tabla(Conexion &c, const QString &tabla) : c_(c) {
   }
   if (tabla_.isEmpty())
     throw Error(TablaDesconocida, QStringLiteral("No se encuentra la tabla %1").arg(tabla));
-  sqlite3_stmt *st = c_.preparada(
-      QStringLiteral("PRAGMA %1.table_info(%2)").arg(esquema_, identificador(tabla_)));
-  Paso p{st};
-  while (sqlite3_step(st) == SQLITE_ROW)
-    columnas_ << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+  sqlite3_stmt *st =
+      c_.preparada(QStringLiteral("PRAGMA %1.table_info(%2)").arg(esquema_, identificador(tabla_)));
+  int columnasClave = 0;
+  bool claveEntera = false;
+  {
+    Paso p{st};
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      columnas_ << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+      if (sqlite3_column_int(st, 5) != 0) {
+        ++columnasClave;
+        claveEntera = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)))
+                          .compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+      }
+    }
+  }
+  // An INTEGER PRIMARY KEY AUTOINCREMENT is the rowid and is never given twice.
+  if (columnasClave == 1 && claveEntera)
+    rowidPropio_ = c_.escalar(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type='table' "
+                                             "AND name = ?1")
+                                  .arg(esquema_),
+                              {tabla_})
+                       .toString()
+                       .contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+  if (!rowidPropio_) {
+    // The narrowest unique index is the row's key.
+    QStringList unicos;
+    {
+      sqlite3_stmt *lista =
+          c_.preparada(QStringLiteral("PRAGMA %1.index_list(%2)").arg(esquema_, identificador(tabla_)));
+      Paso p{lista};
+      while (sqlite3_step(lista) == SQLITE_ROW)
+        if (sqlite3_column_int(lista, 2) != 0)
+          unicos << QString::fromUtf8(
+              reinterpret_cast<const char *>(sqlite3_column_text(lista, 1)));
+    }
+    for (const QString &u : std::as_const(unicos)) {
+      QList<int> pos;
+      sqlite3_stmt *info =
+          c_.preparada(QStringLiteral("PRAGMA %1.index_info(%2)").arg(esquema_, identificador(u)));
+      Paso p{info};
+      while (sqlite3_step(info) == SQLITE_ROW)
+        pos << ordinal(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 2))));
+      if (!pos.isEmpty() && !pos.contains(-1) &&
+          (posUnica_.isEmpty() || pos.size() < posUnica_.size()))
+        posUnica_ = pos;
+    }
+  }
   MoveFirst();
 }
 
@@ -49,11 +92,13 @@ int Tabla::ordinal(const QString &nombre) const {
 }
 
 void Tabla::setIndex(const QString &indice) {
+  refrescar();
   if (indice.isEmpty()) {
     indice_.clear();
     indiceUnico_ = false;
     colsIndice_.clear();
     posIndice_.clear();
+    recolocar();
     return;
   }
   // Index names are unique per database file, so an index that another table
@@ -80,8 +125,8 @@ void Tabla::setIndex(const QString &indice) {
   }
   bool unico = false;
   {
-    sqlite3_stmt *lista = c_.preparada(
-        QStringLiteral("PRAGMA %1.index_list(%2)").arg(esquema_, identificador(tabla_)));
+    sqlite3_stmt *lista =
+        c_.preparada(QStringLiteral("PRAGMA %1.index_list(%2)").arg(esquema_, identificador(tabla_)));
     Paso p{lista};
     while (sqlite3_step(lista) == SQLITE_ROW)
       if (QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(lista, 1))) ==
@@ -92,13 +137,60 @@ void Tabla::setIndex(const QString &indice) {
   indiceUnico_ = unico;
   colsIndice_ = cols;
   posIndice_ = pos;
-  if (actual_)
-    clave_ = [&] {
-      QVariantList k;
-      for (int i : posIndice_)
-        k << fila_.value(i);
-      return k;
-    }();
+  recolocar();
+}
+
+// The place to move on from, under the index now set: the current row, or the
+// one deleted last, which fila_ still holds.
+void Tabla::recolocar() {
+  if (!tieneClave_)
+    return;
+  clave_ = valores(posIndice_, fila_);
+  identidad_ = valores(posIdentidad(), fila_);
+}
+
+QVariantList Tabla::valores(const QList<int> &posiciones, const QVariantList &fila) const {
+  QVariantList v;
+  for (int i : posiciones)
+    v << fila.value(i);
+  return v;
+}
+
+const QList<int> &Tabla::posIdentidad() const {
+  static const QList<int> ninguna;
+  if (rowidPropio_)
+    return ninguna;
+  return posUnica_.isEmpty() ? posIndice_ : posUnica_;
+}
+
+// Whether a row read again by our rowid is still the row we stood on.
+bool Tabla::mismaFila(const QVariantList &fila) const {
+  const QList<int> &pos = posIdentidad();
+  for (int k = 0; k < pos.size(); ++k) {
+    const QVariant &a = identidad_.value(k), &b = fila.value(pos[k]);
+    bool igual;
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+      igual = compararIdioma(a.toString().toUtf8().toStdString(),
+                             b.toString().toUtf8().toStdString()) == 0;
+    else
+      igual = a.isNull() == b.isNull() && (a.isNull() || a == b);
+    if (!igual)
+      return false;
+  }
+  return true;
+}
+
+// "rowid = ? AND key IS ?..." for a write to the row we stand on, so that a
+// row that took its rowid is never written instead of it.
+QString Tabla::condicionIdentidad(QVariantList &ps) const {
+  QStringList cond{QStringLiteral("rowid = ?")};
+  ps << rowid_;
+  const QList<int> &pos = posIdentidad();
+  for (int k = 0; k < pos.size(); ++k) {
+    cond << identificador(columnas_[pos[k]]) + QStringLiteral(" IS ?");
+    ps << identidad_.value(k);
+  }
+  return cond.join(QLatin1String(" AND "));
 }
 
 QString Tabla::ordenSql(bool desc) const {
@@ -109,18 +201,15 @@ QString Tabla::ordenSql(bool desc) const {
   return partes.join(", ");
 }
 
-bool Tabla::cargarPorRowid(qint64 rowid) const {
-  sqlite3_stmt *st =
-      c_.preparada(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(ident()));
+bool Tabla::cargarPorRowid(qint64 rowid, QVariantList &fila) const {
+  sqlite3_stmt *st = c_.preparada(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(ident()));
   Paso p{st};
   sqlite3_bind_int64(st, 1, rowid);
   int rc = sqlite3_step(st);
   if (rc == SQLITE_ROW) {
-    fila_.clear();
+    fila.clear();
     for (int i = 0; i < columnas_.size(); ++i)
-      fila_ << columna(st, i);
-    rowid_ = rowid;
-    version_ = c_.version();
+      fila << columna(st, i);
     return true;
   }
   if (rc != SQLITE_DONE)
@@ -131,10 +220,8 @@ bool Tabla::cargarPorRowid(qint64 rowid) const {
 void Tabla::situar(bool hay) {
   actual_ = hay;
   if (hay) {
-    clave_.clear();
-    for (int i : posIndice_)
-      clave_ << fila_.value(i);
     tieneClave_ = true;
+    recolocar();
   }
 }
 
@@ -162,8 +249,15 @@ bool Tabla::cargarPrimera(const QString &sql, const QVariantList &ps) {
 }
 
 void Tabla::refrescar() const {
-  if (actual_ && version_ != c_.version() && !cargarPorRowid(rowid_))
-    actual_ = false; // deleted behind our back
+  if (!actual_ || version_ == c_.version())
+    return;
+  QVariantList fila;
+  if (cargarPorRowid(rowid_, fila) && mismaFila(fila)) {
+    fila_ = fila;
+    version_ = c_.version();
+  } else {
+    actual_ = false; // deleted behind our back; fila_ keeps it to move on from
+  }
 }
 
 void Tabla::requiereFila() const {
@@ -176,7 +270,8 @@ void Tabla::MoveFirst() {
   modo_ = Modo::Ninguno;
   noMatch_ = false;
   bool hay = cargarPrimera(
-      QStringLiteral("SELECT rowid, * FROM %1 ORDER BY %2 LIMIT 1").arg(ident(), ordenSql(false)), {});
+      QStringLiteral("SELECT rowid, * FROM %1 ORDER BY %2 LIMIT 1").arg(ident(), ordenSql(false)),
+      {});
   bof_ = eof_ = !hay;
 }
 
@@ -184,7 +279,8 @@ void Tabla::MoveLast() {
   modo_ = Modo::Ninguno;
   noMatch_ = false;
   bool hay = cargarPrimera(
-      QStringLiteral("SELECT rowid, * FROM %1 ORDER BY %2 LIMIT 1").arg(ident(), ordenSql(true)), {});
+      QStringLiteral("SELECT rowid, * FROM %1 ORDER BY %2 LIMIT 1").arg(ident(), ordenSql(true)),
+      {});
   bof_ = eof_ = !hay;
 }
 
@@ -287,8 +383,7 @@ void Tabla::MovePrevious() {
 
 void Tabla::Seek(const QString &op, const QVariantList &claves) {
   if (colsIndice_.isEmpty())
-    throw Error(IndiceDesconocido,
-                QStringLiteral("Seek en %1 sin índice establecido").arg(tabla_));
+    throw Error(IndiceDesconocido, QStringLiteral("Seek en %1 sin índice establecido").arg(tabla_));
   if (claves.isEmpty() || claves.size() > colsIndice_.size())
     throw Error(SQLITE_RANGE, QStringLiteral("Número de claves incorrecto para %1").arg(indice_));
   static const QStringList ops{"=", "<", "<=", ">", ">="};
@@ -411,14 +506,24 @@ void Tabla::Update() {
       QStringList sets;
       for (const QString &c : cols)
         sets << c + " = ?";
-      ps << rowid_;
-      c_.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(ident(), sets.join(", ")),
-                 ps);
+      QString donde = condicionIdentidad(ps);
+      if (c_.Execute(
+              QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(ident(), sets.join(", "), donde),
+              ps) == 0) {
+        modo_ = Modo::Ninguno;
+        actual_ = false;
+        throw Error(SinRegistroActual,
+                    QStringLiteral("El registro ya no existe en %1").arg(tabla_));
+      }
     }
   }
   modo_ = Modo::Ninguno;
   ultimoModificado_ = id;
-  bool hay = cargarPorRowid(id);
+  bool hay = cargarPorRowid(id, fila_);
+  if (hay) {
+    rowid_ = id;
+    version_ = c_.version();
+  }
   situar(hay);
   bof_ = eof_ = false;
 }
@@ -427,8 +532,12 @@ void Tabla::Delete() {
   if (modo_ != Modo::Ninguno)
     modo_ = Modo::Ninguno;
   requiereFila();
-  c_.Execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(ident()), {rowid_});
-  actual_ = false; // clave_ and rowid_ stay, so the next move goes on from here
+  QVariantList ps;
+  QString donde = condicionIdentidad(ps);
+  int borradas = c_.Execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(ident(), donde), ps);
+  actual_ = false; // clave_, rowid_ and fila_ stay, so the next move goes on from here
+  if (borradas == 0)
+    throw Error(SinRegistroActual, QStringLiteral("El registro ya no existe en %1").arg(tabla_));
 }
 
 qint64 Tabla::RecordCount() const {
@@ -442,11 +551,12 @@ qint64 Tabla::marcador() const {
 
 void Tabla::irAMarcador(qint64 rowid) {
   modo_ = Modo::Ninguno;
-  if (!cargarPorRowid(rowid))
+  if (!cargarPorRowid(rowid, fila_))
     throw Error(SinRegistroActual, QStringLiteral("El registro ya no existe en %1").arg(tabla_));
+  rowid_ = rowid;
+  version_ = c_.version();
   situar(true);
   bof_ = eof_ = false;
 }
-
 
 } // namespace db

@@ -3,6 +3,11 @@
 // index, seek, test NoMatch, move, read and write fields by name or by ordinal
 // position. Nothing loads the table: every move is one indexed query keyed on
 // the current row's index values and rowid.
+//
+// The engine gives a deleted row's rowid to the next row added when it was the
+// highest, so a rowid alone is no identity. A cursor also remembers the key of
+// its row (the table's unique index, or else the current index) and takes a
+// row with the same rowid and another key for its own row deleted.
 #include "platform/db/error.h"
 
 #include <QStringList>
@@ -38,7 +43,10 @@ public:
   void MovePrevious();
   bool Bof() const { return bof_; }
   bool Eof() const { return eof_; }
-  bool hayActual() const { refrescar(); return actual_; }
+  bool hayActual() const {
+    refrescar();
+    return actual_;
+  }
 
   // After Update of a new row the cursor stands on that row; after Delete it
   // stands nowhere until the next move, which goes on from the deleted row.
@@ -68,9 +76,14 @@ private:
 
   QString ident() const;
   QString ordenSql(bool desc) const;
-  bool cargarPorRowid(qint64 rowid) const;
+  bool cargarPorRowid(qint64 rowid, QVariantList &fila) const;
+  QVariantList valores(const QList<int> &posiciones, const QVariantList &fila) const;
+  const QList<int> &posIdentidad() const;
+  bool mismaFila(const QVariantList &fila) const;
+  QString condicionIdentidad(QVariantList &ps) const;
   bool cargarPrimera(const QString &sql, const QVariantList &ps);
   void situar(bool hay);
+  void recolocar();
   void refrescar() const;
   void requiereFila() const;
   bool mover(bool adelante);
@@ -80,6 +93,11 @@ private:
   QStringList columnas_, colsIndice_;
   QList<int> posIndice_; // ordinal of each index column
   bool indiceUnico_ = false;
+  // The columns that tell one row from another when the rowid may be reused:
+  // the table's unique index; empty when there is none (the current index's
+  // columns stand in) or when the rowid is itself a key never given twice.
+  QList<int> posUnica_;
+  bool rowidPropio_ = false;
 
   mutable bool actual_ = false; // a row is current
   bool bof_ = false, eof_ = false;
@@ -89,6 +107,7 @@ private:
   mutable QVariantList fila_;
   mutable quint64 version_ = 0;
   QVariantList clave_; // index values of the row we stand on (or stood on)
+  QVariantList identidad_; // values at posIdentidad() of that row
   qint64 ultimoModificado_ = 0;
 
   Modo modo_ = Modo::Ninguno;

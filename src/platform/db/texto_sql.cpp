@@ -32,6 +32,8 @@ char32_t leer(std::string_view s, size_t &i) {
   return c;
 }
 
+constexpr char32_t kEnie = 0xF1; // ñ
+
 // Case folding and accent removal for the Latin letters, computed once from
 // Qt's Unicode tables; other scripts only fold case.
 struct Tablas {
@@ -43,7 +45,8 @@ struct Tablas {
       minuscula[c] = m;
       char32_t b = m;
       QString d = QChar(char16_t(m)).decomposition();
-      if (!d.isEmpty() && QChar(char16_t(m)).decompositionTag() == QChar::Canonical)
+      // ñ is a letter of its own in Spanish and Galician, not an accented n.
+      if (!d.isEmpty() && QChar(char16_t(m)).decompositionTag() == QChar::Canonical && m != kEnie)
         b = QChar::toCaseFolded(char32_t(d.at(0).unicode()));
       base[c] = b;
     }
@@ -68,6 +71,13 @@ inline char32_t base(char32_t c) {
   if (c < 0x250)
     return tablas().base[c];
   return QChar::toCaseFolded(c);
+}
+
+// The first-level weight: the letter without case or accent, with ñ between
+// n and o as the dictionaries place it.
+inline char32_t primario(char32_t c) {
+  char32_t b = base(c);
+  return b == kEnie ? char32_t('n') * 2 + 1 : b * 2;
 }
 
 int comparar(std::string_view a, std::string_view b, char32_t (*f)(char32_t)) {
@@ -111,7 +121,7 @@ bool enClase(std::string_view p, const Clase &k, char32_t c) {
 } // namespace
 
 int compararIdioma(std::string_view a, std::string_view b) {
-  int r = comparar(a, b, base);
+  int r = comparar(a, b, primario);
   return r != 0 ? r : comparar(a, b, minuscula);
 }
 

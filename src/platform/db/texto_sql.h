@@ -10,8 +10,9 @@ namespace db {
 // Name of the collation that every name and title column is declared with.
 inline constexpr const char *kColacion = "IDIOMA";
 
-// Orders like a dictionary: first by letters without accents or case, then
-// accents, and a difference of case alone is equality.
+// Orders like a dictionary: first by letters without accents or case (ñ is a
+// letter of its own, after n), then accents, and a difference of case alone is
+// equality.
 int compararIdioma(std::string_view a, std::string_view b);
 
 // Patterns as the system writes them: * any run, ? one character, # one digit,
@@ -24,8 +25,11 @@ bool coincideLike(std::string_view patron, std::string_view texto, char32_t esca
 // this keeps one that holds a quote, a blank or a keyword one name.
 QString identificador(const QString &nombre);
 
-// A text as the collation sees it at the first level (no case, no accents):
-// useful for keys in code that must agree with the database.
+// A text as the collation sees it at the first level (no case, no accents, ñ
+// kept apart from n): useful for keys in code that must agree with the
+// database. Two folded texts are equal exactly when the collation's first level
+// finds them equal; order them with compararIdioma, not by code point, since ñ
+// comes before o.
 QString plegado(const QString &s);
 
 } // namespace db

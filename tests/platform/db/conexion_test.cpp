@@ -2,7 +2,10 @@
 #include "platform/db/consulta.h"
 
 #include <QProcess>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sqlite3.h>
 
 using prueba::BaseTemporal;
 
@@ -99,5 +102,56 @@ TEST(Conexion, ErrorDelMotorLlevaSuTexto) {
     FAIL();
   } catch (const db::Error &e) {
     EXPECT_TRUE(e.texto().contains("NoExiste"));
+  }
+}
+
+// The engine ends a transaction by itself on some errors. A procedure that
+// catches the error and goes on must not see its later writes committed one
+// by one outside the transaction it believes open.
+TEST(Conexion, TransaccionTerminadaPorElMotorNoSigueEscribiendoSinElla) {
+  struct Caso {
+    const char *nombre;
+    std::function<void(db::Conexion &)> provocar;
+  } casos[] = {
+      {"conflicto que deshace",
+       [](db::Conexion &c) { c.Execute("INSERT OR ROLLBACK INTO T (n) VALUES (1)"); }},
+      {"interrupcion",
+       [](db::Conexion &c) {
+         sqlite3_progress_handler(
+             c.nativa(), 1, [](void *) { return 1; }, nullptr);
+         struct Fin {
+           sqlite3 *db;
+           ~Fin() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+         } fin{c.nativa()};
+         c.Execute("UPDATE T SET x = 'interrumpido'");
+       }},
+  };
+  for (int anidada = 0; anidada < 2; ++anidada) {
+    for (const Caso &caso : casos) {
+      BaseTemporal b;
+      b.c.Execute("CREATE TABLE T (n INTEGER UNIQUE, x TEXT)");
+      b.c.Execute("INSERT INTO T (n) VALUES (1)");
+      {
+        db::Transaccion fuera(b.c);
+        b.c.Execute("INSERT INTO T (n) VALUES (2)");
+        std::optional<db::Transaccion> dentro;
+        if (anidada)
+          dentro.emplace(b.c);
+        EXPECT_THROW(caso.provocar(b.c), db::Error) << caso.nombre;
+        EXPECT_THROW(b.c.Execute("INSERT INTO T (n) VALUES (3)"), db::Error) << caso.nombre;
+        EXPECT_THROW(b.c.BeginTrans(), db::Error) << caso.nombre;
+        if (dentro) {
+          EXPECT_THROW(dentro->confirmar(), db::Error) << caso.nombre;
+        }
+        EXPECT_THROW(fuera.confirmar(), db::Error) << caso.nombre;
+      }
+      EXPECT_EQ(b.c.nivelTransaccion(), 0) << caso.nombre;
+      EXPECT_EQ(b.c.escalar("SELECT group_concat(n) FROM T").toString(), "1") << caso.nombre;
+      // Once every level is rolled back the connection works as before.
+      db::Transaccion t(b.c);
+      b.c.Execute("INSERT INTO T (n) VALUES (4)");
+      t.confirmar();
+      EXPECT_EQ(b.c.escalar("SELECT count(*) FROM T").toInt(), 2) << caso.nombre;
+    }
   }
 }

@@ -9,7 +9,8 @@ namespace {
 // order differs from the index order.
 struct Catalogo : prueba::BaseTemporal {
   Catalogo() {
-    c.Execute("CREATE TABLE LIBROS (NULI INTEGER, TITU TEXT COLLATE IDIOMA, DESI INTEGER DEFAULT 0)");
+    c.Execute(
+        "CREATE TABLE LIBROS (NULI INTEGER, TITU TEXT COLLATE IDIOMA, DESI INTEGER DEFAULT 0)");
     c.Execute("CREATE UNIQUE INDEX Registro ON LIBROS (NULI)");
     c.Execute("CREATE INDEX Titulos ON LIBROS (TITU)");
     c.Execute("CREATE TABLE OTRA (NULI INTEGER)");
@@ -56,8 +57,8 @@ TEST(Tabla, SeekConCadaComparacion) {
     const char *op;
     int clave;
     int esperado; // 0: no match
-  } casos[] = {{"=", 20, 20}, {"=", 21, 0},  {">=", 21, 30}, {">", 30, 40}, {">", 40, 0},
-               {"<", 20, 10}, {"<=", 20, 20}, {"<", 5, 0},   {"<=", 99, 40}};
+  } casos[] = {{"=", 20, 20}, {"=", 21, 0},   {">=", 21, 30}, {">", 30, 40}, {">", 40, 0},
+               {"<", 20, 10}, {"<=", 20, 20}, {"<", 5, 0},    {"<=", 99, 40}};
   for (const Caso &c : casos) {
     t.Seek(c.op, c.clave);
     EXPECT_EQ(t.NoMatch(), c.esperado == 0) << c.op << c.clave;
@@ -167,4 +168,78 @@ TEST(Tabla, IndiceUnicoConValoresVaciosRecorreCadaFila) {
   for (t.MoveFirst(); !t.Eof(); t.MoveNext())
     vistos << t.campo("NULI").toString() + t.campo("TITU").toString().left(1);
   EXPECT_EQ(vistos, (QStringList{"a", "b", "5Z", QString::fromUtf8("10á"), "20M", "30M", "40"}));
+}
+
+// The engine gives the highest rowid again after that row is deleted: a cursor
+// on it must not take the next row added for its own, whatever its index.
+TEST(Tabla, FilaBorradaYSuRowidReusadoNoEsLaFilaDelCursor) {
+  struct Caso {
+    const char *tabla, *indice;
+  } casos[] = {{"LIBROS", ""}, {"LIBROS", "Registro"}, {"LIBROS", "Titulos"}, {"OTRA", "Registro"}};
+  for (const Caso &caso : casos) {
+    Catalogo b;
+    b.c.Execute("INSERT INTO OTRA (NULI) VALUES (1), (2), (5)");
+    db::Tabla t(b.c, caso.tabla);
+    t.setIndex(caso.indice);
+    t.MoveLast();
+    if (t.campo("NULI").toInt() != 5) {
+      t.setIndex("");
+      t.MoveLast(); // the last row added, whose rowid is the highest
+    }
+    ASSERT_EQ(t.campo("NULI").toInt(), 5) << caso.tabla << caso.indice;
+    const qint64 rowid = t.marcador();
+    b.c.Execute(QStringLiteral("DELETE FROM %1 WHERE NULI = 5").arg(caso.tabla));
+    b.c.Execute(QStringLiteral("INSERT INTO %1 (NULI) VALUES (99)").arg(caso.tabla));
+    ASSERT_EQ(b.c.escalar(QStringLiteral("SELECT rowid FROM %1 WHERE NULI = 99").arg(caso.tabla))
+                  .toLongLong(),
+              rowid); // the fixture really reuses the rowid
+    EXPECT_FALSE(t.hayActual()) << caso.tabla << caso.indice;
+    EXPECT_THROW(t.campo("NULI"), db::Error) << caso.tabla << caso.indice;
+    EXPECT_THROW(t.Edit(), db::Error) << caso.tabla << caso.indice;
+    EXPECT_THROW(t.Delete(), db::Error) << caso.tabla << caso.indice;
+    EXPECT_EQ(b.c.escalar(QStringLiteral("SELECT count(*) FROM %1 WHERE NULI = 99").arg(caso.tabla))
+                  .toInt(),
+              1);
+  }
+}
+
+// Another program on the same files deletes the row and adds one: this
+// connection has not noticed, but its writes must not land on the newcomer.
+TEST(Tabla, EscrituraNoCaeEnLaFilaQueTomoSuRowid) {
+  Catalogo b;
+  db::Tabla t(b.c, "LIBROS");
+  t.setIndex("Registro");
+  t.Seek("=", 5); // the last row added
+  ASSERT_FALSE(t.NoMatch());
+  db::Conexion otra;
+  otra.abrir(b.principal(), b.kp, b.usuarios(), b.ku);
+  otra.Execute("DELETE FROM LIBROS WHERE NULI = 5");
+  otra.Execute("INSERT INTO LIBROS (NULI, TITU) VALUES (99, 'Ajeno')");
+  t.Edit();
+  t.setCampo("TITU", "Mío");
+  EXPECT_THROW(t.Update(), db::Error);
+  EXPECT_FALSE(t.hayActual());
+  t.Seek("=", 99);
+  EXPECT_EQ(t.campo("TITU").toString(), "Ajeno");
+  otra.Execute("DELETE FROM LIBROS WHERE NULI = 99");
+  otra.Execute("INSERT INTO LIBROS (NULI, TITU) VALUES (98, 'Otro ajeno')");
+  EXPECT_THROW(t.Delete(), db::Error);
+  EXPECT_EQ(otra.escalar("SELECT count(*) FROM LIBROS WHERE NULI = 98").toInt(), 1);
+}
+
+TEST(Tabla, CambiarDeIndiceTrasBorrarSigueDesdeLaFilaBorrada) {
+  Catalogo b;
+  db::Tabla t(b.c, "LIBROS");
+  t.setIndex("Registro");
+  t.Seek("=", 20); // "Marina", second of the two in title order
+  t.Delete();
+  t.setIndex("Titulos"); // titles: (empty) 40, ábaco 10, Marina 30, Marina 20, Zorro 5
+  t.MoveNext();
+  EXPECT_EQ(t.campo("NULI").toInt(), 5);
+  t.setIndex("Registro");
+  t.Seek("=", 30);
+  t.Delete();
+  t.setIndex("Titulos");
+  t.MovePrevious(); // before "Marina" 30 now: ábaco
+  EXPECT_EQ(t.campo("NULI").toInt(), 10);
 }

@@ -46,27 +46,61 @@ TEST(Like, EscapeHaceLiteralElComodin) {
 }
 
 TEST(Colacion, OrdenDeDiccionarioSinMayusculas) {
-  EXPECT_EQ(db::compararIdioma("ÁRBOL", "árbol"), 0);
-  EXPECT_EQ(db::compararIdioma("Casa", "casa"), 0);
-  EXPECT_NE(db::compararIdioma("arbol", "árbol"), 0);
-  EXPECT_LT(db::compararIdioma("árbol", "b"), 0); // accented a is still an a
-  EXPECT_LT(db::compararIdioma("arbol", "árbol"), 0);
-  EXPECT_LT(db::compararIdioma("Zamora", "zapato"), 0);
-  EXPECT_GT(db::compararIdioma("abc", "ab"), 0);
+  struct Caso {
+    const char *a, *b;
+    int signo; // of compararIdioma(a, b)
+  } casos[] = {
+      {"ÁRBOL", "árbol", 0},
+      {"Casa", "casa", 0},
+      {"arbol", "árbol", -1}, // accents only after the letters
+      {"árbol", "b", -1},     // accented a is still an a
+      {"Zamora", "zapato", -1},
+      {"abc", "ab", 1},
+      // ñ is a letter of its own, between n and o.
+      {"ñandú", "nube", 1},
+      {"ñandú", "nz", 1},
+      {"ñandú", "oca", -1},
+      {"Ñandú", "ñandú", 0},
+      {"ÑANDÚ", "ñandu", 1},
+      {"año", "anzuelo", 1},
+      {"año", "ano", 1},
+      {"caña", "cañón", -1},
+  };
+  auto signo = [](int r) { return (r > 0) - (r < 0); };
+  for (const Caso &c : casos) {
+    EXPECT_EQ(signo(db::compararIdioma(c.a, c.b)), c.signo) << c.a << " ~ " << c.b;
+    EXPECT_EQ(signo(db::compararIdioma(c.b, c.a)), -c.signo) << c.b << " ~ " << c.a;
+  }
+}
+
+// The folding that searches and first-letter stops use is the collation's
+// first level: no case, no accents, ñ apart.
+TEST(Colacion, PlegadoEsElPrimerNivelDeLaColacion) {
+  struct Caso {
+    const char *texto, *plegado;
+  } casos[] = {
+      {"Geografía", "geografia"}, {"ÁRBOL", "arbol"}, {"Ñandú", "ñandu"},
+      {"ESPAÑA", "españa"},       {"Çà", "ca"},       {"nube", "nube"},
+  };
+  for (const Caso &c : casos)
+    EXPECT_EQ(db::plegado(QString::fromUtf8(c.texto)), QString::fromUtf8(c.plegado)) << c.texto;
 }
 
 TEST(Colacion, LaBaseOrdenaYBuscaConElla) {
   prueba::BaseTemporal b;
   b.c.Execute("CREATE TABLE T (n TEXT COLLATE IDIOMA)");
   b.c.Execute("CREATE UNIQUE INDEX Nombre ON T (n)");
-  for (const char *n : {"zorro", "Ábaco", "barco", "avión", "Edad"})
+  for (const char *n : {"zorro", "Ábaco", "barco", "avión", "Edad", "ñandú", "nube", "oca", "Ñu"})
     b.c.Execute("INSERT INTO T VALUES (?)", {QString::fromUtf8(n)});
   EXPECT_EQ(b.c.escalar("SELECT group_concat(n, ',') FROM (SELECT n FROM T ORDER BY n)").toString(),
-            QString::fromUtf8("Ábaco,avión,barco,Edad,zorro"));
+            QString::fromUtf8("Ábaco,avión,barco,Edad,nube,ñandú,Ñu,oca,zorro"));
+  EXPECT_EQ(b.c.escalar("SELECT count(*) FROM T WHERE n >= 'n' AND n < 'o'").toInt(), 3);
+  EXPECT_EQ(b.c.escalar("SELECT count(*) FROM T WHERE n = 'ÑANDÚ'").toInt(), 1);
+  EXPECT_EQ(b.c.escalar("SELECT count(*) FROM T WHERE n = 'nandú'").toInt(), 0);
   EXPECT_EQ(b.c.escalar("SELECT count(*) FROM T WHERE n = 'EDAD'").toInt(), 1);
   // Unique without regard to case, as the engine compares.
   EXPECT_THROW(b.c.Execute("INSERT INTO T VALUES ('ZORRO')"), db::Error);
-  EXPECT_EQ(b.c.escalar("SELECT count(*) FROM T WHERE n LIKE ?", {"*[aá]*"}).toInt(), 4);
+  EXPECT_EQ(b.c.escalar("SELECT count(*) FROM T WHERE n LIKE ?", {"*[aá]*"}).toInt(), 6);
   EXPECT_EQ(b.c.escalar("SELECT count(*) FROM T WHERE n LIKE ? ESCAPE '!'", {"!*"}).toInt(), 0);
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// The program's Qt application, and with it the one error boundary: every
+// event passes through notify, so an exception that a handler lets out (an
+// engine error on a locked or unreachable shared folder, a cursor without a
+// row) ends there. It is shown as a numbered message with the engine's text,
+// any transaction left open is rolled back, and the program goes on. Handlers
+// do not wrap themselves.
+#include <QApplication>
+#include <QList>
+
+class Aplicacion;
+
+class AplicacionQt : public QApplication {
+public:
+  AplicacionQt(int &argc, char **argv);
+  bool notify(QObject *receptor, QEvent *evento) override;
+
+  // The application object whose connection and language the boundary uses:
+  // the one built last while there are several (Aplicacion does this itself).
+  void atender(Aplicacion *app);
+  void dejar(Aplicacion *app);
+
+  // The message number the boundary shows before the engine's text.
+  static constexpr int kMensajeError = 700;
+
+private:
+  void informar(const QString &texto);
+
+  QList<Aplicacion *> apps_;
+  bool informando_ = false;
+};

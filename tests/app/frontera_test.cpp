@@ -1,0 +1,100 @@
+#include "app/frontera.h"
+#include "support/app_temporal.h"
+#include "support/cuadros_prueba.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+// What a handler that fails half-way leaves: an open transaction with a row
+// written in it, then the exception.
+void escribirYFallar(Aplicacion &app, const std::function<void()> &fallo) {
+  db::Conexion &c = app.conexion();
+  c.BeginTrans();
+  c.Execute("INSERT INTO CURSOS (OCUP) VALUES ('A medias')");
+  c.BeginTrans();
+  fallo();
+}
+
+} // namespace
+
+// An exception out of a handler reached Qt's event loop and ended the program.
+TEST(FronteraDeErrores, UnManejadorQueLanzaNoTerminaElPrograma) {
+  struct Caso {
+    const char *nombre;
+    std::function<void(Aplicacion &)> fallo;
+    const char *textoMotor; // part of what the box must show after the number
+  } casos[] = {
+      {"error del motor",
+       [](Aplicacion &a) { a.conexion().Execute("INSERT INTO NOEXISTE VALUES (1)"); }, "NOEXISTE"},
+      {"cursor sin fila",
+       [](Aplicacion &a) {
+         db::Tabla &t = a.tablas().LIBROS;
+         t.setIndex("Registro");
+         t.Seek("=", -1);
+         t.Edit();
+       },
+       "No hay registro actual"},
+      {"otra excepción", [](Aplicacion &) { throw std::runtime_error("sin espacio"); },
+       "sin espacio"},
+  };
+  for (int idioma : {1, 2, 3}) {
+    for (const Caso &caso : casos) {
+      prueba::AppTemporal t({.idioma = idioma});
+      prueba::Cuadros cuadros;
+      Aplicacion &app = t.app();
+      const qint64 cursos = app.conexion().escalar("SELECT count(*) FROM CURSOS").toLongLong();
+
+      QPushButton boton("Guardar");
+      QObject::connect(&boton, &QPushButton::clicked,
+                       [&] { escribirYFallar(app, [&] { caso.fallo(app); }); });
+      boton.show();
+      QTest::mouseClick(&boton, Qt::LeftButton);
+
+      ASSERT_EQ(cuadros.vistos.size(), 1) << caso.nombre << idioma;
+      const ui::Cuadro &c = cuadros.vistos[0];
+      EXPECT_TRUE(c.texto.startsWith(app.TextoMensaje(AplicacionQt::kMensajeError) + '\n'))
+          << c.texto.toStdString();
+      EXPECT_TRUE(c.texto.contains(QString::fromUtf8(caso.textoMotor))) << c.texto.toStdString();
+      EXPECT_EQ(c.icono, ui::Icono::Critico);
+      EXPECT_EQ(app.conexion().nivelTransaccion(), 0) << caso.nombre;
+      EXPECT_EQ(app.conexion().escalar("SELECT count(*) FROM CURSOS").toLongLong(), cursos)
+          << caso.nombre;
+
+      // The program goes on: the next handler runs and can write.
+      bool otra = false;
+      QTimer::singleShot(0, &boton, [&] {
+        db::Transaccion tr(app.conexion());
+        app.conexion().Execute("INSERT INTO CURSOS (OCUP) VALUES ('Después')");
+        tr.confirmar();
+        otra = true;
+      });
+      QTest::qWait(1);
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(otra);
+      EXPECT_EQ(app.conexion().escalar("SELECT count(*) FROM CURSOS").toLongLong(), cursos + 1);
+    }
+  }
+}
+
+// The same through the event loop itself: a timer whose handler throws.
+TEST(FronteraDeErrores, UnTemporizadorQueLanzaSeInformaUnaVez) {
+  prueba::AppTemporal t;
+  prueba::Cuadros cuadros;
+  Aplicacion &app = t.app();
+  QEventLoop bucle;
+  QTimer::singleShot(
+      0, [&] { escribirYFallar(app, [] { throw db::Error(13, "database or disk is full"); }); });
+  QTimer::singleShot(20, &bucle, &QEventLoop::quit);
+  bucle.exec();
+  ASSERT_EQ(cuadros.vistos.size(), 1);
+  EXPECT_TRUE(cuadros.vistos[0].texto.endsWith("database or disk is full"));
+  EXPECT_EQ(app.conexion().nivelTransaccion(), 0);
+  EXPECT_EQ(app.conexion().escalar("SELECT count(*) FROM CURSOS WHERE OCUP = 'A medias'").toInt(),
+            0);
+}
