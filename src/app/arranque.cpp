@@ -2,6 +2,7 @@
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
 #include "app/frmSplash.h"
+#include "app/instalar.h"
 #include "data/datos.h"
 #include "platform/ui/cuadros.h"
 
@@ -21,33 +22,6 @@ const QString kTitulo = QStringLiteral("Norvi32");
 // known, or about the message table itself.
 void avisar(const QString &texto) { ui::mensaje(nullptr, texto, kTitulo, ui::Icono::Critico); }
 
-void copiarCarpeta(const QString &desde, const QString &hacia) {
-  QDir d(desde);
-  if (!d.exists())
-    return;
-  QDir().mkpath(hacia);
-  for (const QFileInfo &f : d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-    const QString destino = QDir(hacia).filePath(f.fileName());
-    if (f.isDir())
-      copiarCarpeta(f.filePath(), destino);
-    else
-      QFile::copy(f.filePath(), destino);
-  }
-}
-
-// The files a new installation takes from the program's own folder when it is
-// set up somewhere else: report templates and help pages.
-void copiarRecursos(const QString &desde, const QString &hacia) {
-  if (QDir(desde).absolutePath() == QDir(hacia).absolutePath())
-    return;
-  static const QStringList propios{"datos.rpt", "Imprimir.rpt", "Demo.rpt"};
-  for (const QFileInfo &f : QDir(desde).entryInfoList({"*.rpt", "*.gif", "*.GIF"}, QDir::Files))
-    if (!propios.contains(f.fileName(), Qt::CaseInsensitive))
-      QFile::copy(f.filePath(), QDir(hacia).filePath(f.fileName()));
-  for (const char *sub : {"ayuda", "Portadas"})
-    copiarCarpeta(QDir(desde).filePath(sub), QDir(hacia).filePath(sub));
-}
-
 // The administrator's password, asked twice at the first start.
 bool pedirClaveAdministrador(Aplicacion &app, QString &clave) {
   for (;;) {
@@ -64,8 +38,31 @@ bool pedirClaveAdministrador(Aplicacion &app, QString &clave) {
   }
 }
 
-bool hayUsuarios(Aplicacion &app) {
-  return app.conexion().escalar("SELECT count(*) FROM usuarios.USUARIOS").toLongLong() > 0;
+// The first start: what the installation needs is asked before anything is
+// written, then the installation is made whole or not at all. On Seguir the
+// folder holds a whole installation, which the start then opens as any other.
+FinArranque instalarNueva(Aplicacion &app, const Arranque &arr,
+                          std::unique_ptr<frmSplash> &splash) {
+  app.ajustes = Ajustes::porDefecto(arr.idiomaNuevo);
+  splash.reset();
+  DatosInstalacion d;
+  d.NombreCentro = app.ajustes.NombreCentro;
+  if (!pedirClaveAdministrador(app, d.claveAdministrador))
+    return FinArranque::Terminar;
+  try {
+    app.instalacion = instalar::crear(app.carpeta(), d, app.ajustes,
+                                      arr.carpetaRecursos.isEmpty()
+                                          ? QCoreApplication::applicationDirPath()
+                                          : arr.carpetaRecursos,
+                                      app.hoy());
+  } catch (const db::Error &e) {
+    avisar(QStringLiteral("%1 %2").arg(e.codigo()).arg(e.texto()));
+    return FinArranque::Error;
+  } catch (const std::exception &e) {
+    avisar(QString::fromUtf8(e.what()));
+    return FinArranque::Error;
+  }
+  return FinArranque::Seguir;
 }
 
 } // namespace
@@ -93,10 +90,17 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
     return FinArranque::Error;
   }
 
+  // A start that died when the new installation was already decided finishes it.
+  try {
+    instalar::terminarPendiente(app.carpeta());
+  } catch (const std::exception &e) {
+    avisar(QString::fromUtf8(e.what()));
+    return FinArranque::Error;
+  }
   const bool hayPrincipal = QFile::exists(app.ruta(archivos::kPrincipal));
   const bool hayUsuariosMdb = QFile::exists(app.ruta(archivos::kUsuarios));
   const bool hayInstalacion = QFile::exists(app.ruta(Instalacion::kArchivo));
-  const bool nueva = !hayPrincipal && !hayUsuariosMdb && !hayInstalacion;
+  const bool nueva = instalar::examinar(app.carpeta()) == instalar::Carpeta::Nueva;
   if (!nueva && !(hayPrincipal && hayUsuariosMdb && hayInstalacion)) {
     avisar(QStringLiteral("La carpeta %1 tiene una instalación incompleta: faltan %2. No se ha "
                           "cambiado nada.")
@@ -107,14 +111,13 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
                         .filter(QRegularExpression(".")).join(", ")));
     return FinArranque::Error;
   }
+  if (nueva) {
+    const FinArranque f = instalarNueva(app, arr, splash);
+    if (f != FinArranque::Seguir)
+      return f;
+  }
 
   // Imprimir.rpt: a missing or damaged file leaves the three choices empty.
-  if (nueva && !QFile::exists(app.ruta(archivos::kImprimir))) {
-    try {
-      archivos::escribirImprimir(app.ruta(archivos::kImprimir), app.ajustes);
-    } catch (const std::exception &) {
-    }
-  }
   archivos::leerImprimir(app.ruta(archivos::kImprimir), app.ajustes);
 
   // datos.rpt
@@ -124,26 +127,10 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
   case EstadoDatos::Correcto:
     break;
   case EstadoDatos::Falta:
-    if (!nueva) {
-      avisar(QStringLiteral("Falta el archivo de configuración %1. Sin él el programa no sabe en "
-                            "qué idioma trabajar; cópielo de una copia de seguridad.")
-                 .arg(rutaDatos));
-      return FinArranque::Error;
-    }
-    app.ajustes = [&] {
-      Ajustes a = Ajustes::porDefecto(arr.idiomaNuevo);
-      a.InformeTejuelos = app.ajustes.InformeTejuelos;
-      a.InformeCarnets = app.ajustes.InformeCarnets;
-      a.InformeCodigos = app.ajustes.InformeCodigos;
-      return a;
-    }();
-    try {
-      archivos::escribirDatos(rutaDatos, app.ajustes);
-    } catch (const std::exception &e) {
-      avisar(QString::fromUtf8(e.what()));
-      return FinArranque::Error;
-    }
-    break;
+    avisar(QStringLiteral("Falta el archivo de configuración %1. Sin él el programa no sabe en "
+                          "qué idioma trabajar; cópielo de una copia de seguridad.")
+               .arg(rutaDatos));
+    return FinArranque::Error;
   case EstadoDatos::Antiguo:
     try {
       archivos::actualizarDatosAntiguos(rutaDatos, app.ajustes);
@@ -174,31 +161,10 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
 
   // From here on an error is shown once and the program ends.
   try {
-    if (nueva) {
-      app.instalacion = Instalacion::crear(app.carpeta());
-      copiarRecursos(arr.carpetaRecursos.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                   : arr.carpetaRecursos,
-                     app.carpeta());
-    } else {
-      app.instalacion = Instalacion::leer(app.carpeta());
-    }
+    app.instalacion = Instalacion::leer(app.carpeta());
     app.conexion().abrir(app.ruta(archivos::kPrincipal), app.instalacion.claves.principal,
                          app.ruta(archivos::kUsuarios), app.instalacion.claves.usuarios);
-    const int antes = int(app.conexion().escalar("PRAGMA main.user_version").toLongLong());
     datos::migrar(app.conexion());
-    if (antes == 0) {
-      datos::cargarDatosIniciales(app.conexion());
-      datos::cargarDatosDemo(app.conexion(), app.hoy());
-      QFile marca(app.ruta(archivos::kMarcaDemo));
-      if (marca.open(QIODevice::WriteOnly))
-        marca.close();
-    }
-    if (!hayUsuarios(app)) {
-      QString clave;
-      if (!pedirClaveAdministrador(app, clave))
-        return FinArranque::Terminar;
-      datos::crearAdministrador(app.conexion(), contrasena::hash(clave), app.hoy());
-    }
     app.AbrirBasesDatos();
     splash.reset();
     if (arr.mostrarPrincipal)
