@@ -1,8 +1,10 @@
 #include "app/arranque.h"
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
+#include "app/PrimeraInstalacion.h"
 #include "app/frmSplash.h"
 #include "app/instalar.h"
+#include "app/textos_inicio.h"
 #include "data/datos.h"
 #include "platform/ui/cuadros.h"
 
@@ -22,22 +24,6 @@ const QString kTitulo = QStringLiteral("Norvi32");
 // known, or about the message table itself.
 void avisar(const QString &texto) { ui::mensaje(nullptr, texto, kTitulo, ui::Icono::Critico); }
 
-// The administrator's password, asked twice at the first start.
-bool pedirClaveAdministrador(Aplicacion &app, QString &clave) {
-  for (;;) {
-    QString a, b;
-    if (!ui::pedirTexto(nullptr, kTitulo, app.TextoMensaje(24), a, true, contrasena::kLongitudMaxima))
-      return false;
-    if (!ui::pedirTexto(nullptr, kTitulo, app.TextoMensaje(24), b, true, contrasena::kLongitudMaxima))
-      return false;
-    if (!a.isEmpty() && a == b) {
-      clave = a;
-      return true;
-    }
-    ui::mensaje(nullptr, app.TextoMensaje(26), kTitulo, ui::Icono::Exclamacion);
-  }
-}
-
 // The first start: what the installation needs is asked before anything is
 // written, then the installation is made whole or not at all. On Seguir the
 // folder holds a whole installation, which the start then opens as any other.
@@ -46,9 +32,14 @@ FinArranque instalarNueva(Aplicacion &app, const Arranque &arr,
   app.ajustes = Ajustes::porDefecto(arr.idiomaNuevo);
   splash.reset();
   DatosInstalacion d;
-  d.NombreCentro = app.ajustes.NombreCentro;
-  if (!pedirClaveAdministrador(app, d.claveAdministrador))
-    return FinArranque::Terminar;
+  {
+    PrimeraInstalacion w(app);
+    if (!w.pedir(d)) {
+      ui::mensaje(nullptr, app.TextoParte(inicio::kMensaje, inicio::NadaInstalado),
+                  app.TextoParte(inicio::kMensaje, inicio::Titulo), ui::Icono::Informacion);
+      return FinArranque::Terminar;
+    }
+  }
   try {
     app.instalacion = instalar::crear(app.carpeta(), d, app.ajustes,
                                       arr.carpetaRecursos.isEmpty()

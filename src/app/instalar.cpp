@@ -1,6 +1,7 @@
 #include "app/instalar.h"
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
+#include "app/textos_inicio.h"
 #include "data/datos.h"
 #include "platform/db/conexion.h"
 
@@ -64,6 +65,30 @@ void borrarRestos(const QDir &c) {
 }
 
 } // namespace
+
+std::optional<Fallo> comprobar(const Formulario &f) {
+  // Top to bottom, as the boxes stand. A key of blanks is no key: the
+  // prompt trims what is typed.
+  if (f.centro.trimmed().isEmpty())
+    return Fallo{QStringLiteral("TCentro"), inicio::CentroVacio};
+  if (f.contrasena.isEmpty())
+    return Fallo{QStringLiteral("TContrasena"), inicio::ContrasenaVacia};
+  if (f.repeticionContrasena.isEmpty())
+    return Fallo{QStringLiteral("TContrasena2"), inicio::RepeticionContrasenaVacia};
+  if (f.contrasena != f.repeticionContrasena)
+    return Fallo{QStringLiteral("TContrasena"), inicio::ContrasenasDistintas, true};
+  if (f.clave.trimmed().isEmpty())
+    return Fallo{QStringLiteral("TClave"), inicio::ClaveVacia};
+  if (f.repeticionClave.trimmed().isEmpty())
+    return Fallo{QStringLiteral("TClave2"), inicio::RepeticionClaveVacia};
+  if (f.clave.trimmed() != f.repeticionClave.trimmed())
+    return Fallo{QStringLiteral("TClave"), inicio::ClavesDistintas, true};
+  return std::nullopt;
+}
+
+DatosInstalacion datos(const Formulario &f) {
+  return {f.centro.trimmed(), f.contrasena, f.clave.trimmed()};
+}
 
 QString temporal(const QString &archivo) { return archivo + QStringLiteral(".nueva"); }
 

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // What the first-start window asks.
 struct DatosInstalacion {
@@ -24,6 +25,21 @@ struct DatosInstalacion {
 };
 
 namespace instalar {
+
+// The boxes of the first-start window, and the first of them that is wrong:
+// its objectName, the part of message 701 that says why, and whether the pair
+// it belongs to is emptied (two secrets that differ).
+struct Formulario {
+  QString centro, contrasena, repeticionContrasena, clave, repeticionClave;
+};
+struct Fallo {
+  QString control;
+  int texto = 0;
+  bool vaciarPar = false;
+};
+std::optional<Fallo> comprobar(const Formulario &f);
+// What a checked form installs.
+DatosInstalacion datos(const Formulario &f);
 
 // Called between the steps with the step's name; the tests end the process
 // there.
