@@ -114,6 +114,12 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
   // datos.rpt
   const QString rutaDatos = app.ruta(archivos::kDatos);
   LecturaDatos l = archivos::leerDatos(rutaDatos, app.ajustes);
+  // Language 4 has no texts. The settings window keeps it, so it must not
+  // make the program unstartable: this run is in Spanish, and the file keeps
+  // its 4 until someone chooses a language there.
+  const bool idioma4 = app.ajustes.IdiomaInterfaz == 4 && l.leidos >= 18;
+  if (idioma4)
+    app.ajustes.IdiomaInterfaz = 1;
   switch (l.estado) {
   case EstadoDatos::Correcto:
     break;
@@ -142,6 +148,9 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
     avisar(app.TextoMensaje(675).arg(rutaDatos, l.error));
     break;
   }
+  if (idioma4)
+    ui::mensaje(nullptr, app.TextoParte(inicio::kMensaje, inicio::Idioma4).arg(rutaDatos), kTitulo,
+                ui::Icono::Informacion);
   if (app.ajustes.IdiomaInterfaz < 1 || app.ajustes.IdiomaInterfaz > 3) {
     avisar(QStringLiteral("El idioma %1 del archivo %2 no tiene textos; debe ser 1 (español), 2 "
                           "(catalán) o 3 (gallego).")

@@ -184,6 +184,45 @@ TEST(Arranque, DatosQueFaltanODanadosNoSeTocan) {
   EXPECT_EQ(i.leer("datos.rpt"), b24);
 }
 
+// The settings window keeps language 4, and the start then refused that
+// file for good.
+TEST(Arranque, ElIdioma4ArrancaEnEspanolLoDiceYNoTocaElArchivo) {
+  struct Caso {
+    const char *nombre;
+    bool danado; // 24 items: the language is read, the rest is damaged
+  } casos[] = {{"entero", false}, {"danado", true}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Inicio i;
+    i.instalar(2);
+    Ajustes a;
+    ASSERT_EQ(archivos::leerDatos(i.carpeta.archivo("datos.rpt"), a).estado, EstadoDatos::Correcto);
+    a.IdiomaInterfaz = 4;
+    archivos::escribirDatos(i.carpeta.archivo("datos.rpt"), a);
+    QByteArray archivo = i.leer("datos.rpt");
+    if (c.danado) {
+      archivo = archivo.left(archivo.lastIndexOf(',')) + "\r\n";
+      i.escribir("datos.rpt", archivo);
+    }
+    int idioma = 0;
+    Aplicacion app(i.carpeta.ruta());
+    Arranque arr;
+    arr.mostrarPrincipal = [&](Aplicacion &x) { idioma = x.ajustes.IdiomaInterfaz; };
+    ASSERT_EQ(Main(app, arr), FinArranque::Seguir) << i.cuadros.ultimoTexto().toStdString();
+    EXPECT_EQ(idioma, 1);
+    const Mensajes m = Mensajes::integrada();
+    const QString aviso =
+        m.parte(1, inicio::kMensaje, inicio::Idioma4).arg(i.carpeta.archivo("datos.rpt"));
+    ASSERT_EQ(i.cuadros.vistos.size(), c.danado ? 2 : 1);
+    EXPECT_EQ(i.cuadros.vistos.last().texto, aviso);
+    if (c.danado) { // the damage is told in Spanish too, not in a language without texts
+      EXPECT_TRUE(i.cuadros.vistos[0].texto.startsWith(m.texto(1, 675).section("%1", 0, 0)))
+          << i.cuadros.vistos[0].texto.toStdString();
+    }
+    EXPECT_EQ(i.leer("datos.rpt"), archivo);
+  }
+}
+
 TEST(Arranque, ErrorAlAbrirLasBasesSeMuestraUnaVezSinClaves) {
   Inicio i;
   i.instalar();
