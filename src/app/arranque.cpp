@@ -2,7 +2,10 @@
 #include "app/aplicacion.h"
 #include "app/avisos_mantenimiento.h"
 #include "app/contrasenas.h"
+#include "app/PrimeraInstalacion.h"
 #include "app/frmSplash.h"
+#include "app/instalar.h"
+#include "app/textos_inicio.h"
 #include "data/datos.h"
 #include "platform/ui/cuadros.h"
 
@@ -22,51 +25,36 @@ const QString kTitulo = QStringLiteral("Norvi32");
 // known, or about the message table itself.
 void avisar(const QString &texto) { ui::mensaje(nullptr, texto, kTitulo, ui::Icono::Critico); }
 
-void copiarCarpeta(const QString &desde, const QString &hacia) {
-  QDir d(desde);
-  if (!d.exists())
-    return;
-  QDir().mkpath(hacia);
-  for (const QFileInfo &f : d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-    const QString destino = QDir(hacia).filePath(f.fileName());
-    if (f.isDir())
-      copiarCarpeta(f.filePath(), destino);
-    else
-      QFile::copy(f.filePath(), destino);
-  }
-}
-
-// The files a new installation takes from the program's own folder when it is
-// set up somewhere else: report templates and help pages.
-void copiarRecursos(const QString &desde, const QString &hacia) {
-  if (QDir(desde).absolutePath() == QDir(hacia).absolutePath())
-    return;
-  static const QStringList propios{"datos.rpt", "Imprimir.rpt", "Demo.rpt"};
-  for (const QFileInfo &f : QDir(desde).entryInfoList({"*.rpt", "*.gif", "*.GIF"}, QDir::Files))
-    if (!propios.contains(f.fileName(), Qt::CaseInsensitive))
-      QFile::copy(f.filePath(), QDir(hacia).filePath(f.fileName()));
-  for (const char *sub : {"ayuda", "Portadas"})
-    copiarCarpeta(QDir(desde).filePath(sub), QDir(hacia).filePath(sub));
-}
-
-// The administrator's password, asked twice at the first start.
-bool pedirClaveAdministrador(Aplicacion &app, QString &clave) {
-  for (;;) {
-    QString a, b;
-    if (!ui::pedirTexto(nullptr, kTitulo, app.TextoMensaje(24), a, true, contrasena::kLongitudMaxima))
-      return false;
-    if (!ui::pedirTexto(nullptr, kTitulo, app.TextoMensaje(24), b, true, contrasena::kLongitudMaxima))
-      return false;
-    if (!a.isEmpty() && a == b) {
-      clave = a;
-      return true;
+// The first start: what the installation needs is asked before anything is
+// written, then the installation is made whole or not at all. On Seguir the
+// folder holds a whole installation, which the start then opens as any other.
+FinArranque instalarNueva(Aplicacion &app, const Arranque &arr,
+                          std::unique_ptr<frmSplash> &splash) {
+  app.ajustes = Ajustes::porDefecto(arr.idiomaNuevo);
+  splash.reset();
+  DatosInstalacion d;
+  {
+    PrimeraInstalacion w(app);
+    if (!w.pedir(d)) {
+      ui::mensaje(nullptr, app.TextoParte(inicio::kMensaje, inicio::NadaInstalado),
+                  app.TextoParte(inicio::kMensaje, inicio::Titulo), ui::Icono::Informacion);
+      return FinArranque::Terminar;
     }
-    ui::mensaje(nullptr, app.TextoMensaje(26), kTitulo, ui::Icono::Exclamacion);
   }
-}
-
-bool hayUsuarios(Aplicacion &app) {
-  return app.conexion().escalar("SELECT count(*) FROM usuarios.USUARIOS").toLongLong() > 0;
+  try {
+    app.instalacion = instalar::crear(app.carpeta(), d, app.ajustes,
+                                      arr.carpetaRecursos.isEmpty()
+                                          ? QCoreApplication::applicationDirPath()
+                                          : arr.carpetaRecursos,
+                                      app.hoy());
+  } catch (const db::Error &e) {
+    avisar(QStringLiteral("%1 %2").arg(e.codigo()).arg(e.texto()));
+    return FinArranque::Error;
+  } catch (const std::exception &e) {
+    avisar(QString::fromUtf8(e.what()));
+    return FinArranque::Error;
+  }
+  return FinArranque::Seguir;
 }
 
 } // namespace
@@ -94,10 +82,17 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
     return FinArranque::Error;
   }
 
+  // A start that died when the new installation was already decided finishes it.
+  try {
+    instalar::terminarPendiente(app.carpeta());
+  } catch (const std::exception &e) {
+    avisar(QString::fromUtf8(e.what()));
+    return FinArranque::Error;
+  }
   const bool hayPrincipal = QFile::exists(app.ruta(archivos::kPrincipal));
   const bool hayUsuariosMdb = QFile::exists(app.ruta(archivos::kUsuarios));
   const bool hayInstalacion = QFile::exists(app.ruta(Instalacion::kArchivo));
-  const bool nueva = !hayPrincipal && !hayUsuariosMdb && !hayInstalacion;
+  const bool nueva = instalar::examinar(app.carpeta()) == instalar::Carpeta::Nueva;
   if (!nueva && !(hayPrincipal && hayUsuariosMdb && hayInstalacion)) {
     avisar(QStringLiteral("La carpeta %1 tiene una instalación incompleta: faltan %2. No se ha "
                           "cambiado nada.")
@@ -108,14 +103,13 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
                         .filter(QRegularExpression(".")).join(", ")));
     return FinArranque::Error;
   }
+  if (nueva) {
+    const FinArranque f = instalarNueva(app, arr, splash);
+    if (f != FinArranque::Seguir)
+      return f;
+  }
 
   // Imprimir.rpt: a missing or damaged file leaves the three choices empty.
-  if (nueva && !QFile::exists(app.ruta(archivos::kImprimir))) {
-    try {
-      archivos::escribirImprimir(app.ruta(archivos::kImprimir), app.ajustes);
-    } catch (const std::exception &) {
-    }
-  }
   const QString rutaImprimir = app.ruta(archivos::kImprimir);
   const bool imprimirDanado =
       QFile::exists(rutaImprimir) && !archivos::leerImprimir(rutaImprimir, app.ajustes);
@@ -123,30 +117,20 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
   // datos.rpt
   const QString rutaDatos = app.ruta(archivos::kDatos);
   LecturaDatos l = archivos::leerDatos(rutaDatos, app.ajustes);
+  // Language 4 has no texts. The settings window keeps it, so it must not
+  // make the program unstartable: this run is in Spanish, and the file keeps
+  // its 4 until someone chooses a language there.
+  const bool idioma4 = app.ajustes.IdiomaInterfaz == 4 && l.leidos >= 18;
+  if (idioma4)
+    app.ajustes.IdiomaInterfaz = 1;
   switch (l.estado) {
   case EstadoDatos::Correcto:
     break;
   case EstadoDatos::Falta:
-    if (!nueva) {
-      avisar(QStringLiteral("Falta el archivo de configuración %1. Sin él el programa no sabe en "
-                            "qué idioma trabajar; cópielo de una copia de seguridad.")
-                 .arg(rutaDatos));
-      return FinArranque::Error;
-    }
-    app.ajustes = [&] {
-      Ajustes a = Ajustes::porDefecto(arr.idiomaNuevo);
-      a.InformeTejuelos = app.ajustes.InformeTejuelos;
-      a.InformeCarnets = app.ajustes.InformeCarnets;
-      a.InformeCodigos = app.ajustes.InformeCodigos;
-      return a;
-    }();
-    try {
-      archivos::escribirDatos(rutaDatos, app.ajustes);
-    } catch (const std::exception &e) {
-      avisar(QString::fromUtf8(e.what()));
-      return FinArranque::Error;
-    }
-    break;
+    avisar(QStringLiteral("Falta el archivo de configuración %1. Sin él el programa no sabe en "
+                          "qué idioma trabajar; cópielo de una copia de seguridad.")
+               .arg(rutaDatos));
+    return FinArranque::Error;
   case EstadoDatos::Antiguo:
     try {
       archivos::actualizarDatosAntiguos(rutaDatos, app.ajustes);
@@ -167,6 +151,9 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
     avisar(app.TextoMensaje(675).arg(rutaDatos, l.error));
     break;
   }
+  if (idioma4)
+    ui::mensaje(nullptr, app.TextoParte(inicio::kMensaje, inicio::Idioma4).arg(rutaDatos), kTitulo,
+                ui::Icono::Informacion);
   if (app.ajustes.IdiomaInterfaz < 1 || app.ajustes.IdiomaInterfaz > 3) {
     avisar(QStringLiteral("El idioma %1 del archivo %2 no tiene textos; debe ser 1 (español), 2 "
                           "(catalán) o 3 (gallego).")
@@ -181,31 +168,10 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
 
   // From here on an error is shown once and the program ends.
   try {
-    if (nueva) {
-      app.instalacion = Instalacion::crear(app.carpeta());
-      copiarRecursos(arr.carpetaRecursos.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                   : arr.carpetaRecursos,
-                     app.carpeta());
-    } else {
-      app.instalacion = Instalacion::leer(app.carpeta());
-    }
+    app.instalacion = Instalacion::leer(app.carpeta());
     app.conexion().abrir(app.ruta(archivos::kPrincipal), app.instalacion.claves.principal,
                          app.ruta(archivos::kUsuarios), app.instalacion.claves.usuarios);
-    const int antes = int(app.conexion().escalar("PRAGMA main.user_version").toLongLong());
     datos::migrar(app.conexion());
-    if (antes == 0) {
-      datos::cargarDatosIniciales(app.conexion());
-      datos::cargarDatosDemo(app.conexion(), app.hoy());
-      QFile marca(app.ruta(archivos::kMarcaDemo));
-      if (marca.open(QIODevice::WriteOnly))
-        marca.close();
-    }
-    if (!hayUsuarios(app)) {
-      QString clave;
-      if (!pedirClaveAdministrador(app, clave))
-        return FinArranque::Terminar;
-      datos::crearAdministrador(app.conexion(), contrasena::hash(clave), app.hoy());
-    }
     app.AbrirBasesDatos();
     splash.reset();
     if (arr.mostrarPrincipal)

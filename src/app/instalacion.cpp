@@ -37,7 +37,7 @@ Instalacion Instalacion::leer(const QString &carpeta) {
   return i;
 }
 
-Instalacion Instalacion::crear(const QString &carpeta) {
+Instalacion Instalacion::nueva() {
   Instalacion i;
   i.claves.principal = db::claveAleatoria();
   i.claves.usuarios = db::claveAleatoria();
@@ -45,12 +45,20 @@ Instalacion Instalacion::crear(const QString &carpeta) {
   i.webAutor = "https://norvi32.example.org";
   i.webPrograma = "https://norvi32.example.org/programa";
   i.herramientaTraspaso = "Traspaso.exe";
+  return i;
+}
+
+Instalacion Instalacion::crear(const QString &carpeta) {
+  Instalacion i = nueva();
   i.escribir(carpeta);
   return i;
 }
 
 void Instalacion::escribir(const QString &carpeta) const {
-  const QString ruta = QDir(carpeta).filePath(kArchivo);
+  escribirEn(QDir(carpeta).filePath(kArchivo));
+}
+
+void Instalacion::escribirEn(const QString &ruta) const {
   QByteArray t;
   t += "[bases]\nprincipal=" + claves.principal + "\nusuarios=" + claves.usuarios + "\n\n";
   t += "[web]\nsoporte=" + webSoporte.toUtf8() + "\nautor=" + webAutor.toUtf8() +

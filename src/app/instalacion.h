@@ -16,7 +16,12 @@ struct Instalacion {
 
   // Throws std::runtime_error when it is missing or lacks a key.
   static Instalacion leer(const QString &carpeta);
-  // A new installation's file, with fresh random keys.
+  // A new installation's values, with fresh random keys, not yet written.
+  static Instalacion nueva();
+  // nueva(), written to the folder.
   static Instalacion crear(const QString &carpeta);
   void escribir(const QString &carpeta) const;
+  // Written whole to `ruta` (a temporary file renamed over it), owner-only
+  // from the first byte.
+  void escribirEn(const QString &ruta) const;
 };

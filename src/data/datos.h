@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 namespace datos {
 
@@ -36,6 +37,13 @@ void cargarDatosDemo(db::Conexion &c, QDate hoy);
 // else raises db::Error so that no password is ever stored in clear here) and
 // the first maintenance date.
 void crearAdministrador(db::Conexion &c, const QString &hash, QDate repara);
+
+// A new installation's two files, empty (version 0), brought to the current
+// version with the authority data, the sample data and the administrator, all
+// in one transaction: either all of it is there or none. `paso` is called
+// between the steps, inside the transaction.
+void crearInstalacion(db::Conexion &c, const QString &hashAdministrador, QDate hoy,
+                      const std::function<void(const char *paso)> &paso = {});
 
 // The number of characters a text field holds ("LIBROS", "TITU" -> 125), names
 // compared without regard to case. 0 for fields without a size (numbers, dates,

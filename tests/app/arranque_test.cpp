@@ -4,6 +4,8 @@
 #include "app/frmSplash.h"
 #include "support/carpeta_temporal.h"
 #include "support/cuadros_prueba.h"
+#include "support/primera_instalacion.h"
+#include "app/textos_inicio.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,8 +45,7 @@ struct Inicio {
   }
   // A finished installation, the administrator's password "admin".
   void instalar(int idioma = 1) {
-    cuadros.teclear("admin");
-    cuadros.teclear("admin");
+    prueba::instalarCon("IES Prueba", "admin", "LLAVE");
     ASSERT_EQ(arrancar(idioma), FinArranque::Seguir);
     cuadros.vistos.clear();
   }
@@ -52,22 +53,24 @@ struct Inicio {
 
 } // namespace
 
-TEST(Arranque, InstalacionNuevaPideLaClaveDosVecesYLoCreaTodo) {
+// The first start asked the password in two unnamed boxes and nothing else:
+// the access key stayed empty and the centre's name "Biblioteca" for good.
+TEST(Arranque, InstalacionNuevaPideSusDatosEnUnaVentanaYLoCreaTodo) {
   Inicio i;
-  i.cuadros.teclear("una");
-  i.cuadros.teclear("otra"); // the two do not match
-  i.cuadros.responder(ui::Respuesta::Aceptar);
-  i.cuadros.teclear("");
-  i.cuadros.teclear("");     // empty is refused
-  i.cuadros.responder(ui::Respuesta::Aceptar);
-  i.cuadros.teclear("buena");
-  i.cuadros.teclear("buena");
+  QString titulo;
+  prueba::alAbrirPrimeraInstalacion([&](PrimeraInstalacion *w) {
+    titulo = w->windowTitle();
+    w->TCentro->setText(QString::fromUtf8("Escola Rosalía"));
+    w->TContrasena->setText("buena");
+    w->TContrasena2->setText("buena");
+    w->TClave->setText("llave");
+    w->TClave2->setText("LLAVE");
+    w->BtnAceptar->click();
+  });
   ASSERT_EQ(i.arrancar(2), FinArranque::Seguir) << i.cuadros.ultimoTexto().toStdString();
+  EXPECT_EQ(titulo, Mensajes::integrada().parte(2, inicio::kMensaje, inicio::Titulo)); // Catalan
   EXPECT_EQ(i.principales, 1);
-  int errores = 0;
-  for (const ui::Cuadro &c : i.cuadros.vistos)
-    errores += !c.pideTexto && c.texto == Mensajes::integrada().texto(2, 26);
-  EXPECT_EQ(errores, 2);
+  EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
 
   for (const char *f : {"QNT.MDB", "usuarios.mdb", "norvi32.ini", "datos.rpt", "Imprimir.rpt",
                         "Demo.rpt"})
@@ -76,6 +79,12 @@ TEST(Arranque, InstalacionNuevaPideLaClaveDosVecesYLoCreaTodo) {
                 (QFile::ReadOther | QFile::ReadGroup),
             0);
   EXPECT_TRUE(i.leer("datos.rpt").endsWith("\r\n"));
+  Ajustes a;
+  ASSERT_EQ(archivos::leerDatos(i.carpeta.archivo("datos.rpt"), a).estado, EstadoDatos::Correcto);
+  EXPECT_EQ(a.NombreCentro, QString::fromUtf8("Escola Rosalía"));
+  EXPECT_EQ(a.IdiomaInterfaz, 2);
+  EXPECT_TRUE(contrasena::verificar("LLAVE", a.ClaveAcceso, true));
+  EXPECT_FALSE(contrasena::verificar("", a.ClaveAcceso, true));
   // Templates and help pages come along from the program's own folder.
   EXPECT_TRUE(QFile::exists(i.carpeta.archivo("lSocio.rpt")));
   EXPECT_TRUE(QFile::exists(i.carpeta.archivo("ayuda/ca/index.html")));
@@ -93,20 +102,35 @@ TEST(Arranque, InstalacionNuevaPideLaClaveDosVecesYLoCreaTodo) {
   EXPECT_GT(app.tablas().LIBROS.RecordCount(), 0);
 
   // The next start asks nothing.
-  i.cuadros.vistos.clear();
+  bool preguntada = false;
+  QPointer<QTimer> vigia = prueba::alAbrirPrimeraInstalacion([&](PrimeraInstalacion *w) {
+    preguntada = true;
+    w->BtnCancelar->click();
+  });
   EXPECT_EQ(i.arrancar(), FinArranque::Seguir);
+  delete vigia.data();
+  EXPECT_FALSE(preguntada);
   EXPECT_TRUE(i.cuadros.vistos.isEmpty());
 }
 
-TEST(Arranque, CancelarLaClaveTerminaYLaPideOtraVez) {
-  Inicio i;
-  i.cuadros.responder(ui::Respuesta::Cancelar);
-  EXPECT_EQ(i.arrancar(), FinArranque::Terminar);
-  EXPECT_EQ(i.principales, 0);
-  i.cuadros.teclear("x");
-  i.cuadros.teclear("x");
-  EXPECT_EQ(i.arrancar(), FinArranque::Seguir);
-  EXPECT_EQ(i.principales, 1);
+TEST(Arranque, CancelarNoInstalaNadaLoDiceYLaProximaVezVuelveAEmpezar) {
+  for (int idioma : {1, 2, 3}) {
+    SCOPED_TRACE(idioma);
+    Inicio i;
+    prueba::alAbrirPrimeraInstalacion([](PrimeraInstalacion *w) {
+      w->TCentro->setText("IES");
+      w->BtnCancelar->click();
+    });
+    EXPECT_EQ(i.arrancar(idioma), FinArranque::Terminar);
+    EXPECT_EQ(i.principales, 0);
+    ASSERT_EQ(i.cuadros.vistos.size(), 1);
+    EXPECT_EQ(i.cuadros.vistos[0].texto,
+              Mensajes::integrada().parte(idioma, inicio::kMensaje, inicio::NadaInstalado));
+    EXPECT_TRUE(QDir(i.carpeta.ruta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+        << QDir(i.carpeta.ruta()).entryList().join(" ").toStdString();
+    i.instalar(idioma);
+    EXPECT_EQ(i.principales, 1);
+  }
 }
 
 TEST(Arranque, DatosDe21SeActualizanAvisanEnSuIdiomaYTermina) {
@@ -183,6 +207,45 @@ TEST(Arranque, ImprimirDanadoNoSeUsaYSeDiceEnSuIdioma) {
   i.cuadros.vistos.clear();
   ASSERT_EQ(i.arrancar(), FinArranque::Seguir);
   EXPECT_TRUE(i.cuadros.vistos.isEmpty());
+}
+
+// The settings window keeps language 4, and the start then refused that
+// file for good.
+TEST(Arranque, ElIdioma4ArrancaEnEspanolLoDiceYNoTocaElArchivo) {
+  struct Caso {
+    const char *nombre;
+    bool danado; // 24 items: the language is read, the rest is damaged
+  } casos[] = {{"entero", false}, {"danado", true}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Inicio i;
+    i.instalar(2);
+    Ajustes a;
+    ASSERT_EQ(archivos::leerDatos(i.carpeta.archivo("datos.rpt"), a).estado, EstadoDatos::Correcto);
+    a.IdiomaInterfaz = 4;
+    archivos::escribirDatos(i.carpeta.archivo("datos.rpt"), a);
+    QByteArray archivo = i.leer("datos.rpt");
+    if (c.danado) {
+      archivo = archivo.left(archivo.lastIndexOf(',')) + "\r\n";
+      i.escribir("datos.rpt", archivo);
+    }
+    int idioma = 0;
+    Aplicacion app(i.carpeta.ruta());
+    Arranque arr;
+    arr.mostrarPrincipal = [&](Aplicacion &x) { idioma = x.ajustes.IdiomaInterfaz; };
+    ASSERT_EQ(Main(app, arr), FinArranque::Seguir) << i.cuadros.ultimoTexto().toStdString();
+    EXPECT_EQ(idioma, 1);
+    const Mensajes m = Mensajes::integrada();
+    const QString aviso =
+        m.parte(1, inicio::kMensaje, inicio::Idioma4).arg(i.carpeta.archivo("datos.rpt"));
+    ASSERT_EQ(i.cuadros.vistos.size(), c.danado ? 2 : 1);
+    EXPECT_EQ(i.cuadros.vistos.last().texto, aviso);
+    if (c.danado) { // the damage is told in Spanish too, not in a language without texts
+      EXPECT_TRUE(i.cuadros.vistos[0].texto.startsWith(m.texto(1, 675).section("%1", 0, 0)))
+          << i.cuadros.vistos[0].texto.toStdString();
+    }
+    EXPECT_EQ(i.leer("datos.rpt"), archivo);
+  }
 }
 
 TEST(Arranque, ErrorAlAbrirLasBasesSeMuestraUnaVezSinClaves) {

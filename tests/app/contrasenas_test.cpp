@@ -15,7 +15,7 @@ TEST(Contrasena, EsHashSoloConUnHashQueSeLee) {
       {"$argon2", false},
       {"$argon2id$", false},
       {"$argon2id$v=19$m=abc,t=2,p=1$AAAA$BBBB", false},
-      {bueno.left(bueno.size() - 20), false},
+      {"$argon2id$v=19$m=8,t=1,p=1$!!!!!!!!!!!!$AAAAAAAAAAAAAAAAAAAAAAAA", false},
       {bueno.left(bueno.lastIndexOf('$')), false},
       {"$argon2id" + QString(200, 'x'), false},
       {"ABC       ", false},

@@ -1,0 +1,168 @@
+#include "app/instalar.h"
+#include "app/aplicacion.h"
+#include "app/contrasenas.h"
+#include "app/textos_inicio.h"
+#include "data/datos.h"
+#include "platform/db/conexion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <stdexcept>
+
+namespace instalar {
+
+namespace {
+
+const char *const kBases[] = {archivos::kUsuarios, archivos::kPrincipal};
+
+void avisar(const Paso &paso, const char *p) {
+  if (paso)
+    paso(p);
+}
+
+// rename(2): replaces in one step, and fails rather than copy.
+void renombrar(const QString &desde, const QString &hacia) {
+  if (std::rename(QFile::encodeName(desde).constData(), QFile::encodeName(hacia).constData()) != 0)
+    throw std::runtime_error(
+        QStringLiteral("No se puede renombrar %1 como %2").arg(desde, hacia).toStdString());
+}
+
+void copiarCarpeta(const QString &desde, const QString &hacia) {
+  QDir d(desde);
+  if (!d.exists())
+    return;
+  QDir().mkpath(hacia);
+  for (const QFileInfo &f : d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString destino = QDir(hacia).filePath(f.fileName());
+    if (f.isDir())
+      copiarCarpeta(f.filePath(), destino);
+    else if (!QFile::exists(destino))
+      QFile::copy(f.filePath(), destino);
+  }
+}
+
+// The files a new installation takes from the program's own folder when it is
+// set up somewhere else: report templates and help pages.
+void copiarRecursos(const QString &desde, const QString &hacia) {
+  if (QDir(desde).absolutePath() == QDir(hacia).absolutePath())
+    return;
+  static const QStringList propios{"datos.rpt", "Imprimir.rpt", "Demo.rpt"};
+  for (const QFileInfo &f : QDir(desde).entryInfoList({"*.rpt", "*.gif", "*.GIF"}, QDir::Files))
+    if (!propios.contains(f.fileName(), Qt::CaseInsensitive))
+      QFile::copy(f.filePath(), QDir(hacia).filePath(f.fileName()));
+  for (const char *sub : {"ayuda", "Portadas"})
+    copiarCarpeta(QDir(desde).filePath(sub), QDir(hacia).filePath(sub));
+}
+
+// What a start that died before step 3 left: never part of an installation.
+void borrarRestos(const QDir &c) {
+  for (const char *b : kBases)
+    for (const QString &sufijo : {QString(), QStringLiteral("-journal")})
+      QFile::remove(c.filePath(temporal(b) + sufijo));
+  QFile::remove(c.filePath(temporal(Instalacion::kArchivo)));
+}
+
+} // namespace
+
+std::optional<Fallo> comprobar(const Formulario &f) {
+  // Top to bottom, as the boxes stand. A key of blanks is no key: the
+  // prompt trims what is typed.
+  if (f.centro.trimmed().isEmpty())
+    return Fallo{QStringLiteral("TCentro"), inicio::CentroVacio};
+  if (f.contrasena.isEmpty())
+    return Fallo{QStringLiteral("TContrasena"), inicio::ContrasenaVacia};
+  if (f.repeticionContrasena.isEmpty())
+    return Fallo{QStringLiteral("TContrasena2"), inicio::RepeticionContrasenaVacia};
+  if (f.contrasena != f.repeticionContrasena)
+    return Fallo{QStringLiteral("TContrasena"), inicio::ContrasenasDistintas, true};
+  if (f.clave.trimmed().isEmpty())
+    return Fallo{QStringLiteral("TClave"), inicio::ClaveVacia};
+  if (f.repeticionClave.trimmed().isEmpty())
+    return Fallo{QStringLiteral("TClave2"), inicio::RepeticionClaveVacia};
+  if (f.clave.trimmed() != f.repeticionClave.trimmed())
+    return Fallo{QStringLiteral("TClave"), inicio::ClavesDistintas, true};
+  return std::nullopt;
+}
+
+DatosInstalacion datos(const Formulario &f) {
+  return {f.centro.trimmed(), f.contrasena, f.clave.trimmed()};
+}
+
+QString temporal(const QString &archivo) { return archivo + QStringLiteral(".nueva"); }
+
+Carpeta examinar(const QString &carpeta) {
+  const QDir c(carpeta);
+  const int hay = int(QFile::exists(c.filePath(archivos::kPrincipal))) +
+                  int(QFile::exists(c.filePath(archivos::kUsuarios))) +
+                  int(QFile::exists(c.filePath(Instalacion::kArchivo)));
+  return hay == 0 ? Carpeta::Nueva : hay == 3 ? Carpeta::Completa : Carpeta::Incompleta;
+}
+
+void terminarPendiente(const QString &carpeta) {
+  const QDir c(carpeta);
+  const QString ini = c.filePath(Instalacion::kArchivo);
+  const QString iniNueva = c.filePath(temporal(Instalacion::kArchivo));
+  if (QFile::exists(ini) || !QFile::exists(iniNueva))
+    return;
+  for (const char *b : kBases)
+    if (!QFile::exists(c.filePath(b)) && QFile::exists(c.filePath(temporal(b))))
+      renombrar(c.filePath(temporal(b)), c.filePath(b));
+  if (QFile::exists(c.filePath(archivos::kPrincipal)) && QFile::exists(c.filePath(archivos::kUsuarios)))
+    renombrar(iniNueva, ini);
+}
+
+Instalacion crear(const QString &carpeta, const DatosInstalacion &d, Ajustes &ajustes,
+                  const QString &recursos, QDate hoy, const Paso &paso) {
+  const QDir c(carpeta);
+  if (examinar(carpeta) != Carpeta::Nueva)
+    throw std::runtime_error(
+        QStringLiteral("La carpeta %1 ya tiene una instalación").arg(carpeta).toStdString());
+  avisar(paso, "inicio");
+  borrarRestos(c);
+  const Instalacion ins = Instalacion::nueva();
+  // Hashing takes a moment: before anything is written.
+  const QString hashAdministrador = contrasena::hash(d.claveAdministrador);
+  ajustes.NombreCentro = archivos::limpiarTexto(d.NombreCentro.trimmed());
+  ajustes.ClaveAcceso =
+      contrasena::hash(d.claveAcceso.left(contrasena::kLongitudClaveAcceso).trimmed());
+
+  // 1. Both databases, whole or not at all.
+  {
+    db::Conexion con;
+    con.abrir(c.filePath(temporal(archivos::kPrincipal)), ins.claves.principal,
+              c.filePath(temporal(archivos::kUsuarios)), ins.claves.usuarios);
+    datos::crearInstalacion(con, hashAdministrador, hoy, [&](const char *p) { avisar(paso, p); });
+    con.cerrar();
+  }
+  avisar(paso, "bases");
+
+  // 2. Settings files, written whole each; a leftover of an earlier try is
+  // replaced, a report choice already there is kept.
+  if (!QFile::exists(c.filePath(archivos::kImprimir)))
+    archivos::escribirImprimir(c.filePath(archivos::kImprimir), ajustes);
+  archivos::escribirDatos(c.filePath(archivos::kDatos), ajustes);
+  {
+    QFile marca(c.filePath(archivos::kMarcaDemo));
+    if (marca.open(QIODevice::WriteOnly))
+      marca.close();
+  }
+  copiarRecursos(recursos, carpeta);
+  avisar(paso, "ajustes");
+
+  // 3. The installation is decided.
+  ins.escribirEn(c.filePath(temporal(Instalacion::kArchivo)));
+  avisar(paso, "pendiente");
+
+  // 4. Every file under its own name, the installation file last.
+  renombrar(c.filePath(temporal(archivos::kUsuarios)), c.filePath(archivos::kUsuarios));
+  avisar(paso, "usuarios");
+  renombrar(c.filePath(temporal(archivos::kPrincipal)), c.filePath(archivos::kPrincipal));
+  avisar(paso, "principal");
+  renombrar(c.filePath(temporal(Instalacion::kArchivo)), c.filePath(Instalacion::kArchivo));
+  avisar(paso, "fin");
+  return ins;
+}
+
+} // namespace instalar
