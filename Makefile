@@ -51,7 +51,8 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	@for o in $(FUZZ_OBJETIVOS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$o; \
 	  echo "== fuzz_$$o, $(FUZZ_SEGUNDOS) s"; \
-	  QT_QPA_PLATFORM=offscreen $(FUZZ_BUILD)/fuzz/fuzz_$$o -max_total_time=$(FUZZ_SEGUNDOS) \
+	  QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/tests/fuzz/fugas.supp \
+	    $(FUZZ_BUILD)/fuzz/fuzz_$$o -max_total_time=$(FUZZ_SEGUNDOS) \
 	    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/hallazgos/$$o- \
 	    $(FUZZ_BUILD)/corpus/$$o tests/fuzz/corpus/$$o || exit 1; \
