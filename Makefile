@@ -1,13 +1,20 @@
 # make run   install what is missing, build, start the program
 # make test  install what is missing, build, run every test (fails when any fails or none ran)
+# make fuzz  install clang when missing, build the fuzz targets in $(FUZZ_BUILD) and run each
+#            for FUZZ_SEGUNDOS seconds; a crash is left in $(FUZZ_BUILD)/hallazgos/. Once
+#            mended, copy it into tests/fuzz/corpus/<target>/, which `make test` replays.
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
 PAQUETES = cmake g++ ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools \
            fonts-dejavu-core libsqlcipher-dev sqlcipher sqlite3 libzint-dev \
            libcurl4-openssl-dev libsodium-dev libgtest-dev libbenchmark-dev \
            python3-aiosmtpd poppler-utils
+FUZZ_BUILD     ?= build-fuzz
+FUZZ_SEGUNDOS  ?= 180
+FUZZ_OBJETIVOS ?= plantilla formula ajustes like
+PAQUETES_FUZZ   = clang libclang-rt-dev
 
-.PHONY: run test build deps bench clean
+.PHONY: run test build deps bench clean fuzz
 
 deps:
 	@falta=""; for p in $(PAQUETES); do \
@@ -31,6 +38,25 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+$(FUZZ_BUILD)/build.ninja: | deps
+	@$(MAKE) --no-print-directory deps PAQUETES="$(PAQUETES_FUZZ)"
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DNORVI_FUZZ=ON
+
+fuzz: deps $(FUZZ_BUILD)/build.ninja
+	@$(MAKE) --no-print-directory deps PAQUETES="$(PAQUETES_FUZZ)"
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_OBJETIVOS))
+	@mkdir -p $(FUZZ_BUILD)/hallazgos
+	@for o in $(FUZZ_OBJETIVOS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$o; \
+	  echo "== fuzz_$$o, $(FUZZ_SEGUNDOS) s"; \
+	  QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/tests/fuzz/fugas.supp \
+	    $(FUZZ_BUILD)/fuzz/fuzz_$$o -max_total_time=$(FUZZ_SEGUNDOS) \
+	    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/hallazgos/$$o- \
+	    $(FUZZ_BUILD)/corpus/$$o tests/fuzz/corpus/$$o || exit 1; \
+	done
 
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && $$b; done

@@ -4,6 +4,30 @@ namespace informes {
 
 namespace {
 
+// The largest SQL text one template formula may expand to. A formula that uses
+// another one twice doubles its text at each level; a report's formulas stay
+// far below this.
+constexpr qsizetype kTamanoMaximo = 50'000;
+
+// How deep the compiler is: the tree's depth plus that of the template
+// formulas it expands.
+thread_local int profundidad = 0;
+
+class Nivel {
+public:
+  explicit Nivel(const Nodo &n) {
+    if (++profundidad > kProfundidadMaxima) {
+      --profundidad;
+      throw ErrorFormula(n.posicion, QStringLiteral("la fórmula anida más de %1 niveles, "
+                                                    "contando las fórmulas que usa")
+                                         .arg(kProfundidadMaxima));
+    }
+  }
+  ~Nivel() { --profundidad; }
+  Nivel(const Nivel &) = delete;
+  Nivel &operator=(const Nivel &) = delete;
+};
+
 Sql envolver(const QString &antes, const Sql &x, const QString &despues) {
   Sql s{antes, {}, {}};
   s << x << despues;
@@ -62,13 +86,15 @@ Sql funcion(const Nodo &n, Resolutor &r) {
   if (f == "length")
     return envolver(QStringLiteral("length(COALESCE("), x, QStringLiteral(", ''))"));
   if (f == "edad") {
-    // Whole years from the date to today; 0 without a date.
-    const Sql t = Sql::valor(textoFecha(r.hoy()));
-    Sql s{QStringLiteral("(CASE WHEN "), {}, {}};
-    s << x << QStringLiteral(" IS NULL OR ") << x << QStringLiteral(" = '' THEN 0 ELSE ")
-      << parteFecha(t, 1, 4) << QStringLiteral(" - ") << parteFecha(x, 1, 4)
-      << QStringLiteral(" - (substr(") << t << QStringLiteral(", 6, 5) < substr(") << x
-      << QStringLiteral(", 6, 5)) END)");
+    // Whole years from the date to today; 0 without a date. Both dates as
+    // numbers yyyymmdd: the years are the difference divided by 10000,
+    // rounded down (the offset keeps the division of a date after today
+    // rounding down too). The date is written once: copied into each place
+    // that reads it, Edad(Edad(...)) would grow manifold at each level.
+    const qint64 hoy = r.hoy().year() * 10000LL + r.hoy().month() * 100 + r.hoy().day();
+    Sql s{QStringLiteral("COALESCE(("), {}, {}};
+    s << Sql::valor(hoy + 100'000'000) << QStringLiteral(" - CAST(NULLIF(replace(") << x
+      << QStringLiteral(", '-', ''), '') AS INTEGER)) / 10000 - 10000, 0)");
     return s;
   }
   throw ErrorFormula(n.posicion, QStringLiteral("función desconocida %1").arg(f));
@@ -91,8 +117,11 @@ Sql binario(const Nodo &n, Resolutor &r) {
       s << a << QStringLiteral(" LIKE ") << Sql::valor(escaparPatron(b.constante.toString()) + '*')
         << QStringLiteral(" ESCAPE '\\')");
     } else {
-      s << QStringLiteral("substr(") << a << QStringLiteral(", 1, length(") << b
-        << QStringLiteral(")) = ") << b << QStringLiteral(" COLLATE IDIOMA)");
+      // The same pattern, escaped by the statement; the prefix is written
+      // once, or startswith inside startswith would double at each level.
+      s << a << QStringLiteral(" LIKE replace(replace(replace(replace(replace(") << b
+        << QStringLiteral(", '\\', '\\\\'), '*', '\\*'), '?', '\\?'), '#', '\\#'), '[', "
+                          "'\\[') || '*' ESCAPE '\\')");
     }
     return s;
   }
@@ -119,6 +148,7 @@ Sql binario(const Nodo &n, Resolutor &r) {
 } // namespace
 
 Sql compilarValor(const Nodo &n, Resolutor &r) {
+  const Nivel nivel(n);
   switch (n.tipo) {
   case Nodo::Tipo::Numero:
   case Nodo::Tipo::Texto:
@@ -128,8 +158,15 @@ Sql compilarValor(const Nodo &n, Resolutor &r) {
     return Sql{n.valor.toBool() ? QStringLiteral("-1") : QStringLiteral("0"), {}, {}};
   case Nodo::Tipo::Campo:
     return r.campo(n);
-  case Nodo::Tipo::Formula:
-    return r.formula(n);
+  case Nodo::Tipo::Formula: {
+    Sql s = r.formula(n);
+    if (s.texto.size() > kTamanoMaximo)
+      throw ErrorFormula(n.posicion,
+                         QStringLiteral("la fórmula {@%1} es demasiado larga una vez desarrollada "
+                                        "(más de %2 caracteres)")
+                             .arg(n.nombre, QString::number(kTamanoMaximo)));
+    return s;
+  }
   case Nodo::Tipo::Funcion:
     return funcion(n, r);
   case Nodo::Tipo::Unario:

@@ -130,10 +130,10 @@ ConsultaInforme::~ConsultaInforme() = default;
 
 void ConsultaInforme::errorFormula(const QString &donde, const QString &texto,
                                    const ErrorFormula &e) const {
+  // In one step: the formula's text may hold "%1", which a later arg() would fill.
   throw Error(Error::FormulaMal, p_.archivo,
               QStringLiteral("%1 «%2»: %3 (carácter %4)")
-                  .arg(donde, texto, e.texto())
-                  .arg(e.posicion() + 1));
+                  .arg(donde, texto, e.texto(), QString::number(e.posicion() + 1)));
 }
 
 const ConsultaInforme::Tabla *ConsultaInforme::tabla(const QString &nombre) const {
@@ -311,6 +311,15 @@ void ConsultaInforme::ejecutar() {
         vacia_.append(q.Eof() ? QVariant() : q.campo(i));
     }
   } catch (const db::Error &e) {
+    // The engine reads a statement with a stack of its own, shallower than
+    // the formulas' limit: a formula nested deeper than it can read is the
+    // formula's fault, not the data's.
+    if (e.texto().contains(QLatin1String("parser stack overflow")) ||
+        e.texto().contains(QLatin1String("Expression tree is too large")))
+      throw Error(Error::FormulaMal, p_.archivo,
+                  QStringLiteral("una fórmula del informe anida más de lo que la base de datos "
+                                 "puede leer (%1)")
+                      .arg(e.texto()));
     throw Error(Error::BaseDatos, p_.archivo, e.texto());
   }
 }

@@ -1,6 +1,7 @@
 #include "platform/informes/formula.h"
 
 #include <QHash>
+#include <vector>
 
 namespace informes {
 
@@ -213,14 +214,47 @@ private:
     avanzar();
   }
 
+  [[noreturn]] static void demasiadoHondo(int posicion) {
+    throw ErrorFormula(posicion, QStringLiteral("la fórmula anida más de %1 niveles")
+                                     .arg(kProfundidadMaxima));
+  }
+  // The node's height from its children's; a chain of operators (1+1+1...)
+  // is built by a loop, so its height is checked here rather than by the
+  // recursion guard.
+  static PNodo medir(PNodo n) {
+    int h = 0;
+    for (const PNodo &c : std::as_const(n->hijos))
+      h = std::max(h, c->altura);
+    n->altura = h + 1;
+    if (n->altura > kProfundidadMaxima)
+      demasiadoHondo(n->posicion);
+    return n;
+  }
+  // Each way back into the grammar (parentheses, arguments, not, minus)
+  // goes one level down.
+  class Nivel {
+  public:
+    explicit Nivel(Analizador &a) : a_(a) {
+      if (++a_.profundidad_ > kProfundidadMaxima)
+        demasiadoHondo(a_.t_.posicion);
+    }
+    ~Nivel() { --a_.profundidad_; }
+    Nivel(const Nivel &) = delete;
+    Nivel &operator=(const Nivel &) = delete;
+
+  private:
+    Analizador &a_;
+  };
+
   PNodo binario(const QString &op, PNodo a, PNodo b, int pos) {
     auto n = nuevo(Nodo::Tipo::Binario, pos);
     n->op = op;
     n->hijos = {std::move(a), std::move(b)};
-    return n;
+    return medir(n);
   }
 
   PNodo o() {
+    const Nivel nivel(*this);
     PNodo a = y();
     while (esPalabra("or")) {
       const int p = t_.posicion;
@@ -243,8 +277,9 @@ private:
       auto n = nuevo(Nodo::Tipo::Unario, t_.posicion);
       n->op = "not";
       avanzar();
+      const Nivel nivel(*this);
       n->hijos = {no()};
-      return n;
+      return medir(n);
     }
     return comparacion();
   }
@@ -276,7 +311,7 @@ private:
           n->hijos.append(suma());
         }
         esperar("]");
-        return n;
+        return medir(n);
       }
       auto n = nuevo(Nodo::Tipo::EnRango, p);
       PNodo desde = suma();
@@ -284,7 +319,7 @@ private:
         error(QStringLiteral("se esperaba «to» en «in ... to ...» y hay %1").arg(descripcion(t_)));
       avanzar();
       n->hijos = {a, desde, suma()};
-      return n;
+      return medir(n);
     }
     return a;
   }
@@ -312,6 +347,7 @@ private:
     if (esSimbolo("-")) {
       const int p = t_.posicion;
       avanzar();
+      const Nivel nivel(*this);
       PNodo x = unario();
       if (x->tipo == Nodo::Tipo::Numero) { // -5 is a number, not an operation
         x->valor = x->valor.typeId() == QMetaType::Double ? QVariant(-x->valor.toDouble())
@@ -322,7 +358,7 @@ private:
       auto n = nuevo(Nodo::Tipo::Unario, p);
       n->op = "-";
       n->hijos = {x};
-      return n;
+      return medir(n);
     }
     return primario();
   }
@@ -399,14 +435,34 @@ private:
                                          .arg(t.texto)
                                          .arg(f.value())
                                          .arg(n->hijos.size()));
-    return n;
+    return medir(n);
   }
 
   Lexico lex_;
   Token t_;
+  int profundidad_ = 0;
 };
 
 } // namespace
+
+Nodo::~Nodo() {
+  // The default destructor would free a tree by recursion, one stack frame per
+  // level. Children owned by this tree alone are taken out first, so every
+  // node dies without children.
+  std::vector<PNodo> pendientes;
+  auto soltar = [&pendientes](QList<PNodo> &hijos) {
+    for (PNodo &h : hijos)
+      if (h && h.use_count() == 1)
+        pendientes.push_back(std::move(h));
+    hijos.clear();
+  };
+  soltar(hijos);
+  while (!pendientes.empty()) {
+    PNodo n = std::move(pendientes.back());
+    pendientes.pop_back();
+    soltar(n->hijos);
+  }
+}
 
 bool Nodo::esCondicion() const {
   if (tipo == Tipo::Logico || tipo == Tipo::EnLista || tipo == Tipo::EnRango)

@@ -30,6 +30,11 @@ private:
   QString texto_;
 };
 
+// How deep a formula may nest: parentheses, operators, functions, and the
+// template formulas it uses. A formula a person writes stays far below it; a
+// deeper one would exhaust the stack of the parser or the compiler.
+inline constexpr int kProfundidadMaxima = 200;
+
 struct Nodo {
   enum class Tipo {
     Numero,  // valor: qint64 or double
@@ -48,6 +53,13 @@ struct Nodo {
   QString tabla, campo, nombre, op;
   QList<std::shared_ptr<Nodo>> hijos;
   int posicion = 0;
+  int altura = 1; // 1 for a leaf, one more than its highest child otherwise
+
+  Nodo() = default;
+  Nodo(const Nodo &) = default;
+  Nodo &operator=(const Nodo &) = default;
+  // Frees the nodes below one by one, whatever the depth of the tree.
+  ~Nodo();
 
   // A comparison, a logical operator, true/false: a condition by itself.
   bool esCondicion() const;

@@ -1,6 +1,7 @@
 #include "platform/informes/maquetador.h"
 #include "platform/db/texto_sql.h"
 #include "platform/informes/barras.h"
+#include "platform/informes/error.h"
 #include "platform/informes/pintor.h"
 
 #include <QFontMetricsF>
@@ -168,7 +169,8 @@ struct Maquetador::Impl {
       q.agruparPor(c);
     }
     if (p.primeraPagina)
-      columnaPrimeraPagina = q.expresion(p.primeraPagina, QStringLiteral("primera pagina"), 0);
+      columnaPrimeraPagina =
+          q.expresion(p.primeraPagina, QStringLiteral("primera pagina"), p.lineaPrimeraPagina);
   }
 
   void registrar(const Contenido &c, int linea) {
@@ -626,7 +628,15 @@ Documento Maquetador::maquetar() {
   d.doc.papel = d.p.papelImpreso();
   if (d.columnaPrimeraPagina >= 0) {
     const QVariant v = d.valor(d.columnaPrimeraPagina, d.ctx(d.filas() ? 0 : -1));
-    d.desfase = v.toLongLong();
+    // The value may come from the run ({@xcol8}): a page number is a few
+    // digits, and a larger one would overflow when added to it.
+    const double x = v.toDouble();
+    if (!std::isfinite(x) || std::abs(x) > kDesfaseMaximo)
+      throw Error(Error::PlantillaMal, d.p.archivo,
+                  QStringLiteral("línea %1: «primera pagina» vale %2 y debe estar entre -%3 y %3")
+                      .arg(QString::number(d.p.lineaPrimeraPagina), v.toString(),
+                           QString::number(kDesfaseMaximo)));
+    d.desfase = qint64(x);
   }
   if (d.p.clase == Plantilla::Clase::Ficha || d.p.clase == Plantilla::Clase::Etiquetas)
     d.etiquetas();

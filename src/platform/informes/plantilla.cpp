@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace informes {
 
@@ -61,6 +62,23 @@ QStringList partirFuera(const QString &s, QChar sep) {
   }
 }
 
+// What each number of a template may be. Outside these a page is nonsense (a
+// letter a metre high, a label a millionth of a millimetre wide) or a count
+// no longer fits its type, so such a number is refused with its line.
+struct Rango {
+  double minimo, maximo;
+};
+constexpr Rango kMedida{0, 2000};        // mm: positions, widths, heights, spaces
+constexpr Rango kPapel{20, 2000};        // mm: each side of the paper
+constexpr Rango kMargen{0, 500};         // mm: page margins, label margin and spacing
+constexpr Rango kEtiqueta{1, 2000};      // mm: each side of a label or card
+constexpr Rango kLetra{4, 200};          // points
+constexpr Rango kGrosor{0, 20};          // mm: a line's thickness
+constexpr Rango kPeso{0.001, 1000};      // a column's share of the width
+constexpr Rango kRejilla{0, 1000};       // labels across or down a sheet (0: as many as fit)
+constexpr Rango kPrimeraPagina{-double(kDesfaseMaximo), double(kDesfaseMaximo)};
+constexpr double kHuecoMinimo = 10;      // mm the margins leave on the paper, each way
+
 bool nombreValido(const QString &n) {
   static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
   return re.match(n).hasMatch();
@@ -92,15 +110,17 @@ public:
 private:
   enum class Seccion { Ninguna, Informe, Pagina, Formulas, Etiqueta, Banda, Columnas, Grupo };
 
-  [[noreturn]] void error(const QString &m) const {
-    throw Error(Error::PlantillaMal, p_.archivo, QStringLiteral("línea %1: %2").arg(linea_).arg(m));
+  [[noreturn]] void error(const QString &m) const { errorEn(linea_, m); }
+  [[noreturn]] void errorEn(int linea, const QString &m) const {
+    throw Error(Error::PlantillaMal, p_.archivo,
+                QStringLiteral("línea %1: %2").arg(QString::number(linea), m));
   }
+  // In one step: a formula's text may hold "%1", which a later arg() would fill.
   [[noreturn]] void errorFormula(const QString &formula, const ErrorFormula &e) const {
     throw Error(Error::FormulaMal, p_.archivo,
                 QStringLiteral("línea %1, fórmula «%2»: %3 (carácter %4)")
-                    .arg(linea_)
-                    .arg(formula, e.texto())
-                    .arg(e.posicion() + 1));
+                    .arg(QString::number(linea_), formula, e.texto(),
+                         QString::number(e.posicion() + 1)));
   }
   PNodo formula(const QString &texto) const {
     try {
@@ -207,18 +227,25 @@ private:
     }
   }
 
-  double numero(const QString &v) const {
+  double numero(const QString &v, Rango r) const {
     bool ok = false;
     const double d = v.trimmed().toDouble(&ok);
-    if (!ok || d < 0)
-      error(QStringLiteral("se esperaba un número y hay «%1»").arg(v));
+    if (!ok || !std::isfinite(d) || d < r.minimo || d > r.maximo)
+      error(QStringLiteral("se esperaba un número entre %1 y %2 y hay «%3»")
+                .arg(QString::number(r.minimo), QString::number(r.maximo), v));
     return d;
   }
-  QList<double> numeros(const QString &v) const {
+  int entero(const QString &v, Rango r) const {
+    const double d = numero(v, r);
+    if (d != std::floor(d))
+      error(QStringLiteral("se esperaba un número entero y hay «%1»").arg(v));
+    return int(d);
+  }
+  QList<double> numeros(const QString &v, Rango r) const {
     QList<double> out;
     for (const QString &x :
          v.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts))
-      out << numero(x);
+      out << numero(x, r);
     return out;
   }
   bool siNo(const QString &v) const {
@@ -297,6 +324,15 @@ private:
         }
     } else if (clave == "primera pagina") {
       p_.primeraPagina = formula(v);
+      p_.lineaPrimeraPagina = linea_;
+      if (p_.primeraPagina->tipo == Nodo::Tipo::Numero) {
+        const double d = p_.primeraPagina->valor.toDouble();
+        if (d < kPrimeraPagina.minimo || d > kPrimeraPagina.maximo ||
+            p_.primeraPagina->valor.typeId() == QMetaType::Double)
+          error(QStringLiteral("«primera pagina» es un número entero entre %1 y %2")
+                    .arg(QString::number(kPrimeraPagina.minimo),
+                         QString::number(kPrimeraPagina.maximo)));
+      }
     } else if (clave == "cabecera de columnas") {
       const QString n = normal(v);
       if (n == "pagina")
@@ -327,17 +363,18 @@ private:
         const QStringList wh = n.split('x');
         if (wh.size() != 2)
           error(QStringLiteral("tamaño desconocido «%1»: A4, A5, carta ... o ANCHO x ALTO").arg(v));
-        p_.papel = QSizeF(numero(wh[0]), numero(wh[1]));
+        p_.papel = QSizeF(numero(wh[0], kPapel), numero(wh[1], kPapel));
       }
-      if (p_.papel.width() < 20 || p_.papel.height() < 20)
-        error(QStringLiteral("el papel es demasiado pequeño"));
+      lineaPapel_ = linea_;
     } else if (clave == "orientacion") {
       const QString n = normal(v);
       if (n != "vertical" && n != "horizontal")
         error(QStringLiteral("la orientación es vertical u horizontal"));
       p_.horizontal = n == "horizontal";
+      lineaPapel_ = linea_;
     } else if (clave == "margenes") {
-      const QList<double> m = numeros(v);
+      const QList<double> m = numeros(v, kMargen);
+      lineaPapel_ = linea_;
       if (m.size() == 1)
         p_.margenes = QMarginsF(m[0], m[0], m[0], m[0]);
       else if (m.size() == 4) // top, right, bottom, left, as written
@@ -351,9 +388,14 @@ private:
         p_.letra = v;
       } else {
         p_.letra = v.left(coma).trimmed();
-        p_.tamanoLetra = numero(v.mid(coma + 1));
+        bool ok = false;
+        const double t = v.mid(coma + 1).trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(t) || t < kLetra.minimo || t > kLetra.maximo)
+          error(QStringLiteral("la letra se escribe FAMILIA, TAMAÑO (en puntos, de %1 a %2)")
+                    .arg(QString::number(kLetra.minimo), QString::number(kLetra.maximo)));
+        p_.tamanoLetra = t;
       }
-      if (p_.tamanoLetra < 4 || p_.letra.isEmpty())
+      if (p_.letra.isEmpty())
         error(QStringLiteral("la letra se escribe FAMILIA, TAMAÑO (en puntos, 4 o más)"));
     } else {
       error(QStringLiteral("clave desconocida «%1» en [pagina]").arg(clave));
@@ -362,21 +404,21 @@ private:
 
   void etiqueta(const QString &clave, const QString &v) {
     if (clave == "ancho")
-      p_.etiquetaAncho = numero(v);
+      p_.etiquetaAncho = numero(v, kEtiqueta);
     else if (clave == "alto")
-      p_.etiquetaAlto = numero(v);
+      p_.etiquetaAlto = numero(v, kEtiqueta);
     else if (clave == "columnas")
-      p_.columnas = int(numero(v));
+      p_.columnas = entero(v, kRejilla);
     else if (clave == "filas")
-      p_.filas = int(numero(v));
+      p_.filas = entero(v, kRejilla);
     else if (clave == "separacion") {
-      const QList<double> s = numeros(v);
+      const QList<double> s = numeros(v, kMargen);
       if (s.isEmpty() || s.size() > 2)
         error(QStringLiteral("la separación es uno o dos números (entre columnas, entre filas)"));
       p_.separacionH = s[0];
       p_.separacionV = s.size() == 2 ? s[1] : s[0];
     } else if (clave == "margen")
-      p_.margenEtiqueta = numero(v);
+      p_.margenEtiqueta = numero(v, kMargen);
     else if (clave == "borde") {
       p_.borde = siNo(v);
       bordeDicho_ = true;
@@ -462,15 +504,15 @@ private:
     if (igual > 0) {
       const QString k = o.left(igual), v = o.mid(igual + 1);
       if (k == "tamano")
-        e.tamano = numero(v);
+        e.tamano = numero(v, kLetra);
       else if (k == "x")
-        e.x = numero(v);
+        e.x = numero(v, kMedida);
       else if (k == "ancho")
-        e.ancho = numero(v);
+        e.ancho = numero(v, kMedida);
       else if (k == "alto")
-        e.alto = numero(v);
+        e.alto = numero(v, kMedida);
       else if (k == "grosor")
-        e.grosor = numero(v);
+        e.grosor = numero(v, kGrosor);
       else
         error(QStringLiteral("opción desconocida «%1»").arg(o));
       return;
@@ -492,7 +534,7 @@ private:
     else if (o == "sintexto")
       e.textoBarras = false;
     else if (bool ok = false; (o.toDouble(&ok), ok))
-      numeroSuelto = numero(o);
+      numeroSuelto = numero(o, kMedida);
     else
       error(QStringLiteral("opción desconocida «%1»").arg(o));
   }
@@ -509,9 +551,9 @@ private:
     for (int i = 1; i < cabeza.size(); ++i) {
       const QString o = normal(cabeza[i]);
       bool ok = false;
-      const double peso = o.toDouble(&ok);
-      if (ok && peso > 0)
-        c.peso = peso;
+      o.toDouble(&ok);
+      if (ok)
+        c.peso = numero(o, kPeso);
       else if (o == "izquierda")
         c.alineacion = Alineacion::Izquierda;
       else if (o == "centro" || o == "centrado")
@@ -548,6 +590,10 @@ private:
       if (!bordeDicho_)
         p_.borde = true;
     }
+    const QSizeF papel = p_.papelImpreso();
+    if (papel.width() - p_.margenes.left() - p_.margenes.right() < kHuecoMinimo ||
+        papel.height() - p_.margenes.top() - p_.margenes.bottom() < kHuecoMinimo)
+      errorEn(lineaPapel_, QStringLiteral("los márgenes no dejan sitio en el papel"));
     if (cajas && (p_.etiquetaAncho <= 0 || p_.etiquetaAlto <= 0))
       throw Error(Error::PlantillaMal, p_.archivo,
                   QStringLiteral("unas etiquetas necesitan [etiqueta] ancho y alto"));
@@ -568,6 +614,7 @@ private:
   QList<bool> saltoDicho_;
   bool cabeceraDicha_ = false, bordeDicho_ = false;
   int linea_ = 0;
+  int lineaPapel_ = 0; // the last line that set the paper, its orientation or its margins
 };
 
 } // namespace

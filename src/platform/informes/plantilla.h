@@ -63,6 +63,9 @@ struct TablaPlantilla {
   int linea = 0;
 };
 
+// The largest number "primera pagina" may add to a page number, either way.
+inline constexpr qint64 kDesfaseMaximo = 1'000'000;
+
 struct Plantilla {
   enum class Clase { Lista, Carta, Ficha, Etiquetas };
   enum class CabeceraColumnas { Pagina, Grupo, Ninguna };
@@ -74,7 +77,8 @@ struct Plantilla {
   PNodo seleccion;
   QString textoSeleccion;
   QList<CampoOrden> orden;
-  PNodo primeraPagina; // added to the page number ({#pagina})
+  PNodo primeraPagina; // added to the page number ({#pagina}), at most kDesfaseMaximo either way
+  int lineaPrimeraPagina = 0;
   CabeceraColumnas cabeceraColumnas = CabeceraColumnas::Pagina;
   bool detalle = true;
 

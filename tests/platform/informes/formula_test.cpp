@@ -133,6 +133,14 @@ TEST(LenguajeFormulas, CadaFormaDeSeleccionDaSusFilasYNingunaMas) {
       {"S", "{SOCIOS.APEL} = {@x}", {3}, {"x='O''Brien'"}},
       {"S", "{SOCIOS.APEL} = {@x}", {}, {"x='x'' or ''1''=''1'"}},
       {"S", "{SOCIOS.NUSO} > {@n}", {3, 4}, {"n=2"}},
+      // A prefix computed by the statement is a text too, wildcards included.
+      {"L", "{LIBROS.TITU} startswith ({@p} & '')", {1}, {"p='la c'"}},
+      {"L", "{LIBROS.TITU} startswith ({@p} & '')", {4}, {"p='{LIBROS'"}},
+      {"L", "{LIBROS.TITU} startswith ({@p} & '')", {}, {"p='*'"}},
+      {"L", "{LIBROS.TITU} startswith ({@p} & '')", {}, {"p='?'"}},
+      {"L", "{LIBROS.NUCO} startswith ({@p} & '')", {}, {"p='[8'"}},
+      {"L", "{LIBROS.NUCO} startswith ({@p} & '')", {}, {"p='\\'"}},
+      {"L", "{LIBROS.NUCO} startswith ({@p} & '')", {1, 2, 5}, {"p='82'"}},
   };
   prueba::Banco b;
   for (const Caso &c : casos) {
