@@ -130,15 +130,16 @@ QString comillas(const QString &s) { return '"' + limpiarTexto(s) + '"'; }
 void guardar(const QString &ruta, const QString &linea) {
   QSaveFile f(ruta);
   if (!f.open(QIODevice::WriteOnly))
-    throw std::runtime_error(
-        QStringLiteral("No se puede escribir %1: %2").arg(ruta, f.errorString()).toStdString());
+    throw ErrorEscritura(ruta, f.errorString());
   f.write(texto::aCp1252(linea));
   if (!f.commit())
-    throw std::runtime_error(
-        QStringLiteral("No se puede escribir %1: %2").arg(ruta, f.errorString()).toStdString());
+    throw ErrorEscritura(ruta, f.errorString());
 }
 
 } // namespace
+
+ErrorEscritura::ErrorEscritura(const QString &r, const QString &c)
+    : std::runtime_error(QStringLiteral("%1: %2").arg(r, c).toStdString()), ruta(r), causa(c) {}
 
 QString limpiarTexto(const QString &s) {
   QString t = s;

@@ -32,6 +32,9 @@ public:
   void fijarMensajes(Mensajes m) { mensajes_ = std::move(m); }
   // Message n in the interface language.
   QString TextoMensaje(int n) const { return mensajes_.texto(ajustes.IdiomaInterfaz, n); }
+  // Part `parte` (from 0) of a message that holds several short texts
+  // separated by "|".
+  QString TextoParte(int n, int parte) const { return TextoMensaje(n).section('|', parte, parte); }
 
   // Opens both databases and every shared cursor (closing what was open), and
   // puts the users cursor back on the signed-in user.

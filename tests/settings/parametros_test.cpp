@@ -240,6 +240,23 @@ TEST(ParametrosVentana, LoQueSeTecleaEnLasCajas) {
   EXPECT_FLOAT_EQ(v.archivo().MultaDiaria, 0.5f);
 }
 
+TEST(ParametrosVentana, UnArchivoQueNoSePuedeEscribirSeDiceEnElIdiomaDelUsuario) {
+  for (int idioma : {1, 2, 3}) {
+    Ventana v(idioma);
+    // A folder in the place of the file: the rename over it fails.
+    const QString ruta = v.t->ruta("datos.rpt");
+    QFile::remove(ruta);
+    QDir().mkdir(ruta);
+    QTest::keyClick(v.c("TAdulto"), Qt::Key_Return);
+    EXPECT_FALSE(v.cerrada());
+    ASSERT_EQ(v.cuadros.vistos.size(), 1) << idioma;
+    const QString visto = v.cuadros.vistos[0].texto;
+    EXPECT_TRUE(visto.startsWith(v.t->TextoMensaje(671) +
+                                 v.t->TextoMensaje(669).arg(QDir::toNativeSeparators(ruta))))
+        << idioma << ": " << visto.toStdString();
+  }
+}
+
 TEST(ParametrosVentana, FechaDeBajaPreguntadaEnCadaGuardado) {
   for (ui::Respuesta r : {ui::Respuesta::Si, ui::Respuesta::No}) {
     Ventana v;
