@@ -2,6 +2,7 @@
 // text left where the language has its own, no caption cut short, no two
 // buttons on top of each other, and the window within a 1366 x 768 screen.
 // Their pictures go to the test output for a person to look at.
+#include "access/CContrasena.h"
 #include "main/sesion_prueba.h"
 #include "settings/Parametros.h"
 #include "support/escribir.h"
@@ -187,6 +188,8 @@ QList<Apertura> aperturas(const QString &nombre) {
     };
     return {{"Intro", modo("Intro"), {}}, {"Modif", modo("Modif"), {}}};
   }
+  if (nombre == "CContraseña") // the login fills it when it opens it
+    return {{"", {}, [](QWidget *w) { qobject_cast<CContrasena *>(w)->abrir(); }}};
   if (nombre == "VerUsuarios") // the password prompt shows on a row click
     return {{"", {}, filaPulsada}};
   return {{"", {}, {}}};
