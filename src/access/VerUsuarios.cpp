@@ -68,9 +68,15 @@ VerUsuarios::VerUsuarios(Aplicacion &app, QWidget *parent)
   Flex->setRowCount(int(nombres.size()));
   for (int i = 0; i < nombres.size(); ++i)
     Flex->setItem(i, 0, new QTableWidgetItem(nombres[i]));
-  Label1->hide();
-  Text1->hide();
-  BtnAceptar->hide();
+  // The prompt shows on a row click: its place is kept while it is hidden, so
+  // the window is sized for it and nothing moves when it appears.
+  for (QWidget *w : {static_cast<QWidget *>(Label1), static_cast<QWidget *>(Text1),
+                     static_cast<QWidget *>(BtnAceptar)}) {
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+    w->hide();
+  }
   setFixedSize(sizeHint().expandedTo(QSize(280, 330)));
   ui::colocar(this);
 }

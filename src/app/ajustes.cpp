@@ -147,18 +147,19 @@ enum class Acceso { Todos, SoloPropietario };
 void guardar(const QString &ruta, const QString &linea, Acceso acceso = Acceso::Todos) {
   QSaveFile f(ruta);
   if (!f.open(QIODevice::WriteOnly))
-    throw std::runtime_error(
-        QStringLiteral("No se puede escribir %1: %2").arg(ruta, f.errorString()).toStdString());
+    throw ErrorEscritura(ruta, f.errorString());
   // Set on the new file before it gets any byte or the file's name.
   if (acceso == Acceso::SoloPropietario)
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
   f.write(texto::aCp1252(linea));
   if (!f.commit())
-    throw std::runtime_error(
-        QStringLiteral("No se puede escribir %1: %2").arg(ruta, f.errorString()).toStdString());
+    throw ErrorEscritura(ruta, f.errorString());
 }
 
 } // namespace
+
+ErrorEscritura::ErrorEscritura(const QString &r, const QString &c)
+    : std::runtime_error(QStringLiteral("%1: %2").arg(r, c).toStdString()), ruta(r), causa(c) {}
 
 QString limpiarTexto(const QString &s) {
   QString t = s;

@@ -3,6 +3,7 @@
 // names every window reads them by, and the two files' format.
 #include <QString>
 #include <optional>
+#include <stdexcept>
 
 struct Ajustes {
   // datos.rpt, in file order.
@@ -52,8 +53,17 @@ LecturaDatos leerDatos(const QString &ruta, Ajustes &a);
 // The upgrade of a 21-item file: one more line with items 22 to 25. The
 // values are set in `a` too.
 void actualizarDatosAntiguos(const QString &ruta, Ajustes &a);
+// A settings file that could not be written; the file it was to replace is
+// unchanged. `causa` is the file system's own text; the window that reports
+// it says the rest in the interface language.
+class ErrorEscritura : public std::runtime_error {
+public:
+  ErrorEscritura(const QString &ruta, const QString &causa);
+  QString ruta, causa;
+};
+
 // Writes the whole file through a temporary file renamed over the old one.
-// `hashClave` turns a plain key into its hash. Throws std::runtime_error.
+// `hashClave` turns a plain key into its hash. Throws ErrorEscritura.
 void escribirDatos(const QString &ruta, const Ajustes &a);
 
 bool leerImprimir(const QString &ruta, Ajustes &a, QString *error = nullptr);

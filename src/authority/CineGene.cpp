@@ -19,8 +19,12 @@ using namespace autoridad;
 
 namespace {
 
+// The buttons are taller than one line of caption needs, so a caption split
+// in two lines keeps the picture above it.
+constexpr int kAltoBoton = 800, kMasAlto = kAltoBoton - 565;
+
 QToolButton *boton(QWidget *padre, const QString &nombre, int x) {
-  return botonGrafico(padre, nombre, ui::cajaTwips(x, 3915, 1460, 565));
+  return botonGrafico(padre, nombre, ui::cajaTwips(x, 3915, 1460, kAltoBoton));
 }
 
 QLineEdit *cajaTexto(QWidget *padre, const char *nombre, const QRect &r, int maximo) {
@@ -44,7 +48,7 @@ CineGene::CineGene(Aplicacion &app, QWidget *padre)
 CineGene::~CineGene() = default;
 
 void CineGene::construir() {
-  setFixedSize(ui::px(9285), ui::px(4575));
+  setFixedSize(ui::px(9285), ui::px(4575 + kMasAlto));
   QFont normal = font();
   normal.setPointSizeF(9.75);
   setFont(normal);
@@ -134,7 +138,14 @@ void CineGene::Form_Load() {
     fichero_ = std::make_unique<Fichero>(app_, *modo_);
 
   Flex->setEnabled(false);
-  Text1->setMaxLength(modo_ && modo_->modo == Modo::Cursos ? 20 : 80);
+  if (fichero_) {
+    // Each box takes what its field stores; a field without a size, none.
+    auto limite = [](int n) { return n > 0 ? n : 32767; };
+    Text1->setMaxLength(limite(fichero_->largoNombreNuevo()));
+    Text2->setMaxLength(limite(fichero_->largoNombre()));
+    Text3->setMaxLength(limite(fichero_->largoCodigo()));
+    Text4->setMaxLength(limite(fichero_->largoCodigo()));
+  }
   Text2->hide();
   rotular();
   if (modo_ && modo_->lista != Lista::PorBusqueda)
@@ -193,8 +204,8 @@ void CineGene::rotular() {
                  {BtnModificar, 171, 125}, {BtnEliminar, 119, 111}, {BtnSalir, 19, 102},
                  {BtnBuscar, 118, 103}};
   for (const auto &b : botones) {
-    autoridad::rotular(b.b, texto(b.msg));
     b.b->setIcon(ui::icono(b.icono));
+    autoridad::rotular(b.b, texto(b.msg));
   }
 }
 
@@ -310,9 +321,12 @@ void CineGene::buscar() {
     const bool cdu = modo_->modo == Modo::CDU;
     if (!b.tablaVacia) {
       if (cdu && !b.hallada) {
+        // A class after the last one: "Añadir" takes the place of "Buscar",
+        // which would cover it.
         if (!selector_) {
           PrepararAlta();
           Text3->setEnabled(true);
+          BtnBuscar->hide();
         }
         Flex->setEnabled(false);
         return;

@@ -37,11 +37,24 @@ QToolButton *botonGrafico(QWidget *padre, const QString &nombre, const QRect &lu
 void rotular(QToolButton *b, const QString &texto) {
   QFont f = b->font();
   f.setPointSizeF(kPuntos);
-  const int cabe = b->width() - kMargen;
-  if (ancho(f, texto) <= cabe || !texto.contains(QLatin1Char(' '))) {
+  // Whether the caption fits the button as the style measures it.
+  auto entra = [b] {
+    const QSize s = b->sizeHint();
+    return s.width() <= b->width() && s.height() <= b->height();
+  };
+  auto achicar = [&] {
     b->setFont(f);
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    while (!entra() && f.pointSizeF() > kPuntosMinimos) {
+      f.setPointSizeF(f.pointSizeF() - 0.25);
+      b->setFont(f);
+    }
+  };
+  b->setToolTip(QString());
+  b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  if (ancho(f, texto) <= b->width() - kMargen || !texto.contains(QLatin1Char(' '))) {
+    // One word too long for the button takes a smaller type.
     b->setText(texto);
+    achicar();
     return;
   }
   // The blank that leaves the narrower pair of lines.
@@ -52,12 +65,13 @@ void rotular(QToolButton *b, const QString &texto) {
     if (mejor.isEmpty() || ancho(f, dos) < ancho(f, mejor))
       mejor = dos;
   }
-  while (ancho(f, mejor) > cabe && f.pointSizeF() > kPuntosMinimos)
-    f.setPointSizeF(f.pointSizeF() - 0.25);
-  b->setFont(f);
-  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // The picture stays above the two lines; the type gets smaller until the
+  // caption fits.
+  if (b->icon().isNull())
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
   b->setText(mejor);
   b->setToolTip(texto);
+  achicar();
 }
 
 } // namespace autoridad

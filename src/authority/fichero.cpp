@@ -122,6 +122,18 @@ qint64 Fichero::siguienteReferencia(db::Conexion &c) {
   return c.escalar(QStringLiteral("SELECT max(NURE) FROM REFERENC")).toLongLong() + 1;
 }
 
+int Fichero::largoNombre() const {
+  return datos::tamanoCampo(tabla_, L(m_.campoNombre));
+}
+
+int Fichero::largoNombreNuevo() const {
+  return m_.modo == Modo::Cursos ? std::min(kLargoCursoNuevo, largoNombre()) : largoNombre();
+}
+
+int Fichero::largoCodigo() const {
+  return datos::tamanoCampo(tabla_, L(m_.campoCodigo));
+}
+
 bool Fichero::esSustituta(const Entrada &e) const {
   return m_.sustituto != 0 && e.clave == m_.sustituto;
 }

@@ -85,6 +85,13 @@ public:
 
   bool esSustituta(const Entrada &e) const;
 
+  // The most characters each box of the window may take: what the table
+  // stores of a name as it is added (a new course keeps its first 17) and as
+  // it is edited, and of the second value (a class number, a course's letter).
+  int largoNombreNuevo() const;
+  int largoNombre() const;
+  int largoCodigo() const;
+
   // The highest reference number + 1; 1 for an empty table.
   static qint64 siguienteReferencia(db::Conexion &c);
 

@@ -80,7 +80,19 @@ Informacion::Informacion(Aplicacion &app, QWidget *parent)
     n->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Flex->setItem(f, 1, n);
   }
-  setFixedSize(5640 / 15, 5295 / 15);
+  // Every row and every count in view, in each language: the columns take
+  // their texts when those are wider than the usual widths, and the grid
+  // takes all its rows, so it needs no scroll bar.
+  Flex->resizeColumnsToContents();
+  Flex->setColumnWidth(0, std::max(Flex->columnWidth(0), 3500 / 15));
+  Flex->setColumnWidth(1, std::max(Flex->columnWidth(1), 1600 / 15));
+  Flex->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Flex->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  int alto = Flex->horizontalHeader()->sizeHint().height() + 2 * Flex->frameWidth();
+  for (int f = 0; f < Flex->rowCount(); ++f)
+    alto += Flex->rowHeight(f);
+  Flex->setFixedSize(Flex->columnWidth(0) + Flex->columnWidth(1) + 2 * Flex->frameWidth(), alto);
+  setFixedSize(sizeHint());
   if (QScreen *s = screen())
     move(s->availableGeometry().center() - rect().center());
 }

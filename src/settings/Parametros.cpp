@@ -1,6 +1,7 @@
 #include "settings/Parametros.h"
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
+#include "platform/texto/cp1252.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 
@@ -29,15 +30,48 @@ void etiquetarPrincipal(Aplicacion &app) {
     QMetaObject::invokeMethod(p, "EtiquetasMenu", Qt::DirectConnection);
 }
 
-QLineEdit *caja(QWidget *padre, const char *nombre, int ancho = 0) {
+// What datos.rpt holds of a text: one line of Windows-1252 without double
+// quotes, since it quotes its texts without escaping and ends its line with
+// CR LF. Whatever else is typed or pasted is refused whole, and the refused
+// characters go to `rechazados`, so nothing is stored other than as typed.
+class TextoDeAjustes : public QValidator {
+public:
+  TextoDeAjustes(QObject *padre, std::function<void(const QString &)> rechazados)
+      : QValidator(padre), rechazados_(std::move(rechazados)) {}
+
+  State validate(QString &s, int &) const override {
+    QString malos;
+    for (const uint c : s.toUcs4()) {
+      const QString letra = QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
+      if ((c == '"' || c == '\r' || c == '\n' || !texto::representableEnCp1252(letra)) &&
+          !malos.contains(letra))
+        malos += letra;
+    }
+    if (malos.isEmpty())
+      return Acceptable;
+    if (rechazados_)
+      rechazados_(malos);
+    return Invalid;
+  }
+
+private:
+  std::function<void(const QString &)> rechazados_;
+};
+
+QLineEdit *caja(QWidget *padre, const char *nombre, int ancho,
+                const std::function<void(const QString &)> &rechazados) {
   auto *e = new QLineEdit(padre);
   e->setObjectName(QString::fromUtf8(nombre));
   if (ancho)
     e->setFixedWidth(ancho);
-  // datos.rpt quotes its texts without escaping and ends its line with CR LF.
-  static const QRegularExpression permitido(QStringLiteral("[^\"\\r\\n]*"));
-  e->setValidator(new QRegularExpressionValidator(permitido, e));
+  e->setValidator(new TextoDeAjustes(e, rechazados));
   return e;
+}
+
+// A number box takes only what its number can be written with.
+void numerica(QLineEdit *e, const QString &patron) {
+  delete e->validator();
+  e->setValidator(new QRegularExpressionValidator(QRegularExpression(patron), e));
 }
 
 QLabel *etiqueta(QWidget *padre, const char *nombre) {
@@ -73,6 +107,10 @@ Parametros::Parametros(Aplicacion &app, QWidget *parent)
 Parametros::~Parametros() = default;
 
 void Parametros::construir() {
+  const auto rechazados = [this](const QString &malos) { avisarRechazo(malos); };
+  const auto caja = [&](QWidget *padre, const char *nombre, int ancho = 0) {
+    return ::caja(padre, nombre, ancho, rechazados);
+  };
   Frame4 = marco(this, "Frame4");
   Label12 = etiqueta(Frame4, "Label12");
   TCentro = caja(Frame4, "TCentro");
@@ -269,6 +307,37 @@ void Parametros::construir() {
   for (QLineEdit *e : {TCentro, TClave, TPrestamo, TRenovacion, TColegio, TDiasPrestamo, TMulta,
                        TDiasSocio, TLibrosPrestan, TMoneda})
     e->installEventFilter(this);
+
+  for (QLineEdit *e : {TDiasPrestamo, TLibrosPrestan, TAdulto})
+    numerica(e, QStringLiteral("[0-9]*"));
+  // A number of days or a date, day first.
+  numerica(TDiasSocio, QStringLiteral("[0-9/.-]*"));
+  fijarLocale(locale_);
+}
+
+void Parametros::fijarLocale(const QLocale &l) {
+  locale_ = l;
+  // The fine takes one decimal point: the system's separator or ".".
+  numerica(TMulta, QStringLiteral("[0-9]*([.%1][0-9]*)?")
+                       .arg(QRegularExpression::escape(l.decimalPoint())));
+}
+
+// The message waits for the box to finish the refused change.
+void Parametros::avisarRechazo(const QString &malos) {
+  if (rechazoPendiente_)
+    return;
+  rechazoPendiente_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this, malos] {
+        QWidget *caja = focusWidget();
+        ui::mensaje(this, app_.TextoParte(703, 0).arg(malos), app_.TextoMensaje(112),
+                    ui::Icono::Exclamacion);
+        rechazoPendiente_ = false;
+        if (caja)
+          caja->setFocus(Qt::OtherFocusReason);
+      },
+      Qt::QueuedConnection);
 }
 
 void Parametros::rotular() {

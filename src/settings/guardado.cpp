@@ -3,6 +3,7 @@
 #include "app/contrasenas.h"
 #include "platform/db/conexion.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -176,12 +177,22 @@ QString textoDe(const std::exception &e) {
 }
 } // namespace
 
+namespace {
+// The file named in the interface language, then the file system's reason.
+QString textoEscritura(const Aplicacion &app, const archivos::ErrorEscritura &e) {
+  return app.TextoMensaje(669).arg(QDir::toNativeSeparators(e.ruta)) + '\n' + e.causa;
+}
+} // namespace
+
 Resultado guardar(Aplicacion &app, const Ajustes &nuevos, std::optional<QDate> baja) {
   Resultado r;
   const Ajustes antes = app.ajustes;
   const QString ruta = app.ruta(archivos::kDatos);
   try {
     archivos::escribirDatos(ruta, nuevos);
+  } catch (const archivos::ErrorEscritura &e) {
+    r.error = textoEscritura(app, e);
+    return r;
   } catch (const std::exception &e) {
     r.error = textoDe(e);
     return r;
@@ -197,6 +208,8 @@ Resultado guardar(Aplicacion &app, const Ajustes &nuevos, std::optional<QDate> b
       // they were given under.
       try {
         archivos::escribirDatos(ruta, antes);
+      } catch (const archivos::ErrorEscritura &e2) {
+        r.error += '\n' + textoEscritura(app, e2);
       } catch (const std::exception &e2) {
         r.error += '\n' + textoDe(e2);
       }

@@ -80,10 +80,9 @@ QString donde(const SeleccionExportacion &s) {
 class Escritor {
 public:
   explicit Escritor(const QString &ruta) : f_(ruta) {
-    if (!QDir().mkpath(QFileInfo(ruta).absolutePath()))
-      throw ErrorExportacion(ruta,
-                             QStringLiteral("no se puede crear la carpeta %1")
-                                 .arg(QDir::toNativeSeparators(QFileInfo(ruta).absolutePath())));
+    const QString carpeta = QFileInfo(ruta).absolutePath();
+    if (!QDir().mkpath(carpeta))
+      throw ErrorExportacion(ruta, carpeta, carpeta);
     if (!f_.open(QIODevice::WriteOnly))
       throw ErrorExportacion(ruta, f_.errorString());
   }
@@ -263,9 +262,12 @@ int exportarYAvisar(Aplicacion &app, const SeleccionExportacion &s, QWidget *pad
   try {
     n = socios ? ExportarSociosExcel(app, s) : ExportarLibrosExcel(app, s);
   } catch (const ErrorExportacion &e) {
+    const QString motivo = e.carpeta().isEmpty()
+                               ? e.texto()
+                               : app.TextoParte(703, 1).arg(QDir::toNativeSeparators(e.carpeta()));
     ui::mensaje(padre,
                 app.TextoMensaje(669).arg(QDir::toNativeSeparators(ruta)) + QLatin1Char('\n') +
-                    e.texto(),
+                    motivo,
                 titulo, ui::Icono::Critico);
     return 0;
   } catch (const db::Error &e) {

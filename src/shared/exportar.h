@@ -23,13 +23,17 @@ struct SeleccionExportacion {
 // A file that could not be written; the old file is then unchanged.
 class ErrorExportacion : public std::runtime_error {
 public:
-  ErrorExportacion(const QString &archivo, const QString &texto)
-      : std::runtime_error(texto.toStdString()), archivo_(archivo), texto_(texto) {}
+  // `texto` is the file system's; `carpeta` names the folder that could not
+  // be made, which the message says in the interface language.
+  ErrorExportacion(const QString &archivo, const QString &texto, const QString &carpeta = {})
+      : std::runtime_error(texto.toStdString()), archivo_(archivo), texto_(texto),
+        carpeta_(carpeta) {}
   QString archivo() const { return archivo_; }
   QString texto() const { return texto_; }
+  QString carpeta() const { return carpeta_; }
 
 private:
-  QString archivo_, texto_;
+  QString archivo_, texto_, carpeta_;
 };
 
 QString CarpetaExportacion();

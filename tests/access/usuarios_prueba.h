@@ -7,9 +7,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <functional>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace prueba {
 
@@ -52,24 +55,53 @@ inline void agregarUsuario(Aplicacion &app, const QString &nombre, const QVarian
                          valores);
 }
 
-// Arms a timer that, once a modal window is open, hands it to `f`; a modal
-// left open for five seconds is closed so that no test hangs.
-inline void alAbrirModal(std::function<void(QWidget *)> f) {
+// Arms a timer that, once a modal window is open, hands it to `f`. An answer
+// that leaves its window open (a failed assertion returns from `f` early) has
+// the window closed after `esperaMs` and fails the test, so the test goes on
+// instead of hanging in the window's loop. A modal that never opens within
+// `esperaMs` disarms the timer.
+inline void alAbrirModal(std::function<void(QWidget *)> f, int esperaMs = 5000) {
   auto *t = new QTimer;
-  auto *reloj = new QElapsedTimer;
+  auto reloj = std::make_shared<QElapsedTimer>();
+  auto atendida = std::make_shared<QPointer<QWidget>>();
+  auto respondida = std::make_shared<bool>(false);
+  auto enCurso = std::make_shared<bool>(false); // ticks of loops run inside `f` wait
   reloj->start();
-  QObject::connect(t, &QTimer::timeout, [t, reloj, f] {
-    QWidget *m = QApplication::activeModalWidget();
-    if (m && m->isVisible()) {
-      t->stop();
-      f(m);
-    } else if (reloj->elapsed() > 5000) {
-      t->stop();
-    } else {
+  auto terminar = [t] {
+    t->stop();
+    t->deleteLater();
+  };
+  QObject::connect(t, &QTimer::timeout, [=] {
+    if (*enCurso)
+      return;
+    if (!*respondida) {
+      QWidget *m = QApplication::activeModalWidget();
+      if (m && m->isVisible()) {
+        *respondida = true;
+        *atendida = m;
+        *enCurso = true;
+        f(m);
+        *enCurso = false;
+        reloj->restart();
+      } else if (reloj->elapsed() > esperaMs) {
+        terminar();
+      }
       return;
     }
-    t->deleteLater();
-    delete reloj;
+    QWidget *m = atendida->data();
+    if (!m || !m->isVisible()) {
+      terminar();
+    } else if (reloj->elapsed() > esperaMs) {
+      terminar();
+      const QString nombre = m->objectName().isEmpty()
+                                 ? QString::fromLatin1(m->metaObject()->className())
+                                 : m->objectName();
+      m->close();
+      if (m->isVisible())
+        m->hide(); // a window that refuses to close still ends its loop
+      ADD_FAILURE() << "the modal window " << nombre.toStdString()
+                    << " was left open by its answer and has been closed";
+    }
   });
   t->start(10);
 }

@@ -51,6 +51,8 @@ TEST(Mensajes, LasTresLenguasTienenCadaTexto) {
         mal << QStringLiteral("%1 no es un separador").arg(n);
       else if (es.startsWith(' ') != t.startsWith(' ') || es.endsWith(' ') != t.endsWith(' '))
         mal << QStringLiteral("%1 con otros blancos en los extremos").arg(n);
+      else if (es.count('|') != t.count('|')) // parts are read by their position
+        mal << QStringLiteral("%1 con otro número de partes").arg(n);
     }
     EXPECT_TRUE(mal.isEmpty()) << "idioma " << idioma << ": " << mal.join(", ").toStdString();
   }

@@ -38,11 +38,18 @@ TEST_F(AutoridadVentana, CadaModoAbreConSusRotulosEnCadaIdioma) {
       EXPECT_EQ(cab->text(), r.fija ? QString(r.fija) : msg(r.cabecera));
       EXPECT_TRUE(cab->font().bold());
       EXPECT_EQ(w->BtnImprimir->text().replace('\n', ' '), msg(r.imprimir));
-      // No caption is cut: each line fits its button.
-      for (QToolButton *b : w->findChildren<QToolButton *>())
+      // No caption is cut: each line fits its button, under the picture when
+      // it takes two lines; no button loses its picture to its caption.
+      for (QToolButton *b : w->findChildren<QToolButton *>()) {
         for (QString linea : b->text().split('\n'))
           EXPECT_LE(b->fontMetrics().horizontalAdvance(linea.remove('&')), b->width() - 6)
               << b->objectName().toStdString() << ": " << linea.toStdString();
+        EXPECT_LE(b->sizeHint().height(), b->height()) << b->objectName().toStdString();
+        if (!b->icon().isNull()) {
+          EXPECT_NE(b->toolButtonStyle(), Qt::ToolButtonTextOnly)
+              << b->objectName().toStdString() << ": " << b->text().toStdString();
+        }
+      }
       EXPECT_EQ(w->BtnSalir->text(), msg(19));
       EXPECT_EQ(visto(w->BtnCambiarReferencias), QLatin1String(r.ctx) == "MRe");
       EXPECT_EQ(visto(w->BtnCambiarCDU), QLatin1String(r.ctx) == "CDU");
@@ -51,7 +58,17 @@ TEST_F(AutoridadVentana, CadaModoAbreConSusRotulosEnCadaIdioma) {
       EXPECT_GE(w->Flex->columnViewportPosition(codigo), w->Flex->viewport()->width());
       EXPECT_EQ(w->Flex->rowCount() > 0, r.lista);
       EXPECT_EQ(w->Flex->isEnabled(), r.lista);
-      EXPECT_EQ(w->Text1->maxLength(), QLatin1String(r.ctx) == "MCu" ? 20 : 80);
+      // Each box takes what its field stores: a new course keeps 17
+      // characters, a reference 33, a course's letter 1, a CDU class 33.
+      const QLatin1String ctx(r.ctx);
+      EXPECT_EQ(w->Text1->maxLength(), ctx == "MCu" ? 17 : ctx == "MRe" ? 33 : 80);
+      EXPECT_EQ(w->Text2->maxLength(), ctx == "MRe" ? 33 : 80);
+      if (ctx == "MCu" || ctx == "CDU") {
+        EXPECT_EQ(w->Text4->maxLength(), ctx == "MCu" ? 1 : 33);
+      }
+      if (ctx == "CDU") {
+        EXPECT_EQ(w->Text3->maxLength(), 33);
+      }
       EXPECT_TRUE(visto(w->Text1));
       for (QWidget *oculto :
            {(QWidget *)w->Text2, (QWidget *)w->Text3, (QWidget *)w->Text4, (QWidget *)w->BtnAnadir,
@@ -112,7 +129,9 @@ TEST_F(AutoridadVentana, CadaBusquedaMuestraSoloSuTirada) {
   capturar(w, "CineGene_CDU_es");
 }
 
-TEST_F(AutoridadVentana, UnaBusquedaSinNadaDetrasDejaListoParaAnadirYElBotonBuscar) {
+// A class that sorts after the last one finds nothing: "Añadir" must be the
+// button on top in its place, or the class could never be added.
+TEST_F(AutoridadVentana, UnaClaseQueVaDetrasDeLaUltimaSeAnadeDesdeLaVentana) {
   preparar();
   CineGene *w = abrir("CDU");
   buscar("zzz");
@@ -121,8 +140,17 @@ TEST_F(AutoridadVentana, UnaBusquedaSinNadaDetrasDejaListoParaAnadirYElBotonBusc
   EXPECT_TRUE(visto(w->BtnAnadir));
   EXPECT_TRUE(visto(w->Text3));
   EXPECT_TRUE(w->Text3->isEnabled());
-  EXPECT_TRUE(visto(w->BtnBuscar));
+  EXPECT_FALSE(visto(w->BtnBuscar));
   EXPECT_TRUE(cuadros.vistos.isEmpty());
+
+  prueba::teclear(w->Text3, "999.9");
+  QWidget *arriba = w->childAt(w->BtnAnadir->geometry().center());
+  ASSERT_EQ(arriba, w->BtnAnadir) << (arriba ? arriba->objectName().toStdString() : "none");
+  QTest::mouseClick(arriba, Qt::LeftButton);
+  EXPECT_TRUE(cuadros.vistos.isEmpty()) << cuadros.ultimoTexto().toStdString();
+  EXPECT_EQ(app().conexion().escalar("SELECT NUCO FROM CDU WHERE MATE = 'zzz'").toString(),
+            "999.9");
+  EXPECT_EQ(columna(), QStringList{"zzz"});
 }
 
 TEST_F(AutoridadVentana, IntroEnLaCajaVaciaListaTodasLasReferencias_EnListasOfreceAnadir) {

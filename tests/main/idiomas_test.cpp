@@ -1,16 +1,22 @@
-// The windows a librarian sees first, in Catalan and in Galician: no Spanish
-// text left where the language has its own, no caption cut short. Their
-// pictures go to the test output for a person to look at.
+// Every window of the program in Spanish, Catalan and Galician: no Spanish
+// text left where the language has its own, no caption cut short, no two
+// buttons on top of each other, and the window within a 1366 x 768 screen.
+// Their pictures go to the test output for a person to look at.
+#include "access/CContrasena.h"
 #include "main/sesion_prueba.h"
 #include "settings/Parametros.h"
+#include "support/escribir.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -73,23 +79,173 @@ QStringList cortados(QWidget *w) {
   return r;
 }
 
+QRect enVentana(QWidget *hijo, QWidget *w) {
+  return QRect(hijo->mapTo(w, QPoint(0, 0)), hijo->size());
+}
+
+// Two buttons of the window shown one over the other: the one below cannot
+// be reached.
+QStringList solapados(QWidget *w) {
+  QList<QAbstractButton *> bs;
+  for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+    if (b->isVisibleTo(w) && !b->objectName().isEmpty() && !b->objectName().startsWith("qt_"))
+      bs << b;
+  QStringList r;
+  for (qsizetype i = 0; i < bs.size(); ++i)
+    for (qsizetype j = i + 1; j < bs.size(); ++j)
+      if (enVentana(bs[i], w).intersects(enVentana(bs[j], w)))
+        r << bs[i]->objectName() + " / " + bs[j]->objectName();
+  return r;
+}
+
+// Controls that reach beyond the window.
+QStringList fuera(QWidget *w) {
+  QStringList r;
+  for (QWidget *c : w->findChildren<QWidget *>())
+    if (c->isVisibleTo(w) && !c->isWindow() && !c->size().isEmpty() &&
+        !w->rect().contains(enVentana(c, w)))
+      r << c->objectName();
+  return r;
+}
+
 void comprobar(QWidget *w, int idioma, const QString &nombre) {
-  const QSet<QString> es = soloEspanol(Mensajes::integrada(), idioma);
-  QStringList restos;
-  for (const QString &t : rotulos(w))
-    if (es.contains(sinAcelerador(t).trimmed()))
-      restos << t;
-  EXPECT_TRUE(restos.isEmpty()) << nombre.toStdString() << " shows Spanish: "
-                                << restos.join(" | ").toStdString();
+  if (idioma != 1) {
+    const QSet<QString> es = soloEspanol(Mensajes::integrada(), idioma);
+    QStringList restos;
+    for (const QString &t : rotulos(w))
+      if (es.contains(sinAcelerador(t).trimmed()))
+        restos << t;
+    EXPECT_TRUE(restos.isEmpty())
+        << nombre.toStdString() << " shows Spanish: " << restos.join(" | ").toStdString();
+  }
   const QStringList c = cortados(w);
   EXPECT_TRUE(c.isEmpty()) << nombre.toStdString() << " cuts: " << c.join(" | ").toStdString();
+  const QStringList s = solapados(w);
+  EXPECT_TRUE(s.isEmpty()) << nombre.toStdString() << " overlaps: " << s.join(" | ").toStdString();
+  const QStringList f = fuera(w);
+  EXPECT_TRUE(f.isEmpty()) << nombre.toStdString() << " beyond its edges: "
+                           << f.join(" | ").toStdString();
+  // A 1366 x 768 screen, less a title bar; a maximised window takes the
+  // screen it is on, so only its smallest size counts.
+  const QSize tamano = w->isMaximized() ? w->minimumSizeHint() : w->size();
+  EXPECT_LE(tamano.width(), 1366) << nombre.toStdString();
+  EXPECT_LE(tamano.height(), 768 - 32) << nombre.toStdString();
 }
+
+QString sufijoDe(int idioma) {
+  return idioma == 1 ? "es" : idioma == 2 ? "ca" : "gl";
+}
+
+void pulsarFila(QTableWidget *t, int fila) {
+  const QRect r = t->visualRect(t->model()->index(fila, 0));
+  QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// How a window is opened for the check: the shared values it reads when it
+// opens, and what is done in it before it is looked at (a row clicked, a
+// search), so that the controls shown later are checked too. A registered
+// window without a case here is opened as the registry makes it.
+struct Apertura {
+  QString etiqueta;
+  std::function<void(Aplicacion &)> antes;
+  std::function<void(QWidget *)> despues;
+};
+
+QList<Apertura> aperturas(const QString &nombre) {
+  auto contexto = [](const char *ctx, const char *intro = "") {
+    return [ctx, intro](Aplicacion &app) {
+      app.estado.Contexto = QLatin1String(ctx);
+      app.estado.ModoIntro = QLatin1String(intro);
+    };
+  };
+  auto buscarEn = [](const char *texto) {
+    return [texto](QWidget *w) {
+      auto *caja = w->findChild<QLineEdit *>("Text1");
+      prueba::teclear(caja, QString::fromUtf8(texto));
+      QTest::keyClick(caja, Qt::Key_Return);
+    };
+  };
+  auto filaPulsada = [](QWidget *w) {
+    auto *t = w->findChild<QTableWidget *>("Flex");
+    if (t->rowCount() > 0)
+      pulsarFila(t, 0);
+  };
+  if (nombre == "CineGene") {
+    QList<Apertura> l;
+    // A search in the CDU and references; a chosen entry in the lists.
+    l << Apertura{"CDU", contexto("CDU"), buscarEn("zzz")}
+      << Apertura{"CDU_lista", contexto("CDU"), buscarEn("")}
+      << Apertura{"MRe", contexto("MRe"), buscarEn("a")};
+    for (const char *ctx : {"MCu", "GCi", "GLi", "GMu", "PPe", "FVi", "FId", "FCa"})
+      l << Apertura{ctx, contexto(ctx), filaPulsada};
+    return l;
+  }
+  if (nombre == "CambiarReferencias")
+    return {{"MRe", contexto("MRe"), {}}, {"CDU", contexto("CDU"), {}}};
+  if (nombre == "Usuario") {
+    auto modo = [](const char *m) {
+      return [m](Aplicacion &app) { app.estado.ModoUsuario = QLatin1String(m); };
+    };
+    return {{"Intro", modo("Intro"), {}}, {"Modif", modo("Modif"), {}}};
+  }
+  if (nombre == "CContraseña") // the login fills it when it opens it
+    return {{"", {}, [](QWidget *w) { qobject_cast<CContrasena *>(w)->abrir(); }}};
+  if (nombre == "VerUsuarios") // the password prompt shows on a row click
+    return {{"", {}, filaPulsada}};
+  return {{"", {}, {}}};
+}
+
+class EnCadaIdioma : public ::testing::TestWithParam<int> {};
+
+TEST_P(EnCadaIdioma, CadaVentanaCabeConSusTextos) {
+  const int idioma = GetParam();
+  prueba::OpcionesSesion o;
+  o.app.idioma = idioma;
+  prueba::Sesion s(o);
+  ASSERT_TRUE(s.p->isEnabled());
+  // A second user, for the list of users.
+  prueba::agregarUsuario(s.app(), "Bibliotecaria", QVariant(), {});
+  QTest::qWait(20);
+  comprobar(s.p, idioma, "Principal");
+
+  const QStringList nombres = s.app().ventanas().nombres();
+  ASSERT_TRUE(nombres.contains("Informacion")); // the real registry, not a stand-in
+  for (const QString &nombre : nombres) {
+    if (nombre == "Acceso")
+      continue; // it ends the session when it closes; checked before signing in
+    for (const Apertura &a : aperturas(nombre)) {
+      const QString cual = a.etiqueta.isEmpty() ? nombre : nombre + "_" + a.etiqueta;
+      SCOPED_TRACE(cual.toStdString() + " " + sufijoDe(idioma).toStdString());
+      s.app().estado.Contexto.clear();
+      s.app().estado.ModoIntro.clear();
+      if (a.antes)
+        a.antes(s.app());
+      QPointer<QWidget> w = s.app().ventanas().ventana(nombre);
+      ASSERT_TRUE(w) << cual.toStdString();
+      w->show();
+      QTest::qWait(20);
+      if (a.despues)
+        a.despues(w);
+      QTest::qWait(20);
+      comprobar(w, idioma, cual);
+      EXPECT_TRUE(w->grab().save(captura("idioma_" + cual + "_" + sufijoDe(idioma) + ".png")));
+      if (w)
+        w->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      if (w)
+        delete w.data();
+      s.cerrarVentanas();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TresIdiomas, EnCadaIdioma, ::testing::Values(1, 2, 3));
 
 class Idiomas : public ::testing::TestWithParam<int> {};
 
 TEST_P(Idiomas, LoginPrincipalYParametrosEnSuIdioma) {
   const int idioma = GetParam();
-  const QString sufijo = idioma == 2 ? "ca" : "gl";
+  const QString sufijo = sufijoDe(idioma);
   prueba::OpcionesSesion o;
   o.app.idioma = idioma;
   o.entrar = false;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -66,6 +67,31 @@ TEST(Informacion, CadaFilaCuentaSuTablaYLaCDUDelIdioma) {
     t.asentar();
     EXPECT_TRUE(w.isNull());
     EXPECT_TRUE(t.principal->isEnabled());
+  }
+}
+
+// Every row and every count in view in each language, without scroll bars,
+// with counts of several digits.
+TEST(Informacion, TodasLasFilasYSusCuentasALaVistaSinBarras) {
+  for (int idioma : {1, 2, 3}) {
+    ConPrincipal t(idioma);
+    t->conexion().Execute("UPDATE LIBROS SET FICH = -1");
+    QPointer<Informacion> w = new Informacion(t.app());
+    w->show();
+    QTest::qWait(20);
+    auto *flex = w->findChild<QTableWidget *>("Flex");
+    EXPECT_FALSE(flex->verticalScrollBar()->isVisible()) << idioma;
+    EXPECT_FALSE(flex->horizontalScrollBar()->isVisible()) << idioma;
+    const QRect vista = flex->viewport()->rect();
+    for (int f = 0; f < flex->rowCount(); ++f)
+      for (int c = 0; c < 2; ++c) {
+        const QRect celda = flex->visualItemRect(flex->item(f, c));
+        EXPECT_TRUE(vista.contains(celda)) << idioma << " row " << f << " column " << c;
+        const int texto = flex->fontMetrics().horizontalAdvance(flex->item(f, c)->text());
+        EXPECT_LE(texto + 6, celda.width()) << idioma << " " << flex->item(f, c)->text().toStdString();
+      }
+    w->close();
+    t.asentar();
   }
 }
 

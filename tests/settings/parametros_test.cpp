@@ -193,7 +193,7 @@ TEST(ParametrosVentana, UnaCajaMalLlevaElFocoYUnNumeroFueraDeRangoLoDice) {
     int avisos;
   } casos[] = {
       {"TPrestamo", "", 0},           {"TRenovacion", "x", 0}, {"TDiasPrestamo", "0", 1},
-      {"TLibrosPrestan", "40000", 1}, {"TMulta", "-2", 1},
+      {"TLibrosPrestan", "40000", 1}, {"TMulta", "99999", 1},
   };
   for (const Caso &c : casos) {
     Ventana v;
@@ -250,6 +250,97 @@ TEST(ParametrosVentana, UnaClaveDe13CaracteresSeGuardaComoSeTeclea) {
   QTest::keyClick(v.c("TAdulto"), Qt::Key_Return);
   ASSERT_TRUE(v.cerrada()) << v.cuadros.ultimoTexto().toStdString();
   EXPECT_TRUE(contrasena::verificar("ABCDEFGHIJ", v.archivo().ClaveAcceso, true));
+}
+
+// datos.rpt holds one line of Windows-1252 without double quotes: anything
+// else is refused as it is typed or pasted, and said, so a setting is stored
+// exactly as its box shows it.
+TEST(ParametrosVentana, LoQueLosAjustesNoGuardanSeRechazaAlEscribirloYSeDice) {
+  struct Caso {
+    const char *caja;
+    bool pegado;
+    const char *texto, *queda, *rechazado; // rechazado: null when nothing is
+  } casos[] = {
+      {"TUser", false, "Ana 😀 Ωμέγα", "Ana  ", "😀"}, // the first refusal is said, once
+      {"TUser", true, "Ana 😀 Ωμέγα", "", "😀Ωμέγα"},   // a paste is refused whole
+      {"TTejuelo", true, "Àgora “Sud”", "Àgora “Sud”", nullptr},
+      {"TMoneda", false, "€ ₹", "€ ", "₹"},
+      {"TSmtp", true, "smtp.\"x\".org", "", "\""},
+      {"TEmail", false, "ana@exemple.cat", "ana@exemple.cat", nullptr},
+  };
+  for (const Caso &c : casos) {
+    Ventana v;
+    QLineEdit *e = v.c(c.caja);
+    e->setFocus();
+    e->setText("");
+    if (c.pegado)
+      e->insert(QString::fromUtf8(c.texto));
+    else
+      prueba::teclear(e, QString::fromUtf8(c.texto));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e->text(), QString::fromUtf8(c.queda)) << c.caja << " " << c.texto;
+    if (c.rechazado) {
+      ASSERT_EQ(v.cuadros.vistos.size(), 1) << c.caja << " " << c.texto;
+      EXPECT_EQ(v.cuadros.vistos[0].texto, v.t->TextoParte(703, 0).arg(QString::fromUtf8(c.rechazado)));
+      EXPECT_EQ(v.w->focusWidget(), e) << c.caja; // back in the box after the message
+    } else {
+      EXPECT_TRUE(v.cuadros.vistos.isEmpty()) << c.caja << " " << v.cuadros.ultimoTexto().toStdString();
+    }
+  }
+
+  // What is saved is what the box showed.
+  Ventana v;
+  v.poner("TUser", QString::fromUtf8("Ana 😀 Ωμέγα"));
+  QTest::keyClick(v.c("TUser"), Qt::Key_Return);
+  ASSERT_TRUE(v.cerrada()) << v.cuadros.ultimoTexto().toStdString();
+  EXPECT_EQ(v.archivo().NombreBibliotecario, "Ana  ");
+}
+
+TEST(ParametrosVentana, LasCajasDeNumerosSoloTomanLoQueUnNumeroPuedeSer) {
+  struct Caso {
+    const char *caja;
+    bool pegado;
+    const char *texto, *queda;
+  } casos[] = {
+      {"TDiasPrestamo", false, "1a5 d-", "15"},
+      {"TLibrosPrestan", false, "-3", "3"},
+      {"TAdulto", false, "1.8", "18"},
+      {"TAdulto", true, "18 años", ""},
+      {"TMulta", false, "-1,5.2x", "1,52"}, // one decimal point
+      {"TMulta", false, "0.25", "0.25"},     // "." as well as the system's separator
+      {"TMulta", true, "1e5", ""},
+      {"TDiasSocio", false, "31/12/2005", "31/12/2005"}, // a date is a membership period too
+      {"TDiasSocio", false, "30 días", "30"},
+  };
+  for (const Caso &c : casos) {
+    Ventana v;
+    QLineEdit *e = v.c(c.caja);
+    e->setFocus();
+    e->setText("");
+    if (c.pegado)
+      e->insert(QString::fromUtf8(c.texto));
+    else
+      prueba::teclear(e, QString::fromUtf8(c.texto));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e->text(), QString::fromUtf8(c.queda)) << c.caja << " " << c.texto;
+  }
+}
+
+TEST(ParametrosVentana, UnArchivoQueNoSePuedeEscribirSeDiceEnElIdiomaDelUsuario) {
+  for (int idioma : {1, 2, 3}) {
+    Ventana v(idioma);
+    // A folder in the place of the file: the rename over it fails.
+    const QString ruta = v.t->ruta("datos.rpt");
+    QFile::remove(ruta);
+    QDir().mkdir(ruta);
+    QTest::keyClick(v.c("TAdulto"), Qt::Key_Return);
+    EXPECT_FALSE(v.cerrada());
+    ASSERT_EQ(v.cuadros.vistos.size(), 1) << idioma;
+    const QString visto = v.cuadros.vistos[0].texto;
+    EXPECT_TRUE(visto.startsWith(v.t->TextoMensaje(671) +
+                                 v.t->TextoMensaje(669).arg(QDir::toNativeSeparators(ruta))))
+        << idioma << ": " << visto.toStdString();
+  }
 }
 
 TEST(ParametrosVentana, FechaDeBajaPreguntadaEnCadaGuardado) {

@@ -170,3 +170,19 @@ TEST(Exportar, UnFalloDejaElArchivoAnteriorYSeDiceConSuNombre) {
       << cuadros.vistos[0].texto.toStdString();
   EXPECT_TRUE(QFileInfo(ArchivoSocios()).isDir());
 }
+
+TEST(Exportar, UnaCarpetaQueNoSePuedeCrearSeDiceEnElIdiomaDelUsuario) {
+  for (int idioma : {1, 2, 3}) {
+    Fondo f(idioma);
+    // A file where the folder should be.
+    QFile tapon(CarpetaExportacion());
+    ASSERT_TRUE(tapon.open(QIODevice::WriteOnly));
+    tapon.close();
+    prueba::Cuadros cuadros;
+    EXPECT_EQ(ExportarSociosYAvisar(f.app(), {}), 0);
+    ASSERT_EQ(cuadros.vistos.size(), 1);
+    EXPECT_EQ(cuadros.vistos[0].texto,
+              f.app().TextoMensaje(669).arg(QDir::toNativeSeparators(ArchivoSocios())) + '\n' +
+                  f.app().TextoParte(703, 1).arg(QDir::toNativeSeparators(CarpetaExportacion())));
+  }
+}

@@ -7,11 +7,17 @@
 namespace prueba {
 
 inline void teclear(QWidget *w, const QString &s) {
-  for (QChar c : s) {
-    if (c.unicode() < 128)
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const QChar c = s[i];
+    if (c.unicode() < 128) {
       QTest::keyClick(w, char(c.unicode()));
-    else
-      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+      continue;
+    }
+    // A character beyond the first plane (an emoji) is one key with both
+    // halves of its pair, as a keyboard sends it.
+    const qsizetype n = c.isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
+    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, s.mid(i, n), Qt::NoModifier);
+    i += n - 1;
   }
 }
 

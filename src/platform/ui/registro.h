@@ -20,6 +20,12 @@ public:
 
   void registrar(const QString &nombre, Fabrica f) { fabricas_.insert(nombre, std::move(f)); }
   bool conoce(const QString &nombre) const { return fabricas_.contains(nombre); }
+  // The names of every registered window, sorted.
+  QStringList nombres() const {
+    QStringList n = fabricas_.keys();
+    n.sort();
+    return n;
+  }
   // The open window of that name, or nullptr.
   QWidget *abierta(const QString &nombre) const {
     auto it = abiertas_.constFind(nombre);
