@@ -20,8 +20,7 @@ Aplicacion::~Aplicacion() {
     f->dejar(this);
   ventanas_.cerrarTodas();
   CerrarBasesDatos();
-  while (esperas_ > 0)
-    QuitarEspera();
+  esperas_.clear();
 }
 
 QString Aplicacion::ruta(const QString &archivo) const { return QDir(carpeta_).filePath(archivo); }
@@ -66,11 +65,7 @@ void Aplicacion::reabrirCDU() {
 
 void Aplicacion::CompactarBiblioteca(const db::Observador &obs) {
   tablas_.reset();
-  MostrarEspera();
-  struct Fin {
-    Aplicacion *a;
-    ~Fin() { a->QuitarEspera(); }
-  } fin{this};
+  ui::Espera espera;
   // The connection is open again after it, failed or not; the cursors are new.
   try {
     db::compactar(conexion_, instalacion.claves, obs);
@@ -84,11 +79,7 @@ void Aplicacion::CompactarBiblioteca(const db::Observador &obs) {
 
 db::Reparacion Aplicacion::RepararBiblioteca(const db::Observador &obs) {
   tablas_.reset();
-  MostrarEspera();
-  struct Fin {
-    Aplicacion *a;
-    ~Fin() { a->QuitarEspera(); }
-  } fin{this};
+  ui::Espera espera;
   db::Reparacion r;
   try {
     r = db::reparar(conexion_, instalacion.claves, obs);
@@ -102,16 +93,10 @@ db::Reparacion Aplicacion::RepararBiblioteca(const db::Observador &obs) {
 }
 
 void Aplicacion::MostrarEspera() {
-  QApplication::processEvents();
-  if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ++esperas_;
-  }
+  esperas_.push_back(std::make_unique<ui::Espera>());
 }
 
 void Aplicacion::QuitarEspera() {
-  if (esperas_ > 0) {
-    QApplication::restoreOverrideCursor();
-    --esperas_;
-  }
+  if (!esperas_.empty())
+    esperas_.pop_back();
 }

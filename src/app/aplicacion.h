@@ -9,11 +9,13 @@
 #include "app/mensajes.h"
 #include "platform/db/conexion.h"
 #include "platform/db/mantenimiento.h"
+#include "platform/ui/espera.h"
 #include "platform/ui/registro.h"
 
 #include <QDate>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Aplicacion {
 public:
@@ -50,7 +52,9 @@ public:
   void CompactarBiblioteca(const db::Observador &obs = {});
   db::Reparacion RepararBiblioteca(const db::Observador &obs = {});
 
-  // Lets pending events run, then shows the hourglass; QuitarEspera restores.
+  // The hourglass beyond one piece of code (the main window's close keeps it
+  // to the end); QuitarEspera takes the last one away. Within one piece of
+  // code, a ui::Espera.
   void MostrarEspera();
   void QuitarEspera();
 
@@ -70,7 +74,7 @@ private:
   std::unique_ptr<Cursores> tablas_;
   std::function<QDate()> hoy_;
   ui::RegistroVentanas ventanas_;
-  int esperas_ = 0;
+  std::vector<std::unique_ptr<ui::Espera>> esperas_;
 };
 
 namespace archivos {

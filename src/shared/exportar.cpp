@@ -3,6 +3,7 @@
 #include "platform/db/consulta.h"
 #include "platform/texto/cp1252.h"
 #include "platform/ui/cuadros.h"
+#include "platform/ui/espera.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,12 +140,6 @@ QString etiquetaTipo(const Aplicacion &app, qint64 tipo, bool hay) {
   }
 }
 
-struct Espera {
-  Aplicacion &a;
-  explicit Espera(Aplicacion &app) : a(app) { a.MostrarEspera(); }
-  ~Espera() { a.QuitarEspera(); }
-};
-
 } // namespace
 
 QString CarpetaExportacion() {
@@ -172,7 +167,7 @@ int ExportarLibrosExcel(Aplicacion &app, const SeleccionExportacion &s) {
   const QString sql = QStringLiteral("SELECT LIBROS.") + campos.join(QStringLiteral(", LIBROS.")) +
                       busqueda + QStringLiteral(" FROM LIBROS") + donde(s) +
                       ordenComprobado(app, "LIBROS", s.orden);
-  Espera espera(app);
+  ui::Espera espera;
   const QString ruta = ArchivoDocumentos();
   db::Consulta q = app.conexion().consulta(sql, s.valores);
   if (q.Eof()) {
@@ -228,7 +223,7 @@ int ExportarSociosExcel(Aplicacion &app, const SeleccionExportacion &s) {
           "SELECT NUSO, APEL, NOMB, DIRE, CODI, TELE, OBSE, ALTA, BAJA, NCTO, EMAIL, VARO, "
           "ADUL, SANC FROM SOCIOS") +
       donde(s) + ordenComprobado(app, "SOCIOS", s.orden);
-  Espera espera(app);
+  ui::Espera espera;
   const QString ruta = ArchivoSocios();
   db::Consulta q = app.conexion().consulta(sql, s.valores);
   if (q.Eof()) {

@@ -5,6 +5,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/vista/impresion.h"
 #include "platform/vista/vista_previa.h"
+#include "platform/ui/espera.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -76,11 +77,7 @@ bool ControlInforme::ejecutar() {
   pet.orden = orden_;
   pet.hoy = app_.hoy();
   try {
-    app_.MostrarEspera();
-    struct Fin {
-      Aplicacion &a;
-      ~Fin() { a.QuitarEspera(); }
-    } fin{app_};
+    ui::Espera espera;
     if (nombre.isEmpty())
       throw informes::Error(informes::Error::NoSeAbre, nombre, {});
     documento_ = informes::generar(app_.conexion(), pet);

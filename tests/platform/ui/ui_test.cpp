@@ -1,14 +1,17 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
+#include "platform/ui/espera.h"
 #include "platform/ui/fin.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/registro.h"
 #include "platform/ui/web.h"
 #include "support/cuadros_prueba.h"
 
+#include <QApplication>
 #include <QUrl>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -158,6 +161,22 @@ TEST(Fin, TerminarProgramaAvisaAQuienLoEspera) {
   ui::terminarPrograma(3);
   ui::fijarTerminar({});
   EXPECT_EQ(codigo, 3);
+}
+
+TEST(Espera, ElRelojSeVaConLaUltimaGuardaAunqueSalgaUnaExcepcion) {
+  ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+  {
+    ui::Espera fuera;
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    try {
+      ui::Espera dentro;
+      throw std::runtime_error("fallo a medias");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_NE(QApplication::overrideCursor(), nullptr); // the outer work goes on
+  }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace
