@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <memory>
@@ -158,6 +159,15 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
                .arg(rutaDatos));
     return FinArranque::Error;
   }
+
+  // An empty database is damage, never a new installation: opened, it would
+  // become a new file with no user, and anyone able to write the folder could
+  // reset the administrator that way.
+  for (const char *base : {archivos::kPrincipal, archivos::kUsuarios})
+    if (QFileInfo(app.ruta(base)).size() == 0) {
+      avisar(app.TextoParte(inicio::kMensaje, inicio::BaseVacia).arg(app.ruta(base)));
+      return FinArranque::Error;
+    }
 
   // From here on an error is shown once and the program ends.
   try {
