@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <memory>
@@ -165,6 +166,15 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
   if (imprimirDanado)
     ui::mensaje(nullptr, aviso(app, AvisoMantenimiento::ImprimirDanado).arg(rutaImprimir), kTitulo,
                 ui::Icono::Exclamacion);
+
+  // An empty database is damage, never a new installation: opened, it would
+  // become a new file with no user, and anyone able to write the folder could
+  // reset the administrator that way.
+  for (const char *base : {archivos::kPrincipal, archivos::kUsuarios})
+    if (QFileInfo(app.ruta(base)).size() == 0) {
+      avisar(app.TextoParte(inicio::kMensaje, inicio::BaseVacia).arg(app.ruta(base)));
+      return FinArranque::Error;
+    }
 
   // From here on an error is shown once and the program ends.
   try {

@@ -268,6 +268,34 @@ TEST(Arranque, ErrorAlAbrirLasBasesSeMuestraUnaVezSinClaves) {
   EXPECT_FALSE(QFile::exists(i.carpeta.archivo("usuarios.mdb")));
 }
 
+// An empty QNT.MDB was silently made again with the sample data, and an empty
+// usuarios.mdb asked for a new administrator's password: anyone able to write
+// the folder could reset the administrator.
+TEST(Arranque, UnaBaseVaciaEsUnDanoYNoUnaInstalacionNueva) {
+  for (const char *base : {"QNT.MDB", "usuarios.mdb"}) {
+    SCOPED_TRACE(base);
+    Inicio i;
+    i.instalar(3);
+    const QByteArray ini = i.leer("norvi32.ini");
+    i.escribir(base, QByteArray());
+    bool preguntada = false;
+    QPointer<QTimer> vigia = prueba::alAbrirPrimeraInstalacion([&](PrimeraInstalacion *w) {
+      preguntada = true;
+      w->BtnCancelar->click();
+    });
+    EXPECT_EQ(i.arrancar(), FinArranque::Error);
+    delete vigia.data();
+    EXPECT_FALSE(preguntada);
+    EXPECT_EQ(i.principales, 1); // from the installation only
+    ASSERT_EQ(i.cuadros.vistos.size(), 1);
+    EXPECT_EQ(i.cuadros.vistos[0].texto, Mensajes::integrada()
+                                             .parte(3, inicio::kMensaje, inicio::BaseVacia)
+                                             .arg(i.carpeta.archivo(base)));
+    EXPECT_EQ(QFileInfo(i.carpeta.archivo(base)).size(), 0);
+    EXPECT_EQ(i.leer("norvi32.ini"), ini);
+  }
+}
+
 TEST(Splash, MuestraLaVersion) {
   frmSplash s;
   s.show();
