@@ -2,6 +2,7 @@
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
 #include "app/frmSplash.h"
+#include "app/idioma_qt.h"
 #include "data/datos.h"
 #include "platform/ui/cuadros.h"
 
@@ -171,6 +172,7 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
                .arg(rutaDatos));
     return FinArranque::Error;
   }
+  traducirQt(app);
 
   // From here on an error is shown once and the program ends.
   try {
