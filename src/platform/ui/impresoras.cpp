@@ -1,10 +1,12 @@
 #include "platform/ui/impresoras.h"
 #include "platform/ui/cuadros.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 namespace ui {
 
@@ -63,7 +65,7 @@ QString impresoraElegida() {
   return QPrinterInfo::defaultPrinterName();
 }
 
-bool elegirImpresora(QWidget *padre, const QString &titulo) {
+bool elegirImpresora(QWidget *padre, const QString &titulo, const QString &aceptar) {
   if (hayContestador()) {
     Cuadro c;
     c.titulo = titulo;
@@ -83,6 +85,9 @@ bool elegirImpresora(QWidget *padre, const QString &titulo) {
   QPrintDialog d(&impresora, padre);
   d.setWindowTitle(titulo);
   d.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+  for (auto *b : d.findChildren<QDialogButtonBox *>(Qt::FindDirectChildrenOnly))
+    if (QPushButton *ok = b->button(QDialogButtonBox::Ok))
+      ok->setText(aceptar);
   if (d.exec() != QDialog::Accepted)
     return false;
   elegida() = impresora.printerName();

@@ -26,10 +26,11 @@ void fijarImpresorasPrueba(std::optional<QStringList> nombres, const QString &ca
 // there is none).
 QString impresoraElegida();
 
-// The printer setup: the system's print dialog in its setup form. The chosen
+// The printer setup: the system's print dialog in its setup form, whose
+// confirm button reads `aceptar` (it chooses, it does not print). The chosen
 // printer is kept for the run; false when the dialog was cancelled. A test's
 // contestador gets a Cuadro with eligeImpresora set and answers with a name.
-bool elegirImpresora(QWidget *padre, const QString &titulo);
+bool elegirImpresora(QWidget *padre, const QString &titulo, const QString &aceptar);
 
 // Sets p up to print on the chosen printer. False when there is no printer.
 bool usarImpresoraElegida(QPrinter &p);
