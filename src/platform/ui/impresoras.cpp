@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace ui {
 
@@ -29,7 +30,10 @@ void usar(QPrinter &p, const QString &nombre) {
   if (dePrueba()) {
     QString archivo = nombre;
     archivo.replace(QLatin1Char('/'), QLatin1Char('_'));
-    const QString carpeta = dePrueba()->carpeta.isEmpty() ? QDir::tempPath() : dePrueba()->carpeta;
+    // Without a folder of the test's own, one of this process, so that test
+    // programs running side by side never write the same file.
+    static QTemporaryDir temporal;
+    const QString carpeta = dePrueba()->carpeta.isEmpty() ? temporal.path() : dePrueba()->carpeta;
     p.setOutputFormat(QPrinter::PdfFormat);
     p.setOutputFileName(QDir(carpeta).filePath(archivo + QStringLiteral(".pdf")));
     return;

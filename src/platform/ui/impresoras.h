@@ -18,8 +18,8 @@ int numeroImpresoras();
 // Tests stand for the system's printers with a list of names; nullopt gives
 // the system's back. While they stand, a print goes to the PDF file
 // <carpeta>/<printer name>.pdf instead of a printer, so a test sees which
-// printer it went to and what it holds (an empty carpeta: the system's
-// temporary folder).
+// printer it went to and what it holds (an empty carpeta: a temporary folder
+// of the process).
 void fijarImpresorasPrueba(std::optional<QStringList> nombres, const QString &carpeta = {});
 
 // The printer chosen during this run, or the system's default one (empty when
