@@ -5,6 +5,7 @@
 #include "app/aplicacion.h"
 #include "app/arranque.h"
 #include "app/contrasenas.h"
+#include "support/app_temporal.h"
 #include "support/carpeta_temporal.h"
 #include "support/cuadros_prueba.h"
 #include "support/modal_prueba.h"
@@ -44,4 +45,23 @@ TEST(TextosDeQt, LosBotonesDeLosCuadrosSalianEnInglesEnTodosLosIdiomas) {
     EXPECT_EQ(l.aceptar, c.esperados.aceptar);
     EXPECT_EQ(l.cancelar, c.esperados.cancelar);
   }
+}
+
+// A Galician button that the message table lacks comes from Qt's older
+// Galician catalogue rather than in English.
+TEST(TextosDeQt, ReintentarEnGallegoNoQuedaEnIngles) {
+  prueba::AppTemporal t({3});
+  QString reintentar;
+  prueba::conModal(
+      [] {
+        ui::mensaje(nullptr, QStringLiteral("Erro"), QStringLiteral("Norvi32"), ui::Icono::Critico,
+                    ui::Botones::ReintentarCancelar);
+      },
+      [&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr);
+        reintentar = prueba::leido(box->button(QMessageBox::Retry));
+        box->reject();
+      });
+  EXPECT_EQ(reintentar, "Tentar de novo");
 }
