@@ -5,7 +5,7 @@
 #            mended, copy it into tests/fuzz/corpus/<target>/, which `make test` replays.
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
-PAQUETES = cmake g++ ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools \
+PAQUETES = cmake g++ ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n \
            fonts-dejavu-core libsqlcipher-dev sqlcipher sqlite3 libzint-dev \
            libcurl4-openssl-dev libsodium-dev libgtest-dev libbenchmark-dev \
            python3-aiosmtpd poppler-utils

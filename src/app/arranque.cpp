@@ -6,6 +6,7 @@
 #include "app/frmSplash.h"
 #include "app/instalar.h"
 #include "app/textos_inicio.h"
+#include "app/idioma_qt.h"
 #include "data/datos.h"
 #include "platform/ui/cuadros.h"
 
@@ -162,6 +163,7 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
                .arg(rutaDatos));
     return FinArranque::Error;
   }
+  traducirQt(app);
 
   if (imprimirDanado)
     ui::mensaje(nullptr, aviso(app, AvisoMantenimiento::ImprimirDanado).arg(rutaImprimir), kTitulo,

@@ -447,7 +447,7 @@ void Despacho::herr(int i) {
   case 2: {
     vaciar();
     QString titulo = app_.TextoMensaje(983);
-    ui::elegirImpresora(v_.ventana(), titulo.remove(QLatin1Char('&')));
+    ui::elegirImpresora(v_.ventana(), titulo.remove(QLatin1Char('&')), app_.TextoMensaje(18));
     break;
   }
   case 4:

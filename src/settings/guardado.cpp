@@ -1,6 +1,7 @@
 #include "settings/guardado.h"
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
+#include "app/idioma_qt.h"
 #include "platform/db/conexion.h"
 
 #include <QDir>
@@ -219,8 +220,11 @@ Resultado guardar(Aplicacion &app, const Ajustes &nuevos, std::optional<QDate> b
   r.idiomaCambiado = nuevos.IdiomaInterfaz != antes.IdiomaInterfaz;
   app.ajustes = nuevos;
   r.ok = true;
-  if (r.idiomaCambiado && app.basesAbiertas())
-    app.reabrirCDU();
+  if (r.idiomaCambiado) {
+    traducirQt(app);
+    if (app.basesAbiertas())
+      app.reabrirCDU();
+  }
   return r;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/consulta.h"
 #include "settings/guardado.h"
 #include "support/app_temporal.h"
+#include "support/modal_prueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -251,4 +252,27 @@ TEST(ParametrosGuardar, OtroIdiomaCambiaLaTablaCDU) {
   EXPECT_EQ(t->tablas().CDU->nombre().toLower(), "catalan");
   EXPECT_EQ(t->estado.IndiceCDUMateria, "CataMATE");
   EXPECT_EQ(t->TextoMensaje(19), "Tancar");
+}
+
+TEST(ParametrosGuardar, OtroIdiomaCambiaTambienLosBotonesDeQt) {
+  prueba::AppTemporal t;
+  struct Caso {
+    int idioma;
+    prueba::Leidos esperados;
+  } casos[] = {
+      {3, {"Sí", "Non", "Aceptar", "Cancelar"}},
+      {2, {"Sí", "No", "D'acord", "Cancel·la"}},
+      {1, {"Sí", "No", "Aceptar", "Cancelar"}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.idioma);
+    Ajustes n = t->ajustes;
+    n.IdiomaInterfaz = c.idioma;
+    ASSERT_TRUE(parametros::guardar(t.app(), n, std::nullopt).ok);
+    const prueba::Leidos l = prueba::botonesDeUnCuadro(QStringLiteral("cuadro_tras_cambio"));
+    EXPECT_EQ(l.si, c.esperados.si);
+    EXPECT_EQ(l.no, c.esperados.no);
+    EXPECT_EQ(l.aceptar, c.esperados.aceptar);
+    EXPECT_EQ(l.cancelar, c.esperados.cancelar);
+  }
 }

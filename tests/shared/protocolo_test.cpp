@@ -215,7 +215,7 @@ TEST(ProtocoloInformes, SeImprimiaEnLaPredeterminadaYNoEnLaElegida) {
     ui::fijarImpresorasPrueba(QStringList{"Láser", "Etiquetas"}, salida.ruta());
     if (!c.elegida.isEmpty()) {
       cuadros.responder(ui::Respuesta::Aceptar, c.elegida);
-      ASSERT_TRUE(ui::elegirImpresora(nullptr, "Seleccionar impresora"));
+      ASSERT_TRUE(ui::elegirImpresora(nullptr, "Seleccionar impresora", "&Aceptar"));
     }
     cuadros.vistos.clear();
     ControlInforme &cr = NuevoInforme(app);

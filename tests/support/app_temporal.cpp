@@ -1,5 +1,6 @@
 #include "support/app_temporal.h"
 #include "app/contrasenas.h"
+#include "app/idioma_qt.h"
 #include "data/datos.h"
 
 #include <QFile>
@@ -26,6 +27,7 @@ AppTemporal::AppTemporal(OpcionesApp o) {
     datos::cargarDatosDemo(a.conexion(), hoy);
   datos::crearAdministrador(a.conexion(), contrasena::hash("admin"), hoy);
   a.AbrirBasesDatos();
+  traducirQt(a); // as the start-up does
 }
 
 void AppTemporal::copiarDelPrograma(const QString &archivo) {

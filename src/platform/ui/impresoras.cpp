@@ -1,10 +1,13 @@
 #include "platform/ui/impresoras.h"
 #include "platform/ui/cuadros.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 namespace ui {
 
@@ -27,7 +30,10 @@ void usar(QPrinter &p, const QString &nombre) {
   if (dePrueba()) {
     QString archivo = nombre;
     archivo.replace(QLatin1Char('/'), QLatin1Char('_'));
-    const QString carpeta = dePrueba()->carpeta.isEmpty() ? QDir::tempPath() : dePrueba()->carpeta;
+    // Without a folder of the test's own, one of this process, so that test
+    // programs running side by side never write the same file.
+    static QTemporaryDir temporal;
+    const QString carpeta = dePrueba()->carpeta.isEmpty() ? temporal.path() : dePrueba()->carpeta;
     p.setOutputFormat(QPrinter::PdfFormat);
     p.setOutputFileName(QDir(carpeta).filePath(archivo + QStringLiteral(".pdf")));
     return;
@@ -63,7 +69,7 @@ QString impresoraElegida() {
   return QPrinterInfo::defaultPrinterName();
 }
 
-bool elegirImpresora(QWidget *padre, const QString &titulo) {
+bool elegirImpresora(QWidget *padre, const QString &titulo, const QString &aceptar) {
   if (hayContestador()) {
     Cuadro c;
     c.titulo = titulo;
@@ -83,6 +89,9 @@ bool elegirImpresora(QWidget *padre, const QString &titulo) {
   QPrintDialog d(&impresora, padre);
   d.setWindowTitle(titulo);
   d.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+  for (auto *b : d.findChildren<QDialogButtonBox *>(Qt::FindDirectChildrenOnly))
+    if (QPushButton *ok = b->button(QDialogButtonBox::Ok))
+      ok->setText(aceptar);
   if (d.exec() != QDialog::Accepted)
     return false;
   elegida() = impresora.printerName();

@@ -18,18 +18,19 @@ int numeroImpresoras();
 // Tests stand for the system's printers with a list of names; nullopt gives
 // the system's back. While they stand, a print goes to the PDF file
 // <carpeta>/<printer name>.pdf instead of a printer, so a test sees which
-// printer it went to and what it holds (an empty carpeta: the system's
-// temporary folder).
+// printer it went to and what it holds (an empty carpeta: a temporary folder
+// of the process).
 void fijarImpresorasPrueba(std::optional<QStringList> nombres, const QString &carpeta = {});
 
 // The printer chosen during this run, or the system's default one (empty when
 // there is none).
 QString impresoraElegida();
 
-// The printer setup: the system's print dialog in its setup form. The chosen
+// The printer setup: the system's print dialog in its setup form, whose
+// confirm button reads `aceptar` (it chooses, it does not print). The chosen
 // printer is kept for the run; false when the dialog was cancelled. A test's
 // contestador gets a Cuadro with eligeImpresora set and answers with a name.
-bool elegirImpresora(QWidget *padre, const QString &titulo);
+bool elegirImpresora(QWidget *padre, const QString &titulo, const QString &aceptar);
 
 // Sets p up to print on the chosen printer. False when there is no printer.
 bool usarImpresoraElegida(QPrinter &p);

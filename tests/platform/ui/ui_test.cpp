@@ -98,7 +98,7 @@ TEST(Impresoras, LaElegidaEsUnaDeLasInstaladasYCancelarNoCambiaNada) {
   EXPECT_EQ(ui::impresoraElegida(), "Láser");
 
   cuadros.responder(ui::Respuesta::Aceptar, "Etiquetas");
-  EXPECT_TRUE(ui::elegirImpresora(nullptr, "Seleccionar Impresora"));
+  EXPECT_TRUE(ui::elegirImpresora(nullptr, "Seleccionar Impresora", "&Aceptar"));
   EXPECT_EQ(ui::impresoraElegida(), "Etiquetas");
   ASSERT_EQ(cuadros.vistos.size(), 1);
   EXPECT_TRUE(cuadros.vistos[0].eligeImpresora);
@@ -106,9 +106,9 @@ TEST(Impresoras, LaElegidaEsUnaDeLasInstaladasYCancelarNoCambiaNada) {
   EXPECT_EQ(cuadros.vistos[0].valorInicial, "Láser");
 
   cuadros.responder(ui::Respuesta::Cancelar);
-  EXPECT_FALSE(ui::elegirImpresora(nullptr, "x"));
+  EXPECT_FALSE(ui::elegirImpresora(nullptr, "x", "&Aceptar"));
   cuadros.responder(ui::Respuesta::Aceptar, "No existe");
-  EXPECT_FALSE(ui::elegirImpresora(nullptr, "x"));
+  EXPECT_FALSE(ui::elegirImpresora(nullptr, "x", "&Aceptar"));
   EXPECT_EQ(ui::impresoraElegida(), "Etiquetas");
 
   ui::fijarImpresorasPrueba(QStringList{});

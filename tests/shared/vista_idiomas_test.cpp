@@ -1,0 +1,68 @@
+// The dialogs the preview window opens from Qt (print, save as PDF) speak the
+// interface language, as the rest of the window does.
+#include "ayuda.h"
+#include "platform/ui/impresoras.h"
+#include "shared/fcrystal.h"
+#include "support/app_temporal.h"
+#include "support/modal_prueba.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+TEST(VistaPreviaIdiomas, ImprimirYGuardarComoPdfSalianEnIngles) {
+  struct Caso {
+    int idioma;
+    const char *sufijo;
+    QString imprimir, guardar;
+  } casos[] = {
+      {1, "es", "Imprimir", "Guardar"},
+      {2, "ca", "Imprimeix", "Desa"},
+      {3, "gl", "Imprimir", "Gardar"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.sufijo);
+    prueba::AppTemporal a({c.idioma});
+    prueba::CasaTemporal casa;
+    prueba::CarpetaTemporal salida;
+    a.copiarDelPrograma("Fichados.rpt");
+    ui::fijarImpresorasPrueba(QStringList{"Láser"}, salida.ruta());
+    ImprimirMarcados(a.app());
+    informes::VistaPrevia *v = fcrystal(a.app()).vistas().value(0);
+    ASSERT_NE(v, nullptr);
+    const QString sufijo = QString::fromUtf8(c.sufijo);
+
+    QString imprimir;
+    prueba::conModal([&] { v->findChild<QAction *>("Imprimir")->trigger(); },
+                     [&](QWidget *w) {
+                       auto *d = qobject_cast<QPrintDialog *>(w);
+                       ASSERT_NE(d, nullptr);
+                       auto *b = d->findChild<QDialogButtonBox *>();
+                       ASSERT_NE(b, nullptr);
+                       imprimir = prueba::leido(b->button(QDialogButtonBox::Ok));
+                       prueba::capturar(d, "VistaPrevia_imprimir_" + sufijo);
+                       d->reject();
+                     });
+    EXPECT_EQ(imprimir, c.imprimir);
+
+    QString guardar;
+    prueba::conModal([&] { v->findChild<QAction *>("Guardar")->trigger(); },
+                     [&](QWidget *w) {
+                       auto *d = qobject_cast<QFileDialog *>(w);
+                       ASSERT_NE(d, nullptr);
+                       auto *b = d->findChild<QDialogButtonBox *>();
+                       ASSERT_NE(b, nullptr);
+                       guardar = prueba::leido(b->button(QDialogButtonBox::Save));
+                       prueba::capturar(d, "VistaPrevia_guardar_" + sufijo);
+                       d->reject();
+                     });
+    EXPECT_EQ(guardar, c.guardar);
+    v->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ui::fijarImpresorasPrueba(std::nullopt);
+  }
+}
