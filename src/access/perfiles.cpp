@@ -3,6 +3,7 @@
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
 #include "data/datos.h"
+#include "platform/db/error.h"
 
 namespace perfiles {
 
@@ -53,12 +54,6 @@ struct AlUsuarioActual {
     }
   }
 };
-
-QString textoDe(const std::exception &e) {
-  if (auto *x = dynamic_cast<const db::Error *>(&e))
-    return QStringLiteral("%1 %2").arg(x->codigo()).arg(x->texto());
-  return QString::fromUtf8(e.what());
-}
 
 } // namespace
 
@@ -192,7 +187,7 @@ Salida guardar(Aplicacion &app, const Perfil &p, bool esNuevo, const QString &cl
   } catch (const std::exception &e) {
     if (u.editando())
       u.CancelUpdate();
-    s = {Resultado::Error, textoDe(e)};
+    s = {Resultado::Error, db::textoDe(e)};
   }
   return s;
 }
@@ -214,7 +209,7 @@ Salida eliminar(Aplicacion &app, const QString &usuario) {
       t.confirmar();
     }
   } catch (const std::exception &e) {
-    s = {Resultado::Error, textoDe(e)};
+    s = {Resultado::Error, db::textoDe(e)};
   }
   return s;
 }

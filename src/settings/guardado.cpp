@@ -2,6 +2,7 @@
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
 #include "platform/db/conexion.h"
+#include "platform/db/error.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -168,14 +169,6 @@ Ajustes nuevosAjustes(const Ajustes &antes, const Formulario &f, const QLocale &
   return a;
 }
 
-namespace {
-QString textoDe(const std::exception &e) {
-  if (auto *d = dynamic_cast<const db::Error *>(&e))
-    return d->texto();
-  return QString::fromUtf8(e.what());
-}
-} // namespace
-
 Resultado guardar(Aplicacion &app, const Ajustes &nuevos, std::optional<QDate> baja) {
   Resultado r;
   const Ajustes antes = app.ajustes;
@@ -183,7 +176,7 @@ Resultado guardar(Aplicacion &app, const Ajustes &nuevos, std::optional<QDate> b
   try {
     archivos::escribirDatos(ruta, nuevos);
   } catch (const std::exception &e) {
-    r.error = textoDe(e);
+    r.error = db::textoDe(e);
     return r;
   }
   if (baja) {
@@ -192,13 +185,13 @@ Resultado guardar(Aplicacion &app, const Ajustes &nuevos, std::optional<QDate> b
       app.conexion().Execute(QStringLiteral("UPDATE SOCIOS SET BAJA = ?"), {*baja});
       t.confirmar();
     } catch (const std::exception &e) {
-      r.error = textoDe(e);
+      r.error = db::textoDe(e);
       // The members keep their dates, so the file goes back to the settings
       // they were given under.
       try {
         archivos::escribirDatos(ruta, antes);
       } catch (const std::exception &e2) {
-        r.error += '\n' + textoDe(e2);
+        r.error += '\n' + db::textoDe(e2);
       }
       return r;
     }
