@@ -235,4 +235,11 @@ void volverAlUsuarioActual(Aplicacion &app) {
   buscar(app, app.estado.UsuarioActual);
 }
 
+bool situarEnPerfil(Aplicacion &app, const QString &nombre) {
+  if (!buscar(app, nombre).NoMatch())
+    return true;
+  volverAlUsuarioActual(app);
+  return false;
+}
+
 } // namespace perfiles
