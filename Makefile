@@ -32,8 +32,11 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
 
+# Only the benchmark executables: the folder also holds CMake's own (*_autogen).
 bench: build
-	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && $$b; done
+	@for b in $(BUILD)/bench/bench_*; do \
+	  if [ -f "$$b" ] && [ -x "$$b" ]; then QT_QPA_PLATFORM=offscreen "$$b" || exit 1; fi; \
+	done
 
 clean:
 	rm -rf $(BUILD)
