@@ -58,8 +58,11 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	    $(FUZZ_BUILD)/corpus/$$o tests/fuzz/corpus/$$o || exit 1; \
 	done
 
+# Only the benchmark executables: the folder also holds CMake's own (*_autogen).
 bench: build
-	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && $$b; done
+	@for b in $(BUILD)/bench/bench_*; do \
+	  if [ -f "$$b" ] && [ -x "$$b" ]; then QT_QPA_PLATFORM=offscreen "$$b" || exit 1; fi; \
+	done
 
 clean:
 	rm -rf $(BUILD)

@@ -153,27 +153,39 @@ void cursor_alta(benchmark::State &s) {
   }
 }
 
-// The raw scan reads the same rows with the engine's own text test per row
-// (ASCII only: it cannot see accents, which is why ours exists).
+// The scan finds "río" in any letter case, accented or not. The raw one asks the
+// engine's own GLOB with the same character classes, each case spelt out since
+// GLOB knows no case; both must count the same rows.
+constexpr const char *kPatronLike = "*r[iíÍ]o*";
+constexpr const char *kPatronGlob = "*[rR][iIíÍ][oO]*";
+
+int contarGlob(sqlite3 *h) {
+  sqlite3_stmt *st;
+  sqlite3_prepare_v2(h, "SELECT count(*) FROM LIBROS WHERE TITU GLOB ?1", -1, &st, nullptr);
+  sqlite3_bind_text(st, 1, kPatronGlob, -1, SQLITE_STATIC);
+  sqlite3_step(st);
+  const int n = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  return n;
+}
+
+int contarLike(db::Conexion &c) {
+  return c.escalar("SELECT count(*) FROM LIBROS WHERE TITU LIKE ?", {QString::fromUtf8(kPatronLike)})
+      .toInt();
+}
+
 void raw_scan(benchmark::State &s) {
   sqlite3 *h = biblioteca().c.nativa();
-  sqlite3_stmt *st;
-  sqlite3_prepare_v2(h, "SELECT count(*) FROM LIBROS WHERE instr(lower(TITU), ?1) > 0", -1, &st,
-                     nullptr);
-  for (auto _ : s) {
-    sqlite3_bind_text(st, 1, "rio", -1, SQLITE_TRANSIENT);
-    sqlite3_step(st);
-    benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
-    sqlite3_reset(st);
-  }
-  sqlite3_finalize(st);
+  for (auto _ : s)
+    benchmark::DoNotOptimize(contarGlob(h));
 }
 
 void cursor_scan(benchmark::State &s) {
   db::Conexion &c = biblioteca().c;
+  if (contarLike(c) != contarGlob(c.nativa()))
+    s.SkipWithError("LIKE y GLOB no cuentan las mismas filas");
   for (auto _ : s)
-    benchmark::DoNotOptimize(
-        c.escalar("SELECT count(*) FROM LIBROS WHERE TITU LIKE ?", {"*r[iíÍ]o*"}).toInt());
+    benchmark::DoNotOptimize(contarLike(c));
 }
 
 } // namespace

@@ -21,7 +21,8 @@ public:
     ConsoleReporter::ReportRuns(runs);
     for (const Run &r : runs)
       tiempos_[r.benchmark_name()] =
-          r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit); // seconds
+          r.error_occurred ? 0
+                    : r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit); // s
   }
 
   void Finalize() override {
@@ -29,8 +30,12 @@ public:
     std::printf("\n%s\n", titulo_.c_str());
     for (const ParCociente &p : pares_) {
       const double a = tiempo(p.nuestro), b = tiempo(p.directo);
-      if (a <= 0 || b <= 0)
+      // A run that failed or did not run still has its line: a missing ratio
+      // must be seen, not guessed from a shorter list.
+      if (a <= 0 || b <= 0) {
+        std::printf("  %-16s n/a\n", p.nuestro.c_str());
         continue;
+      }
       std::printf("  %-16s %.2f", p.nuestro.c_str(), a / b);
       if (p.filas > 0)
         std::printf("  (%.2f us por fila; directo %.2f us)", a * 1e6 / p.filas, b * 1e6 / p.filas);

@@ -102,13 +102,8 @@ void VerUsuarios::BtnAceptar_Click() {
     Text1->setFocus();
     return;
   }
-  db::Tabla &u = app_.tablas().USUARIOS;
-  u.setIndex(QStringLiteral("Usuario"));
-  u.Seek(QStringLiteral("="), nombre);
-  if (u.NoMatch()) {
-    perfiles::volverAlUsuarioActual(app_);
+  if (!perfiles::situarEnPerfil(app_, nombre))
     return;
-  }
   // The editor reads the chosen row while it is made; an editor already open
   // on another profile gives way.
   app_.estado.ModoUsuario = QStringLiteral("Modif");

@@ -3,6 +3,7 @@
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
 #include "data/datos.h"
+#include "platform/db/error.h"
 
 namespace perfiles {
 
@@ -53,12 +54,6 @@ struct AlUsuarioActual {
     }
   }
 };
-
-QString textoDe(const std::exception &e) {
-  if (auto *x = dynamic_cast<const db::Error *>(&e))
-    return QStringLiteral("%1 %2").arg(x->codigo()).arg(x->texto());
-  return QString::fromUtf8(e.what());
-}
 
 } // namespace
 
@@ -194,7 +189,7 @@ Salida guardar(Aplicacion &app, const Perfil &p, bool esNuevo, const QString &cl
   } catch (const std::exception &e) {
     if (u.editando())
       u.CancelUpdate();
-    s = {Resultado::Error, textoDe(e)};
+    s = {Resultado::Error, db::textoDe(e)};
   }
   return s;
 }
@@ -216,7 +211,7 @@ Salida eliminar(Aplicacion &app, const QString &usuario) {
       t.confirmar();
     }
   } catch (const std::exception &e) {
-    s = {Resultado::Error, textoDe(e)};
+    s = {Resultado::Error, db::textoDe(e)};
   }
   return s;
 }
@@ -240,6 +235,13 @@ QStringList usuarios(Aplicacion &app) {
 
 void volverAlUsuarioActual(Aplicacion &app) {
   buscar(app, app.estado.UsuarioActual);
+}
+
+bool situarEnPerfil(Aplicacion &app, const QString &nombre) {
+  if (!buscar(app, nombre).NoMatch())
+    return true;
+  volverAlUsuarioActual(app);
+  return false;
 }
 
 } // namespace perfiles

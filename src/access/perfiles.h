@@ -80,6 +80,10 @@ bool claveAdministradorCorrecta(Aplicacion &app, const QString &tecleada);
 QStringList usuarios(Aplicacion &app);
 // Puts the USUARIOS cursor back on the signed-in user (UsuarioActual).
 void volverAlUsuarioActual(Aplicacion &app);
+// Puts the USUARIOS cursor on the profile of that name (letter case does not
+// count), where the profile editor reads it. When there is none, the cursor
+// goes back to the signed-in user and the answer is false.
+bool situarEnPerfil(Aplicacion &app, const QString &nombre);
 
 inline const QString kAdministrador = QStringLiteral("Administrador");
 

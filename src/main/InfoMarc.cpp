@@ -1,6 +1,6 @@
 #include "main/InfoMarc.h"
 #include "app/aplicacion.h"
-#include "main/Informacion.h"
+#include "main/recuentos.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 

@@ -1,5 +1,6 @@
 #include "main/Informacion.h"
 #include "app/aplicacion.h"
+#include "main/recuentos.h"
 #include "platform/ui/iconos.h"
 
 #include <QCloseEvent>
@@ -10,29 +11,6 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace principal {
-
-qint64 contarMarcados(Aplicacion &app) {
-  return app.conexion()
-      .escalar(QStringLiteral("SELECT count(*) FROM LIBROS WHERE FICH = -1"))
-      .toLongLong();
-}
-
-QList<QPair<int, qint64>> recuentos(Aplicacion &app) {
-  Cursores &t = app.tablas();
-  return {
-      {223, t.LIBROS.RecordCount()},       {224, t.REFERENC.RecordCount()},
-      {225, t.CL_REFE.RecordCount()},      {226, t.ALUMNOS.RecordCount()},
-      {227, contarMarcados(app)},          {228, t.CURSOS.RecordCount()},
-      {134, t.SOCIOS.RecordCount()},       {229, t.CDU ? t.CDU->RecordCount() : 0},
-      {230, t.ARCHPRES.RecordCount()},     {231, t.MODELOS.RecordCount()},
-      {533, t.ADAPTACIONES.RecordCount()}, {534, t.FORMATOS.RecordCount()},
-      {535, t.IDIOMAS.RecordCount()},      {536, t.CALIFICACION.RecordCount()},
-  };
-}
-
-} // namespace principal
 
 Informacion::Informacion(Aplicacion &app, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {

@@ -3,21 +3,10 @@
 // documents are marked for printing. Read-only; the main window is disabled
 // while it is open.
 #include <QDialog>
-#include <QList>
-#include <QPair>
 
 class Aplicacion;
 class QPushButton;
 class QTableWidget;
-
-namespace principal {
-
-// Documents marked for printing (LIBROS.FICH yes).
-qint64 contarMarcados(Aplicacion &app);
-// The rows of the window: caption message and count, in the window's order.
-QList<QPair<int, qint64>> recuentos(Aplicacion &app);
-
-} // namespace principal
 
 class Informacion : public QDialog {
   Q_OBJECT

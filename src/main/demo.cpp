@@ -4,6 +4,7 @@
 #include "data/datos.h"
 #include "main/despacho.h"
 #include "main/mantenimiento.h"
+#include "platform/db/error.h"
 #include "platform/ui/cuadros.h"
 
 #include <QDir>
@@ -12,12 +13,6 @@
 namespace principal {
 
 namespace {
-
-QString textoDe(const std::exception &e) {
-  if (auto *d = dynamic_cast<const db::Error *>(&e))
-    return QStringLiteral("%1 %2").arg(d->codigo()).arg(d->texto());
-  return QString::fromUtf8(e.what());
-}
 
 void avisar(Aplicacion &app, QWidget *padre, int n, const QString &error) {
   ui::mensaje(padre, app.TextoMensaje(n) + error,
@@ -64,7 +59,7 @@ void ActualizarPrestamosDemo(Aplicacion &app, QWidget *padre) {
     }
     tr.confirmar();
   } catch (const std::exception &e) {
-    avisar(app, padre, 641, textoDe(e));
+    avisar(app, padre, 641, db::textoDe(e));
     return;
   }
   QFile::remove(marca);
@@ -96,7 +91,7 @@ bool SuprimirDatosDemo(Aplicacion &app, QWidget *padre) {
     c.Execute(QStringLiteral("DELETE FROM SOCIOS WHERE NUSO BETWEEN ? AND ?"), socios);
     tr.confirmar();
   } catch (const std::exception &e) {
-    avisar(app, padre, 642, textoDe(e));
+    avisar(app, padre, 642, db::textoDe(e));
     return false;
   }
 
@@ -109,13 +104,13 @@ bool SuprimirDatosDemo(Aplicacion &app, QWidget *padre) {
     auto *v = dynamic_cast<VentanaPrincipal *>(app.ventanas().abierta(QStringLiteral("Principal")));
     mantener(app, v ? v->bloqueo() : nullptr, Mantenimiento::Compacta, padre);
   } catch (const std::exception &e) {
-    fallos << textoDe(e);
+    fallos << db::textoDe(e);
   }
   app.ajustes.HayDatosDemo = QLatin1Char('N');
   try {
     archivos::escribirDatos(app.ruta(archivos::kDatos), app.ajustes);
   } catch (const std::exception &e) {
-    fallos << textoDe(e);
+    fallos << db::textoDe(e);
   }
   if (!fallos.isEmpty())
     avisar(app, padre, 643, fallos.join('\n'));

@@ -4,6 +4,7 @@
 #include "platform/texto/cp1252.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "shared/valores.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -452,7 +453,7 @@ void Parametros::BtnGuardar_Click() {
   // The question is asked in the language just chosen, as the rest of the save.
   auto m = [&](int n) { return app_.mensajes().texto(nuevos.IdiomaInterfaz, n); };
   std::optional<QDate> baja;
-  if (auto fecha = parametros::fechaSocio(nuevos.PeriodoSocio)) {
+  if (auto fecha = fechaSocio(nuevos.PeriodoSocio)) {
     if (ui::mensaje(this, m(899) + nuevos.PeriodoSocio + '?', m(112), ui::Icono::Pregunta,
                     ui::Botones::SiNo) == ui::Respuesta::Si)
       baja = fecha;
@@ -476,8 +477,7 @@ void Parametros::BtnSalir_Click() {
 }
 
 void Parametros::TMulta_LostFocus() {
-  TMulta->setText(
-      parametros::textoMulta(parametros::numeroMulta(TMulta->text(), locale_), locale_));
+  TMulta->setText(textoMulta(numeroMulta(TMulta->text(), locale_), locale_));
 }
 
 bool Parametros::eventFilter(QObject *o, QEvent *e) {

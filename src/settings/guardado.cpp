@@ -3,6 +3,8 @@
 #include "app/contrasenas.h"
 #include "app/idioma_qt.h"
 #include "platform/db/conexion.h"
+#include "platform/db/error.h"
+#include "shared/valores.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -16,66 +18,10 @@ QString sn(bool b) {
   return b ? QStringLiteral("S") : QStringLiteral("N");
 }
 
-// The leading number of a text: blanks, an optional sign, digits and, after
-// one of the given decimal points, more digits.
-double leerNumero(const QString &s, const QList<QChar> &puntos) {
-  int i = 0;
-  const int n = int(s.size());
-  while (i < n && s[i] == ' ')
-    ++i;
-  QString t;
-  if (i < n && (s[i] == '-' || s[i] == '+'))
-    t += s[i++];
-  while (i < n && s[i].isDigit() && s[i].unicode() < 128)
-    t += s[i++];
-  if (i < n && puntos.contains(s[i])) {
-    QString dec;
-    ++i;
-    while (i < n && s[i].isDigit() && s[i].unicode() < 128)
-      dec += s[i++];
-    if (!dec.isEmpty())
-      t += '.' + dec;
-  }
-  bool ok = false;
-  const double v = t.toDouble(&ok);
-  return ok ? v : 0;
-}
-
 } // namespace
-
-double numeroInicial(const QString &s) {
-  return leerNumero(s, {'.'});
-}
-
-double numeroMulta(const QString &s, const QLocale &l) {
-  return leerNumero(s, {'.', l.decimalPoint().at(0)});
-}
-
-QString textoMulta(double v, const QLocale &l) {
-  QLocale sin = l;
-  sin.setNumberOptions(QLocale::OmitGroupSeparator);
-  // Seven digits: what a single-precision fine holds, without the float's
-  // binary tail (0.1 and not 0.100000001).
-  return sin.toString(v, 'g', 7);
-}
 
 double redondeado(const QString &s) {
   return std::nearbyint(numeroInicial(s));
-}
-
-std::optional<QDate> fechaSocio(const QString &s) {
-  static const QRegularExpression re(
-      QStringLiteral("^\\s*(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4}|\\d{2})\\s*$"));
-  const auto m = re.match(s);
-  if (!m.hasMatch())
-    return std::nullopt;
-  int anio = m.captured(4).toInt();
-  if (m.captured(4).size() == 2)
-    anio += anio < 30 ? 2000 : 1900;
-  const QDate d(anio, m.captured(3).toInt(), m.captured(1).toInt());
-  if (!d.isValid())
-    return std::nullopt;
-  return d;
 }
 
 Formulario desdeAjustes(const Ajustes &a, const QLocale &l) {
@@ -171,14 +117,6 @@ Ajustes nuevosAjustes(const Ajustes &antes, const Formulario &f, const QLocale &
 }
 
 namespace {
-QString textoDe(const std::exception &e) {
-  if (auto *d = dynamic_cast<const db::Error *>(&e))
-    return d->texto();
-  return QString::fromUtf8(e.what());
-}
-} // namespace
-
-namespace {
 // The file named in the interface language, then the file system's reason.
 QString textoEscritura(const Aplicacion &app, const archivos::ErrorEscritura &e) {
   return app.TextoMensaje(669).arg(QDir::toNativeSeparators(e.ruta)) + '\n' + e.causa;
@@ -195,7 +133,7 @@ Resultado guardar(Aplicacion &app, const Ajustes &nuevos, std::optional<QDate> b
     r.error = textoEscritura(app, e);
     return r;
   } catch (const std::exception &e) {
-    r.error = textoDe(e);
+    r.error = db::textoDe(e);
     return r;
   }
   if (baja) {
@@ -204,7 +142,7 @@ Resultado guardar(Aplicacion &app, const Ajustes &nuevos, std::optional<QDate> b
       app.conexion().Execute(QStringLiteral("UPDATE SOCIOS SET BAJA = ?"), {*baja});
       t.confirmar();
     } catch (const std::exception &e) {
-      r.error = textoDe(e);
+      r.error = db::textoDe(e);
       // The members keep their dates, so the file goes back to the settings
       // they were given under.
       try {
@@ -212,7 +150,7 @@ Resultado guardar(Aplicacion &app, const Ajustes &nuevos, std::optional<QDate> b
       } catch (const archivos::ErrorEscritura &e2) {
         r.error += '\n' + textoEscritura(app, e2);
       } catch (const std::exception &e2) {
-        r.error += '\n' + textoDe(e2);
+        r.error += '\n' + db::textoDe(e2);
       }
       return r;
     }

@@ -3,6 +3,7 @@
 // its boxes hold, the checks before a save, the settings a save gives, and the
 // save itself (datos.rpt first, then the members' end date).
 #include "app/ajustes.h"
+#include "shared/valores.h"
 
 #include <QDate>
 #include <QLocale>
@@ -30,20 +31,9 @@ struct Formulario {
 // access key box stays empty.
 Formulario desdeAjustes(const Ajustes &a, const QLocale &l);
 
-// The number at the start of a text, "." as decimal point, after an optional
-// sign ("12 días" 12, "31/12/2005" 31, "" and "abc" 0).
-double numeroInicial(const QString &s);
-// The number a fine box holds: as numeroInicial, with the locale's decimal
-// separator accepted as well.
-double numeroMulta(const QString &s, const QLocale &l);
-// A fine as the box shows it: the locale's decimal separator, no grouping.
-QString textoMulta(double v, const QLocale &l);
-// A whole-number setting from its box: the leading number rounded to the
-// nearest whole number, a half to the even one.
+// A whole-number setting from its box: the leading number (numeroInicial)
+// rounded to the nearest whole number, a half to the even one.
 double redondeado(const QString &s);
-// The membership period as a date (day first), or nothing for a number of
-// days.
-std::optional<QDate> fechaSocio(const QString &s);
 
 // The limits of the numbers; the whole numbers are 16-bit in datos.rpt.
 inline constexpr int kMaximo = 32767;

@@ -269,6 +269,29 @@ struct Ventanas : Sesion {
 
 } // namespace
 
+// The list opens the editor on the chosen row; a name that is gone leaves the
+// cursor where every other user of it expects it, on the signed-in user.
+TEST(PerfilesSituar, ElPerfilElegidoOElUsuarioActualSiYaNoEsta) {
+  Sesion s;
+  ASSERT_EQ(perfiles::guardar(s.app(), nombrado("Ana", "clave"), true, "admin").r,
+            perfiles::Resultado::Hecho);
+  struct Caso {
+    const char *nombre;
+    bool esta;
+    const char *cursor;
+  } casos[] = {
+      {"Ana", true, "Ana"},
+      {"ANA", true, "Ana"}, // letter case does not count in the name
+      {"Nadie", false, "Administrador"},
+      {"", false, "Administrador"},
+  };
+  for (const Caso &c : casos) {
+    EXPECT_EQ(perfiles::situarEnPerfil(s.app(), c.nombre), c.esta) << c.nombre;
+    EXPECT_EQ(s.usuarioDelCursor(), c.cursor) << c.nombre;
+    perfiles::volverAlUsuarioActual(s.app());
+  }
+}
+
 TEST(UsuarioVentanas, PerfilCreadoCambiadoYEliminadoPorLasVentanas) {
   Ventanas v;
   // Created.

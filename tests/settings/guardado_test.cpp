@@ -20,47 +20,20 @@ QStringList bajas(Aplicacion &app) {
 }
 
 const QLocale kEs(QLocale::Spanish, QLocale::Spain);
-const QLocale kC = QLocale::c();
 
 } // namespace
 
-TEST(ParametrosNumeros, NumeroInicialMultaYRedondeo) {
+TEST(ParametrosNumeros, LosEnterosSeRedondeanAlParMasCercano) {
   struct Caso {
     const char *texto;
-    double inicial, multaEs, multaC, redondeado;
+    double redondeado;
   } casos[] = {
-      {"12 días", 12, 12, 12, 12},
-      {"31/12/2005", 31, 31, 31, 31},
-      {"", 0, 0, 0, 0},
-      {"abc", 0, 0, 0, 0},
-      {"-3", -3, -3, -3, -3},
-      {"  7", 7, 7, 7, 7},
-      {"1.5", 1.5, 1.5, 1.5, 2},
-      {"0,5", 0, 0.5, 0, 0},
-      {"2.5", 2.5, 2.5, 2.5, 2}, // a half goes to the even number
-      {"3.5", 3.5, 3.5, 3.5, 4},
-      {"0.4", 0.4, 0.4, 0.4, 0},
-      {"+4x", 4, 4, 4, 4},
+      {"12 días", 12}, {"31/12/2005", 31}, {"", 0}, {"abc", 0}, {"-3", -3}, {"  7", 7},
+      {"1.5", 2},      {"0,5", 0},         {"2.5", 2}, // a half goes to the even number
+      {"3.5", 4},      {"0.4", 0},         {"+4x", 4},
   };
-  for (const Caso &c : casos) {
-    const QString t = QString::fromUtf8(c.texto);
-    EXPECT_DOUBLE_EQ(parametros::numeroInicial(t), c.inicial) << c.texto;
-    EXPECT_DOUBLE_EQ(parametros::numeroMulta(t, kEs), c.multaEs) << c.texto;
-    EXPECT_DOUBLE_EQ(parametros::numeroMulta(t, kC), c.multaC) << c.texto;
-    EXPECT_DOUBLE_EQ(parametros::redondeado(t), c.redondeado) << c.texto;
-  }
-  EXPECT_EQ(parametros::textoMulta(0.5, kEs), "0,5");
-  EXPECT_EQ(parametros::textoMulta(1.5, kC), "1.5");
-  EXPECT_EQ(parametros::textoMulta(double(0.1f), kEs), "0,1");
-  EXPECT_EQ(parametros::textoMulta(12000, kEs), "12000"); // no grouping to misread later
-}
-
-TEST(ParametrosNumeros, PeriodoDeSocioComoFecha) {
-  EXPECT_EQ(parametros::fechaSocio("31/12/2005"), QDate(2005, 12, 31));
-  EXPECT_EQ(parametros::fechaSocio("5/6/2005"), QDate(2005, 6, 5)); // day first
-  EXPECT_EQ(parametros::fechaSocio("5-6-05"), QDate(2005, 6, 5));
-  for (const char *no : {"30", "365", "0", "31/2/2005", "12 días", "2005/6/5", "", "5/6"})
-    EXPECT_FALSE(parametros::fechaSocio(QString::fromUtf8(no))) << no;
+  for (const Caso &c : casos)
+    EXPECT_DOUBLE_EQ(parametros::redondeado(QString::fromUtf8(c.texto)), c.redondeado) << c.texto;
 }
 
 TEST(ParametrosValidar, CadaCajaSeRechazaEnSuOrdenYLosNumerosConMensaje) {

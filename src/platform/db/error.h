@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <exception>
 #include <stdexcept>
 
 namespace db {
@@ -26,5 +27,13 @@ enum CodigoPropio {
   CampoDesconocido = 3265,  // no field of that name or position
   TablaDesconocida = 3078,
 };
+
+// What a failure shows the user after a message: an engine error as its code
+// and text, anything else as its own text.
+inline QString textoDe(const std::exception &e) {
+  if (auto *d = dynamic_cast<const Error *>(&e))
+    return QStringLiteral("%1 %2").arg(d->codigo()).arg(d->texto());
+  return QString::fromUtf8(e.what());
+}
 
 } // namespace db

@@ -1,6 +1,7 @@
 #include "platform/informes/pintor.h"
 #include "platform/informes/error.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <optional>
@@ -31,10 +32,37 @@ QPageLayout disposicion(const Documento &d) {
                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
+namespace {
+
+// One line of text in its box, vertically centred, placed on its baseline here
+// as the rectangle form of drawText would place it. The rectangle form lays the
+// text out as a paragraph first, which was most of the time a long list spends
+// in the PDF writer. A text that needs that layout (a tab, a line break, a
+// justified line) still goes through it.
+void pintarTexto(QPainter &p, const QFontMetricsF &m, const QRectF &r, int alineacion,
+                 const QString &t) {
+  const int flags = alineacion | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
+  if ((alineacion & Qt::AlignJustify) || t.contains(QLatin1Char('\t')) ||
+      t.contains(QLatin1Char('\n')) || t.contains(QChar::LineSeparator) || t.isRightToLeft()) {
+    p.drawText(r, flags, t);
+    return;
+  }
+  double x = r.left();
+  if (alineacion & (Qt::AlignRight | Qt::AlignHCenter)) {
+    const double ancho = m.horizontalAdvance(t);
+    x = (alineacion & Qt::AlignRight) ? r.right() - ancho : r.left() + (r.width() - ancho) / 2;
+  }
+  const double y = r.top() + (r.height() - (m.ascent() + m.descent())) / 2 + m.ascent();
+  p.drawText(QPointF(x, y), t);
+}
+
+} // namespace
+
 void pintarPagina(QPainter &p, const Pagina &pagina, double k) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
   std::optional<Fuente> actual; // a font is set only when it changes
+  std::optional<QFontMetricsF> medidas;
   for (const ElementoPagina &e : pagina.elementos) {
     const QRectF r(e.caja.left() * k, e.caja.top() * k, e.caja.width() * k, e.caja.height() * k);
     switch (e.tipo) {
@@ -43,9 +71,9 @@ void pintarPagina(QPainter &p, const Pagina &pagina, double k) {
       if (!actual || !(*actual == e.fuente)) {
         p.setFont(fuenteQt(e.fuente));
         actual = e.fuente;
+        medidas.emplace(p.font(), p.device());
       }
-      p.drawText(r, e.alineacion | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                 e.texto);
+      pintarTexto(p, *medidas, r, e.alineacion, e.texto);
       break;
     case ElementoPagina::Tipo::Linea:
       p.setPen(QPen(Qt::black, std::max(1.0, e.grosor * k)));

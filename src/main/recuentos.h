@@ -1,0 +1,16 @@
+#pragma once
+// What the window Informacion shows: how many records the library's tables
+// hold, and how many documents are marked for printing.
+#include <QList>
+#include <QPair>
+
+class Aplicacion;
+
+namespace principal {
+
+// Documents marked for printing (LIBROS.FICH yes).
+qint64 contarMarcados(Aplicacion &app);
+// The rows of the window: caption message and count, in the window's order.
+QList<QPair<int, qint64>> recuentos(Aplicacion &app);
+
+} // namespace principal

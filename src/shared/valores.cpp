@@ -1,0 +1,64 @@
+#include "shared/valores.h"
+
+#include <QList>
+#include <QRegularExpression>
+
+namespace {
+
+// The leading number of a text: blanks, an optional sign, digits and, after
+// one of the given decimal points, more digits.
+double leerNumero(const QString &s, const QList<QChar> &puntos) {
+  int i = 0;
+  const int n = int(s.size());
+  while (i < n && s[i] == ' ')
+    ++i;
+  QString t;
+  if (i < n && (s[i] == '-' || s[i] == '+'))
+    t += s[i++];
+  while (i < n && s[i].isDigit() && s[i].unicode() < 128)
+    t += s[i++];
+  if (i < n && puntos.contains(s[i])) {
+    QString dec;
+    ++i;
+    while (i < n && s[i].isDigit() && s[i].unicode() < 128)
+      dec += s[i++];
+    if (!dec.isEmpty())
+      t += '.' + dec;
+  }
+  bool ok = false;
+  const double v = t.toDouble(&ok);
+  return ok ? v : 0;
+}
+
+} // namespace
+
+double numeroInicial(const QString &s) {
+  return leerNumero(s, {'.'});
+}
+
+double numeroMulta(const QString &s, const QLocale &l) {
+  return leerNumero(s, {'.', l.decimalPoint().at(0)});
+}
+
+QString textoMulta(double v, const QLocale &l) {
+  QLocale sin = l;
+  sin.setNumberOptions(QLocale::OmitGroupSeparator);
+  // Seven digits: what a single-precision fine holds, without the float's
+  // binary tail (0.1 and not 0.100000001).
+  return sin.toString(v, 'g', 7);
+}
+
+std::optional<QDate> fechaSocio(const QString &s) {
+  static const QRegularExpression re(
+      QStringLiteral("^\\s*(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4}|\\d{2})\\s*$"));
+  const auto m = re.match(s);
+  if (!m.hasMatch())
+    return std::nullopt;
+  int anio = m.captured(4).toInt();
+  if (m.captured(4).size() == 2)
+    anio += anio < 30 ? 2000 : 1900;
+  const QDate d(anio, m.captured(3).toInt(), m.captured(1).toInt());
+  if (!d.isValid())
+    return std::nullopt;
+  return d;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Numbers and dates as a user types them in a box, and a fine as a box shows
+// it: the rules of the settings window, which later windows (fines, members)
+// follow too.
+#include <QDate>
+#include <QLocale>
+#include <QString>
+#include <optional>
+
+// The number at the start of a text, "." as decimal point, after an optional
+// sign ("12 días" 12, "31/12/2005" 31, "" and "abc" 0).
+double numeroInicial(const QString &s);
+// The number a fine box holds: as numeroInicial, with the locale's decimal
+// separator accepted as well.
+double numeroMulta(const QString &s, const QLocale &l);
+// A fine as a box shows it: the locale's decimal separator, no grouping.
+QString textoMulta(double v, const QLocale &l);
+// A membership period as a date (day first, "31/12/2005", "5-6-05"), or
+// nothing for a number of days.
+std::optional<QDate> fechaSocio(const QString &s);

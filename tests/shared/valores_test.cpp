@@ -1,0 +1,45 @@
+#include "shared/valores.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const QLocale kEs(QLocale::Spanish, QLocale::Spain);
+const QLocale kC = QLocale::c();
+} // namespace
+
+TEST(Valores, NumeroInicialYMulta) {
+  struct Caso {
+    const char *texto;
+    double inicial, multaEs, multaC;
+  } casos[] = {
+      {"12 días", 12, 12, 12},
+      {"31/12/2005", 31, 31, 31},
+      {"", 0, 0, 0},
+      {"abc", 0, 0, 0},
+      {"-3", -3, -3, -3},
+      {"  7", 7, 7, 7},
+      {"1.5", 1.5, 1.5, 1.5},
+      {"0,5", 0, 0.5, 0},
+      {"2.5", 2.5, 2.5, 2.5},
+      {"0.4", 0.4, 0.4, 0.4},
+      {"+4x", 4, 4, 4},
+  };
+  for (const Caso &c : casos) {
+    const QString t = QString::fromUtf8(c.texto);
+    EXPECT_DOUBLE_EQ(numeroInicial(t), c.inicial) << c.texto;
+    EXPECT_DOUBLE_EQ(numeroMulta(t, kEs), c.multaEs) << c.texto;
+    EXPECT_DOUBLE_EQ(numeroMulta(t, kC), c.multaC) << c.texto;
+  }
+  EXPECT_EQ(textoMulta(0.5, kEs), "0,5");
+  EXPECT_EQ(textoMulta(1.5, kC), "1.5");
+  EXPECT_EQ(textoMulta(double(0.1f), kEs), "0,1");
+  EXPECT_EQ(textoMulta(12000, kEs), "12000"); // no grouping to misread later
+}
+
+TEST(Valores, PeriodoDeSocioComoFecha) {
+  EXPECT_EQ(fechaSocio("31/12/2005"), QDate(2005, 12, 31));
+  EXPECT_EQ(fechaSocio("5/6/2005"), QDate(2005, 6, 5)); // day first
+  EXPECT_EQ(fechaSocio("5-6-05"), QDate(2005, 6, 5));
+  for (const char *no : {"30", "365", "0", "31/2/2005", "12 días", "2005/6/5", "", "5/6"})
+    EXPECT_FALSE(fechaSocio(QString::fromUtf8(no))) << no;
+}
