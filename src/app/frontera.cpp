@@ -50,8 +50,11 @@ void AplicacionQt::informar(const QString &texto) {
     bool &b;
     ~Fin() { b = false; }
   } fin{informando_};
-  const QString cabecera =
-      app ? app->TextoMensaje(kMensajeError) : Mensajes::integrada().texto(1, kMensajeError);
+  // Before the start has loaded the table into the application, its own copy
+  // speaks Spanish.
+  QString cabecera = app ? app->TextoMensaje(kMensajeError) : QString();
+  if (cabecera.isEmpty())
+    cabecera = Mensajes::integrada().texto(1, kMensajeError);
   QWidget *padre = activeModalWidget() ? activeModalWidget() : activeWindow();
   ui::mensaje(padre, texto.isEmpty() ? cabecera : cabecera + QLatin1Char('\n') + texto,
               QString::fromLatin1(ui::kTituloPrograma), ui::Icono::Critico);
