@@ -1,4 +1,6 @@
 #include "app/aplicacion.h"
+#include "app/avisos_mantenimiento.h"
+#include "data/datos.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,6 +64,10 @@ void Aplicacion::CompactarBiblioteca(const db::Observador &obs) {
   // The connection is open again after it, failed or not; the cursors are new.
   try {
     db::compactar(conexion_, instalacion.claves, obs);
+  } catch (const db::ErrorMantenimiento &e) {
+    if (conexion_.abierta())
+      abrirCursores();
+    throw db::Error(e.codigo(), textoError(*this, e));
   } catch (...) {
     if (conexion_.abierta())
       abrirCursores();
@@ -80,6 +86,12 @@ db::Reparacion Aplicacion::RepararBiblioteca(const db::Observador &obs) {
   db::Reparacion r;
   try {
     r = db::reparar(conexion_, instalacion.claves, obs);
+    if (r.reconstruida)
+      datos::completarEsquema(conexion_);
+  } catch (const db::ErrorMantenimiento &e) {
+    if (conexion_.abierta())
+      abrirCursores();
+    throw db::Error(e.codigo(), textoError(*this, e));
   } catch (...) {
     if (conexion_.abierta())
       abrirCursores();
