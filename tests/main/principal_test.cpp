@@ -280,6 +280,21 @@ TEST(Principal, CerrarPreguntaYAlSalirMantieneSiToca) {
     EXPECT_EQ(d, QDate(2024, 4, 9));
 }
 
+// With another copy holding the databases and the exit maintenance due, the
+// exit item showed 640 for its own maintenance and again for the unload's.
+TEST(Principal, ElItemSalirConOtraCopiaAvisaUnaSolaVez) {
+  Sesion s;
+  principal::fijarRepara(s.app(), QDate(2024, 3, 10));
+  BloqueoBase otra(s.app().carpeta());
+  s.cuadros.vistos.clear();
+  s.cuadros.responder(ui::Respuesta::Aceptar); // 640
+  s.cuadros.responder(ui::Respuesta::Si);      // 84
+  s.p->despacho().mGestion_Click(8);
+  const QString aviso = s.app().TextoMensaje(640);
+  EXPECT_EQ(s.textosVistos(), (QStringList{aviso, s.app().TextoMensaje(84)}));
+  EXPECT_EQ(s.finales, 1);
+}
+
 TEST(Principal, ElItemSalirMantieneAntesDePreguntar) {
   Sesion s; // REPARA in 2030: nothing is due
   const ino_t antes = nodo(s.app().ruta("QNT.MDB"));
