@@ -5,6 +5,46 @@
 #include <QApplication>
 #include <QDir>
 
+namespace {
+
+// While the files are replaced no click or key reaches a window: a click
+// queued before would run against cursors that are gone, or start a second
+// maintenance inside the first. Input that arrives meanwhile is dropped.
+class SinEntrada : public QObject {
+public:
+  SinEntrada() {
+    if (QCoreApplication::instance())
+      QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~SinEntrada() override {
+    if (QCoreApplication::instance())
+      QCoreApplication::instance()->removeEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *, QEvent *e) override {
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+      return true;
+    default:
+      return false;
+    }
+  }
+};
+
+} // namespace
+
 Aplicacion::Aplicacion(const QString &carpeta) : carpeta_(QDir(carpeta).absolutePath()) {}
 
 Aplicacion::~Aplicacion() {
@@ -55,8 +95,10 @@ void Aplicacion::reabrirCDU() {
 }
 
 void Aplicacion::CompactarBiblioteca(const db::Observador &obs) {
-  tablas_.reset();
+  SinEntrada sinEntrada;
+  // The wait first: its pending events run while the cursors still exist.
   MostrarEspera();
+  tablas_.reset();
   struct Fin {
     Aplicacion *a;
     ~Fin() { a->QuitarEspera(); }
@@ -77,8 +119,9 @@ void Aplicacion::CompactarBiblioteca(const db::Observador &obs) {
 }
 
 db::Reparacion Aplicacion::RepararBiblioteca(const db::Observador &obs) {
-  tablas_.reset();
+  SinEntrada sinEntrada;
   MostrarEspera();
+  tablas_.reset();
   struct Fin {
     Aplicacion *a;
     ~Fin() { a->QuitarEspera(); }
