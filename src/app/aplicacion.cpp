@@ -1,5 +1,7 @@
 #include "app/aplicacion.h"
 #include "app/frontera.h"
+#include "app/avisos_mantenimiento.h"
+#include "data/datos.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,6 +10,43 @@ namespace {
 AplicacionQt *frontera() {
   return dynamic_cast<AplicacionQt *>(QCoreApplication::instance());
 }
+
+// While the files are replaced no click or key reaches a window: a click
+// queued before would run against cursors that are gone, or start a second
+// maintenance inside the first. Input that arrives meanwhile is dropped.
+class SinEntrada : public QObject {
+public:
+  SinEntrada() {
+    if (QCoreApplication::instance())
+      QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~SinEntrada() override {
+    if (QCoreApplication::instance())
+      QCoreApplication::instance()->removeEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *, QEvent *e) override {
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+      return true;
+    default:
+      return false;
+    }
+  }
+};
+
 } // namespace
 
 Aplicacion::Aplicacion(const QString &carpeta) : carpeta_(QDir(carpeta).absolutePath()) {
@@ -64,11 +103,17 @@ void Aplicacion::reabrirCDU() {
 }
 
 void Aplicacion::CompactarBiblioteca(const db::Observador &obs) {
-  tablas_.reset();
+  SinEntrada sinEntrada;
+  // The wait first: its pending events run while the cursors still exist.
   ui::Espera espera;
+  tablas_.reset();
   // The connection is open again after it, failed or not; the cursors are new.
   try {
     db::compactar(conexion_, instalacion.claves, obs);
+  } catch (const db::ErrorMantenimiento &e) {
+    if (conexion_.abierta())
+      abrirCursores();
+    throw db::Error(e.codigo(), textoError(*this, e));
   } catch (...) {
     if (conexion_.abierta())
       abrirCursores();
@@ -78,11 +123,19 @@ void Aplicacion::CompactarBiblioteca(const db::Observador &obs) {
 }
 
 db::Reparacion Aplicacion::RepararBiblioteca(const db::Observador &obs) {
-  tablas_.reset();
+  SinEntrada sinEntrada;
+  // The wait first: its pending events run while the cursors still exist.
   ui::Espera espera;
+  tablas_.reset();
   db::Reparacion r;
   try {
     r = db::reparar(conexion_, instalacion.claves, obs);
+    if (r.reconstruida)
+      datos::completarEsquema(conexion_);
+  } catch (const db::ErrorMantenimiento &e) {
+    if (conexion_.abierta())
+      abrirCursores();
+    throw db::Error(e.codigo(), textoError(*this, e));
   } catch (...) {
     if (conexion_.abierta())
       abrirCursores();

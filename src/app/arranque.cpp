@@ -59,6 +59,40 @@ FinArranque instalarNueva(Aplicacion &app, const Arranque &arr,
   return FinArranque::Seguir;
 }
 
+// Opens both databases. A main file that is damaged, told from a wrong key,
+// is offered for repair; false when it stays as it is (said already).
+bool abrirBases(Aplicacion &app) {
+  const QString p = app.ruta(archivos::kPrincipal), u = app.ruta(archivos::kUsuarios);
+  const db::Claves &k = app.instalacion.claves;
+  try {
+    app.conexion().abrir(p, k.principal, u, k.usuarios);
+    return true;
+  } catch (const db::Error &) {
+    if (db::examinar(p, k.principal) != db::EstadoArchivo::Danado)
+      throw;
+  }
+  using A = AvisoMantenimiento;
+  if (ui::mensaje(nullptr, aviso(app, A::DanadaAlEmpezar).arg(p), kTitulo, ui::Icono::Pregunta,
+                  ui::Botones::SiNo) != ui::Respuesta::Si) {
+    avisar(aviso(app, A::DanadaSinReparar).arg(p));
+    return false;
+  }
+  try {
+    app.conexion().abrir(p, k.principal, u, k.usuarios, db::Conexion::Apertura::ParaReparar);
+    const db::Reparacion r = db::reparar(app.conexion(), k);
+    // Only a rebuilt file leaves the connection opened the ordinary way.
+    if (!r.reconstruida)
+      app.conexion().abrir(p, k.principal, u, k.usuarios);
+    datos::completarEsquema(app.conexion());
+    ui::mensaje(nullptr, textoReparacion(app, r), kTitulo, ui::Icono::Exclamacion);
+  } catch (const db::Error &e) {
+    app.conexion().cerrar();
+    avisar(textoError(app, e) + '\n' + aviso(app, A::DanadaSinReparar).arg(p));
+    return false;
+  }
+  return true;
+}
+
 } // namespace
 
 int idiomaDelSistema() {
@@ -181,8 +215,8 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
   // From here on an error is shown once and the program ends.
   try {
     app.instalacion = Instalacion::leer(app.carpeta());
-    app.conexion().abrir(app.ruta(archivos::kPrincipal), app.instalacion.claves.principal,
-                         app.ruta(archivos::kUsuarios), app.instalacion.claves.usuarios);
+    if (!abrirBases(app))
+      return FinArranque::Error;
     datos::migrar(app.conexion());
     app.AbrirBasesDatos();
     splash.reset();

@@ -26,3 +26,11 @@ inline constexpr int kMensajeMantenimiento = 702;
 inline QString aviso(const Aplicacion &app, AvisoMantenimiento a) {
   return parteMensaje(app.TextoMensaje(kMensajeMantenimiento), int(a));
 }
+
+// What a repair did, to show when it ends: no damage, or what was found,
+// whether the file was rebuilt, the rows lost and where the damaged copy is.
+QString textoReparacion(const Aplicacion &app, const db::Reparacion &r);
+
+// The reason of a failed compaction or repair in the interface language; the
+// engine's own text for any other error.
+QString textoError(const Aplicacion &app, const db::Error &e);

@@ -4,7 +4,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
-#include "settings/guardado.h"
+#include "shared/valores.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -37,7 +37,7 @@ Rango rangoRegistros(Aplicacion &app) {
 }
 
 std::optional<qint64> numeroRegistro(const QString &texto) {
-  const double n = parametros::numeroInicial(texto.trimmed());
+  const double n = numeroInicial(texto.trimmed());
   if (n != std::floor(n) || std::abs(n) > 9e15)
     return std::nullopt;
   return qint64(n);
@@ -116,7 +116,7 @@ void nLibros::rehusar(bool vaciar) {
 void nLibros::Command1_Click() {
   const Estado &e = app_.estado;
   const std::optional<qint64> numero = circulacion::numeroRegistro(Text1->text());
-  const double leido = parametros::numeroInicial(Text1->text().trimmed());
+  const double leido = numeroInicial(Text1->text().trimmed());
   if (leido < double(e.RegistroMinimo) || leido > double(e.RegistroMaximo) ||
       app_.tablas().LIBROS.RecordCount() == 0) {
     rehusar(true);

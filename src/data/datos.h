@@ -21,6 +21,10 @@ int versionActual();
 // and nothing is changed.
 void migrar(db::Conexion &c);
 
+// After a repair that lost part of the schema: creates, empty, every table and
+// index of the main file's version that the file no longer has.
+void completarEsquema(db::Conexion &c);
+
 // The authority data of a new installation (one transaction): the CDU classes
 // of each language, genres and periodicities, formats, languages, audience
 // ratings and a few courses, with the fallback entries.

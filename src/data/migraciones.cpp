@@ -6,6 +6,7 @@
 #include "data/esquema.h"
 #include "platform/db/conexion.h"
 
+#include <QRegularExpression>
 #include <functional>
 
 namespace datos {
@@ -84,6 +85,27 @@ void migrar(db::Conexion &c) {
     t.confirmar();
     vp = std::max(vp, paso.version);
     vu = std::max(vu, paso.version);
+  }
+}
+
+void completarEsquema(db::Conexion &c) {
+  static const QRegularExpression crea(QStringLiteral(
+      R"re(^\s*CREATE\s+(?:UNIQUE\s+)?(TABLE|INDEX)\s+(?:IF\s+NOT\s+EXISTS\s+)?"?(\w+)"?)re"),
+      QRegularExpression::CaseInsensitiveOption);
+  const int vp = version(c, "main");
+  for (const Paso &paso : pasos()) {
+    if (paso.version > vp)
+      break;
+    for (const QString &s : paso.principal()) {
+      const auto m = crea.match(s);
+      if (!m.hasMatch())
+        continue;
+      if (c.escalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = ? AND "
+                                   "name = ? COLLATE NOCASE"),
+                    {m.captured(1).toLower(), m.captured(2)})
+              .toInt() == 0)
+        c.Execute(s);
+    }
   }
 }
 

@@ -222,6 +222,12 @@ void Principal::cerrar() {
   close();
 }
 
+void Principal::cerrarTrasMantenimiento() {
+  mantenido_ = true;
+  close();
+  mantenido_ = false; // an answer No keeps the program: a later exit runs it again
+}
+
 void Principal::closeEvent(QCloseEvent *e) {
   if (!descargado_) {
     if (ui::mensaje(this, acceso::textos(app_), 84, ui::Titulo::Ventana, ui::Icono::Pregunta,
@@ -238,7 +244,7 @@ void Principal::descargar() {
   descargado_ = true;
   reloj_->stop();
   app_.MostrarEspera(); // stays until the program ends
-  if (app_.basesAbiertas())
+  if (app_.basesAbiertas() && !mantenido_)
     principal::mantenimientoSalida(app_, bloqueo_.get(), this);
   app_.CerrarBasesDatos();
   app_.ventanas().cerrarTodas(this);

@@ -42,6 +42,7 @@ public:
   QWidget *ventana() override { return this; }
   void alternarBarra() override;
   void cerrar() override;
+  void cerrarTrasMantenimiento() override;
   QString centro() const override;
   BloqueoBase *bloqueo() override { return bloqueo_.get(); }
 
@@ -66,4 +67,5 @@ private:
   bool barra_ = true;
   bool insercion_ = true;
   bool descargado_ = false;
+  bool mantenido_ = false; // the exit item ran the exit maintenance just now
 };

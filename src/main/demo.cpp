@@ -102,7 +102,7 @@ bool SuprimirDatosDemo(Aplicacion &app, QWidget *padre) {
   borrarImagenes(app, "Socios", PrimerSocio, UltimoSocio, fallos);
   try {
     auto *v = dynamic_cast<VentanaPrincipal *>(app.ventanas().abierta(QStringLiteral("Principal")));
-    mantener(app, v ? v->bloqueo() : nullptr, Mantenimiento::Compacta, padre);
+    mantener(app, v ? v->bloqueo() : nullptr, Mantenimiento::CompactaEnSilencio, padre);
   } catch (const std::exception &e) {
     fallos << db::textoDe(e);
   }

@@ -168,7 +168,7 @@ void Despacho::gestion(int i) {
     } catch (const std::exception &) {
       // The close that follows needs no database.
     }
-    v_.cerrar();
+    v_.cerrarTrasMantenimiento();
     break;
   }
 }

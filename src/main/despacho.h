@@ -35,6 +35,9 @@ public:
   virtual QWidget *ventana() = 0;   // owner and caption of the message boxes
   virtual void alternarBarra() = 0; // mHerr(0): the toolbar and its check mark
   virtual void cerrar() = 0;        // the close path, with its question
+  // The same, after the exit item has run the exit maintenance itself: the
+  // unload does not run it (nor say why it could not) a second time.
+  virtual void cerrarTrasMantenimiento() { cerrar(); }
   virtual void EtiquetasMenu() = 0;
   virtual QString centro() const = 0; // status panel 6
   virtual BloqueoBase *bloqueo() = 0;

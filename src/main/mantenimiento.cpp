@@ -1,6 +1,7 @@
 #include "main/mantenimiento.h"
 #include "access/sesion.h"
 #include "app/aplicacion.h"
+#include "app/avisos_mantenimiento.h"
 #include "main/bloqueo.h"
 
 namespace principal {
@@ -19,6 +20,16 @@ void fijarRepara(Aplicacion &app, const QDate &fecha) {
   app.conexion().Execute(QStringLiteral("UPDATE usuarios.USUARIOS SET REPARA = ?"), {fecha});
 }
 
+namespace {
+
+void informar(Aplicacion &app, QWidget *padre, const QString &texto, ui::Icono icono) {
+  ui::mensaje(padre, texto, ui::titulo(padre, ui::Titulo::Ventana, acceso::textos(app)), icono);
+}
+
+bool hayDanos(const db::Reparacion &r) { return r.reconstruida || !r.problemas.isEmpty(); }
+
+} // namespace
+
 bool mantener(Aplicacion &app, BloqueoBase *bloqueo, Mantenimiento m, QWidget *padre,
               const QDate &nuevaRepara) {
   std::optional<BloqueoBase::Exclusivo> solo;
@@ -31,9 +42,12 @@ bool mantener(Aplicacion &app, BloqueoBase *bloqueo, Mantenimiento m, QWidget *p
       return false;
     }
   }
+  // The menu's commands say when they have finished and what the repair
+  // found; the scheduled runs speak only of damage.
+  db::Reparacion r;
   switch (m) {
   case Mantenimiento::Repara:
-    app.RepararBiblioteca();
+    r = app.RepararBiblioteca();
     app.CompactarBiblioteca();
     if (nuevaRepara.isValid())
       fijarRepara(app, nuevaRepara);
@@ -42,15 +56,23 @@ bool mantener(Aplicacion &app, BloqueoBase *bloqueo, Mantenimiento m, QWidget *p
     if (nuevaRepara.isValid())
       fijarRepara(app, nuevaRepara);
     app.CompactarBiblioteca();
-    app.RepararBiblioteca();
+    r = app.RepararBiblioteca();
     break;
   case Mantenimiento::Compacta:
     app.CompactarBiblioteca();
-    break;
+    informar(app, padre, aviso(app, AvisoMantenimiento::Compactada), ui::Icono::Informacion);
+    return true;
+  case Mantenimiento::CompactaEnSilencio:
+    app.CompactarBiblioteca();
+    return true;
   case Mantenimiento::Repara1:
-    app.RepararBiblioteca();
-    break;
+    r = app.RepararBiblioteca();
+    informar(app, padre, textoReparacion(app, r),
+             hayDanos(r) ? ui::Icono::Exclamacion : ui::Icono::Informacion);
+    return true;
   }
+  if (hayDanos(r))
+    informar(app, padre, textoReparacion(app, r), ui::Icono::Exclamacion);
   return true;
 }
 

@@ -14,9 +14,10 @@ namespace principal {
 
 enum class Mantenimiento {
   Repara,   // repair, then compaction (the start)
-  Compacta, // compaction only (the tools menu)
-  Repara1,  // repair only (the tools menu)
+  Compacta, // compaction only (the tools menu), which says when it has finished
+  Repara1,  // repair only (the tools menu), which says what it found
   Salida,   // compaction, then repair (the exit)
+  CompactaEnSilencio, // compaction only, inside a command that reports itself
 };
 
 // REPARA of the first row of USUARIOS (invalid when it holds no date).
@@ -26,9 +27,11 @@ bool vencida(const QDate &repara, const QDate &hoy);
 // Every user's REPARA, in one statement on the users database.
 void fijarRepara(Aplicacion &app, const QDate &fecha);
 
-// Runs the operations under the exclusive lock. When another copy holds the
-// databases it shows why and returns false, and nothing is touched; an engine
-// error is raised to the caller (the databases reopened when they can be).
+// Runs the operations under the exclusive lock; a repair that found damage
+// says what it found and did, at the menu and on the schedule alike. When
+// another copy holds the databases it shows why and returns false, and nothing
+// is touched; an engine error is raised to the caller (the databases reopened
+// when they can be).
 bool mantener(Aplicacion &app, BloqueoBase *bloqueo, Mantenimiento m, QWidget *padre,
               const QDate &nuevaRepara = {});
 

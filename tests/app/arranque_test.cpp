@@ -248,6 +248,62 @@ TEST(Arranque, ElIdioma4ArrancaEnEspanolLoDiceYNoTocaElArchivo) {
   }
 }
 
+// A main file with one damaged page was refused at start as if the key were
+// wrong. It is called damaged, offered for repair, and repaired.
+TEST(Arranque, UnaPaginaDanadaNoEsUnaClaveIncorrectaYSeReparaAlEmpezar) {
+  Inicio i;
+  i.instalar(3);
+  const Instalacion ins = Instalacion::leer(i.carpeta.ruta());
+  const QString qnt = i.carpeta.archivo("QNT.MDB"), usu = i.carpeta.archivo("usuarios.mdb");
+  const QByteArray sano = i.leer("QNT.MDB");
+  db::Conexion c;
+  c.abrir(qnt, ins.claves.principal, usu, ins.claves.usuarios);
+  const int objetos = c.escalar("SELECT count(*) FROM sqlite_master").toInt();
+  c.cerrar();
+  // The first page after the first one whose damage keeps the file from opening.
+  int pagina = 0;
+  for (int p = 2; p <= sano.size() / 1024 && pagina == 0; ++p) {
+    QByteArray b = sano;
+    b.replace((p - 1) * 1024 + 100, 200, QByteArray(200, '\x5a'));
+    i.escribir("QNT.MDB", b);
+    try {
+      c.abrir(qnt, ins.claves.principal, usu, ins.claves.usuarios);
+      c.cerrar();
+    } catch (const db::Error &) {
+      pagina = p;
+    }
+  }
+  ASSERT_GT(pagina, 0);
+  const QByteArray danado = i.leer("QNT.MDB");
+  const QString m = Mensajes::integrada().texto(3, 702);
+
+  i.cuadros.responder(ui::Respuesta::No);
+  EXPECT_EQ(i.arrancar(), FinArranque::Error);
+  ASSERT_EQ(i.cuadros.vistos.size(), 2) << i.cuadros.ultimoTexto().toStdString() << " " << pagina;
+  EXPECT_EQ(i.cuadros.vistos[0].texto, parteMensaje(m, 9).arg(qnt));
+  EXPECT_EQ(i.cuadros.vistos[0].botones, ui::Botones::SiNo);
+  EXPECT_EQ(i.cuadros.vistos[1].texto, parteMensaje(m, 10).arg(qnt));
+  EXPECT_EQ(i.leer("QNT.MDB"), danado);
+
+  i.cuadros.vistos.clear();
+  i.cuadros.responder(ui::Respuesta::Si);
+  ASSERT_EQ(i.arrancar(), FinArranque::Seguir) << i.cuadros.ultimoTexto().toStdString();
+  ASSERT_EQ(i.cuadros.vistos.size(), 2);
+  EXPECT_TRUE(i.cuadros.vistos[1].texto.startsWith(parteMensaje(m, 1)))
+      << i.cuadros.vistos[1].texto.toStdString();
+  EXPECT_TRUE(i.cuadros.vistos[1].texto.contains(".danada-"));
+  EXPECT_EQ(i.principales, 2);
+  c.abrir(qnt, ins.claves.principal, usu, ins.claves.usuarios);
+  EXPECT_EQ(c.escalar("PRAGMA integrity_check").toString(), "ok");
+  EXPECT_EQ(c.escalar("SELECT count(*) FROM sqlite_master").toInt(), objetos);
+  c.cerrar();
+
+  // And the next start finds nothing to say.
+  i.cuadros.vistos.clear();
+  EXPECT_EQ(i.arrancar(), FinArranque::Seguir);
+  EXPECT_TRUE(i.cuadros.vistos.isEmpty());
+}
+
 TEST(Arranque, ErrorAlAbrirLasBasesSeMuestraUnaVezSinClaves) {
   Inicio i;
   i.instalar();

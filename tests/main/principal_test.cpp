@@ -216,9 +216,42 @@ TEST(Principal, ElMantenimientoEsperaALaOtraCopiaYLuegoCorre) {
   a->BtnAcep2->click();
   cuadros.vistos.clear();
   p->despacho().mHerr_Click(4);
-  EXPECT_TRUE(cuadros.vistos.isEmpty());
+  ASSERT_EQ(cuadros.vistos.size(), 1); // only that it has finished
+  EXPECT_EQ(cuadros.ultimoTexto(), parteMensaje(Mensajes::integrada().texto(1, 702), 11));
   EXPECT_NE(nodo(t->ruta("QNT.MDB")), antes);
   ui::fijarImpresorasPrueba(std::nullopt);
+}
+
+// Compaction and repair said nothing when they finished, and a rebuild that
+// lost rows and kept the damaged file beside the new one said nothing either.
+TEST(Principal, CompactarYRepararDicenQueHanTerminadoYLoQueEncontraron) {
+  Sesion s;
+  const QString m = s.app().TextoMensaje(702);
+  s.cuadros.vistos.clear();
+  s.p->despacho().mHerr_Click(4);
+  EXPECT_EQ(s.textosVistos(), QStringList{parteMensaje(m, 11)});
+  s.cuadros.vistos.clear();
+  s.p->despacho().mHerr_Click(5);
+  EXPECT_EQ(s.textosVistos(), QStringList{parteMensaje(m, 0)});
+
+  // The last page of the file, which the sample data filled.
+  s.app().CerrarBasesDatos();
+  {
+    QFile f(s.app().ruta("QNT.MDB"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(f.size() - 1024 + 100);
+    f.write(QByteArray(200, '\x5a'));
+  }
+  s.app().AbrirBasesDatos();
+  s.cuadros.vistos.clear();
+  s.p->despacho().mHerr_Click(5);
+  ASSERT_EQ(s.cuadros.vistos.size(), 1);
+  const QString t = s.cuadros.vistos[0].texto;
+  EXPECT_TRUE(t.startsWith(parteMensaje(m, 1))) << t.toStdString();
+  EXPECT_TRUE(t.contains(s.app().ruta("QNT.MDB") + ".danada-"));
+  EXPECT_EQ(s.cuadros.vistos[0].icono, ui::Icono::Exclamacion);
+  EXPECT_TRUE(s.app().basesAbiertas());
+  EXPECT_EQ(s.app().conexion().escalar("PRAGMA integrity_check").toString(), "ok");
 }
 
 TEST(Principal, CerrarPreguntaYAlSalirMantieneSiToca) {
@@ -245,6 +278,21 @@ TEST(Principal, CerrarPreguntaYAlSalirMantieneSiToca) {
   s.app().AbrirBasesDatos();
   for (const QDate &d : reparas(s.app()))
     EXPECT_EQ(d, QDate(2024, 4, 9));
+}
+
+// With another copy holding the databases and the exit maintenance due, the
+// exit item showed 640 for its own maintenance and again for the unload's.
+TEST(Principal, ElItemSalirConOtraCopiaAvisaUnaSolaVez) {
+  Sesion s;
+  principal::fijarRepara(s.app(), QDate(2024, 3, 10));
+  BloqueoBase otra(s.app().carpeta());
+  s.cuadros.vistos.clear();
+  s.cuadros.responder(ui::Respuesta::Aceptar); // 640
+  s.cuadros.responder(ui::Respuesta::Si);      // 84
+  s.p->despacho().mGestion_Click(8);
+  const QString aviso = s.app().TextoMensaje(640);
+  EXPECT_EQ(s.textosVistos(), (QStringList{aviso, s.app().TextoMensaje(84)}));
+  EXPECT_EQ(s.finales, 1);
 }
 
 TEST(Principal, ElItemSalirMantieneAntesDePreguntar) {

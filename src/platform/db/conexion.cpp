@@ -164,7 +164,7 @@ Conexion::Conexion() = default;
 Conexion::~Conexion() { cerrar(); }
 
 void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
-                     const QString &usuarios, const QByteArray &claveUsuarios) {
+                     const QString &usuarios, const QByteArray &claveUsuarios, Apertura modo) {
   cerrar();
   sqlite3 *db = nullptr;
   QByteArray ruta = QFile::encodeName(principal);
@@ -188,7 +188,13 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
     sqlite3_finalize(st);
     if (cifra.isEmpty())
       throw Error(SQLITE_MISUSE, QStringLiteral("El motor de base de datos no cifra los datos"));
-    comprobarLegible(db, "main", principal);
+    if (modo == Apertura::Normal) {
+      comprobarLegible(db, "main", principal);
+    } else {
+      // The schema counts as loaded with whatever rows of it could be read.
+      ejecutarSimple(db, "PRAGMA writable_schema = ON");
+      sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
     sqlite3_busy_timeout(db, 3000);
     sqlite3_create_collation(db, kColacion, SQLITE_UTF8, nullptr, colacion);
     const int fl = SQLITE_UTF8 | SQLITE_DETERMINISTIC;

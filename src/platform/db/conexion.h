@@ -30,8 +30,11 @@ public:
 
   // Opens (creating when missing) both files; a wrong key or a file that is not
   // a database of ours raises Error. Reopening closes what was open first.
+  // ParaReparar takes a main file whose schema is partly unreadable as it is,
+  // with what can be read of it: only to rebuild it (db::reparar).
+  enum class Apertura { Normal, ParaReparar };
   void abrir(const QString &principal, const QByteArray &clavePrincipal, const QString &usuarios,
-             const QByteArray &claveUsuarios);
+             const QByteArray &claveUsuarios, Apertura modo = Apertura::Normal);
   void cerrar();
   bool abierta() const { return db_ != nullptr; }
   QString rutaPrincipal() const { return rutaPrincipal_; }

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -31,7 +34,8 @@ void sincronizar(const QString &ruta) {
 
 void renombrar(const QString &de, const QString &a) {
   if (std::rename(QFile::encodeName(de).constData(), QFile::encodeName(a).constData()) != 0)
-    throw Error(SQLITE_IOERR, QStringLiteral("No se puede sustituir %1 por %2").arg(a, de));
+    throw ErrorMantenimiento(SQLITE_IOERR, ErrorMantenimiento::NoSeSustituye, {a, de},
+                             QStringLiteral("No se puede sustituir %1 por %2").arg(a, de));
   sincronizar(QFileInfo(a).absolutePath());
 }
 
@@ -59,6 +63,164 @@ void reabrir(Conexion &c, const QString &p, const QString &u, const Claves &k) {
   c.abrir(p, k.principal, u, k.usuarios);
 }
 
+// After a failure: the connection open again when the file allows it.
+void intentarReabrir(Conexion &c, const QString &p, const QString &u, const Claves &k) {
+  try {
+    reabrir(c, p, u, k);
+  } catch (const Error &) {
+  }
+}
+
+constexpr qint64 kMenor = std::numeric_limits<qint64>::min();
+
+// The rowids a table still gives, in order. A scan that stops at a damaged
+// page goes on after it: a seek for a rowid further on goes down through the
+// pages above the damaged one, and is pushed twice as far each time it lands
+// on it.
+QList<qint64> rowidsLegibles(Conexion &c, const QString &tabla) {
+  QList<qint64> ids;
+  const QString t = identificador(tabla);
+  qint64 maximo = std::numeric_limits<qint64>::max();
+  try {
+    const QVariant m = c.escalar(QStringLiteral("SELECT max(rowid) FROM main.%1").arg(t));
+    if (m.isNull())
+      return ids;
+    maximo = m.toLongLong();
+  } catch (const Error &) {
+  }
+  qint64 desde = kMenor;
+  for (;;) {
+    try {
+      Consulta q = c.consulta(
+          QStringLiteral("SELECT rowid FROM main.%1 WHERE rowid >= ? ORDER BY rowid").arg(t),
+          {desde});
+      for (; !q.Eof(); q.MoveNext()) {
+        const qint64 id = q.campo(0).toLongLong();
+        ids << id;
+        if (id >= maximo)
+          return ids;
+        desde = id + 1;
+      }
+      return ids;
+    } catch (const Error &) {
+    }
+    if (desde == kMenor)
+      desde = 0; // rowids the engine gives start at 1
+    bool seguir = false;
+    for (qint64 salto = 1; salto > 0 && desde <= maximo - salto; salto *= 2) {
+      try {
+        const QVariant v = c.escalar(
+            QStringLiteral("SELECT rowid FROM main.%1 WHERE rowid >= ? ORDER BY rowid LIMIT 1")
+                .arg(t),
+            {desde + salto});
+        if (v.isNull())
+          return ids;
+        desde = v.toLongLong();
+        seguir = true;
+        break;
+      } catch (const Error &) {
+      }
+    }
+    if (!seguir)
+      return ids;
+  }
+}
+
+// The rowids an index names, as far as it can be read: the rows of a damaged
+// table page are still known there.
+void rowidsDeIndice(Conexion &c, const QString &tabla, const QString &indice,
+                    QSet<qint64> &ids) {
+  try {
+    Consulta q = c.consulta(QStringLiteral("SELECT rowid FROM main.%1 INDEXED BY %2")
+                                .arg(identificador(tabla), identificador(indice)));
+    for (; !q.Eof(); q.MoveNext())
+      ids.insert(q.campo(0).toLongLong());
+  } catch (const Error &) {
+  }
+}
+
+struct Objeto {
+  QString tipo, nombre, tabla, sql;
+};
+
+// The schema rows that can be read, in file order.
+QList<Objeto> esquemaLegible(Conexion &c, QStringList &problemas) {
+  QList<Objeto> objetos;
+  for (qint64 id : rowidsLegibles(c, QStringLiteral("sqlite_master"))) {
+    try {
+      Consulta q = c.consulta(QStringLiteral("SELECT type, name, tbl_name, sql FROM "
+                                             "main.sqlite_master WHERE rowid = ?"),
+                              {id});
+      if (!q.Eof())
+        objetos << Objeto{q.campo(0).toString(), q.campo(1).toString(), q.campo(2).toString(),
+                          q.campo(3).toString()};
+    } catch (const Error &e) {
+      problemas << e.texto();
+    }
+  }
+  return objetos;
+}
+
+// Copies one table into the new file: at once when it reads whole, else row
+// by row, each row on its own so that a failed read does not stop the rest.
+// Returns the rows known to exist that could not be copied.
+int copiarTabla(Conexion &c, const QString &tabla, const QStringList &indices) {
+  try {
+    c.Execute(QStringLiteral("INSERT INTO nueva.%1 SELECT * FROM main.%1").arg(identificador(tabla)));
+    return 0;
+  } catch (const Error &) {
+  }
+  const QList<qint64> lista = rowidsLegibles(c, tabla);
+  QSet<qint64> ids(lista.begin(), lista.end());
+  for (const QString &i : indices)
+    rowidsDeIndice(c, tabla, i, ids);
+  QList<qint64> orden(ids.begin(), ids.end());
+  std::sort(orden.begin(), orden.end());
+  int perdidas = 0;
+  for (qint64 id : orden) {
+    try {
+      c.Execute(
+          QStringLiteral("INSERT INTO nueva.%1 SELECT * FROM main.%1 WHERE rowid = ?").arg(identificador(tabla)),
+          {id});
+    } catch (const Error &) {
+      ++perdidas;
+    }
+  }
+  return perdidas;
+}
+
+// The automatic numbers go on from where they were, not from the highest row
+// that survived: a number once given is never given again.
+void copiarSecuencias(Conexion &c, QStringList &problemas) {
+  QList<std::pair<QString, qint64>> seqs;
+  try {
+    Consulta q = c.consulta(QStringLiteral("SELECT name, seq FROM main.sqlite_sequence"));
+    for (; !q.Eof(); q.MoveNext())
+      seqs << std::pair{q.campo(0).toString(), q.campo(1).toLongLong()};
+  } catch (const Error &e) {
+    problemas << e.texto();
+  }
+  for (const auto &[nombre, seq] : seqs) {
+    if (c.Execute(QStringLiteral("UPDATE nueva.sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
+                  {seq, nombre}) == 0)
+      c.Execute(QStringLiteral("INSERT INTO nueva.sqlite_sequence (name, seq) VALUES (?, ?)"),
+                {nombre, seq});
+  }
+}
+
+int leerCon(const QString &ruta, const QByteArray &clave) {
+  sqlite3 *db = nullptr;
+  int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY,
+                           nullptr);
+  if (rc == SQLITE_OK) {
+    const QByteArray k = "x'" + clave + "'";
+    sqlite3_key(db, k.constData(), int(k.size()));
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close_v2(db);
+  return rc;
+}
+
 } // namespace
 
 QString nombreTemporal(const QString &principal) {
@@ -80,15 +242,17 @@ void compactar(Conexion &c, const Claves &k, const Observador &obs) {
     paso(obs, "comprobando");
     QString ok = c.escalar("PRAGMA copia.integrity_check").toString();
     if (ok != "ok")
-      throw Error(SQLITE_CORRUPT, QStringLiteral("La copia compactada no es correcta: %1").arg(ok));
+      throw ErrorMantenimiento(SQLITE_CORRUPT, ErrorMantenimiento::CompactadaIncorrecta, {ok},
+                               QStringLiteral("La copia compactada no es correcta: %1").arg(ok));
     for (const QString &t : tablasDe(c, "main")) {
       qint64 a = c.escalar(QStringLiteral("SELECT count(*) FROM main.%1").arg(identificador(t)))
                      .toLongLong();
       qint64 b = c.escalar(QStringLiteral("SELECT count(*) FROM copia.%1").arg(identificador(t)))
                      .toLongLong();
       if (a != b)
-        throw Error(SQLITE_CORRUPT,
-                    QStringLiteral("La copia compactada no tiene todas las filas de %1").arg(t));
+        throw ErrorMantenimiento(
+            SQLITE_CORRUPT, ErrorMantenimiento::CompactadaIncompleta, {t},
+            QStringLiteral("La copia compactada no tiene todas las filas de %1").arg(t));
     }
     c.Execute("DETACH DATABASE copia");
     c.cerrar();
@@ -105,17 +269,21 @@ void compactar(Conexion &c, const Claves &k, const Observador &obs) {
   }
 }
 
-Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs) {
+Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs,
+                   const Enlazador &enlazar) {
   const QString principal = c.rutaPrincipal(), usuarios = c.rutaUsuarios();
   Reparacion r;
   paso(obs, "comprobando");
-  {
+  try {
     Consulta q = c.consulta("PRAGMA main.integrity_check");
     for (; !q.Eof(); q.MoveNext()) {
       QString linea = q.campo(0).toString();
       if (linea != "ok")
         r.problemas << linea;
     }
+  } catch (const Error &e) {
+    // The check itself stops at a page it cannot read: that is damage too.
+    r.problemas << e.texto();
   }
   if (r.problemas.isEmpty())
     return r;
@@ -123,65 +291,74 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs) {
   const QString nueva = principal + ".nueva";
   try {
     borrarConDiario(nueva);
-    qint64 version = c.escalar("PRAGMA main.user_version").toLongLong();
-    adjuntar(c, nueva, k.principal, "nueva");
-    paso(obs, "reconstruyendo");
-    // Tables first, then what can be rebuilt from them.
-    QList<std::pair<QString, QString>> objetos;
-    {
-      Consulta q = c.consulta("SELECT type, name, sql FROM main.sqlite_master WHERE sql IS NOT "
-                              "NULL AND name NOT LIKE 'sqlite[_]*' ORDER BY type = 'table' DESC");
-      for (; !q.Eof(); q.MoveNext())
-        objetos << std::pair{q.campo(0).toString() + ':' + q.campo(1).toString(),
-                             q.campo(2).toString()};
+    qint64 version = 0;
+    QList<Objeto> objetos;
+    try {
+      version = c.escalar("PRAGMA main.user_version").toLongLong();
+      objetos = esquemaLegible(c, r.problemas);
+    } catch (const Error &e) {
+      r.problemas << e.texto();
     }
-    for (const auto &[nombre, sql] : objetos) {
-      QString tipo = nombre.section(':', 0, 0), obj = nombre.section(':', 1);
-      if (tipo == "table") {
-        QString crea = sql;
-        crea.replace(QRegularExpression(QStringLiteral("^CREATE TABLE\\s+(\"?)")),
-                     QStringLiteral("CREATE TABLE nueva.\\1"));
+    QStringList tablas;
+    QHash<QString, QStringList> indices;
+    for (const Objeto &o : std::as_const(objetos)) {
+      if (o.sql.isEmpty() || o.nombre.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+        continue;
+      if (o.tipo == "table")
+        tablas << o.nombre;
+      else if (o.tipo == "index")
+        indices[o.tabla.toLower()] << o.nombre;
+    }
+    if (tablas.isEmpty())
+      throw ErrorMantenimiento(SQLITE_CORRUPT, ErrorMantenimiento::NadaLegible, {principal},
+                               QStringLiteral("No se ha podido leer nada de %1").arg(principal));
+    adjuntar(c, nueva, k.principal, "nueva");
+    // The new file is synced once, whole, before it takes the old one's name.
+    c.Execute("PRAGMA nueva.synchronous = OFF");
+    paso(obs, "reconstruyendo");
+    QSet<QString> creadas;
+    // Tables first, then what can be rebuilt from them.
+    for (const Objeto &o : std::as_const(objetos)) {
+      if (o.tipo != "table" || !tablas.contains(o.nombre))
+        continue;
+      QString crea = o.sql;
+      crea.replace(QRegularExpression(QStringLiteral("^CREATE TABLE\\s+(\"?)")),
+                   QStringLiteral("CREATE TABLE nueva.\\1"));
+      try {
         c.Execute(crea);
-        try {
-          c.Execute(
-              QStringLiteral("INSERT INTO nueva.%1 SELECT * FROM main.%1").arg(identificador(obj)));
-          ++r.tablasCopiadas;
-        } catch (const Error &) {
-          // Row by row, keeping every row the damaged file still gives.
-          Consulta ids = c.consulta(
-              QStringLiteral("SELECT rowid FROM main.%1 ORDER BY rowid").arg(identificador(obj)));
-          try {
-            for (; !ids.Eof(); ids.MoveNext()) {
-              qint64 id = ids.campo(0).toLongLong();
-              try {
-                c.Execute(QStringLiteral("INSERT INTO nueva.%1 SELECT * FROM main.%1 WHERE "
-                                         "rowid = ?")
-                              .arg(identificador(obj)),
-                          {id});
-              } catch (const Error &) {
-                ++r.filasPerdidas;
-              }
-            }
-          } catch (const Error &) {
-            ++r.filasPerdidas;
-          }
-          ++r.tablasCopiadas;
-        }
-      } else if (tipo == "index") {
-        QString crea = sql;
-        crea.replace(QRegularExpression(QStringLiteral("^CREATE (UNIQUE )?INDEX\\s+")),
-                     QStringLiteral("CREATE \\1INDEX nueva."));
-        try {
-          c.Execute(crea);
-        } catch (const Error &e) {
-          // A unique index the damaged rows now break is kept as a plain one.
-          QString simple = crea;
-          simple.replace("CREATE UNIQUE INDEX", "CREATE INDEX");
-          c.Execute(simple);
-          r.problemas << e.texto();
-        }
+      } catch (const Error &e) {
+        // A definition cut short by a damaged page: the table is lost.
+        r.problemas << e.texto();
+        r.tablasPerdidas << o.nombre;
+        continue;
+      }
+      creadas.insert(o.nombre.toLower());
+      r.filasPerdidas += copiarTabla(c, o.nombre, indices.value(o.nombre.toLower()));
+      ++r.tablasCopiadas;
+    }
+    for (const Objeto &o : std::as_const(objetos)) {
+      if (o.tipo != "index" || o.sql.isEmpty())
+        continue;
+      if (!creadas.contains(o.tabla.toLower())) {
+        // An index of a table whose definition was on a lost page.
+        if (!r.tablasPerdidas.contains(o.tabla, Qt::CaseInsensitive))
+          r.tablasPerdidas << o.tabla;
+        continue;
+      }
+      QString crea = o.sql;
+      crea.replace(QRegularExpression(QStringLiteral("^CREATE (UNIQUE )?INDEX\\s+")),
+                   QStringLiteral("CREATE \\1INDEX nueva."));
+      try {
+        c.Execute(crea);
+      } catch (const Error &e) {
+        // A unique index the damaged rows now break is kept as a plain one.
+        QString simple = crea;
+        simple.replace("CREATE UNIQUE INDEX", "CREATE INDEX");
+        c.Execute(simple);
+        r.problemas << e.texto();
       }
     }
+    copiarSecuencias(c, r.problemas);
     c.Execute(QStringLiteral("PRAGMA nueva.user_version = %1").arg(version));
     c.Execute("DETACH DATABASE nueva");
     c.cerrar();
@@ -190,21 +367,42 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs) {
     r.archivoDanado =
         principal + ".danada-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
     // A hard link keeps the damaged file beside the new one without a moment
-    // in which the library has no main file.
-    if (::link(QFile::encodeName(principal).constData(),
-               QFile::encodeName(r.archivoDanado).constData()) != 0)
-      throw Error(SQLITE_IOERR,
-                  QStringLiteral("No se puede guardar la copia dañada %1").arg(r.archivoDanado));
+    // in which the library has no main file. Where the file system has no
+    // links, a copy, synced before the new file takes the name.
+    const QByteArray de = QFile::encodeName(principal), a = QFile::encodeName(r.archivoDanado);
+    const int enlazado = enlazar ? enlazar(de.constData(), a.constData())
+                                 : ::link(de.constData(), a.constData());
+    if (enlazado != 0) {
+      paso(obs, "copiando");
+      if (!QFile::copy(principal, r.archivoDanado))
+        throw ErrorMantenimiento(
+            SQLITE_IOERR, ErrorMantenimiento::CopiaNoGuardada, {r.archivoDanado},
+            QStringLiteral("No se puede guardar la copia dañada %1").arg(r.archivoDanado));
+      sincronizar(r.archivoDanado);
+    }
     renombrar(nueva, principal);
     r.reconstruida = true;
     reabrir(c, principal, usuarios, k);
   } catch (const Error &) {
     c.cerrar();
     borrarConDiario(nueva);
-    reabrir(c, principal, usuarios, k);
+    intentarReabrir(c, principal, usuarios, k);
     throw;
   }
   return r;
+}
+
+EstadoArchivo examinar(const QString &principal, const QByteArray &clavePrincipal) {
+  // The first page decrypted with the key, so the key is right: a page that
+  // fails after it is damage (the cipher reports a page it cannot decrypt as
+  // a plain error). A first page that does not decrypt cannot be told from a
+  // wrong key, and nothing of such a file can be read anyway.
+  switch (leerCon(principal, clavePrincipal)) {
+  case SQLITE_CORRUPT:
+  case SQLITE_ERROR: return EstadoArchivo::Danado;
+  case SQLITE_NOTADB: return EstadoArchivo::ClaveIncorrecta;
+  default: return EstadoArchivo::SinDano;
+  }
 }
 
 } // namespace db

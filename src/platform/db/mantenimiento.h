@@ -29,11 +29,52 @@ struct Reparacion {
   QStringList problemas; // empty when the integrity check said "ok"
   bool reconstruida = false;
   QString archivoDanado; // where the damaged original was kept
-  int tablasCopiadas = 0, filasPerdidas = 0;
+  int tablasCopiadas = 0;
+  // Rows known to exist (through the table or one of its indexes) that could
+  // not be read; rows of a damaged page that no index names are not counted.
+  int filasPerdidas = 0;
+  QStringList tablasPerdidas; // tables whose definition could not be read
 };
 
-// Checks the main database; a damaged file is rebuilt from what can be read
-// into a fresh file, the old one kept beside it.
-Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs = {});
+// Makes a second name for a file, as ::link does (0, or -1 and errno). The
+// damaged file is kept by a hard link; where the file system has none (vfat,
+// exFAT, many network shares) by a copy.
+using Enlazador = std::function<int(const char *de, const char *a)>;
+
+// Checks the main database; a damaged file, or one the check itself cannot
+// read, is rebuilt from what can be read into a fresh file, the old one kept
+// beside it. The automatic numbering goes on where it was. A file of which
+// nothing can be read is left as it is (ErrorMantenimiento NadaLegible).
+Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs = {},
+                   const Enlazador &enlazar = {});
+
+// What opening the main file alone with its key tells about it.
+enum class EstadoArchivo {
+  SinDano,         // it reads, or fails for another reason than damage
+  Danado,          // the key is right (the first page reads) but a page fails
+  ClaveIncorrecta, // the first page does not read: a wrong key, or not a database
+};
+EstadoArchivo examinar(const QString &principal, const QByteArray &clavePrincipal);
+
+// Failures of compaction and repair themselves (not of the engine), with what
+// to say about them; texto() is a Spanish fallback.
+class ErrorMantenimiento : public Error {
+public:
+  enum Motivo {
+    CopiaNoGuardada,      // datos: the damaged copy's name
+    NoSeSustituye,        // datos: the main file, the new one
+    CompactadaIncorrecta, // datos: what the check said
+    CompactadaIncompleta, // datos: the table
+    NadaLegible,          // datos: the main file
+  };
+  ErrorMantenimiento(int codigo, Motivo m, const QStringList &datos, const QString &texto)
+      : Error(codigo, texto), motivo_(m), datos_(datos) {}
+  Motivo motivo() const { return motivo_; }
+  const QStringList &datos() const { return datos_; }
+
+private:
+  Motivo motivo_;
+  QStringList datos_;
+};
 
 } // namespace db

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,22 @@ void llenar(db::Conexion &c) {
   c.Execute("DELETE FROM LIBROS WHERE NULI % 2 = 0"); // leaves free pages to compact
   c.Execute("PRAGMA user_version = 7");
 }
+
+QByteArray contenido(const QString &ruta) {
+  QFile f(ruta);
+  f.open(QIODevice::ReadOnly);
+  return f.readAll();
+}
+
+// Pages are 1024 bytes; page n starts at (n - 1) * 1024.
+void estropearPagina(const QString &ruta, int n) {
+  QFile f(ruta);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  f.seek(qint64(n - 1) * 1024 + 100);
+  f.write(QByteArray(200, '\x5a'));
+}
+
+int paginas(const QString &ruta) { return int(QFileInfo(ruta).size() / 1024); }
 
 void comprobarIntacta(prueba::BaseTemporal &b) {
   b.abrir();
@@ -124,4 +141,174 @@ TEST(Reparar, ArchivoDanadoSeReconstruyeYGuardaElViejo) {
   EXPECT_GT(quedan, 0);
   EXPECT_LE(quedan, kFilas / 2);
   EXPECT_EQ(b.c.escalar("SELECT Usuario FROM usuarios.USUARIOS").toString(), "Administrador");
+}
+
+// The rebuild skipped sqlite_sequence, so the next automatic number after a
+// repair was one already given to a row since deleted.
+TEST(Reparar, ElNumeroAutomaticoSigueDondeEstabaTrasReconstruir) {
+  prueba::BaseTemporal b;
+  llenar(b.c);
+  b.c.Execute("CREATE TABLE CURSOS (NUCU INTEGER PRIMARY KEY AUTOINCREMENT, CURS TEXT)");
+  for (int i = 1; i <= 5; ++i)
+    b.c.Execute("INSERT INTO CURSOS (CURS) VALUES (?)", {QStringLiteral("curso %1").arg(i)});
+  b.c.Execute("DELETE FROM CURSOS WHERE NUCU >= 4");
+  b.c.cerrar();
+  estropearPagina(b.principal(), paginas(b.principal()) / 2);
+  b.abrir();
+  const db::Reparacion r = db::reparar(b.c, {b.kp, b.ku});
+  ASSERT_TRUE(r.reconstruida);
+  b.c.Execute("INSERT INTO CURSOS (CURS) VALUES ('nuevo')");
+  EXPECT_EQ(b.c.escalar("SELECT NUCU FROM CURSOS WHERE CURS = 'nuevo'").toInt(), 6);
+}
+
+// Every single damaged page of a small library: the damage is found (the
+// check failing on it included), the file rebuilt, and the rows lost are
+// exactly those the file no longer gives.
+TEST(Reparar, CadaPaginaDanadaSeReconstruyeYCuentaLasFilasPerdidas) {
+  prueba::BaseTemporal modelo;
+  modelo.c.Execute("CREATE TABLE LIBROS (NULI INTEGER, TITU TEXT COLLATE IDIOMA)");
+  modelo.c.Execute("CREATE UNIQUE INDEX Registro ON LIBROS (NULI)");
+  modelo.c.Execute("CREATE TABLE usuarios.USUARIOS (Usuario TEXT)");
+  modelo.c.Execute("INSERT INTO usuarios.USUARIOS VALUES ('Administrador')");
+  modelo.c.BeginTrans();
+  for (int i = 1; i <= 400; ++i)
+    modelo.c.Execute("INSERT INTO LIBROS VALUES (?, ?)", {i, QStringLiteral("Título %1 ").arg(i).repeated(3)});
+  modelo.c.CommitTrans();
+  modelo.c.cerrar();
+  const QByteArray sano = contenido(modelo.principal());
+  int reconstruidas = 0;
+  for (int p = 2; p <= paginas(modelo.principal()); ++p) {
+    SCOPED_TRACE(p);
+    prueba::BaseTemporal b;
+    b.c.cerrar();
+    b.kp = modelo.kp;
+    b.ku = modelo.ku;
+    QFile::remove(b.principal());
+    QFile::remove(b.usuarios());
+    ASSERT_TRUE(QFile::copy(modelo.principal(), b.principal()));
+    ASSERT_TRUE(QFile::copy(modelo.usuarios(), b.usuarios()));
+    estropearPagina(b.principal(), p);
+    b.abrir();
+    db::Reparacion r;
+    ASSERT_NO_THROW(r = db::reparar(b.c, {b.kp, b.ku}));
+    ASSERT_TRUE(b.c.abierta());
+    const int quedan = b.c.escalar("SELECT count(*) FROM LIBROS").toInt();
+    EXPECT_EQ(r.reconstruida, !r.problemas.isEmpty());
+    if (r.reconstruida) {
+      ++reconstruidas;
+      EXPECT_EQ(contenido(r.archivoDanado).size(), sano.size());
+      EXPECT_EQ(b.c.escalar("PRAGMA integrity_check").toString(), "ok");
+    }
+    EXPECT_EQ(quedan + r.filasPerdidas, 400) << r.problemas.join('\n').toStdString();
+    EXPECT_EQ(b.c.escalar("SELECT count(*) FROM LIBROS WHERE NULI BETWEEN 1 AND 400").toInt(), quedan);
+  }
+  EXPECT_GT(reconstruidas, 0);
+}
+
+// Where the file system has no hard links (vfat, exFAT, network shares) the
+// repair stopped and kept nothing.
+TEST(Reparar, SinEnlacesLaCopiaDanadaSeGuardaCopiandola) {
+  for (int error : {EXDEV, EPERM, ENOTSUP}) {
+    SCOPED_TRACE(error);
+    prueba::BaseTemporal b;
+    llenar(b.c);
+    b.c.cerrar();
+    estropearPagina(b.principal(), paginas(b.principal()) / 2);
+    const QByteArray danado = contenido(b.principal());
+    b.abrir();
+    const db::Reparacion r = db::reparar(b.c, {b.kp, b.ku}, {}, [&](const char *, const char *) {
+      errno = error;
+      return -1;
+    });
+    ASSERT_TRUE(r.reconstruida);
+    EXPECT_EQ(contenido(r.archivoDanado), danado);
+    EXPECT_EQ(b.c.escalar("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_NE(contenido(b.principal()), danado);
+  }
+}
+
+// Neither a link nor a copy: nothing changes, and the reason names the copy.
+TEST(Reparar, SiNoSePuedeGuardarLaCopiaDanadaNoSeCambiaNada) {
+  prueba::BaseTemporal b;
+  llenar(b.c);
+  b.c.cerrar();
+  estropearPagina(b.principal(), paginas(b.principal()) / 2);
+  const QByteArray danado = contenido(b.principal());
+  b.abrir();
+  QString copia;
+  try {
+    db::reparar(b.c, {b.kp, b.ku}, {}, [&](const char *, const char *a) {
+      // Something already holds the name: the copy cannot be made there either.
+      copia = QFile::decodeName(a);
+      QDir().mkpath(copia);
+      errno = EXDEV;
+      return -1;
+    });
+    FAIL() << "no error";
+  } catch (const db::ErrorMantenimiento &e) {
+    EXPECT_EQ(e.motivo(), db::ErrorMantenimiento::CopiaNoGuardada);
+    EXPECT_EQ(e.datos().value(0), copia);
+  }
+  EXPECT_EQ(contenido(b.principal()), danado);
+  EXPECT_FALSE(QFile::exists(b.principal() + ".nueva"));
+  EXPECT_TRUE(b.c.abierta());
+}
+
+// A damaged page was called a wrong key. Each single damaged page after the
+// first of a file with a schema of several pages is told from a wrong key;
+// where the file no longer opens, it opens to be rebuilt, and is.
+TEST(Reparar, UnaPaginaDanadaNoEsUnaClaveIncorrectaYSeRepara) {
+  prueba::BaseTemporal modelo;
+  modelo.c.Execute("CREATE TABLE usuarios.USUARIOS (Usuario TEXT)");
+  for (int t = 0; t < 12; ++t) {
+    QStringList campos;
+    for (int i = 0; i < 16; ++i)
+      campos << QStringLiteral("CAMPO_LARGO_NUMERO_%1 TEXT COLLATE IDIOMA").arg(i);
+    modelo.c.Execute(QStringLiteral("CREATE TABLE T%1 (%2)").arg(t).arg(campos.join(", ")));
+    modelo.c.Execute(QStringLiteral("INSERT INTO T%1 (CAMPO_LARGO_NUMERO_0) VALUES ('fila')").arg(t));
+  }
+  modelo.c.cerrar();
+  int noAbrian = 0;
+  for (int p = 1; p <= paginas(modelo.principal()); ++p) {
+    SCOPED_TRACE(p);
+    prueba::CarpetaTemporal d;
+    const QString principal = d.archivo("QNT.MDB"), usuarios = d.archivo("usuarios.mdb");
+    ASSERT_TRUE(QFile::copy(modelo.principal(), principal));
+    ASSERT_TRUE(QFile::copy(modelo.usuarios(), usuarios));
+    estropearPagina(principal, p);
+    const db::EstadoArchivo e = db::examinar(principal, modelo.kp);
+    // A first page that does not decrypt is all a wrong key shows too.
+    EXPECT_EQ(e == db::EstadoArchivo::ClaveIncorrecta, p == 1);
+    db::Conexion c;
+    try {
+      c.abrir(principal, modelo.kp, usuarios, modelo.ku);
+      continue; // the damage shows later, to the check
+    } catch (const db::Error &) {
+    }
+    ++noAbrian;
+    EXPECT_EQ(e, p == 1 ? db::EstadoArchivo::ClaveIncorrecta : db::EstadoArchivo::Danado);
+    if (p == 1) {
+      // Without its first page nothing of the file can be read: it stays.
+      EXPECT_THROW(
+          {
+            c.abrir(principal, modelo.kp, usuarios, modelo.ku, db::Conexion::Apertura::ParaReparar);
+            db::reparar(c, {modelo.kp, modelo.ku});
+          },
+          db::Error);
+      EXPECT_EQ(contenido(principal).size(), contenido(modelo.principal()).size());
+      continue;
+    }
+    ASSERT_NO_THROW(
+        c.abrir(principal, modelo.kp, usuarios, modelo.ku, db::Conexion::Apertura::ParaReparar));
+    const db::Reparacion r = db::reparar(c, {modelo.kp, modelo.ku});
+    EXPECT_TRUE(r.reconstruida);
+    EXPECT_TRUE(c.abierta());
+    EXPECT_EQ(c.escalar("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_GT(c.escalar("SELECT count(*) FROM sqlite_master").toInt(), 0);
+  }
+  EXPECT_GT(noAbrian, 1);
+
+  EXPECT_EQ(db::examinar(modelo.principal(), db::claveAleatoria()),
+            db::EstadoArchivo::ClaveIncorrecta);
+  EXPECT_EQ(db::examinar(modelo.principal(), modelo.kp), db::EstadoArchivo::SinDano);
 }

@@ -1,0 +1,37 @@
+#include "app/avisos_mantenimiento.h"
+
+QString textoReparacion(const Aplicacion &app, const db::Reparacion &r) {
+  using A = AvisoMantenimiento;
+  if (r.problemas.isEmpty() && !r.reconstruida)
+    return aviso(app, A::SinDanos);
+  QStringList t;
+  if (r.reconstruida)
+    t << aviso(app, A::Reconstruida) << aviso(app, A::FilasPerdidas).arg(r.filasPerdidas);
+  if (!r.tablasPerdidas.isEmpty())
+    t << aviso(app, A::TablasPerdidas).arg(r.tablasPerdidas.join(QStringLiteral(", ")));
+  if (!r.archivoDanado.isEmpty())
+    t << aviso(app, A::CopiaGuardada).arg(r.archivoDanado);
+  // The engine's own lines, a few of them: a damaged file can give thousands.
+  QStringList lineas = r.problemas.mid(0, 5);
+  if (r.problemas.size() > 5)
+    lineas << QStringLiteral("…");
+  t << aviso(app, A::DanosEncontrados).arg(lineas.join('\n'));
+  return t.join('\n');
+}
+
+QString textoError(const Aplicacion &app, const db::Error &e) {
+  using A = AvisoMantenimiento;
+  using M = db::ErrorMantenimiento;
+  const auto *m = dynamic_cast<const M *>(&e);
+  if (!m)
+    return e.texto();
+  const QStringList &d = m->datos();
+  switch (m->motivo()) {
+  case M::CopiaNoGuardada: return aviso(app, A::CopiaNoGuardada).arg(d.value(0));
+  case M::NoSeSustituye: return aviso(app, A::NoSeSustituye).arg(d.value(0), d.value(1));
+  case M::CompactadaIncorrecta: return aviso(app, A::CompactadaIncorrecta).arg(d.value(0));
+  case M::CompactadaIncompleta: return aviso(app, A::CompactadaIncompleta).arg(d.value(0));
+  case M::NadaLegible: return aviso(app, A::NadaLegible).arg(d.value(0));
+  }
+  return e.texto();
+}
