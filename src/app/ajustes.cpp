@@ -1,5 +1,6 @@
 #include "app/ajustes.h"
 #include "app/contrasenas.h"
+#include "app/mensajes.h"
 #include "platform/texto/cp1252.h"
 
 #include <QFile>
@@ -185,6 +186,8 @@ LecturaDatos leerDatos(const QString &ruta, Ajustes &a) {
   auto mal = [&](int numero) {
     r.estado = EstadoDatos::Danado;
     r.error = QStringLiteral("el dato %1 (\"%2\") no es válido").arg(numero).arg(items[numero - 1].texto);
+    r.datoMalo = numero;
+    r.textoMalo = items[numero - 1].texto;
     return r;
   };
   int k = 0;
@@ -234,9 +237,21 @@ LecturaDatos leerDatos(const QString &ruta, Ajustes &a) {
   if (items.size() == 25)
     return r;
   r.estado = items.size() == 21 ? EstadoDatos::Antiguo : EstadoDatos::Danado;
-  if (r.estado == EstadoDatos::Danado)
+  if (r.estado == EstadoDatos::Danado) {
     r.error = QStringLiteral("tiene %1 datos y deben ser 25").arg(items.size());
+    r.datos = int(items.size());
+  }
   return r;
+}
+
+QString explicarDanos(const LecturaDatos &l, const Mensajes &m, int idioma) {
+  // Message 703 holds these as its parts 2 and 3.
+  const QString t = m.texto(idioma, 703);
+  if (l.datoMalo > 0)
+    return t.section('|', 2, 2).arg(l.datoMalo).arg(l.textoMalo);
+  if (l.datos > 0)
+    return t.section('|', 3, 3).arg(l.datos).arg(25);
+  return l.error;
 }
 
 void actualizarDatosAntiguos(const QString &ruta, Ajustes &a) {

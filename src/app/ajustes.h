@@ -3,6 +3,8 @@
 // names every window reads them by, and the two files' format.
 #include <QString>
 #include <optional>
+
+class Mensajes;
 #include <stdexcept>
 
 struct Ajustes {
@@ -41,6 +43,11 @@ struct LecturaDatos {
   EstadoDatos estado = EstadoDatos::Correcto;
   int leidos = 0;
   QString error;
+  // What `error` says, for saying it in the interface language: the item that
+  // could not be read (1-25) and its text, or 0 and the number of items.
+  int datoMalo = 0;
+  QString textoMalo;
+  int datos = 0;
 };
 
 namespace archivos {
@@ -68,6 +75,10 @@ void escribirDatos(const QString &ruta, const Ajustes &a);
 
 bool leerImprimir(const QString &ruta, Ajustes &a, QString *error = nullptr);
 void escribirImprimir(const QString &ruta, const Ajustes &a);
+
+// What is wrong with a damaged datos.rpt, in language `idioma` of `m`; the
+// file system's own text when the file could not be opened.
+QString explicarDanos(const LecturaDatos &l, const Mensajes &m, int idioma);
 
 // What a text item may hold: a double quote, CR or LF would break the line.
 QString limpiarTexto(const QString &s);

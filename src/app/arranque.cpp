@@ -184,7 +184,8 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
                  .arg(rutaDatos, l.error));
       return FinArranque::Error;
     }
-    avisar(app.TextoMensaje(675).arg(rutaDatos, l.error));
+    avisar(app.TextoMensaje(675).arg(
+        rutaDatos, archivos::explicarDanos(l, app.mensajes(), app.ajustes.IdiomaInterfaz)));
     break;
   }
   if (idioma4)

@@ -1,5 +1,6 @@
 #include "app/ajustes.h"
 #include "app/contrasenas.h"
+#include "app/mensajes.h"
 #include "platform/texto/cp1252.h"
 #include "support/carpeta_temporal.h"
 
@@ -71,6 +72,32 @@ TEST(DatosRpt, ArchivoDanadoNoSeToca) {
     EXPECT_FALSE(l.error.isEmpty()) << c.nombre;
     EXPECT_EQ(leer(r), c.contenido) << c.nombre;
   }
+}
+
+// The reason a damaged file is not read goes into message 675, which is in
+// the interface language; so must the reason be.
+TEST(DatosRpt, LoQueEstaMalSeDiceEnCadaIdioma) {
+  const Mensajes m = Mensajes::integrada();
+  struct Caso {
+    QByteArray contenido;
+    int parte;
+    QString a, b;
+  } casos[] = {
+      {k21.left(k21.size() - 2) + ",\"euros\",\"\"\r\n", 3, "23", "25"},
+      {"18x" + k21.mid(2), 2, "1", "18x"},
+  };
+  for (const Caso &c : casos)
+    for (int idioma : {1, 2, 3}) {
+      prueba::CarpetaTemporal d;
+      const QString r = d.archivo("datos.rpt");
+      escribir(r, c.contenido);
+      Ajustes a;
+      const LecturaDatos l = archivos::leerDatos(r, a);
+      ASSERT_EQ(l.estado, EstadoDatos::Danado);
+      EXPECT_EQ(archivos::explicarDanos(l, m, idioma),
+                m.texto(idioma, 703).section('|', c.parte, c.parte).arg(c.a, c.b))
+          << idioma;
+    }
 }
 
 TEST(DatosRpt, IdaYVueltaDeCadaDato) {
