@@ -9,6 +9,7 @@
 #include "support/carpeta_temporal.h"
 #include "support/cuadros_prueba.h"
 #include "support/modal_prueba.h"
+#include "support/primera_instalacion.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,8 @@ TEST(TextosDeQt, LosBotonesDeLosCuadrosSalianEnInglesEnTodosLosIdiomas) {
     {
       // A new installation in that language, started as the program starts.
       prueba::Cuadros cuadros;
-      cuadros.teclear("admin");
-      cuadros.teclear("admin");
+      prueba::instalarCon(QStringLiteral("IES Norvi"), QStringLiteral("admin"),
+                          QStringLiteral("clave"));
       Aplicacion app(carpeta.ruta());
       app.fijarHoy([] { return QDate(2024, 3, 10); });
       Arranque a;
