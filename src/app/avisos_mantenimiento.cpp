@@ -27,11 +27,16 @@ QString textoError(const Aplicacion &app, const db::Error &e) {
     return e.texto();
   const QStringList &d = m->datos();
   switch (m->motivo()) {
-  case M::CopiaNoGuardada: return aviso(app, A::CopiaNoGuardada).arg(d.value(0));
-  case M::NoSeSustituye: return aviso(app, A::NoSeSustituye).arg(d.value(0), d.value(1));
-  case M::CompactadaIncorrecta: return aviso(app, A::CompactadaIncorrecta).arg(d.value(0));
-  case M::CompactadaIncompleta: return aviso(app, A::CompactadaIncompleta).arg(d.value(0));
-  case M::NadaLegible: return aviso(app, A::NadaLegible).arg(d.value(0));
+  case M::CopiaNoGuardada:
+    return aviso(app, A::CopiaNoGuardada).arg(d.value(0));
+  case M::NoSeSustituye:
+    return aviso(app, A::NoSeSustituye).arg(d.value(0), d.value(1));
+  case M::CompactadaIncorrecta:
+    return aviso(app, A::CompactadaIncorrecta).arg(d.value(0));
+  case M::CompactadaIncompleta:
+    return aviso(app, A::CompactadaIncompleta).arg(d.value(0));
+  case M::NadaLegible:
+    return aviso(app, A::NadaLegible).arg(d.value(0));
   }
   return e.texto();
 }

@@ -6,19 +6,19 @@
 enum class AvisoMantenimiento {
   SinDanos,
   Reconstruida,
-  FilasPerdidas,         // %1 rows
-  CopiaGuardada,         // %1 path of the damaged copy
-  DanosEncontrados,      // %1 what the check said
-  CopiaNoGuardada,       // %1 path
-  NoSeSustituye,         // %1 main file, %2 new file
-  CompactadaIncorrecta,  // %1 what the check said
-  CompactadaIncompleta,  // %1 table
-  DanadaAlEmpezar,       // %1 path; a question
-  DanadaSinReparar,      // %1 path
+  FilasPerdidas,        // %1 rows
+  CopiaGuardada,        // %1 path of the damaged copy
+  DanosEncontrados,     // %1 what the check said
+  CopiaNoGuardada,      // %1 path
+  NoSeSustituye,        // %1 main file, %2 new file
+  CompactadaIncorrecta, // %1 what the check said
+  CompactadaIncompleta, // %1 table
+  DanadaAlEmpezar,      // %1 path; a question
+  DanadaSinReparar,     // %1 path
   Compactada,
-  ImprimirDanado,        // %1 path
-  NadaLegible,           // %1 path
-  TablasPerdidas,        // %1 tables
+  ImprimirDanado, // %1 path
+  NadaLegible,    // %1 path
+  TablasPerdidas, // %1 tables
 };
 
 inline constexpr int kMensajeMantenimiento = 702;

@@ -21,10 +21,12 @@ TEST(Espera, UnClicPendienteNoCorreMientrasSeCompactaOSeRepara) {
       sinCursores += !t->basesAbiertas();
     });
     const QPointF centro(50, 15);
-    QCoreApplication::postEvent(&b, new QMouseEvent(QEvent::MouseButtonPress, centro, b.mapToGlobal(centro),
-                                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(&b, new QMouseEvent(QEvent::MouseButtonRelease, centro, b.mapToGlobal(centro),
-                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(&b, new QMouseEvent(QEvent::MouseButtonPress, centro,
+                                                    b.mapToGlobal(centro), Qt::LeftButton,
+                                                    Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(&b, new QMouseEvent(QEvent::MouseButtonRelease, centro,
+                                                    b.mapToGlobal(centro), Qt::LeftButton,
+                                                    Qt::NoButton, Qt::NoModifier));
     int durante = -1;
     const db::Observador obs = [&](const char *) {
       if (durante < 0)
