@@ -6,8 +6,8 @@
 #include "main/mantenimiento.h"
 #include "platform/db/error.h"
 #include "platform/ui/cuadros.h"
+#include "shared/imagenes.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace principal {
@@ -17,20 +17,6 @@ namespace {
 void avisar(Aplicacion &app, QWidget *padre, int n, const QString &error) {
   ui::mensaje(padre, app.TextoMensaje(n) + error,
               ui::titulo(padre, ui::Titulo::Atencion, acceso::textos(app)), ui::Icono::Critico);
-}
-
-// The two picture files a record may have: its number with zeros in front to
-// eight digits and ".GIF", and its bare number and ".JPG".
-void borrarImagenes(Aplicacion &app, const char *carpeta, int desde, int hasta,
-                    QStringList &fallos) {
-  const QDir d(app.ruta(QString::fromLatin1(carpeta)));
-  for (int n = desde; n <= hasta; ++n)
-    for (const QString &nombre : {QStringLiteral("%1.GIF").arg(n, 8, 10, QLatin1Char('0')),
-                                  QStringLiteral("%1.JPG").arg(n)}) {
-      const QString ruta = d.filePath(nombre);
-      if (QFile::exists(ruta) && !QFile::remove(ruta))
-        fallos << ruta;
-    }
 }
 
 } // namespace
@@ -98,8 +84,8 @@ bool SuprimirDatosDemo(Aplicacion &app, QWidget *padre) {
   // The rows are gone for good: what follows can no longer undo them, so an
   // error is shown and the rest still runs.
   QStringList fallos;
-  borrarImagenes(app, "Portadas", PrimerDocumento, UltimoDocumento, fallos);
-  borrarImagenes(app, "Socios", PrimerSocio, UltimoSocio, fallos);
+  fallos << imagenes::borrar(app.ruta(QStringLiteral("Portadas")), PrimerDocumento, UltimoDocumento);
+  fallos << imagenes::borrar(app.ruta(QStringLiteral("Socios")), PrimerSocio, UltimoSocio);
   try {
     auto *v = dynamic_cast<VentanaPrincipal *>(app.ventanas().abierta(QStringLiteral("Principal")));
     mantener(app, v ? v->bloqueo() : nullptr, Mantenimiento::CompactaEnSilencio, padre);

@@ -88,6 +88,10 @@ TEST(Arranque, InstalacionNuevaPideSusDatosEnUnaVentanaYLoCreaTodo) {
   // Templates and help pages come along from the program's own folder.
   EXPECT_TRUE(QFile::exists(i.carpeta.archivo("lSocio.rpt")));
   EXPECT_TRUE(QFile::exists(i.carpeta.archivo("ayuda/ca/index.html")));
+  // So do the document-type icons and the default cover of the record card.
+  for (const char *f : {"Lite.gif", "perio.gif", "Otros.gif", "multi.gif", "Cine.gif", "CLASICA.gif",
+                        "POP.GIF", "Diapo.gif", "Portadas/Norvi32r.GIF"})
+    EXPECT_TRUE(QFile::exists(i.carpeta.archivo(f))) << f;
   // The keys live only in the installation file.
   EXPECT_FALSE(i.leer("datos.rpt").contains(Instalacion::leer(i.carpeta.ruta()).claves.principal));
 

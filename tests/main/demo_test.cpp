@@ -172,11 +172,13 @@ TEST(SuprimirDatosDemo, SoloLaDemoYTodoLoQueLaNombra) {
   prueba::AppTemporal t;
   prueba::Cuadros cuadros;
   anadirAjenos(t.app());
-  // Document 7 is no longer on file, but its pictures are.
+  // Document 7 is no longer on file, but its pictures are; the pictures of
+  // document 6 and member 2 were copied in with lower-case names.
   t->conexion().Execute("DELETE FROM LIBROS WHERE NULI = 7");
   for (const char *f :
        {"Portadas/00000007.GIF", "Portadas/7.JPG", "Portadas/00000023.GIF", "Portadas/00000005.GIF",
-        "Portadas/24.JPG", "Socios/00000001.GIF", "Socios/5.JPG", "Socios/6.JPG"})
+        "Portadas/24.JPG", "Socios/00000001.GIF", "Socios/5.JPG", "Socios/6.JPG",
+        "Portadas/00000006.gif", "Portadas/6.jpg", "Socios/00000002.Gif", "Portadas/00000024.gif"})
     tocar(t->ruta(f));
   QStringList antes;
   for (const char *sql : kAjenos)
@@ -192,9 +194,11 @@ TEST(SuprimirDatosDemo, SoloLaDemoYTodoLoQueLaNombra) {
   EXPECT_EQ(despues, antes);
 
   for (const char *f : {"Portadas/00000007.GIF", "Portadas/7.JPG", "Portadas/00000023.GIF",
-                        "Socios/00000001.GIF", "Socios/5.JPG"})
+                        "Socios/00000001.GIF", "Socios/5.JPG", "Portadas/00000006.gif",
+                        "Portadas/6.jpg", "Socios/00000002.Gif"})
     EXPECT_FALSE(QFile::exists(t->ruta(f))) << f;
-  for (const char *f : {"Portadas/00000005.GIF", "Portadas/24.JPG", "Socios/6.JPG"})
+  for (const char *f : {"Portadas/00000005.GIF", "Portadas/24.JPG", "Socios/6.JPG",
+                        "Portadas/00000024.gif"})
     EXPECT_TRUE(QFile::exists(t->ruta(f))) << f;
 
   EXPECT_EQ(t->ajustes.HayDatosDemo, QChar('N'));
