@@ -133,9 +133,7 @@ void Principal::construirEstado() {
   }
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   statusBar()->setSizeGripEnabled(false);
-  Panels[2]->setText(QStringLiteral("MAYÚS"));
   Panels[3]->setText(QStringLiteral("INS"));
-  Panels[4]->setText(QStringLiteral("NÚM"));
   reloj_ = new QTimer(this);
   connect(reloj_, &QTimer::timeout, this, &Principal::actualizarEstado);
   reloj_->start(1000);
@@ -210,6 +208,9 @@ void Principal::EtiquetasMenu() {
   for (const Cabecera &c : cabecerasMenu())
     cabecera(c.nombre)->setTitle(app_.TextoMensaje(c.mensaje));
   mnuDEMO->setText(app_.TextoMensaje(kMensajeDemo));
+  // The caps-lock and num-lock panels: parts 4 and 5 of message 703.
+  Panels[2]->setText(app_.TextoParte(703, 4));
+  Panels[4]->setText(app_.TextoParte(703, 5));
 }
 
 void Principal::alternarBarra() {

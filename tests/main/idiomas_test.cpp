@@ -262,6 +262,10 @@ TEST_P(Idiomas, LoginPrincipalYParametrosEnSuIdioma) {
   ASSERT_TRUE(p->isEnabled());
   QTest::qWait(20);
   comprobar(p, idioma, "Principal");
+  // The lock panels of the status bar were written in Spanish in every language.
+  const char *bloqueos[][2] = {{"MAYÚS", "NÚM"}, {"MAJ", "NÚM"}, {"MAIÚS", "NÚM"}};
+  EXPECT_EQ(p->findChild<QLabel *>("Panels(3)")->text(), QString::fromUtf8(bloqueos[idioma - 1][0]));
+  EXPECT_EQ(p->findChild<QLabel *>("Panels(5)")->text(), QString::fromUtf8(bloqueos[idioma - 1][1]));
   const QImage ventana = p->grab().toImage();
   // Every menu opened side by side under the window, in one picture.
   QList<QImage> menus;
