@@ -20,6 +20,8 @@ struct Estado {
   int CajaFecha = 0;
   QString CursoActual;
   int RegistroPropuesto = 0;
+  qint64 RegistroMinimo = 0; // the catalogue's lowest and highest numbers, as the
+  qint64 RegistroMaximo = 0; // registration-number prompt last read them
   QString OrdenMarcados;
   QString IndiceCDUMateria;
   QString TextoSQL;

@@ -9,9 +9,10 @@
 // deleted entry's number (and the code derived from it) is never given again.
 //
 // Unique indexes only on the keys the program treats as keys (a registration
-// number, a member number, ...); the other rules of uniqueness (a reference's
-// text, a subject, a link) are checked by the windows, which also rename rows
-// in ways a unique index would refuse half-way.
+// number, a member number, ...; from version 2 a document's link to a
+// reference); the other rules of uniqueness (a reference's text, a subject)
+// are checked by the windows, which also rename rows in ways a unique index
+// would refuse half-way.
 #include "data/esquema.h"
 
 namespace datos::esquema {
@@ -76,8 +77,9 @@ QStringList principalV1() {
         AUTO TEXT(50) DEFAULT '' COLLATE IDIOMA))",
       "CREATE UNIQUE INDEX AdapNuli ON ADAPTACIONES (NULI)",
 
-      // A pair may not be unique for a moment: replacing one reference by
-      // another in every link rewrites NURE in one statement.
+      // Version 2 makes CLNuli unique (migraciones.cpp): replacing one
+      // reference by another deletes the links that would repeat a pair before
+      // it rewrites NURE.
       R"(CREATE TABLE CL_REFE (
         NULI INTEGER,
         NURE INTEGER))",

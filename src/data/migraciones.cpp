@@ -18,10 +18,23 @@ struct Paso {
   std::function<QStringList()> usuarios;  // statements for "usuarios"
 };
 
+// Version 2: a document is linked to a reference at most once. The look-up
+// before each insert left room for a second row (two windows, or a crash
+// between the steps); repeated pairs keep their oldest row.
+QStringList enlacesUnicos() {
+  return {
+      "DELETE FROM CL_REFE WHERE rowid NOT IN "
+      "(SELECT min(rowid) FROM CL_REFE GROUP BY NULI, NURE)",
+      "DROP INDEX CLNuli",
+      "CREATE UNIQUE INDEX CLNuli ON CL_REFE (NULI, NURE)",
+  };
+}
+
 // Append new steps at the end; never change a released one.
 const QList<Paso> &pasos() {
   static const QList<Paso> p{
       {1, esquema::principalV1, esquema::usuariosV1},
+      {2, enlacesUnicos, [] { return QStringList{}; }},
   };
   return p;
 }

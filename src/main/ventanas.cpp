@@ -6,6 +6,9 @@
 #include "app/aplicacion.h"
 #include "authority/CambiarReferencias.h"
 #include "authority/CineGene.h"
+#include "catalogue/IntroLibros.h"
+#include "catalogue/frmAdaptacion.h"
+#include "circulation/nLibros.h"
 #include "main/InfoMarc.h"
 #include "main/Informacion.h"
 #include "main/Principal.h"
@@ -27,6 +30,9 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("Parámetros"), [&app] { return new Parametros(app); });
   r.registrar(QStringLiteral("CineGene"), [&app] { return new CineGene(app); });
   r.registrar(QStringLiteral("CambiarReferencias"), [&app] { return new CambiarReferencias(app); });
+  r.registrar(QStringLiteral("IntroLibros"), [&app] { return new IntroLibros(app); });
+  r.registrar(QStringLiteral("frmAdaptacion"), [&app] { return new frmAdaptacion(app); });
+  r.registrar(QStringLiteral("nLibros"), [&app] { return new nLibros(app); });
   r.registrar(QStringLiteral("Usuario"), [&app] { return new Usuario(app); });
   r.registrar(QStringLiteral("VerUsuarios"), [&app] { return new VerUsuarios(app); });
   r.registrar(QStringLiteral("Informacion"), [&app] { return new Informacion(app); });

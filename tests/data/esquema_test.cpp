@@ -1,4 +1,5 @@
 #include "base_datos.h"
+#include "data/esquema.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -60,7 +61,7 @@ const IndiceEsperado kIndices[] = {
     {"main", "LIBROS", "Publico", "PUBL TITU", false},
     {"main", "CONTENIDO", "ContNuli", "NULI", true},
     {"main", "ADAPTACIONES", "AdapNuli", "NULI", true},
-    {"main", "CL_REFE", "CLNuli", "NULI NURE", false},
+    {"main", "CL_REFE", "CLNuli", "NULI NURE", true},
     {"main", "CL_REFE", "CL_REFENULI", "NULI", false},
     {"main", "CL_REFE", "CLNure", "NURE", false},
     {"main", "REFERENC", "RefeNure", "NURE", true},
@@ -225,14 +226,13 @@ TEST(Esquema, ClavesUnicasRechazanElDuplicado) {
       {"INSERT INTO REFERENC (NURE, REFE) VALUES (7, 'x')", "referencia"},
       {"INSERT INTO ALUMNOS (NULI, NUSO) VALUES (7, 1)", "segundo préstamo"},
       {"INSERT INTO MODELOS (NUMO) VALUES (7)", "modelo"},
+      {"INSERT INTO CL_REFE (NULI, NURE) VALUES (7, 1)", "enlace"},
   };
   for (auto &p : pares) {
     b.c.Execute(p[0]);
     EXPECT_THROW(b.c.Execute(p[0]), db::Error) << p[1];
   }
-  // Not keys: a repeated link or subject is the windows' business.
-  b.c.Execute("INSERT INTO CL_REFE VALUES (7, 1)");
-  EXPECT_NO_THROW(b.c.Execute("INSERT INTO CL_REFE VALUES (7, 1)"));
+  // Not keys: a repeated reservation is the windows' business.
   b.c.Execute("INSERT INTO RESERVAS (NUSO, NULI) VALUES (1, 7)");
   EXPECT_NO_THROW(b.c.Execute("INSERT INTO RESERVAS (NUSO, NULI) VALUES (1, 7)"));
 }
@@ -326,4 +326,28 @@ TEST(Esquema, UnPasoQueFallaNoDejaNingunArchivoAMedias) {
   EXPECT_TRUE(prueba::tablas(b.c, "main").isEmpty());
   EXPECT_EQ(contar(b.c, "PRAGMA main.user_version"), 0);
   EXPECT_EQ(contar(b.c, "PRAGMA usuarios.user_version"), 0);
+}
+
+TEST(Esquema, EnlacesRepetidosDeUnArchivoVersion1QuedanEnUnaFilaYNoVuelven) {
+  // A version-1 file: the look-up before each link left room for a repeated pair.
+  BaseTemporal b;
+  for (const QString &s : datos::esquema::principalV1())
+    b.c.Execute(s);
+  for (const QString &s : datos::esquema::usuariosV1())
+    b.c.Execute(s);
+  b.c.Execute("PRAGMA main.user_version = 1");
+  b.c.Execute("PRAGMA usuarios.user_version = 1");
+  for (const char *par : {"(7, 1)", "(7, 1)", "(7, 1)", "(7, 2)", "(8, 1)", "(8, 1)"})
+    b.c.Execute(QStringLiteral("INSERT INTO CL_REFE (NULI, NURE) VALUES %1").arg(par));
+
+  datos::migrar(b.c);
+
+  EXPECT_EQ(contar(b.c, "SELECT count(*) FROM CL_REFE"), 3);
+  for (const auto &[nuli, nure] : {std::pair{7, 1}, {7, 2}, {8, 1}})
+    EXPECT_EQ(contar(b.c, "SELECT count(*) FROM CL_REFE WHERE NULI = ?1 AND NURE = ?2",
+                     {nuli, nure}),
+              1)
+        << nuli << "/" << nure;
+  EXPECT_THROW(b.c.Execute("INSERT INTO CL_REFE (NULI, NURE) VALUES (7, 2)"), db::Error);
+  EXPECT_NO_THROW(b.c.Execute("INSERT INTO CL_REFE (NULI, NURE) VALUES (7, 3)"));
 }

@@ -1,0 +1,91 @@
+#pragma once
+// IntroLibros: the catalogue editor. ModoIntro, read when the window is made,
+// says what it edits: "Intro" a new document (the last one as template),
+// "Modif" the document on which the number prompt left the LIBROS cursor.
+// The window lays itself out for the document's type (catalogo::ColocarForm),
+// shows a stored document through catalogo::fichaDe, and lives with its hidden
+// adaptation window frmAdaptacion.
+#include <QDialog>
+#include <array>
+
+class Aplicacion;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTabBar;
+
+namespace catalogo {
+struct Cambio;
+}
+
+class IntroLibros : public QDialog {
+  Q_OBJECT
+public:
+  explicit IntroLibros(Aplicacion &app, QWidget *padre = nullptr);
+  ~IntroLibros() override;
+
+  QTabBar *TabStrip1;
+  std::array<QGroupBox *, 4> Frame1;
+  std::array<QLineEdit *, 26> Text; // Text(0) ... Text(25)
+  QPlainTextEdit *Text26;           // "Text(26)": the contents, several lines
+  std::array<QLabel *, 32> Label1;
+  std::array<QComboBox *, 5> Genero; // Género(1) ... Género(4); [0] unused
+  QComboBox *Combo1, *Combo2, *Publico, *Idioma, *Formato, *Fotografia, *Sonido;
+  QLabel *Label2, *Label3, *Label4, *Label5, *Label10, *Label11, *Label12, *Label13, *LFormato;
+  QCheckBox *ChDesi;
+  // The references tab.
+  QLineEdit *Text1;
+  QListWidget *List1, *List2, *List3, *List4;
+  QLabel *LTitulo, *LSubtitulo, *LTOriginal, *LAutores, *LRegistro;
+  QPushButton *BtnAceptar, *BtnSalir, *BtnOtroLibro, *BtnReferenciar, *BtnEliminar, *BtnBuscar,
+      *BtnEliminarR, *BtnAnterior, *BtnSiguiente, *BtnRegistro;
+
+  int TipoActual = 0;
+  int GeneroActivo = 2;
+  bool HayCambios = false;
+
+  // The text of box Text(i), 0 to 26.
+  QString texto(int i) const;
+  void ponerTexto(int i, const QString &s);
+
+  void Combo1_Click();
+  void Combo2_Click();
+  void ColocarForm();
+  // Shows the row on which the shared LIBROS cursor stands; moves no cursor
+  // and keeps the selected tab.
+  void AsignarLibro();
+  void MostrarReferencias();
+  void TabStrip1_Click();
+
+protected:
+  void closeEvent(QCloseEvent *e) override;
+  void reject() override;
+
+private:
+  void construir();
+  void rotular();
+  void Form_Load();
+  void cargarIntro();
+  void cargarModif();
+  void Form_Unload();
+  void llenarGeneros();
+  void llenarLista(QComboBox *c, const QStringList &nombres);
+  void refillFormato();
+  void llenarOpciones(QComboBox *c, int a, int b);
+  void mostrarGenero(int g);
+  void normalizarGenero();
+  void aplicar(const QList<catalogo::Cambio> &cambios);
+  void elegirSoporte(int soporte);
+  void elegirSubtipo(int subtipo);
+  void activar(const char *ventana, bool si);
+  QString msg(int n) const;
+
+  Aplicacion &app_;
+  QString modo_;
+  bool descargada_ = false;
+};

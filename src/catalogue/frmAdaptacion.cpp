@@ -1,0 +1,102 @@
+#include "catalogue/frmAdaptacion.h"
+
+#include "app/aplicacion.h"
+#include "platform/db/conexion.h"
+#include "platform/db/consulta.h"
+#include "platform/ui/colocacion.h"
+#include "platform/ui/iconos.h"
+#include "settings/guardado.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+constexpr const char *kEditor = "IntroLibros";
+}
+
+frmAdaptacion::frmAdaptacion(Aplicacion &app, QWidget *padre)
+    : QDialog(padre, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+  setObjectName(QStringLiteral("frmAdaptacion"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+  setFixedSize(ui::px(6300), ui::px(2700));
+
+  auto etiqueta = [this](const char *nombre, int y, int n) {
+    auto *l = new QLabel(app_.TextoMensaje(n), this);
+    l->setObjectName(QLatin1String(nombre));
+    l->setGeometry(ui::cajaTwips(240, y, 5800, 255));
+    return l;
+  };
+  auto caja = [this](const char *nombre, int y, int maximo) {
+    auto *t = new QLineEdit(this);
+    t->setObjectName(QLatin1String(nombre));
+    t->setGeometry(ui::cajaTwips(240, y, 5800, 315));
+    t->setMaxLength(maximo);
+    return t;
+  };
+  Label17 = etiqueta("Label17", 120, 88);
+  Text1 = caja("Text1", 375, 100);
+  Label15 = etiqueta("Label15", 840, 90);
+  Text2 = caja("Text2", 1095, 50);
+  Command2 = ui::boton(this, QStringLiteral("Command2"), 111);
+  Command2->setText(app_.TextoMensaje(119));
+  Command2->setGeometry(ui::cajaTwips(2800, 1800, 1560, 500));
+  Command1 = ui::boton(this, QStringLiteral("Command1"), 101);
+  Command1->setText(app_.TextoMensaje(18));
+  Command1->setGeometry(ui::cajaTwips(4480, 1800, 1560, 500));
+  setWindowTitle(app_.TextoMensaje(529));
+  connect(Command1, &QPushButton::clicked, this, &frmAdaptacion::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &frmAdaptacion::Command2_Click);
+
+  // The load: in entry mode the boxes start from the row of the number the
+  // editor shows; in modify mode empty until the editor loads a document.
+  Command2->setVisible(app_.estado.ModoIntro == QLatin1String("Modif"));
+  if (app_.estado.ModoIntro == QLatin1String("Intro")) {
+    qint64 nuli = 0;
+    if (auto *t = editor() ? editor()->findChild<QLineEdit *>(QStringLiteral("Text(0)")) : nullptr)
+      nuli = qint64(parametros::numeroInicial(t->text()));
+    db::Consulta q = app_.conexion().consulta(
+        QStringLiteral("SELECT TITU, AUTO FROM ADAPTACIONES WHERE NULI = ?1"), {nuli});
+    if (!q.Eof()) {
+      Text1->setText(q.campo(0).toString());
+      Text2->setText(q.campo(1).toString());
+    }
+  }
+  ui::colocar(this);
+}
+
+QWidget *frmAdaptacion::editor() const {
+  return app_.ventanas().abierta(QLatin1String(kEditor));
+}
+
+void frmAdaptacion::volver() {
+  if (QWidget *e = editor()) {
+    e->setEnabled(true);
+    if (auto *t = e->findChild<QLineEdit *>(QStringLiteral("Text(8)")))
+      t->setFocus();
+  }
+  hide();
+}
+
+void frmAdaptacion::Command1_Click() {
+  volver();
+}
+
+void frmAdaptacion::Command2_Click() {
+  if (app_.estado.ModoIntro != QLatin1String("Modif"))
+    return;
+  Text1->clear();
+  Text2->clear();
+  if (QWidget *e = editor())
+    if (auto *t = e->findChild<QLineEdit *>(QStringLiteral("Text(7)")))
+      t->setText(QStringLiteral("N"));
+  volver();
+}
+
+void frmAdaptacion::closeEvent(QCloseEvent *e) {
+  if (QWidget *ed = editor())
+    ed->setEnabled(true);
+  QWidget::closeEvent(e); // QDialog's would reject(), which does nothing here
+}

@@ -1,0 +1,35 @@
+#pragma once
+// frmAdaptacion: the title and author of the work a film adapts. It belongs to
+// the catalogue editor, which loads it hidden when it opens and closes it when
+// it closes; it keeps the two texts for the editor's save and writes nothing
+// itself.
+#include <QDialog>
+
+class Aplicacion;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmAdaptacion : public QDialog {
+  Q_OBJECT
+public:
+  explicit frmAdaptacion(Aplicacion &app, QWidget *padre = nullptr);
+
+  QLabel *Label17, *Label15;
+  QLineEdit *Text1, *Text2;
+  QPushButton *Command1, *Command2;
+
+  void Command1_Click();
+  void Command2_Click();
+
+protected:
+  void closeEvent(QCloseEvent *e) override;
+  void reject() override {} // no close box, no Esc: accept or delete hides it
+
+private:
+  // Back to the editor: enabled, focus on the box after the adaptation box.
+  void volver();
+  QWidget *editor() const;
+
+  Aplicacion &app_;
+};

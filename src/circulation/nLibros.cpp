@@ -1,0 +1,201 @@
+#include "circulation/nLibros.h"
+
+#include "app/aplicacion.h"
+#include "platform/ui/colocacion.h"
+#include "platform/ui/cuadros.h"
+#include "platform/ui/iconos.h"
+#include "settings/guardado.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+#include <optional>
+
+namespace {
+constexpr const char *kPrincipal = "Principal";
+constexpr const char *kEditor = "IntroLibros";
+constexpr const char *kReferencias = "AppeRefe";
+} // namespace
+
+namespace circulacion {
+
+Rango rangoRegistros(Aplicacion &app) {
+  db::Tabla &l = app.tablas().LIBROS;
+  l.setIndex(QStringLiteral("Registro"));
+  if (l.RecordCount() == 0)
+    return {};
+  Rango r;
+  l.MoveFirst();
+  r.minimo = l.campo(QStringLiteral("NULI")).toLongLong();
+  l.MoveLast();
+  r.maximo = l.campo(QStringLiteral("NULI")).toLongLong();
+  return r;
+}
+
+std::optional<qint64> numeroRegistro(const QString &texto) {
+  const double n = parametros::numeroInicial(texto.trimmed());
+  if (n != std::floor(n) || std::abs(n) > 9e15)
+    return std::nullopt;
+  return qint64(n);
+}
+
+} // namespace circulacion
+
+nLibros::nLibros(Aplicacion &app, QWidget *padre)
+    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      app_(app) {
+  setObjectName(QStringLiteral("nLibros"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+  setFixedSize(ui::px(5400), ui::px(2520));
+
+  Frame1 = new QGroupBox(app_.TextoMensaje(87), this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Frame1->setGeometry(ui::cajaTwips(120, 60, 5160, 1680));
+  Label1 = new QLabel(Frame1);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setGeometry(ui::cajaTwips(160, 300, 4840, 720));
+  Label1->setWordWrap(true);
+  Text1 = new QLineEdit(Frame1);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setGeometry(ui::cajaTwips(160, 1140, 2000, 330));
+  Text1->installEventFilter(this);
+
+  Command2 = ui::boton(this, QStringLiteral("Command2"), 102);
+  Command2->setText(app_.TextoMensaje(19));
+  Command2->setGeometry(ui::cajaTwips(2040, 1860, 1500, 480));
+  Command1 = ui::boton(this, QStringLiteral("Command1"), 101);
+  Command1->setText(app_.TextoMensaje(18));
+  Command1->setGeometry(ui::cajaTwips(3660, 1860, 1500, 480));
+  Command1->setDefault(true);
+  connect(Command1, &QPushButton::clicked, this, &nLibros::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &nLibros::Command2_Click);
+
+  // The load.
+  if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
+    p->setEnabled(false);
+  const QString &proposito = app_.estado.Proposito;
+  setWindowTitle(app_.TextoMensaje(proposito == QLatin1String("ML")   ? 297
+                                   : proposito == QLatin1String("IR") ? 298
+                                                                      : 296));
+  leerRango();
+  ui::colocar(this);
+  Text1->setFocus();
+}
+
+void nLibros::leerRango() {
+  const circulacion::Rango r = circulacion::rangoRegistros(app_);
+  app_.estado.RegistroMinimo = r.minimo;
+  app_.estado.RegistroMaximo = r.maximo;
+  Label1->setText(app_.TextoMensaje(300) + QString::number(r.minimo) + app_.TextoMensaje(301) +
+                  QString::number(r.maximo) + QLatin1Char('.'));
+}
+
+bool nLibros::eventFilter(QObject *o, QEvent *e) {
+  // A click would put the cursor where it lands after the focus came, so the
+  // whole text is selected once the event has passed.
+  if (o == Text1 && e->type() == QEvent::FocusIn)
+    QTimer::singleShot(0, Text1, [t = Text1] { t->selectAll(); });
+  return QDialog::eventFilter(o, e);
+}
+
+void nLibros::rehusar(bool vaciar) {
+  ui::mensaje(
+      this, [this](int n) { return app_.TextoMensaje(n); }, 302, ui::Titulo::Ventana,
+      ui::Icono::Exclamacion);
+  if (vaciar)
+    Text1->clear();
+  Text1->setFocus();
+}
+
+void nLibros::Command1_Click() {
+  const Estado &e = app_.estado;
+  const std::optional<qint64> numero = circulacion::numeroRegistro(Text1->text());
+  const double leido = parametros::numeroInicial(Text1->text().trimmed());
+  if (leido < double(e.RegistroMinimo) || leido > double(e.RegistroMaximo) ||
+      app_.tablas().LIBROS.RecordCount() == 0) {
+    rehusar(true);
+    return;
+  }
+  const bool ml = e.Proposito == QLatin1String("ML");
+  const bool ir = e.Proposito == QLatin1String("IR");
+  if (!ml && !ir)
+    return; // returns and renewals go on in their own window
+  db::Tabla &l = app_.tablas().LIBROS;
+  l.setIndex(QStringLiteral("Registro"));
+  bool hallado = false;
+  if (numero) {
+    l.Seek(QStringLiteral("="), *numero);
+    hallado = !l.NoMatch();
+  }
+  if (ir)
+    app_.estado.DocumentoActual = numero.value_or(0);
+  if (!hallado) {
+    rehusar(ir);
+    return;
+  }
+  if (ml)
+    abrirEditor();
+  else
+    abrirReferencias(*numero);
+}
+
+void nLibros::abrirEditor() {
+  // The editor reads the row the cursor stands on and disables this prompt.
+  if (QWidget *w = app_.ventanas().ventana(QLatin1String(kEditor))) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+  }
+}
+
+void nLibros::abrirReferencias(qint64) {
+  app_.estado.Contexto = app_.tablas().LIBROS.campo(QStringLiteral("TITU")).toString();
+  // A fresh window for each document.
+  if (QWidget *w = app_.ventanas().abierta(QLatin1String(kReferencias))) {
+    w->close();
+    delete w;
+  }
+  if (QWidget *w = app_.ventanas().ventana(QLatin1String(kReferencias))) {
+    w->show();
+    w->raise();
+  }
+}
+
+void nLibros::retomar() {
+  if (!app_.basesAbiertas())
+    return; // the end of the run
+  if (app_.tablas().LIBROS.RecordCount() == 0) {
+    close();
+    return;
+  }
+  setEnabled(true);
+  leerRango();
+  activateWindow();
+  Text1->setFocus();
+  Text1->setSelection(0, 20);
+}
+
+void nLibros::Command2_Click() {
+  close();
+}
+
+void nLibros::closeEvent(QCloseEvent *e) {
+  if (!cerrada_) {
+    cerrada_ = true;
+    app_.estado.ModoIntro.clear();
+    app_.estado.Proposito.clear();
+    if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
+      p->setEnabled(true);
+  }
+  QWidget::closeEvent(e); // QDialog's would reject() and so close again
+}
+
+void nLibros::reject() {
+  close();
+}

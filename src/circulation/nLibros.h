@@ -1,0 +1,63 @@
+#pragma once
+// nLibros: the registration-number prompt. The main window sets Proposito and
+// opens it; it takes a number within the catalogue's range and hands the
+// document on by the LIBROS cursor: "ML" to the catalogue editor, which
+// disables the prompt while it is open and calls retomar() when it closes;
+// "IR" to the references window AppeRefe, beside which it stays usable.
+#include <QDialog>
+#include <optional>
+
+class Aplicacion;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace circulacion {
+
+// The lowest and highest registration numbers of the catalogue; both 0 when it
+// is empty.
+struct Rango {
+  qint64 minimo = 0, maximo = 0;
+};
+Rango rangoRegistros(Aplicacion &app);
+
+// The number a typed text stands for, read as far as it is a number ("12abc"
+// 12, "" 0); nullopt when it is not a whole number (no document has it).
+std::optional<qint64> numeroRegistro(const QString &texto);
+
+} // namespace circulacion
+
+class nLibros : public QDialog {
+  Q_OBJECT
+public:
+  explicit nLibros(Aplicacion &app, QWidget *padre = nullptr);
+
+  QGroupBox *Frame1;
+  QLabel *Label1;
+  QLineEdit *Text1;
+  QPushButton *Command1, *Command2;
+
+  void Command1_Click();
+  void Command2_Click();
+
+public slots:
+  // The window it opened has closed: usable again, the range read again (a
+  // document may have been added, deleted or renumbered meanwhile), the focus
+  // in the number box with its text selected. With no document left it closes.
+  void retomar();
+
+protected:
+  void closeEvent(QCloseEvent *e) override;
+  void reject() override;
+  bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+  void leerRango();
+  void rehusar(bool vaciar);
+  void abrirEditor();
+  void abrirReferencias(qint64 numero);
+
+  Aplicacion &app_;
+  bool cerrada_ = false;
+};

@@ -1,0 +1,121 @@
+// The editor laid out for every type, grabbed to PNG (build/capturas) and
+// checked for captions their control cuts, in the three languages.
+#include "editor.h"
+
+#include <QAbstractButton>
+#include <QDir>
+
+using prueba::Editor;
+
+namespace {
+
+QString captura(const QString &nombre) {
+  QDir().mkpath(QStringLiteral(NORVI_CAPTURAS));
+  return QStringLiteral(NORVI_CAPTURAS "/") + nombre;
+}
+
+QStringList cortados(QWidget *w) {
+  QStringList r;
+  for (QLabel *l : w->findChildren<QLabel *>())
+    if (l->isVisibleTo(w) && !l->wordWrap() && !l->text().isEmpty() &&
+        l->sizeHint().width() > l->width() + 1)
+      r << l->objectName() + ": " + l->text();
+  for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+    if (b->isVisibleTo(w) && !b->text().isEmpty() && b->sizeHint().width() > b->width() + 1)
+      r << b->objectName() + ": " + b->text();
+  for (QComboBox *c : w->findChildren<QComboBox *>())
+    if (c->isVisibleTo(w) && c->fontMetrics().horizontalAdvance(c->currentText()) + 30 > c->width())
+      r << c->objectName() + ": " + c->currentText();
+  return r;
+}
+
+void elegirTipo(IntroLibros *e, int tipo) {
+  const auto c = catalogo::combosDe(tipo);
+  e->Combo1->setCurrentIndex(c->soporte);
+  e->Combo1_Click();
+  if (c->subtipo > 0) {
+    e->Combo2->setCurrentIndex(c->subtipo);
+    e->Combo2_Click();
+  }
+}
+
+struct Caso {
+  int idioma;
+  QList<int> tipos;
+};
+
+class Capturas : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(Capturas, CadaTipoEnLasDosPrimerasPestanasSinRotulosCortados) {
+  const Caso caso = GetParam();
+  const QString sufijo = caso.idioma == 1 ? "es" : caso.idioma == 2 ? "ca" : "gl";
+  Editor s(prueba::sesion(true, caso.idioma));
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  QTest::qWait(20);
+  for (int tipo : caso.tipos) {
+    elegirTipo(e, tipo);
+    ASSERT_EQ(e->TipoActual, tipo);
+    for (int pestana : {0, 1}) {
+      e->TabStrip1->setCurrentIndex(pestana);
+      QTest::qWait(5);
+      const QStringList c = cortados(e);
+      EXPECT_TRUE(c.isEmpty()) << sufijo.toStdString() << " tipo " << tipo << " pestaña " << pestana
+                               << " corta: " << c.join(" | ").toStdString();
+      EXPECT_TRUE(e->grab().save(captura(
+          QStringLiteral("IntroLibros_%1_tipo%2_p%3.png").arg(sufijo).arg(tipo).arg(pestana + 1))));
+    }
+  }
+  e->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Idiomas, Capturas,
+                         ::testing::Values(Caso{1, {0, 1, 2, 10, 20, 21, 30, 31, 32, 40}},
+                                           Caso{2, {1, 10, 20}}, Caso{3, {1, 10, 20}}),
+                         [](const auto &i) {
+                           return std::string(i.param.idioma == 1   ? "es"
+                                              : i.param.idioma == 2 ? "ca"
+                                                                    : "gl");
+                         });
+
+} // namespace
+
+class CapturasPequenas : public ::testing::TestWithParam<int> {};
+
+TEST_P(CapturasPequenas, PromptYAdaptacionSinRotulosCortados) {
+  const int idioma = GetParam();
+  const QString sufijo = idioma == 1 ? "es" : idioma == 2 ? "ca" : "gl";
+  Editor s(prueba::sesion(true, idioma));
+  nLibros *p = s.abrirPrompt(1);
+  ASSERT_TRUE(p);
+  QTest::qWait(20);
+  EXPECT_TRUE(cortados(p).isEmpty()) << cortados(p).join(" | ").toStdString();
+  // The range label wraps: it must show whole within its height.
+  EXPECT_LE(p->Label1->heightForWidth(p->Label1->width()), p->Label1->height());
+  EXPECT_TRUE(p->grab().save(captura(QStringLiteral("nLibros_%1.png").arg(sufijo))));
+  s.pedir("16");
+  IntroLibros *e = s.editor();
+  ASSERT_TRUE(e);
+  // Modify mode: its own buttons, and the references tab of a stored film.
+  for (int pestana : {0, 3}) {
+    e->TabStrip1->setCurrentIndex(pestana);
+    QTest::qWait(5);
+    EXPECT_TRUE(cortados(e).isEmpty()) << pestana << ": " << cortados(e).join(" | ").toStdString();
+    EXPECT_TRUE(e->grab().save(
+        captura(QStringLiteral("IntroLibros_Modif_%1_p%2.png").arg(sufijo).arg(pestana + 1))));
+  }
+  EXPECT_GT(e->List3->count(), 0);
+  ASSERT_TRUE(s.adaptacion());
+  s.adaptacion()->show();
+  QTest::qWait(20);
+  EXPECT_TRUE(cortados(s.adaptacion()).isEmpty())
+      << cortados(s.adaptacion()).join(" | ").toStdString();
+  EXPECT_TRUE(
+      s.adaptacion()->grab().save(captura(QStringLiteral("frmAdaptacion_%1.png").arg(sufijo))));
+  s.editor()->close();
+  p->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Idiomas, CapturasPequenas, ::testing::Values(1, 2, 3), [](const auto &i) {
+  return std::string(i.param == 1 ? "es" : i.param == 2 ? "ca" : "gl");
+});
