@@ -1,0 +1,219 @@
+// The editor's save button and entry rules, driven through the window.
+#include "editor.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+
+using prueba::Editor;
+using prueba::visto;
+
+namespace {
+
+// Moves the focus into a box and out of it as Tab would.
+void entrarYSalir(QLineEdit *caja) {
+  QFocusEvent dentro(QEvent::FocusIn, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(caja, &dentro);
+  QFocusEvent fuera(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(caja, &fuera);
+}
+
+// Closes the editor and lets it go, so that the next one is a new window.
+void cerrar(IntroLibros *e) {
+  e->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+IntroLibros *modificar(Editor &s, qint64 nuli) {
+  nLibros *p = s.abrirPrompt();
+  EXPECT_TRUE(p);
+  if (!p)
+    return nullptr;
+  s.pedir(QString::number(nuli));
+  return s.editor();
+}
+
+// A film typed in full with its adaptation and contents, saved, then another
+// book; both come back through the number prompt as typed.
+TEST(EditorGuardar, PeliculaYLibroGuardadosSeVuelvenAVerComoSeEscribieron) {
+  Editor s;
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  const qint64 n = e->texto(0).toLongLong();
+  e->Combo1->setCurrentIndex(1);
+  e->Combo1_Click();
+  ASSERT_EQ(e->TipoActual, 10);
+  const QMap<int, QString> cajas{{1, "Película"}, {2, "Sub"},    {3, "Directora"}, {4, "Reparto"},
+                                 {6, "Original"}, {8, "Trad"},   {9, "84-000"},    {11, "DIR"},
+                                 {12, "791"},     {13, "pel"},   {14, "12"},       {15, "Madrid"},
+                                 {16, "Editora"}, {17, "2001"},  {20, "90 min"},   {22, "Colec"},
+                                 {23, "Obs"},     {24, "Sala"},  {25, "Nota"},     {26, "Sinopsis"}};
+  for (auto it = cajas.begin(); it != cajas.end(); ++it)
+    e->ponerTexto(it.key(), it.value());
+  e->ponerTexto(10, "3/2/2004");
+  e->Text[7]->setText("s");
+  QTest::keyClick(e->Text[7], Qt::Key_S);
+  ASSERT_TRUE(s.adaptacion());
+  EXPECT_TRUE(visto(s.adaptacion()));
+  EXPECT_EQ(e->texto(7), "S");
+  s.adaptacion()->Text1->setText("Novela");
+  s.adaptacion()->Text2->setText("Autora");
+  s.adaptacion()->Command1->click();
+  EXPECT_TRUE(e->isEnabled());
+  e->Fotografia->setEditText("Color");
+  s.cuadros.responder(ui::Respuesta::Si);
+  e->BtnAceptar->click();
+  ASSERT_EQ(s.c().escalar("SELECT TITU FROM LIBROS WHERE NULI = ?1", {n}).toString(), "Película");
+  EXPECT_EQ(s.c().nivelTransaccion(), 0);
+  EXPECT_FALSE(e->BtnAceptar->isEnabled());
+  EXPECT_TRUE(e->BtnOtroLibro->isEnabled());
+  EXPECT_FALSE(e->Text[1]->isEnabled());
+  cerrar(e);
+  ASSERT_EQ(s.c().escalar("SELECT count(*) FROM LIBROS WHERE NULI = ?1", {n}).toInt(), 1);
+
+  // Another document, a book, in a new editor.
+  e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->texto(0).toLongLong(), n + 1);
+  e->Combo1->setCurrentIndex(0);
+  e->Combo1_Click();
+  e->ponerTexto(1, "Libro");
+  e->ponerTexto(3, "Autor");
+  e->ponerTexto(9, "978-1");
+  e->ponerTexto(26, "");
+  s.cuadros.responder(ui::Respuesta::Si);
+  e->BtnAceptar->click();
+  cerrar(e);
+
+  e = modificar(s, n);
+  ASSERT_TRUE(e);
+  for (auto it = cajas.begin(); it != cajas.end(); ++it)
+    EXPECT_EQ(e->texto(it.key()), it.value()) << it.key();
+  EXPECT_EQ(e->texto(10), "3/2/2004");
+  EXPECT_EQ(e->texto(7), "S");
+  EXPECT_EQ(e->Fotografia->currentText(), "Color");
+  EXPECT_EQ(s.adaptacion()->Text1->text(), "Novela");
+  EXPECT_EQ(s.adaptacion()->Text2->text(), "Autora");
+  s.situar(n + 1);
+  e->AsignarLibro();
+  EXPECT_EQ(e->texto(1), "Libro");
+  EXPECT_EQ(e->texto(9), "978-1");
+  EXPECT_EQ(e->texto(26), "");
+  EXPECT_EQ(e->TipoActual, 0);
+  cerrar(e);
+}
+
+// What each refusal shows and where it leaves the focus; the typing stays.
+TEST(EditorGuardar, RechazosMuestranSuMensajeYConservanLoEscrito) {
+  Editor s;
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  const QString antes = s.c().escalar("SELECT count(*) FROM LIBROS").toString();
+  e->TabStrip1->setCurrentIndex(2);
+  e->ponerTexto(1, "  ");
+  e->ponerTexto(3, "");
+  e->BtnAceptar->click();
+  ASSERT_EQ(s.cuadros.vistos.size(), 1);
+  EXPECT_EQ(s.cuadros.ultimoTexto(), "¿" + s.msg(813) + "?");
+  EXPECT_EQ(s.cuadros.vistos.last().titulo, e->windowTitle());
+  EXPECT_EQ(e->TabStrip1->currentIndex(), 0);
+  e->ponerTexto(1, "título");
+  s.cuadros.responder(ui::Respuesta::No);
+  e->BtnAceptar->click();
+  EXPECT_EQ(s.cuadros.ultimoTexto(), s.msg(113) + "TÍTULO?");
+  EXPECT_EQ(s.cuadros.vistos.last().icono, ui::Icono::Pregunta);
+  EXPECT_EQ(s.c().escalar("SELECT count(*) FROM LIBROS").toString(), antes);
+  EXPECT_TRUE(e->BtnAceptar->isEnabled());
+  EXPECT_EQ(e->texto(1), "título");
+  cerrar(e);
+
+  e = modificar(s, 6);
+  ASSERT_TRUE(e);
+  e->ponerTexto(10, "");
+  e->ponerTexto(2, "cambiado");
+  e->BtnAceptar->click();
+  EXPECT_EQ(s.cuadros.ultimoTexto(), s.msg(155));
+  EXPECT_EQ(e->texto(2), "cambiado");
+  EXPECT_NE(s.c().escalar("SELECT TIT1 FROM LIBROS WHERE NULI = 6").toString(), "cambiado");
+  cerrar(e);
+}
+
+// The number box takes digits only, typed or pasted.
+TEST(EditorGuardar, ElNumeroSoloTomaCifras) {
+  Editor s;
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  e->Text[0]->clear();
+  QTest::keyClicks(e->Text[0], "-3.5a12");
+  EXPECT_EQ(e->texto(0), "3512");
+  e->Text[0]->clear();
+  QApplication::clipboard()->setText("12a");
+  e->Text[0]->paste();
+  EXPECT_EQ(e->texto(0), "");
+  cerrar(e);
+}
+
+TEST(EditorReglas, LetrasFechaYAdaptacion) {
+  Editor s;
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  e->ponerTexto(1, "La casa");
+  entrarYSalir(e->Text[1]);
+  EXPECT_EQ(e->texto(13), "la ");
+  e->ponerTexto(3, "Al");
+  entrarYSalir(e->Text[3]);
+  EXPECT_EQ(e->texto(11), "AL");
+  e->ponerTexto(10, "03/02/2004");
+  entrarYSalir(e->Text[10]);
+  EXPECT_EQ(e->texto(10), "3/2/2004");
+  // F2 anywhere but the class box does nothing.
+  QTest::keyClick(e->Text[11], Qt::Key_F2);
+  EXPECT_TRUE(e->isEnabled());
+  EXPECT_FALSE(s.app().ventanas().abierta("CineGene"));
+  cerrar(e);
+
+  // A stored document keeps its title letters; the author's are renewed.
+  e = modificar(s, 6);
+  ASSERT_TRUE(e);
+  const QString leti = e->texto(13);
+  e->ponerTexto(1, "Otro título");
+  entrarYSalir(e->Text[1]);
+  EXPECT_EQ(e->texto(13), leti);
+  e->ponerTexto(3, "zoe");
+  entrarYSalir(e->Text[3]);
+  EXPECT_EQ(e->texto(11), "ZOE");
+  // "s" in the adaptation box opens the window in modify mode too.
+  e->Text[7]->setText("s");
+  QTest::keyClick(e->Text[7], Qt::Key_S);
+  EXPECT_EQ(e->texto(7), "S");
+  EXPECT_TRUE(visto(s.adaptacion()));
+  EXPECT_FALSE(e->isEnabled());
+  s.adaptacion()->Command1->click();
+  EXPECT_TRUE(e->isEnabled());
+  cerrar(e);
+}
+
+// At the centre that numbers by class, leaving the class box proposes the
+// next number of the class's block.
+TEST(EditorReglas, NumeroPorClaseAlDejarLaCdu) {
+  Editor s;
+  s.app().ajustes.NombreCentro = "KESTOR";
+  s.c().Execute("INSERT INTO LIBROS (NULI, TITU) VALUES (820005, 'x')");
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  e->ponerTexto(12, "821.1");
+  entrarYSalir(e->Text[12]);
+  EXPECT_EQ(e->texto(0), "820006");
+  EXPECT_FALSE(visto(e->Label2));
+  e->ponerTexto(12, "(460)");
+  entrarYSalir(e->Text[12]);
+  EXPECT_EQ(e->texto(0), "820006");
+  // Without a class the document is not saved.
+  e->ponerTexto(12, "");
+  e->BtnAceptar->click();
+  EXPECT_TRUE(s.cuadros.vistos.isEmpty());
+  EXPECT_TRUE(e->BtnAceptar->isEnabled());
+  cerrar(e);
+}
+
+} // namespace
