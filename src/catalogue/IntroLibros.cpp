@@ -289,9 +289,27 @@ void IntroLibros::construir() {
   Text[0]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")),
                                                         Text[0]));
   Label2->hide();
+  Idioma->installEventFilter(this);
+  Formato->installEventFilter(this);
+}
+
+// A new document must name a language and, where it has one, a format, but
+// only when the table offers some: with an empty table the box could never
+// be left.
+void IntroLibros::exigirLista(QComboBox *c, int mensaje) {
+  if (modo_ != QLatin1String("Intro") || !c->currentText().isEmpty() || c->count() < 2)
+    return;
+  ui::mensaje(this, msg(mensaje), msg(ui::kMensajeAtencion), ui::Icono::Exclamacion);
+  c->setFocus();
 }
 
 bool IntroLibros::eventFilter(QObject *o, QEvent *e) {
+  if ((o == Idioma || o == Formato) && e->type() == QEvent::FocusOut) {
+    const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
+    if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+      exigirLista(static_cast<QComboBox *>(o), o == Idioma ? 549 : 550);
+    return QDialog::eventFilter(o, e);
+  }
   const auto *caja = qobject_cast<QLineEdit *>(o);
   const int i = caja ? int(std::find(Text.begin(), Text.end(), caja) - Text.begin()) : 26;
   if (i < 26) {

@@ -98,6 +98,7 @@ private:
   void elegirSoporte(int soporte);
   void elegirSubtipo(int subtipo);
   void activar(const char *ventana, bool si);
+  void exigirLista(QComboBox *c, int mensaje);
   QString msg(int n) const;
 
   Aplicacion &app_;

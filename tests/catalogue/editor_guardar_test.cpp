@@ -193,6 +193,36 @@ TEST(EditorReglas, LetrasFechaYAdaptacion) {
   cerrar(e);
 }
 
+// Leaving the language or format box of a new document empty is refused
+// only while its table has entries.
+TEST(EditorReglas, IdiomaYFormatoVaciosSoloConTablaLlena) {
+  const struct {
+    const char *nombre;
+    bool vaciarTabla;
+    bool modificar;
+    bool aviso;
+  } casos[] = {
+      {"new document", false, false, true},
+      {"empty table", true, false, false},
+      {"stored document", false, true, false},
+  };
+  for (const auto &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Editor s;
+    if (k.vaciarTabla)
+      s.c().Execute("DELETE FROM IDIOMAS");
+    IntroLibros *e = k.modificar ? modificar(s, 6) : s.abrirIntro();
+    ASSERT_TRUE(e);
+    e->Idioma->setCurrentIndex(0);
+    ASSERT_EQ(e->Idioma->currentText(), "");
+    s.cuadros.vistos.clear();
+    QFocusEvent fuera(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(e->Idioma, &fuera);
+    EXPECT_EQ(s.textosVistos(), k.aviso ? QStringList{s.msg(549)} : QStringList{});
+    cerrar(e);
+  }
+}
+
 // At the centre that numbers by class, leaving the class box proposes the
 // next number of the class's block.
 TEST(EditorReglas, NumeroPorClaseAlDejarLaCdu) {
