@@ -193,6 +193,24 @@ TEST(EditorReglas, LetrasFechaYAdaptacion) {
   cerrar(e);
 }
 
+// F2 in the class box opens the registered CDU picker over a disabled editor,
+// which comes back when the picker closes.
+TEST(EditorReglas, F2EnLaCduAbreElSelector) {
+  Editor s;
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  QTest::keyClick(e->Text[12], Qt::Key_F2);
+  QWidget *cdu = s.app().ventanas().abierta("CineGene");
+  ASSERT_TRUE(cdu) << "CineGene no está registrada";
+  EXPECT_TRUE(visto(cdu));
+  EXPECT_FALSE(e->isEnabled());
+  EXPECT_EQ(s.app().estado.Contexto, "CDU");
+  cdu->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(e->isEnabled());
+  cerrar(e);
+}
+
 // Leaving the language or format box of a new document empty is refused
 // only while its table has entries.
 TEST(EditorReglas, IdiomaYFormatoVaciosSoloConTablaLlena) {
