@@ -13,6 +13,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "shared/Calendar2.h"
+#include "shared/textos.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -363,6 +364,9 @@ void IntroLibros::Text_GotFocus(int i) {
 
 void IntroLibros::Text_LostFocus(int i) {
   switch (i) {
+  case 0:
+    ComprobarRegistro(app_, double(catalogo::numeroRegistro(texto(0))), Text[0]);
+    break;
   case 1:
     if (modo_ == QLatin1String("Intro"))
       Text[13]->setText(catalogo::letrasTitulo(texto(1)));

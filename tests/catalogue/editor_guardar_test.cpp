@@ -193,6 +193,34 @@ TEST(EditorReglas, LetrasFechaYAdaptacion) {
   cerrar(e);
 }
 
+// Leaving the number box of a new document checks the number at once; a
+// stored document's box is left alone.
+TEST(EditorReglas, AlDejarElNumeroSeCompruebaEnAlta) {
+  const struct {
+    const char *nombre, *numero;
+    bool modificar;
+    const char *queda;
+    bool aviso;
+  } casos[] = {
+      {"free number", "500", false, "500", false},
+      {"number in use", "6", false, "24", true},
+      {"empty box", "", false, "24", true},
+      {"stored document", "6", true, "6", false},
+  };
+  for (const auto &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Editor s;
+    IntroLibros *e = k.modificar ? modificar(s, 6) : s.abrirIntro();
+    ASSERT_TRUE(e);
+    s.cuadros.vistos.clear();
+    e->ponerTexto(0, k.numero);
+    entrarYSalir(e->Text[0]);
+    EXPECT_EQ(e->texto(0), k.queda);
+    EXPECT_EQ(s.cuadros.vistos.size(), k.aviso ? 1 : 0);
+    cerrar(e);
+  }
+}
+
 // F2 in the class box opens the registered CDU picker over a disabled editor,
 // which comes back when the picker closes.
 TEST(EditorReglas, F2EnLaCduAbreElSelector) {
