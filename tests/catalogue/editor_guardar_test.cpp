@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QTimer>
+
+#include "shared/Calendar2.h"
 
 using prueba::Editor;
 using prueba::visto;
@@ -219,6 +222,27 @@ TEST(EditorReglas, AlDejarElNumeroSeCompruebaEnAlta) {
     EXPECT_EQ(s.cuadros.vistos.size(), k.aviso ? 1 : 0);
     cerrar(e);
   }
+}
+
+// A click in the date box opens the picker on the box's date; the day
+// picked is written and counts as a change.
+TEST(EditorReglas, FechaElegidaEnElCalendarioCuentaComoCambio) {
+  Editor s;
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  ASSERT_EQ(e->texto(10), "10/3/2024");
+  e->HayCambios = false;
+  QTimer::singleShot(0, [] {
+    auto *c = qobject_cast<Calendar2 *>(QApplication::activeModalWidget());
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->IntDate, QDate(2024, 3, 10));
+    // March 2024 starts on a Friday: the 20th is in cell 24.
+    QTest::mouseClick(c->findChild<QLabel *>("LabelDay(24)"), Qt::LeftButton);
+  });
+  QTest::mouseClick(e->Text[10], Qt::LeftButton);
+  EXPECT_EQ(e->texto(10), "20/3/2024");
+  EXPECT_TRUE(e->HayCambios);
+  cerrar(e);
 }
 
 // F2 in the class box opens the registered CDU picker over a disabled editor,
