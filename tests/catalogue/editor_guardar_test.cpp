@@ -106,6 +106,27 @@ TEST(EditorGuardar, PeliculaYLibroGuardadosSeVuelvenAVerComoSeEscribieron) {
   cerrar(e);
 }
 
+// The references tab of a new document opens only once it is stored.
+TEST(EditorGuardar, PestanaDeReferenciasTrasGuardar) {
+  Editor s;
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  e->TabStrip1->setCurrentIndex(3);
+  for (int k = 0; k < 4; ++k)
+    EXPECT_FALSE(visto(e->Frame1[k])) << k;
+  EXPECT_FALSE(visto(e->BtnAceptar));
+  EXPECT_FALSE(visto(e->BtnEliminar));
+  EXPECT_TRUE(visto(e->BtnBuscar));
+  e->TabStrip1->setCurrentIndex(0);
+  s.cuadros.responder(ui::Respuesta::Si);
+  e->BtnAceptar->click();
+  ASSERT_TRUE(e->BtnOtroLibro->isEnabled());
+  EXPECT_EQ(e->TabStrip1->currentIndex(), 0);
+  e->TabStrip1->setCurrentIndex(3); // by code: the strip itself is locked
+  EXPECT_TRUE(visto(e->Frame1[3]));
+  cerrar(e);
+}
+
 // What each refusal shows and where it leaves the focus; the typing stays.
 TEST(EditorGuardar, RechazosMuestranSuMensajeYConservanLoEscrito) {
   Editor s;
