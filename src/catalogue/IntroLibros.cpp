@@ -3,17 +3,25 @@
 #include "catalogue/IntroLibros.h"
 #include "catalogue/ficha.h"
 #include "catalogue/frmAdaptacion.h"
+#include "catalogue/guardar.h"
+#include "catalogue/reglas.h"
 #include "catalogue/tipos.h"
 
 #include "app/aplicacion.h"
 #include "platform/db/consulta.h"
 #include "platform/ui/colocacion.h"
+#include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "shared/Calendar2.h"
+#include "shared/textos.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +30,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -261,6 +271,7 @@ void IntroLibros::construir() {
   connect(Combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
   connect(TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
   connect(BtnSalir, &QPushButton::clicked, this, &QWidget::close);
+  connect(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptar_Click(); });
   for (int g = 1; g <= 4; ++g) {
     // Only typing that empties the box hides the save; a choice from the list,
     // the empty entry too, shows it.
@@ -270,8 +281,153 @@ void IntroLibros::construir() {
         BtnAceptar->hide();
     });
   }
-  for (int i = 0; i < 26; ++i)
+  for (int i = 0; i < 26; ++i) {
     connect(Text[i], &QLineEdit::textEdited, this, [this] { HayCambios = true; });
+    Text[i]->installEventFilter(this);
+  }
+  // A registration number is a whole number: a sign, a decimal point or a
+  // letter never reaches the box, typed or pasted.
+  Text[0]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")),
+                                                        Text[0]));
+  Label2->hide();
+  Idioma->installEventFilter(this);
+  Formato->installEventFilter(this);
+}
+
+// A new document must name a language and, where it has one, a format, but
+// only when the table offers some: with an empty table the box could never
+// be left.
+void IntroLibros::exigirLista(QComboBox *c, int mensaje) {
+  if (modo_ != QLatin1String("Intro") || !c->currentText().isEmpty() || c->count() < 2)
+    return;
+  ui::mensaje(this, msg(mensaje), msg(ui::kMensajeAtencion), ui::Icono::Exclamacion);
+  c->setFocus();
+}
+
+bool IntroLibros::eventFilter(QObject *o, QEvent *e) {
+  if ((o == Idioma || o == Formato) && e->type() == QEvent::FocusOut) {
+    const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
+    if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+      exigirLista(static_cast<QComboBox *>(o), o == Idioma ? 549 : 550);
+    return QDialog::eventFilter(o, e);
+  }
+  const auto *caja = qobject_cast<QLineEdit *>(o);
+  const int i = caja ? int(std::find(Text.begin(), Text.end(), caja) - Text.begin()) : 26;
+  if (i < 26) {
+    switch (e->type()) {
+    // A box keeps the focus while another window is active: only a move
+    // inside the editor enters or leaves it.
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+      const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
+      if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
+        break;
+      if (e->type() == QEvent::FocusIn)
+        Text_GotFocus(i);
+      else
+        Text_LostFocus(i);
+      break;
+    }
+    case QEvent::KeyPress:
+      Text_KeyDown(i, static_cast<QKeyEvent *>(e)->key());
+      break;
+    case QEvent::KeyRelease:
+      Text_KeyUp(i);
+      break;
+    case QEvent::MouseButtonPress:
+      if (i == 10) {
+        Text_Click(i);
+        return true;
+      }
+      break;
+    default:
+      break;
+    }
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+void IntroLibros::Text_GotFocus(int i) {
+  if (i == 12) {
+    Label2->show();
+    return;
+  }
+  if (i == 7) {
+    if (modo_ == QLatin1String("Modif") && texto(7) == QLatin1String("S"))
+      AbrirAdaptacion();
+    return;
+  }
+  if (i == 4)
+    Text[4]->resize(Text[4]->width(), ui::px(TipoActual == 10 ? 750 : kAltoCaja));
+  QMetaObject::invokeMethod(Text[i], &QLineEdit::selectAll, Qt::QueuedConnection);
+}
+
+void IntroLibros::Text_LostFocus(int i) {
+  switch (i) {
+  case 0:
+    ComprobarRegistro(app_, double(catalogo::numeroRegistro(texto(0))), Text[0]);
+    break;
+  case 1:
+    if (modo_ == QLatin1String("Intro"))
+      Text[13]->setText(catalogo::letrasTitulo(texto(1)));
+    break;
+  case 3:
+    Text[11]->setText(catalogo::letrasAutor(texto(3)));
+    break;
+  case 4:
+    Text[4]->resize(Text[4]->width(), ui::px(kAltoCaja));
+    break;
+  case 10:
+    Text[10]->setText(catalogo::fechaEscrita(texto(10)));
+    break;
+  case 12:
+    Label2->hide();
+    if (modo_ == QLatin1String("Intro") &&
+        app_.ajustes.NombreCentro == QLatin1String(catalogo::kCentroPorClase))
+      if (const auto n = catalogo::numeroPorClase(app_.conexion(), texto(12)))
+        Text[0]->setText(QString::number(*n));
+    break;
+  default:
+    break;
+  }
+}
+
+void IntroLibros::Text_KeyUp(int i) {
+  if (i == 7 && catalogo::marcaAdaptacion(texto(7))) {
+    Text[7]->setText(QStringLiteral("S"));
+    AbrirAdaptacion();
+  }
+}
+
+void IntroLibros::Text_KeyDown(int i, int tecla) {
+  if (i != 12 || tecla != Qt::Key_F2)
+    return;
+  setEnabled(false);
+  app_.estado.Contexto = QStringLiteral("CDU");
+  if (QWidget *w = app_.ventanas().ventana(QStringLiteral("CineGene")))
+    w->show();
+  else
+    setEnabled(true);
+}
+
+void IntroLibros::Text_Click(int i) {
+  if (i != 10)
+    return;
+  if (Calendar2::Elegir(app_, Text[10]))
+    HayCambios = true;
+}
+
+void IntroLibros::AbrirAdaptacion() {
+  auto *a = qobject_cast<frmAdaptacion *>(app_.ventanas().ventana(QLatin1String(kAdaptacion)));
+  if (!a)
+    return;
+  const qint64 nuli = catalogo::numeroRegistro(texto(0));
+  db::Consulta q = app_.conexion().consulta(
+      QStringLiteral("SELECT TITU, AUTO FROM ADAPTACIONES WHERE NULI = ?1"), {nuli});
+  a->Text1->setText(q.Eof() ? QString() : q.campo(0).toString());
+  a->Text2->setText(q.Eof() ? QString() : q.campo(1).toString());
+  a->show();
+  setEnabled(false);
 }
 
 void IntroLibros::rotular() {
@@ -657,6 +813,75 @@ void IntroLibros::TabStrip1_Click() {
     Text[15]->setFocus();
   else if (referencias && puedeReferenciar)
     Text1->setFocus();
+}
+
+catalogo::Valores IntroLibros::valores() const {
+  catalogo::Valores v;
+  v.tipo = TipoActual;
+  v.grupo = GeneroActivo;
+  for (int i = 0; i <= 26; ++i)
+    v.texto[i] = texto(i);
+  v.desiderata = ChDesi->isChecked();
+  v.idioma = Idioma->currentText();
+  v.formato = Formato->currentText();
+  v.publico = Publico->currentText();
+  if (GeneroActivo >= 1 && GeneroActivo <= 4)
+    v.genero = Genero[GeneroActivo]->currentText();
+  v.fotografia = Fotografia->currentText();
+  v.sonido = Sonido->currentText();
+  if (auto *a =
+          qobject_cast<frmAdaptacion *>(app_.ventanas().abierta(QLatin1String(kAdaptacion)))) {
+    v.adaptacionTitulo = a->Text1->text();
+    v.adaptacionAutor = a->Text2->text();
+  }
+  return v;
+}
+
+bool IntroLibros::BtnAceptar_Click() {
+  const catalogo::Resultado r =
+      catalogo::guardar(app_, valores(), [this](const QString &pregunta) {
+        return ui::mensaje(this, pregunta, windowTitle(), ui::Icono::Pregunta,
+                           ui::Botones::SiNo) == ui::Respuesta::Si;
+      });
+  switch (r.estado) {
+  case catalogo::Resultado::Hecho:
+    HayCambios = false;
+    if (modo_ == QLatin1String("Modif")) {
+      Text[7]->setText(r.adaptacion);
+      return true;
+    }
+    // The new document is stored: its title area is closed until another
+    // document is started; references can be attached now.
+    TabStrip1->setCurrentIndex(0);
+    TabStrip1->setEnabled(false);
+    Text[1]->setEnabled(false);
+    Frame1[0]->setEnabled(false);
+    BtnOtroLibro->setEnabled(true);
+    BtnReferenciar->setEnabled(true);
+    BtnAceptar->setEnabled(false);
+    return true;
+  case catalogo::Resultado::Propuesto:
+    Text[0]->setText(QString::number(r.numero));
+    return false;
+  case catalogo::Resultado::NoConfirmado:
+    return false;
+  case catalogo::Resultado::Rechazado:
+    break;
+  }
+  if (r.mensaje == 813) {
+    ui::mensaje(this, r.texto, windowTitle());
+    TabStrip1->setCurrentIndex(0);
+  } else if (r.mensaje == 155) {
+    ui::mensaje(this, r.texto, QLatin1String(ui::kTituloPrograma));
+  } else if (r.mensaje) {
+    ui::mensaje(this, r.texto, windowTitle(), ui::Icono::Critico);
+  }
+  if (r.foco >= 0 && r.foco < 26) {
+    Text[r.foco]->setFocus();
+    if (r.foco == 10)
+      Text[10]->setSelection(0, 20);
+  }
+  return false;
 }
 
 void IntroLibros::reject() {

@@ -21,7 +21,8 @@ class QTabBar;
 
 namespace catalogo {
 struct Cambio;
-}
+struct Valores;
+} // namespace catalogo
 
 class IntroLibros : public QDialog {
   Q_OBJECT
@@ -61,9 +62,23 @@ public:
   void AsignarLibro();
   void MostrarReferencias();
   void TabStrip1_Click();
+  // The save: true when the document was stored.
+  bool BtnAceptar_Click();
+  // What the save reads of the window.
+  catalogo::Valores valores() const;
+
+  // The entry rules of the boxes.
+  void Text_GotFocus(int i);
+  void Text_LostFocus(int i);
+  void Text_KeyUp(int i);
+  void Text_KeyDown(int i, int tecla);
+  void Text_Click(int i);
+  // Shows frmAdaptacion with the stored adaptation of the number in Text(0).
+  void AbrirAdaptacion();
 
 protected:
   void closeEvent(QCloseEvent *e) override;
+  bool eventFilter(QObject *o, QEvent *e) override;
   void reject() override;
 
 private:
@@ -83,6 +98,7 @@ private:
   void elegirSoporte(int soporte);
   void elegirSubtipo(int subtipo);
   void activar(const char *ventana, bool si);
+  void exigirLista(QComboBox *c, int mensaje);
   QString msg(int n) const;
 
   Aplicacion &app_;

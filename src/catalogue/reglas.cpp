@@ -1,0 +1,45 @@
+#include "catalogue/reglas.h"
+
+#include "platform/db/conexion.h"
+#include "settings/guardado.h"
+
+namespace catalogo {
+
+namespace {
+constexpr qint64 kBloque = 10000;
+}
+
+QString letrasTitulo(const QString &titulo) {
+  return titulo.left(3).toLower();
+}
+
+QString letrasAutor(const QString &autor) {
+  return autor.left(3).toUpper();
+}
+
+QString fechaEscrita(const QString &texto) {
+  const std::optional<QDate> d = parametros::fechaSocio(texto);
+  return d && d->isValid() ? d->toString(QStringLiteral("d/M/yyyy")) : texto;
+}
+
+bool marcaAdaptacion(const QString &texto) {
+  return texto.toUpper() == QLatin1String("S");
+}
+
+std::optional<qint64> numeroPorClase(db::Conexion &c, const QString &clase) {
+  QString digitos;
+  for (const QChar ch : clase.left(2)) {
+    if (!ch.isDigit() || ch.unicode() > '9')
+      break;
+    digitos += ch;
+  }
+  if (digitos.isEmpty())
+    return std::nullopt;
+  const qint64 v = digitos.toLongLong();
+  const QVariant mayor =
+      c.escalar(QStringLiteral("SELECT max(NULI) FROM LIBROS WHERE NULI >= ?1 AND NULI < ?2"),
+                {v * kBloque, (v + 1) * kBloque});
+  return mayor.isNull() ? v * kBloque + 1 : mayor.toLongLong() + 1;
+}
+
+} // namespace catalogo

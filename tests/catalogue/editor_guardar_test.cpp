@@ -1,0 +1,340 @@
+// The editor's save button and entry rules, driven through the window.
+#include "editor.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QTimer>
+
+#include "shared/Calendar2.h"
+
+using prueba::Editor;
+using prueba::visto;
+
+namespace {
+
+// Moves the focus into a box and out of it as Tab would.
+void entrarYSalir(QLineEdit *caja) {
+  QFocusEvent dentro(QEvent::FocusIn, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(caja, &dentro);
+  QFocusEvent fuera(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(caja, &fuera);
+}
+
+// Closes the editor and lets it go, so that the next one is a new window.
+void cerrar(IntroLibros *e) {
+  e->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+IntroLibros *modificar(Editor &s, qint64 nuli) {
+  nLibros *p = s.abrirPrompt();
+  EXPECT_TRUE(p);
+  if (!p)
+    return nullptr;
+  s.pedir(QString::number(nuli));
+  return s.editor();
+}
+
+// A film typed in full with its adaptation and contents, saved, then another
+// book; both come back through the number prompt as typed.
+TEST(EditorGuardar, PeliculaYLibroGuardadosSeVuelvenAVerComoSeEscribieron) {
+  Editor s;
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  const qint64 n = e->texto(0).toLongLong();
+  e->Combo1->setCurrentIndex(1);
+  e->Combo1_Click();
+  ASSERT_EQ(e->TipoActual, 10);
+  const QMap<int, QString> cajas{{1, "Película"}, {2, "Sub"},    {3, "Directora"}, {4, "Reparto"},
+                                 {6, "Original"}, {8, "Trad"},   {9, "84-000"},    {11, "DIR"},
+                                 {12, "791"},     {13, "pel"},   {14, "12"},       {15, "Madrid"},
+                                 {16, "Editora"}, {17, "2001"},  {20, "90 min"},   {22, "Colec"},
+                                 {23, "Obs"},     {24, "Sala"},  {25, "Nota"},     {26, "Sinopsis"}};
+  for (auto it = cajas.begin(); it != cajas.end(); ++it)
+    e->ponerTexto(it.key(), it.value());
+  e->ponerTexto(10, "3/2/2004");
+  e->Text[7]->setText("s");
+  QTest::keyClick(e->Text[7], Qt::Key_S);
+  ASSERT_TRUE(s.adaptacion());
+  EXPECT_TRUE(visto(s.adaptacion()));
+  EXPECT_EQ(e->texto(7), "S");
+  s.adaptacion()->Text1->setText("Novela");
+  s.adaptacion()->Text2->setText("Autora");
+  s.adaptacion()->Command1->click();
+  EXPECT_TRUE(e->isEnabled());
+  e->Fotografia->setEditText("Color");
+  s.cuadros.responder(ui::Respuesta::Si);
+  e->BtnAceptar->click();
+  ASSERT_EQ(s.c().escalar("SELECT TITU FROM LIBROS WHERE NULI = ?1", {n}).toString(), "Película");
+  EXPECT_EQ(s.c().nivelTransaccion(), 0);
+  EXPECT_FALSE(e->BtnAceptar->isEnabled());
+  EXPECT_TRUE(e->BtnOtroLibro->isEnabled());
+  EXPECT_FALSE(e->Text[1]->isEnabled());
+  cerrar(e);
+  ASSERT_EQ(s.c().escalar("SELECT count(*) FROM LIBROS WHERE NULI = ?1", {n}).toInt(), 1);
+
+  // Another document, a book, in a new editor.
+  e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->texto(0).toLongLong(), n + 1);
+  e->Combo1->setCurrentIndex(0);
+  e->Combo1_Click();
+  e->ponerTexto(1, "Libro");
+  e->ponerTexto(3, "Autor");
+  e->ponerTexto(9, "978-1");
+  e->ponerTexto(26, "");
+  s.cuadros.responder(ui::Respuesta::Si);
+  e->BtnAceptar->click();
+  cerrar(e);
+
+  e = modificar(s, n);
+  ASSERT_TRUE(e);
+  for (auto it = cajas.begin(); it != cajas.end(); ++it)
+    EXPECT_EQ(e->texto(it.key()), it.value()) << it.key();
+  EXPECT_EQ(e->texto(10), "3/2/2004");
+  EXPECT_EQ(e->texto(7), "S");
+  EXPECT_EQ(e->Fotografia->currentText(), "Color");
+  EXPECT_EQ(s.adaptacion()->Text1->text(), "Novela");
+  EXPECT_EQ(s.adaptacion()->Text2->text(), "Autora");
+  s.situar(n + 1);
+  e->AsignarLibro();
+  EXPECT_EQ(e->texto(1), "Libro");
+  EXPECT_EQ(e->texto(9), "978-1");
+  EXPECT_EQ(e->texto(26), "");
+  EXPECT_EQ(e->TipoActual, 0);
+  cerrar(e);
+}
+
+// The references tab of a new document opens only once it is stored.
+TEST(EditorGuardar, PestanaDeReferenciasTrasGuardar) {
+  Editor s;
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  e->TabStrip1->setCurrentIndex(3);
+  for (int k = 0; k < 4; ++k)
+    EXPECT_FALSE(visto(e->Frame1[k])) << k;
+  EXPECT_FALSE(visto(e->BtnAceptar));
+  EXPECT_FALSE(visto(e->BtnEliminar));
+  EXPECT_TRUE(visto(e->BtnBuscar));
+  e->TabStrip1->setCurrentIndex(0);
+  s.cuadros.responder(ui::Respuesta::Si);
+  e->BtnAceptar->click();
+  ASSERT_TRUE(e->BtnOtroLibro->isEnabled());
+  EXPECT_EQ(e->TabStrip1->currentIndex(), 0);
+  e->TabStrip1->setCurrentIndex(3); // by code: the strip itself is locked
+  EXPECT_TRUE(visto(e->Frame1[3]));
+  cerrar(e);
+}
+
+// What each refusal shows and where it leaves the focus; the typing stays.
+TEST(EditorGuardar, RechazosMuestranSuMensajeYConservanLoEscrito) {
+  Editor s;
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  const QString antes = s.c().escalar("SELECT count(*) FROM LIBROS").toString();
+  e->TabStrip1->setCurrentIndex(2);
+  e->ponerTexto(1, "  ");
+  e->ponerTexto(3, "");
+  e->BtnAceptar->click();
+  ASSERT_EQ(s.cuadros.vistos.size(), 1);
+  EXPECT_EQ(s.cuadros.ultimoTexto(), "¿" + s.msg(813) + "?");
+  EXPECT_EQ(s.cuadros.vistos.last().titulo, e->windowTitle());
+  EXPECT_EQ(e->TabStrip1->currentIndex(), 0);
+  e->ponerTexto(1, "título");
+  s.cuadros.responder(ui::Respuesta::No);
+  e->BtnAceptar->click();
+  EXPECT_EQ(s.cuadros.ultimoTexto(), s.msg(113) + "TÍTULO?");
+  EXPECT_EQ(s.cuadros.vistos.last().icono, ui::Icono::Pregunta);
+  EXPECT_EQ(s.c().escalar("SELECT count(*) FROM LIBROS").toString(), antes);
+  EXPECT_TRUE(e->BtnAceptar->isEnabled());
+  EXPECT_EQ(e->texto(1), "título");
+  cerrar(e);
+
+  e = modificar(s, 6);
+  ASSERT_TRUE(e);
+  e->ponerTexto(10, "");
+  e->ponerTexto(2, "cambiado");
+  e->BtnAceptar->click();
+  EXPECT_EQ(s.cuadros.ultimoTexto(), s.msg(155));
+  EXPECT_EQ(e->texto(2), "cambiado");
+  EXPECT_NE(s.c().escalar("SELECT TIT1 FROM LIBROS WHERE NULI = 6").toString(), "cambiado");
+  cerrar(e);
+}
+
+// The number box takes digits only, typed or pasted.
+TEST(EditorGuardar, ElNumeroSoloTomaCifras) {
+  Editor s;
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  e->Text[0]->clear();
+  QTest::keyClicks(e->Text[0], "-3.5a12");
+  EXPECT_EQ(e->texto(0), "3512");
+  e->Text[0]->clear();
+  QApplication::clipboard()->setText("12a");
+  e->Text[0]->paste();
+  EXPECT_EQ(e->texto(0), "");
+  cerrar(e);
+}
+
+TEST(EditorReglas, LetrasFechaYAdaptacion) {
+  Editor s;
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  e->ponerTexto(1, "La casa");
+  entrarYSalir(e->Text[1]);
+  EXPECT_EQ(e->texto(13), "la ");
+  e->ponerTexto(3, "Al");
+  entrarYSalir(e->Text[3]);
+  EXPECT_EQ(e->texto(11), "AL");
+  e->ponerTexto(10, "03/02/2004");
+  entrarYSalir(e->Text[10]);
+  EXPECT_EQ(e->texto(10), "3/2/2004");
+  // F2 anywhere but the class box does nothing.
+  QTest::keyClick(e->Text[11], Qt::Key_F2);
+  EXPECT_TRUE(e->isEnabled());
+  EXPECT_FALSE(s.app().ventanas().abierta("CineGene"));
+  cerrar(e);
+
+  // A stored document keeps its title letters; the author's are renewed.
+  e = modificar(s, 6);
+  ASSERT_TRUE(e);
+  const QString leti = e->texto(13);
+  e->ponerTexto(1, "Otro título");
+  entrarYSalir(e->Text[1]);
+  EXPECT_EQ(e->texto(13), leti);
+  e->ponerTexto(3, "zoe");
+  entrarYSalir(e->Text[3]);
+  EXPECT_EQ(e->texto(11), "ZOE");
+  // "s" in the adaptation box opens the window in modify mode too.
+  e->Text[7]->setText("s");
+  QTest::keyClick(e->Text[7], Qt::Key_S);
+  EXPECT_EQ(e->texto(7), "S");
+  EXPECT_TRUE(visto(s.adaptacion()));
+  EXPECT_FALSE(e->isEnabled());
+  s.adaptacion()->Command1->click();
+  EXPECT_TRUE(e->isEnabled());
+  cerrar(e);
+}
+
+// Leaving the number box of a new document checks the number at once; a
+// stored document's box is left alone.
+TEST(EditorReglas, AlDejarElNumeroSeCompruebaEnAlta) {
+  const struct {
+    const char *nombre, *numero;
+    bool modificar;
+    const char *queda;
+    bool aviso;
+  } casos[] = {
+      {"free number", "500", false, "500", false},
+      {"number in use", "6", false, "24", true},
+      {"empty box", "", false, "24", true},
+      {"stored document", "6", true, "6", false},
+  };
+  for (const auto &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Editor s;
+    IntroLibros *e = k.modificar ? modificar(s, 6) : s.abrirIntro();
+    ASSERT_TRUE(e);
+    s.cuadros.vistos.clear();
+    e->ponerTexto(0, k.numero);
+    entrarYSalir(e->Text[0]);
+    EXPECT_EQ(e->texto(0), k.queda);
+    EXPECT_EQ(s.cuadros.vistos.size(), k.aviso ? 1 : 0);
+    cerrar(e);
+  }
+}
+
+// A click in the date box opens the picker on the box's date; the day
+// picked is written and counts as a change.
+TEST(EditorReglas, FechaElegidaEnElCalendarioCuentaComoCambio) {
+  Editor s;
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  ASSERT_EQ(e->texto(10), "10/3/2024");
+  e->HayCambios = false;
+  QTimer::singleShot(0, [] {
+    auto *c = qobject_cast<Calendar2 *>(QApplication::activeModalWidget());
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->IntDate, QDate(2024, 3, 10));
+    // March 2024 starts on a Friday: the 20th is in cell 24.
+    QTest::mouseClick(c->findChild<QLabel *>("LabelDay(24)"), Qt::LeftButton);
+  });
+  QTest::mouseClick(e->Text[10], Qt::LeftButton);
+  EXPECT_EQ(e->texto(10), "20/3/2024");
+  EXPECT_TRUE(e->HayCambios);
+  cerrar(e);
+}
+
+// F2 in the class box opens the registered CDU picker over a disabled editor,
+// which comes back when the picker closes.
+TEST(EditorReglas, F2EnLaCduAbreElSelector) {
+  Editor s;
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  QTest::keyClick(e->Text[12], Qt::Key_F2);
+  QWidget *cdu = s.app().ventanas().abierta("CineGene");
+  ASSERT_TRUE(cdu) << "CineGene no está registrada";
+  EXPECT_TRUE(visto(cdu));
+  EXPECT_FALSE(e->isEnabled());
+  EXPECT_EQ(s.app().estado.Contexto, "CDU");
+  cdu->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(e->isEnabled());
+  cerrar(e);
+}
+
+// Leaving the language or format box of a new document empty is refused
+// only while its table has entries.
+TEST(EditorReglas, IdiomaYFormatoVaciosSoloConTablaLlena) {
+  const struct {
+    const char *nombre;
+    bool vaciarTabla;
+    bool modificar;
+    bool aviso;
+  } casos[] = {
+      {"new document", false, false, true},
+      {"empty table", true, false, false},
+      {"stored document", false, true, false},
+  };
+  for (const auto &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Editor s;
+    if (k.vaciarTabla)
+      s.c().Execute("DELETE FROM IDIOMAS");
+    IntroLibros *e = k.modificar ? modificar(s, 6) : s.abrirIntro();
+    ASSERT_TRUE(e);
+    e->Idioma->setCurrentIndex(0);
+    ASSERT_EQ(e->Idioma->currentText(), "");
+    s.cuadros.vistos.clear();
+    QFocusEvent fuera(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(e->Idioma, &fuera);
+    EXPECT_EQ(s.textosVistos(), k.aviso ? QStringList{s.msg(549)} : QStringList{});
+    cerrar(e);
+  }
+}
+
+// At the centre that numbers by class, leaving the class box proposes the
+// next number of the class's block.
+TEST(EditorReglas, NumeroPorClaseAlDejarLaCdu) {
+  Editor s;
+  s.app().ajustes.NombreCentro = "KESTOR";
+  s.c().Execute("INSERT INTO LIBROS (NULI, TITU) VALUES (820005, 'x')");
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  e->ponerTexto(12, "821.1");
+  entrarYSalir(e->Text[12]);
+  EXPECT_EQ(e->texto(0), "820006");
+  EXPECT_FALSE(visto(e->Label2));
+  e->ponerTexto(12, "(460)");
+  entrarYSalir(e->Text[12]);
+  EXPECT_EQ(e->texto(0), "820006");
+  // Without a class the document is not saved.
+  e->ponerTexto(12, "");
+  e->BtnAceptar->click();
+  EXPECT_TRUE(s.cuadros.vistos.isEmpty());
+  EXPECT_TRUE(e->BtnAceptar->isEnabled());
+  cerrar(e);
+}
+
+} // namespace
