@@ -4,7 +4,7 @@
 #include "data/datos.h"
 #include "platform/db/conexion.h"
 #include "platform/db/tabla.h"
-#include "settings/guardado.h"
+#include "shared/valores.h"
 #include "shared/textos.h"
 
 #include <QDate>
@@ -159,7 +159,7 @@ Resultado guardar(Aplicacion &app, const Valores &v, const Confirmar &confirmar)
     w.texto("TORI", caja(6));
     w.texto("TRAD", caja(8));
 
-    const std::optional<QDate> fecha = parametros::fechaSocio(v.texto[10]);
+    const std::optional<QDate> fecha = fechaSocio(v.texto[10]);
     if (fecha && fecha->isValid()) {
       w.valor("SOLI", *fecha);
     } else if (!nuevo) {

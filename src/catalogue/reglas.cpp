@@ -1,7 +1,7 @@
 #include "catalogue/reglas.h"
 
 #include "platform/db/conexion.h"
-#include "settings/guardado.h"
+#include "shared/valores.h"
 
 namespace catalogo {
 
@@ -18,7 +18,7 @@ QString letrasAutor(const QString &autor) {
 }
 
 QString fechaEscrita(const QString &texto) {
-  const std::optional<QDate> d = parametros::fechaSocio(texto);
+  const std::optional<QDate> d = fechaSocio(texto);
   return d && d->isValid() ? d->toString(QStringLiteral("d/M/yyyy")) : texto;
 }
 
