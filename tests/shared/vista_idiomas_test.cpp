@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -65,4 +67,18 @@ TEST(VistaPreviaIdiomas, ImprimirYGuardarComoPdfSalianEnIngles) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ui::fijarImpresorasPrueba(std::nullopt);
   }
+}
+
+// The preview opened at 820×940, taller than a 1366×768 screen: its lower
+// part and the page's foot could not be reached.
+TEST(VistaPrevia, CabeEnLaPantalla) {
+  prueba::AppTemporal a({1});
+  a.copiarDelPrograma("Fichados.rpt");
+  ImprimirMarcados(a.app());
+  informes::VistaPrevia *v = fcrystal(a.app()).vistas().value(0);
+  ASSERT_NE(v, nullptr);
+  const QSize libre = QGuiApplication::primaryScreen()->availableGeometry().size();
+  EXPECT_LE(v->height(), libre.height() - 32);
+  EXPECT_LE(v->width(), libre.width());
+  v->close();
 }

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -70,7 +72,12 @@ VistaPrevia::VistaPrevia(Documento d, Textos t, QWidget *padre)
   capa->setContentsMargins(0, 0, 0, 0);
   capa->addWidget(barra);
   capa->addWidget(vista_, 1);
-  resize(820, 940);
+  // A page's proportions where the screen has room; never taller or wider than
+  // the screen's free area, less a title bar, or its buttons go out of reach.
+  QSize tam(820, 940);
+  if (const QScreen *pantalla = QGuiApplication::primaryScreen())
+    tam = tam.boundedTo(pantalla->availableGeometry().size() - QSize(0, 32));
+  resize(tam);
   vista_->fitToWidth();
   actualizar();
 }
