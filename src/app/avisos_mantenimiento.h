@@ -24,7 +24,7 @@ enum class AvisoMantenimiento {
 inline constexpr int kMensajeMantenimiento = 702;
 
 inline QString aviso(const Aplicacion &app, AvisoMantenimiento a) {
-  return parteMensaje(app.TextoMensaje(kMensajeMantenimiento), int(a));
+  return app.TextoParte(kMensajeMantenimiento, int(a));
 }
 
 // What a repair did, to show when it ends: no damage, or what was found,

@@ -40,7 +40,7 @@ QString Mensajes::texto(int idioma, int n) const {
 }
 
 QString Mensajes::parte(int idioma, int n, int i) const {
-  return texto(idioma, n).split(QLatin1Char('|')).value(i);
+  return parteMensaje(texto(idioma, n), i);
 }
 
 QList<int> Mensajes::numeros() const {
