@@ -3,6 +3,7 @@
 #include "access/CContrasena.h"
 #include "access/Usuario.h"
 #include "access/VerUsuarios.h"
+#include "app/PrimeraInstalacion.h"
 #include "app/aplicacion.h"
 #include "authority/CambiarReferencias.h"
 #include "authority/CineGene.h"
@@ -26,6 +27,9 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("frmAbout"), [&app] {
     return new frmAbout(app, app.ventanas().abierta(QStringLiteral("Principal")));
   });
+  // The start opens it itself, before any window is registered; here it is
+  // known by name like every other window.
+  r.registrar(QStringLiteral("PrimeraInstalacion"), [&app] { return new PrimeraInstalacion(app); });
   r.registrar(QStringLiteral("VentanaAyuda"), [&app] { return new VentanaAyuda(app); });
   r.registrar(QStringLiteral("Parámetros"), [&app] { return new Parametros(app); });
   r.registrar(QStringLiteral("CineGene"), [&app] { return new CineGene(app); });

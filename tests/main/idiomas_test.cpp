@@ -210,6 +210,9 @@ TEST_P(EnCadaIdioma, CadaVentanaCabeConSusTextos) {
 
   const QStringList nombres = s.app().ventanas().nombres();
   ASSERT_TRUE(nombres.contains("Informacion")); // the real registry, not a stand-in
+  // The first-start window is opened by the start itself, not by name; it is
+  // registered all the same so that this check reaches it.
+  EXPECT_TRUE(nombres.contains("PrimeraInstalacion"));
   for (const QString &nombre : nombres) {
     if (nombre == "Acceso")
       continue; // it ends the session when it closes; checked before signing in
