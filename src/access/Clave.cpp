@@ -1,4 +1,5 @@
 #include "access/Clave.h"
+#include "platform/ui/mayusculas.h"
 #include "access/sesion.h"
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
@@ -12,22 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QValidator>
-
-namespace {
-// Lower-case letters a to z become capitals as they are typed; any other
-// character, an accented one included, stays as typed.
-class Mayusculas : public QValidator {
-public:
-  using QValidator::QValidator;
-  State validate(QString &s, int &) const override {
-    for (QChar &c : s)
-      if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-        c = QChar(c.unicode() - 32);
-    return Acceptable;
-  }
-};
-} // namespace
 
 Clave::Clave(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
@@ -42,7 +27,7 @@ Clave::Clave(Aplicacion &app, QWidget *padre)
   Text2->setObjectName(QStringLiteral("Text2"));
   Text2->setEchoMode(QLineEdit::Password);
   Text2->setMaxLength(contrasena::kLongitudClaveAcceso);
-  Text2->setValidator(new Mayusculas(Text2));
+  Text2->setValidator(new ui::Mayusculas(Text2));
   Label2->setBuddy(Text2);
   auto *marco = new QVBoxLayout(Frame1);
   marco->addWidget(Label2);

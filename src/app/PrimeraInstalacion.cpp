@@ -1,4 +1,5 @@
 #include "app/PrimeraInstalacion.h"
+#include "platform/ui/mayusculas.h"
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
 #include "app/textos_inicio.h"
@@ -11,22 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace {
-// The access-key prompt writes a to z as capitals; these boxes do the same,
-// so the key kept is the key that prompt will be given.
-class Mayusculas : public QValidator {
-public:
-  using QValidator::QValidator;
-  State validate(QString &s, int &) const override {
-    for (QChar &c : s)
-      if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-        c = QChar(c.unicode() - 32);
-    return Acceptable;
-  }
-};
 
 QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto) {
   auto *l = new QLabel(texto, padre);
@@ -66,7 +54,7 @@ PrimeraInstalacion::PrimeraInstalacion(Aplicacion &app, QWidget *padre)
   LblClave2 = etiqueta(this, "LblClave2", parte(inicio::RepetirClaveAcceso));
   TClave2 = caja(this, "TClave2", true, contrasena::kLongitudClaveAcceso);
   for (QLineEdit *e : {TClave, TClave2})
-    e->setValidator(new Mayusculas(e));
+    e->setValidator(new ui::Mayusculas(e));
   LblExplicacion = etiqueta(this, "LblExplicacion", parte(inicio::ExplicacionClave));
   LblExplicacion->setWordWrap(true);
 

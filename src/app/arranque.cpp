@@ -27,6 +27,16 @@ const QString kTitulo = QStringLiteral("Norvi32");
 // known, or about the message table itself.
 void avisar(const QString &texto) { ui::mensaje(nullptr, texto, kTitulo, ui::Icono::Critico); }
 
+// An error after which the start cannot go on: said once, with the engine's
+// code where it has one.
+FinArranque terminarConError(const std::exception &e) {
+  if (auto *d = dynamic_cast<const db::Error *>(&e))
+    avisar(QStringLiteral("%1 %2").arg(d->codigo()).arg(d->texto()));
+  else
+    avisar(QString::fromUtf8(e.what()));
+  return FinArranque::Error;
+}
+
 // The first start: what the installation needs is asked before anything is
 // written, then the installation is made whole or not at all. On Seguir the
 // folder holds a whole installation, which the start then opens as any other.
@@ -49,12 +59,8 @@ FinArranque instalarNueva(Aplicacion &app, const Arranque &arr,
                                           ? QCoreApplication::applicationDirPath()
                                           : arr.carpetaRecursos,
                                       app.hoy());
-  } catch (const db::Error &e) {
-    avisar(QStringLiteral("%1 %2").arg(e.codigo()).arg(e.texto()));
-    return FinArranque::Error;
   } catch (const std::exception &e) {
-    avisar(QString::fromUtf8(e.what()));
-    return FinArranque::Error;
+    return terminarConError(e);
   }
   return FinArranque::Seguir;
 }
@@ -223,12 +229,8 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
     splash.reset();
     if (arr.mostrarPrincipal)
       arr.mostrarPrincipal(app);
-  } catch (const db::Error &e) {
-    avisar(QStringLiteral("%1 %2").arg(e.codigo()).arg(e.texto()));
-    return FinArranque::Error;
   } catch (const std::exception &e) {
-    avisar(QString::fromUtf8(e.what()));
-    return FinArranque::Error;
+    return terminarConError(e);
   }
   return FinArranque::Seguir;
 }
