@@ -8,6 +8,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace ui {
 
@@ -69,19 +70,29 @@ QString impresoraElegida() {
   return QPrinterInfo::defaultPrinterName();
 }
 
+namespace {
+// The printer a test's answerer picks in place of the dialog; none when it
+// cancels or names a printer that is not installed.
+std::optional<QString> impresoraContestada(const QString &titulo) {
+  Cuadro c;
+  c.titulo = titulo;
+  c.texto = impresorasInstaladas().join('\n');
+  c.pideTexto = true;
+  c.eligeImpresora = true;
+  c.valorInicial = impresoraElegida();
+  const Contestacion r = contestar(c);
+  if (r.respuesta == Respuesta::Cancelar || !impresorasInstaladas().contains(r.texto))
+    return std::nullopt;
+  return r.texto;
+}
+} // namespace
+
 bool elegirImpresora(QWidget *padre, const QString &titulo, const QString &aceptar) {
   if (hayContestador()) {
-    Cuadro c;
-    c.titulo = titulo;
-    c.texto = impresorasInstaladas().join('\n');
-    c.pideTexto = true;
-    c.eligeImpresora = true;
-    c.valorInicial = impresoraElegida();
-    const Contestacion r = contestar(c);
-    if (r.respuesta == Respuesta::Cancelar || !impresorasInstaladas().contains(r.texto))
-      return false;
-    elegida() = r.texto;
-    return true;
+    const std::optional<QString> r = impresoraContestada(titulo);
+    if (r)
+      elegida() = *r;
+    return r.has_value();
   }
   QPrinter impresora;
   if (!impresoraElegida().isEmpty())
@@ -110,16 +121,10 @@ bool dialogoImprimir(QWidget *padre, QPrinter &p, int paginas) {
   if (!usarImpresoraElegida(p))
     return false;
   if (hayContestador()) {
-    Cuadro c;
-    c.texto = impresorasInstaladas().join('\n');
-    c.pideTexto = true;
-    c.eligeImpresora = true;
-    c.valorInicial = impresoraElegida();
-    const Contestacion r = contestar(c);
-    if (r.respuesta == Respuesta::Cancelar || !impresorasInstaladas().contains(r.texto))
-      return false;
-    usar(p, r.texto);
-    return true;
+    const std::optional<QString> r = impresoraContestada(QString());
+    if (r)
+      usar(p, *r);
+    return r.has_value();
   }
   QPrintDialog d(&p, padre);
   d.setMinMax(1, std::max(1, paginas));
