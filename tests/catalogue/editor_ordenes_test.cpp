@@ -3,6 +3,7 @@
 #include "editor.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 
 #include "platform/ui/cambios.h"
 #include "platform/ui/pitido.h"
@@ -348,4 +349,32 @@ TEST(EditorOrdenes, IntroAvanzaYEscCierraSalvoEnValoracionContenidoEIdioma) {
   EXPECT_FALSE(s.editor());
   EXPECT_TRUE(s.cuadros.vistos.isEmpty());
   EXPECT_EQ(s.codigo("SELECT count(*) FROM LIBROS"), filas);
+}
+
+// On the references tab the enabled look-up button is the window's default:
+// Enter runs it instead of moving on. Browsing hides the unlink button.
+TEST(EditorOrdenes, IntroEnReferenciasBuscaYMoverOcultaDesvincular) {
+  Editor s;
+  const qint64 n = s.codigo("SELECT MIN(NULI) FROM LIBROS");
+  IntroLibros *e = modificar(s, n);
+  ASSERT_TRUE(e);
+  e->TabStrip1->setCurrentIndex(3);
+  ASSERT_TRUE(visto(e->BtnBuscar));
+  e->Text1->setFocus();
+  QSignalSpy buscar(e->BtnBuscar, &QPushButton::clicked);
+  e->BtnBuscar->setEnabled(false);
+  QTest::keyClick(e->Text1, Qt::Key_Return);
+  EXPECT_TRUE(buscar.isEmpty()) << "disabled: Enter moves on";
+  EXPECT_NE(e->focusWidget(), e->Text1);
+  e->Text1->setFocus();
+  e->BtnBuscar->setEnabled(true);
+  QTest::keyClick(e->Text1, Qt::Key_Return);
+  EXPECT_EQ(buscar.size(), 1);
+  EXPECT_EQ(e->focusWidget(), e->Text1);
+
+  for (QPushButton *b : {e->BtnSiguiente, e->BtnAnterior}) {
+    e->BtnEliminarR->show();
+    b->click();
+    EXPECT_FALSE(visto(e->BtnEliminarR)) << b->objectName().toStdString();
+  }
 }
