@@ -12,6 +12,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/pitido.h"
 #include "shared/Calendar2.h"
 #include "shared/textos.h"
 
@@ -270,7 +271,10 @@ void IntroLibros::construir() {
   connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
   connect(Combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
   connect(TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
-  connect(BtnSalir, &QPushButton::clicked, this, &QWidget::close);
+  connect(BtnSalir, &QPushButton::clicked, this, [this] { BtnSalir_Click(); });
+  connect(BtnAnterior, &QPushButton::clicked, this, [this] { BtnAnterior_Click(); });
+  connect(BtnSiguiente, &QPushButton::clicked, this, [this] { BtnSiguiente_Click(); });
+  connect(BtnOtroLibro, &QPushButton::clicked, this, [this] { BtnOtroLibro_Click(); });
   connect(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptar_Click(); });
   for (int g = 1; g <= 4; ++g) {
     // Only typing that empties the box hides the save; a choice from the list,
@@ -282,7 +286,6 @@ void IntroLibros::construir() {
     });
   }
   for (int i = 0; i < 26; ++i) {
-    connect(Text[i], &QLineEdit::textEdited, this, [this] { HayCambios = true; });
     Text[i]->installEventFilter(this);
   }
   // A registration number is a whole number: a sign, a decimal point or a
@@ -290,8 +293,17 @@ void IntroLibros::construir() {
   Text[0]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")),
                                                         Text[0]));
   Label2->hide();
-  Idioma->installEventFilter(this);
-  Formato->installEventFilter(this);
+  // The window sees Enter and Esc before any of its controls.
+  for (QWidget *w : findChildren<QWidget *>()) {
+    w->installEventFilter(this);
+    // Enter never presses a button by itself: it moves on.
+    if (auto *b = qobject_cast<QPushButton *>(w))
+      b->setAutoDefault(false);
+  }
+  QList<QWidget *> vigilados{Text.begin(), Text.end()};
+  vigilados << Text26 << Combo1 << Combo2 << Publico << Idioma << Formato << Fotografia << Sonido
+            << Genero[1] << Genero[2] << Genero[3] << Genero[4] << ChDesi;
+  cambios_.vigilar(vigilados);
 }
 
 // A new document must name a language and, where it has one, a format, but
@@ -305,6 +317,11 @@ void IntroLibros::exigirLista(QComboBox *c, int mensaje) {
 }
 
 bool IntroLibros::eventFilter(QObject *o, QEvent *e) {
+  // Only the focused control's own key: one it let pass climbs through its
+  // frames to the window.
+  if (e->type() == QEvent::KeyPress && o == focusWidget() &&
+      teclaDeVentana(o, static_cast<QKeyEvent *>(e)))
+    return true;
   if ((o == Idioma || o == Formato) && e->type() == QEvent::FocusOut) {
     const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
     if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
@@ -413,8 +430,7 @@ void IntroLibros::Text_KeyDown(int i, int tecla) {
 void IntroLibros::Text_Click(int i) {
   if (i != 10)
     return;
-  if (Calendar2::Elegir(app_, Text[10]))
-    HayCambios = true;
+  Calendar2::Elegir(app_, Text[10]);
 }
 
 void IntroLibros::AbrirAdaptacion() {
@@ -450,9 +466,10 @@ void IntroLibros::rotular() {
 
 void IntroLibros::Form_Load() {
   modo_ = app_.estado.ModoIntro;
-  HayCambios = false;
   activar(kPrincipal, false);
-  app_.ventanas().ventana(QLatin1String(kAdaptacion)); // loaded, not shown
+  // Loaded, not shown; its boxes are part of the document.
+  if (auto *a = qobject_cast<frmAdaptacion *>(app_.ventanas().ventana(QLatin1String(kAdaptacion))))
+    cambios_.vigilar({a->Text1, a->Text2});
   ui::colocar(this);
   rotular();
   {
@@ -464,6 +481,7 @@ void IntroLibros::Form_Load() {
     cargarIntro();
   else if (modo_ == QLatin1String("Modif"))
     cargarModif();
+  cambios_.fijar();
 }
 
 void IntroLibros::llenarGeneros() {
@@ -845,9 +863,9 @@ bool IntroLibros::BtnAceptar_Click() {
       });
   switch (r.estado) {
   case catalogo::Resultado::Hecho:
-    HayCambios = false;
     if (modo_ == QLatin1String("Modif")) {
       Text[7]->setText(r.adaptacion);
+      cambios_.fijar();
       return true;
     }
     // The new document is stored: its title area is closed until another
@@ -859,6 +877,7 @@ bool IntroLibros::BtnAceptar_Click() {
     BtnOtroLibro->setEnabled(true);
     BtnReferenciar->setEnabled(true);
     BtnAceptar->setEnabled(false);
+    cambios_.fijar();
     return true;
   case catalogo::Resultado::Propuesto:
     Text[0]->setText(QString::number(r.numero));
@@ -882,6 +901,116 @@ bool IntroLibros::BtnAceptar_Click() {
       Text[10]->setSelection(0, 20);
   }
   return false;
+}
+
+void IntroLibros::BtnAnterior_Click() {
+  mover(false);
+}
+
+void IntroLibros::BtnSiguiente_Click() {
+  mover(true);
+}
+
+// A document left unchanged is not written again, and one whose save was
+// refused stays on screen with what was typed.
+void IntroLibros::mover(bool adelante) {
+  if (HayCambios() && !BtnAceptar_Click())
+    return;
+  db::Tabla &libros = app_.tablas().LIBROS;
+  if (adelante)
+    libros.MoveNext();
+  else
+    libros.MovePrevious();
+  if (adelante ? libros.Eof() : libros.Bof()) {
+    ui::pitido();
+    if (adelante)
+      libros.MoveLast();
+    else
+      libros.MoveFirst();
+    ui::mensaje(this, msg(402), windowTitle(), ui::Icono::Critico);
+  } else {
+    AsignarLibro();
+    cambios_.fijar();
+  }
+  BtnEliminarR->hide();
+}
+
+bool IntroLibros::preguntarGuardar() {
+  if (!HayCambios())
+    return true;
+  if (ui::mensaje(this, msg(898), windowTitle(), ui::Icono::Pregunta, ui::Botones::SiNo) !=
+      ui::Respuesta::Si)
+    return true;
+  return BtnAceptar_Click();
+}
+
+void IntroLibros::BtnOtroLibro_Click() {
+  if (!preguntarGuardar())
+    return;
+  if (modo_ != QLatin1String("Intro")) {
+    close();
+    return;
+  }
+  // The next new document keeps every other box as its template.
+  TabStrip1->setCurrentIndex(0);
+  Text[0]->setText(QString::number(catalogo::numeroRegistro(texto(0)) + 1));
+  BtnAceptar->setEnabled(true);
+  BtnOtroLibro->setEnabled(false);
+  BtnReferenciar->setEnabled(false);
+  Text[7]->setText(QStringLiteral("N"));
+  Text26->clear();
+  TabStrip1->setEnabled(true);
+  Frame1[0]->setEnabled(true);
+  Text[1]->setEnabled(true);
+  Text[1]->setFocus();
+  cambios_.fijar();
+}
+
+void IntroLibros::BtnSalir_Click() {
+  if (preguntarGuardar())
+    close();
+}
+
+bool IntroLibros::teclaDeVentana(QObject *o, QKeyEvent *k) {
+  const int tecla = k->key();
+  const bool intro = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+  if (!intro && tecla != Qt::Key_Escape)
+    return false;
+  auto *w = qobject_cast<QWidget *>(o);
+  if (!w || w->window() != this)
+    return false;
+  // The valuation, the contents and the language take both keys themselves.
+  for (QWidget *propia : {static_cast<QWidget *>(Text[14]), static_cast<QWidget *>(Text26),
+                          static_cast<QWidget *>(Idioma)})
+    if (w == propia || propia->isAncestorOf(w))
+      return false;
+  if (!intro) {
+    close();
+    return true;
+  }
+  if (BtnBuscar->isVisible() && BtnBuscar->isEnabled())
+    BtnBuscar->click();
+  else
+    focusNextChild();
+  return true;
+}
+
+// Enter and Esc that reach the window itself: from the valuation, contents
+// or language box they end here; sent to the window, they act as anywhere.
+void IntroLibros::keyPressEvent(QKeyEvent *e) {
+  switch (e->key()) {
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+  case Qt::Key_Escape:
+    e->accept();
+    if (QWidget *f = focusWidget(); f && f->window() == this)
+      teclaDeVentana(f, e);
+    else
+      teclaDeVentana(this, e);
+    return;
+  default:
+    QDialog::keyPressEvent(e);
+  }
 }
 
 void IntroLibros::reject() {

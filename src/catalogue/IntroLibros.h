@@ -5,6 +5,8 @@
 // The window lays itself out for the document's type (catalogo::ColocarForm),
 // shows a stored document through catalogo::fichaDe, and lives with its hidden
 // adaptation window frmAdaptacion.
+#include "platform/ui/cambios.h"
+
 #include <QDialog>
 #include <array>
 
@@ -48,7 +50,9 @@ public:
 
   int TipoActual = 0;
   int GeneroActivo = 2;
-  bool HayCambios = false;
+  // The values differ from those loaded or last saved (a new document's
+  // defaults included).
+  bool HayCambios() const { return cambios_.hay(); }
 
   // The text of box Text(i), 0 to 26.
   QString texto(int i) const;
@@ -64,6 +68,12 @@ public:
   void TabStrip1_Click();
   // The save: true when the document was stored.
   bool BtnAceptar_Click();
+  // The browse buttons: saves a changed document, then shows its neighbour
+  // in registration-number order; at either end beeps and says so.
+  void BtnAnterior_Click();
+  void BtnSiguiente_Click();
+  void BtnOtroLibro_Click();
+  void BtnSalir_Click();
   // What the save reads of the window.
   catalogo::Valores valores() const;
 
@@ -79,6 +89,7 @@ public:
 protected:
   void closeEvent(QCloseEvent *e) override;
   bool eventFilter(QObject *o, QEvent *e) override;
+  void keyPressEvent(QKeyEvent *e) override;
   void reject() override;
 
 private:
@@ -100,8 +111,14 @@ private:
   void activar(const char *ventana, bool si);
   void exigirLista(QComboBox *c, int mensaje);
   QString msg(int n) const;
+  void mover(bool adelante);
+  // Asks 898 when there are changes; false when a save was asked for and refused.
+  bool preguntarGuardar();
+  // Enter and Esc, seen before the focused control; false when the control takes them.
+  bool teclaDeVentana(QObject *o, QKeyEvent *k);
 
   Aplicacion &app_;
   QString modo_;
   bool descargada_ = false;
+  ui::Cambios cambios_;
 };

@@ -252,7 +252,7 @@ TEST(EditorReglas, FechaElegidaEnElCalendarioCuentaComoCambio) {
   IntroLibros *e = s.abrirIntro();
   ASSERT_TRUE(e);
   ASSERT_EQ(e->texto(10), "10/3/2024");
-  e->HayCambios = false;
+  EXPECT_FALSE(e->HayCambios());
   QTimer::singleShot(0, [] {
     auto *c = qobject_cast<Calendar2 *>(QApplication::activeModalWidget());
     ASSERT_TRUE(c);
@@ -262,7 +262,7 @@ TEST(EditorReglas, FechaElegidaEnElCalendarioCuentaComoCambio) {
   });
   QTest::mouseClick(e->Text[10], Qt::LeftButton);
   EXPECT_EQ(e->texto(10), "20/3/2024");
-  EXPECT_TRUE(e->HayCambios);
+  EXPECT_TRUE(e->HayCambios());
   cerrar(e);
 }
 
