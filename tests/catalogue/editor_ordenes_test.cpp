@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTableWidget>
 
+#include "authority/CineGene.h"
 #include "platform/ui/cambios.h"
 #include "platform/ui/pitido.h"
 
@@ -377,4 +379,38 @@ TEST(EditorOrdenes, IntroEnReferenciasBuscaYMoverOcultaDesvincular) {
     b->click();
     EXPECT_FALSE(visto(e->BtnEliminarR)) << b->objectName().toStdString();
   }
+}
+
+// The class the registered CDU picker writes back counts as a change, so the
+// next document is not reached before it is stored.
+TEST(EditorOrdenes, ClaseDelSelectorSeGuardaAlPasarAlSiguiente) {
+  Editor s;
+  const qint64 menor = s.codigo("SELECT MIN(NULI) FROM LIBROS");
+  IntroLibros *e = modificar(s, menor);
+  ASSERT_TRUE(e);
+  const QString antes = e->texto(12);
+  QTest::keyClick(e->Text[12], Qt::Key_F2);
+  auto *cdu = qobject_cast<CineGene *>(s.app().ventanas().abierta("CineGene"));
+  ASSERT_TRUE(cdu) << "CineGene no está registrada";
+  cdu->Text1->clear();
+  QTest::keyClicks(cdu->Text1, "L");
+  QTest::keyClick(cdu->Text1, Qt::Key_Return);
+  int fila = -1;
+  for (int f = cdu->Flex->rowCount() - 1; f >= 0 && fila < 0; --f) {
+    bool suya = false;
+    for (int k = 0; k < cdu->Flex->columnCount(); ++k)
+      if (QTableWidgetItem *it = cdu->Flex->item(f, k); it && it->text().trimmed() == antes.trimmed())
+        suya = true;
+    if (!suya)
+      fila = f;
+  }
+  ASSERT_GE(fila, 0) << "el selector no lista ninguna otra clase";
+  cdu->Flex_Click(fila);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const QString clase = e->texto(12);
+  ASSERT_NE(clase, antes);
+  EXPECT_TRUE(e->isEnabled());
+  EXPECT_TRUE(e->HayCambios());
+  e->BtnSiguiente->click();
+  EXPECT_EQ(s.c().escalar("SELECT NUCO FROM LIBROS WHERE NULI = ?", {menor}).toString(), clase);
 }
