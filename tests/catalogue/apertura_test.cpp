@@ -9,22 +9,7 @@ using prueba::visto;
 
 namespace {
 
-// A LIBROS row from "FIELD=value|..." pairs.
-void documento(db::Conexion &c, qint64 nuli, int tipo, const QString &campos = {}) {
-  QStringList nombres{"NULI", "TIPO"};
-  QVariantList valores{nuli, tipo};
-  for (const QString &par : campos.split('|', Qt::SkipEmptyParts)) {
-    const qsizetype i = par.indexOf('=');
-    nombres << par.left(i);
-    valores << par.mid(i + 1);
-  }
-  QStringList marcas;
-  for (qsizetype i = 0; i < nombres.size(); ++i)
-    marcas << QStringLiteral("?%1").arg(i + 1);
-  c.Execute(QStringLiteral("INSERT INTO LIBROS (%1) VALUES (%2)")
-                .arg(nombres.join(','), marcas.join(',')),
-            valores);
-}
+using prueba::documento;
 
 TEST(AbrirEditor, CatalogoVacioProponeElUnoHoyYLiteratura) {
   Editor s(prueba::sesion(false));

@@ -24,6 +24,24 @@
 
 namespace prueba {
 
+// A LIBROS row from "FIELD=value|..." pairs, the rest left to the defaults.
+inline void documento(db::Conexion &c, qint64 nuli, int tipo, const QString &campos = {}) {
+  QStringList nombres{"NULI", "TIPO"};
+  QVariantList valores{nuli, tipo};
+  for (const QString &par : campos.split('|', Qt::SkipEmptyParts)) {
+    const qsizetype i = par.indexOf('=');
+    nombres << par.left(i);
+    valores << par.mid(i + 1);
+  }
+  QStringList marcas;
+  for (qsizetype i = 0; i < nombres.size(); ++i)
+    marcas << QStringLiteral("?%1").arg(i + 1);
+  c.Execute(QStringLiteral("INSERT INTO LIBROS (%1) VALUES (%2)")
+                .arg(nombres.join(','), marcas.join(',')),
+            valores);
+}
+
+
 inline prueba::OpcionesSesion sesion(bool demo = true, int idioma = 1) {
   prueba::OpcionesSesion o;
   o.app.demo = demo;
