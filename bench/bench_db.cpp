@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include "biblioteca.h"
 #include "cocientes.h"
 
 #include <benchmark/benchmark.h>
@@ -15,38 +16,17 @@
 
 namespace {
 
-constexpr int kDocumentos = 100000, kSocios = 5000, kHistorial = 1000000;
+using banco::kDocumentos;
+using banco::kHistorial;
+using banco::kSocios;
 
-struct Biblioteca {
-  QTemporaryDir dir;
-  db::Conexion c;
-  Biblioteca() {
-    c.abrir(dir.filePath("QNT.MDB"), db::claveAleatoria(), dir.filePath("usuarios.mdb"),
-            db::claveAleatoria());
-    datos::migrar(c);
-    const QStringList palabras{"casa", "árbol", "niño", "canción", "río", "espíritus", "mar",
-                               "noche", "camión", "León", "ÁGUILA", "sol", "luna", "pájaro"};
-    std::mt19937 g(7);
-    c.BeginTrans();
-    for (int i = 1; i <= kDocumentos; ++i) {
-      QString t = palabras[g() % palabras.size()] + ' ' + palabras[g() % palabras.size()] + ' ' +
-                  QString::number(i);
-      c.Execute("INSERT INTO LIBROS (NULI, TITU, TIPO) VALUES (?, ?, 0)", {i, t});
-    }
-    for (int i = 1; i <= kSocios; ++i)
-      c.Execute("INSERT INTO SOCIOS (NUSO, NOMB, APEL) VALUES (?, ?, ?)",
-                {i, "Nombre", QStringLiteral("Apellido %1").arg(i)});
-    for (int i = 0; i < kHistorial; ++i)
-      c.Execute("INSERT INTO ARCHPRES (NULI, NUSO, FEPE, FEDE) VALUES (?, ?, '2024-01-01', "
-                "'2024-01-15')",
-                {int(g() % kDocumentos) + 1, int(g() % kSocios) + 1});
-    c.CommitTrans();
-  }
+struct Enlace {
+  db::Conexion &c = banco::biblioteca().app.conexion();
 };
 
-Biblioteca &biblioteca() {
-  static Biblioteca b;
-  return b;
+Enlace &biblioteca() {
+  static Enlace e;
+  return e;
 }
 
 int clave(int i) { return (i * 7919) % kDocumentos + 1; }

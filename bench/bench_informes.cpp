@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include "biblioteca.h"
 #include "cocientes.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int kDocumentos = 100000, kLista = 10000;
+constexpr int kLista = 10000;
 
 const char *kPlantilla = R"([informe]
 tabla = LIBROS
@@ -49,42 +50,11 @@ columna 46 : Título | {LIBROS.TITU}
 texto centro : {#pagina} / {#paginas}
 )";
 
+using banco::kDocumentos;
+
 struct Biblioteca {
-  QTemporaryDir dir, casa;
-  Aplicacion app{dir.path()};
+  Aplicacion &app = banco::biblioteca().app;
   Biblioteca() {
-    qputenv("HOME", casa.path().toUtf8());
-    app.fijarMensajes(Mensajes::integrada());
-    app.ajustes = Ajustes::porDefecto(1);
-    app.instalacion = Instalacion::crear(dir.path());
-    db::Conexion &c = app.conexion();
-    c.abrir(app.ruta(archivos::kPrincipal), app.instalacion.claves.principal,
-            app.ruta(archivos::kUsuarios), app.instalacion.claves.usuarios);
-    datos::migrar(c);
-    datos::cargarDatosIniciales(c);
-    const QStringList palabras{"casa",  "árbol",  "niño", "canción", "río", "espíritus", "mar",
-                               "noche", "camión", "León", "ÁGUILA",  "sol", "luna",      "pájaro"};
-    const QStringList autores{"García Lorca, Federico", "Machado, Antonio", "Pérez Galdós, Benito",
-                              "Cervantes Saavedra, Miguel de", "Bécquer, Gustavo Adolfo"};
-    std::mt19937 g(7);
-    c.BeginTrans();
-    for (int r = 1; r <= 200; ++r)
-      c.Execute("INSERT INTO REFERENC (NURE, REFE) VALUES (?, ?)",
-                {r, QStringLiteral("Materia %1").arg(r)});
-    for (int i = 1; i <= kDocumentos; ++i) {
-      const QString t = palabras[g() % palabras.size()] + ' ' + palabras[g() % palabras.size()] +
-                        ' ' + palabras[g() % palabras.size()] + ' ' + QString::number(i);
-      c.Execute("INSERT INTO LIBROS (NULI, TIPO, TITU, AUTO, NUCO, EDIT, CIUD, ANOP, SOLI, IDIO, "
-                "FORM, PUBL, "
-                "GENE, ADAP) VALUES (?, ?, ?, ?, ?, 'Cátedra', 'Madrid', '2005', ?, 501, 501, 501, "
-                "501, 'N')",
-                {i, int(g() % 3), t, autores[g() % autores.size()],
-                 QStringLiteral("82-%1").arg(g() % 100),
-                 QDate(2000, 1, 1).addDays(i % 9000).toString("yyyy-MM-dd")});
-      for (int k = 0; k < int(g() % 3); ++k)
-        c.Execute("INSERT INTO CL_REFE (NULI, NURE) VALUES (?, ?)", {i, int(g() % 200) + 1});
-    }
-    c.CommitTrans();
     QFile f(app.ruta("lista.rpt"));
     f.open(QIODevice::WriteOnly);
     f.write(kPlantilla);

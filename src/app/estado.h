@@ -26,6 +26,7 @@ struct Estado {
   QString IndiceCDUMateria;
   QString TextoSQL;
   QDate FechaDesde, FechaHasta;
+  QDate InicioPeriodo, FinPeriodo; // the period the last statistics or ranking covered
   int ContadorInformes = 0;
   int NumFormulas = 0;
   QString UsuarioActual;    // the signed-in user, empty before the login

@@ -12,6 +12,11 @@
 
 namespace {
 
+std::function<void(const EjecucionInforme &)> &registroInformes() {
+  static std::function<void(const EjecucionInforme &)> r;
+  return r;
+}
+
 // The sort fields a run can set: 0 to 5.
 constexpr int kCamposOrden = 6;
 
@@ -35,6 +40,10 @@ informes::VistaPrevia::Textos textosVista(const Aplicacion &app) {
 }
 
 } // namespace
+
+void fijarRegistroInformes(std::function<void(const EjecucionInforme &)> registro) {
+  registroInformes() = std::move(registro);
+}
 
 void ControlInforme::setFormula(int i, const QString &f) {
   if (i < 0)
@@ -76,6 +85,8 @@ bool ControlInforme::ejecutar() {
   pet.formulas = formulas_;
   pet.orden = orden_;
   pet.hoy = app_.hoy();
+  if (registroInformes())
+    registroInformes()(EjecucionInforme{pet, destino, archivoPdf});
   try {
     ui::Espera espera;
     if (nombre.isEmpty())

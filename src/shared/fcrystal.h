@@ -16,6 +16,7 @@
 // Values go into formulas only through informes::formulaTexto / literal, which
 // double every apostrophe. The engine reads through the application's open
 // connection; no database key is ever handed to it.
+#include "platform/informes/consulta_informe.h"
 #include "platform/informes/documento.h"
 #include "platform/informes/formula.h"
 #include "platform/vista/vista_previa.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -94,6 +96,16 @@ private:
   std::map<int, std::unique_ptr<ControlInforme>> cr1_;
   QList<QPointer<informes::VistaPrevia>> vistas_;
 };
+
+// What one run was asked for, as ControlInforme::ejecutar() starts it.
+struct EjecucionInforme {
+  informes::Peticion peticion;
+  int destino = ControlInforme::Ventana;
+  QString archivoPdf;
+};
+// Tests watch the runs through this hook; the program never sets it. An empty
+// function turns it off.
+void fijarRegistroInformes(std::function<void(const EjecucionInforme &)> registro);
 
 // The application's FCrystal, created through the window registry on first use.
 FCrystal &fcrystal(Aplicacion &app);

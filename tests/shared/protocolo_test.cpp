@@ -5,6 +5,7 @@
 #include "shared/fcrystal.h"
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
+#include "support/informes_grabados.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -70,6 +71,47 @@ TEST(ProtocoloInformes, CadaEjecucionUsaUnElementoNuevoSinRestosDeLaAnterior) {
   EXPECT_EQ(vistas[1]->windowTitle(), "sencilla.rpt");
   EXPECT_TRUE(vistas[0]->isVisible());
   EXPECT_TRUE(vistas[0]->documento().texto().startsWith("Uno\n6 Platero y yo"));
+}
+
+TEST(ProtocoloInformes, ElRegistroDePruebasRecibeCadaEjecucionConSusAjustes) {
+  prueba::AppTemporal a;
+  Aplicacion &app = a.app();
+  escribir(app, "sencilla.rpt", kSencilla);
+  const QString pdf = app.ruta("salida.pdf");
+  {
+    prueba::InformesGrabados grabados;
+    ControlInforme &cr = NuevoInforme(app);
+    cr.archivo = "/otra/carpeta/sencilla.rpt";
+    cr.titulo = "Título";
+    cr.seleccion = "{LIBROS.NULI} = 6";
+    cr.setFormula(1, "cabecera='Uno'");
+    cr.setOrden(0, "-{LIBROS.NULI}");
+    cr.destino = ControlInforme::Archivo;
+    cr.archivoPdf = pdf;
+    ASSERT_TRUE(cr.ejecutar());
+    prueba::Cuadros cuadros;
+    ControlInforme &falta = NuevoInforme(app);
+    falta.archivo = "noexiste.rpt";
+    EXPECT_FALSE(falta.ejecutar());
+
+    ASSERT_EQ(grabados.ejecuciones().size(), 2u);
+    const EjecucionInforme &e = grabados.ejecuciones()[0];
+    EXPECT_EQ(e.peticion.plantilla, app.ruta("sencilla.rpt"));
+    EXPECT_EQ(e.peticion.titulo, "Título");
+    EXPECT_EQ(e.peticion.seleccion, "{LIBROS.NULI} = 6");
+    EXPECT_EQ(e.peticion.formulas, (QStringList{"", "cabecera='Uno'"}));
+    EXPECT_EQ(e.peticion.orden, QStringList{"-{LIBROS.NULI}"});
+    EXPECT_EQ(e.peticion.hoy, app.hoy());
+    EXPECT_EQ(e.destino, ControlInforme::Archivo);
+    EXPECT_EQ(e.archivoPdf, pdf);
+    EXPECT_EQ(prueba::InformesGrabados::plantilla(grabados.ultima()), "noexiste.rpt");
+  }
+  // Once the recorder is gone a run goes on unwatched.
+  ControlInforme &cr = NuevoInforme(app);
+  cr.archivo = "sencilla.rpt";
+  cr.destino = ControlInforme::Archivo;
+  cr.archivoPdf = pdf;
+  EXPECT_TRUE(cr.ejecutar());
 }
 
 TEST(ProtocoloInformes, LimpiarInformeVaciaFormulasOrdenYArchivo) {
