@@ -1,0 +1,67 @@
+// Every template the program ships, loaded and laid out on the sample data
+// with no formula, selection or sort field from a window: a template that
+// names a missing table or field, or whose own formulas do not parse, fails
+// here before any window reaches it. A new template adds its row; a template
+// in the program folder without a row fails the last test.
+#include "platform/informes/informe.h"
+#include "support/app_temporal.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+// The shipped templates. `seleccion`: a selection the template needs to list
+// anything on the sample data (most need none).
+struct Plantilla {
+  const char *archivo;
+  const char *seleccion = "";
+};
+
+const Plantilla kPlantillas[] = {
+    {"CDUCasC.rpt"}, {"CDUCatC.rpt"},  {"CDUGalC.rpt"},  {"Fichados.rpt"},
+    {"Preaula.rpt"}, {"Reservas.rpt"}, {"califlis.rpt"}, {"cursolis.rpt"},
+    {"desidera.rpt"}, {"formalis.rpt"}, {"geneclis.rpt"}, {"genellis.rpt"},
+    {"genemlis.rpt"}, {"idiomlis.rpt"}, {"lSocio.rpt"},  {"pperilis.rpt"},
+    {"referlis.rpt"},
+};
+
+class Plantillas : public ::testing::TestWithParam<Plantilla> {};
+
+} // namespace
+
+TEST_P(Plantillas, SeCargaYSeMaquetaConLosDatosDeEjemplo) {
+  prueba::AppTemporal a(prueba::OpcionesApp{.demo = true});
+  Aplicacion &app = a.app();
+  const Plantilla &p = GetParam();
+  a.copiarDelPrograma(p.archivo);
+  informes::Peticion pet;
+  pet.plantilla = app.ruta(p.archivo);
+  pet.seleccion = QString::fromUtf8(p.seleccion);
+  pet.hoy = app.hoy();
+  try {
+    const informes::Documento d = informes::generar(app.conexion(), pet);
+    EXPECT_GE(d.paginas.size(), 1u);
+  } catch (const informes::Error &e) {
+    ADD_FAILURE() << p.archivo << ": " << e.texto().toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programa, Plantillas, ::testing::ValuesIn(kPlantillas),
+                         [](const auto &i) {
+                           return QString::fromUtf8(i.param.archivo)
+                               .replace('.', '_')
+                               .toStdString();
+                         });
+
+TEST(PlantillasDelPrograma, CadaPlantillaDeLaCarpetaTieneSuFila) {
+  std::set<QString> listadas;
+  for (const Plantilla &p : kPlantillas)
+    listadas.insert(QString::fromUtf8(p.archivo));
+  const QStringList enCarpeta =
+      QDir(QStringLiteral(NORVI_CARPETA_PROGRAMA)).entryList({"*.rpt"}, QDir::Files);
+  ASSERT_FALSE(enCarpeta.isEmpty());
+  for (const QString &f : enCarpeta)
+    EXPECT_TRUE(listadas.count(f)) << f.toStdString() << " no tiene fila en kPlantillas";
+}
