@@ -31,6 +31,16 @@ QStringList enlacesUnicos() {
   };
 }
 
+// Version 4: the consultation's author, title and class searches find a
+// prefix whatever its case and accents; these indexes let them seek.
+QStringList indicesPlegados() {
+  return {
+      "CREATE INDEX AutoresPlegados ON LIBROS (plegado(AUTO))",
+      "CREATE INDEX TitulosPlegados ON LIBROS (plegado(TITU))",
+      "CREATE INDEX MateriasPlegadas ON LIBROS (plegado(NUCO))",
+  };
+}
+
 // Append new steps at the end; never change a released one.
 const QList<Paso> &pasos() {
   static const QList<Paso> p{
@@ -40,6 +50,7 @@ const QList<Paso> &pasos() {
       // names are rebuilt in the new order, or a seek would miss their rows.
       {3, [] { return QStringList{QStringLiteral("REINDEX IDIOMA")}; },
        [] { return QStringList{QStringLiteral("REINDEX usuarios.Usuario")}; }},
+      {4, indicesPlegados, [] { return QStringList{}; }},
   };
   return p;
 }

@@ -61,6 +61,11 @@ const IndiceEsperado kIndices[] = {
     {"main", "LIBROS", "Tipo", "TIPO TITU", false},
     {"main", "LIBROS", "Adaptacion", "ADAP TITU", false},
     {"main", "LIBROS", "Publico", "PUBL TITU", false},
+    // Expression indexes: "expr" stands for the column; the test of the folded
+    // search checks what they index.
+    {"main", "LIBROS", "AutoresPlegados", "expr", false},
+    {"main", "LIBROS", "TitulosPlegados", "expr", false},
+    {"main", "LIBROS", "MateriasPlegadas", "expr", false},
     {"main", "CONTENIDO", "ContNuli", "NULI", true},
     {"main", "ADAPTACIONES", "AdapNuli", "NULI", true},
     {"main", "CL_REFE", "CLNuli", "NULI NURE", true},
@@ -145,7 +150,7 @@ TEST(Esquema, CadaIndiceConSuNombreSusColumnasYSuUnicidad) {
     db::Consulta q =
         b.c.consulta(QStringLiteral("PRAGMA %1.index_info(\"%2\")").arg(e.esquema, e.indice));
     for (; !q.Eof(); q.MoveNext())
-      cols << q.campo("name").toString();
+      cols << (q.campo("cid").toInt() == -2 ? QStringLiteral("expr") : q.campo("name").toString());
     EXPECT_EQ(cols, lista(e.columnas)) << e.indice;
     QVariant unico;
     QString tabla;
@@ -399,4 +404,33 @@ TEST(Esquema, IndicesDeNombresSeReconstruyenConLaEnieTrasLaN) {
   datos::migrar(b.c);
   EXPECT_EQ(hallados(), 2 * nombres.size());
   EXPECT_EQ(b.c.escalar("PRAGMA integrity_check").toString(), "ok");
+}
+
+// The consultation searches author, title and class by a prefix that ignores
+// case and accents: through the folded indexes it seeks instead of reading
+// every document, and finds every spelling of the prefix.
+TEST(Esquema, LaBusquedaPlegadaPorPrefijoUsaSuIndiceYHallaCadaGrafia) {
+  BaseMigrada b;
+  int n = 0;
+  for (const char *t : {"García Márquez", "GARCIA LORCA", "Garcia", "Garza", "Gárcia", "Peña",
+                        "Pena", "garcía"})
+    b.c.Execute("INSERT INTO LIBROS (NULI, AUTO, TITU, NUCO) VALUES (?, ?, ?, ?)",
+                {++n, QString::fromUtf8(t), QString::fromUtf8(t), QString::fromUtf8(t)});
+  for (const char *campo : {"AUTO", "TITU", "NUCO"}) {
+    const QString donde =
+        QStringLiteral("plegado(%1) >= ?1 AND plegado(%1) < ?1 || char(1114111)").arg(campo);
+    QStringList plan;
+    db::Consulta q = b.c.consulta("EXPLAIN QUERY PLAN SELECT NULI FROM LIBROS WHERE " + donde,
+                                  {db::plegado("garcia")});
+    for (; !q.Eof(); q.MoveNext())
+      plan << q.campo("detail").toString();
+    EXPECT_TRUE(plan.join(' ').contains("USING INDEX")) << campo << ": " << plan.join(' ').toStdString();
+    EXPECT_EQ(contar(b.c, "SELECT count(*) FROM LIBROS WHERE " + donde, {db::plegado("garcia")}), 5)
+        << campo;
+    // ñ is a letter of its own: "pena" does not find "Peña".
+    EXPECT_EQ(contar(b.c, "SELECT count(*) FROM LIBROS WHERE " + donde, {db::plegado("pena")}), 1)
+        << campo;
+  }
+  EXPECT_EQ(b.c.escalar("SELECT plegado(NULL) IS NULL").toInt(), 1);
+  EXPECT_EQ(b.c.escalar("SELECT plegado('Ñandú Árbol')").toString(), db::plegado("Ñandú Árbol"));
 }

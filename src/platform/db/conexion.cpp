@@ -39,6 +39,17 @@ void funcionLike(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
                               : 0);
 }
 
+// plegado(x): the text as the collation's first level sees it. Indexes on it
+// let a case- and accent-blind prefix search seek instead of scanning.
+void funcionPlegado(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+    return;
+  auto t = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+  const QByteArray r =
+      plegado(QString::fromUtf8(t ? t : "", sqlite3_value_bytes(argv[0]))).toUtf8();
+  sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
+
 void ejecutarSimple(sqlite3 *db, const char *sql) {
   char *err = nullptr;
   int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
@@ -200,6 +211,9 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
     const int fl = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "like", 2, fl, nullptr, funcionLike, nullptr, nullptr);
     sqlite3_create_function(db, "like", 3, fl, nullptr, funcionLike, nullptr, nullptr);
+    // Indexes use it: it must exist before any statement touches LIBROS.
+    sqlite3_create_function(db, "plegado", 1, fl, nullptr, funcionPlegado,
+                            nullptr, nullptr);
     // The key is bound, never spliced into the statement.
     sqlite3_stmt *at = nullptr;
     rc = sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS usuarios KEY ?2", -1, &at, nullptr);

@@ -15,6 +15,8 @@ constexpr int kFilas = 3000;
 void llenar(db::Conexion &c) {
   c.Execute("CREATE TABLE LIBROS (NULI INTEGER, TITU TEXT COLLATE IDIOMA)");
   c.Execute("CREATE UNIQUE INDEX Registro ON LIBROS (NULI)");
+  // An index on the program's own function: compaction and repair rebuild it.
+  c.Execute("CREATE INDEX TitulosPlegados ON LIBROS (plegado(TITU))");
   c.Execute("CREATE TABLE usuarios.USUARIOS (Usuario TEXT)");
   c.Execute("INSERT INTO usuarios.USUARIOS VALUES ('Administrador')");
   c.BeginTrans();
@@ -47,6 +49,11 @@ void comprobarIntacta(prueba::BaseTemporal &b) {
   EXPECT_EQ(b.c.escalar("SELECT count(*) FROM LIBROS").toInt(), kFilas / 2);
   EXPECT_EQ(b.c.escalar("SELECT sum(NULI) FROM LIBROS").toLongLong(), qint64(kFilas / 2) * (kFilas / 2));
   EXPECT_EQ(b.c.escalar("SELECT Usuario FROM usuarios.USUARIOS").toString(), "Administrador");
+  EXPECT_EQ(b.c.escalar("SELECT count(*) FROM LIBROS WHERE plegado(TITU) >= 'titulo 1' AND "
+                        "plegado(TITU) < 'titulo 2'")
+                .toInt(),
+            556) // odd numbers 1, 11-19, 101-199, 1001-1999
+      << "the folded index answers after the operation";
 }
 
 } // namespace
