@@ -37,6 +37,16 @@ std::optional<Socio> leer(db::Conexion &c, qint64 nuso) {
   return s;
 }
 
+QString direccion(const Socio &s) {
+  QStringList lineas;
+  if (!s.direNula)
+    lineas << s.DIRE;
+  if (!s.codiNulo)
+    lineas << s.CODI;
+  lineas << s.TELE << s.OBSE;
+  return lineas.join(QLatin1Char('\n'));
+}
+
 int prestamosActuales(db::Conexion &c, qint64 nuso) {
   return c.escalar("SELECT count(*) FROM ALUMNOS WHERE NUSO = ?", {nuso}).toInt();
 }

@@ -28,6 +28,10 @@ struct Socio {
 // The member with number nuso, or nothing when it is not on file.
 std::optional<Socio> leer(db::Conexion &c, qint64 nuso);
 
+// The lend window's address block: DIRE and CODI (each left out when Null),
+// TELE and OBSE, one a line; an empty text still gives its empty line.
+QString direccion(const Socio &s);
+
 // How many current loans (ALUMNOS rows) the member has; reservations do not count.
 int prestamosActuales(db::Conexion &c, qint64 nuso);
 

@@ -69,6 +69,10 @@ TEST(Socio, LeeLosNulosComoTalesYLasFechasVacias) {
   EXPECT_FALSE(s->BAJA.isValid());
   EXPECT_FALSE(s->SANC.isValid());
   EXPECT_FALSE(socios::leer(m.c, 2));
+  // The address block starts with the postcode when there is no address.
+  EXPECT_EQ(socios::direccion(*s), "28001\n600\n");
+  m.socio(3, "Eva", "Sanz");
+  EXPECT_EQ(socios::direccion(*socios::leer(m.c, 3)), "Calle Mayor 1\n28001\n600\n");
 }
 
 void crear(const QString &ruta) {
