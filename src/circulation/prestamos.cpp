@@ -190,10 +190,15 @@ Resultado devolver(Aplicacion &app, qint64 nuli, const db::Observador &obs) {
       return rehusar(app, 60);
     if (modoSancion(app)) {
       const QDate ganada = sancionGanada(app, p->FEDE);
-      const auto s = ganada.isValid() ? socios::leer(c, p->NUSO) : std::nullopt;
-      if (s) {
-        const QDate nueva = sancionTrasDevolver(s->SANC, ganada);
-        if (nueva != s->SANC) {
+      // Null when the member is gone, empty text when never sanctioned.
+      const QVariant sanc =
+          ganada.isValid()
+              ? c.escalar("SELECT coalesce(SANC, '') FROM SOCIOS WHERE NUSO = ?", {p->NUSO})
+              : QVariant();
+      if (!sanc.isNull()) {
+        const QDate antes = db::fecha(sanc);
+        const QDate nueva = sancionTrasDevolver(antes, ganada);
+        if (nueva != antes) {
           c.Execute("UPDATE SOCIOS SET SANC = ? WHERE NUSO = ?", {nueva, p->NUSO});
           paso(obs, "sancion");
         }
