@@ -3,7 +3,8 @@
 // library with 5,000 current loans and 1,000 reservations. The return runs in
 // sanction mode, so that it also writes the member's sanction date. Before the
 // runs, the query plans of the statements the two saves use are printed and
-// any full scan of ALUMNOS, ARCHPRES or SOCIOS is reported.
+// any full scan of ALUMNOS, ARCHPRES or SOCIOS is reported. Commits do not
+// wait for the disk on either side.
 #include "biblioteca.h"
 #include "circulation/prestamos.h"
 #include "cocientes.h"
@@ -26,6 +27,9 @@ int socio(int i) {
 }
 
 void prepararAjustes(const QDate &hoy) {
+  // The disk's sync at each commit is the same for both sides and, on a
+  // shared machine, varies far more than the work compared; left out.
+  app().conexion().Execute("PRAGMA synchronous = OFF");
   app().ajustes.DiasPrestamo = 15;
   app().ajustes.MultaEnDinero = "N";
   app().ajustes.MultaDiaria = 1;
@@ -61,7 +65,7 @@ void raw_prestar(benchmark::State &s) {
       preparar("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) VALUES (?, ?, ?, ?, ?)");
   int i = 0;
   for (auto _ : s) {
-    ejecutar("BEGIN");
+    ejecutar("BEGIN IMMEDIATE");
     sqlite3_bind_int(busca, 1, kDirectos + i);
     const bool prestado = sqlite3_step(busca) == SQLITE_ROW;
     sqlite3_reset(busca);
@@ -95,8 +99,7 @@ void ours_devolver(benchmark::State &s) {
 void raw_devolver(benchmark::State &s) {
   sqlite3_stmt *prestamo =
       preparar("SELECT NULI, NUSO, FEPE, FEDE, CURS FROM ALUMNOS WHERE NULI = ?");
-  sqlite3_stmt *sancion = preparar("SELECT NUSO, NOMB, APEL, DIRE, CODI, TELE, OBSE, BAJA, SANC "
-                                   "FROM SOCIOS WHERE NUSO = ?");
+  sqlite3_stmt *sancion = preparar("SELECT coalesce(SANC, '') FROM SOCIOS WHERE NUSO = ?");
   sqlite3_stmt *sancionar = preparar("UPDATE SOCIOS SET SANC = ? WHERE NUSO = ?");
   sqlite3_stmt *historial =
       preparar("INSERT INTO ARCHPRES (NULI, NUSO, CURS, FEPE, FEDE) VALUES (?, ?, ?, ?, ?)");
@@ -104,7 +107,7 @@ void raw_devolver(benchmark::State &s) {
   int i = 0;
   for (auto _ : s) {
     const int nuli = kDirectos + i;
-    ejecutar("BEGIN");
+    ejecutar("BEGIN IMMEDIATE");
     sqlite3_bind_int(prestamo, 1, nuli);
     if (sqlite3_step(prestamo) == SQLITE_ROW) {
       const int nuso = sqlite3_column_int(prestamo, 1);
