@@ -73,4 +73,27 @@ inline Biblioteca &biblioteca() {
   return b;
 }
 
+// Circulation: 5,000 current loans (documents 1 to 5,000, members in turn,
+// lent on 1/3/2024 and due 16/3/2024) and 1,000 reservations of lent
+// documents, added once to the library of this executable.
+constexpr int kPrestamos = 5000, kReservas = 1000;
+
+inline Biblioteca &bibliotecaConPrestamos() {
+  static Biblioteca &b = [] () -> Biblioteca & {
+    Biblioteca &b = biblioteca();
+    db::Conexion &c = b.app.conexion();
+    c.BeginTrans();
+    for (int i = 1; i <= kPrestamos; ++i)
+      c.Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) VALUES (?, ?, '2024-03-01', "
+                "'2024-03-16', '')",
+                {(i * 7) % kSocios + 1, i});
+    for (int i = 1; i <= kReservas; ++i)
+      c.Execute("INSERT INTO RESERVAS (NUSO, NULI, FEDE, CURS) VALUES (?, ?, '2024-03-20', '')",
+                {(i * 13) % kSocios + 1, (i * 5) % kPrestamos + 1});
+    c.CommitTrans();
+    return b;
+  }();
+  return b;
+}
+
 } // namespace banco

@@ -1,0 +1,283 @@
+#include "circulation/prestamos.h"
+
+#include "app/aplicacion.h"
+#include "catalogue/prestable.h"
+#include "circulation/multas.h"
+#include "members/socios.h"
+#include "platform/db/consulta.h"
+
+#include <sqlite3.h>
+
+namespace circulacion {
+
+namespace {
+
+void paso(const db::Observador &obs, const char *nombre) {
+  if (obs)
+    obs(nombre);
+}
+
+QString textoFecha(const QDate &d) {
+  return d.toString(QStringLiteral("d/M/yyyy"));
+}
+
+QVariant fechaONulo(const QDate &d) {
+  return d.isValid() ? QVariant(d) : QVariant();
+}
+
+Prestamo leerPrestamo(const db::Consulta &q) {
+  Prestamo p;
+  p.NULI = q.campo(0).toLongLong();
+  p.NUSO = q.campo(1).toLongLong();
+  p.FEPE = db::fecha(q.campo(2));
+  p.FEDE = db::fecha(q.campo(3));
+  p.CURS = q.campo(4).toString();
+  return p;
+}
+
+bool prestado(db::Conexion &c, qint64 nuli) {
+  return !c.escalar("SELECT 1 FROM ALUMNOS WHERE NULI = ?", {nuli}).isNull();
+}
+
+// The refusal a failed save gives: a second loan of one document that reached
+// the file's unique index says what the check before it would have said.
+Resultado fallo(const Aplicacion &app, const db::Error &e, bool esAlta) {
+  if (esAlta && (e.codigo() & 0xff) == SQLITE_CONSTRAINT)
+    return Resultado::rehusar(kYaPrestado, app.TextoMensaje(kYaPrestado));
+  return Resultado::fallar(e.texto());
+}
+
+// Runs `cuerpo` in one transaction, committed when it returns done and rolled
+// back otherwise (a refusal writes nothing).
+template <class F> Resultado enTransaccion(Aplicacion &app, bool esAlta, F cuerpo) {
+  try {
+    db::Transaccion t(app.conexion());
+    Resultado r = cuerpo(app.conexion());
+    if (r.hecho())
+      t.confirmar();
+    return r;
+  } catch (const db::Error &e) {
+    return fallo(app, e, esAlta);
+  }
+}
+
+Resultado rehusar(const Aplicacion &app, int n) {
+  return Resultado::rehusar(n, app.TextoMensaje(n));
+}
+
+// Adds a loan once the document is known to be free.
+Resultado alta(Aplicacion &app, db::Conexion &c, qint64 nuli, qint64 nuso, const QDate &vence,
+               const QString &curso, const db::Observador &obs) {
+  if (prestado(c, nuli))
+    return rehusar(app, kYaPrestado);
+  c.Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) VALUES (?, ?, ?, ?, ?)",
+            {nuso, nuli, app.hoy(), vence, curso});
+  paso(obs, "prestamo");
+  return Resultado::ok();
+}
+
+// Deletes the first reservation of the member for the document.
+int quitarReserva(db::Conexion &c, qint64 nuli, qint64 nuso) {
+  return c.Execute("DELETE FROM RESERVAS WHERE rowid = (SELECT rowid FROM RESERVAS "
+                   "WHERE NULI = ? AND NUSO = ? ORDER BY rowid LIMIT 1)",
+                   {nuli, nuso});
+}
+
+} // namespace
+
+std::optional<Prestamo> prestamoDe(db::Conexion &c, qint64 nuli) {
+  db::Consulta q =
+      c.consulta("SELECT NULI, NUSO, FEPE, FEDE, CURS FROM ALUMNOS WHERE NULI = ?", {nuli});
+  if (q.Eof())
+    return std::nullopt;
+  return leerPrestamo(q);
+}
+
+std::vector<Prestamo> prestamosDeSocio(db::Conexion &c, qint64 nuso) {
+  std::vector<Prestamo> v;
+  for (db::Consulta q = c.consulta(
+           "SELECT NULI, NUSO, FEPE, FEDE, CURS FROM ALUMNOS WHERE NUSO = ? ORDER BY rowid",
+           {nuso});
+       !q.Eof(); q.MoveNext())
+    v.push_back(leerPrestamo(q));
+  return v;
+}
+
+std::optional<Documento> documento(db::Conexion &c, qint64 nuli) {
+  db::Consulta q = c.consulta(
+      "SELECT NULI, TITU, TIT1, TORI, AUTO, AUT1, AUT2, NOTA, DESI FROM LIBROS WHERE NULI = ?",
+      {nuli});
+  if (q.Eof())
+    return std::nullopt;
+  Documento d;
+  d.NULI = q.campo(0).toLongLong();
+  d.TITU = q.campo(1).toString();
+  d.TIT1 = q.campo(2).toString();
+  d.TORI = q.campo(3).toString();
+  d.AUTO = q.campo(4).toString();
+  d.AUT1 = q.campo(5).toString();
+  d.AUT2 = q.campo(6).toString();
+  d.NOTA = q.campo(7);
+  d.DESI = q.campo(8);
+  return d;
+}
+
+QString autores(const Documento &d) {
+  QString t;
+  for (const QString &a : {d.AUTO, d.AUT1, d.AUT2})
+    if (!a.isEmpty())
+      t += a + QStringLiteral(". ");
+  return t;
+}
+
+std::vector<Reserva> reservasDe(Aplicacion &app, qint64 nuli) {
+  std::vector<Reserva> v;
+  db::Conexion &c = app.conexion();
+  for (db::Consulta q =
+           c.consulta("SELECT R.NUSO, R.CURS, R.FEDE, S.APEL, S.NOMB, S.NUSO FROM RESERVAS R "
+                      "LEFT JOIN SOCIOS S ON S.NUSO = R.NUSO WHERE R.NULI = ? ORDER BY R.rowid",
+                      {nuli});
+       !q.Eof(); q.MoveNext()) {
+    Reserva r;
+    r.NUSO = q.campo(0).toLongLong();
+    r.CURS = q.campo(1).toString();
+    r.FEDE = db::fecha(q.campo(2));
+    if (q.campo(5).isNull()) {
+      r.APEL = app.TextoMensaje(kYaNoExiste);
+    } else {
+      r.APEL = q.campo(3).toString();
+      r.NOMB = q.campo(4).toString();
+    }
+    v.push_back(r);
+  }
+  return v;
+}
+
+bool tieneReservas(db::Conexion &c, qint64 nuli) {
+  return !c.escalar("SELECT 1 FROM RESERVAS WHERE NULI = ?", {nuli}).isNull();
+}
+
+QDate vencimientoPropuesto(const Aplicacion &app) {
+  return app.hoy().addDays(app.ajustes.DiasPrestamo);
+}
+
+QString textoFechaPosterior(const Aplicacion &app) {
+  return app.TextoMensaje(530) + textoFecha(app.hoy());
+}
+
+Resultado prestar(Aplicacion &app, qint64 nuli, qint64 nuso, const QDate &vence,
+                  const QString &curso, const db::Observador &obs) {
+  if (!vence.isValid() || vence < app.hoy())
+    return Resultado::rehusar(530, textoFechaPosterior(app));
+  return enTransaccion(
+      app, true, [&](db::Conexion &c) { return alta(app, c, nuli, nuso, vence, curso, obs); });
+}
+
+Resultado reservar(Aplicacion &app, qint64 nuli, qint64 nuso, const QDate &fecha,
+                   const QString &curso, const db::Observador &obs) {
+  return enTransaccion(app, false, [&](db::Conexion &c) {
+    c.Execute("INSERT INTO RESERVAS (NUSO, NULI, FEDE, CURS) VALUES (?, ?, ?, ?)",
+              {nuso, nuli, fechaONulo(fecha), curso});
+    paso(obs, "reserva");
+    return Resultado::ok();
+  });
+}
+
+Resultado devolver(Aplicacion &app, qint64 nuli, const db::Observador &obs) {
+  return enTransaccion(app, false, [&](db::Conexion &c) {
+    const auto p = prestamoDe(c, nuli);
+    if (!p)
+      return rehusar(app, 60);
+    if (modoSancion(app)) {
+      const QDate ganada = sancionGanada(app, p->FEDE);
+      // Null when the member is gone, empty text when never sanctioned.
+      const QVariant sanc =
+          ganada.isValid()
+              ? c.escalar("SELECT coalesce(SANC, '') FROM SOCIOS WHERE NUSO = ?", {p->NUSO})
+              : QVariant();
+      if (!sanc.isNull()) {
+        const QDate antes = db::fecha(sanc);
+        const QDate nueva = sancionTrasDevolver(antes, ganada);
+        if (nueva != antes) {
+          c.Execute("UPDATE SOCIOS SET SANC = ? WHERE NUSO = ?", {nueva, p->NUSO});
+          paso(obs, "sancion");
+        }
+      }
+    }
+    const bool colegio = app.ajustes.EsColegio == QLatin1String("S");
+    c.Execute("INSERT INTO ARCHPRES (NULI, NUSO, CURS, FEPE, FEDE) VALUES (?, ?, ?, ?, ?)",
+              {p->NULI, p->NUSO, colegio ? p->CURS : QString(QLatin1String("")),
+               fechaONulo(p->FEPE), app.hoy()});
+    paso(obs, "historial");
+    c.Execute("DELETE FROM ALUMNOS WHERE NULI = ?", {nuli});
+    paso(obs, "baja");
+    return Resultado::ok();
+  });
+}
+
+Resultado renovar(Aplicacion &app, qint64 nuli, const QDate &vence, const db::Observador &obs) {
+  if (!vence.isValid() || vence < app.hoy())
+    return Resultado::rehusar(530, textoFechaPosterior(app));
+  return enTransaccion(app, false, [&](db::Conexion &c) {
+    if (c.Execute("UPDATE ALUMNOS SET FEDE = ? WHERE NULI = ?", {vence, nuli}) == 0)
+      return rehusar(app, 60);
+    paso(obs, "renovacion");
+    return Resultado::ok();
+  });
+}
+
+Resultado renovarRapido(Aplicacion &app, qint64 nuli, const db::Observador &obs) {
+  return enTransaccion(app, false, [&](db::Conexion &c) {
+    if (c.Execute("UPDATE ALUMNOS SET FEDE = ?, FEPE = ? WHERE NULI = ?",
+                  {vencimientoPropuesto(app), app.hoy(), nuli}) == 0)
+      return rehusar(app, 60);
+    paso(obs, "renovacion");
+    return Resultado::ok();
+  });
+}
+
+Resultado prestarReservado(Aplicacion &app, qint64 nuli, qint64 nuso, const QString &curso,
+                           const db::Observador &obs) {
+  return enTransaccion(app, true, [&](db::Conexion &c) {
+    Resultado r = alta(app, c, nuli, nuso, vencimientoPropuesto(app), curso, obs);
+    if (!r.hecho())
+      return r;
+    quitarReserva(c, nuli, nuso);
+    paso(obs, "reserva");
+    return r;
+  });
+}
+
+Resultado borrarReserva(Aplicacion &app, qint64 nuli, qint64 nuso, const db::Observador &obs) {
+  return enTransaccion(app, false, [&](db::Conexion &c) {
+    if (quitarReserva(c, nuli, nuso) == 0)
+      return rehusar(app, kYaNoExiste);
+    paso(obs, "reserva");
+    return Resultado::ok();
+  });
+}
+
+Resultado prestarRapido(Aplicacion &app, qint64 nuli, qint64 nuso, const db::Observador &obs) {
+  return enTransaccion(app, true, [&](db::Conexion &c) {
+    if (prestado(c, nuli))
+      return rehusar(app, kYaPrestado);
+    const auto d = documento(c, nuli);
+    if (!d)
+      return rehusar(app, 60);
+    if (!catalogo::prestable(d->NOTA, d->DESI))
+      return rehusar(app, 73);
+    return alta(app, c, nuli, nuso, vencimientoPropuesto(app), QString(QLatin1String("")), obs);
+  });
+}
+
+Resultado repararVencimiento(Aplicacion &app, qint64 nuli) {
+  return enTransaccion(app, false, [&](db::Conexion &c) {
+    const auto p = prestamoDe(c, nuli);
+    if (p && !p->FEDE.isValid() && p->FEPE.isValid())
+      c.Execute("UPDATE ALUMNOS SET FEDE = ? WHERE NULI = ?",
+                {p->FEPE.addDays(app.ajustes.DiasPrestamo), nuli});
+    return Resultado::ok();
+  });
+}
+
+} // namespace circulacion

@@ -1,0 +1,107 @@
+#include "members/socios.h"
+
+#include "app/aplicacion.h"
+#include "platform/db/consulta.h"
+#include "shared/imagenes.h"
+
+namespace socios {
+
+namespace {
+
+QString carpetaFotos(const Aplicacion &app) {
+  return app.ruta(QStringLiteral("Socios"));
+}
+
+} // namespace
+
+std::optional<Socio> leer(db::Conexion &c, qint64 nuso) {
+  db::Consulta q = c.consulta(
+      "SELECT NUSO, NOMB, APEL, DIRE, CODI, TELE, OBSE, BAJA, SANC FROM SOCIOS WHERE NUSO = ?",
+      {nuso});
+  if (q.Eof())
+    return std::nullopt;
+  Socio s;
+  s.NUSO = q.campo(0).toLongLong();
+  s.NOMB = q.campo(1).toString();
+  s.APEL = q.campo(2).toString();
+  s.DIRE = q.campo(3).toString();
+  s.CODI = q.campo(4).toString();
+  s.TELE = q.campo(5).toString();
+  s.OBSE = q.campo(6).toString();
+  s.nombNulo = q.campo(1).isNull();
+  s.apelNulo = q.campo(2).isNull();
+  s.direNula = q.campo(3).isNull();
+  s.codiNulo = q.campo(4).isNull();
+  s.BAJA = db::fecha(q.campo(7));
+  s.SANC = db::fecha(q.campo(8));
+  return s;
+}
+
+QString direccion(const Socio &s) {
+  QStringList lineas;
+  if (!s.direNula)
+    lineas << s.DIRE;
+  if (!s.codiNulo)
+    lineas << s.CODI;
+  lineas << s.TELE << s.OBSE;
+  return lineas.join(QLatin1Char('\n'));
+}
+
+int prestamosActuales(db::Conexion &c, qint64 nuso) {
+  return c.escalar("SELECT count(*) FROM ALUMNOS WHERE NUSO = ?", {nuso}).toInt();
+}
+
+std::optional<Aviso> avisoPrestamo(Aplicacion &app, qint64 nuso) {
+  db::Conexion &c = app.conexion();
+  const auto s = leer(c, nuso);
+  if (!s)
+    return std::nullopt;
+  const QDate hoy = app.hoy();
+  Aviso a;
+  a.prestamos = 1 + prestamosActuales(c, nuso);
+  if (a.prestamos > app.ajustes.LibrosPrestan)
+    a.codigo += 1;
+  if (s->BAJA.isValid() && s->BAJA <= hoy)
+    a.codigo += 2;
+  if (s->SANC.isValid() && s->SANC > hoy)
+    a.codigo += 10;
+  return a;
+}
+
+void anotarAviso(Estado &e, const Aviso &a) {
+  e.AvisoPrestamo = a.codigo;
+  if (a.codigo > 0)
+    e.PrestamosSocio = a.prestamos;
+}
+
+QString fotoPrestamo(const Aplicacion &app, qint64 nuso) {
+  const imagenes::Archivos a = imagenes::archivosDe(carpetaFotos(app), nuso);
+  return a.gif.isEmpty() ? a.jpg : a.gif;
+}
+
+QString fotoEditor(const Aplicacion &app, qint64 nuso) {
+  const imagenes::Archivos a = imagenes::archivosDe(carpetaFotos(app), nuso);
+  return a.jpg.isEmpty() ? a.gif : a.jpg;
+}
+
+QStringList borrarFotos(const Aplicacion &app, qint64 nuso) {
+  if (nuso < 0 || nuso > imagenes::kMayorNumero)
+    return {};
+  return imagenes::borrar(carpetaFotos(app), nuso, nuso);
+}
+
+Resultado borrar(Aplicacion &app, qint64 nuso) {
+  try {
+    db::Conexion &c = app.conexion();
+    db::Transaccion t(c);
+    if (c.Execute("DELETE FROM SOCIOS WHERE NUSO = ?", {nuso}) == 0)
+      return Resultado::rehusar(753, app.TextoMensaje(753));
+    t.confirmar();
+  } catch (const db::Error &e) {
+    return Resultado::fallar(e.texto());
+  }
+  borrarFotos(app, nuso);
+  return Resultado::ok();
+}
+
+} // namespace socios

@@ -1,0 +1,271 @@
+// The saves of the loan desk: what each writes, what each refuses, and that a
+// failure leaves nothing half-written.
+#include "circulation/prestamos.h"
+#include "support/mesa_prestamos.h"
+
+#include <gtest/gtest.h>
+
+using prueba::dia;
+
+namespace {
+
+struct Fila {
+  qint64 nuso;
+  QDate fepe, fede;
+  QString curs;
+};
+
+std::optional<Fila> prestamo(prueba::MesaPrestamos &m, qint64 nuli) {
+  db::Consulta q =
+      m.c.consulta("SELECT NUSO, FEPE, FEDE, CURS FROM ALUMNOS WHERE NULI = ?", {nuli});
+  if (q.Eof())
+    return std::nullopt;
+  return Fila{q.campo(0).toLongLong(), db::fecha(q.campo(1)), db::fecha(q.campo(2)),
+              q.campo(3).toString()};
+}
+
+TEST(Prestar, FechaDeDevolucionPropuestaHoyYAnterior) {
+  prueba::MesaPrestamos m;
+  m.socio(1, "Ana", "Pérez");
+  EXPECT_EQ(circulacion::vencimientoPropuesto(m.app), dia(25));
+
+  const socios::Resultado ayer = circulacion::prestar(m.app, 101, 1, dia(9), "");
+  EXPECT_TRUE(ayer.rehusado());
+  EXPECT_EQ(ayer.mensaje, 530);
+  EXPECT_EQ(ayer.texto, "La fecha debe ser posterior al 10/4/2024");
+  EXPECT_EQ(m.cuenta("SELECT count(*) FROM ALUMNOS"), 0);
+
+  ASSERT_TRUE(circulacion::prestar(m.app, 101, 1, dia(10), "1º ESO B T").hecho());
+  const auto p = prestamo(m, 101);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->nuso, 1);
+  EXPECT_EQ(p->fepe, dia(10));
+  EXPECT_EQ(p->fede, dia(10));
+  EXPECT_EQ(p->curs, "1º ESO B T");
+}
+
+TEST(Reservar, GuardaLaFechaDelCuadroSinComprobarla) {
+  prueba::MesaPrestamos m;
+  m.prestamo(101, 2, dia(1), dia(16));
+  ASSERT_TRUE(circulacion::reservar(m.app, 101, 1, dia(9), "2º A").hecho());
+  ASSERT_TRUE(circulacion::reservar(m.app, 101, 1, dia(30), "2º A").hecho());
+  const auto r = circulacion::reservasDe(m.app, 101);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].FEDE, dia(9));
+  EXPECT_EQ(r[0].CURS, "2º A");
+  EXPECT_EQ(r[1].FEDE, dia(30));
+}
+
+// Another workstation, or a card moved while the finder was open, reaches the
+// lending with a document already lent: every road refuses with 752 and
+// writes nothing.
+TEST(DocumentoYaPrestado, CadaCaminoRehusaCon752SinEscribir) {
+  using Camino = std::function<socios::Resultado(prueba::MesaPrestamos &)>;
+  const std::pair<const char *, Camino> caminos[] = {
+      {"ventana de préstamo",
+       [](prueba::MesaPrestamos &m) { return circulacion::prestar(m.app, 101, 2, dia(25), ""); }},
+      {"préstamo a quien reservó",
+       [](prueba::MesaPrestamos &m) {
+         return circulacion::prestarReservado(m.app, 101, 2, "1º A");
+       }},
+      {"proceso rápido",
+       [](prueba::MesaPrestamos &m) { return circulacion::prestarRapido(m.app, 101, 2); }},
+  };
+  for (const auto &[que, camino] : caminos) {
+    SCOPED_TRACE(que);
+    prueba::MesaPrestamos m;
+    m.socio(1, "Ana", "Pérez");
+    m.socio(2, "Luis", "Gil");
+    m.libro(101, "Libro");
+    m.prestamo(101, 1, dia(1), dia(16));
+    m.reserva(101, 2, "1º A");
+    const socios::Resultado r = camino(m);
+    EXPECT_TRUE(r.rehusado());
+    EXPECT_EQ(r.mensaje, 752);
+    EXPECT_EQ(r.texto, "Ese documento ya está prestado");
+    EXPECT_EQ(m.cuenta("SELECT count(*) FROM ALUMNOS"), 1);
+    EXPECT_EQ(prestamo(m, 101)->nuso, 1);
+    EXPECT_EQ(m.cuenta("SELECT count(*) FROM RESERVAS"), 1);
+  }
+}
+
+// The loan that slips in between the check and the insert (here a trigger
+// writes it first) meets the file's unique index: still 752, all rolled back.
+TEST(DocumentoYaPrestado, ElIndiceUnicoTambienDa752) {
+  prueba::MesaPrestamos m;
+  m.socio(2, "Luis", "Gil");
+  m.reserva(101, 2, "1º A");
+  m.c.Execute("CREATE TEMP TRIGGER otro_puesto BEFORE INSERT ON main.ALUMNOS "
+              "BEGIN INSERT INTO ALUMNOS (NUSO, NULI) VALUES (9, NEW.NULI); END");
+  for (const socios::Resultado &r : {circulacion::prestar(m.app, 101, 2, dia(25), ""),
+                                     circulacion::prestarReservado(m.app, 101, 2, "1º A")}) {
+    EXPECT_EQ(r.mensaje, 752);
+    EXPECT_EQ(m.cuenta("SELECT count(*) FROM ALUMNOS"), 0);
+    EXPECT_EQ(m.cuenta("SELECT count(*) FROM RESERVAS"), 1);
+  }
+}
+
+TEST(Devolver, PasaAlHistorialConElCursoSoloEnUnColegio) {
+  for (const char *colegio : {"S", "N"}) {
+    SCOPED_TRACE(colegio);
+    prueba::MesaPrestamos m;
+    m.app.ajustes.EsColegio = colegio;
+    m.socio(1, "Ana", "Pérez");
+    m.prestamo(101, 1, dia(1, 3), dia(16, 3), "1º ESO B T");
+    m.prestamo(102, 1, dia(1, 3), dia(16, 3), "1º ESO B T");
+    ASSERT_TRUE(circulacion::devolver(m.app, 101).hecho());
+    EXPECT_FALSE(prestamo(m, 101));
+    EXPECT_TRUE(prestamo(m, 102));
+    db::Consulta h = m.c.consulta("SELECT NULI, NUSO, CURS, FEPE, FEDE FROM ARCHPRES");
+    ASSERT_FALSE(h.Eof());
+    EXPECT_EQ(h.campo(0).toLongLong(), 101);
+    EXPECT_EQ(h.campo(1).toLongLong(), 1);
+    EXPECT_EQ(h.campo(2).toString(), QString(colegio) == "S" ? "1º ESO B T" : "");
+    EXPECT_EQ(db::fecha(h.campo(3)), dia(1, 3));
+    EXPECT_EQ(db::fecha(h.campo(4)), dia(10));
+    h.MoveNext();
+    EXPECT_TRUE(h.Eof());
+    // In money mode the member's row is not written.
+    EXPECT_FALSE(m.fechaDe("SELECT SANC FROM SOCIOS WHERE NUSO = 1").isValid());
+  }
+}
+
+TEST(Devolver, DocumentoQueYaNoEstaPrestadoSeRehusa) {
+  prueba::MesaPrestamos m;
+  const socios::Resultado r = circulacion::devolver(m.app, 101);
+  EXPECT_EQ(r.mensaje, 60);
+  EXPECT_EQ(m.cuenta("SELECT count(*) FROM ARCHPRES"), 0);
+}
+
+// A failure in the middle of a return (here the history insert) leaves the
+// loan, the history and the sanction as they were, and says the engine's text.
+TEST(Devolver, UnFalloLoDeshaceTodoYDevuelveElTextoDelMotor) {
+  prueba::MesaPrestamos m;
+  m.app.ajustes.MultaEnDinero = "N";
+  m.app.ajustes.MultaDiaria = 2;
+  m.socio(1, "Ana", "Pérez");
+  m.prestamo(101, 1, dia(1), dia(7));
+  m.c.Execute("CREATE TEMP TRIGGER lleno AFTER INSERT ON main.ARCHPRES "
+              "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+  const socios::Resultado r = circulacion::devolver(m.app, 101);
+  EXPECT_TRUE(r.fallo());
+  EXPECT_TRUE(r.texto.contains("disco lleno")) << r.texto.toStdString();
+  EXPECT_TRUE(prestamo(m, 101));
+  EXPECT_EQ(m.cuenta("SELECT count(*) FROM ARCHPRES"), 0);
+  EXPECT_FALSE(m.fechaDe("SELECT SANC FROM SOCIOS WHERE NUSO = 1").isValid());
+  EXPECT_EQ(m.c.nivelTransaccion(), 0);
+}
+
+TEST(Renovar, VentanaDeDevolucionYProcesoRapido) {
+  prueba::MesaPrestamos m;
+  m.app.ajustes.MultaEnDinero = "N";
+  m.app.ajustes.MultaDiaria = 2;
+  m.socio(1, "Ana", "Pérez");
+  m.prestamo(101, 1, dia(1, 3), dia(7), "1º A");
+
+  const socios::Resultado ayer = circulacion::renovar(m.app, 101, dia(9));
+  EXPECT_EQ(ayer.mensaje, 530);
+  EXPECT_EQ(prestamo(m, 101)->fede, dia(7));
+
+  ASSERT_TRUE(circulacion::renovar(m.app, 101, dia(10)).hecho());
+  auto p = prestamo(m, 101);
+  EXPECT_EQ(p->fede, dia(10));
+  EXPECT_EQ(p->fepe, dia(1, 3));
+  EXPECT_EQ(p->curs, "1º A");
+
+  m.c.Execute("UPDATE ALUMNOS SET FEDE = ? WHERE NULI = 101", {dia(7)});
+  ASSERT_TRUE(circulacion::renovarRapido(m.app, 101).hecho());
+  p = prestamo(m, 101);
+  EXPECT_EQ(p->fede, dia(25));
+  EXPECT_EQ(p->fepe, dia(10));
+  // A late loan renewed earns nothing.
+  EXPECT_FALSE(m.fechaDe("SELECT SANC FROM SOCIOS WHERE NUSO = 1").isValid());
+  EXPECT_EQ(m.cuenta("SELECT count(*) FROM ARCHPRES"), 0);
+
+  EXPECT_EQ(circulacion::renovar(m.app, 999, dia(20)).mensaje, 60);
+  EXPECT_EQ(circulacion::renovarRapido(m.app, 999).mensaje, 60);
+}
+
+TEST(PrestarReservado, PrestaConSuCursoYQuitaUnaSolaReserva) {
+  prueba::MesaPrestamos m;
+  m.socio(1, "Ana", "Pérez");
+  m.socio(2, "Luis", "Gil");
+  m.reserva(101, 1, "1º A");
+  m.reserva(101, 2, "2º B T");
+  m.reserva(101, 2, "2º B T");
+  m.reserva(102, 2, "2º B T");
+
+  ASSERT_TRUE(circulacion::prestarReservado(m.app, 101, 2, "2º B T").hecho());
+  const auto p = prestamo(m, 101);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->nuso, 2);
+  EXPECT_EQ(p->fepe, dia(10));
+  EXPECT_EQ(p->fede, dia(25));
+  EXPECT_EQ(p->curs, "2º B T");
+  const auto quedan = circulacion::reservasDe(m.app, 101);
+  ASSERT_EQ(quedan.size(), 2u);
+  EXPECT_EQ(quedan[0].NUSO, 1);
+  EXPECT_EQ(quedan[0].APEL, "Pérez");
+  EXPECT_EQ(quedan[1].NUSO, 2);
+  EXPECT_EQ(m.cuenta("SELECT count(*) FROM RESERVAS WHERE NULI = 102"), 1);
+}
+
+TEST(BorrarReserva, UnaDelSocioYNadaMas) {
+  prueba::MesaPrestamos m;
+  m.reserva(101, 1, "");
+  m.reserva(101, 2, "");
+  m.reserva(101, 2, "");
+  ASSERT_TRUE(circulacion::borrarReserva(m.app, 101, 2).hecho());
+  EXPECT_EQ(m.cuenta("SELECT count(*) FROM RESERVAS WHERE NUSO = 2"), 1);
+  ASSERT_TRUE(circulacion::borrarReserva(m.app, 101, 2).hecho());
+  EXPECT_EQ(circulacion::borrarReserva(m.app, 101, 2).mensaje, 753);
+  EXPECT_EQ(m.cuenta("SELECT count(*) FROM RESERVAS"), 1);
+  EXPECT_TRUE(circulacion::tieneReservas(m.c, 101));
+  EXPECT_FALSE(circulacion::tieneReservas(m.c, 102));
+}
+
+TEST(PrestarRapido, SinCursoYSoloLoPrestable) {
+  prueba::MesaPrestamos m;
+  m.app.ajustes.EsColegio = "S";
+  m.socio(1, "Ana", "Pérez");
+  m.libro(101, "Libre");
+  m.libro(102, "Baja", "", "Baja por rotura");
+  ASSERT_TRUE(circulacion::prestarRapido(m.app, 101, 1).hecho());
+  const auto p = prestamo(m, 101);
+  EXPECT_EQ(p->fepe, dia(10));
+  EXPECT_EQ(p->fede, dia(25));
+  EXPECT_EQ(p->curs, "");
+  EXPECT_EQ(circulacion::prestarRapido(m.app, 102, 1).mensaje, 73);
+  EXPECT_EQ(circulacion::prestarRapido(m.app, 103, 1).mensaje, 60);
+  EXPECT_EQ(m.cuenta("SELECT count(*) FROM ALUMNOS"), 1);
+}
+
+TEST(RepararVencimiento, FechaVaciaDesdeElPrestamo) {
+  prueba::MesaPrestamos m;
+  m.prestamo(101, 1, dia(3, 2), {});
+  m.prestamo(102, 1, {}, {});
+  m.prestamo(103, 1, dia(3, 2), dia(1, 3));
+  for (qint64 n : {101, 102, 103})
+    ASSERT_TRUE(circulacion::repararVencimiento(m.app, n).hecho());
+  EXPECT_EQ(prestamo(m, 101)->fede, dia(18, 2));
+  EXPECT_FALSE(prestamo(m, 102)->fede.isValid());
+  EXPECT_EQ(prestamo(m, 103)->fede, dia(1, 3));
+}
+
+// Documents and members can be deleted while they have loans.
+TEST(FilasHuerfanas, LaDevolucionArchivaSinSancion) {
+  prueba::MesaPrestamos m;
+  m.app.ajustes.MultaEnDinero = "N";
+  m.app.ajustes.MultaDiaria = 2;
+  m.prestamo(101, 1, dia(1), dia(7));
+  m.reserva(102, 3, "");
+  ASSERT_TRUE(circulacion::devolver(m.app, 101).hecho());
+  EXPECT_EQ(m.cuenta("SELECT count(*) FROM ARCHPRES WHERE NULI = 101 AND NUSO = 1"), 1);
+  EXPECT_EQ(m.cuenta("SELECT count(*) FROM SOCIOS"), 0);
+  const auto r = circulacion::reservasDe(m.app, 102);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].APEL, "Ya no existe");
+  EXPECT_EQ(r[0].NOMB, "");
+}
+
+} // namespace
