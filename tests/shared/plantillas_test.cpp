@@ -27,6 +27,12 @@ const Plantilla kPlantillas[] = {
     {"referlis.rpt"},
     {"registro.rpt"},
     {"lautor.rpt"},
+    {"adquirid.rpt"},
+    {"Prefec.rpt"},
+    {"PrefecNC.rpt"},
+    {"lmleidos.rpt"},
+    {"smaslee.rpt"},
+    {"cmlee.rpt"},
 };
 
 class Plantillas : public ::testing::TestWithParam<Plantilla> {};
