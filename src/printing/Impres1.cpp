@@ -36,7 +36,7 @@ Impres1::Impres1(Aplicacion &app, QWidget *padre)
   Check1 = control(new QCheckBox(Frame1), "Check1", 240, 2760, 3735, 255);
   static const int kOpciones[] = {420, 416, 417, 418};
   for (int i = 0; i < 4; ++i) {
-    Option1[size_t(i)] = control(new QRadioButton(Frame2), "", 120, 360 + 240 * i, 1850, 255);
+    Option1[size_t(i)] = control(new QRadioButton(Frame2), "", 120, 360 + 240 * i, 1850, 240);
     Option1[size_t(i)]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
     Option1[size_t(i)]->setText(m(kOpciones[i]));
     connect(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });

@@ -49,7 +49,7 @@ clmaslee::clmaslee(Aplicacion &app, QWidget *padre)
   for (QGroupBox *g : {Frame1, Frame3})
     g->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
   for (int i = 0; i < 2; ++i) {
-    Option2[size_t(i)] = control(new QRadioButton(Frame3), "", 120, 240 + 240 * i, 2350, 255);
+    Option2[size_t(i)] = control(new QRadioButton(Frame3), "", 120, 240 + 240 * i, 2350, 240);
     Option2[size_t(i)]->setObjectName(QStringLiteral("Option2(%1)").arg(i));
   }
   Check1 = control(new QCheckBox(Frame1), "Check1", 480, 3720, 3255, 255);

@@ -1,5 +1,6 @@
 // The three printing windows in each of their looks and in the three
-// languages: no caption cut short, no control beyond the window's edges; their
+// languages: no caption cut short, no two buttons one over the other, no
+// control beyond the window's edges; their
 // pictures go to build/capturas for a person to look at.
 #include "main/sesion_prueba.h"
 #include "printing/LAutor.h"
@@ -36,6 +37,21 @@ QStringList fuera(QWidget *w) {
     if (c->isVisibleTo(w) && !c->isWindow() && !c->size().isEmpty() &&
         !w->rect().contains(QRect(c->mapTo(w, QPoint(0, 0)), c->size())))
       r << c->objectName();
+  return r;
+}
+
+// Two buttons one over the other: the one below cannot be reached.
+QStringList solapados(QWidget *w) {
+  QList<QAbstractButton *> bs;
+  for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+    if (b->isVisibleTo(w) && !b->objectName().isEmpty() && !b->objectName().startsWith("qt_"))
+      bs << b;
+  QStringList r;
+  for (qsizetype i = 0; i < bs.size(); ++i)
+    for (qsizetype j = i + 1; j < bs.size(); ++j)
+      if (QRect(bs[i]->mapTo(w, QPoint(0, 0)), bs[i]->size())
+              .intersects(QRect(bs[j]->mapTo(w, QPoint(0, 0)), bs[j]->size())))
+        r << bs[i]->objectName() + " / " + bs[j]->objectName();
   return r;
 }
 
@@ -86,6 +102,7 @@ TEST_P(EnCadaIdioma, LasVentanasDeListadosCabenConSusTextos) {
     QTest::qWait(10);
     EXPECT_TRUE(cortados(w).isEmpty()) << cortados(w).join(" | ").toStdString();
     EXPECT_TRUE(fuera(w).isEmpty()) << fuera(w).join(" | ").toStdString();
+    EXPECT_TRUE(solapados(w).isEmpty()) << solapados(w).join(" | ").toStdString();
     EXPECT_TRUE(w->grab().save(
         QStringLiteral("%1/listados_%2_%3.png").arg(carpeta, v.nombre, sufijo)));
   }

@@ -118,14 +118,21 @@ TEST(LibroRegistro, UnRangoAlRevesNoSeleccionaNadaYNoDiceQueHayArchivo) {
 }
 
 TEST(LibroRegistro, LaNumeracionEmpiezaEnLaPaginaTecleada) {
-  Fondo f;
-  ImprimirLibroRegistro(f.app(), leerLibroRegistro("1", "99999", "5", 1), false);
-  const QString t = f.pdf("registro");
-  prueba::contiene(t, {"IES Prueba", "Libro de Registro", "Reg.", "Fecha", "Título y autor",
-                       "Editorial y población", "Año", "Val./Tipo", "Sigl.",
-                       "Zalacaín el aventurero / Baroja, Pío", "Anaya. Madrid", "5/3/2004"});
-  QStringList lineas = t.trimmed().split('\n');
-  EXPECT_EQ(lineas.last().trimmed(), "5") << t.toStdString();
+  for (int idioma : {1, 2}) {
+    Fondo f(idioma);
+    ImprimirLibroRegistro(f.app(), leerLibroRegistro("1", "99999", "5", 1), false);
+    const QString t = f.pdf(idioma == 1 ? "registro" : "registro_ca");
+    prueba::contiene(t, {"IES Prueba", "Zalacaín el aventurero / Baroja, Pío", "Anaya. Madrid",
+                         "5/3/2004", "Sigl."});
+    if (idioma == 1)
+      prueba::contiene(t, {"Libro de Registro", "Reg.", "Fecha", "Título y autor",
+                           "Editorial y población", "Año", "Val./Tipo"});
+    else
+      prueba::contiene(t, {"Llibre de registre", "Data", "Títol i autor", "Editorial i població",
+                           "Any", "Val./Tipus"});
+    const QStringList lineas = t.trimmed().split('\n');
+    EXPECT_EQ(lineas.last().trimmed(), "5") << t.toStdString();
+  }
 }
 
 TEST(ListadoCatalogo, RecienAbiertoElCampoEsElAutor) {
