@@ -41,8 +41,8 @@ Impres1::Impres1(Aplicacion &app, QWidget *padre)
     Option1[size_t(i)]->setText(m(kOpciones[i]));
     connect(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
   }
-  Print_Report = control(ui::boton(this, QStringLiteral("Print_Report"), 122), "Print_Report",
-                         2880, 3480, 1692, 565);
+  Print_Report = control(ui::boton(this, QStringLiteral("Print_Report"), 122), "Print_Report", 2880,
+                         3480, 1692, 565);
   Print_Report->setDefault(true);
   Command1 =
       control(ui::boton(this, QStringLiteral("Command1"), 102), "Command1", 1080, 3480, 1692, 565);

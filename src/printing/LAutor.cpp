@@ -39,8 +39,8 @@ LAutor::LAutor(Aplicacion &app, QWidget *padre)
   Combo3->hide();
   Command2 =
       control(ui::boton(this, QStringLiteral("Command2"), 102), "Command2", 2280, 3960, 1692, 565);
-  BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 4080,
-                       3960, 1692, 565);
+  BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 4080, 3960,
+                       1692, 565);
   BtnAceptar->setDefault(true);
   Text1->installEventFilter(this);
   connect(Combo2, &QComboBox::activated, this, &LAutor::Combo2_Click);
@@ -92,7 +92,8 @@ void LAutor::BtnAceptar_Click() {
     l.idioma = listados::entero(Combo3->itemText(Combo1->currentIndex()));
     l.nombreIdioma = Combo1->currentText();
   }
-  const listados::ListadoCatalogo hecho = listados::ImprimirCatalogo(app_, l, Check1->isChecked(), this);
+  const listados::ListadoCatalogo hecho =
+      listados::ImprimirCatalogo(app_, l, Check1->isChecked(), this);
   Text1->setText(hecho.v1);
   Text2->setText(hecho.v2);
 }

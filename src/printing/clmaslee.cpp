@@ -55,8 +55,8 @@ clmaslee::clmaslee(Aplicacion &app, QWidget *padre)
   Check1 = control(new QCheckBox(Frame1), "Check1", 480, 3720, 3255, 255);
   btnSalir =
       control(ui::boton(this, QStringLiteral("btnSalir"), 102), "btnSalir", 720, 4440, 1692, 565);
-  BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 2520,
-                       4440, 1692, 565);
+  BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 2520, 4440,
+                       1692, 565);
   BtnAceptar->setDefault(true);
   for (QLineEdit *t : {Text1, Text2}) {
     t->setReadOnly(true);
@@ -89,8 +89,8 @@ clmaslee::clmaslee(Aplicacion &app, QWidget *padre)
   const QString &p = e.Proposito;
   if (p == QLatin1String("PF")) {
     const QString de = m(321);
-    Combo1->addItems({m(304), m(284) + de + m(129).toLower(), m(284) + de + m(66).toLower(),
-                      m(355), m(241), m(98)});
+    Combo1->addItems({m(304), m(284) + de + m(129).toLower(), m(284) + de + m(66).toLower(), m(355),
+                      m(241), m(98)});
     if (app_.ajustes.EsColegio == QLatin1String("S"))
       Combo1->addItem(m(315));
     Combo1->setCurrentIndex(0);

@@ -1,10 +1,12 @@
 #pragma once
 // What the three printing windows share: the main window waits while one is
 // open, and controls placed in twips under their given names.
+#include "platform/ui/colocacion.h"
+
 #include <QString>
+#include <QWidget>
 
 class Aplicacion;
-class QWidget;
 
 namespace listados {
 
@@ -12,16 +14,10 @@ namespace listados {
 void activarPrincipal(Aplicacion &app, bool activa);
 
 // Names a control and places it in twips within its parent.
-template <typename T> T *control(T *w, const char *nombre, int x, int y, int ancho, int alto);
-
-} // namespace listados
-
-#include "platform/ui/colocacion.h"
-#include <QWidget>
-
-template <typename T>
-T *listados::control(T *w, const char *nombre, int x, int y, int ancho, int alto) {
+template <typename T> T *control(T *w, const char *nombre, int x, int y, int ancho, int alto) {
   w->setObjectName(QString::fromUtf8(nombre));
   w->setGeometry(ui::cajaTwips(x, y, ancho, alto));
   return w;
 }
+
+} // namespace listados

@@ -111,8 +111,7 @@ SeleccionExportacion exportacionRegistro(const LibroRegistro &l) {
           o ? QString::fromLatin1(o->exportacion) : QString()};
 }
 
-void ImprimirLibroRegistro(Aplicacion &app, const LibroRegistro &l, bool exportar,
-                           QWidget *padre) {
+void ImprimirLibroRegistro(Aplicacion &app, const LibroRegistro &l, bool exportar, QWidget *padre) {
   ControlInforme &cr = NuevoInforme(app);
   ponerOrden(cr, orden(kOrdenesRegistro, l.orden));
   cr.destino = ControlInforme::Ventana;

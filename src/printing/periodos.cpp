@@ -36,12 +36,12 @@ constexpr Orden kOrdenesIncorporaciones[] = {
     {"+{LIBROS.SOLI}", nullptr, "SOLI"},
 };
 
-// The loans-by-date order list; the last entry only in a school.
+// The loans-by-date order list (no export); the last entry only in a school.
 constexpr Orden kOrdenesPrestamos[] = {
-    {"+{SOCIOS.APEL}", "+{SOCIOS.NOMB}", ""}, {"+{ALUMNOS.FEPE}", nullptr, ""},
-    {"+{ALUMNOS.FEDE}", nullptr, ""},         {"+{SOCIOS.NUSO}", nullptr, ""},
-    {"+{LIBROS.TITU}", nullptr, ""},          {"+{LIBROS.NULI}", nullptr, ""},
-    {"+{ALUMNOS.CURS}", nullptr, ""},
+    {"+{SOCIOS.APEL}", "+{SOCIOS.NOMB}", nullptr}, {"+{ALUMNOS.FEPE}", nullptr, nullptr},
+    {"+{ALUMNOS.FEDE}", nullptr, nullptr},         {"+{SOCIOS.NUSO}", nullptr, nullptr},
+    {"+{LIBROS.TITU}", nullptr, nullptr},          {"+{LIBROS.NULI}", nullptr, nullptr},
+    {"+{ALUMNOS.CURS}", nullptr, nullptr},
 };
 
 template <size_t N> const Orden *orden(const Orden (&tabla)[N], int i) {
@@ -135,9 +135,9 @@ void ImprimirPrestamosPorFecha(Aplicacion &app, int orden, bool devolucion) {
   const bool colegio = app.ajustes.EsColegio == QLatin1String("S");
   ControlInforme &cr = NuevoInforme(app);
   ponerOrden(cr, periodos::orden(kOrdenesPrestamos, orden));
-  cr.seleccion =
-      seleccionPeriodo(devolucion ? QStringLiteral("{ALUMNOS.FEDE}") : QStringLiteral("{ALUMNOS.FEPE}"),
-                       e.FechaDesde, e.FechaHasta);
+  cr.seleccion = seleccionPeriodo(devolucion ? QStringLiteral("{ALUMNOS.FEDE}")
+                                             : QStringLiteral("{ALUMNOS.FEPE}"),
+                                  e.FechaDesde, e.FechaHasta);
   cr.destino = ControlInforme::Ventana;
   cr.titulo = app.TextoMensaje(182);
   auto m = [&](int n) { return app.TextoMensaje(n); };

@@ -103,8 +103,8 @@ TEST_P(EnCadaIdioma, LasVentanasDeListadosCabenConSusTextos) {
     EXPECT_TRUE(cortados(w).isEmpty()) << cortados(w).join(" | ").toStdString();
     EXPECT_TRUE(fuera(w).isEmpty()) << fuera(w).join(" | ").toStdString();
     EXPECT_TRUE(solapados(w).isEmpty()) << solapados(w).join(" | ").toStdString();
-    EXPECT_TRUE(w->grab().save(
-        QStringLiteral("%1/listados_%2_%3.png").arg(carpeta, v.nombre, sufijo)));
+    EXPECT_TRUE(
+        w->grab().save(QStringLiteral("%1/listados_%2_%3.png").arg(carpeta, v.nombre, sufijo)));
   }
   s.cerrarVentanas();
 }

@@ -4,11 +4,11 @@
 // returned loans; the export goes to a home folder of the test's own, report
 // runs are recorded, and message boxes are answered.
 #include "app/aplicacion.h"
+#include "casa.h"
 #include "platform/db/consulta.h"
 #include "platform/informes/pintor.h"
 #include "shared/exportar.h"
 #include "shared/fcrystal.h"
-#include "casa.h"
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
 #include "support/informes_grabados.h"
@@ -27,7 +27,8 @@ inline void documentos(db::Conexion &c) {
   c.Execute("INSERT INTO IDIOMAS (NUID, NOMB) VALUES (2, 'Catalán'), (1, 'Español'), "
             "(3, 'Gallego')");
   // NULI, TITU, AUTO, NUCO, EDIT, CIUD, SOLI, IDIO
-  c.Execute(R"(INSERT INTO LIBROS (NULI, TIPO, TITU, AUTO, NUCO, EDIT, CIUD, ANOP, VALO, SIGL, SOLI, IDIO) VALUES
+  c.Execute(
+      R"(INSERT INTO LIBROS (NULI, TIPO, TITU, AUTO, NUCO, EDIT, CIUD, ANOP, VALO, SIGL, SOLI, IDIO) VALUES
     (1, 0, 'Zalacaín el aventurero', 'Baroja, Pío', '821', 'Anaya', 'Madrid', '1990', '10', 'BAR', '2004-03-05', 1),
     (2, 0, 'Marianela', 'Pérez Galdós, Benito', 'N', 'Alianza', 'Madrid', '2001', '12', 'PER', '2004-03-09', 1),
     (3, 0, 'El camí', 'Delibes, Miguel', '860', 'Destino', 'Barcelona', '1950', '8', 'DEL', '2004-03-10', 2),
@@ -107,8 +108,8 @@ struct Fondo {
 // appear in its text.
 inline QStringList enLista(const QString &texto) {
   static const QList<QPair<QString, QString>> titulos{
-      {"1", "Zalacaín el aventurero"}, {"2", "Marianela"},       {"3", "El camí"},
-      {"4", "Nadar dos pájaros"},      {"5", "Abecedario"},      {"100000", "Número alto"}};
+      {"1", "Zalacaín el aventurero"}, {"2", "Marianela"},  {"3", "El camí"},
+      {"4", "Nadar dos pájaros"},      {"5", "Abecedario"}, {"100000", "Número alto"}};
   QList<QPair<qsizetype, QString>> vistos;
   for (const auto &[n, t] : titulos)
     if (const qsizetype i = texto.indexOf(t); i >= 0)

@@ -4,8 +4,8 @@
 #include "fondo.h"
 #include "printing/listados.h"
 
-using prueba::Fondo;
 using prueba::enLista;
+using prueba::Fondo;
 using namespace listados;
 
 namespace {
@@ -51,9 +51,8 @@ TEST(LibroRegistro, LoQueRecibeElInforme) {
   EXPECT_EQ(e.destino, ControlInforme::Ventana);
   EXPECT_EQ(e.peticion.formulas,
             (QStringList{"cabecera='Libro de Registro'", "xcol1='Reg.'", "xcol2='Fecha'",
-                         "xcol3='Título y autor'", "xcol4='Editorial y población'",
-                         "xcol5='Año'", "xcol6='Val./Tipo'", "xcol7='Sigl.'",
-                         "xcol92='IES L''Alba'", "xcol8=0"}));
+                         "xcol3='Título y autor'", "xcol4='Editorial y población'", "xcol5='Año'",
+                         "xcol6='Val./Tipo'", "xcol7='Sigl.'", "xcol92='IES L''Alba'", "xcol8=0"}));
   EXPECT_EQ(f->estado.NumFormulas, 10);
   // The element is cleared after the run.
   EXPECT_TRUE(f.ultimo()->archivo.isEmpty());
@@ -177,7 +176,8 @@ TEST(ListadoCatalogo, ElRangoSePoneEnOrdenYLaCabeceraGuardaLoTecleado) {
     EXPECT_EQ(e.peticion.seleccion, QString::fromUtf8(c.seleccion));
     EXPECT_EQ(e.peticion.titulo, tituloCampo(f.app(), c.campo));
     ASSERT_FALSE(e.peticion.formulas.isEmpty());
-    EXPECT_EQ(e.peticion.formulas[0], informes::formulaTexto("cabecera", QString::fromUtf8(c.cabecera)));
+    EXPECT_EQ(e.peticion.formulas[0],
+              informes::formulaTexto("cabecera", QString::fromUtf8(c.cabecera)));
   }
 }
 
@@ -189,10 +189,10 @@ TEST(ListadoCatalogo, LoQueRecibeElInforme) {
   ImprimirCatalogo(f.app(), l, false);
   const EjecucionInforme &e = unaEjecucion(f);
   EXPECT_EQ(prueba::InformesGrabados::plantilla(e), "lautor.rpt");
-  EXPECT_EQ(e.peticion.formulas,
-            (QStringList{"cabecera='Autor de A a Z'", "centro='IES Prueba'", "xcol1='Nº Reg.'",
-                         "xcol2='Autor/Director/Artista/Compositor'", "xcol3='Título'",
-                         "xcol4='CDU'"}));
+  EXPECT_EQ(
+      e.peticion.formulas,
+      (QStringList{"cabecera='Autor de A a Z'", "centro='IES Prueba'", "xcol1='Nº Reg.'",
+                   "xcol2='Autor/Director/Artista/Compositor'", "xcol3='Título'", "xcol4='CDU'"}));
   EXPECT_EQ(e.peticion.orden.mid(0, 2), (QStringList{"+{LIBROS.AUTO}", "+{LIBROS.TITU}"}));
   EXPECT_EQ(f->estado.NumFormulas, 6);
   EXPECT_TRUE(f.ultimo()->archivo.isEmpty());
@@ -234,7 +234,8 @@ TEST(ListadoCatalogo, UnApostrofeSeVeEnLaCabecera) {
   l.v1 = "O'Brien, Flann";
   l.v2 = "O'Brien, Flann";
   ImprimirCatalogo(f.app(), l, false);
-  EXPECT_TRUE(f.texto().contains("Autor de O'Brien, Flann a O'Brien, Flann")) << f.texto().toStdString();
+  EXPECT_TRUE(f.texto().contains("Autor de O'Brien, Flann a O'Brien, Flann"))
+      << f.texto().toStdString();
 }
 
 TEST(ListadoCatalogo, ElOrdenDeLaExportacionEsElElegidoNoElCampo) {

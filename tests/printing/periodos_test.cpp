@@ -4,8 +4,8 @@
 #include "fondo.h"
 #include "printing/periodos.h"
 
-using prueba::Fondo;
 using prueba::enLista;
+using prueba::Fondo;
 using namespace periodos;
 
 namespace {
@@ -90,7 +90,7 @@ TEST(Incorporaciones, ElPeriodoEnElInformeYEnLaExportacion) {
     bool sinOrden = false;
   } casos[] = {
       {{2004, 3, 5}, {2004, 3, 9}, 14, {"1", "2"}},
-      {{2004, 3, 5}, {2005, 3, 5}, 1, {"5", "3", "2", "1"}}, // by title
+      {{2004, 3, 5}, {2005, 3, 5}, 1, {"5", "3", "2", "1"}},   // by title
       {{2004, 3, 4}, {2004, 3, 10}, 15, {"4", "1", "2", "3"}}, // by date added
       // A first day after the last lists nothing.
       {{2005, 3, 5}, {2004, 3, 5}, 0, {}},
@@ -133,11 +133,11 @@ TEST(PrestamosPorFecha, LoQueRecibeElInforme) {
               QString(colegio) == "S" ? "Prefec.rpt" : "PrefecNC.rpt");
     EXPECT_EQ(e.peticion.titulo, "Préstamos por fecha");
     EXPECT_EQ(e.peticion.seleccion, "{ALUMNOS.FEDE} in Date (2024, 3, 1) to Date (2024, 3, 10)");
-    EXPECT_EQ(e.peticion.formulas,
-              (QStringList{"cabecera='Préstamos por fecha del 1/3/2024 al 10/3/2024'",
-                           "centro='IES Prueba'", "xcol1='Nº Reg.'", "xcol2='Devolver'",
-                           "xcol3='Socio'", "xcol4='Curso'", "xcol5='Título'", "",
-                           "xcol6='Nº Soc'", "xcol7='Prestado'"}));
+    EXPECT_EQ(
+        e.peticion.formulas,
+        (QStringList{"cabecera='Préstamos por fecha del 1/3/2024 al 10/3/2024'",
+                     "centro='IES Prueba'", "xcol1='Nº Reg.'", "xcol2='Devolver'", "xcol3='Socio'",
+                     "xcol4='Curso'", "xcol5='Título'", "", "xcol6='Nº Soc'", "xcol7='Prestado'"}));
     EXPECT_EQ(e.peticion.orden.mid(0, 2), (QStringList{"+{SOCIOS.APEL}", "+{SOCIOS.NOMB}"}));
     EXPECT_EQ(f->estado.NumFormulas, 9);
   }
@@ -199,8 +199,7 @@ TEST(Clasificaciones, LoQueRecibeCadaInforme) {
        "lmleidos.rpt",
        "Más Prestados",
        {"cabecera='Más leídos entre el 1/3/2024 y el 10/3/2024'", "centro='IES Prueba'",
-        "xcol1='Nº Reg.'", "xcol2='Título'", "xcol3='Nº'", "xcol4='Porcentaje'",
-        "xcol5='Total'"}},
+        "xcol1='Nº Reg.'", "xcol2='Título'", "xcol3='Nº'", "xcol4='Porcentaje'", "xcol5='Total'"}},
       {"AML",
        "smaslee.rpt",
        "Socios con más préstamos en un período de tiempo",
@@ -254,19 +253,27 @@ TEST(Clasificaciones, LosPdfDeLasTresConSusCuentas) {
     int idioma;
     QStringList partes;
   } casos[] = {
-      {"LML", "lmleidos", 1,
+      {"LML",
+       "lmleidos",
+       1,
        {"Más leídos entre el 1/3/2024 y el 10/3/2024", "IES Prueba", "Nº Reg.", "Título", "Nº",
         "Porcentaje", "Zalacaín el aventurero", "3", "60 %", "Marianela", "20 %", "Total: 5"}},
-      {"AML", "smaslee", 1,
+      {"AML",
+       "smaslee",
+       1,
        {"Socios con más préstamos entre el 1/3/2024 y el 10/3/2024", "Nº de Socio",
-        "Apellidos, Nombre", "Martín López, Pablo", "García Fernández, Lucía", "40 %",
-        "Núñez, Ana", "20 %", "Total: 5"}},
-      {"CML", "cmlee", 1,
+        "Apellidos, Nombre", "Martín López, Pablo", "García Fernández, Lucía", "40 %", "Núñez, Ana",
+        "20 %", "Total: 5"}},
+      {"CML",
+       "cmlee",
+       1,
        {"Clase con más préstamos entre el 1/3/2024 y el 10/3/2024", "Curso", "1º ESO A", "40 %",
         "2º ESO B T", "2º ESO B", "Profesorado", "20 %", "Total: 5"}},
-      {"LML", "lmleidos_ca", 2,
-       {"Més llegits entre el 1/3/2024 i el 10/3/2024", "Núm. reg.", "Títol", "Percentatge",
-        "60 %", "Total: 5"}},
+      {"LML",
+       "lmleidos_ca",
+       2,
+       {"Més llegits entre el 1/3/2024 i el 10/3/2024", "Núm. reg.", "Títol", "Percentatge", "60 %",
+        "Total: 5"}},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.captura);
@@ -300,8 +307,8 @@ TEST(Periodos, LosPdfDeIncorporacionesYPrestamosPorFecha) {
       f->ajustes.EsColegio = colegio;
       ImprimirPrestamosPorFecha(f.app(), 0, false);
       const bool escuela = QString(colegio) == "S";
-      const QString t = f.pdf(QStringLiteral("%1%2").arg(escuela ? "Prefec" : "PrefecNC",
-                                                      es ? "" : "_ca"));
+      const QString t =
+          f.pdf(QStringLiteral("%1%2").arg(escuela ? "Prefec" : "PrefecNC", es ? "" : "_ca"));
       prueba::contiene(t, {es ? "Préstamos por fecha del 1/3/2024 al 10/3/2024"
                               : "Préstecs per data del 1/3/2024 al 10/3/2024",
                            es ? "Devolver" : "Retornar", es ? "Prestado" : "Prestat",

@@ -95,7 +95,7 @@ TEST(VentanasListados, CadaMenuAbreSuVentanaEnSuModo) {
     const char *ventana, *proposito;
     int titulo;
   } casos[] = {
-      {"mListados", 1, "clmaslee", "PF", 153}, {"mListados", 3, "Impres1", nullptr, 175},
+      {"mListados", 1, "clmaslee", "PF", 153},  {"mListados", 3, "Impres1", nullptr, 175},
       {"mListados", 5, "LAutor", nullptr, 232}, {"mListados", 7, "clmaslee", "LA", 154},
       {"mEstad", 0, "clmaslee", "LML", 152},    {"mEstad", 1, "clmaslee", "AML", 151},
       {"mEstad", 2, "clmaslee", "CML", 147},
@@ -103,8 +103,8 @@ TEST(VentanasListados, CadaMenuAbreSuVentanaEnSuModo) {
   for (const Caso &c : casos) {
     SCOPED_TRACE(std::string(c.arreglo) + std::to_string(c.indice));
     QWidget *w = s.abrirPorMenu<QWidget>(c.arreglo, c.indice, c.ventana);
-    ASSERT_TRUE(w) << c.ventana << " no está registrada: "
-                   << s.textosVistos().join(" | ").toStdString();
+    ASSERT_TRUE(w) << c.ventana
+                   << " no está registrada: " << s.textosVistos().join(" | ").toStdString();
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->objectName(), c.ventana);
     EXPECT_TRUE(w->windowTitle().startsWith(s.msg(c.titulo))) << w->windowTitle().toStdString();
@@ -164,8 +164,7 @@ TEST(VentanaLAutor, AlAbrirElCampoAutorYLaListaDeIdiomasUnaVez) {
   EXPECT_FALSE(visible(w->Combo3));
   w->Text1->setText("Ma");
 
-  const int idiomas =
-      s.app().conexion().escalar("SELECT count(*) FROM IDIOMAS").toInt();
+  const int idiomas = s.app().conexion().escalar("SELECT count(*) FROM IDIOMAS").toInt();
   ASSERT_GT(idiomas, 1);
   for (int vez = 0; vez < 2; ++vez) {
     w->Combo2->setFocus();
@@ -181,13 +180,15 @@ TEST(VentanaLAutor, AlAbrirElCampoAutorYLaListaDeIdiomasUnaVez) {
     EXPECT_EQ(w->Combo1->currentIndex(), 0);
   }
   // The list is in name order, with each name's code beside it.
-  const QVariantList primero =
-      s.app().conexion().consulta("SELECT NOMB, NUID FROM IDIOMAS ORDER BY NOMB LIMIT 1").todas().at(0);
+  const QVariantList primero = s.app()
+                                   .conexion()
+                                   .consulta("SELECT NOMB, NUID FROM IDIOMAS ORDER BY NOMB LIMIT 1")
+                                   .todas()
+                                   .at(0);
   EXPECT_EQ(w->Combo1->itemText(0), primero[0].toString());
   EXPECT_EQ(w->Combo3->itemText(0), primero[1].toString());
   QTest::mouseClick(w->BtnAceptar, Qt::LeftButton);
-  EXPECT_EQ(s.grabados.ultima().peticion.seleccion,
-            "{LIBROS.IDIO} = " + primero[1].toString());
+  EXPECT_EQ(s.grabados.ultima().peticion.seleccion, "{LIBROS.IDIO} = " + primero[1].toString());
   EXPECT_EQ(s.grabados.ultima().peticion.formulas.value(0),
             informes::formulaTexto("cabecera", "Idioma: " + primero[0].toString()));
 
@@ -351,8 +352,7 @@ TEST(VentanaClmaslee, LaFechaMalDeLaSegundaCajaSeAvisaUnaVezPorLlegada) {
   // With the real message box: once it is closed, no other opens.
   ui::fijarContestador({});
   w->Text1->setFocus(Qt::TabFocusReason);
-  prueba::conModal([&] { w->Text2->setFocus(Qt::TabFocusReason); },
-                   [](QWidget *m) { m->close(); });
+  prueba::conModal([&] { w->Text2->setFocus(Qt::TabFocusReason); }, [](QWidget *m) { m->close(); });
   int otras = 0;
   QElapsedTimer reloj;
   reloj.start();
