@@ -72,7 +72,7 @@ void copiarPrestamos(Aplicacion &app, const char *tabla) {
   const Estado &e = app.estado;
   app.conexion().Execute(
       QStringLiteral("INSERT INTO ESTPREST (NULI, CURS, NUSO) SELECT NULI, CURS, NUSO FROM %1 "
-                     "WHERE FEPE >= ? AND FEPE <= ? ORDER BY rowid")
+                     "WHERE FEPE >= ? AND FEPE <= ?")
           .arg(QLatin1String(tabla)),
       {e.InicioPeriodo, e.FinPeriodo});
 }
