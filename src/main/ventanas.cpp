@@ -18,6 +18,9 @@
 #include "main/demo.h"
 #include "main/frmAbout.h"
 #include "main/informes_principal.h"
+#include "printing/Impres1.h"
+#include "printing/LAutor.h"
+#include "printing/clmaslee.h"
 #include "settings/Parametros.h"
 #include "shared/fcrystal.h"
 
@@ -41,6 +44,9 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("VerUsuarios"), [&app] { return new VerUsuarios(app); });
   r.registrar(QStringLiteral("Informacion"), [&app] { return new Informacion(app); });
   r.registrar(QStringLiteral("InfoMarc"), [&app] { return new InfoMarc(app); });
+  r.registrar(QStringLiteral("Impres1"), [&app] { return new Impres1(app); });
+  r.registrar(QStringLiteral("LAutor"), [&app] { return new LAutor(app); });
+  r.registrar(QStringLiteral("clmaslee"), [&app] { return new clmaslee(app); });
   r.registrarOrden(QStringLiteral("ActualizarPrestamosDemo"), [&app](int) {
     principal::ActualizarPrestamosDemo(app, app.ventanas().abierta(QStringLiteral("Principal")));
   });

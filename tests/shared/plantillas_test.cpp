@@ -27,6 +27,14 @@ const Plantilla kPlantillas[] = {
     {"referlis.rpt"},
     {"HisLibro.rpt"},
     {"ltitulo.rpt"},
+    {"registro.rpt"},
+    {"lautor.rpt"},
+    {"adquirid.rpt"},
+    {"Prefec.rpt"},
+    {"PrefecNC.rpt"},
+    {"lmleidos.rpt"},
+    {"smaslee.rpt"},
+    {"cmlee.rpt"},
 };
 
 class Plantillas : public ::testing::TestWithParam<Plantilla> {};

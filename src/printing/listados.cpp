@@ -1,0 +1,219 @@
+#include "printing/listados.h"
+#include "app/aplicacion.h"
+#include "platform/db/texto_sql.h"
+#include "platform/informes/formula.h"
+#include "platform/ui/espera.h"
+#include "shared/fcrystal.h"
+#include "shared/valores.h"
+
+#include <algorithm>
+#include <cmath>
+
+using informes::formulaNumero;
+using informes::formulaTexto;
+using informes::literal;
+
+namespace listados {
+
+namespace {
+
+// Beyond this a double no longer holds every whole number, and no
+// registration number comes near it.
+constexpr double kMayorEntero = 9e15;
+
+struct Orden {
+  const char *campo0, *campo1; // report sort fields (campo1 may be null)
+  const char *exportacion;     // the export's order
+};
+
+// Impres1, by option button.
+constexpr Orden kOrdenesRegistro[] = {
+    {"+{LIBROS.NULI}", nullptr, "NULI"},
+    {"+{LIBROS.AUTO}", "+{LIBROS.TITU}", "AUTO,TITU"},
+    {"+{LIBROS.TITU}", "+{LIBROS.NUCO}", "TITU,NUCO"},
+    {"+{LIBROS.NUCO}", "+{LIBROS.TITU}", "NUCO,TITU"},
+};
+
+// LAutor's order list, by position: the captions of LlenarCamposBusqueda.
+constexpr Orden kOrdenesCatalogo[] = {
+    {"+{LIBROS.AUTO}", "+{LIBROS.TITU}", "AUTO,TITU"},
+    {"+{LIBROS.TITU}", "+{LIBROS.NUCO}", "TITU,NUCO"},
+    {"+{LIBROS.NUCO}", "+{LIBROS.TITU}", "NUCO,TITU"},
+    {"+{LIBROS.UBIC}", "+{LIBROS.TITU}", "UBIC,TITU"},
+    {"+{LIBROS.AUT1}", "+{LIBROS.TITU}", "AUT1,TITU"},
+    {"+{LIBROS.TIT1}", "+{LIBROS.AUTO}", "TIT1,AUTO"},
+    {"+{LIBROS.VALO}", "+{LIBROS.TITU}", "VALO,TITU"},
+    {"+{LIBROS.CIUD}", "+{LIBROS.TITU}", "CIUD,TITU"},
+    {"+{LIBROS.EDIT}", "+{LIBROS.TITU}", "EDIT,TITU"},
+    {"+{LIBROS.ISBN}", nullptr, "ISBN"},
+    {"+{LIBROS.OBSE}", "+{LIBROS.TITU}", "OBSE,TITU"},
+    {"+{LIBROS.NOTA}", "+{LIBROS.TITU}", "NOTA,TITU"},
+    {"+{LIBROS.COLE}", "+{LIBROS.TITU}", "COLE,TITU"},
+    {"+{LIBROS.TIPO}", nullptr, "TIPO"},
+    {"+{LIBROS.NULI}", nullptr, "NULI"},
+    {"+{LIBROS.SOLI}", nullptr, "SOLI"},
+};
+
+// LAutor's field list, by position: caption and column of the range.
+struct Campo {
+  int mensaje;
+  const char *columna;
+};
+constexpr Campo kCampos[] = {
+    {90, "AUTO"},  {88, "TITU"},  {140, "NUCO"}, {102, "UBIC"}, {91, "AUT1"},
+    {89, "TIT1"},  {107, "VALO"}, {105, "CIUD"}, {106, "EDIT"}, {96, "ISBN"},
+    {101, "OBSE"}, {103, "NOTA"}, {565, "COLE"}, {98, "NULI"},  {141, "IDIO"},
+};
+
+template <size_t N> const Orden *orden(const Orden (&tabla)[N], int i) {
+  return i >= 0 && size_t(i) < N ? &tabla[i] : nullptr;
+}
+
+const Campo &campo(int i) {
+  return kCampos[size_t(std::clamp(i, 0, int(std::size(kCampos)) - 1))];
+}
+
+void ponerOrden(ControlInforme &cr, const Orden *o) {
+  if (!o)
+    return;
+  cr.setOrden(0, QString::fromLatin1(o->campo0));
+  if (o->campo1)
+    cr.setOrden(1, QString::fromLatin1(o->campo1));
+}
+
+QString autores(const Aplicacion &app) {
+  return app.TextoMensaje(90) + '/' + app.TextoMensaje(569) + '/' + app.TextoMensaje(555) + '/' +
+         app.TextoMensaje(568);
+}
+
+} // namespace
+
+qint64 entero(const QString &texto) {
+  const double n = std::trunc(numeroInicial(texto));
+  return qint64(std::clamp(n, -kMayorEntero, kMayorEntero));
+}
+
+// --- Impres1 ---------------------------------------------------------------
+
+LibroRegistro leerLibroRegistro(const QString &del, const QString &al, const QString &pagina,
+                                int orden) {
+  return {entero(del), entero(al), entero(pagina), orden};
+}
+
+QString seleccionRegistro(const LibroRegistro &l) {
+  return QStringLiteral("{LIBROS.NULI} in %1 to %2").arg(l.desde).arg(l.hasta);
+}
+
+SeleccionExportacion exportacionRegistro(const LibroRegistro &l) {
+  const Orden *o = orden(kOrdenesRegistro, l.orden);
+  return {QStringLiteral("NULI BETWEEN ? AND ?"),
+          {l.desde, l.hasta},
+          o ? QString::fromLatin1(o->exportacion) : QString()};
+}
+
+void ImprimirLibroRegistro(Aplicacion &app, const LibroRegistro &l, bool exportar, QWidget *padre) {
+  ControlInforme &cr = NuevoInforme(app);
+  ponerOrden(cr, orden(kOrdenesRegistro, l.orden));
+  cr.destino = ControlInforme::Ventana;
+  cr.titulo = app.TextoMensaje(334);
+  auto m = [&](int n) { return app.TextoMensaje(n); };
+  cr.setFormula(0, formulaTexto(QStringLiteral("cabecera"), m(335)));
+  cr.setFormula(1, formulaTexto(QStringLiteral("xcol1"), m(812)));
+  cr.setFormula(2, formulaTexto(QStringLiteral("xcol2"), m(284)));
+  cr.setFormula(3, formulaTexto(QStringLiteral("xcol3"), m(813)));
+  cr.setFormula(4, formulaTexto(QStringLiteral("xcol4"), m(814)));
+  cr.setFormula(5, formulaTexto(QStringLiteral("xcol5"), m(95)));
+  cr.setFormula(6, formulaTexto(QStringLiteral("xcol6"), m(815)));
+  cr.setFormula(7, formulaTexto(QStringLiteral("xcol7"), m(816)));
+  cr.setFormula(8, formulaTexto(QStringLiteral("xcol92"), app.ajustes.NombreCentro));
+  cr.setFormula(9, formulaNumero(QStringLiteral("xcol8"), l.primeraPagina - 1));
+  cr.seleccion = seleccionRegistro(l);
+  if (exportar)
+    ExportarLibrosYAvisar(app, exportacionRegistro(l), padre);
+  cr.archivo = app.ruta(QStringLiteral("registro.rpt"));
+  cr.ejecutar();
+  app.estado.NumFormulas = 10;
+  LimpiarInforme(cr, app.estado.NumFormulas);
+}
+
+// --- LAutor ----------------------------------------------------------------
+
+QString tituloCampo(const Aplicacion &app, int campo) {
+  return app.TextoMensaje(listados::campo(campo).mensaje);
+}
+
+QString cabeceraCatalogo(const Aplicacion &app, const ListadoCatalogo &l) {
+  if (l.campo == kCampoIdioma)
+    return app.TextoMensaje(141) + QStringLiteral(": ") + l.nombreIdioma;
+  return tituloCampo(app, l.campo) + app.TextoMensaje(321) + l.v1 + app.TextoMensaje(186) + l.v2;
+}
+
+bool ordenarRango(ListadoCatalogo &l) {
+  if (l.campo == kCampoIdioma)
+    return false;
+  const bool cambiar = l.campo == kCampoRegistro
+                           ? entero(l.v2) < entero(l.v1)
+                           : db::compararIdioma(l.v2.toStdString(), l.v1.toStdString()) < 0;
+  if (cambiar)
+    std::swap(l.v1, l.v2);
+  return cambiar;
+}
+
+QString seleccionCatalogo(const ListadoCatalogo &l) {
+  if (l.campo == kCampoIdioma)
+    // With no language to choose from, nothing is listed.
+    return l.idioma ? QStringLiteral("{LIBROS.IDIO} = %1").arg(*l.idioma) : QStringLiteral("false");
+  if (l.campo == kCampoRegistro)
+    return QStringLiteral("{LIBROS.NULI} in %1 to %2").arg(entero(l.v1)).arg(entero(l.v2));
+  return QStringLiteral("{LIBROS.%1} in %2 to %3")
+      .arg(QLatin1String(campo(l.campo).columna), literal(l.v1), literal(l.v2));
+}
+
+SeleccionExportacion exportacionCatalogo(const ListadoCatalogo &l) {
+  const Orden *o = orden(kOrdenesCatalogo, l.orden);
+  SeleccionExportacion s;
+  s.orden = o ? QString::fromLatin1(o->exportacion) : QString();
+  if (l.campo == kCampoIdioma) {
+    if (l.idioma) {
+      s.condicion = QStringLiteral("IDIO = ?");
+      s.valores = {*l.idioma};
+    } else {
+      s.condicion = QStringLiteral("0");
+    }
+  } else if (l.campo == kCampoRegistro) {
+    s.condicion = QStringLiteral("NULI BETWEEN ? AND ?");
+    s.valores = {entero(l.v1), entero(l.v2)};
+  } else {
+    // The column's own collation (the library's text order) compares.
+    s.condicion = QStringLiteral("%1 BETWEEN ? AND ?").arg(QLatin1String(campo(l.campo).columna));
+    s.valores = {l.v1, l.v2};
+  }
+  return s;
+}
+
+ListadoCatalogo ImprimirCatalogo(Aplicacion &app, ListadoCatalogo l, bool exportar,
+                                 QWidget *padre) {
+  ui::Espera espera;
+  ControlInforme &cr = NuevoInforme(app);
+  ponerOrden(cr, orden(kOrdenesCatalogo, l.orden));
+  cr.titulo = tituloCampo(app, l.campo);
+  const QString cabecera = cabeceraCatalogo(app, l);
+  ordenarRango(l);
+  cr.seleccion = seleccionCatalogo(l);
+  if (exportar)
+    ExportarLibrosYAvisar(app, exportacionCatalogo(l), padre);
+  cr.setFormula(0, formulaTexto(QStringLiteral("cabecera"), cabecera));
+  cr.setFormula(1, formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro));
+  cr.setFormula(2, formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(800)));
+  cr.setFormula(3, formulaTexto(QStringLiteral("xcol2"), autores(app)));
+  cr.setFormula(4, formulaTexto(QStringLiteral("xcol3"), app.TextoMensaje(88)));
+  cr.setFormula(5, formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(140)));
+  cr.archivo = app.ruta(QStringLiteral("lautor.rpt"));
+  cr.destino = ControlInforme::Ventana;
+  cr.ejecutar();
+  app.estado.NumFormulas = 6;
+  LimpiarInforme(cr, app.estado.NumFormulas);
+  return l;
+}
+
+} // namespace listados

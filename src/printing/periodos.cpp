@@ -1,0 +1,215 @@
+#include "printing/periodos.h"
+#include "app/aplicacion.h"
+#include "platform/informes/formula.h"
+#include "platform/ui/cuadros.h"
+#include "shared/Calendar2.h"
+#include "shared/fcrystal.h"
+
+using informes::formulaTexto;
+
+namespace periodos {
+
+namespace {
+
+struct Orden {
+  const char *campo0, *campo1; // report sort fields (campo1 may be null)
+  const char *exportacion;     // the export's order
+};
+
+// The documents-added order list (the captions of LlenarCamposBusqueda).
+constexpr Orden kOrdenesIncorporaciones[] = {
+    {"+{LIBROS.AUTO}", "+{LIBROS.TITU}", "AUTO,TITU"},
+    {"+{LIBROS.TITU}", "+{LIBROS.NUCO}", "TITU,NUCO"},
+    {"+{LIBROS.NUCO}", "+{LIBROS.TITU}", "NUCO,TITU"},
+    {"+{LIBROS.UBIC}", "+{LIBROS.TITU}", "UBIC,TITU"},
+    {"+{LIBROS.AUT1}", "+{LIBROS.TITU}", "AUT1,TITU"},
+    {"+{LIBROS.TIT1}", "+{LIBROS.AUTO}", "TIT1,AUTO"},
+    {"+{LIBROS.VALO}", "+{LIBROS.TITU}", "VALO,TITU"},
+    {"+{LIBROS.CIUD}", "+{LIBROS.TITU}", "CIUD,TITU"},
+    {"+{LIBROS.EDIT}", "+{LIBROS.TITU}", "EDIT,TITU"},
+    {"+{LIBROS.ISBN}", nullptr, "ISBN"},
+    {"+{LIBROS.OBSE}", "+{LIBROS.TITU}", "OBSE,TITU"},
+    {"+{LIBROS.NOTA}", "+{LIBROS.TITU}", "NOTA,TITU"},
+    {"+{LIBROS.COLE}", "+{LIBROS.TITU}", "COLE,TITU"},
+    {"+{LIBROS.TIPO}", nullptr, "TIPO"},
+    {"+{LIBROS.NULI}", nullptr, "NULI"},
+    {"+{LIBROS.SOLI}", nullptr, "SOLI"},
+};
+
+// The loans-by-date order list (no export); the last entry only in a school.
+constexpr Orden kOrdenesPrestamos[] = {
+    {"+{SOCIOS.APEL}", "+{SOCIOS.NOMB}", nullptr}, {"+{ALUMNOS.FEPE}", nullptr, nullptr},
+    {"+{ALUMNOS.FEDE}", nullptr, nullptr},         {"+{SOCIOS.NUSO}", nullptr, nullptr},
+    {"+{LIBROS.TITU}", nullptr, nullptr},          {"+{LIBROS.NULI}", nullptr, nullptr},
+    {"+{ALUMNOS.CURS}", nullptr, nullptr},
+};
+
+template <size_t N> const Orden *orden(const Orden (&tabla)[N], int i) {
+  return i >= 0 && size_t(i) < N ? &tabla[i] : nullptr;
+}
+
+void ponerOrden(ControlInforme &cr, const Orden *o) {
+  if (!o)
+    return;
+  cr.setOrden(0, QString::fromLatin1(o->campo0));
+  if (o->campo1)
+    cr.setOrden(1, QString::fromLatin1(o->campo1));
+}
+
+QString autores(const Aplicacion &app) {
+  return app.TextoMensaje(90) + '/' + app.TextoMensaje(569) + '/' + app.TextoMensaje(555) + '/' +
+         app.TextoMensaje(568);
+}
+
+// A heading: its text, FechaDesde, the joining text, FechaHasta.
+QString cabecera(const Aplicacion &app, int inicio, int union_) {
+  return app.TextoMensaje(inicio) + Calendar2::texto(app.estado.FechaDesde) +
+         app.TextoMensaje(union_) + Calendar2::texto(app.estado.FechaHasta);
+}
+
+// Appends the loans of `tabla` made within InicioPeriodo..FinPeriodo.
+void copiarPrestamos(Aplicacion &app, const char *tabla) {
+  const Estado &e = app.estado;
+  app.conexion().Execute(
+      QStringLiteral("INSERT INTO ESTPREST (NULI, CURS, NUSO) SELECT NULI, CURS, NUSO FROM %1 "
+                     "WHERE FEPE >= ? AND FEPE <= ?")
+          .arg(QLatin1String(tabla)),
+      {e.InicioPeriodo, e.FinPeriodo});
+}
+
+struct Clasificacion {
+  const char *proposito, *plantilla;
+  int titulo, cabecera;
+  int columnas[5]; // xcol1..xcol5; 0 ends the list
+};
+
+constexpr Clasificacion kClasificaciones[] = {
+    {"LML", "lmleidos.rpt", 202, 203, {800, 88, 806, 807, 808}},
+    {"AML", "smaslee.rpt", 207, 208, {817, 821, 806, 807, 808}},
+    {"CML", "cmlee.rpt", 205, 206, {315, 806, 807, 808, 0}},
+};
+
+} // namespace
+
+QString fechaFormula(const QDate &d) {
+  return QStringLiteral("Date (%1, %2, %3)").arg(d.year()).arg(d.month()).arg(d.day());
+}
+
+QString seleccionPeriodo(const QString &campo, const QDate &desde, const QDate &hasta) {
+  return campo + QStringLiteral(" in ") + fechaFormula(desde) + QStringLiteral(" to ") +
+         fechaFormula(hasta);
+}
+
+SeleccionExportacion exportacionIncorporaciones(const QDate &desde, const QDate &hasta, int orden) {
+  const Orden *o = periodos::orden(kOrdenesIncorporaciones, orden);
+  return {QStringLiteral("SOLI BETWEEN ? AND ?"),
+          {desde, hasta},
+          o ? QString::fromLatin1(o->exportacion) : QString()};
+}
+
+void ImprimirIncorporaciones(Aplicacion &app, int orden, bool exportar, QWidget *padre) {
+  const Estado &e = app.estado;
+  ControlInforme &cr = NuevoInforme(app);
+  ponerOrden(cr, periodos::orden(kOrdenesIncorporaciones, orden));
+  if (exportar)
+    ExportarLibrosYAvisar(app, exportacionIncorporaciones(e.FechaDesde, e.FechaHasta, orden),
+                          padre);
+  cr.seleccion = seleccionPeriodo(QStringLiteral("{LIBROS.SOLI}"), e.FechaDesde, e.FechaHasta);
+  cr.titulo = app.TextoMensaje(209);
+  cr.setFormula(0, formulaTexto(QStringLiteral("cabecera"), cabecera(app, 210, 211)));
+  cr.setFormula(1, formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro));
+  cr.setFormula(2, formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(800)));
+  cr.setFormula(3, formulaTexto(QStringLiteral("xcol2"), app.TextoMensaje(88)));
+  cr.setFormula(4, formulaTexto(QStringLiteral("xcol3"), autores(app)));
+  cr.setFormula(5, formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(801)));
+  cr.setFormula(6, formulaTexto(QStringLiteral("xcol5"), app.TextoMensaje(802)));
+  cr.archivo = app.ruta(QStringLiteral("adquirid.rpt"));
+  cr.destino = ControlInforme::Ventana;
+  cr.ejecutar();
+  app.estado.NumFormulas = 7;
+  LimpiarInforme(cr, app.estado.NumFormulas);
+}
+
+void ImprimirPrestamosPorFecha(Aplicacion &app, int orden, bool devolucion) {
+  const Estado &e = app.estado;
+  const bool colegio = app.ajustes.EsColegio == QLatin1String("S");
+  ControlInforme &cr = NuevoInforme(app);
+  ponerOrden(cr, periodos::orden(kOrdenesPrestamos, orden));
+  cr.seleccion = seleccionPeriodo(devolucion ? QStringLiteral("{ALUMNOS.FEDE}")
+                                             : QStringLiteral("{ALUMNOS.FEPE}"),
+                                  e.FechaDesde, e.FechaHasta);
+  cr.destino = ControlInforme::Ventana;
+  cr.titulo = app.TextoMensaje(182);
+  auto m = [&](int n) { return app.TextoMensaje(n); };
+  cr.setFormula(0, formulaTexto(QStringLiteral("cabecera"), cabecera(app, 183, 211)));
+  cr.setFormula(1, formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro));
+  cr.setFormula(2, formulaTexto(QStringLiteral("xcol1"), m(800)));
+  cr.setFormula(3, formulaTexto(QStringLiteral("xcol2"), m(805)));
+  cr.setFormula(4, formulaTexto(QStringLiteral("xcol3"), m(810)));
+  cr.setFormula(5, formulaTexto(QStringLiteral("xcol4"), m(315)));
+  cr.setFormula(6, formulaTexto(QStringLiteral("xcol5"), m(88)));
+  cr.setFormula(8, formulaTexto(QStringLiteral("xcol6"), m(818)));
+  cr.setFormula(9, formulaTexto(QStringLiteral("xcol7"), m(847)));
+  cr.archivo = app.ruta(colegio ? QStringLiteral("Prefec.rpt") : QStringLiteral("PrefecNC.rpt"));
+  cr.ejecutar();
+  app.estado.NumFormulas = 9;
+  LimpiarInforme(cr, app.estado.NumFormulas);
+}
+
+void LlenarEstPrestPrestamos(Aplicacion &app) {
+  db::Conexion &c = app.conexion();
+  db::Transaccion t(c);
+  // Every filler's rows go, whichever window wrote them.
+  c.Execute(QStringLiteral("DELETE FROM ESTPREST WHERE NULI >= ?"), {0});
+  copiarPrestamos(app, "ALUMNOS");
+  t.confirmar();
+}
+
+void LlenarEstPrestArchivo(Aplicacion &app) {
+  db::Conexion &c = app.conexion();
+  db::Transaccion t(c);
+  copiarPrestamos(app, "ARCHPRES");
+  t.confirmar();
+}
+
+bool ImprimirClasificacion(Aplicacion &app, const QString &proposito, const QDate &desde,
+                           const QDate &hasta, QWidget *padre) {
+  const Clasificacion *k = nullptr;
+  for (const Clasificacion &c : kClasificaciones)
+    if (proposito == QLatin1String(c.proposito))
+      k = &c;
+  if (!k)
+    return false;
+  app.estado.InicioPeriodo = desde;
+  app.estado.FinPeriodo = hasta;
+  try {
+    // A ranking of half the loans would print as if it were the whole.
+    db::Transaccion t(app.conexion());
+    LlenarEstPrestPrestamos(app);
+    LlenarEstPrestArchivo(app);
+    t.confirmar();
+  } catch (const db::Error &e) {
+    ui::mensaje(padre, app.TextoMensaje(795) + e.texto(), app.TextoMensaje(112),
+                ui::Icono::Critico);
+    return false;
+  }
+  ControlInforme &cr = NuevoInforme(app);
+  cr.titulo = app.TextoMensaje(k->titulo);
+  cr.setFormula(0, formulaTexto(QStringLiteral("cabecera"), cabecera(app, k->cabecera, 204)));
+  cr.setFormula(1, formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro));
+  int n = 2;
+  for (int col : k->columnas) {
+    if (col == 0)
+      break;
+    cr.setFormula(n, formulaTexto(QStringLiteral("xcol%1").arg(n - 1), app.TextoMensaje(col)));
+    ++n;
+  }
+  cr.archivo = app.ruta(QString::fromLatin1(k->plantilla));
+  cr.destino = ControlInforme::Ventana;
+  const bool ok = cr.ejecutar();
+  app.estado.NumFormulas = n;
+  LimpiarInforme(cr, app.estado.NumFormulas);
+  return ok;
+}
+
+} // namespace periodos

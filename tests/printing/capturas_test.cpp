@@ -1,0 +1,112 @@
+// The three printing windows in each of their looks and in the three
+// languages: no caption cut short, no two buttons one over the other, no
+// control beyond the window's edges; their
+// pictures go to build/capturas for a person to look at.
+#include "main/sesion_prueba.h"
+#include "printing/LAutor.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList cortados(QWidget *w) {
+  QStringList r;
+  for (QLabel *l : w->findChildren<QLabel *>())
+    if (l->isVisibleTo(w) && !l->wordWrap() && !l->text().isEmpty() &&
+        l->sizeHint().width() > l->width() + 1)
+      r << l->objectName() + ": " + l->text();
+  for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+    if (b->isVisibleTo(w) && !b->text().isEmpty() && b->sizeHint().width() > b->width() + 1)
+      r << b->objectName() + ": " + b->text();
+  for (QGroupBox *g : w->findChildren<QGroupBox *>())
+    if (g->isVisibleTo(w) && g->fontMetrics().horizontalAdvance(g->title()) + 16 > g->width())
+      r << g->objectName() + ": " + g->title();
+  return r;
+}
+
+QStringList fuera(QWidget *w) {
+  QStringList r;
+  for (QWidget *c : w->findChildren<QWidget *>())
+    if (c->isVisibleTo(w) && !c->isWindow() && !c->size().isEmpty() &&
+        !w->rect().contains(QRect(c->mapTo(w, QPoint(0, 0)), c->size())))
+      r << c->objectName();
+  return r;
+}
+
+// Two buttons one over the other: the one below cannot be reached.
+QStringList solapados(QWidget *w) {
+  QList<QAbstractButton *> bs;
+  for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+    if (b->isVisibleTo(w) && !b->objectName().isEmpty() && !b->objectName().startsWith("qt_"))
+      bs << b;
+  QStringList r;
+  for (qsizetype i = 0; i < bs.size(); ++i)
+    for (qsizetype j = i + 1; j < bs.size(); ++j)
+      if (QRect(bs[i]->mapTo(w, QPoint(0, 0)), bs[i]->size())
+              .intersects(QRect(bs[j]->mapTo(w, QPoint(0, 0)), bs[j]->size())))
+        r << bs[i]->objectName() + " / " + bs[j]->objectName();
+  return r;
+}
+
+struct Vista {
+  const char *nombre, *ventana, *proposito, *contexto;
+  std::function<void(QWidget *)> despues;
+};
+
+class EnCadaIdioma : public ::testing::TestWithParam<int> {};
+
+} // namespace
+
+TEST_P(EnCadaIdioma, LasVentanasDeListadosCabenConSusTextos) {
+  const int idioma = GetParam();
+  const char *sufijo = idioma == 1 ? "es" : idioma == 2 ? "ca" : "gl";
+  prueba::OpcionesSesion o;
+  o.app.idioma = idioma;
+  prueba::Sesion s(o);
+  s.app().ajustes.EsColegio = "S";
+  auto idiomaElegido = [](QWidget *w) {
+    auto *l = qobject_cast<LAutor *>(w);
+    l->Combo2->setCurrentIndex(14);
+    l->Combo2_Click();
+  };
+  const Vista vistas[] = {
+      {"Impres1", "Impres1", "", "", {}},
+      {"LAutor", "LAutor", "", "", {}},
+      {"LAutor_idioma", "LAutor", "", "", idiomaElegido},
+      {"clmaslee_LML", "clmaslee", "LML", "", {}},
+      {"clmaslee_AML", "clmaslee", "AML", "", {}},
+      {"clmaslee_CML", "clmaslee", "CML", "", {}},
+      {"clmaslee_PF", "clmaslee", "PF", "PF", {}},
+      {"clmaslee_LA", "clmaslee", "LA", "", {}},
+  };
+  const QString carpeta = QStringLiteral(NORVI_CAPTURAS);
+  QDir().mkpath(carpeta);
+  for (const Vista &v : vistas) {
+    SCOPED_TRACE(std::string(v.nombre) + " " + sufijo);
+    s.cerrarVentanas();
+    s.app().estado.Proposito = v.proposito;
+    s.app().estado.Contexto = v.contexto;
+    QWidget *w = s.app().ventanas().ventana(v.ventana);
+    ASSERT_TRUE(w);
+    w->show();
+    QTest::qWait(20);
+    if (v.despues)
+      v.despues(w);
+    QTest::qWait(10);
+    EXPECT_TRUE(cortados(w).isEmpty()) << cortados(w).join(" | ").toStdString();
+    EXPECT_TRUE(fuera(w).isEmpty()) << fuera(w).join(" | ").toStdString();
+    EXPECT_TRUE(solapados(w).isEmpty()) << solapados(w).join(" | ").toStdString();
+    EXPECT_TRUE(
+        w->grab().save(QStringLiteral("%1/listados_%2_%3.png").arg(carpeta, v.nombre, sufijo)));
+  }
+  s.cerrarVentanas();
+}
+
+INSTANTIATE_TEST_SUITE_P(TresIdiomas, EnCadaIdioma, ::testing::Values(1, 2, 3));
