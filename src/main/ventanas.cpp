@@ -9,6 +9,7 @@
 #include "authority/CineGene.h"
 #include "catalogue/IntroLibros.h"
 #include "catalogue/frmAdaptacion.h"
+#include "circulation/Comprobar.h"
 #include "circulation/nLibros.h"
 #include "main/InfoMarc.h"
 #include "main/Informacion.h"
@@ -40,6 +41,7 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("IntroLibros"), [&app] { return new IntroLibros(app); });
   r.registrar(QStringLiteral("frmAdaptacion"), [&app] { return new frmAdaptacion(app); });
   r.registrar(QStringLiteral("nLibros"), [&app] { return new nLibros(app); });
+  r.registrar(QStringLiteral("Comprobar"), [&app] { return new Comprobar(app); });
   r.registrar(QStringLiteral("Usuario"), [&app] { return new Usuario(app); });
   r.registrar(QStringLiteral("VerUsuarios"), [&app] { return new VerUsuarios(app); });
   r.registrar(QStringLiteral("Informacion"), [&app] { return new Informacion(app); });

@@ -1,0 +1,103 @@
+#include "circulation/Comprobar.h"
+
+#include "app/aplicacion.h"
+#include "platform/ui/colocacion.h"
+#include "platform/ui/iconos.h"
+#include "shared/Calendar2.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+constexpr const char *kFicha = "VerFicha";
+} // namespace
+
+namespace circulacion {
+
+QString lineasSocio(const Aplicacion &app, const QString &nombre, const QString &apellidos,
+                    qint64 socio, const std::optional<QString> &curso) {
+  QString t = app.TextoMensaje(349) + QStringLiteral(": ") + nombre + QLatin1Char(' ') + apellidos +
+              QLatin1Char('\n') + app.TextoMensaje(355) + QStringLiteral(": ") +
+              QString::number(socio);
+  if (curso)
+    t += QLatin1Char('\n') + app.TextoMensaje(315) + QStringLiteral(": ") + *curso;
+  return t;
+}
+
+QString lineasFechas(const Aplicacion &app, const QDate &prestado, const QDate &vence) {
+  return app.TextoMensaje(429) + Calendar2::texto(prestado) + QLatin1Char('\n') +
+         app.TextoMensaje(428) + Calendar2::texto(vence);
+}
+
+} // namespace circulacion
+
+Comprobar::Comprobar(Aplicacion &app)
+    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+  setObjectName(QStringLiteral("Comprobar"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+  setFixedSize(ui::px(8640), ui::px(2460));
+
+  Frame1 = new QGroupBox(this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Frame1->setGeometry(ui::cajaTwips(120, 60, 8400, 1560));
+  QFont negrita = Frame1->font();
+  negrita.setBold(true);
+  Frame1->setFont(negrita);
+  QFont normal = negrita;
+  normal.setBold(false); // the frame's caption alone is bold
+  Label1 = new QLabel(Frame1);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setGeometry(ui::cajaTwips(160, 300, 5000, 1180));
+  Label1->setWordWrap(true); // a very long name takes the fourth line
+  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label1->setFont(normal);
+  Label2 = new QLabel(Frame1);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setGeometry(ui::cajaTwips(5220, 300, 3020, 1180));
+  Label2->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  Label2->setFont(normal);
+  Command1 = ui::boton(this, QStringLiteral("Command1"), 101);
+  Command1->setGeometry(ui::cajaTwips(7020, 1740, 1500, 480));
+  Command1->setAutoDefault(false);
+  connect(Command1, &QPushButton::clicked, this, &Comprobar::Command1_Click);
+
+  // The load.
+  if (!desdeReserva())
+    habilitarFicha(false);
+  setWindowTitle(app_.TextoMensaje(156));
+  Frame1->setTitle(app_.TextoMensaje(157));
+  Command1->setText(app_.TextoMensaje(18));
+  if (QScreen *s = QGuiApplication::primaryScreen())
+    move(s->availableGeometry().center() - rect().center());
+}
+
+bool Comprobar::desdeReserva() const { return app_.estado.Contexto == QLatin1String("Reserva"); }
+
+void Comprobar::habilitarFicha(bool si) {
+  if (QWidget *f = app_.ventanas().abierta(QLatin1String(kFicha)))
+    f->setEnabled(si);
+}
+
+void Comprobar::Command1_Click() {
+  if (desdeReserva()) {
+    close();
+    return;
+  }
+  habilitarFicha(true);
+  hide();
+}
+
+void Comprobar::reject() { Command1_Click(); }
+
+void Comprobar::closeEvent(QCloseEvent *e) {
+  // Closed by the program's end or the title bar: the card is not left disabled.
+  if (!desdeReserva())
+    habilitarFicha(true);
+  // Not QDialog's: it would reject(), which is the button's own closing.
+  e->accept();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Comprobar: the who-has-it box. It reads nothing itself: the record card or
+// the reservations window writes its two labels and shows it. Opened from the
+// card it disables the card while it is up and is only hidden on closing, so
+// the card reuses it; opened by the reservations window (Contexto "Reserva")
+// it leaves the card alone and is unloaded on closing.
+#include <QDate>
+#include <QDialog>
+#include <optional>
+
+class Aplicacion;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace circulacion {
+
+// Label1: "Nombre: name surnames", "Número de socio: n" and, when a course
+// line is asked for, "Curso: key", one per line.
+QString lineasSocio(const Aplicacion &app, const QString &nombre, const QString &apellidos,
+                    qint64 socio, const std::optional<QString> &curso);
+// Label2: "Se le prestó: d/m/yyyy" and "Debe devolverlo: d/m/yyyy".
+QString lineasFechas(const Aplicacion &app, const QDate &prestado, const QDate &vence);
+
+} // namespace circulacion
+
+class Comprobar : public QDialog {
+  Q_OBJECT
+public:
+  explicit Comprobar(Aplicacion &app);
+
+  QGroupBox *Frame1;
+  QLabel *Label1, *Label2;
+  QPushButton *Command1;
+
+  void Command1_Click();
+
+protected:
+  void reject() override; // Esc
+  void closeEvent(QCloseEvent *e) override;
+
+private:
+  bool desdeReserva() const;
+  void habilitarFicha(bool si);
+
+  Aplicacion &app_;
+};
