@@ -215,6 +215,47 @@ TEST(ReferenciasPestana, QuitarUnaDeVariasDejaLasDemasEnSuOrden) {
   e->close();
 }
 
+TEST(ReferenciasPestana, TrasGuardarUnDocumentoNuevoReferenciarLlevaASuPestana) {
+  Referencias s;
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  ASSERT_EQ(e->texto(0), "43");
+  EXPECT_FALSE(e->BtnReferenciar->isEnabled());
+  e->ponerTexto(1, "Nuevo");
+  s.cuadros.responder(ui::Respuesta::Si);
+  ASSERT_TRUE(e->BtnAceptar_Click());
+  EXPECT_FALSE(e->TabStrip1->isEnabled());
+  ASSERT_TRUE(e->BtnReferenciar->isEnabled());
+
+  e->BtnReferenciar->click();
+  EXPECT_TRUE(e->TabStrip1->isEnabled());
+  EXPECT_EQ(e->TabStrip1->currentIndex(), 3);
+  EXPECT_TRUE(visto(e->Frame1[3]));
+  EXPECT_FALSE(e->BtnReferenciar->isEnabled());
+  EXPECT_TRUE(e->BtnOtroLibro->isEnabled());
+  EXPECT_FALSE(e->BtnAceptar->isEnabled());
+  EXPECT_TRUE(visto(e->BtnBuscar));
+  EXPECT_EQ(e->List3->count(), 0);
+  EXPECT_EQ(e->LTitulo->text(), "Nuevo");
+
+  e->Text1->setText("Mar");
+  s.cuadros.responder(ui::Respuesta::Si);
+  e->BtnBuscar->click();
+  EXPECT_EQ(s.filas("SELECT NULI, NURE FROM CL_REFE WHERE NURE = 6"),
+            (QList<QVariantList>{{43, 6}}));
+  EXPECT_EQ(textos(e->List3), QStringList{"Mar"});
+
+  // From the keyboard: Enter on a listed reference links it.
+  e->Text1->setText("ani");
+  s.cuadros.responder(ui::Respuesta::No);
+  e->BtnBuscar->click();
+  e->List1->setFocus();
+  e->List1->setCurrentRow(1);
+  QTest::keyClick(e->List1, Qt::Key_Return);
+  EXPECT_EQ(textos(e->List3), (QStringList{"Mar", "Animales"}));
+  e->close();
+}
+
 TEST(ReferenciasCrear, UnFalloEntreLaReferenciaYSuEnlaceNoDejaNinguna) {
   Referencias s;
   s.c().Execute("CREATE TRIGGER t BEFORE INSERT ON CL_REFE BEGIN SELECT RAISE(ABORT, 'enlace'); END");
