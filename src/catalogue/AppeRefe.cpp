@@ -181,8 +181,8 @@ void AppeRefe::SSCommand1_Click() {
     const QString apo = QStringLiteral("'");
     const QString pregunta = msg(122) + apo + T + apo + msg(186) + apo + titulo_ + apo + msg(321) +
                              apo + autor_ + QStringLiteral("' ") + msg(425) +
-                             QStringLiteral(".\n\n") + msg(123) + T + QLatin1Char(' ') +
-                             msg(314) + QLatin1Char('.');
+                             QStringLiteral(".\n\n") + msg(123) + T + QLatin1Char(' ') + msg(314) +
+                             QLatin1Char('.');
     if (ui::mensaje(this, pregunta, msg(ui::kMensajeAtencion), ui::Icono::Pregunta,
                     ui::Botones::SiNo) == ui::Respuesta::Si) {
       catalogo::crearYEnlazar(c, nuli_, t);
@@ -233,8 +233,7 @@ void AppeRefe::BtnEliminar_Click() {
   if (fila < 0 || fila >= List4->count())
     return;
   if (ui::mensaje(this, msg(124) + List3->item(fila)->text().toUpper() + QLatin1Char('?'),
-                  windowTitle(), ui::Icono::Exclamacion,
-                  ui::Botones::SiNo) != ui::Respuesta::Si)
+                  windowTitle(), ui::Icono::Exclamacion, ui::Botones::SiNo) != ui::Respuesta::Si)
     return;
   catalogo::desenlazar(app_.conexion(), nuli_, List4->item(fila)->text().toLongLong());
   listarEnlaces();

@@ -99,8 +99,8 @@ bool CambiarRegistro::eventFilter(QObject *o, QEvent *e) {
   // Digits and the editing keys pass; any other character is refused. A
   // paste is a control key here: what it brings is checked on accepting.
   const QString t = k->text();
-  if (!t.isEmpty() && t.at(0).isPrint() && !(t.size() == 1 && t.at(0) >= QLatin1Char('0') &&
-                                             t.at(0) <= QLatin1Char('9'))) {
+  if (!t.isEmpty() && t.at(0).isPrint() &&
+      !(t.size() == 1 && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9'))) {
     ui::pitido();
     return true;
   }
@@ -122,8 +122,7 @@ void CambiarRegistro::Command1_Click() {
   case catalogo::Renumeracion::Hecho:
     break;
   }
-  ui::mensaje(this,
-              msg(896) + QString::number(actual) + msg(897) + QString::number(r.nuevo),
+  ui::mensaje(this, msg(896) + QString::number(actual) + msg(897) + QString::number(r.nuevo),
               msg(160), ui::Icono::Informacion);
   if (IntroLibros *e = editor())
     e->numeroCambiado(r.nuevo);

@@ -103,8 +103,7 @@ void IntroLibros::BtnEliminarR_Click() {
   if (fila < 0 || fila >= List4->count())
     return;
   if (ui::mensaje(this, msg(124) + List3->item(fila)->text().toUpper() + QLatin1Char('?'),
-                  windowTitle(), ui::Icono::Exclamacion,
-                  ui::Botones::SiNo) != ui::Respuesta::Si)
+                  windowTitle(), ui::Icono::Exclamacion, ui::Botones::SiNo) != ui::Respuesta::Si)
     return;
   catalogo::desenlazar(app_.conexion(), registro(), List4->item(fila)->text().toLongLong());
   // From the table, not by removing the row: the lists never drift from it.

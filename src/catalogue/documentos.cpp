@@ -25,9 +25,9 @@ bool quitar(const QString &ruta) {
 }
 
 bool hay(db::Conexion &c, const char *tabla, qint64 nuli) {
-  return !c.escalar(QStringLiteral("SELECT 1 FROM %1 WHERE NULI = ?1 LIMIT 1")
-                        .arg(QLatin1String(tabla)),
-                    {nuli})
+  return !c.escalar(
+               QStringLiteral("SELECT 1 FROM %1 WHERE NULI = ?1 LIMIT 1").arg(QLatin1String(tabla)),
+               {nuli})
               .isNull();
 }
 
@@ -148,8 +148,8 @@ Renumeracion renumerar(Aplicacion &app, qint64 actual, const QString &nuevo) {
 
   try {
     db::Transaccion tr(c);
-    for (const char *tabla : {"LIBROS", "ALUMNOS", "ARCHPRES", "ADAPTACIONES", "CL_REFE",
-                              "CONTENIDO", "RESERVAS"})
+    for (const char *tabla :
+         {"LIBROS", "ALUMNOS", "ARCHPRES", "ADAPTACIONES", "CL_REFE", "CONTENIDO", "RESERVAS"})
       c.Execute(QStringLiteral("UPDATE %1 SET NULI = ?1 WHERE NULI = ?2").arg(QLatin1String(tabla)),
                 {r.nuevo, actual});
     tr.confirmar();

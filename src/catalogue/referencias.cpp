@@ -72,7 +72,8 @@ ResultadoEnlace enlazar(db::Conexion &c, qint64 nuli, const QString &t) {
     r.estado = Enlace::YaEnlazada;
     return r;
   }
-  c.Execute(QStringLiteral("INSERT INTO CL_REFE (NULI, NURE) VALUES (?1, ?2)"), {nuli, ref->numero});
+  c.Execute(QStringLiteral("INSERT INTO CL_REFE (NULI, NURE) VALUES (?1, ?2)"),
+            {nuli, ref->numero});
   tr.confirmar();
   r.estado = Enlace::Hecho;
   return r;
@@ -86,12 +87,12 @@ void desenlazar(db::Conexion &c, qint64 nuli, qint64 nure) {
 
 QList<Referencia> referenciasDe(db::Conexion &c, qint64 nuli, OrdenEnlaces orden) {
   QList<Referencia> l;
-  db::Consulta q = c.consulta(
-      QStringLiteral("SELECT REFERENC.NURE, REFERENC.REFE FROM CL_REFE JOIN REFERENC ON "
-                     "REFERENC.NURE = CL_REFE.NURE WHERE CL_REFE.NULI = ?1 ORDER BY %1")
-          .arg(orden == OrdenEnlaces::Guardado ? QStringLiteral("CL_REFE.rowid")
-                                               : QStringLiteral("CL_REFE.NURE")),
-      {nuli});
+  db::Consulta q =
+      c.consulta(QStringLiteral("SELECT REFERENC.NURE, REFERENC.REFE FROM CL_REFE JOIN REFERENC ON "
+                                "REFERENC.NURE = CL_REFE.NURE WHERE CL_REFE.NULI = ?1 ORDER BY %1")
+                     .arg(orden == OrdenEnlaces::Guardado ? QStringLiteral("CL_REFE.rowid")
+                                                          : QStringLiteral("CL_REFE.NURE")),
+                 {nuli});
   for (; !q.Eof(); q.MoveNext())
     l << Referencia{q.campo(0).toLongLong(), q.campo(1).toString()};
   return l;

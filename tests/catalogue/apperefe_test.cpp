@@ -26,8 +26,7 @@ QStringList textos(QListWidget *l) {
 // 43 has a title only and no links.
 struct Ventana : Editor {
   Ventana() : Editor(prueba::sesion(false)) {
-    prueba::documento(c(), 42, 0,
-                      "TITU=El puerto|TORI=The Harbour|AUTO=Vidal, Ana|AUT1=Roca, Pau");
+    prueba::documento(c(), 42, 0, "TITU=El puerto|TORI=The Harbour|AUTO=Vidal, Ana|AUT1=Roca, Pau");
     prueba::documento(c(), 43, 0, "TITU=Solo título");
     const char *refes[] = {"AVENTURAS", "Aventuras en el mar", "Animales", "Aníbal", "Zoología"};
     for (int i = 0; i < 5; ++i)

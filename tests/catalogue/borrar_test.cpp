@@ -54,7 +54,8 @@ struct Borrar : Editor {
     return r;
   }
   qint64 cuenta(const char *tabla, qint64 nuli) {
-    return c().escalar(QStringLiteral("SELECT count(*) FROM %1 WHERE NULI = ?1").arg(tabla), {nuli})
+    return c()
+        .escalar(QStringLiteral("SELECT count(*) FROM %1 WHERE NULI = ?1").arg(tabla), {nuli})
         .toLongLong();
   }
 };
@@ -79,7 +80,10 @@ TEST(BorrarDocumento, QuitaSusFilasYPortadasYMuestraElVecino) {
   } casos[] = {
       {42, 0, 43, {"00000041.GIF", "41.JPG"}},
       {43, 0, 42, {"00000041.GIF", "00000042.GIF", "41.JPG", "42.jpg"}},
-      {123456789, 123456789, 43, {"00000041.GIF", "00000042.GIF", "123456789.JPG", "41.JPG", "42.jpg"}},
+      {123456789,
+       123456789,
+       43,
+       {"00000041.GIF", "00000042.GIF", "123456789.JPG", "41.JPG", "42.jpg"}},
   };
   for (const Caso &k : casos) {
     Borrar s(k.grande);
@@ -112,13 +116,14 @@ TEST(BorrarDocumento, QuitaSusFilasYPortadasYMuestraElVecino) {
 TEST(BorrarDocumento, LoQueNoSeBorraDejaTodoComoEstaba) {
   const struct Caso {
     const char *nombre;
-    const char *preparar;  // SQL run before the deletion
+    const char *preparar; // SQL run before the deletion
     ui::Respuesta respuesta;
-    int mensaje;           // the message shown after the question (0 none)
+    int mensaje; // the message shown after the question (0 none)
     bool pregunta;
   } casos[] = {
       {"No", nullptr, ui::Respuesta::No, 0, true},
-      {"prestado", "INSERT INTO ALUMNOS (NUSO, NULI) VALUES (1, 42)", ui::Respuesta::Si, 685, false},
+      {"prestado", "INSERT INTO ALUMNOS (NUSO, NULI) VALUES (1, 42)", ui::Respuesta::Si, 685,
+       false},
       {"reservado", "INSERT INTO RESERVAS (NUSO, NULI) VALUES (1, 42)", ui::Respuesta::Si, 686,
        false},
       {"fallo tras los enlaces",

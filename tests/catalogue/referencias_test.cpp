@@ -34,7 +34,9 @@ struct Referencias : Editor {
     }
     return e;
   }
-  QList<QVariantList> filas(const char *sql) { return c().consulta(QString::fromUtf8(sql)).todas(); }
+  QList<QVariantList> filas(const char *sql) {
+    return c().consulta(QString::fromUtf8(sql)).todas();
+  }
 };
 
 QStringList textos(QListWidget *l) {
@@ -84,8 +86,8 @@ TEST(ReferenciasPestana, BuscarPreguntaListaOCreaSegunLoTecleado) {
     if (k.respuesta) {
       ASSERT_EQ(s.cuadros.vistos.size(), 1) << t.toStdString();
       const QString T = t.trimmed().toUpper();
-      EXPECT_EQ(s.cuadros.vistos[0].texto, s.msg(122) + T + " " + s.msg(425) + ". " + s.msg(123) +
-                                               T + " " + s.msg(314) + ".");
+      EXPECT_EQ(s.cuadros.vistos[0].texto,
+                s.msg(122) + T + " " + s.msg(425) + ". " + s.msg(123) + T + " " + s.msg(314) + ".");
       EXPECT_EQ(s.cuadros.vistos[0].titulo, s.msg(112));
       EXPECT_EQ(s.cuadros.vistos[0].icono, ui::Icono::Pregunta);
     } else {
@@ -258,7 +260,8 @@ TEST(ReferenciasPestana, TrasGuardarUnDocumentoNuevoReferenciarLlevaASuPestana) 
 
 TEST(ReferenciasCrear, UnFalloEntreLaReferenciaYSuEnlaceNoDejaNinguna) {
   Referencias s;
-  s.c().Execute("CREATE TRIGGER t BEFORE INSERT ON CL_REFE BEGIN SELECT RAISE(ABORT, 'enlace'); END");
+  s.c().Execute(
+      "CREATE TRIGGER t BEFORE INSERT ON CL_REFE BEGIN SELECT RAISE(ABORT, 'enlace'); END");
   EXPECT_THROW(catalogo::crearYEnlazar(s.c(), 42, "Mar"), db::Error);
   EXPECT_EQ(s.codigo("SELECT count(*) FROM REFERENC"), 5);
   EXPECT_EQ(s.c().nivelTransaccion(), 0);

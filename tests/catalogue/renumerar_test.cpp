@@ -21,7 +21,7 @@ void borrarPendientes() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-constexpr const char *kTablas[] = {"LIBROS",   "ALUMNOS", "ARCHPRES", "ADAPTACIONES",
+constexpr const char *kTablas[] = {"LIBROS",  "ALUMNOS",   "ARCHPRES", "ADAPTACIONES",
                                    "CL_REFE", "CONTENIDO", "RESERVAS"};
 
 // Document 42 with a loan, a reservation, history, links, contents, an
@@ -137,8 +137,8 @@ TEST(CambiarRegistro, UnNumeroRechazadoNoCambiaNada) {
     const char *nuevo;
     int mensaje;
   } casos[] = {
-      {"42", 895},         {"41", 895},  {"50", 687},       {"12a", 688},
-      {"0", 688},          {"", 688},    {"2147483648", 688}, {"-5", 688},
+      {"42", 895}, {"41", 895}, {"50", 687},         {"12a", 688},
+      {"0", 688},  {"", 688},   {"2147483648", 688}, {"-5", 688},
   };
   for (const Caso &k : casos) {
     Renumerar s;
