@@ -276,6 +276,18 @@ void IntroLibros::construir() {
   connect(BtnSiguiente, &QPushButton::clicked, this, [this] { BtnSiguiente_Click(); });
   connect(BtnOtroLibro, &QPushButton::clicked, this, [this] { BtnOtroLibro_Click(); });
   connect(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptar_Click(); });
+  connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+  connect(BtnBuscar, &QPushButton::clicked, this, [this] { BtnBuscar_Click(); });
+  connect(List1, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem *i) { List1_Click(List1->row(i)); });
+  connect(List3, &QListWidget::itemSelectionChanged, this, [this] {
+    if (!List3->selectedItems().isEmpty())
+      List3_Click();
+  });
+  connect(BtnEliminarR, &QPushButton::clicked, this, [this] { BtnEliminarR_Click(); });
+  connect(BtnReferenciar, &QPushButton::clicked, this, [this] { BtnReferenciar_Click(); });
+  connect(BtnEliminar, &QPushButton::clicked, this, [this] { BtnEliminar_Click(); });
+  connect(BtnRegistro, &QPushButton::clicked, this, [this] { BtnRegistro_Click(); });
   for (int g = 1; g <= 4; ++g) {
     // Only typing that empties the box hides the save; a choice from the list,
     // the empty entry too, shows it.
@@ -770,17 +782,7 @@ void IntroLibros::AsignarLibro() {
 }
 
 void IntroLibros::MostrarReferencias() {
-  List3->clear();
-  List4->clear();
-  const qint64 nuli = texto(0).trimmed().toLongLong();
-  db::Consulta q = app_.conexion().consulta(
-      QStringLiteral("SELECT REFERENC.REFE, REFERENC.NURE FROM CL_REFE JOIN REFERENC ON "
-                     "REFERENC.NURE = CL_REFE.NURE WHERE CL_REFE.NULI = ?1 ORDER BY CL_REFE.rowid"),
-      {nuli});
-  for (; !q.Eof(); q.MoveNext()) {
-    List3->addItem(q.campo(0).toString());
-    List4->addItem(q.campo(1).toString());
-  }
+  listarEnlaces();
   // The header: the title, then the subtitle, the original title and the
   // authors that are not empty, each below the last one shown.
   auto ajustar = [](QLabel *l, int y) {
@@ -827,6 +829,8 @@ void IntroLibros::TabStrip1_Click() {
   BtnBuscar->setVisible(referencias);
   BtnAceptar->setVisible(!referencias);
   BtnEliminar->setVisible(!referencias && modif);
+  if (!referencias)
+    BtnEliminarR->hide(); // they share a place
   if (i == 1)
     Text[15]->setFocus();
   else if (referencias && puedeReferenciar)
@@ -988,7 +992,9 @@ bool IntroLibros::teclaDeVentana(QObject *o, QKeyEvent *k) {
     close();
     return true;
   }
-  if (BtnBuscar->isVisible() && BtnBuscar->isEnabled())
+  if (w == List1 && List1->currentRow() >= 0)
+    List1_Click(List1->currentRow());
+  else if (BtnBuscar->isVisible() && BtnBuscar->isEnabled())
     BtnBuscar->click();
   else
     focusNextChild();

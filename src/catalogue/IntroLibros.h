@@ -86,6 +86,20 @@ public:
   // Shows frmAdaptacion with the stored adaptation of the number in Text(0).
   void AbrirAdaptacion();
 
+  // The references tab.
+  void Text1_Change();
+  void BtnBuscar_Click();
+  void List1_Click(int fila);
+  void List3_Click();
+  void BtnEliminarR_Click();
+  void BtnReferenciar_Click();
+  // Deleting the document shown, and opening the renumbering window.
+  void BtnEliminar_Click();
+  void BtnRegistro_Click();
+  // The document shown was renumbered: the number box and the header show
+  // the new number, which counts as stored.
+  void numeroCambiado(qint64 nuevo);
+
 protected:
   void closeEvent(QCloseEvent *e) override;
   bool eventFilter(QObject *o, QEvent *e) override;
@@ -116,6 +130,10 @@ private:
   bool preguntarGuardar();
   // Enter and Esc, seen before the focused control; false when the control takes them.
   bool teclaDeVentana(QObject *o, QKeyEvent *k);
+  qint64 registro() const;
+  // List3 and List4 from the stored links of the document shown.
+  void listarEnlaces();
+  void vaciarBusqueda();
 
   Aplicacion &app_;
   QString modo_;

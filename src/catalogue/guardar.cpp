@@ -142,6 +142,16 @@ Resultado guardar(Aplicacion &app, const Valores &v, const Confirmar &confirmar)
         r.numero = propuesto;
         return r;
       }
+      // A deleted document's loan history stays for the statistics: a new
+      // document must not inherit it.
+      if (!c.escalar(QStringLiteral("SELECT 1 FROM ARCHPRES WHERE NULI = ?1 LIMIT 1"), {nuli})
+               .isNull()) {
+        r.estado = Resultado::Rechazado;
+        r.mensaje = 687;
+        r.texto = app.TextoMensaje(687);
+        r.foco = 0;
+        return r;
+      }
       libros.AddNew();
     } else {
       nuli = libros.campo(QStringLiteral("NULI")).toLongLong();

@@ -7,6 +7,8 @@
 #include "app/aplicacion.h"
 #include "authority/CambiarReferencias.h"
 #include "authority/CineGene.h"
+#include "catalogue/AppeRefe.h"
+#include "catalogue/CambiarRegistro.h"
 #include "catalogue/IntroLibros.h"
 #include "catalogue/frmAdaptacion.h"
 #include "circulation/Comprobar.h"
@@ -42,6 +44,8 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("frmAdaptacion"), [&app] { return new frmAdaptacion(app); });
   r.registrar(QStringLiteral("nLibros"), [&app] { return new nLibros(app); });
   r.registrar(QStringLiteral("Comprobar"), [&app] { return new Comprobar(app); });
+  r.registrar(QStringLiteral("CambiarRegistro"), [&app] { return new CambiarRegistro(app); });
+  r.registrar(QStringLiteral("AppeRefe"), [&app] { return new AppeRefe(app); });
   r.registrar(QStringLiteral("Usuario"), [&app] { return new Usuario(app); });
   r.registrar(QStringLiteral("VerUsuarios"), [&app] { return new VerUsuarios(app); });
   r.registrar(QStringLiteral("Informacion"), [&app] { return new Informacion(app); });

@@ -119,3 +119,44 @@ TEST_P(CapturasPequenas, PromptYAdaptacionSinRotulosCortados) {
 INSTANTIATE_TEST_SUITE_P(Idiomas, CapturasPequenas, ::testing::Values(1, 2, 3), [](const auto &i) {
   return std::string(i.param == 1 ? "es" : i.param == 2 ? "ca" : "gl");
 });
+
+class CapturasReferencias : public ::testing::TestWithParam<int> {};
+
+TEST_P(CapturasReferencias, VentanaDeReferenciasYCambioDeNumeroSinRotulosCortados) {
+  const int idioma = GetParam();
+  const QString sufijo = idioma == 1 ? "es" : idioma == 2 ? "ca" : "gl";
+  Editor s(prueba::sesion(true, idioma));
+  s.app().estado.Proposito = "IR";
+  nLibros *p = s.app().ventanas().ventana<nLibros>("nLibros");
+  ASSERT_TRUE(p);
+  p->show();
+  s.pedir("16");
+  auto *r = qobject_cast<QWidget *>(s.app().ventanas().abierta("AppeRefe"));
+  ASSERT_TRUE(r);
+  QTest::qWait(20);
+  EXPECT_TRUE(cortados(r).isEmpty()) << cortados(r).join(" | ").toStdString();
+  EXPECT_TRUE(r->grab().save(captura(QStringLiteral("AppeRefe_%1.png").arg(sufijo))));
+  r->close();
+  p->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  p = s.abrirPrompt(1);
+  ASSERT_TRUE(p);
+  s.pedir("16");
+  ASSERT_TRUE(s.editor());
+  s.editor()->BtnRegistro->click();
+  QWidget *w = s.app().ventanas().abierta("CambiarRegistro");
+  ASSERT_TRUE(w);
+  QTest::keyClicks(w->findChild<QLineEdit *>("Text2"), "40");
+  QTest::qWait(20);
+  EXPECT_TRUE(cortados(w).isEmpty()) << cortados(w).join(" | ").toStdString();
+  EXPECT_TRUE(w->grab().save(captura(QStringLiteral("CambiarRegistro_%1.png").arg(sufijo))));
+  w->close();
+  s.editor()->close();
+  p->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Idiomas, CapturasReferencias, ::testing::Values(1, 2, 3),
+                         [](const auto &i) {
+                           return std::string(i.param == 1 ? "es" : i.param == 2 ? "ca" : "gl");
+                         });

@@ -118,7 +118,7 @@ TEST(nLibrosModificar, CerrarVaciaModoYPropositoYHabilitaPrincipal) {
 
 TEST(nLibrosReferencias, CadaNumeroAbreSuVentanaDeReferenciasYElPromptSigue) {
   Editor s;
-  // The references window is built later; this stand-in notes what it found.
+  // A stand-in for the references window notes what it finds when it is made.
   QList<qint64> documentos;
   QStringList contextos;
   s.app().ventanas().registrar("AppeRefe", [&] {

@@ -16,6 +16,17 @@ void Cambios::fijar() {
   valores_ = leer();
 }
 
+void Cambios::fijar(QWidget *control) {
+  const QStringList ahora = leer();
+  if (valores_.size() != ahora.size()) {
+    valores_ = ahora;
+    return;
+  }
+  for (qsizetype i = 0; i < controles_.size(); ++i)
+    if (controles_[i] == control)
+      valores_[i] = ahora[i];
+}
+
 bool Cambios::hay() const {
   return leer() != valores_;
 }

@@ -17,6 +17,8 @@ public:
   void vigilar(const QList<QWidget *> &controles);
   // Records the current values as the unchanged ones.
   void fijar();
+  // Records the current value of one control only; the others keep theirs.
+  void fijar(QWidget *control);
   bool hay() const;
 
 private:

@@ -1,0 +1,271 @@
+#include "catalogue/AppeRefe.h"
+#include "catalogue/referencias.h"
+
+#include "app/aplicacion.h"
+#include "platform/db/conexion.h"
+#include "platform/db/consulta.h"
+#include "platform/ui/colocacion.h"
+#include "platform/ui/cuadros.h"
+#include "platform/ui/iconos.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kAncho = 8040, kAlto = 6720;
+constexpr int kCabeceraX = 240, kCabeceraY = 300, kCabeceraAncho = 7320;
+
+template <typename T> T *nombrar(T *w, const char *nombre) {
+  w->setObjectName(QLatin1String(nombre));
+  return w;
+}
+
+} // namespace
+
+AppeRefe::AppeRefe(Aplicacion &app, QWidget *padre)
+    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      app_(app) {
+  setObjectName(QStringLiteral("AppeRefe"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+  construir();
+  Form_Load();
+}
+
+QString AppeRefe::msg(int n) const {
+  return app_.TextoMensaje(n);
+}
+
+void AppeRefe::construir() {
+  setFixedSize(ui::px(kAncho), ui::px(kAlto));
+  SSFrame1 = nombrar(new QGroupBox(this), "SSFrame1");
+  SSFrame1->setGeometry(ui::cajaTwips(120, 60, kAncho - 240, 5880));
+  auto etiqueta = [this](const char *nombre, int x, int y, int ancho) {
+    auto *l = nombrar(new QLabel(SSFrame1), nombre);
+    l->setGeometry(ui::cajaTwips(x, y, ancho, 240));
+    return l;
+  };
+  LTitulo = etiqueta("LTitulo", kCabeceraX, kCabeceraY, kCabeceraAncho);
+  LSubtitulo = etiqueta("LSubtitulo", kCabeceraX, kCabeceraY, kCabeceraAncho);
+  LTOriginal = etiqueta("LTOriginal", kCabeceraX, kCabeceraY, kCabeceraAncho);
+  LAutores = etiqueta("LAutores", kCabeceraX, kCabeceraY, kCabeceraAncho);
+  LRegistro = etiqueta("LRegistro", kCabeceraX, kCabeceraY, kCabeceraAncho);
+  for (QLabel *l : {LTitulo, LSubtitulo, LTOriginal, LAutores, LRegistro})
+    l->setWordWrap(true);
+  QFont negrita = LTitulo->font();
+  negrita.setBold(true);
+  LTitulo->setFont(negrita);
+
+  Label1 = etiqueta("Label1", 240, 2220, 3480);
+  Text1 = nombrar(new QLineEdit(SSFrame1), "Text1");
+  Text1->setGeometry(ui::cajaTwips(240, 2460, 3480, 315));
+  Text1->setMaxLength(33);
+  List1 = nombrar(new QListWidget(SSFrame1), "List1");
+  List1->setGeometry(ui::cajaTwips(240, 2880, 3480, 2820));
+  Label2 = etiqueta("Label2", 3960, 2220, 3600);
+  List3 = nombrar(new QListWidget(SSFrame1), "List3");
+  List3->setGeometry(ui::cajaTwips(3960, 2460, 3600, 3240));
+  List2 = nombrar(new QListWidget(SSFrame1), "List2");
+  List4 = nombrar(new QListWidget(SSFrame1), "List4");
+  List2->hide();
+  List4->hide();
+
+  auto boton = [this](const char *nombre, int icono, int mensaje, int x) {
+    QPushButton *b = ui::boton(this, QLatin1String(nombre), icono);
+    b->setText(msg(mensaje));
+    b->setGeometry(ui::cajaTwips(x, 6060, 1560, 480));
+    return b;
+  };
+  BtnEliminar = boton("BtnEliminar", 111, 119, 120);
+  BtnSalir = boton("BtnSalir", 102, 19, 4680);
+  SSCommand1 = boton("SSCommand1", 103, 118, kAncho - 1680);
+
+  connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+  connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
+  connect(List1, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem *i) { List1_Click(List1->row(i)); });
+  connect(List3, &QListWidget::itemSelectionChanged, this, [this] {
+    if (!List3->selectedItems().isEmpty())
+      List3_Click();
+  });
+  connect(BtnEliminar, &QPushButton::clicked, this, [this] { BtnEliminar_Click(); });
+  connect(BtnSalir, &QPushButton::clicked, this, [this] { BtnSalir_Click(); });
+  Text1->installEventFilter(this);
+  List1->installEventFilter(this);
+}
+
+void AppeRefe::Form_Load() {
+  setWindowTitle(msg(114));
+  SSFrame1->setTitle(msg(114));
+  Label1->setText(msg(116));
+  Label2->setText(msg(117));
+
+  // The document the prompt chose, read by its number: the window keeps to
+  // it whatever the shared cursor does later.
+  nuli_ = app_.estado.DocumentoActual;
+  db::Consulta q = app_.conexion().consulta(
+      QStringLiteral("SELECT TITU, TIT1, TORI, AUTO, AUT1, AUT2 FROM LIBROS WHERE NULI = ?1"),
+      {nuli_});
+  auto campo = [&](int i) { return q.Eof() ? QString() : q.campo(i).toString(); };
+  titulo_ = campo(0);
+  autor_ = campo(3);
+
+  // The header, stacked from the top with the stored values as they are.
+  int y = ui::px(kCabeceraY);
+  auto colocar = [&y](QLabel *l, const QString &texto) {
+    l->setText(texto);
+    l->move(l->x(), y);
+    const int alto = l->heightForWidth(l->width());
+    l->resize(l->width(), alto > 0 ? alto : l->sizeHint().height());
+    y += l->height();
+  };
+  colocar(LTitulo, titulo_);
+  for (const auto &[label, i] : {std::pair{LSubtitulo, 1}, {LTOriginal, 2}}) {
+    label->setVisible(!campo(i).isEmpty());
+    if (!campo(i).isEmpty())
+      colocar(label, campo(i));
+  }
+  QString autores;
+  for (int i : {3, 4, 5})
+    if (!campo(i).isEmpty())
+      autores += campo(i) + QStringLiteral(". ");
+  LAutores->setVisible(!autores.isEmpty());
+  if (!autores.isEmpty())
+    colocar(LAutores, autores);
+  colocar(LRegistro, msg(98) + QStringLiteral(": ") + QString::number(nuli_));
+
+  BtnEliminar->setEnabled(false);
+  SSCommand1->setEnabled(false);
+  listarEnlaces();
+  ui::colocar(this);
+  Text1->setFocus();
+}
+
+void AppeRefe::listarEnlaces() {
+  List3->clear();
+  List4->clear();
+  for (const catalogo::Referencia &r :
+       catalogo::referenciasDe(app_.conexion(), nuli_, catalogo::OrdenEnlaces::PorNumero)) {
+    List3->addItem(r.texto);
+    List4->addItem(QString::number(r.numero));
+  }
+}
+
+void AppeRefe::vaciarBusqueda() {
+  Text1->clear();
+  Text1->setFocus();
+  List1->clear();
+  List2->clear();
+}
+
+void AppeRefe::Text1_Change() {
+  SSCommand1->setEnabled(!catalogo::textoReferencia(Text1->text()).isEmpty());
+}
+
+void AppeRefe::SSCommand1_Click() {
+  const QString t = catalogo::textoReferencia(Text1->text());
+  if (t.isEmpty())
+    return;
+  List1->clear();
+  List2->clear();
+  db::Conexion &c = app_.conexion();
+  if (!catalogo::referenciaExacta(c, t)) {
+    const QString T = t.toUpper();
+    const QString apo = QStringLiteral("'");
+    const QString pregunta = msg(122) + apo + T + apo + msg(186) + apo + titulo_ + apo + msg(321) +
+                             apo + autor_ + QStringLiteral("' ") + msg(425) +
+                             QStringLiteral(".\n\n") + msg(123) + T + QLatin1Char(' ') + msg(314) +
+                             QLatin1Char('.');
+    if (ui::mensaje(this, pregunta, msg(ui::kMensajeAtencion), ui::Icono::Pregunta,
+                    ui::Botones::SiNo) == ui::Respuesta::Si) {
+      catalogo::crearYEnlazar(c, nuli_, t);
+      listarEnlaces();
+      vaciarBusqueda();
+      SSCommand1->setEnabled(false);
+      return;
+    }
+  }
+  const catalogo::Listado l = catalogo::referenciasQueEmpiezan(c, t);
+  for (const catalogo::Referencia &r : l.filas) {
+    List1->addItem(r.texto);
+    List2->addItem(QString::number(r.numero));
+  }
+  if (l.hastaElFinal)
+    Text1->setFocus();
+  else
+    SSCommand1->setEnabled(false);
+}
+
+void AppeRefe::List1_Click(int fila) {
+  if (fila < 0 || fila >= List1->count())
+    return;
+  const QString s = List1->item(fila)->text();
+  const catalogo::ResultadoEnlace r = catalogo::enlazar(app_.conexion(), nuli_, s);
+  switch (r.estado) {
+  case catalogo::Enlace::NoExiste:
+    return;
+  case catalogo::Enlace::Hecho:
+    listarEnlaces();
+    vaciarBusqueda();
+    return;
+  case catalogo::Enlace::YaEnlazada:
+    ui::mensaje(this, msg(320) + titulo_ + msg(321) + autor_ + msg(322) + s.toUpper(),
+                msg(ui::kMensajeAtencion), ui::Icono::Exclamacion);
+    Text1->setFocus();
+    Text1->clear();
+    return;
+  }
+}
+
+void AppeRefe::List3_Click() {
+  BtnEliminar->setEnabled(true);
+}
+
+void AppeRefe::BtnEliminar_Click() {
+  const int fila = List3->currentRow();
+  if (fila < 0 || fila >= List4->count())
+    return;
+  if (ui::mensaje(this, msg(124) + List3->item(fila)->text().toUpper() + QLatin1Char('?'),
+                  windowTitle(), ui::Icono::Exclamacion, ui::Botones::SiNo) != ui::Respuesta::Si)
+    return;
+  catalogo::desenlazar(app_.conexion(), nuli_, List4->item(fila)->text().toLongLong());
+  listarEnlaces();
+  BtnEliminar->setEnabled(false);
+}
+
+void AppeRefe::BtnSalir_Click() {
+  close();
+}
+
+void AppeRefe::reject() {
+  close();
+}
+
+void AppeRefe::closeEvent(QCloseEvent *e) {
+  QWidget::closeEvent(e); // QDialog's would reject() and so close again
+}
+
+bool AppeRefe::eventFilter(QObject *o, QEvent *e) {
+  if (e->type() != QEvent::KeyPress)
+    return QDialog::eventFilter(o, e);
+  const int tecla = static_cast<QKeyEvent *>(e)->key();
+  if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
+    return QDialog::eventFilter(o, e);
+  // Enter looks up again even after a listing disabled the button.
+  if (o == Text1) {
+    SSCommand1_Click();
+    return true;
+  }
+  if (o == List1 && List1->currentRow() >= 0) {
+    List1_Click(List1->currentRow());
+    return true;
+  }
+  return QDialog::eventFilter(o, e);
+}

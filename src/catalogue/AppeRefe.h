@@ -1,0 +1,52 @@
+#pragma once
+// AppeRefe: the subject references of one document outside the catalogue
+// editor. The number prompt (Proposito "IR") sets DocumentoActual and opens
+// it; it fills itself from that document's row when it is made, and works
+// through the same functions as the editor's references tab
+// (catalogue/referencias.h). It disables no other window.
+#include <QDialog>
+
+class Aplicacion;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class AppeRefe : public QDialog {
+  Q_OBJECT
+public:
+  explicit AppeRefe(Aplicacion &app, QWidget *padre = nullptr);
+
+  QGroupBox *SSFrame1;
+  QLabel *LTitulo, *LSubtitulo, *LTOriginal, *LAutores, *LRegistro, *Label1, *Label2;
+  QLineEdit *Text1;
+  QListWidget *List1, *List2, *List3, *List4;
+  QPushButton *SSCommand1, *BtnEliminar, *BtnSalir;
+
+  // The document the window works on.
+  qint64 documento() const { return nuli_; }
+
+  void Text1_Change();
+  void SSCommand1_Click();
+  void List1_Click(int fila);
+  void List3_Click();
+  void BtnEliminar_Click();
+  void BtnSalir_Click();
+
+protected:
+  bool eventFilter(QObject *o, QEvent *e) override;
+  void closeEvent(QCloseEvent *e) override;
+  void reject() override;
+
+private:
+  void construir();
+  void Form_Load();
+  void listarEnlaces();
+  void vaciarBusqueda();
+  QString msg(int n) const;
+
+  Aplicacion &app_;
+  qint64 nuli_ = 0;
+  QString titulo_, autor_; // TITU and AUTO as stored
+};

@@ -1,0 +1,62 @@
+#pragma once
+// Deleting a document and giving it another registration number: the rows
+// of every table that stores the number change in one transaction, and the
+// cover pictures follow after the commit. Both leave the shared LIBROS cursor
+// (index Registro) on the document the editor shows next. Nothing here
+// touches a widget.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Aplicacion;
+
+namespace catalogo {
+
+// Why a document cannot be deleted now: 685 it is on loan, 686 it is
+// reserved, 0 nothing. A loan or reservation left behind would point at
+// nothing and follow a later document given the freed number.
+int impedimentoBorrado(Aplicacion &app, qint64 nuli);
+
+struct Borrado {
+  enum Estado {
+    Hecho,
+    Rechazado, // `mensaje` 685 or 686: nothing changed
+    Error,     // the engine's `texto`: rolled back, nothing changed
+  } estado = Hecho;
+  int mensaje = 0;
+  QString texto;
+  QStringList portadas; // cover files left in place (their names)
+  bool quedan = true;   // documents are left; the cursor stands on the next
+};
+
+// Removes the document with its reference links, contents and adaptation;
+// its loan history stays, as the statistics count it. The covers go after
+// the commit, so a failure never leaves a document without them.
+Borrado borrarDocumento(Aplicacion &app, qint64 nuli);
+
+struct Renumeracion {
+  enum Estado {
+    Hecho,
+    Rechazado, // `mensaje` 688, 895 or 687: nothing changed
+    Error,     // the engine's `texto`: rolled back, nothing changed
+  } estado = Hecho;
+  int mensaje = 0;
+  QString texto;
+  qint64 nuevo = 0;
+  QStringList portadas; // cover files that kept the old number (their names)
+};
+
+// The number a new-number box holds: digits only, 1 to 2147483647; 0 for
+// anything else.
+qint64 numeroNuevo(const QString &texto);
+
+// Gives document `actual` the number typed in `nuevo` in every table that
+// stores it, then renames its covers. A number in use, or one that still has
+// loan history of a deleted document, is refused.
+Renumeracion renumerar(Aplicacion &app, qint64 actual, const QString &nuevo);
+
+// Tests see the removal of a cover file instead of it happening; {} restores
+// the real one. The function returns whether the file went.
+void fijarQuitarArchivo(std::function<bool(const QString &ruta)> f);
+
+} // namespace catalogo
