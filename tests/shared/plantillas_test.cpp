@@ -25,6 +25,8 @@ const Plantilla kPlantillas[] = {
     {"desidera.rpt"}, {"formalis.rpt"}, {"geneclis.rpt"}, {"genellis.rpt"},
     {"genemlis.rpt"}, {"idiomlis.rpt"}, {"lSocio.rpt"},  {"pperilis.rpt"},
     {"referlis.rpt"},
+    {"lRefer.rpt"},
+    {"resumen.rpt"},
 };
 
 class Plantillas : public ::testing::TestWithParam<Plantilla> {};
