@@ -18,6 +18,8 @@
 #include "main/demo.h"
 #include "main/frmAbout.h"
 #include "main/informes_principal.h"
+#include "search/BuscaLenta.h"
+#include "search/VerFicha.h"
 #include "settings/Parametros.h"
 #include "shared/fcrystal.h"
 
@@ -41,6 +43,8 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("VerUsuarios"), [&app] { return new VerUsuarios(app); });
   r.registrar(QStringLiteral("Informacion"), [&app] { return new Informacion(app); });
   r.registrar(QStringLiteral("InfoMarc"), [&app] { return new InfoMarc(app); });
+  r.registrar(QStringLiteral("BuscaLenta"), [&app] { return new BuscaLenta(app); });
+  r.registrar(QStringLiteral("VerFicha"), [&app] { return VerFicha::crear(app); });
   r.registrarOrden(QStringLiteral("ActualizarPrestamosDemo"), [&app](int) {
     principal::ActualizarPrestamosDemo(app, app.ventanas().abierta(QStringLiteral("Principal")));
   });

@@ -71,8 +71,8 @@ void anadir(const Condicion &c, const Textos &t, Seleccion &s) {
   }
   s.contenido = s.contenido || campo.valor == Valor::Contenido;
   const QString mostrado = esTablaDeCodigos(campo.valor) ? c.mostrado : c.valor;
-  s.descripcion += QLatin1Char(' ') + unir(t, campo.rotulo) + QStringLiteral(" [") + mostrado +
-                   QLatin1Char(']');
+  s.descripcion +=
+      QLatin1Char(' ') + unir(t, campo.rotulo) + QStringLiteral(" [") + mostrado + QLatin1Char(']');
 }
 
 } // namespace

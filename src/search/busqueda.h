@@ -25,9 +25,9 @@ enum class Valor {
 
 // One entry of the field lists.
 struct Campo {
-  const char *columna;  // the compared column, qualified
-  QList<int> lista;     // the entry's messages, joined by " / "
-  QList<int> rotulo;    // the caption of the search description, the same way
+  const char *columna; // the compared column, qualified
+  QList<int> lista;    // the entry's messages, joined by " / "
+  QList<int> rotulo;   // the caption of the search description, the same way
   Valor valor;
 };
 // The 21 entries, in list order.

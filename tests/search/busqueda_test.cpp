@@ -40,9 +40,9 @@ struct Catalogo {
   void documento(int nuli, QVariantMap campos) {
     campos["NULI"] = nuli;
     QStringList marcas(campos.size(), "?");
-    t->conexion().Execute(
-        QString("INSERT INTO LIBROS (%1) VALUES (%2)").arg(campos.keys().join(','), marcas.join(',')),
-        campos.values());
+    t->conexion().Execute(QString("INSERT INTO LIBROS (%1) VALUES (%2)")
+                              .arg(campos.keys().join(','), marcas.join(',')),
+                          campos.values());
   }
   void contenido(int nuli, const QString &texto) {
     t->conexion().Execute("INSERT INTO CONTENIDO (NULI, CONTMEMO) VALUES (?, ?)", {nuli, texto});
@@ -98,14 +98,18 @@ TEST(Busqueda, LoQueHallaCadaCondicion) {
       {"el tipo Música", una(kTipo, "20"), {5}},
       {"vacío: todo título que no es nulo", una(kTitulo, ""), {1, 6, 7, 2, 3, 4, 5}},
       {"o con el contenido halla también sin contenido",
-       dos(kTitulo, "sol", Conector::O, kContenido, "hidalgo"), {2, 4, 5}},
+       dos(kTitulo, "sol", Conector::O, kContenido, "hidalgo"),
+       {2, 4, 5}},
       {"y con el contenido no halla sin contenido",
-       dos(kTitulo, "sol", Conector::Y, kContenido, "*"), {5}},
+       dos(kTitulo, "sol", Conector::Y, kContenido, "*"),
+       {5}},
       {"el contenido primero", dos(kContenido, "luna", Conector::O, kAutor, "cervantes"), {2, 5}},
       {"y", dos(kTitulo, "sol", Conector::Y, kAutor, "luna"), {4, 5}},
-      {"Ninguna más deja la primera sola", dos(kTitulo, "cien", Conector::Ninguno, kAutor, "vidal"),
+      {"Ninguna más deja la primera sola",
+       dos(kTitulo, "cien", Conector::Ninguno, kAutor, "vidal"),
        {6, 7}},
-      {"segundo valor vacío deja la primera sola", dos(kTitulo, "cien", Conector::Y, kAutor, ""),
+      {"segundo valor vacío deja la primera sola",
+       dos(kTitulo, "cien", Conector::Y, kAutor, ""),
        {6, 7}},
   };
   for (const Caso &c : casos) {
@@ -139,7 +143,8 @@ TEST(Busqueda, CadaCampoBuscaEnSuColumna) {
       cat.documento(nuli, {{"TITU", "Documento " + marca}, {columna, marca}});
     }
   }
-  cat.documento(200, {{"TITU", "Códigos"}, {"IDIO", 777}, {"PUBL", 778}, {"GENE", 779}, {"TIPO", 31}});
+  cat.documento(200,
+                {{"TITU", "Códigos"}, {"IDIO", 777}, {"PUBL", 778}, {"GENE", 779}, {"TIPO", 31}});
   for (int i = 0; i < campos.size(); ++i) {
     SCOPED_TRACE(QString::fromLatin1(campos[i].columna).toStdString() + " " + std::to_string(i));
     const busqueda::Valor v = campos[i].valor;
@@ -181,7 +186,8 @@ TEST(Busqueda, SinResultadoNoQuedaNingunaMarca) {
 TEST(Busqueda, DescripcionDeSolYLuna) {
   for (int idioma : {1, 2}) {
     prueba::AppTemporal t{prueba::OpcionesApp{.idioma = idioma, .demo = false}};
-    const busqueda::Resultado r = busqueda::Buscar(t.app(), dos(kTitulo, "sol", Conector::Y, kAutor, "luna"));
+    const busqueda::Resultado r =
+        busqueda::Buscar(t.app(), dos(kTitulo, "sol", Conector::Y, kAutor, "luna"));
     const QString esperada = idioma == 1 ? " Título [sol] y  Autor / Director [luna]"
                                          : " Títol [sol] i  Autor / Director [luna]";
     EXPECT_EQ(r.descripcion, esperada);
@@ -202,7 +208,8 @@ TEST(Busqueda, UnaListaDeCodigosVaciaRehusaSinTocarLasMarcas) {
   ASSERT_EQ(registros(cat.buscar(una(kTitulo, "cien"))), (QList<qint64>{6, 7}));
   cat.t->estado.DescripcionBusqueda = "anterior";
   constexpr int kCalificacion = 16;
-  for (const Eleccion &e : {una(kCalificacion, ""), dos(kTitulo, "sol", Conector::Y, kCalificacion, "")}) {
+  for (const Eleccion &e :
+       {una(kCalificacion, ""), dos(kTitulo, "sol", Conector::Y, kCalificacion, "")}) {
     const busqueda::Resultado r = cat.buscar(e);
     EXPECT_EQ(r.mensaje, 696);
     EXPECT_TRUE(r.filas.isEmpty());
