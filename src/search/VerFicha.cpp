@@ -156,6 +156,7 @@ VerFicha::VerFicha(Aplicacion &app, QWidget *padre) : QWidget(padre), app_(app) 
   TContenido->setObjectName(QStringLiteral("TContenido"));
   TContenido->setReadOnly(true);
   TContenido->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  TContenido->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   TContenido->setGeometry(ui::cajaTwips(120, 520, 8400, 4700));
 
   BtnAnterior = ui::boton(this, QStringLiteral("BtnAnterior"), 121);

@@ -262,6 +262,11 @@ TEST(BuscaLenta, ElListadoDeLoMarcadoBajoLaCondicion) {
       EXPECT_TRUE(o.isEmpty()) << o.toStdString();
     EXPECT_EQ(e.destino, ControlInforme::Ventana);
     EXPECT_EQ(c.app().estado.NumFormulas, 6);
+    ASSERT_GE(e.peticion.formulas.size(), 2);
+    EXPECT_EQ(e.peticion.formulas[0],
+              informes::formulaTexto("cabecera", c.app().TextoMensaje(832) + "  " +
+                                                     c.app().TextoMensaje(88) + " [cien]"));
+    EXPECT_EQ(e.peticion.formulas[1], informes::formulaTexto("centro", k.centro));
 
     const auto vistas = fcrystal(c.app()).vistas();
     ASSERT_FALSE(vistas.isEmpty());

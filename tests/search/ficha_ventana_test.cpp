@@ -10,6 +10,7 @@
 #include "shared/ayuda.h"
 #include "support/carpeta_temporal.h"
 #include "support/escribir.h"
+#include "support/modal_prueba.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -421,6 +422,24 @@ TEST(VerFichaVentana, SinPlantillaDelResumenUnSoloMensaje) {
   f->BtnImprimir->click();
   EXPECT_EQ(c.s.cuadros.vistos.size(), 1) << c.s.textosVistos().join('|').toStdString();
   EXPECT_TRUE(f->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The search's list and the card with its contents, for a person to look at.
+TEST(VerFichaVentana, Capturas) {
+  for (int idioma : {1, 2}) {
+    const QString sufijo = idioma == 1 ? "es" : "ca";
+    Catalogo c(prueba::opcionesBusqueda(idioma));
+    VerFicha *f = abrirFicha(c, Origen::Busqueda, 1);
+    ASSERT_NE(f, nullptr);
+    prueba::capturar(c.busqueda(), "BuscaLenta_lista_" + sufijo);
+    prueba::capturar(f, "VerFicha_ficha_" + sufijo);
+    f->TabStrip1->setCurrentIndex(1);
+    prueba::capturar(f, "VerFicha_contenido_" + sufijo);
+  }
 }
 
 } // namespace
