@@ -316,7 +316,9 @@ TEST(VerFichaVentana, PrestarSinClaveYConClave) {
     c.app().ajustes.ClavePrestamo = "N";
     VerFicha *f = abrirFicha(c, Origen::Busqueda, 1);
     ASSERT_NE(f, nullptr);
-    f->Command1->click();
+    // Enter anywhere in the card presses the lend button.
+    f->TabStrip1->setFocus();
+    QTest::keyClick(f->TabStrip1, Qt::Key_Return);
     ASSERT_EQ(c.buscadores.size(), 1);
     EXPECT_EQ(c.buscadores[0].Proposito, "PRE");
     EXPECT_EQ(c.buscadores[0].TipoOperacion, "P");
