@@ -218,4 +218,14 @@ TEST(Busqueda, UnaListaDeCodigosVaciaRehusaSinTocarLasMarcas) {
   }
 }
 
+TEST(Busqueda, UnaBusquedaQueFallaDejaLasMarcasDeLaAnterior) {
+  Catalogo cat;
+  ASSERT_EQ(registros(cat.buscar(una(kTitulo, "cien"))), (QList<qint64>{6, 7}));
+  // The marking statement fails after the clearing one has run.
+  cat.t->conexion().Execute("DROP TABLE CONTENIDO");
+  EXPECT_THROW(cat.buscar(una(kContenido, "luna")), db::Error);
+  EXPECT_EQ(cat.marcados(), (QList<qint64>{6, 7}));
+  EXPECT_EQ(cat.t->conexion().nivelTransaccion(), 0);
+}
+
 } // namespace
