@@ -233,6 +233,20 @@ TEST(BuscaLenta, UnClicEnUnaFilaAbreLaFichaRegistrada) {
   EXPECT_EQ(f->TabStrip1->tabText(0), " Título [cien]");
 }
 
+TEST(BuscaLenta, UnFalloAlAbrirLaFichaMuestraSuTextoYLaListaSigue) {
+  Catalogo c;
+  BuscaLenta *b = c.buscarTitulo("cien");
+  c.app().conexion().Execute("ALTER TABLE LIBROS RENAME TO LIBROS_FUERA");
+  c.clicFila(1);
+  EXPECT_EQ(c.ficha(), nullptr);
+  ASSERT_EQ(c.s.cuadros.vistos.size(), 1);
+  EXPECT_TRUE(c.s.cuadros.vistos[0].texto.contains("LIBROS"))
+      << c.s.cuadros.vistos[0].texto.toStdString();
+  EXPECT_EQ(c.s.cuadros.vistos[0].titulo, b->windowTitle());
+  EXPECT_TRUE(b->isEnabled());
+  c.app().conexion().Execute("ALTER TABLE LIBROS_FUERA RENAME TO LIBROS");
+}
+
 // The list report as a librarian gets it: recorded settings, then the preview
 // saved as PDF.
 struct CasoListado {
