@@ -30,4 +30,7 @@ struct Estado {
   int ContadorInformes = 0;
   int NumFormulas = 0;
   QString UsuarioActual;    // the signed-in user, empty before the login
+  int FilasResultado = 0;       // rows 1 to FilasResultado of the last result list
+  QString DescripcionBusqueda;  // what the last search looked for, for the record card
+  QString CabeceraBusqueda;     // the same, for the heading of the search's list report
 };

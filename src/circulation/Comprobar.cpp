@@ -20,9 +20,10 @@ namespace circulacion {
 
 QString lineasSocio(const Aplicacion &app, const QString &nombre, const QString &apellidos,
                     qint64 socio, const std::optional<QString> &curso) {
-  QString t = app.TextoMensaje(349) + QStringLiteral(": ") + nombre + QLatin1Char(' ') + apellidos +
-              QLatin1Char('\n') + app.TextoMensaje(355) + QStringLiteral(": ") +
-              QString::number(socio);
+  // A member who is gone has a name text and no surnames: no blank after it.
+  QString t = app.TextoMensaje(349) + QStringLiteral(": ") +
+              (nombre + QLatin1Char(' ') + apellidos).trimmed() + QLatin1Char('\n') +
+              app.TextoMensaje(355) + QStringLiteral(": ") + QString::number(socio);
   if (curso)
     t += QLatin1Char('\n') + app.TextoMensaje(315) + QStringLiteral(": ") + *curso;
   return t;
@@ -76,7 +77,9 @@ Comprobar::Comprobar(Aplicacion &app)
     move(s->availableGeometry().center() - rect().center());
 }
 
-bool Comprobar::desdeReserva() const { return app_.estado.Contexto == QLatin1String("Reserva"); }
+bool Comprobar::desdeReserva() const {
+  return app_.estado.Contexto == QLatin1String("Reserva");
+}
 
 void Comprobar::habilitarFicha(bool si) {
   if (QWidget *f = app_.ventanas().abierta(QLatin1String(kFicha)))
@@ -92,7 +95,9 @@ void Comprobar::Command1_Click() {
   hide();
 }
 
-void Comprobar::reject() { Command1_Click(); }
+void Comprobar::reject() {
+  Command1_Click();
+}
 
 void Comprobar::closeEvent(QCloseEvent *e) {
   // Closed by the program's end or the title bar: the card is not left disabled.

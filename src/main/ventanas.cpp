@@ -24,6 +24,8 @@
 #include "printing/Impres1.h"
 #include "printing/LAutor.h"
 #include "printing/clmaslee.h"
+#include "search/BuscaLenta.h"
+#include "search/VerFicha.h"
 #include "settings/Parametros.h"
 #include "shared/fcrystal.h"
 
@@ -53,6 +55,8 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("Impres1"), [&app] { return new Impres1(app); });
   r.registrar(QStringLiteral("LAutor"), [&app] { return new LAutor(app); });
   r.registrar(QStringLiteral("clmaslee"), [&app] { return new clmaslee(app); });
+  r.registrar(QStringLiteral("BuscaLenta"), [&app] { return new BuscaLenta(app); });
+  r.registrar(QStringLiteral("VerFicha"), [&app] { return VerFicha::crear(app); });
   r.registrarOrden(QStringLiteral("ActualizarPrestamosDemo"), [&app](int) {
     principal::ActualizarPrestamosDemo(app, app.ventanas().abierta(QStringLiteral("Principal")));
   });

@@ -1,17 +1,29 @@
 #include "search/VerFicha.h"
+#include "circulation/Comprobar.h"
 
+#include "access/Clave.h"
 #include "access/derechos.h"
 #include "app/aplicacion.h"
 #include "platform/db/tabla.h"
 #include "platform/ui/colocacion.h"
+#include "platform/ui/cuadros.h"
+#include "platform/ui/iconos.h"
+#include "platform/ui/impresoras.h"
+#include "search/prestado.h"
 #include "search/textos_ficha.h"
+#include "shared/fcrystal.h"
 #include "shared/imagenes.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -45,7 +57,8 @@ busqueda::Fila filaActual(const db::Tabla &t) {
 
 // The name of the row that holds code `codigo` in a lookup table; a missing
 // code or a code without a row gives a null value. Codes are 16-bit numbers.
-QVariant nombrePorCodigo(db::Tabla &t, const char *indice, const QVariant &codigo, const char *campo = "NOMB") {
+QVariant nombrePorCodigo(db::Tabla &t, const char *indice, const QVariant &codigo,
+                         const char *campo = "NOMB") {
   if (codigo.isNull())
     return {};
   bool ok = false;
@@ -81,6 +94,7 @@ VerFicha::VerFicha(Aplicacion &app, QWidget *padre) : QWidget(padre), app_(app) 
   banda->addWidget(LSiglas, 0, 0);
   banda->addWidget(LRegistro, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
   LRegistro->setContentsMargins(0, 0, ui::px(120), 0);
+  banda->addWidget(Label1, 1, 0);
 
   TabStrip1 = new QTabWidget(this);
   TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
@@ -113,10 +127,22 @@ VerFicha::VerFicha(Aplicacion &app, QWidget *padre) : QWidget(padre), app_(app) 
   LObservaciones = linea(Frame1_0, "LObservaciones");
   LUbicacion = linea(Frame1_0, "LUbicacion");
   LNotas = linea(Frame1_0, "LNotas");
-  Label2 = etiqueta(Frame1_0, "Label2");
+  // The red warnings and the large "Prestado" under the cover.
+  Label2 = linea(Frame1_0, "Label2", true);
+  Label2->setGeometry(ui::cajaTwips(1800, 4860, 6600, 480));
   Label2->hide();
   Label5 = etiqueta(Frame1_0, "Label5");
+  QFont grande = Label5->font();
+  grande.setBold(true);
+  grande.setPointSize(16);
+  Label5->setFont(grande);
+  Label5->setGeometry(ui::cajaTwips(60, 3000, 1700, 600));
   Label5->hide();
+  for (QLabel *l : {Label1, Label2, Label5}) {
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    l->setPalette(p);
+  }
 
   Label7 = linea(Frame1_2, "Label7", true);
   List1 = new QListWidget(Frame1_2);
@@ -125,14 +151,49 @@ VerFicha::VerFicha(Aplicacion &app, QWidget *padre) : QWidget(padre), app_(app) 
   refes->addWidget(Label7);
   refes->addWidget(List1);
 
-  Command1 = new QPushButton(app_.TextoMensaje(379), this);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  BtnComprobar = new QPushButton(app_.TextoMensaje(423), this);
-  BtnComprobar->setObjectName(QStringLiteral("BtnComprobar"));
+  Label4 = linea(Frame1_1, "Label4", true);
+  Label4->setGeometry(ui::cajaTwips(120, 120, 8400, 300));
+  TContenido = new QPlainTextEdit(Frame1_1);
+  TContenido->setObjectName(QStringLiteral("TContenido"));
+  TContenido->setReadOnly(true);
+  TContenido->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  TContenido->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  TContenido->setGeometry(ui::cajaTwips(120, 520, 8400, 4700));
+
+  BtnAnterior = ui::boton(this, QStringLiteral("BtnAnterior"), 121);
+  BtnAnterior->setToolTip(app_.TextoMensaje(287));
+  BtnAnterior->setFixedSize(ui::px(480), ui::px(480));
+  BtnSiguiente = ui::boton(this, QStringLiteral("BtnSiguiente"), 120);
+  BtnSiguiente->setToolTip(app_.TextoMensaje(288));
+  BtnSiguiente->setFixedSize(ui::px(480), ui::px(480));
+  BtnImprimir = ui::boton(this, QStringLiteral("BtnImprimir"), 122);
+  BtnImprimir->setText(app_.TextoMensaje(836));
+  BtnImprimir->hide();
+  BtnSalir = ui::boton(this, QStringLiteral("BtnSalir"), 102);
+  BtnSalir->setText(app_.TextoMensaje(19));
+  BtnComprobar = ui::boton(this, QStringLiteral("BtnComprobar"), 103);
+  BtnComprobar->setText(app_.TextoMensaje(423));
+  Command1 = ui::boton(this, QStringLiteral("Command1"), 110);
+  Command1->setText(app_.TextoMensaje(379));
+  for (QPushButton *b : {BtnImprimir, BtnSalir, BtnComprobar, Command1})
+    b->setMinimumWidth(ui::px(1500));
   auto *botones = new QHBoxLayout;
+  botones->addWidget(BtnAnterior);
+  botones->addWidget(BtnSiguiente);
   botones->addStretch();
+  botones->addWidget(BtnImprimir);
+  botones->addWidget(BtnSalir);
   botones->addWidget(BtnComprobar);
   botones->addWidget(Command1);
+  connect(BtnAnterior, &QPushButton::clicked, this, &VerFicha::BtnAnterior_Click);
+  connect(BtnSiguiente, &QPushButton::clicked, this, &VerFicha::BtnSiguiente_Click);
+  connect(BtnComprobar, &QPushButton::clicked, this, &VerFicha::BtnComprobar_Click);
+  connect(BtnImprimir, &QPushButton::clicked, this, &VerFicha::BtnImprimir_Click);
+  connect(Command1, &QPushButton::clicked, this, &VerFicha::Command1_Click);
+  connect(BtnSalir, &QPushButton::clicked, this, &VerFicha::BtnSalir_Click);
+  // The card sees every key before its controls: Esc closes it from any tab,
+  // Enter lends.
+  qApp->installEventFilter(this);
 
   auto *todo = new QVBoxLayout(this);
   todo->addWidget(Frame2);
@@ -141,6 +202,240 @@ VerFicha::VerFicha(Aplicacion &app, QWidget *padre) : QWidget(padre), app_(app) 
   Frame1_0->setMinimumSize(ui::px(8700), ui::px(5400));
 
   Command1->setVisible(acceso::puedePrestar(app_));
+}
+
+VerFicha *VerFicha::crear(Aplicacion &app) {
+  db::Tabla &l = app.tablas().LIBROS;
+  l.setIndex(QStringLiteral("Registro"));
+  l.Seek(QStringLiteral("="), app.estado.DocumentoActual);
+  if (l.NoMatch()) {
+    ui::mensaje(nullptr, app.TextoMensaje(302), app.TextoMensaje(422), ui::Icono::Exclamacion);
+    return nullptr;
+  }
+  auto *v = new VerFicha(app);
+  v->setAttribute(Qt::WA_DeleteOnClose);
+  v->Form_Load();
+  return v;
+}
+
+void VerFicha::Form_Load() {
+  // A fixed dialog border without a close box: the close button and Esc close it.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setWindowTitle(app_.TextoMensaje(422));
+  Label5->hide();
+  Command1->setVisible(acceso::puedePrestar(app_));
+  TabStrip1->setTabText(0, app_.TextoMensaje(594));
+  TabStrip1->setCurrentIndex(0);
+  const Estado &e = app_.estado;
+  if (e.OrigenFicha == QLatin1String("C") || e.OrigenFicha == QLatin1String("B")) {
+    TabStrip1->setTabText(0,
+                          e.OrigenFicha == QLatin1String("C") ? e.Contexto : e.DescripcionBusqueda);
+    if (QWidget *l = lista())
+      l->setEnabled(false);
+  }
+  if (buscarDocumento(e.DocumentoActual)) {
+    VerDatos();
+    PrestadoA();
+  }
+  adjustSize();
+  setFixedSize(size());
+  ui::colocar(this);
+}
+
+bool VerFicha::buscarDocumento(qint64 registro) {
+  db::Tabla &l = app_.tablas().LIBROS;
+  l.setIndex(QStringLiteral("Registro"));
+  l.Seek(QStringLiteral("="), registro);
+  return !l.NoMatch();
+}
+
+QWidget *VerFicha::lista() const {
+  const QString &o = app_.estado.OrigenFicha;
+  if (o == QLatin1String("B"))
+    return app_.ventanas().abierta(QStringLiteral("BuscaLenta"));
+  if (o == QLatin1String("C"))
+    return app_.ventanas().abierta(QStringLiteral("Consultas"));
+  return nullptr;
+}
+
+QTableWidget *VerFicha::rejilla() const {
+  QWidget *l = lista();
+  return l ? l->findChild<QTableWidget *>(QStringLiteral("Flex")) : nullptr;
+}
+
+void VerFicha::BtnAnterior_Click() {
+  mover(-1);
+}
+void VerFicha::BtnSiguiente_Click() {
+  mover(1);
+}
+
+void VerFicha::mover(int paso) {
+  QTableWidget *flex = rejilla();
+  // Row r of the list is the grid's row r - 1; 0 is its heading.
+  const int r = flex ? flex->currentRow() + 1 : 0;
+  const bool fuera = paso < 0 ? r <= 1 : (r >= app_.estado.FilasResultado || !flex);
+  if (fuera) {
+    ui::mensaje(this, app_.TextoMensaje(402), paso < 0 ? app_.TextoMensaje(427) : windowTitle(),
+                ui::Icono::Critico);
+    return;
+  }
+  const qint64 antes = app_.estado.DocumentoActual;
+  const int columna = qMax(0, flex->currentColumn());
+  flex->setCurrentCell(r - 1 + paso, columna);
+  QMetaObject::invokeMethod(lista(), "Flex_Click");
+  if (!buscarDocumento(app_.estado.DocumentoActual)) {
+    // A document deleted since the search: the card and the list's row stay
+    // on the one shown.
+    ui::mensaje(this, app_.TextoMensaje(302), windowTitle(), ui::Icono::Exclamacion);
+    flex->setCurrentCell(r - 1, columna);
+    app_.estado.DocumentoActual = antes;
+    buscarDocumento(antes);
+    return;
+  }
+  VerDatos();
+  PrestadoA();
+}
+
+void VerFicha::PrestadoA() {
+  auto &t = app_.tablas();
+  const QVariant nuli = t.LIBROS.campo(QStringLiteral("NULI"));
+  t.CONTENIDO.setIndex(QStringLiteral("ContNuli"));
+  t.CONTENIDO.Seek(QStringLiteral("="), nuli);
+  Label4->setText(LTitulo->text());
+  Label4->resize(Label4->width(), Label4->heightForWidth(Label4->width()));
+  if (!t.CONTENIDO.NoMatch()) {
+    TContenido->move(TContenido->x(), Label4->y() + Label4->height() + ui::px(100));
+    TContenido->setPlainText(t.CONTENIDO.campo(QStringLiteral("CONTMEMO")).toString());
+    BtnImprimir->setVisible(ui::numeroImpresoras() > 0);
+  } else {
+    TContenido->clear();
+    BtnImprimir->hide();
+  }
+
+  const busqueda::Prestamo p = busqueda::leerPrestamo(app_, nuli);
+  if (!p.hay) {
+    Label5->hide();
+    Command1->setText(app_.TextoMensaje(379));
+    Command1->setIcon(ui::icono(110));
+    BtnComprobar->setEnabled(false);
+  } else {
+    Label5->setText(app_.TextoMensaje(847));
+    Command1->setText(app_.TextoMensaje(424));
+    Command1->setIcon(ui::icono(126));
+    BtnComprobar->setEnabled(true);
+    app_.estado.CursoActual = p.curso;
+  }
+
+  Label1->hide();
+  Label2->hide();
+  const bool colegio = app_.ajustes.EsColegio == QLatin1String("S");
+  const bool sinSocios = t.SOCIOS.RecordCount() == 0;
+  const bool sinCursos = t.CURSOS.RecordCount() == 0;
+  if (sinSocios || (colegio && sinCursos)) {
+    Label5->hide();
+    Command1->hide();
+    if (colegio && sinCursos) {
+      Label1->setText(app_.TextoMensaje(456));
+      Label1->show();
+    }
+    if (sinSocios) {
+      Label2->setText(app_.TextoMensaje(305));
+      Label2->show();
+    }
+  }
+}
+
+void VerFicha::BtnComprobar_Click() {
+  const busqueda::Prestamo p =
+      busqueda::leerPrestamo(app_, app_.tablas().LIBROS.campo(QStringLiteral("NULI")));
+  if (!p.hay)
+    return;
+  QWidget *caja = app_.ventanas().ventana(QStringLiteral("Comprobar"));
+  if (!caja)
+    return; // the who-has-it box is not part of this build
+  const bool colegio = app_.ajustes.EsColegio == QLatin1String("S");
+  if (auto *l = caja->findChild<QLabel *>(QStringLiteral("Label1")))
+    l->setText(circulacion::lineasSocio(
+        app_, p.socioHallado ? p.nombre : app_.TextoMensaje(753), p.apellidos, p.socio,
+        colegio ? std::optional<QString>(app_.estado.CursoActual) : std::nullopt));
+  if (auto *l = caja->findChild<QLabel *>(QStringLiteral("Label2")))
+    l->setText(circulacion::lineasFechas(app_, p.fepe, p.fede));
+  setEnabled(false);
+  caja->show();
+  caja->raise();
+}
+
+void VerFicha::BtnImprimir_Click() {
+  ControlInforme &cr = NuevoInforme(app_);
+  cr.setFormula(0, informes::formulaTexto(QStringLiteral("Cabecera"), app_.ajustes.NombreCentro));
+  const qint64 nuli = app_.tablas().LIBROS.campo(QStringLiteral("NULI")).toLongLong();
+  cr.seleccion = QStringLiteral("{Libros.NULI} =") + QString::number(nuli);
+  cr.archivo = app_.ruta(QStringLiteral("resumen.rpt"));
+  cr.ejecutar();
+  app_.estado.NumFormulas = 2;
+  LimpiarInforme(cr, app_.estado.NumFormulas);
+}
+
+void VerFicha::Command1_Click() {
+  // The right is read afresh: the users cursor may stand on anyone by now.
+  if (!acceso::puedePrestar(app_))
+    return;
+  Estado &e = app_.estado;
+  if (Command1->text() == app_.TextoMensaje(379))
+    e.TipoOperacion = QStringLiteral("P");
+  else if (Command1->text() == app_.TextoMensaje(424))
+    e.TipoOperacion = QStringLiteral("R");
+  e.Proposito.clear();
+  if (app_.ajustes.ClavePrestamo == QLatin1String("S"))
+    acceso::pedirClave(app_);
+  else
+    e.ClaveAceptada = QStringLiteral("S");
+  if (e.ClaveAceptada != QLatin1String("S"))
+    return;
+  e.Proposito = QStringLiteral("PRE");
+  if (QWidget *w = app_.ventanas().ventana(QStringLiteral("BSocios"))) {
+    w->show();
+    w->raise();
+  }
+  e.ClaveAceptada = QStringLiteral("N");
+}
+
+void VerFicha::BtnSalir_Click() {
+  if (QWidget *l = lista())
+    l->setEnabled(true);
+  close();
+}
+
+bool VerFicha::eventFilter(QObject *o, QEvent *e) {
+  if (e->type() != QEvent::KeyPress || !o->isWidgetType())
+    return QWidget::eventFilter(o, e);
+  auto *w = static_cast<QWidget *>(o);
+  if (w != this && !isAncestorOf(w))
+    return QWidget::eventFilter(o, e);
+  const int tecla = static_cast<QKeyEvent *>(e)->key();
+  if (tecla == Qt::Key_Escape) {
+    BtnSalir_Click();
+    return true;
+  }
+  if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+    if (Command1->isVisible() && Command1->isEnabled())
+      Command1_Click();
+    return true;
+  }
+  return QWidget::eventFilter(o, e);
+}
+
+void VerFicha::closeEvent(QCloseEvent *e) {
+  if (!cerrada_) {
+    cerrada_ = true;
+    if (QWidget *l = lista()) {
+      l->setEnabled(true);
+      if (app_.estado.OrigenFicha == QLatin1String("C"))
+        l->update();
+    }
+  }
+  QWidget::closeEvent(e);
 }
 
 void VerFicha::apilar(QLabel *l, const QString &texto, int &posicion) {
@@ -220,7 +515,8 @@ void VerFicha::VerDatos() {
   // The body keeps its place even when it has nothing to say.
   LCuerpo->setText(c.cuerpo);
   const int ancho = ui::px(kAnchoLineas);
-  const int alto = c.cuerpo.isEmpty() ? LCuerpo->fontMetrics().height() : LCuerpo->heightForWidth(ancho);
+  const int alto =
+      c.cuerpo.isEmpty() ? LCuerpo->fontMetrics().height() : LCuerpo->heightForWidth(ancho);
   LCuerpo->setGeometry(ui::px(1800), ui::px(posicion), ancho, alto);
   LCuerpo->show();
   posicion += alto * 15;
@@ -276,7 +572,8 @@ void VerFicha::ponerReferencias() {
   if (t.CL_REFE.NoMatch())
     return;
   t.REFERENC.setIndex(QStringLiteral("RefeNure"));
-  for (; !t.CL_REFE.Eof() && t.CL_REFE.campo(QStringLiteral("NULI")) == nuli; t.CL_REFE.MoveNext()) {
+  for (; !t.CL_REFE.Eof() && t.CL_REFE.campo(QStringLiteral("NULI")) == nuli;
+       t.CL_REFE.MoveNext()) {
     t.REFERENC.Seek(QStringLiteral("="), t.CL_REFE.campo(QStringLiteral("NURE")));
     if (!t.REFERENC.NoMatch())
       List1->addItem(t.REFERENC.campo(QStringLiteral("REFE")).toString());

@@ -1,21 +1,39 @@
 #pragma once
 // The record card: the call-number band above three tabs, the card itself on
 // the first. VerDatos lays out the document on which the LIBROS cursor
-// stands; the wording of every line comes from textos_ficha.
+// stands; the wording of every line comes from textos_ficha. PrestadoA shows
+// the document's loan and contents. The list that opened the card (OrigenFicha
+// "B" BuscaLenta, "C" Consultas) is reached by name: the card moves its grid
+// Flex and calls its public slot Flex_Click.
 #include <QWidget>
 
 class Aplicacion;
 class QLabel;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTableWidget;
 
 class VerFicha : public QWidget {
   Q_OBJECT
 public:
   explicit VerFicha(Aplicacion &app, QWidget *padre = nullptr);
 
+  // The registered window: the card of DocumentoActual, loaded. A number
+  // without a document shows message 302 and opens nothing (nullptr).
+  static VerFicha *crear(Aplicacion &app);
+
+  void Form_Load();
   void VerDatos();
+  void PrestadoA();
+
+  void BtnAnterior_Click();
+  void BtnSiguiente_Click();
+  void BtnComprobar_Click();
+  void BtnImprimir_Click();
+  void Command1_Click();
+  void BtnSalir_Click();
 
   QWidget *Frame2, *Frame1_0, *Frame1_1, *Frame1_2;
   QTabWidget *TabStrip1;
@@ -25,13 +43,25 @@ public:
   QLabel *Picture2, *Image1, *Picture3;
   QListWidget *List1;
   QPushButton *Command1, *BtnComprobar;
+  QPushButton *BtnImprimir, *BtnSalir, *BtnAnterior, *BtnSiguiente;
+  QLabel *Label4;
+  QPlainTextEdit *TContenido;
 
   // The width of the card's lines, in twips.
   static constexpr int kAnchoLineas = 6600;
   // The fixed box a JPG cover is stretched to, in twips.
   static constexpr int kAnchoPortada = 1500, kAltoPortada = 2100;
 
+protected:
+  void closeEvent(QCloseEvent *e) override; // Form_Unload
+  bool eventFilter(QObject *o, QEvent *e) override;
+
 private:
+  // The list that opened the card and its grid; nullptr for none.
+  QWidget *lista() const;
+  QTableWidget *rejilla() const;
+  void mover(int paso);
+  bool buscarDocumento(qint64 registro);
   void FondoDeSignatura();
   // Shows `texto` at the running position and moves it below the line; an
   // empty text hides the line and leaves the position.
@@ -40,4 +70,5 @@ private:
   void ponerReferencias();
 
   Aplicacion &app_;
+  bool cerrada_ = false;
 };

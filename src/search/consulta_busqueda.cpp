@@ -121,7 +121,7 @@ QList<Fila> hallar(db::Conexion &c, Pestana p, const QString &criterio) {
 QList<Fila> buscar(db::Conexion &c, Pestana p, const QString &criterio) {
   db::Transaccion t(c);
   QList<Fila> r = hallar(c, p, criterio);
-  c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = 0 WHERE CONS = -1"));
+  c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0"));
   for (const Fila &f : r)
     c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = -1 WHERE NULI = ?"), {f.registro});
   t.confirmar();

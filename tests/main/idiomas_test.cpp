@@ -4,10 +4,13 @@
 // Their pictures go to the test output for a person to look at.
 #include "access/CContrasena.h"
 #include "main/sesion_prueba.h"
+#include "search/BuscaLenta.h"
 #include "settings/Parametros.h"
 #include "support/escribir.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -192,6 +195,27 @@ QList<Apertura> aperturas(const QString &nombre) {
     return {{"", {}, [](QWidget *w) { qobject_cast<CContrasena *>(w)->abrir(); }}};
   if (nombre == "VerUsuarios") // the password prompt shows on a row click
     return {{"", {}, filaPulsada}};
+  if (nombre == "BuscaLenta") { // both conditions being chosen; a list found
+    auto eligiendo = [](QWidget *w) {
+      auto *b = qobject_cast<BuscaLenta *>(w);
+      b->Combo3->setCurrentIndex(14);
+      b->Combo4->setCurrentIndex(2);
+      b->Combo5->setCurrentIndex(15);
+      b->Combo8->setCurrentIndex(3);
+    };
+    auto lista = [](QWidget *w) {
+      auto *b = qobject_cast<BuscaLenta *>(w);
+      b->Combo3->setCurrentIndex(0);
+      prueba::teclear(b->Text1, "a");
+      b->BtnAceptar->click();
+    };
+    return {{"eligiendo", {}, eligiendo}, {"lista", {}, lista}};
+  }
+  if (nombre == "VerFicha") // the card of a sample document
+    return {{"", [](Aplicacion &app) {
+               app.estado.DocumentoActual =
+                   app.conexion().escalar("SELECT min(NULI) FROM LIBROS").toLongLong();
+             }, {}}};
   return {{"", {}, {}}};
 }
 

@@ -35,6 +35,8 @@ const Plantilla kPlantillas[] = {
     {"lmleidos.rpt"},
     {"smaslee.rpt"},
     {"cmlee.rpt"},
+    {"lRefer.rpt"},
+    {"resumen.rpt"},
 };
 
 class Plantillas : public ::testing::TestWithParam<Plantilla> {};

@@ -1,0 +1,169 @@
+#include "search/busqueda.h"
+
+#include "app/aplicacion.h"
+#include "platform/db/conexion.h"
+#include "platform/db/consulta.h"
+#include "shared/combos.h"
+#include "shared/textos.h"
+
+#include <stdexcept>
+
+namespace busqueda {
+
+const QList<Campo> &campos() {
+  static const QList<Campo> c{
+      {"LIBROS.TITU", {88}, {88}, Valor::Texto},
+      {"LIBROS.TIT1", {89, 566, 573}, {89}, Valor::Texto},
+      {"LIBROS.TORI", {552}, {552}, Valor::Texto},
+      {"LIBROS.AUTO", {90, 569, 555, 568, 574}, {90, 569}, Valor::Texto},
+      {"LIBROS.AUT1", {91, 576, 556}, {91, 576}, Valor::Texto},
+      {"LIBROS.AUT2", {551, 557, 570}, {551}, Valor::Texto},
+      {"LIBROS.TRAD", {575, 577, 553}, {575, 577}, Valor::Texto},
+      {"LIBROS.EDIT", {106, 581, 561}, {106, 581}, Valor::Texto},
+      {"LIBROS.NUCO", {93}, {93}, Valor::Texto},
+      {"LIBROS.ISBN", {96, 597}, {96}, Valor::Texto},
+      {"LIBROS.ADAP", {533}, {533}, Valor::Texto},
+      {"LIBROS.VALO", {107}, {107}, Valor::Texto},
+      {"LIBROS.NOTA", {103}, {103}, Valor::Texto},
+      {"LIBROS.UBIC", {102}, {102}, Valor::Texto},
+      {"LIBROS.IDIO", {141}, {141}, Valor::Idioma},
+      {"LIBROS.TIPO", {608}, {608}, Valor::Tipo},
+      {"LIBROS.PUBL", {527}, {527}, Valor::Calificacion},
+      {"LIBROS.GENE", {609}, {609}, Valor::GeneroLiterario},
+      {"LIBROS.GENE", {610}, {610}, Valor::GeneroMusical},
+      {"LIBROS.GENE", {611}, {611}, Valor::GeneroCine},
+      {"CONTENIDO.CONTMEMO", {591}, {591}, Valor::Contenido},
+  };
+  return c;
+}
+
+bool esTablaDeCodigos(Valor v) {
+  return v == Valor::Idioma || v == Valor::Calificacion || v == Valor::GeneroLiterario ||
+         v == Valor::GeneroMusical || v == Valor::GeneroCine;
+}
+
+namespace {
+
+QString unir(const Textos &t, const QList<int> &mensajes) {
+  QStringList partes;
+  for (int n : mensajes)
+    partes << t(n);
+  return partes.join(QStringLiteral(" / "));
+}
+
+bool valido(const Condicion &c) {
+  return c.campo >= 0 && c.campo < campos().size();
+}
+
+// The condition's SQL, its bound value and its description.
+void anadir(const Condicion &c, const Textos &t, Seleccion &s) {
+  const Campo &campo = campos()[c.campo];
+  const bool numero = campo.valor != Valor::Texto && campo.valor != Valor::Contenido;
+  if (numero) {
+    // A code is a whole number compared whole: language 1 is not 10 nor 501.
+    s.sql += QString::fromLatin1(campo.columna) + QStringLiteral(" = ?");
+    bool ok = false;
+    const qint64 codigo = c.valor.trimmed().toLongLong(&ok);
+    s.parametros << (ok ? QVariant(codigo) : QVariant(c.valor));
+  } else {
+    s.sql += QString::fromLatin1(campo.columna) + QStringLiteral(" LIKE ?");
+    s.parametros << QStringLiteral("*") + PatronSinAcentos(c.valor) + QStringLiteral("*");
+  }
+  s.contenido = s.contenido || campo.valor == Valor::Contenido;
+  const QString mostrado = esTablaDeCodigos(campo.valor) ? c.mostrado : c.valor;
+  s.descripcion +=
+      QLatin1Char(' ') + unir(t, campo.rotulo) + QStringLiteral(" [") + mostrado + QLatin1Char(']');
+}
+
+} // namespace
+
+QString textoCampo(const Textos &t, int i) {
+  return unir(t, campos().at(i).lista);
+}
+QString rotuloCampo(const Textos &t, int i) {
+  return unir(t, campos().at(i).rotulo);
+}
+
+bool conSegunda(const Eleccion &e) {
+  return e.conector != Conector::Ninguno && valido(e.segunda) && !e.segunda.valor.isEmpty();
+}
+
+int comprobar(const Eleccion &e) {
+  auto sinValor = [](const Condicion &c) {
+    return valido(c) && esTablaDeCodigos(campos()[c.campo].valor) && c.valor.isEmpty();
+  };
+  // A second lookup field without entries would otherwise quietly drop out of
+  // the search and find more than was asked for.
+  const bool segundaEnJuego = e.conector != Conector::Ninguno && valido(e.segunda);
+  if (sinValor(e.primera) || (segundaEnJuego && sinValor(e.segunda)))
+    return 696;
+  return 0;
+}
+
+Seleccion seleccion(const Eleccion &e, const Textos &t) {
+  if (!valido(e.primera))
+    throw std::invalid_argument("búsqueda sin campo");
+  Seleccion s;
+  anadir(e.primera, t, s);
+  if (conSegunda(e)) {
+    const bool o = e.conector == Conector::O;
+    s.sql += o ? QStringLiteral(" OR ") : QStringLiteral(" AND ");
+    s.descripcion += QLatin1Char(' ') + t(o ? 834 : 833) + QLatin1Char(' ');
+    anadir(e.segunda, t, s);
+  }
+  return s;
+}
+
+QList<Fila> marcados(Aplicacion &app) {
+  QList<Fila> filas;
+  // Title order as the Titulos index walks it: title, author, then the row.
+  db::Consulta q = app.conexion().consulta(QStringLiteral(
+      "SELECT LIBROS.NULI, LIBROS.TIPO, LIBROS.TITU, LIBROS.AUTO, ALUMNOS.NULI IS NOT NULL "
+      "FROM LIBROS LEFT JOIN ALUMNOS ON ALUMNOS.NULI = LIBROS.NULI "
+      "WHERE LIBROS.CONS <> 0 ORDER BY LIBROS.TITU, LIBROS.AUTO, LIBROS.rowid"));
+  for (; !q.Eof(); q.MoveNext()) {
+    Fila f;
+    f.registro = q.campo(0).toLongLong();
+    f.tipo = codigoTipo(q.campo(1));
+    f.titulo = q.campo(2).toString();
+    f.autor = q.campo(3).toString();
+    f.prestado = q.campo(4).toLongLong() != 0;
+    filas << f;
+  }
+  return filas;
+}
+
+Resultado Buscar(Aplicacion &app, const Eleccion &e) {
+  Resultado r;
+  r.mensaje = comprobar(e);
+  if (r.mensaje)
+    return r;
+  const Textos t = [&app](int n) { return app.TextoMensaje(n); };
+  const Seleccion s = seleccion(e, t);
+  Estado &estado = app.estado;
+  estado.FilasResultado = 0;
+  estado.CabeceraBusqueda = s.descripcion;
+  db::Conexion &c = app.conexion();
+  {
+    db::Transaccion tr(c);
+    c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0"));
+    if (s.contenido)
+      c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = -1 WHERE rowid IN (SELECT LIBROS.rowid "
+                               "FROM LIBROS LEFT JOIN CONTENIDO ON LIBROS.NULI = CONTENIDO.NULI "
+                               "WHERE %1)")
+                    .arg(s.sql),
+                s.parametros);
+    else
+      c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = -1 WHERE ") + s.sql, s.parametros);
+    tr.confirmar();
+  }
+  r.filas = marcados(app);
+  r.descripcion = s.descripcion;
+  estado.FilasResultado = int(r.filas.size());
+  estado.DescripcionBusqueda = s.descripcion;
+  if (r.filas.isEmpty())
+    r.mensaje = 410;
+  return r;
+}
+
+} // namespace busqueda

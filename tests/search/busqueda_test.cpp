@@ -1,0 +1,231 @@
+// The two-condition search without its window: what each choice finds, the
+// marks it leaves and the description it gives.
+#include "search/busqueda.h"
+
+#include "app/aplicacion.h"
+#include "platform/db/consulta.h"
+#include "support/app_temporal.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using busqueda::Conector;
+using busqueda::Eleccion;
+
+// Codes of our own, far from the default data: a language 1 beside 10 and
+// 501, which share its digit.
+constexpr int kIdioma = 1, kIdioma10 = 10, kIdioma501 = 501;
+
+struct Catalogo {
+  prueba::AppTemporal t{prueba::OpcionesApp{.demo = false}};
+
+  Catalogo() {
+    auto &c = t->conexion();
+    c.Execute("DELETE FROM IDIOMAS");
+    for (int n : {kIdioma, kIdioma10, kIdioma501})
+      c.Execute("INSERT INTO IDIOMAS (NUID, NOMB) VALUES (?, ?)", {n, QString("Idioma %1").arg(n)});
+    documento(1, {{"TITU", "Canción de cuna"}, {"AUTO", "Ana Ruiz"}});
+    documento(2, {{"TITU", "Don Quijote de la Mancha"}, {"AUTO", "Cervantes"}, {"IDIO", kIdioma}});
+    documento(3, {{"TITU", "Donquijotesco"}, {"AUTO", "Pérez"}});
+    documento(4, {{"TITU", "L'hort del sol"}, {"AUTO", "Luna"}, {"IDIO", kIdioma10}, {"TIPO", 10}});
+    documento(5, {{"TITU", "Sol y sombra"}, {"AUTO", "Luna"}, {"IDIO", kIdioma501}, {"TIPO", 20}});
+    documento(6, {{"TITU", "Cien [años]"}, {"AUTO", "Vidal"}});
+    documento(7, {{"TITU", "Cien años"}, {"AUTO", "García"}});
+    documento(8, {{"TITU", QVariant()}, {"AUTO", "Sin título"}});
+    contenido(2, "Las aventuras de un hidalgo");
+    contenido(5, "Una historia de la luna");
+  }
+
+  void documento(int nuli, QVariantMap campos) {
+    campos["NULI"] = nuli;
+    QStringList marcas(campos.size(), "?");
+    t->conexion().Execute(QString("INSERT INTO LIBROS (%1) VALUES (%2)")
+                              .arg(campos.keys().join(','), marcas.join(',')),
+                          campos.values());
+  }
+  void contenido(int nuli, const QString &texto) {
+    t->conexion().Execute("INSERT INTO CONTENIDO (NULI, CONTMEMO) VALUES (?, ?)", {nuli, texto});
+  }
+  QList<qint64> marcados() {
+    QList<qint64> n;
+    for (const QVariantList &f :
+         t->conexion().consulta("SELECT NULI FROM LIBROS WHERE CONS <> 0 ORDER BY NULI").todas())
+      n << f[0].toLongLong();
+    return n;
+  }
+  busqueda::Resultado buscar(const Eleccion &e) { return busqueda::Buscar(t.app(), e); }
+};
+
+QList<qint64> registros(const busqueda::Resultado &r) {
+  QList<qint64> n;
+  for (const busqueda::Fila &f : r.filas)
+    n << f.registro;
+  return n;
+}
+
+Eleccion una(int campo, const QString &valor) {
+  Eleccion e;
+  e.primera = {campo, valor, {}};
+  return e;
+}
+Eleccion dos(int campo, const QString &valor, Conector c, int campo2, const QString &valor2) {
+  Eleccion e = una(campo, valor);
+  e.conector = c;
+  e.segunda = {campo2, valor2, {}};
+  return e;
+}
+
+struct Caso {
+  const char *que;
+  Eleccion eleccion;
+  QList<qint64> hallados; // in title order
+};
+
+constexpr int kTitulo = 0, kAutor = 3, kIdiomaCampo = 14, kTipo = 15, kContenido = 20;
+
+TEST(Busqueda, LoQueHallaCadaCondicion) {
+  const Caso casos[] = {
+      {"sin acentos halla el acento", una(kTitulo, "cancion"), {1}},
+      {"las dos palabras con su blanco", una(kTitulo, "don quijote"), {2}},
+      {"un apóstrofo es un carácter", una(kTitulo, "l'hort"), {4}},
+      {"un corchete sin cerrar es un carácter", una(kTitulo, "cien [a"), {6}},
+      {"el asterisco es un comodín", una(kTitulo, "cien*os"), {6, 7}},
+      {"la interrogación es un carácter cualquiera", una(kTitulo, "cien a?os"), {7}},
+      {"SQL tecleado no es SQL", una(kTitulo, "' or 1=1 --"), {}},
+      {"el idioma 1 no es el 10 ni el 501", una(kIdiomaCampo, "1"), {2}},
+      {"el tipo Cine", una(kTipo, "10"), {4}},
+      {"el tipo Música", una(kTipo, "20"), {5}},
+      {"vacío: todo título que no es nulo", una(kTitulo, ""), {1, 6, 7, 2, 3, 4, 5}},
+      {"o con el contenido halla también sin contenido",
+       dos(kTitulo, "sol", Conector::O, kContenido, "hidalgo"),
+       {2, 4, 5}},
+      {"y con el contenido no halla sin contenido",
+       dos(kTitulo, "sol", Conector::Y, kContenido, "*"),
+       {5}},
+      {"el contenido primero", dos(kContenido, "luna", Conector::O, kAutor, "cervantes"), {2, 5}},
+      {"y", dos(kTitulo, "sol", Conector::Y, kAutor, "luna"), {4, 5}},
+      {"Ninguna más deja la primera sola",
+       dos(kTitulo, "cien", Conector::Ninguno, kAutor, "vidal"),
+       {6, 7}},
+      {"segundo valor vacío deja la primera sola",
+       dos(kTitulo, "cien", Conector::Y, kAutor, ""),
+       {6, 7}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.que);
+    Catalogo cat;
+    const busqueda::Resultado r = cat.buscar(c.eleccion);
+    EXPECT_EQ(registros(r), c.hallados);
+    QList<qint64> ordenados = c.hallados;
+    std::sort(ordenados.begin(), ordenados.end());
+    EXPECT_EQ(cat.marcados(), ordenados);
+    EXPECT_EQ(r.mensaje, c.hallados.isEmpty() ? 410 : 0);
+    EXPECT_EQ(cat.t->estado.FilasResultado, c.hallados.size());
+  }
+}
+
+TEST(Busqueda, CadaCampoBuscaEnSuColumna) {
+  Catalogo cat;
+  const auto &campos = busqueda::campos();
+  ASSERT_EQ(campos.size(), 21);
+  auto &c = cat.t->conexion();
+  c.Execute("INSERT INTO CALIFICACION (NUCA, NOMB) VALUES (778, 'Infantil')");
+  // One document per field, holding its own mark in that field alone.
+  for (int i = 0; i < campos.size(); ++i) {
+    const qint64 nuli = 100 + i;
+    const QString columna = QString::fromLatin1(campos[i].columna).section('.', 1);
+    const QString marca = QString("Marca%1").arg(QChar('A' + i));
+    if (campos[i].valor == busqueda::Valor::Contenido) {
+      cat.documento(nuli, {{"TITU", "Con contenido"}});
+      cat.contenido(nuli, "texto " + marca);
+    } else if (campos[i].valor == busqueda::Valor::Texto) {
+      cat.documento(nuli, {{"TITU", "Documento " + marca}, {columna, marca}});
+    }
+  }
+  cat.documento(200,
+                {{"TITU", "Códigos"}, {"IDIO", 777}, {"PUBL", 778}, {"GENE", 779}, {"TIPO", 31}});
+  for (int i = 0; i < campos.size(); ++i) {
+    SCOPED_TRACE(QString::fromLatin1(campos[i].columna).toStdString() + " " + std::to_string(i));
+    const busqueda::Valor v = campos[i].valor;
+    QString valor = QString("marca%1").arg(QChar('a' + i));
+    QList<qint64> esperado{100 + i};
+    if (v != busqueda::Valor::Texto && v != busqueda::Valor::Contenido) {
+      valor = v == busqueda::Valor::Idioma         ? "777"
+              : v == busqueda::Valor::Tipo         ? "31"
+              : v == busqueda::Valor::Calificacion ? "778"
+                                                   : "779";
+      esperado = {200};
+    }
+    EXPECT_EQ(registros(cat.buscar(una(i, valor))), esperado);
+  }
+}
+
+TEST(Busqueda, PrestadoSeMarcaConP) {
+  Catalogo cat;
+  cat.t->conexion().Execute(
+      "INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE) VALUES (1, 7, '2024-03-01', '2024-03-15')");
+  const busqueda::Resultado r = cat.buscar(una(kTitulo, "cien"));
+  ASSERT_EQ(r.filas.size(), 2);
+  EXPECT_FALSE(r.filas[0].prestado);
+  EXPECT_TRUE(r.filas[1].prestado);
+  EXPECT_EQ(r.filas[1].titulo, "Cien años");
+  EXPECT_EQ(r.filas[1].autor, "García");
+  EXPECT_EQ(r.filas[1].tipo, "L");
+}
+
+TEST(Busqueda, SinResultadoNoQuedaNingunaMarca) {
+  Catalogo cat;
+  ASSERT_FALSE(cat.buscar(una(kTitulo, "cien")).filas.isEmpty());
+  const busqueda::Resultado r = cat.buscar(una(kTitulo, "zzz"));
+  EXPECT_EQ(r.mensaje, 410);
+  EXPECT_TRUE(cat.marcados().isEmpty());
+  EXPECT_EQ(cat.t->estado.FilasResultado, 0);
+}
+
+TEST(Busqueda, DescripcionDeSolYLuna) {
+  for (int idioma : {1, 2}) {
+    prueba::AppTemporal t{prueba::OpcionesApp{.idioma = idioma, .demo = false}};
+    const busqueda::Resultado r =
+        busqueda::Buscar(t.app(), dos(kTitulo, "sol", Conector::Y, kAutor, "luna"));
+    const QString esperada = idioma == 1 ? " Título [sol] y  Autor / Director [luna]"
+                                         : " Títol [sol] i  Autor / Director [luna]";
+    EXPECT_EQ(r.descripcion, esperada);
+    EXPECT_EQ(t->estado.DescripcionBusqueda, esperada);
+    EXPECT_EQ(t->estado.CabeceraBusqueda, esperada);
+  }
+}
+
+TEST(Busqueda, LaDescripcionMuestraElNombreElegidoYElNumeroDelTipo) {
+  Catalogo cat;
+  Eleccion e = dos(kIdiomaCampo, "1", Conector::O, kTipo, "10");
+  e.primera.mostrado = "Idioma 1";
+  EXPECT_EQ(cat.buscar(e).descripcion, " Idioma [Idioma 1] o  Tipo de documento [10]");
+}
+
+TEST(Busqueda, UnaListaDeCodigosVaciaRehusaSinTocarLasMarcas) {
+  Catalogo cat;
+  ASSERT_EQ(registros(cat.buscar(una(kTitulo, "cien"))), (QList<qint64>{6, 7}));
+  cat.t->estado.DescripcionBusqueda = "anterior";
+  constexpr int kCalificacion = 16;
+  for (const Eleccion &e :
+       {una(kCalificacion, ""), dos(kTitulo, "sol", Conector::Y, kCalificacion, "")}) {
+    const busqueda::Resultado r = cat.buscar(e);
+    EXPECT_EQ(r.mensaje, 696);
+    EXPECT_TRUE(r.filas.isEmpty());
+    EXPECT_EQ(cat.marcados(), (QList<qint64>{6, 7}));
+    EXPECT_EQ(cat.t->estado.DescripcionBusqueda, "anterior");
+  }
+}
+
+TEST(Busqueda, UnaBusquedaQueFallaDejaLasMarcasDeLaAnterior) {
+  Catalogo cat;
+  ASSERT_EQ(registros(cat.buscar(una(kTitulo, "cien"))), (QList<qint64>{6, 7}));
+  // The marking statement fails after the clearing one has run.
+  cat.t->conexion().Execute("DROP TABLE CONTENIDO");
+  EXPECT_THROW(cat.buscar(una(kContenido, "luna")), db::Error);
+  EXPECT_EQ(cat.marcados(), (QList<qint64>{6, 7}));
+  EXPECT_EQ(cat.t->conexion().nivelTransaccion(), 0);
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+#pragma once
+// The search window and the record card in a signed-in session, reached
+// through the main window's menu and the program's registration, with
+// stand-ins for the windows the card opens that this build has not got yet:
+// the consultation list, the member finder, the lend window and the
+// who-has-it box.
+#include "main/sesion_prueba.h"
+#include "search/BuscaLenta.h"
+#include "search/VerFicha.h"
+#include "support/informes_grabados.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTest>
+
+namespace prueba {
+
+// The consultation list: its grid and its public row click.
+class ConsultasPrueba : public QWidget {
+  Q_OBJECT
+public:
+  explicit ConsultasPrueba(Aplicacion &app) : app_(app) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    Flex = new QTableWidget(0, 5, this);
+    Flex->setObjectName("Flex");
+    app_.estado.OrigenFicha = "C";
+  }
+  QTableWidget *Flex;
+
+  // Lists the documents as a search of its own would, under a tab caption.
+  void listar(const QList<qint64> &registros, const QString &pestana) {
+    Flex->setRowCount(0);
+    for (qint64 n : registros) {
+      const int f = Flex->rowCount();
+      Flex->insertRow(f);
+      Flex->setItem(f, 0, new QTableWidgetItem(""));
+      Flex->setItem(f, 4, new QTableWidgetItem(QString::number(n)));
+    }
+    app_.estado.Contexto = pestana;
+    app_.estado.FilasResultado = int(registros.size());
+  }
+
+public slots:
+  void Flex_Click() {
+    app_.estado.DocumentoActual = Flex->item(Flex->currentRow(), 4)->text().toLongLong();
+    if (app_.estado.Proposito.toUpper() == "HD" || app_.ventanas().abierta("VerFicha"))
+      return;
+    if (QWidget *w = app_.ventanas().ventana("VerFicha"))
+      w->show();
+  }
+
+private:
+  Aplicacion &app_;
+};
+
+// The lend window: disables the card while it is loaded; a loan writes the
+// ALUMNOS row, redraws the card and marks the opener's row with "P".
+class PrestarPrueba : public QWidget {
+  Q_OBJECT
+public:
+  explicit PrestarPrueba(Aplicacion &app) : app_(app) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (QWidget *f = app_.ventanas().abierta("VerFicha"))
+      f->setEnabled(false);
+  }
+  void prestar() {
+    const QVariant nuli = app_.tablas().LIBROS.campo("NULI");
+    app_.conexion().Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) VALUES "
+                            "(?, ?, '2024-03-10', '2024-03-25', '1 ESO')",
+                            {app_.estado.SocioActual, nuli});
+    auto *ficha = qobject_cast<VerFicha *>(app_.ventanas().abierta("VerFicha"));
+    ficha->VerDatos();
+    ficha->PrestadoA();
+    const char *lista = app_.estado.OrigenFicha == "C" ? "Consultas" : "BuscaLenta";
+    if (QWidget *l = app_.ventanas().abierta(lista)) {
+      auto *flex = l->findChild<QTableWidget *>("Flex");
+      flex->item(flex->currentRow(), 0)->setText("P");
+    }
+    close();
+  }
+
+protected:
+  void closeEvent(QCloseEvent *e) override {
+    if (QWidget *f = app_.ventanas().abierta("VerFicha"))
+      f->setEnabled(true);
+    QWidget::closeEvent(e);
+  }
+
+private:
+  Aplicacion &app_;
+};
+
+// What the member finder found when it was opened.
+struct Busqueda {
+  QString Proposito, TipoOperacion;
+};
+
+inline OpcionesSesion opcionesBusqueda(int idioma = 1) {
+  OpcionesSesion o;
+  o.app.idioma = idioma;
+  o.app.demo = false;
+  return o;
+}
+
+struct Catalogo {
+  Sesion s;
+  QList<Busqueda> buscadores; // each opening of the member finder
+  InformesGrabados informes;
+
+  explicit Catalogo(OpcionesSesion o = opcionesBusqueda()) : s(o) {
+    auto &c = s.app().conexion();
+    documento(10, "Cien años de soledad", "García Márquez, Gabriel", 0, "82-31");
+    documento(11, "Cien poemas", "Neruda, Pablo", 0, "82-1");
+    documento(12, "Cien películas", "Varios", 10, "791");
+    documento(13, "El sol", "Luna, Ana", 20, "78");
+    c.Execute("INSERT INTO CONTENIDO (NULI, CONTMEMO) VALUES (10, 'Macondo y los Buendía')");
+    c.Execute("INSERT INTO SOCIOS (NUSO, NOMB, APEL) VALUES (7, 'Ana', 'Ruiz Puig')");
+    c.Execute("INSERT INTO CURSOS (OCUP, SIN) VALUES ('1 ESO', 'N')");
+    c.Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) "
+              "VALUES (7, 11, '2024-03-01', '2024-03-15', '1 ESO A M')");
+    s.app().ajustes.DiasPrestamo = 15;
+    s.app().ajustes.EsColegio = "N";
+    s.t.copiarDelPrograma("lRefer.rpt");
+    s.t.copiarDelPrograma("resumen.rpt");
+    auto &r = s.app().ventanas();
+    r.registrar("Consultas", [this] { return new ConsultasPrueba(s.app()); });
+    r.registrar("BSocios", [this] {
+      buscadores << Busqueda{s.app().estado.Proposito, s.app().estado.TipoOperacion};
+      auto *w = new QWidget;
+      w->setAttribute(Qt::WA_DeleteOnClose);
+      return w;
+    });
+    r.registrar("Prestar", [this] { return new PrestarPrueba(s.app()); });
+  }
+  ~Catalogo() {
+    s.cerrarVentanas();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  Aplicacion &app() { return s.app(); }
+
+  void documento(qint64 nuli, const QString &titulo, const QString &autor, int tipo,
+                 const QString &nuco) {
+    s.app().conexion().Execute(
+        "INSERT INTO LIBROS (NULI, TITU, AUTO, TIPO, NUCO) VALUES (?, ?, ?, ?, ?)",
+        {nuli, titulo, autor, tipo, nuco});
+  }
+
+  template <typename T> T *abierta(const char *nombre) {
+    return qobject_cast<T *>(s.app().ventanas().abierta(nombre));
+  }
+  BuscaLenta *busqueda() { return abierta<BuscaLenta>("BuscaLenta"); }
+  VerFicha *ficha() { return abierta<VerFicha>("VerFicha"); }
+
+  // mGestión item 1, as the user opens the search.
+  BuscaLenta *abrir() {
+    s.p->item("mGestión", 1)->trigger();
+    return busqueda();
+  }
+  // The search of a title, from the opened window.
+  BuscaLenta *buscarTitulo(const QString &valor) {
+    BuscaLenta *b = busqueda() ? busqueda() : abrir();
+    b->Combo3->setCurrentIndex(0);
+    b->Text1->setText(valor);
+    b->BtnAceptar->click();
+    return b;
+  }
+  // A click on list row r (1 for the first result).
+  void clicFila(int r) {
+    QTableWidget *f = busqueda()->Flex;
+    const QRect celda = f->visualItemRect(f->item(r - 1, 2));
+    QTest::mouseClick(f->viewport(), Qt::LeftButton, {}, celda.center());
+  }
+  // The grid's rows, as "P|type|title|author|number".
+  static QStringList filas(const QTableWidget *f) {
+    QStringList l;
+    for (int r = 0; r < f->rowCount(); ++r) {
+      QStringList c;
+      for (int col = 0; col < f->columnCount(); ++col)
+        c << (f->item(r, col) ? f->item(r, col)->text() : QString());
+      l << c.join('|');
+    }
+    return l;
+  }
+};
+
+} // namespace prueba
