@@ -25,6 +25,11 @@ const Plantilla kPlantillas[] = {
     {"desidera.rpt"}, {"formalis.rpt"}, {"geneclis.rpt"}, {"genellis.rpt"},
     {"genemlis.rpt"}, {"idiomlis.rpt"}, {"lSocio.rpt"},  {"pperilis.rpt"},
     {"referlis.rpt"},
+    {"E_Anual2.rpt"},
+    {"E_Menli.rpt"},
+    {"E_SocAn.rpt"},
+    {"E_MenSo.rpt"},
+    {"SociosRC.rpt"},
 };
 
 class Plantillas : public ::testing::TestWithParam<Plantilla> {};
