@@ -20,6 +20,7 @@
 #include "main/informes_principal.h"
 #include "settings/Parametros.h"
 #include "shared/fcrystal.h"
+#include "statistics/Datos.h"
 
 void registrarVentanas(Aplicacion &app) {
   auto &r = app.ventanas();
@@ -41,6 +42,7 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("VerUsuarios"), [&app] { return new VerUsuarios(app); });
   r.registrar(QStringLiteral("Informacion"), [&app] { return new Informacion(app); });
   r.registrar(QStringLiteral("InfoMarc"), [&app] { return new InfoMarc(app); });
+  r.registrar(QStringLiteral("Datos"), [&app] { return new Datos(app); });
   r.registrarOrden(QStringLiteral("ActualizarPrestamosDemo"), [&app](int) {
     principal::ActualizarPrestamosDemo(app, app.ventanas().abierta(QStringLiteral("Principal")));
   });
