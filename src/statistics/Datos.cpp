@@ -21,7 +21,8 @@ constexpr int kPrimerAno = 1984, kUltimoAno = 2030;
 } // namespace
 
 Datos::Datos(Aplicacion &app)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
       app_(app), modo_(app.estado.ModoEstadistica) {
   setObjectName(QStringLiteral("Datos"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -149,8 +150,8 @@ void Datos::BtnAceptar_Click() {
         meses << List1->item(i)->text();
       try {
         totales = estadistica::rehacer(
-            app_, anual ? estadistica::Modo::Anual : estadistica::Modo::Mensual,
-            AnoElegido.toInt(), MesElegido.toInt(), meses);
+            app_, anual ? estadistica::Modo::Anual : estadistica::Modo::Mensual, AnoElegido.toInt(),
+            MesElegido.toInt(), meses);
       } catch (const std::exception &e) {
         error = db::textoDe(e);
       }

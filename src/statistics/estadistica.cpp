@@ -38,7 +38,22 @@ qint16 edadNumeros(int nacimiento, int hoy) {
 }
 
 // The counters of one row of E_ANUAL, in the table's order.
-enum Contador { HOMB, MUJE, NINO, NINA, LIBR, CINE, MUSI, FOTO, MULT, LITE, HUMA, CIEN, OTRO, kContadores };
+enum Contador {
+  HOMB,
+  MUJE,
+  NINO,
+  NINA,
+  LIBR,
+  CINE,
+  MUSI,
+  FOTO,
+  MULT,
+  LITE,
+  HUMA,
+  CIEN,
+  OTRO,
+  kContadores
+};
 const char *const kNombres[kContadores] = {"HOMB", "MUJE", "NINO", "NINA", "LIBR", "CINE", "MUSI",
                                            "FOTO", "MULT", "LITE", "HUMA", "CIEN", "OTRO"};
 using Fila = std::array<qint64, kContadores>;
@@ -102,8 +117,8 @@ struct Recuento {
 
 // Every loan of one table dated within the period, with its document and
 // member read in the same statement.
-void contarPrestamos(db::Conexion &c, const char *tabla, const QString &desde,
-                     const QString &hasta, Recuento &r) {
+void contarPrestamos(db::Conexion &c, const char *tabla, const QString &desde, const QString &hasta,
+                     Recuento &r) {
   const QString sql =
       QStringLiteral("SELECT p.FEPE, l.NULI IS NOT NULL, l.TIPO, l.NUCO, s.NUSO IS NOT NULL, "
                      "s.VARO, s.NCTO FROM %1 p LEFT JOIN LIBROS l ON l.NULI = p.NULI "

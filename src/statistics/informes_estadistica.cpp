@@ -16,13 +16,13 @@ struct Rotulo {
   int docAnual, docMensual, socAnual, socMensual;
 };
 const Rotulo kRotulos[] = {
-    {"u1", 223, 4, 5, -1, -1},   {"u2", 229, 5, 6, -1, -1},   {"u3", 36, 6, -1, 5, -1},
-    {"u25", 222, -1, 17, -1, 8}, {"u4", 37, 7, 11, -1, -1},   {"u5", 585, 8, 7, -1, -1},
-    {"u6", 557, 9, 8, -1, -1},   {"u7", 582, 10, 9, -1, -1},  {"u8", 586, 11, 10, -1, -1},
-    {"u9", 38, 12, 12, -1, -1},  {"u10", 39, 13, 13, -1, -1}, {"u11", 537, 14, 14, -1, -1},
-    {"u12", 539, 15, 15, -1, -1}, {"u13", 808, 16, 16, 6, 9}, {"u14", 59, 17, 4, 4, 4},
-    {"u21", 134, -1, -1, 7, 5},  {"u15", 877, -1, -1, 8, 6},  {"u16", 876, -1, -1, 9, 7},
-    {"u17", 40, -1, -1, 10, 10}, {"u18", 41, -1, -1, 11, 11}, {"u19", 42, -1, -1, 12, 12},
+    {"u1", 223, 4, 5, -1, -1},    {"u2", 229, 5, 6, -1, -1},   {"u3", 36, 6, -1, 5, -1},
+    {"u25", 222, -1, 17, -1, 8},  {"u4", 37, 7, 11, -1, -1},   {"u5", 585, 8, 7, -1, -1},
+    {"u6", 557, 9, 8, -1, -1},    {"u7", 582, 10, 9, -1, -1},  {"u8", 586, 11, 10, -1, -1},
+    {"u9", 38, 12, 12, -1, -1},   {"u10", 39, 13, 13, -1, -1}, {"u11", 537, 14, 14, -1, -1},
+    {"u12", 539, 15, 15, -1, -1}, {"u13", 808, 16, 16, 6, 9},  {"u14", 59, 17, 4, 4, 4},
+    {"u21", 134, -1, -1, 7, 5},   {"u15", 877, -1, -1, 8, 6},  {"u16", 876, -1, -1, 9, 7},
+    {"u17", 40, -1, -1, 10, 10},  {"u18", 41, -1, -1, 11, 11}, {"u19", 42, -1, -1, 12, 12},
     {"u20", 43, -1, -1, 13, 13},
 };
 
@@ -62,15 +62,14 @@ void imprimirEstadistica(Aplicacion &app, Informe cual, const Periodo &p) {
   cr.setFormula(2, informes::formulaTexto(QStringLiteral("nTotalLibros"), hasta));
   cr.setFormula(3, informes::formulaTexto(QStringLiteral("nLibrosAno"), en));
   for (const Rotulo &r : kRotulos) {
-    const int i = documentos ? (anual ? r.docAnual : r.docMensual)
-                             : (anual ? r.socAnual : r.socMensual);
+    const int i =
+        documentos ? (anual ? r.docAnual : r.docMensual) : (anual ? r.socAnual : r.socMensual);
     if (i >= 0)
       cr.setFormula(i, informes::formulaTexto(QLatin1String(r.nombre), m(r.mensaje)));
   }
-  cr.archivo = app.ruta(documentos ? (anual ? QStringLiteral("E_Anual2.rpt")
-                                            : QStringLiteral("E_Menli.rpt"))
-                                   : (anual ? QStringLiteral("E_SocAn.rpt")
-                                            : QStringLiteral("E_MenSo.rpt")));
+  cr.archivo = app.ruta(
+      documentos ? (anual ? QStringLiteral("E_Anual2.rpt") : QStringLiteral("E_Menli.rpt"))
+                 : (anual ? QStringLiteral("E_SocAn.rpt") : QStringLiteral("E_MenSo.rpt")));
   cr.ejecutar();
   app.estado.NumFormulas = documentos ? 18 : 14;
   LimpiarInforme(cr, app.estado.NumFormulas);
@@ -85,8 +84,8 @@ void imprimirCumpleanos(Aplicacion &app, int mes, const QString &nombreMes) {
   cr.setFormula(1, informes::formulaTexto(QStringLiteral("cabecera"), m(881) + nombreMes));
   const int columnas[] = {818, 304, 222, 353, 880};
   for (int i = 0; i < 5; ++i)
-    cr.setFormula(2 + i, informes::formulaTexto(QStringLiteral("xcol%1").arg(i + 1),
-                                                m(columnas[i])));
+    cr.setFormula(2 + i,
+                  informes::formulaTexto(QStringLiteral("xcol%1").arg(i + 1), m(columnas[i])));
   // The month comes from the list, never from typed text: always 1 to 12.
   cr.seleccion = QStringLiteral("{@MesNacto}=") + QString::number(mes);
   cr.archivo = app.ruta(QStringLiteral("SociosRC.rpt"));

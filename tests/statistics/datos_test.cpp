@@ -41,18 +41,17 @@ TEST(Datos, AnualEstadoTrasCadaEvento) {
   EXPECT_EQ(v.estado(), "List2 | BtnSalir BtnAceptar");
   EXPECT_EQ(v.d->List2->currentItem()->text(), "2024");
   EXPECT_EQ(v.d->List2->count(), 2030 - 1984 + 1);
-  recorrer(v, {
-                  {"aceptar", aceptar, "List2 | BtnDocumentos BtnSocios BtnSalir"},
-                  {"el mismo año otra vez", [](auto &v) { v.ano(2024); },
-                   "List2 | BtnSalir BtnAceptar"},
-                  {"otro año", [](auto &v) { v.ano(2004); }, "List2 | BtnSalir BtnAceptar"},
-                  {"aceptar 2004", aceptar, "List2 | BtnDocumentos BtnSocios BtnSalir"},
-                  {"un informe", [](auto &v) { v.d->BtnSocios->click(); },
-                   "List2 | BtnDocumentos BtnSocios BtnSalir"},
-                  {"año por teclado",
-                   [](auto &v) { QTest::keyClick(v.d->List2, Qt::Key_Down); },
-                   "List2 | BtnSalir BtnAceptar"},
-              });
+  recorrer(
+      v, {
+             {"aceptar", aceptar, "List2 | BtnDocumentos BtnSocios BtnSalir"},
+             {"el mismo año otra vez", [](auto &v) { v.ano(2024); }, "List2 | BtnSalir BtnAceptar"},
+             {"otro año", [](auto &v) { v.ano(2004); }, "List2 | BtnSalir BtnAceptar"},
+             {"aceptar 2004", aceptar, "List2 | BtnDocumentos BtnSocios BtnSalir"},
+             {"un informe", [](auto &v) { v.d->BtnSocios->click(); },
+              "List2 | BtnDocumentos BtnSocios BtnSalir"},
+             {"año por teclado", [](auto &v) { QTest::keyClick(v.d->List2, Qt::Key_Down); },
+              "List2 | BtnSalir BtnAceptar"},
+         });
   EXPECT_EQ(v.d->AnoElegido, "2004");
 }
 

@@ -94,8 +94,8 @@ const Variante kVariantes[] = {
      {"cabecera='IES O''Castro'", "FechaEstadstica='Estadística del mes de Febrero de 2004'",
       "nTotalLibros='Socios incorporados hasta el 29/2/2004:3'",
       "nLibrosAno='Altas en el mes de Febrero de 2004:2'", "u14='Préstamos'", "u21='Socios'",
-      "u15='Adultos'", "u16='Infantil'", "u25='Día '", "u13='Total'", "u17='Hombre'",
-      "u18='Mujer'", "u19='Niño'", "u20='Niña'"},
+      "u15='Adultos'", "u16='Infantil'", "u25='Día '", "u13='Total'", "u17='Hombre'", "u18='Mujer'",
+      "u19='Niño'", "u20='Niña'"},
      {"Día Hombre Mujer Niño Niña", "1 1 0 0 1", "29 0 1 1 0", "Total 3 1 1 2",
       "Socios incorporados hasta el 29/2/2004:3", "Altas en el mes de Febrero de 2004:2"}},
 };
@@ -143,10 +143,11 @@ TEST(InformesEstadistica, EnCatalanLosTextosSonLosDelCatalan) {
   v.d->BtnSocios->click();
   ASSERT_EQ(grabados.ejecuciones().size(), 2u);
   const QString docs = imprimir(v.s.app(), grabados.ejecuciones()[0], "informe_E_Menli_ca");
-  for (const char *l : {"Estadística del mes: Febrer de 2004", "Documents Matèries",
-                        "Dia Llibres Cinema Música Fotografia Multimèdia Ciències Humanitats "
-                        "Literatura Altres",
-                        "Incorporats fins al 29/2/2004:3", "Documents incorporats durant Febrer de 2004:2"})
+  for (const char *l :
+       {"Estadística del mes: Febrer de 2004", "Documents Matèries",
+        "Dia Llibres Cinema Música Fotografia Multimèdia Ciències Humanitats "
+        "Literatura Altres",
+        "Incorporats fins al 29/2/2004:3", "Documents incorporats durant Febrer de 2004:2"})
     EXPECT_TRUE(docs.contains(QString::fromUtf8(l))) << l << "\n---\n" << docs.toStdString();
   const QString socios = imprimir(v.s.app(), grabados.ejecuciones()[1], "informe_E_MenSo_ca");
   for (const char *l : {"Préstecs", "Socis", "Adults Infantil", "Dia Home Dona Nen Nena",
@@ -185,7 +186,9 @@ TEST(InformesEstadistica, FinDelPeriodoDeCadaMes) {
   struct Caso {
     int ano, mes;
     const char *fin;
-  } casos[] = {{2004, 2, "29/2/2004"}, {2003, 2, "28/2/2003"}, {2004, 4, "30/4/2004"},
+  } casos[] = {{2004, 2, "29/2/2004"},
+               {2003, 2, "28/2/2003"},
+               {2004, 4, "30/4/2004"},
                {2004, 12, "31/12/2004"}};
   a.copiarDelPrograma("E_MenSo.rpt");
   prueba::Cuadros cuadros;

@@ -23,10 +23,14 @@ inline void prestamosDeEstadistica(Aplicacion &app) {
     QVariant soli;
   };
   const Documento documentos[] = {
-      {101, 0, "(860)", "2003-01-01"}, {102, 10, "(", "2004-02-01"},
-      {103, 21, "(4", "2004-02-29"},   {104, 31, "n3", "2004-03-01"},
-      {105, 40, "", "2004-12-31"},     {106, 3, "5", "2005-01-01"},
-      {107, 11, "9", nulo},            {108, 2, "P", ""},
+      {101, 0, "(860)", "2003-01-01"},
+      {102, 10, "(", "2004-02-01"},
+      {103, 21, "(4", "2004-02-29"},
+      {104, 31, "n3", "2004-03-01"},
+      {105, 40, "", "2004-12-31"},
+      {106, 3, "5", "2005-01-01"},
+      {107, 11, "9", nulo},
+      {108, 2, "P", ""},
       {109, 20, "7", "2004-06-15"},
   };
   for (const Documento &d : documentos)
@@ -42,7 +46,7 @@ inline void prestamosDeEstadistica(Aplicacion &app) {
       {3, "S", "2014-03-10", "2004-02-29"}, // ten today: an adult
       {4, "N", "2014-03-11", "2004-03-01"}, // ten tomorrow: still a child
       {5, "s", "1990-01-01", "2004-12-31"}, {6, "", "1990-01-01", nulo},
-      {7, "N", nulo, "2005-01-01"},         // no birth date: age 0
+      {7, "N", nulo, "2005-01-01"}, // no birth date: age 0
       {8, "S", "2015-01-01", ""},
   };
   for (const Socio &s : socios)
@@ -55,15 +59,15 @@ inline void prestamosDeEstadistica(Aplicacion &app) {
     QVariant fepe;
   };
   const Prestamo prestamos[] = {
-      {"ARCHPRES", 101, 1, "2004-02-01"}, {"ARCHPRES", 102, 2, "2004-02-29"},
-      {"ARCHPRES", 103, 3, "2004-03-01"}, {"ARCHPRES", 104, 4, "2004-01-31"},
-      {"ARCHPRES", 105, 5, "2004-12-31"}, {"ARCHPRES", 106, 6, "2005-01-01"},
-      {"ARCHPRES", 107, 7, "2004-02-15"}, {"ARCHPRES", 999, 1, "2004-02-15"}, // document gone
-      {"ARCHPRES", 108, 999, "2004-02-15"},                                  // member gone
-      {"ARCHPRES", 109, 3, "2003-12-31"}, {"ARCHPRES", 102, 3, nulo},
-      {"ARCHPRES", 103, 8, "2004-02-29"}, {"ALUMNOS", 106, 1, "2004-02-10"},
-      {"ALUMNOS", 109, 2, "2004-07-04"},  {"ALUMNOS", 101, 6, "2004-02-20"},
-      {"ALUMNOS", 105, 4, "2004-02-01"},  {"ALUMNOS", 107, 5, "2004-03-15"},
+      {"ARCHPRES", 101, 1, "2004-02-01"},   {"ARCHPRES", 102, 2, "2004-02-29"},
+      {"ARCHPRES", 103, 3, "2004-03-01"},   {"ARCHPRES", 104, 4, "2004-01-31"},
+      {"ARCHPRES", 105, 5, "2004-12-31"},   {"ARCHPRES", 106, 6, "2005-01-01"},
+      {"ARCHPRES", 107, 7, "2004-02-15"},   {"ARCHPRES", 999, 1, "2004-02-15"}, // document gone
+      {"ARCHPRES", 108, 999, "2004-02-15"},                                     // member gone
+      {"ARCHPRES", 109, 3, "2003-12-31"},   {"ARCHPRES", 102, 3, nulo},
+      {"ARCHPRES", 103, 8, "2004-02-29"},   {"ALUMNOS", 106, 1, "2004-02-10"},
+      {"ALUMNOS", 109, 2, "2004-07-04"},    {"ALUMNOS", 101, 6, "2004-02-20"},
+      {"ALUMNOS", 105, 4, "2004-02-01"},    {"ALUMNOS", 107, 5, "2004-03-15"},
   };
   for (const Prestamo &p : prestamos)
     c.Execute(QStringLiteral("INSERT INTO %1 (NULI, NUSO, FEPE) VALUES (?, ?, ?)")

@@ -46,17 +46,13 @@ void totales(const Totales &t, double dh, double da, double sh, double sa) {
 
 //                         HOMB MUJE NINO NINA LIBR CINE MUSI FOTO MULT LITE HUMA CIEN OTRO
 const QMap<int, QList<qint64>> kAnual2004 = {
-    {1, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
-    {2, {3, 1, 1, 2, 3, 1, 1, 0, 1, 3, 1, 1, 3}},
-    {3, {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1}},
-    {7, {0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0}},
+    {1, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1}},  {2, {3, 1, 1, 2, 3, 1, 1, 0, 1, 3, 1, 1, 3}},
+    {3, {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1}},  {7, {0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0}},
     {12, {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1}},
 };
 const QMap<int, QList<qint64>> kFebrero2004 = {
-    {1, {1, 0, 0, 1, 1, 0, 0, 0, 1, 1, 0, 0, 1}},
-    {10, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}},
-    {15, {1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 0, 0}},
-    {20, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0}},
+    {1, {1, 0, 0, 1, 1, 0, 0, 0, 1, 1, 0, 0, 1}},  {10, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}},
+    {15, {1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 0, 0}}, {20, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0}},
     {29, {0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 2}},
 };
 
@@ -93,7 +89,7 @@ TEST(RehacerEstadistica, FilasDeCadaPeriodoYSusBordes) {
       {Modo::Mensual, 2003, 2, 28, {}},
       {Modo::Mensual, 2004, 12, 31, {{31, ultimoDia}}}, // 31 December counts
       {Modo::Mensual, 2004, 4, 30, {}},
-      {Modo::Anual, 2005, 0, 12, {{1, primeroDe2005}}},  // 1 January, in its own year
+      {Modo::Anual, 2005, 0, 12, {{1, primeroDe2005}}}, // 1 January, in its own year
       {Modo::Anual, 2003, 0, 12, {{12, finDe2003}}},
   };
   for (const Caso &c : casos) {
@@ -181,7 +177,7 @@ TEST(Edad, LaDelRecuentoEsLaDeLasPlantillas) {
       {QDate(2000, 2, 29), QDate(2023, 3, 1), 23},  // ... so the birthday is 1 March
       {QDate(2000, 2, 29), QDate(2024, 2, 29), 24},
       {QDate(1999, 12, 31), QDate(2024, 1, 1), 24},
-      {QDate(), QDate(2024, 3, 10), 0},             // no birth date
+      {QDate(), QDate(2024, 3, 10), 0}, // no birth date
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nacimiento.toString().toStdString() + " " + c.hoy.toString().toStdString());

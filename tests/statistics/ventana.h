@@ -20,8 +20,8 @@ struct VentanaDatos {
   VentanaDatos(const char *arreglo, int indice, QDate hoy = QDate(2024, 3, 10), int idioma = 1)
       : s(opciones(hoy, idioma)) {
     prestamosDeEstadistica(s.app());
-    for (const char *f : {"E_Anual2.rpt", "E_Menli.rpt", "E_SocAn.rpt", "E_MenSo.rpt",
-                          "SociosRC.rpt"})
+    for (const char *f :
+         {"E_Anual2.rpt", "E_Menli.rpt", "E_SocAn.rpt", "E_MenSo.rpt", "SociosRC.rpt"})
       s.t.copiarDelPrograma(QString::fromUtf8(f));
     s.p->despacho().ejecutar(QString::fromUtf8(arreglo), indice);
     d = qobject_cast<Datos *>(s.app().ventanas().abierta(QStringLiteral("Datos")));
