@@ -96,4 +96,31 @@ inline Biblioteca &bibliotecaConPrestamos() {
   return b;
 }
 
+// The loan statistics' data, over the library above: loan dates spread over
+// 2023 and 2024, documents of every type group and subject area, members of
+// both sexes (and of none), with birth and joining dates. Only the statistics
+// benchmark adds it; the others keep measuring the library as it was.
+inline Biblioteca &bibliotecaDeEstadistica() {
+  static Biblioteca &b = [] () -> Biblioteca & {
+    Biblioteca &b = biblioteca();
+    db::Conexion &c = b.app.conexion();
+    c.BeginTrans();
+    c.Execute("UPDATE LIBROS SET TIPO = (CASE NULI % 10 WHEN 0 THEN 0 WHEN 1 THEN 2 WHEN 2 THEN 10 "
+              "WHEN 3 THEN 20 WHEN 4 THEN 21 WHEN 5 THEN 31 WHEN 6 THEN 40 WHEN 7 THEN 3 "
+              "WHEN 8 THEN 11 ELSE 1 END), "
+              "NUCO = (CASE NULI % 9 WHEN 0 THEN '(860)' WHEN 1 THEN '5' WHEN 2 THEN '9' "
+              "WHEN 3 THEN 'n3' WHEN 4 THEN '' WHEN 5 THEN '(4' WHEN 6 THEN '34' WHEN 7 THEN 'P' "
+              "ELSE '61' END)");
+    c.Execute("UPDATE SOCIOS SET VARO = (CASE NUSO % 4 WHEN 0 THEN 'S' WHEN 1 THEN 'N' "
+              "WHEN 2 THEN 's' ELSE '' END), "
+              "NCTO = CASE WHEN NUSO % 50 = 0 THEN NULL "
+              "ELSE date('1950-01-01', '+' || (NUSO * 37 % 25000) || ' days') END, "
+              "ALTA = date('2015-01-01', '+' || (NUSO % 3650) || ' days')");
+    c.Execute("UPDATE ARCHPRES SET FEPE = date('2023-01-01', '+' || (rowid * 7919 % 731) || ' days')");
+    c.CommitTrans();
+    return b;
+  }();
+  return b;
+}
+
 } // namespace banco

@@ -28,6 +28,7 @@
 #include "search/VerFicha.h"
 #include "settings/Parametros.h"
 #include "shared/fcrystal.h"
+#include "statistics/Datos.h"
 
 void registrarVentanas(Aplicacion &app) {
   auto &r = app.ventanas();
@@ -57,6 +58,7 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("clmaslee"), [&app] { return new clmaslee(app); });
   r.registrar(QStringLiteral("BuscaLenta"), [&app] { return new BuscaLenta(app); });
   r.registrar(QStringLiteral("VerFicha"), [&app] { return VerFicha::crear(app); });
+  r.registrar(QStringLiteral("Datos"), [&app] { return new Datos(app); });
   r.registrarOrden(QStringLiteral("ActualizarPrestamosDemo"), [&app](int) {
     principal::ActualizarPrestamosDemo(app, app.ventanas().abierta(QStringLiteral("Principal")));
   });

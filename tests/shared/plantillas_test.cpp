@@ -37,6 +37,11 @@ const Plantilla kPlantillas[] = {
     {"cmlee.rpt"},
     {"lRefer.rpt"},
     {"resumen.rpt"},
+    {"E_Anual2.rpt"},
+    {"E_Menli.rpt"},
+    {"E_SocAn.rpt"},
+    {"E_MenSo.rpt"},
+    {"SociosRC.rpt"},
 };
 
 class Plantillas : public ::testing::TestWithParam<Plantilla> {};

@@ -1,0 +1,217 @@
+#include "statistics/estadistica.h"
+
+#include "app/aplicacion.h"
+#include "platform/db/consulta.h"
+
+#include <array>
+#include <vector>
+
+namespace estadistica {
+
+namespace {
+
+// A date as the number yyyymmdd; 0 for an empty or unreadable one.
+int numeroFecha(const QString &s) {
+  if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-'))
+    return 0;
+  int n = 0;
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    const QChar c = s[i];
+    if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+      return 0;
+    n = n * 10 + (c.unicode() - '0');
+  }
+  return n;
+}
+
+int numeroFecha(const QDate &d) {
+  return d.isValid() ? d.year() * 10000 + d.month() * 100 + d.day() : 0;
+}
+
+// Whole years between two yyyymmdd numbers, rounded down also before the
+// birth: 29 February is passed on 1 March of a year without it.
+qint16 edadNumeros(int nacimiento, int hoy) {
+  if (nacimiento == 0)
+    return 0;
+  const int d = hoy - nacimiento;
+  return qint16(d >= 0 ? d / 10000 : -((-d + 9999) / 10000));
+}
+
+// The counters of one row of E_ANUAL, in the table's order.
+enum Contador {
+  HOMB,
+  MUJE,
+  NINO,
+  NINA,
+  LIBR,
+  CINE,
+  MUSI,
+  FOTO,
+  MULT,
+  LITE,
+  HUMA,
+  CIEN,
+  OTRO,
+  kContadores
+};
+const char *const kNombres[kContadores] = {"HOMB", "MUJE", "NINO", "NINA", "LIBR", "CINE", "MUSI",
+                                           "FOTO", "MULT", "LITE", "HUMA", "CIEN", "OTRO"};
+using Fila = std::array<qint64, kContadores>;
+
+int grupoTipo(const QVariant &tipo) {
+  if (tipo.isNull())
+    return -1;
+  switch (tipo.toInt()) {
+  case 0:
+  case 1:
+  case 2:
+    return LIBR;
+  case 10:
+    return CINE;
+  case 20:
+  case 21:
+    return MUSI;
+  case 30:
+  case 31:
+  case 32:
+    return FOTO;
+  case 40:
+    return MULT;
+  default:
+    return -1;
+  }
+}
+
+// The subject area of a CDU class by its first character, the one after an
+// opening parenthesis when it begins with one. Case counts: "n3" is no
+// literature.
+int area(const QString &clase) {
+  QChar c = clase.isEmpty() ? QChar() : clase[0];
+  if (c == QLatin1Char('('))
+    c = clase.size() > 1 ? clase[1] : QChar();
+  switch (c.unicode()) {
+  case '5':
+  case '6':
+    return CIEN;
+  case '2':
+  case '3':
+  case '7':
+  case '9':
+    return HUMA;
+  case '8':
+  case 'N':
+  case 'T':
+  case 'P':
+    return LITE;
+  default:
+    return OTRO;
+  }
+}
+
+struct Recuento {
+  std::vector<Fila> filas; // index: the key (month or day) - 1
+  int hoy = 0;
+  int edadAdulto = 0;
+  bool anual = true;
+};
+
+// Every loan of one table dated within the period, with its document and
+// member read in the same statement.
+void contarPrestamos(db::Conexion &c, const char *tabla, const QString &desde, const QString &hasta,
+                     Recuento &r) {
+  const QString sql =
+      QStringLiteral("SELECT p.FEPE, l.NULI IS NOT NULL, l.TIPO, l.NUCO, s.NUSO IS NOT NULL, "
+                     "s.VARO, s.NCTO FROM %1 p LEFT JOIN LIBROS l ON l.NULI = p.NULI "
+                     "LEFT JOIN SOCIOS s ON s.NUSO = p.NUSO "
+                     "WHERE p.FEPE >= ? AND p.FEPE <= ?")
+          .arg(QLatin1String(tabla));
+  for (db::Consulta q = c.consulta(sql, {desde, hasta}); !q.Eof(); q.MoveNext()) {
+    const int fepe = numeroFecha(q.campo(0).toString());
+    if (fepe == 0)
+      continue;
+    const int clave = r.anual ? fepe / 100 % 100 : fepe % 100;
+    if (clave < 1 || clave > int(r.filas.size()))
+      continue;
+    Fila &f = r.filas[clave - 1];
+    if (q.campo(1).toBool()) {
+      if (const int g = grupoTipo(q.campo(2)); g >= 0)
+        ++f[g];
+      ++f[area(q.campo(3).toString())];
+    }
+    if (q.campo(4).toBool()) {
+      const QString varo = q.campo(5).toString();
+      const bool hombre = varo == QLatin1String("S");
+      if (hombre || varo == QLatin1String("N")) {
+        const bool adulto = edadNumeros(numeroFecha(q.campo(6).toString()), r.hoy) >= r.edadAdulto;
+        ++f[hombre ? (adulto ? HOMB : NINO) : (adulto ? MUJE : NINA)];
+      }
+    }
+  }
+}
+
+// Rows up to `fin` and rows from `inicio` to `fin`, of a date field; an empty
+// date is in neither.
+std::pair<double, double> contarHastaYEn(db::Conexion &c, const char *tabla, const char *campo,
+                                         const QString &inicio, const QString &fin) {
+  const QString sql = QStringLiteral("SELECT COALESCE(SUM(%2 <= ?1), 0), "
+                                     "COALESCE(SUM(%2 >= ?2 AND %2 <= ?1), 0) "
+                                     "FROM %1 WHERE %2 IS NOT NULL AND %2 <> ''")
+                          .arg(QLatin1String(tabla), QLatin1String(campo));
+  db::Consulta q = c.consulta(sql, {fin, inicio});
+  return {q.campo(0).toDouble(), q.campo(1).toDouble()};
+}
+
+} // namespace
+
+qint16 Edad(const QDate &nacimiento, const QDate &hoy) {
+  return edadNumeros(numeroFecha(nacimiento), numeroFecha(hoy));
+}
+
+QDate finDeMes(const QDate &d) {
+  return QDate(d.year(), d.month(), d.daysInMonth());
+}
+
+Totales rehacer(Aplicacion &app, Modo modo, int ano, int mes, const QStringList &nombresMes) {
+  const bool anual = modo == Modo::Anual;
+  const QDate inicio = anual ? QDate(ano, 1, 1) : QDate(ano, mes, 1);
+  const QDate fin = anual ? QDate(ano, 12, 31) : finDeMes(inicio);
+  const QString desde = inicio.toString(QStringLiteral("yyyy-MM-dd"));
+  const QString hasta = fin.toString(QStringLiteral("yyyy-MM-dd"));
+
+  Recuento r;
+  r.anual = anual;
+  r.hoy = numeroFecha(app.hoy());
+  r.edadAdulto = app.ajustes.EdadAdulto;
+  r.filas.assign(anual ? 12 : fin.day(), Fila{});
+
+  db::Conexion &c = app.conexion();
+  db::Transaccion t(c);
+  c.Execute(anual ? QStringLiteral("DELETE FROM E_ANUAL WHERE MES >= 0")
+                  : QStringLiteral("DELETE FROM E_ANUAL WHERE MES > 0 OR MES IS NULL"));
+  Totales tot;
+  std::tie(tot.DocumentosHasta, tot.DocumentosAltas) =
+      contarHastaYEn(c, "LIBROS", "SOLI", desde, hasta);
+  std::tie(tot.SociosHasta, tot.SociosAltas) = contarHastaYEn(c, "SOCIOS", "ALTA", desde, hasta);
+  contarPrestamos(c, "ARCHPRES", desde, hasta, r);
+  contarPrestamos(c, "ALUMNOS", desde, hasta, r);
+
+  QString sql = QStringLiteral("INSERT INTO E_ANUAL (MES, NMES");
+  for (const char *n : kNombres)
+    sql += QStringLiteral(", ") + QLatin1String(n);
+  sql += QStringLiteral(") VALUES (?, ?") + QStringLiteral(", ?").repeated(kContadores) +
+         QLatin1Char(')');
+  for (int k = 1; k <= int(r.filas.size()); ++k) {
+    QVariantList v{k, anual ? nombresMes.value(k - 1) : QStringLiteral("")};
+    for (qint64 n : r.filas[k - 1])
+      v << n;
+    c.Execute(sql, v);
+  }
+  t.confirmar();
+  if (!anual) {
+    app.estado.InicioPeriodo = inicio;
+    app.estado.FinPeriodo = fin;
+  }
+  return tot;
+}
+
+} // namespace estadistica

@@ -1,0 +1,97 @@
+#include "statistics/informes_estadistica.h"
+
+#include "app/aplicacion.h"
+#include "shared/Calendar2.h"
+#include "shared/fcrystal.h"
+
+namespace estadistica {
+
+namespace {
+
+// The column captions, each one message, and the formula index at which each
+// variant passes it (-1: that variant has no such column).
+struct Rotulo {
+  const char *nombre;
+  int mensaje;
+  int docAnual, docMensual, socAnual, socMensual;
+};
+const Rotulo kRotulos[] = {
+    {"u1", 223, 4, 5, -1, -1},    {"u2", 229, 5, 6, -1, -1},   {"u3", 36, 6, -1, 5, -1},
+    {"u25", 222, -1, 17, -1, 8},  {"u4", 37, 7, 11, -1, -1},   {"u5", 585, 8, 7, -1, -1},
+    {"u6", 557, 9, 8, -1, -1},    {"u7", 582, 10, 9, -1, -1},  {"u8", 586, 11, 10, -1, -1},
+    {"u9", 38, 12, 12, -1, -1},   {"u10", 39, 13, 13, -1, -1}, {"u11", 537, 14, 14, -1, -1},
+    {"u12", 539, 15, 15, -1, -1}, {"u13", 808, 16, 16, 6, 9},  {"u14", 59, 17, 4, 4, 4},
+    {"u21", 134, -1, -1, 7, 5},   {"u15", 877, -1, -1, 8, 6},  {"u16", 876, -1, -1, 9, 7},
+    {"u17", 40, -1, -1, 10, 10},  {"u18", 41, -1, -1, 11, 11}, {"u19", 42, -1, -1, 12, 12},
+    {"u20", 43, -1, -1, 13, 13},
+};
+
+// A count as the heading prints it: digits only, no separator.
+QString cifras(double n) {
+  return QString::number(qint64(n));
+}
+
+} // namespace
+
+void imprimirEstadistica(Aplicacion &app, Informe cual, const Periodo &p) {
+  ControlInforme &cr = NuevoInforme(app);
+  const bool anual = p.modo == Modo::Anual;
+  const bool documentos = cual == Informe::Documentos;
+  auto m = [&app](int n) { return app.TextoMensaje(n); };
+  cr.destino = ControlInforme::Ventana;
+  cr.titulo = m(anual ? 851 : 855);
+
+  const QString mesYAno = p.NombreMes + m(321) + p.AnoElegido;
+  const QString fin = Calendar2::texto(p.FinPeriodo);
+  const Totales &t = p.totales;
+  QString hasta, en;
+  if (documentos) {
+    hasta = anual ? m(853) + p.AnoElegido + ':' + cifras(t.DocumentosHasta)
+                  : m(857) + fin + ':' + cifras(t.DocumentosHasta);
+    en = anual ? m(854) + p.AnoElegido + ':' + cifras(t.DocumentosAltas)
+               : m(858) + mesYAno + ':' + cifras(t.DocumentosAltas);
+  } else {
+    hasta = anual ? m(859) + p.AnoElegido + ':' + cifras(t.SociosHasta)
+                  : m(861) + fin + ':' + cifras(t.SociosHasta);
+    en = anual ? m(860) + p.AnoElegido + ':' + cifras(t.SociosAltas)
+               : m(862) + mesYAno + ':' + cifras(t.SociosAltas);
+  }
+  cr.setFormula(0, informes::formulaTexto(QStringLiteral("cabecera"), app.ajustes.NombreCentro));
+  cr.setFormula(1, informes::formulaTexto(QStringLiteral("FechaEstadstica"),
+                                          anual ? m(852) + p.AnoElegido : m(856) + mesYAno));
+  cr.setFormula(2, informes::formulaTexto(QStringLiteral("nTotalLibros"), hasta));
+  cr.setFormula(3, informes::formulaTexto(QStringLiteral("nLibrosAno"), en));
+  for (const Rotulo &r : kRotulos) {
+    const int i =
+        documentos ? (anual ? r.docAnual : r.docMensual) : (anual ? r.socAnual : r.socMensual);
+    if (i >= 0)
+      cr.setFormula(i, informes::formulaTexto(QLatin1String(r.nombre), m(r.mensaje)));
+  }
+  cr.archivo = app.ruta(
+      documentos ? (anual ? QStringLiteral("E_Anual2.rpt") : QStringLiteral("E_Menli.rpt"))
+                 : (anual ? QStringLiteral("E_SocAn.rpt") : QStringLiteral("E_MenSo.rpt")));
+  cr.ejecutar();
+  app.estado.NumFormulas = documentos ? 18 : 14;
+  LimpiarInforme(cr, app.estado.NumFormulas);
+}
+
+void imprimirCumpleanos(Aplicacion &app, int mes, const QString &nombreMes) {
+  ControlInforme &cr = NuevoInforme(app);
+  auto m = [&app](int n) { return app.TextoMensaje(n); };
+  cr.destino = ControlInforme::Ventana;
+  cr.titulo = m(882);
+  cr.setFormula(0, informes::formulaTexto(QStringLiteral("wctr"), app.ajustes.NombreCentro));
+  cr.setFormula(1, informes::formulaTexto(QStringLiteral("cabecera"), m(881) + nombreMes));
+  const int columnas[] = {818, 304, 222, 353, 880};
+  for (int i = 0; i < 5; ++i)
+    cr.setFormula(2 + i,
+                  informes::formulaTexto(QStringLiteral("xcol%1").arg(i + 1), m(columnas[i])));
+  // The month comes from the list, never from typed text: always 1 to 12.
+  cr.seleccion = QStringLiteral("{@MesNacto}=") + QString::number(mes);
+  cr.archivo = app.ruta(QStringLiteral("SociosRC.rpt"));
+  cr.ejecutar();
+  app.estado.NumFormulas = 7;
+  LimpiarInforme(cr, app.estado.NumFormulas);
+}
+
+} // namespace estadistica
