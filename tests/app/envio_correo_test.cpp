@@ -30,17 +30,6 @@ struct Instalada {
   }
 };
 
-correo::Mensaje mensaje(const QString &servidor) {
-  correo::Mensaje m;
-  m.servidor = servidor;
-  m.remitente = QStringLiteral("biblioteca@escola.cat");
-  m.nombreRemitente = QStringLiteral("Núria Pérez");
-  m.destinatario = QStringLiteral("socio@escola.cat");
-  m.asunto = QStringLiteral("Reclamar préstamos");
-  m.texto = QStringLiteral("Hola");
-  return m;
-}
-
 } // namespace
 
 TEST(EnvioCorreo, UnaInstalacionNuevaNoNombraCertificadoYElNombradoSeConserva) {
@@ -97,7 +86,7 @@ TEST(EnvioCorreo, StarttlsConElCertificadoDeLaInstalacion) {
     QFile::copy(fijo("servidor.pem"), ins.carpeta.archivo("servidor.pem"));
 
     correo::Sesion sesion(opcionesCorreo(ins.app));
-    const correo::Resultado r = sesion.enviar(mensaje(servidor.direccion()));
+    const correo::Resultado r = sesion.enviar(prueba::mensajeCorreo(servidor.direccion()));
     EXPECT_EQ(r.fallo, c.fallo) << r.detalle.toStdString();
     const auto recibidos = servidor.recibidos();
     if (c.fallo != correo::Fallo::Ninguno) {

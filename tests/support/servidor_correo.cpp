@@ -183,4 +183,15 @@ QList<CorreoRecibido> ServidorCorreo::recibidos() const {
   return r;
 }
 
+correo::Mensaje mensajeCorreo(const QString &servidor) {
+  correo::Mensaje m;
+  m.servidor = servidor;
+  m.remitente = QStringLiteral("biblioteca@escola.cat");
+  m.nombreRemitente = QStringLiteral("Núria Pérez");
+  m.destinatario = QStringLiteral("socio@escola.cat");
+  m.asunto = QStringLiteral("Reclamar préstamos");
+  m.texto = QStringLiteral("Hola");
+  return m;
+}
+
 } // namespace prueba

@@ -3,6 +3,7 @@
 // (/usr/bin/python3, not the python3 of the PATH) writing each mail it accepts
 // to a maildir. What arrived is read back with Python's own e-mail parser, so
 // the mails are never judged by the code that wrote them.
+#include "platform/correo/mensaje.h"
 #include "support/carpeta_temporal.h"
 
 #include <QDateTime>
@@ -71,5 +72,9 @@ private:
   bool listo_ = false;
   QString error_;
 };
+
+// A valid message to that server: a sender named "Núria Pérez", one member,
+// a subject with an accent.
+correo::Mensaje mensajeCorreo(const QString &servidor);
 
 } // namespace prueba

@@ -8,21 +8,6 @@
 using namespace correo;
 using prueba::ServidorCorreo;
 
-namespace {
-
-Mensaje mensaje(const QString &servidor) {
-  Mensaje m;
-  m.servidor = servidor;
-  m.remitente = QStringLiteral("biblioteca@escola.cat");
-  m.nombreRemitente = QStringLiteral("Núria Pérez");
-  m.destinatario = QStringLiteral("socio@escola.cat");
-  m.asunto = QStringLiteral("Reclamar préstamos");
-  m.texto = QStringLiteral("Hola");
-  return m;
-}
-
-} // namespace
-
 // What the server writes to its mailbox, read by Python: the name and the
 // subject decoded to what was typed, the body line for line with CR LF ends,
 // the envelope and the To header the one recipient.
@@ -56,7 +41,7 @@ TEST(CorreoEnvio, LlegaTalComoSeEscribio) {
     SCOPED_TRACE(c.asunto.toStdString());
     ServidorCorreo servidor;
     ASSERT_TRUE(servidor.enMarcha()) << servidor.error().toStdString();
-    Mensaje m = mensaje(servidor.direccion());
+    Mensaje m = prueba::mensajeCorreo(servidor.direccion());
     m.nombreRemitente = c.nombre;
     m.asunto = c.asunto;
     m.texto = c.texto;
@@ -117,14 +102,14 @@ TEST(CorreoEnvio, DireccionesYCabecerasRechazadasNoLleganAlServidor) {
   Sesion sesion;
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.valor);
-    Mensaje m = mensaje(servidor.direccion());
+    Mensaje m = prueba::mensajeCorreo(servidor.direccion());
     m.*c.campo = QString::fromUtf8(c.valor);
     EXPECT_EQ(enviar(m).fallo, Fallo::DireccionNoValida);
     EXPECT_EQ(sesion.enviar(m).fallo, Fallo::DireccionNoValida);
   }
   EXPECT_FALSE(sesion.servidorInalcanzable());
   // The server works: only this one arrives, with no added header.
-  ASSERT_TRUE(sesion.enviar(mensaje(servidor.direccion())).enviado());
+  ASSERT_TRUE(sesion.enviar(prueba::mensajeCorreo(servidor.direccion())).enviado());
   const auto recibidos = servidor.recibidos();
   ASSERT_EQ(recibidos.size(), 1);
   EXPECT_FALSE(recibidos[0].cabeceras.contains("Bcc"));
@@ -135,7 +120,7 @@ TEST(CorreoEnvio, SinServidorNoSeEnviaYLaSesionNoVuelveAIntentarlo) {
   const quint16 puerto = ServidorCorreo::puertoLibre();
   const QString direccion = QStringLiteral("127.0.0.1:%1").arg(puerto);
   Sesion sesion;
-  const Resultado r = sesion.enviar(mensaje(direccion));
+  const Resultado r = sesion.enviar(prueba::mensajeCorreo(direccion));
   EXPECT_EQ(r.fallo, Fallo::ServidorInalcanzable) << r.detalle.toStdString();
   EXPECT_TRUE(sesion.servidorInalcanzable());
 
@@ -144,10 +129,10 @@ TEST(CorreoEnvio, SinServidorNoSeEnviaYLaSesionNoVuelveAIntentarlo) {
   o.puerto = puerto;
   ServidorCorreo servidor(o);
   ASSERT_TRUE(servidor.enMarcha()) << servidor.error().toStdString();
-  EXPECT_EQ(sesion.enviar(mensaje(direccion)).fallo, Fallo::ServidorInalcanzable);
+  EXPECT_EQ(sesion.enviar(prueba::mensajeCorreo(direccion)).fallo, Fallo::ServidorInalcanzable);
   EXPECT_TRUE(servidor.recibidos().isEmpty());
   Sesion otra;
-  EXPECT_TRUE(otra.enviar(mensaje(direccion)).enviado());
+  EXPECT_TRUE(otra.enviar(prueba::mensajeCorreo(direccion)).enviado());
   EXPECT_FALSE(otra.servidorInalcanzable());
   EXPECT_EQ(servidor.recibidos().size(), 1);
 }
@@ -156,7 +141,8 @@ TEST(CorreoEnvio, UnServidorQueNoNombraUnHostEsInalcanzable) {
   for (const char *s : {"", "   ", "mail escola", "usuario@mail.escola.cat", "smtp://127.0.0.1"}) {
     SCOPED_TRACE(s);
     Sesion sesion;
-    EXPECT_EQ(sesion.enviar(mensaje(QString::fromUtf8(s))).fallo, Fallo::ServidorInalcanzable);
+    EXPECT_EQ(sesion.enviar(prueba::mensajeCorreo(QString::fromUtf8(s))).fallo,
+              Fallo::ServidorInalcanzable);
     EXPECT_TRUE(sesion.servidorInalcanzable());
   }
 }
@@ -169,7 +155,8 @@ TEST(CorreoEnvio, UnServidorMudoAgotaElTiempoLimite) {
   Opciones o;
   o.limite = std::chrono::milliseconds(300);
   Sesion sesion(o);
-  const Resultado r = sesion.enviar(mensaje(QStringLiteral("127.0.0.1:%1").arg(mudo.puerto())));
+  const Resultado r =
+      sesion.enviar(prueba::mensajeCorreo(QStringLiteral("127.0.0.1:%1").arg(mudo.puerto())));
   EXPECT_EQ(r.fallo, Fallo::ServidorInalcanzable) << r.detalle.toStdString();
   EXPECT_TRUE(sesion.servidorInalcanzable());
 }
@@ -179,7 +166,7 @@ TEST(CorreoEnvio, ElRechazoDelServidorTraeSuRespuesta) {
   o.tamanoMaximo = 500;
   ServidorCorreo servidor(o);
   ASSERT_TRUE(servidor.enMarcha()) << servidor.error().toStdString();
-  Mensaje m = mensaje(servidor.direccion());
+  Mensaje m = prueba::mensajeCorreo(servidor.direccion());
   m.texto = QString(2000, 'x');
   Sesion sesion;
   const Resultado r = sesion.enviar(m);
