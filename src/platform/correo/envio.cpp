@@ -2,9 +2,15 @@
 
 #include <QFile>
 #include <QSysInfo>
+#include <cstring>
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
+
+// CURLOPT_PROTOCOLS_STR, CURLOPT_CAINFO_BLOB and CURLINFO_CAINFO.
+#if LIBCURL_VERSION_NUM < 0x075500
+#error "the mail layer needs libcurl 7.85 or later"
+#endif
 
 namespace correo {
 
