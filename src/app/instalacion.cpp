@@ -34,6 +34,7 @@ Instalacion Instalacion::leer(const QString &carpeta) {
   i.webAutor = s.value("web/autor").toString();
   i.webPrograma = s.value("web/programa").toString();
   i.herramientaTraspaso = s.value("programa/traspaso").toString();
+  i.certificadoCorreo = s.value("correo/certificado").toString();
   return i;
 }
 
@@ -64,6 +65,8 @@ void Instalacion::escribirEn(const QString &ruta) const {
   t += "[web]\nsoporte=" + webSoporte.toUtf8() + "\nautor=" + webAutor.toUtf8() +
        "\nprograma=" + webPrograma.toUtf8() + "\n\n";
   t += "[programa]\ntraspaso=" + herramientaTraspaso.toUtf8() + "\n";
+  if (!certificadoCorreo.isEmpty())
+    t += "\n[correo]\ncertificado=" + certificadoCorreo.toUtf8() + "\n";
   // Created owner-only from the first byte: the keys are never readable by others.
   const mode_t antes = ::umask(077);
   QSaveFile f(ruta);

@@ -11,6 +11,10 @@ struct Instalacion {
   QString webSoporte;        // opened by the help menu's support item
   QString webAutor, webPrograma; // the About box's two pages
   QString herramientaTraspaso;   // file name of the data-transfer tool
+  // A mail server's own certificate (PEM), trusted besides the system's:
+  // [correo] certificado=, a path (relative to the program folder or
+  // absolute). Empty in a new installation.
+  QString certificadoCorreo;
 
   static constexpr const char *kArchivo = "norvi32.ini";
 
