@@ -314,6 +314,8 @@ void VerFicha::PrestadoA() {
   }
 
   const busqueda::Prestamo p = busqueda::leerPrestamo(app_, nuli);
+  if (!p.error.isEmpty())
+    ui::mensaje(this, p.error, app_.TextoMensaje(112), ui::Icono::Critico);
   if (!p.hay) {
     Label5->hide();
     Command1->setText(app_.TextoMensaje(379));

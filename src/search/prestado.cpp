@@ -1,37 +1,31 @@
 #include "search/prestado.h"
 
 #include "app/aplicacion.h"
+#include "circulation/prestamos.h"
+#include "members/socios.h"
 #include "platform/db/conexion.h"
 
 namespace busqueda {
 
 Prestamo leerPrestamo(Aplicacion &app, const QVariant &nuli) {
   Prestamo p;
-  db::Tabla &alumnos = app.tablas().ALUMNOS;
-  alumnos.setIndex(QStringLiteral("AlumNuli"));
-  alumnos.Seek(QStringLiteral("="), nuli);
-  if (alumnos.NoMatch())
+  const qint64 n = nuli.toLongLong();
+  // A loan saved without a due date gets one before it is shown.
+  const socios::Resultado r = circulacion::repararVencimiento(app, n);
+  if (r.fallo())
+    p.error = r.texto;
+  const auto prestamo = circulacion::prestamoDe(app.conexion(), n);
+  if (!prestamo)
     return p;
   p.hay = true;
-  p.fepe = db::fecha(alumnos.campo(QStringLiteral("FEPE")));
-  p.fede = db::fecha(alumnos.campo(QStringLiteral("FEDE")));
-  if (!p.fede.isValid() && p.fepe.isValid()) {
-    p.fede = p.fepe.addDays(app.ajustes.DiasPrestamo);
-    db::Transaccion tr(app.conexion());
-    alumnos.Edit();
-    alumnos.setCampo(QStringLiteral("FEDE"), p.fede);
-    alumnos.Update();
-    tr.confirmar();
-  }
-  p.curso = alumnos.campo(QStringLiteral("CURS")).toString();
-  p.socio = alumnos.campo(QStringLiteral("NUSO")).toLongLong();
-  db::Tabla &socios = app.tablas().SOCIOS;
-  socios.setIndex(QStringLiteral("SociNuso"));
-  socios.Seek(QStringLiteral("="), p.socio);
-  p.socioHallado = !socios.NoMatch();
-  if (p.socioHallado) {
-    p.nombre = socios.campo(QStringLiteral("NOMB")).toString();
-    p.apellidos = socios.campo(QStringLiteral("APEL")).toString();
+  p.fepe = prestamo->FEPE;
+  p.fede = prestamo->FEDE;
+  p.curso = prestamo->CURS;
+  p.socio = prestamo->NUSO;
+  if (const auto s = socios::leer(app.conexion(), p.socio)) {
+    p.socioHallado = true;
+    p.nombre = s->NOMB;
+    p.apellidos = s->APEL;
   }
   return p;
 }

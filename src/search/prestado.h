@@ -17,11 +17,13 @@ struct Prestamo {
   qint64 socio = 0;          // the loan's member number
   bool socioHallado = false; // a SOCIOS row with that number
   QString nombre, apellidos;
+  QString error; // the engine's text when the due-date repair failed
 };
 
-// Seeks the loan of document `nuli`, leaving the ALUMNOS cursor on it and the
-// SOCIOS cursor on the borrower. A loan without a due date gets the loan date
-// plus DiasPrestamo, saved in one transaction.
+// The loan of document `nuli` and its borrower, read by number (no shared
+// cursor moves). A loan without a due date first gets the loan date plus
+// DiasPrestamo, saved in one transaction; when that fails the loan is read
+// as it is and `error` holds the engine's text.
 Prestamo leerPrestamo(Aplicacion &app, const QVariant &nuli);
 
 } // namespace busqueda

@@ -211,6 +211,25 @@ TEST(VerFichaVentana, UnaFechaDeDevolucionQueFaltaSeRepara) {
   EXPECT_EQ(c.app().conexion().nivelTransaccion(), 0);
 }
 
+TEST(VerFichaVentana, UnFalloAlRepararLaFechaSeDiceYLaFichaSigueUsable) {
+  Catalogo c;
+  auto &db = c.app().conexion();
+  db.Execute("UPDATE ALUMNOS SET FEDE = NULL WHERE NULI = 11");
+  db.Execute("CREATE TEMP TRIGGER falla BEFORE UPDATE OF FEDE ON ALUMNOS "
+             "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+  VerFicha *f = abrirFicha(c, Origen::Busqueda, 3);
+  ASSERT_NE(f, nullptr);
+  ASSERT_FALSE(c.s.cuadros.vistos.isEmpty());
+  EXPECT_TRUE(c.s.cuadros.vistos.last().texto.contains("disco lleno"))
+      << c.s.cuadros.vistos.last().texto.toStdString();
+  EXPECT_TRUE(db.escalar("SELECT FEDE FROM ALUMNOS WHERE NULI = 11").isNull());
+  EXPECT_EQ(db.nivelTransaccion(), 0);
+  // The loan is still shown as such, and the card moves on.
+  EXPECT_EQ(f->Command1->text(), "&Reservar");
+  EXPECT_TRUE(f->BtnComprobar->isEnabled());
+  EXPECT_TRUE(f->isEnabled());
+}
+
 struct CasoAvisos {
   const char *que;
   const char *colegio;
