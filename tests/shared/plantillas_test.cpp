@@ -35,6 +35,9 @@ const Plantilla kPlantillas[] = {
     {"lmleidos.rpt"},
     {"smaslee.rpt"},
     {"cmlee.rpt"},
+    {"carta.rpt"},
+    {"circular.rpt"},
+    {"cartacur.rpt"},
 };
 
 class Plantillas : public ::testing::TestWithParam<Plantilla> {};
