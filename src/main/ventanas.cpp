@@ -12,6 +12,9 @@
 #include "catalogue/IntroLibros.h"
 #include "catalogue/frmAdaptacion.h"
 #include "circulation/Comprobar.h"
+#include "correspondence/AppeCartas.h"
+#include "correspondence/CorCursos.h"
+#include "correspondence/modelo1.h"
 #include "circulation/nLibros.h"
 #include "main/InfoMarc.h"
 #include "main/Informacion.h"
@@ -53,6 +56,9 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("Impres1"), [&app] { return new Impres1(app); });
   r.registrar(QStringLiteral("LAutor"), [&app] { return new LAutor(app); });
   r.registrar(QStringLiteral("clmaslee"), [&app] { return new clmaslee(app); });
+  r.registrar(QStringLiteral("AppeCartas"), [&app] { return new AppeCartas(app); });
+  r.registrar(QStringLiteral("modelo1"), [&app] { return new modelo1(app); });
+  r.registrar(QStringLiteral("CorCursos"), [&app] { return new CorCursos(app); });
   r.registrarOrden(QStringLiteral("ActualizarPrestamosDemo"), [&app](int) {
     principal::ActualizarPrestamosDemo(app, app.ventanas().abierta(QStringLiteral("Principal")));
   });
