@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -400,4 +401,41 @@ TEST(VentanasCartas, AceptarUnCursoAbreLaListaYOtroCursoNoCambiaLaReclamacion) {
   EXPECT_FALSE(s.p->isEnabled()) << "the course window is still open";
   w->close();
   EXPECT_TRUE(s.p->isEnabled());
+}
+
+TEST(VentanasCartas, LaListaDeCursosSeAbreAlRecibirElFoco) {
+  Ventanas s;
+  s.app().ajustes.EsColegio = "S";
+  auto *w = s.abrirPorMenu<CorCursos>(6, "CorCursos");
+  ASSERT_TRUE(w);
+  w->activateWindow();
+  QTest::qWait(20);
+  w->Combo1[0]->hidePopup();
+  w->BtnSalir->setFocus();
+  QTest::qWait(10);
+  ASSERT_FALSE(w->Combo1[0]->view()->isVisible());
+  w->Combo1[0]->setFocus(Qt::TabFocusReason);
+  QTest::qWait(20);
+  EXPECT_TRUE(w->Combo1[0]->view()->isVisible());
+  w->Combo1[0]->hidePopup();
+  QTest::keyClick(w, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(s.app().ventanas().abierta("CorCursos")) << "Esc closes it";
+  EXPECT_TRUE(s.p->isEnabled());
+}
+
+TEST(VentanasCartas, ElPrimerModeloEmpiezaEnUnoYSinTipoGuardaCarta) {
+  Ventanas s;
+  s.app().conexion().Execute("DELETE FROM MODELOS");
+  auto *w = s.abrirPorMenu<AppeCartas>(1, "AppeCartas");
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->Text0->text(), "1");
+  for (QLineEdit *b : {w->Text1, w->Text2, w->Text6})
+    EXPECT_TRUE(b->text().isEmpty());
+  EXPECT_EQ(w->Combo1->currentIndex(), -1);
+  w->Text1->setText("Primero");
+  QTest::keyClicks(w->Text2, "s");
+  EXPECT_EQ(w->Text2->text(), "S");
+  EXPECT_TRUE(w->BtnAceptar_Click());
+  EXPECT_EQ(s.fila(1), "Primero|D||||S");
 }
