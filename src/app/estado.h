@@ -19,6 +19,7 @@ struct Estado {
   int PrestamosSocio = 0;
   int CajaFecha = 0;
   QString CursoActual;
+  qint64 ModeloActual = 0;  // the model row clicked last in the claims window
   int RegistroPropuesto = 0;
   qint64 RegistroMinimo = 0; // the catalogue's lowest and highest numbers, as the
   qint64 RegistroMaximo = 0; // registration-number prompt last read them

@@ -12,6 +12,9 @@
 #include "catalogue/IntroLibros.h"
 #include "catalogue/frmAdaptacion.h"
 #include "circulation/Comprobar.h"
+#include "correspondence/AppeCartas.h"
+#include "correspondence/CorCursos.h"
+#include "correspondence/modelo1.h"
 #include "circulation/nLibros.h"
 #include "main/InfoMarc.h"
 #include "main/Informacion.h"
@@ -59,6 +62,9 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("BuscaLenta"), [&app] { return new BuscaLenta(app); });
   r.registrar(QStringLiteral("VerFicha"), [&app] { return VerFicha::crear(app); });
   r.registrar(QStringLiteral("Datos"), [&app] { return new Datos(app); });
+  r.registrar(QStringLiteral("AppeCartas"), [&app] { return new AppeCartas(app); });
+  r.registrar(QStringLiteral("modelo1"), [&app] { return new modelo1(app); });
+  r.registrar(QStringLiteral("CorCursos"), [&app] { return new CorCursos(app); });
   r.registrarOrden(QStringLiteral("ActualizarPrestamosDemo"), [&app](int) {
     principal::ActualizarPrestamosDemo(app, app.ventanas().abierta(QStringLiteral("Principal")));
   });

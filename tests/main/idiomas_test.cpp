@@ -101,11 +101,12 @@ QStringList solapados(QWidget *w) {
   return r;
 }
 
-// Controls that reach beyond the window.
+// Controls that reach beyond the window. An open drop-down list is a window
+// of its own, which may reach beyond the one it drops from.
 QStringList fuera(QWidget *w) {
   QStringList r;
   for (QWidget *c : w->findChildren<QWidget *>())
-    if (c->isVisibleTo(w) && !c->isWindow() && !c->size().isEmpty() &&
+    if (c->isVisibleTo(w) && !c->isWindow() && c->window() == w && !c->size().isEmpty() &&
         !w->rect().contains(enVentana(c, w)))
       r << c->objectName();
   return r;

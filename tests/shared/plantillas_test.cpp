@@ -42,6 +42,9 @@ const Plantilla kPlantillas[] = {
     {"E_SocAn.rpt"},
     {"E_MenSo.rpt"},
     {"SociosRC.rpt"},
+    {"carta.rpt"},
+    {"circular.rpt"},
+    {"cartacur.rpt"},
 };
 
 class Plantillas : public ::testing::TestWithParam<Plantilla> {};

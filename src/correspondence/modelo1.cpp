@@ -1,0 +1,185 @@
+#include "correspondence/modelo1.h"
+#include "app/aplicacion.h"
+#include "correspondence/cartas.h"
+#include "correspondence/comun.h"
+#include "platform/db/tabla.h"
+#include "platform/ui/iconos.h"
+#include "platform/ui/impresoras.h"
+#include "shared/Calendar2.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+
+using cartas::control;
+
+modelo1::modelo1(Aplicacion &app, QWidget *padre)
+    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+  setObjectName(QStringLiteral("modelo1"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+  setFixedSize(ui::px(8760), ui::px(6420));
+
+  SSFrame1 = control(new QGroupBox(this), "SSFrame1", 120, 60, 8520, 5520);
+  SSFrame1->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+  Flex = control(new QTableWidget(SSFrame1), "Flex", 120, 360, 8280, 3120);
+  Flex->setColumnCount(3);
+  Flex->verticalHeader()->hide();
+  Flex->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Flex->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Flex->setSelectionMode(QAbstractItemView::SingleSelection);
+  Flex->setStyleSheet(QStringLiteral("font-weight: normal;"));
+  Frame2 = control(new QGroupBox(SSFrame1), "Frame2", 120, 3600, 4020, 1800);
+  Label3 = control(new QLabel(Frame2), "Label3", 120, 300, 3780, 720);
+  Label3->setWordWrap(true);
+  Text3 = control(new QLineEdit(Frame2), "Text3", 120, 1140, 1500, 360);
+  Text3->setReadOnly(true);
+  Text3->setStyleSheet(QStringLiteral("QLineEdit { background: palette(button); }"));
+  Frame1 = control(new QGroupBox(SSFrame1), "Frame1", 4260, 3600, 4140, 1800);
+  Label1 = control(new QLabel(Frame1), "Label1", 120, 360, 3900, 600);
+  Label1->setWordWrap(true);
+  Command1 = control(ui::boton(Frame1, QStringLiteral("Command1"), 122), "Command1", 2280, 1080,
+                     1740, 600);
+  Text1 = control(new QLineEdit(this), "Text1", 120, 5700, 600, 300);
+  Text1->hide();
+  BtnSalir = control(ui::boton(this, QStringLiteral("BtnSalir"), 102), "BtnSalir", 5160, 5700,
+                     1692, 600);
+  BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 6960,
+                       5700, 1692, 600);
+  BtnAceptar->setDefault(true);
+  BtnAceptar->setAutoDefault(false);
+  BtnSalir->setAutoDefault(false);
+  Command1->setAutoDefault(false);
+  for (QWidget *w : {static_cast<QWidget *>(Frame1), static_cast<QWidget *>(Frame2)})
+    w->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+  Label1->setStyleSheet(QStringLiteral("font-weight: normal;"));
+  Label3->setStyleSheet(QStringLiteral("font-weight: normal;"));
+
+  Text3->installEventFilter(this);
+  connect(Flex, &QTableWidget::cellClicked, this, [this](int f, int) { Flex_Click(f); });
+  connect(Command1, &QPushButton::clicked, this, &modelo1::Command1_Click);
+  connect(BtnSalir, &QPushButton::clicked, this, &QDialog::close);
+  connect(Text1, &QLineEdit::textChanged, this,
+          [this](const QString &t) { BtnAceptar->setVisible(!t.isEmpty()); });
+
+  // The load.
+  const QString &p = app_.estado.Proposito;
+  setWindowTitle(app_.TextoMensaje(272));
+  SSFrame1->setTitle(app_.TextoMensaje(273));
+  BtnAceptar->setText(app_.TextoMensaje(18));
+  BtnSalir->setText(app_.TextoMensaje(19));
+  if (ui::numeroImpresoras() == 0 || p == QLatin1String("MOD")) {
+    Frame1->hide();
+    Frame2->hide();
+  }
+  Frame1->setTitle(app_.TextoMensaje(270));
+  Command1->setText(app_.TextoMensaje(271));
+  Label3->setText(app_.TextoMensaje(61));
+  Label1->setText(ui::impresoraElegida());
+  Text3->setText(Calendar2::texto(app_.hoy()));
+  cabecera();
+  cartas::activar(app_, "Principal", false);
+  BtnAceptar->hide();
+  db::Tabla &t = app_.tablas().MODELOS;
+  t.setIndex(QStringLiteral("ModeResu"));
+  if (t.RecordCount() > 0) {
+    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+      const QString tipo = t.campo(QStringLiteral("TIPO")).toString() == QLatin1String("D")
+                               ? app_.TextoMensaje(178)
+                               : app_.TextoMensaje(179);
+      fila(t.campo(QStringLiteral("RESU")).toString(), tipo,
+           t.campo(QStringLiteral("NUMO")).toLongLong());
+    }
+  }
+  ui::colocar(this);
+}
+
+void modelo1::cabecera() {
+  Flex->clear();
+  Flex->setRowCount(0);
+  Flex->setColumnCount(3);
+  Flex->setHorizontalHeaderLabels({app_.TextoMensaje(285), app_.TextoMensaje(286), QString()});
+  QFont negrita = Flex->horizontalHeader()->font();
+  negrita.setBold(true);
+  Flex->horizontalHeader()->setFont(negrita);
+  Flex->setColumnWidth(0, ui::px(7100) - 40);
+  Flex->setColumnWidth(1, ui::px(985));
+  Flex->setColumnHidden(2, true);
+}
+
+void modelo1::fila(const QString &resumen, const QString &tipo, qint64 numero) {
+  const int f = Flex->rowCount();
+  Flex->insertRow(f);
+  Flex->setItem(f, 0, new QTableWidgetItem(resumen));
+  Flex->setItem(f, 1, new QTableWidgetItem(tipo));
+  Flex->setItem(f, 2, new QTableWidgetItem(QString::number(numero)));
+}
+
+void modelo1::rehacerLista() {
+  db::Tabla &t = app_.tablas().MODELOS;
+  t.setIndex(QStringLiteral("ModeNuMo"));
+  cabecera();
+  if (t.RecordCount() == 0)
+    return;
+  for (t.MoveFirst(); !t.Eof(); t.MoveNext())
+    fila(t.campo(QStringLiteral("RESU")).toString(), t.campo(QStringLiteral("TIPO")).toString(),
+         t.campo(QStringLiteral("NUMO")).toLongLong());
+  t.MoveFirst();
+}
+
+void modelo1::Flex_Click(int f) {
+  if (f < 0 || f >= Flex->rowCount() || !Flex->item(f, 2))
+    return;
+  BtnAceptar->hide();
+  Estado &e = app_.estado;
+  e.ModeloActual = Flex->item(f, 2)->text().toLongLong();
+  cartas::irAModelo(app_, e.ModeloActual);
+  if (e.Proposito == QLatin1String("MOD")) {
+    if (QWidget *w = app_.ventanas().ventana(QStringLiteral("AppeCartas")))
+      w->show();
+    return;
+  }
+  // The claim e-mails come first once there is mail; the letters run alone
+  // until then.
+  QDate fecha = Calendar2::leer(Text3->text());
+  if (!fecha.isValid())
+    fecha = app_.hoy();
+  cartas::reclamar(app_, fecha, this);
+}
+
+void modelo1::Text3_Click() {
+  Calendar2::Elegir(app_, Text3);
+}
+
+void modelo1::Command1_Click() {
+  if (ui::elegirImpresora(this, app_.TextoMensaje(270), app_.TextoMensaje(18)))
+    Label1->setText(ui::impresoraElegida());
+}
+
+bool modelo1::eventFilter(QObject *o, QEvent *e) {
+  if (o == Text3 && e->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
+    Text3_Click();
+    return true;
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+void modelo1::reject() {
+  close();
+}
+
+void modelo1::closeEvent(QCloseEvent *e) {
+  if (!cerrada_) {
+    cerrada_ = true;
+    const QString &p = app_.estado.Proposito;
+    if (p == QLatin1String("MOD") || p == QLatin1String("TSO") || p == QLatin1String("TC"))
+      cartas::activar(app_, "Principal", true);
+  }
+  QWidget::closeEvent(e);
+}

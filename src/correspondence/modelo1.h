@@ -1,0 +1,44 @@
+#pragma once
+// modelo1: the list of claim-letter models. In "MOD" a click on a model opens
+// the model editor on it; in "USO", "TSO", "CC" and "TC" a click runs the
+// claim of that model at the date of the date box, at once. The main window
+// waits while it is open.
+#include <QDialog>
+
+class Aplicacion;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+class modelo1 : public QDialog {
+  Q_OBJECT
+public:
+  explicit modelo1(Aplicacion &app, QWidget *padre = nullptr);
+
+  QGroupBox *SSFrame1, *Frame1, *Frame2;
+  QTableWidget *Flex;
+  QLabel *Label3, *Label1;
+  QLineEdit *Text3, *Text1;
+  QPushButton *Command1, *BtnSalir, *BtnAceptar;
+
+  void Flex_Click(int fila);
+  void Text3_Click();
+  void Command1_Click();
+  // The list in number order with the stored type letters, as the model
+  // editor leaves it when it closes.
+  void rehacerLista();
+
+protected:
+  void closeEvent(QCloseEvent *e) override;
+  void reject() override;
+  bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+  void cabecera();
+  void fila(const QString &resumen, const QString &tipo, qint64 numero);
+
+  Aplicacion &app_;
+  bool cerrada_ = false;
+};

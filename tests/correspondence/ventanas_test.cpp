@@ -1,0 +1,441 @@
+// The three claims windows as the main window opens them, through the
+// program's own registration: the model editor in its two modes, the model
+// list in its five and the course choice, and what their clicks store, show
+// and run.
+#include "correspondence/AppeCartas.h"
+#include "correspondence/CorCursos.h"
+#include "correspondence/modelo1.h"
+#include "main/sesion_prueba.h"
+#include "mesa.h"
+#include "platform/db/consulta.h"
+#include "platform/db/tabla.h"
+#include "shared/Calendar2.h"
+#include "shared/fcrystal.h"
+#include "support/informes_grabados.h"
+#include "support/modal_prueba.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using prueba::marzo;
+
+namespace {
+
+prueba::OpcionesSesion opciones(QStringList impresoras = {QStringLiteral("Impresora")}) {
+  prueba::OpcionesSesion o;
+  o.app = prueba::OpcionesApp{1, marzo(10), false};
+  o.impresoras = impresoras;
+  return o;
+}
+
+struct Ventanas : prueba::Sesion {
+  prueba::MesaCartas m{app()};
+  prueba::InformesGrabados grabados;
+  explicit Ventanas(QStringList impresoras = {QStringLiteral("Impresora")})
+      : prueba::Sesion(opciones(impresoras)) {
+    for (const char *p : {"carta.rpt", "circular.rpt", "cartacur.rpt"})
+      t.copiarDelPrograma(p);
+    m.modelo(1, QStringLiteral("Aviso"), QStringLiteral("D"));
+    m.modelo(2, QStringLiteral("Recordatorio"), QStringLiteral("C"));
+    m.modelo(7, QStringLiteral("Último aviso"), QStringLiteral("D"), QStringLiteral("S"));
+    m.socio(1, QStringLiteral("Ana"), QStringLiteral("Pérez"));
+    m.socio(2, QStringLiteral("Luis"), QStringLiteral("Gil"));
+    m.libro(101, QStringLiteral("Bosque"));
+    m.libro(102, QStringLiteral("Árbol"));
+    m.libro(103, QStringLiteral("Casa"));
+    m.prestamo(101, 1, marzo(9), QStringLiteral("Aula Uno"));
+    m.prestamo(102, 2, marzo(5), QStringLiteral("Grupo Dos B T"));
+    m.prestamo(103, 2, marzo(12), QStringLiteral("Grupo Dos B T"));
+    m.curso(QStringLiteral("Aula Uno"), QStringLiteral("N"));
+    m.curso(QStringLiteral("Grupo Dos"), QStringLiteral("S"));
+    m.curso(QStringLiteral("Grupo Tres"), QStringLiteral("S"));
+  }
+  ~Ventanas() {
+    cerrarVentanas();
+    for (informes::VistaPrevia *v : fcrystal(app()).vistas())
+      delete v;
+  }
+  QString msg(int n) { return app().TextoMensaje(n); }
+  template <typename T> T *abrirPorMenu(int indice, const char *nombre) {
+    cuadros.vistos.clear();
+    p->item(QStringLiteral("mCorres"), indice)->trigger();
+    T *w = qobject_cast<T *>(app().ventanas().abierta(QString::fromUtf8(nombre)));
+    if (w)
+      QTest::qWait(10);
+    return w;
+  }
+  modelo1 *lista(const char *proposito) {
+    cerrarVentanas();
+    app().estado.Proposito = QString::fromUtf8(proposito);
+    app().estado.ModoIntro = proposito == QByteArray("MOD") ? "Modif" : "";
+    auto *w = app().ventanas().ventana<modelo1>("modelo1");
+    if (w)
+      w->show();
+    return w;
+  }
+  int filaDe(modelo1 *w, const QString &resumen) {
+    for (int f = 0; f < w->Flex->rowCount(); ++f)
+      if (w->Flex->item(f, 0)->text() == resumen)
+        return f;
+    return -1;
+  }
+  // The model editor on model n, opened by a click in the list.
+  AppeCartas *editar(int n) {
+    modelo1 *l = lista("MOD");
+    for (int f = 0; f < l->Flex->rowCount(); ++f)
+      if (l->Flex->item(f, 2)->text().toInt() == n)
+        l->Flex_Click(f);
+    return qobject_cast<AppeCartas *>(app().ventanas().abierta("AppeCartas"));
+  }
+  QString fila(int n) {
+    db::Consulta q = app().conexion().consulta(
+        "SELECT RESU, TIPO, PAR1, PAR2, FIRM, FECH FROM MODELOS WHERE NUMO = ?", {n});
+    QStringList l;
+    if (!q.Eof())
+      for (int i = 0; i < 6; ++i)
+        l << q.campo(i).toString();
+    return l.join("|");
+  }
+};
+
+bool visible(QWidget *w) {
+  return w->isVisibleTo(w->window());
+}
+
+} // namespace
+
+TEST(VentanasCartas, CadaMenuAbreSuVentanaPorSuNombre) {
+  Ventanas s;
+  s.app().ajustes.EsColegio = "S";
+  struct Caso {
+    int indice;
+    const char *ventana, *proposito, *modo;
+  } casos[] = {{1, "AppeCartas", "", "Intro"}, {2, "modelo1", "MOD", "Modif"},
+               {5, "modelo1", "TSO", ""},      {6, "CorCursos", "", ""},
+               {7, "modelo1", "TC", ""}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.indice);
+    s.cerrarVentanas();
+    QWidget *w = s.abrirPorMenu<QWidget>(c.indice, c.ventana);
+    ASSERT_TRUE(w) << c.ventana << " no está registrada: " << s.textosVistos().join(" | ").toStdString();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(s.app().estado.Proposito, c.proposito);
+    EXPECT_EQ(s.app().estado.ModoIntro, c.modo);
+    EXPECT_FALSE(s.p->isEnabled()) << "the main window waits";
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(s.p->isEnabled());
+  }
+  // A click on a model row in "MOD" opens the editor on that model.
+  auto *l = s.abrirPorMenu<modelo1>(2, "modelo1");
+  ASSERT_TRUE(l);
+  l->Flex_Click(s.filaDe(l, "Recordatorio"));
+  auto *e = qobject_cast<AppeCartas *>(s.app().ventanas().abierta("AppeCartas"));
+  ASSERT_TRUE(e);
+  EXPECT_EQ(s.app().estado.ModeloActual, 2);
+  EXPECT_EQ(e->Text0->text(), "2");
+  EXPECT_EQ(e->Combo1->currentText(), s.msg(179));
+  EXPECT_FALSE(l->isEnabled()) << "the list waits for the editor";
+  EXPECT_TRUE(visible(e->BtnAceptar));
+  EXPECT_FALSE(visible(e->BtnOtroModelo));
+  EXPECT_TRUE(e->Text0->isReadOnly());
+}
+
+TEST(VentanasCartas, AnadirProponeElSiguienteYRechazaUnNumeroEnUso) {
+  Ventanas s;
+  auto *w = s.abrirPorMenu<AppeCartas>(1, "AppeCartas");
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->Text0->text(), "8");
+  EXPECT_EQ(w->Text1->text(), "Último aviso") << "the new model starts as a copy of the last";
+  EXPECT_FALSE(visible(w->BtnEliminar));
+  EXPECT_FALSE(visible(w->SSCommand1));
+  EXPECT_FALSE(visible(w->BtnOtroModelo));
+  w->Text0->setText("2");
+  w->Text1->setText("Nuevo");
+  s.cuadros.vistos.clear();
+  EXPECT_FALSE(w->BtnAceptar_Click());
+  EXPECT_EQ(w->Text0->text(), "8");
+  ASSERT_EQ(s.cuadros.vistos.size(), 1);
+  EXPECT_EQ(s.cuadros.vistos[0].texto, s.msg(328) + "\n\r" + s.msg(329));
+  EXPECT_EQ(s.fila(2), "Recordatorio|C|Primer párrafo 2|Segundo párrafo 2|La bibliotecaria|N");
+  EXPECT_TRUE(w->BtnAceptar_Click());
+  EXPECT_EQ(s.fila(8), "Nuevo|D|Primer párrafo 7|Segundo párrafo 7|La bibliotecaria|S");
+  EXPECT_TRUE(visible(w->BtnOtroModelo));
+  EXPECT_FALSE(visible(w->BtnAceptar));
+  w->BtnOtroModelo->click();
+  EXPECT_EQ(w->Text0->text(), "9");
+  EXPECT_TRUE(visible(w->BtnAceptar));
+  w->close();
+  EXPECT_TRUE(s.p->isEnabled());
+}
+
+TEST(VentanasCartas, RecorrerSoloGuardaElModeloCambiadoYNoSeMueveSiNoSePuedeGuardar) {
+  Ventanas s;
+  s.m.modelo(9, "Raro", "X");
+  AppeCartas *w = s.editar(1);
+  ASSERT_TRUE(w);
+  const QString antes = s.fila(1);
+  w->SSCommand2_Click();
+  EXPECT_EQ(s.fila(1), antes) << "no change, no write";
+  EXPECT_EQ(w->Text0->text(), "2");
+  // A change is saved, then the editor moves.
+  w->Text1->setText("Recordatorio nuevo");
+  w->SSCommand2_Click();
+  EXPECT_EQ(s.fila(2).section('|', 0, 0), "Recordatorio nuevo");
+  EXPECT_EQ(w->Text0->text(), "7");
+  // A save the engine refuses: 777, and the editor stays.
+  s.app().conexion().Execute("CREATE TRIGGER cerrado BEFORE UPDATE ON MODELOS "
+                             "BEGIN SELECT RAISE(ABORT, 'solo lectura'); END");
+  w->Text1->setText("Cambio");
+  s.cuadros.vistos.clear();
+  w->SSCommand2_Click();
+  EXPECT_EQ(w->Text0->text(), "7");
+  ASSERT_EQ(s.cuadros.vistos.size(), 1);
+  EXPECT_EQ(s.cuadros.vistos[0].texto, s.msg(777) + "solo lectura");
+  EXPECT_EQ(s.app().conexion().nivelTransaccion(), 0);
+  s.app().conexion().Execute("DROP TRIGGER cerrado");
+  w->Text1->setText("Último aviso");
+  // A stored type other than D or C shows none, and browsing does not write it.
+  w->SSCommand2_Click();
+  EXPECT_EQ(w->Text0->text(), "9");
+  EXPECT_EQ(w->Combo1->currentText(), "");
+  s.cuadros.vistos.clear();
+  w->SSCommand2_Click();
+  EXPECT_EQ(w->Text0->text(), "9");
+  ASSERT_EQ(s.cuadros.vistos.size(), 1);
+  EXPECT_EQ(s.cuadros.vistos[0].texto, s.msg(289));
+  EXPECT_EQ(s.fila(9).section('|', 1, 1), "X");
+}
+
+TEST(VentanasCartas, BorrarElMayorMuestraElNuevoUltimoYBorrarElUnicoCierraLasDos) {
+  Ventanas s;
+  AppeCartas *w = s.editar(7);
+  ASSERT_TRUE(w);
+  s.cuadros.responder(ui::Respuesta::Si);
+  w->BtnEliminar_Click();
+  EXPECT_EQ(s.cuadros.vistos.last().texto, s.msg(292) + "ÚLTIMO AVISO?");
+  EXPECT_EQ(w->Text0->text(), "2");
+  EXPECT_EQ(w->Text1->text(), "Recordatorio");
+  s.cuadros.responder(ui::Respuesta::No);
+  w->BtnEliminar_Click();
+  EXPECT_EQ(s.fila(2).section('|', 0, 0), "Recordatorio");
+  s.app().conexion().Execute("DELETE FROM MODELOS WHERE NUMO = 1");
+  s.cuadros.responder(ui::Respuesta::Si);
+  w->BtnEliminar_Click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(s.app().ventanas().abierta("AppeCartas"));
+  EXPECT_FALSE(s.app().ventanas().abierta("modelo1"));
+  EXPECT_TRUE(s.p->isEnabled());
+}
+
+TEST(VentanasCartas, CerrarSinGuardarPierdeElCambioYRehaceLaListaConLetras) {
+  Ventanas s;
+  AppeCartas *w = s.editar(2);
+  ASSERT_TRUE(w);
+  auto *l = qobject_cast<modelo1 *>(s.app().ventanas().abierta("modelo1"));
+  w->Text1->setText("Perdido");
+  w->close();
+  EXPECT_EQ(s.fila(2).section('|', 0, 0), "Recordatorio");
+  ASSERT_EQ(l->Flex->rowCount(), 3);
+  QStringList filas;
+  for (int f = 0; f < 3; ++f)
+    filas << l->Flex->item(f, 0)->text() + "/" + l->Flex->item(f, 1)->text() + "/" +
+                 l->Flex->item(f, 2)->text();
+  EXPECT_EQ(filas, QStringList({"Aviso/D/1", "Recordatorio/C/2", "Último aviso/D/7"}));
+  EXPECT_TRUE(l->isEnabled());
+}
+
+TEST(VentanasCartas, LaListaMuestraTiposFechaEImpresoraSegunElModo) {
+  Ventanas s({"Primera", "Segunda"});
+  s.m.modelo(3, "Aviso", "d");
+  modelo1 *w = s.lista("MOD");
+  EXPECT_FALSE(visible(w->Frame1));
+  EXPECT_FALSE(visible(w->Frame2));
+  ASSERT_EQ(w->Flex->rowCount(), 4);
+  QStringList tipos;
+  for (int f = 0; f < 4; ++f)
+    tipos << w->Flex->item(f, 0)->text() + "/" + w->Flex->item(f, 1)->text();
+  // Listed by summary: both "Aviso" appear; only an exact "D" is a letter.
+  EXPECT_EQ(tipos.count("Aviso/" + s.msg(178)) + tipos.count("Aviso/" + s.msg(179)), 2);
+  EXPECT_TRUE(tipos.contains("Aviso/" + s.msg(179)));
+  EXPECT_TRUE(tipos.contains("Recordatorio/" + s.msg(179)));
+  w = s.lista("TSO");
+  EXPECT_TRUE(visible(w->Frame1));
+  EXPECT_TRUE(visible(w->Frame2));
+  EXPECT_EQ(w->Text3->text(), "10/3/2024");
+  EXPECT_EQ(w->Label1->text(), "Primera");
+  s.cuadros.responder(ui::Respuesta::Aceptar, "Segunda");
+  w->Command1->click();
+  EXPECT_EQ(w->Label1->text(), "Segunda");
+  EXPECT_EQ(ui::impresoraElegida(), "Segunda");
+}
+
+TEST(VentanasCartas, AlCerrarLaListaSoloVuelveElPrincipalEnMODTSOyTC) {
+  Ventanas s;
+  for (const char *p : {"MOD", "TSO", "TC", "USO", "CC"}) {
+    SCOPED_TRACE(p);
+    modelo1 *w = s.lista(p);
+    EXPECT_FALSE(s.p->isEnabled());
+    w->close();
+    const bool vuelve = QByteArray(p) != "USO" && QByteArray(p) != "CC";
+    EXPECT_EQ(s.p->isEnabled(), vuelve);
+    s.p->setEnabled(true);
+  }
+}
+
+TEST(VentanasCartas, UnClicReclamaALaFechaElegidaYLaConservaParaLaSiguiente) {
+  Ventanas s;
+  s.app().estado.SocioActual = 2;
+  modelo1 *w = s.lista("USO");
+  prueba::conModal([&] { QTest::mouseClick(w->Text3, Qt::LeftButton); },
+                   [](QWidget *m) {
+                     auto *c = qobject_cast<Calendar2 *>(m);
+                     ASSERT_TRUE(c);
+                     for (QLabel *l : c->findChildren<QLabel *>())
+                       if (l->objectName().startsWith("LabelDay(") && l->text() == "13") {
+                         QTest::mouseClick(l, Qt::LeftButton);
+                         return;
+                       }
+                     ADD_FAILURE() << "no day 13";
+                   });
+  EXPECT_EQ(w->Text3->text(), "13/3/2024");
+  w->Flex_Click(s.filaDe(w, "Aviso"));
+  EXPECT_EQ(s.app().estado.ModeloActual, 1);
+  EXPECT_EQ(s.m.reclamados(), QList<qint64>({102, 103}));
+  ASSERT_FALSE(s.grabados.vacio());
+  EXPECT_EQ(prueba::InformesGrabados::plantilla(s.grabados.ultima()), "carta.rpt");
+  w->Flex_Click(s.filaDe(w, "Recordatorio"));
+  EXPECT_EQ(s.app().estado.ModeloActual, 2);
+  EXPECT_EQ(s.m.reclamados(), QList<qint64>({102, 103}));
+  EXPECT_EQ(prueba::InformesGrabados::plantilla(s.grabados.ultima()), "circular.rpt");
+  EXPECT_EQ(w->Text3->text(), "13/3/2024");
+}
+
+TEST(VentanasCartas, ElCursoSeComponeDeNombreGrupoYTurno) {
+  Ventanas s;
+  s.app().ajustes.EsColegio = "S";
+  auto *w = s.abrirPorMenu<CorCursos>(6, "CorCursos");
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(w->BtnAceptar->isEnabled()) << "the first course shown is not chosen";
+  auto elegir = [&](const QString &curso) {
+    const int i = w->Combo1[0]->findText(curso);
+    w->Combo1[0]->setCurrentIndex(i);
+    w->Combo1_Click(i);
+  };
+  struct Caso {
+    const char *curso;
+    int grupo, turno; // -1: not clicked
+    const char *clave;
+    bool aceptar;
+  } casos[] = {
+      {"Aula Uno", -1, -1, "Aula Uno", true},  {"Grupo Dos", -1, -1, "", false},
+      {"Grupo Dos", 0, -1, "", false},        {"Grupo Dos", 0, 0, "Grupo Dos A", true},
+      {"Grupo Dos", 7, 2, "Grupo Dos H N", true}, {"Grupo Tres", 2, 1, "Grupo Tres C T", true},
+      {"Grupo Tres", -1, -1, "", false},       {"Aula Uno", -1, -1, "Aula Uno", true},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(std::string(c.curso) + " " + std::to_string(c.grupo) + " " + std::to_string(c.turno));
+    elegir(QString::fromUtf8(c.curso));
+    if (c.grupo >= 0) {
+      EXPECT_TRUE(visible(w->SSFrame1));
+      w->Option1[c.grupo]->click();
+      EXPECT_TRUE(visible(w->SSFrame2));
+    }
+    if (c.turno >= 0)
+      w->Option2[c.turno]->click();
+    EXPECT_EQ(w->BtnAceptar->isEnabled(), c.aceptar);
+    if (c.aceptar)
+      EXPECT_EQ(w->clave(), QString::fromUtf8(c.clave));
+  }
+  EXPECT_FALSE(visible(w->SSFrame1));
+  EXPECT_FALSE(visible(w->SSFrame2));
+}
+
+TEST(VentanasCartas, AceptarUnCursoAbreLaListaYOtroCursoNoCambiaLaReclamacion) {
+  Ventanas s;
+  s.app().ajustes.EsColegio = "S";
+  auto *w = s.abrirPorMenu<CorCursos>(6, "CorCursos");
+  ASSERT_TRUE(w);
+  auto elegir = [&](const QString &curso) {
+    const int i = w->Combo1[0]->findText(curso);
+    w->Combo1[0]->setCurrentIndex(i);
+    w->Combo1_Click(i);
+  };
+  // A key with nothing on loan: " B" with the day shift is not " B T".
+  elegir("Grupo Dos");
+  w->Option1[1]->click();
+  w->Option2[0]->click();
+  s.cuadros.vistos.clear();
+  w->BtnAceptar->click();
+  ASSERT_EQ(s.cuadros.vistos.size(), 1);
+  EXPECT_EQ(s.cuadros.vistos[0].texto, "Grupo Dos B\r\n" + s.msg(375));
+  EXPECT_FALSE(w->BtnAceptar->isEnabled());
+  EXPECT_FALSE(s.app().ventanas().abierta("modelo1"));
+  w->Option2[1]->click();
+  w->BtnAceptar->click();
+  auto *l = qobject_cast<modelo1 *>(s.app().ventanas().abierta("modelo1"));
+  ASSERT_TRUE(l);
+  EXPECT_EQ(s.app().estado.Proposito, "CC");
+  EXPECT_EQ(s.app().estado.CursoActual, "Grupo Dos B T");
+  EXPECT_EQ(l->SSFrame1->title(), s.msg(376) + "Grupo Dos B T");
+  EXPECT_TRUE(visible(l->Frame2));
+  // Another course picked while the list is open changes nothing until accept.
+  elegir("Aula Uno");
+  EXPECT_EQ(s.app().estado.CursoActual, "Grupo Dos B T");
+  l->Flex_Click(s.filaDe(l, "Aviso"));
+  EXPECT_EQ(s.m.reclamados(), QList<qint64>({102}));
+  EXPECT_EQ(prueba::InformesGrabados::plantilla(s.grabados.ultima()), "cartacur.rpt");
+  w->BtnAceptar->click();
+  EXPECT_EQ(s.app().estado.CursoActual, "Aula Uno");
+  EXPECT_EQ(l->SSFrame1->title(), s.msg(376) + "Aula Uno");
+  l->close();
+  EXPECT_FALSE(s.p->isEnabled()) << "the course window is still open";
+  w->close();
+  EXPECT_TRUE(s.p->isEnabled());
+}
+
+TEST(VentanasCartas, LaListaDeCursosSeAbreAlRecibirElFoco) {
+  Ventanas s;
+  s.app().ajustes.EsColegio = "S";
+  auto *w = s.abrirPorMenu<CorCursos>(6, "CorCursos");
+  ASSERT_TRUE(w);
+  w->activateWindow();
+  QTest::qWait(20);
+  w->Combo1[0]->hidePopup();
+  w->BtnSalir->setFocus();
+  QTest::qWait(10);
+  ASSERT_FALSE(w->Combo1[0]->view()->isVisible());
+  w->Combo1[0]->setFocus(Qt::TabFocusReason);
+  QTest::qWait(20);
+  EXPECT_TRUE(w->Combo1[0]->view()->isVisible());
+  w->Combo1[0]->hidePopup();
+  QTest::keyClick(w, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(s.app().ventanas().abierta("CorCursos")) << "Esc closes it";
+  EXPECT_TRUE(s.p->isEnabled());
+}
+
+TEST(VentanasCartas, ElPrimerModeloEmpiezaEnUnoYSinTipoGuardaCarta) {
+  Ventanas s;
+  s.app().conexion().Execute("DELETE FROM MODELOS");
+  auto *w = s.abrirPorMenu<AppeCartas>(1, "AppeCartas");
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->Text0->text(), "1");
+  for (QLineEdit *b : {w->Text1, w->Text2, w->Text6})
+    EXPECT_TRUE(b->text().isEmpty());
+  EXPECT_EQ(w->Combo1->currentIndex(), -1);
+  w->Text1->setText("Primero");
+  QTest::keyClicks(w->Text2, "s");
+  EXPECT_EQ(w->Text2->text(), "S");
+  EXPECT_TRUE(w->BtnAceptar_Click());
+  EXPECT_EQ(s.fila(1), "Primero|D||||S");
+}
