@@ -12,6 +12,7 @@
 #include "catalogue/IntroLibros.h"
 #include "catalogue/frmAdaptacion.h"
 #include "circulation/Comprobar.h"
+#include "circulation/Devolver.h"
 #include "circulation/nLibros.h"
 #include "main/InfoMarc.h"
 #include "main/Informacion.h"
@@ -44,6 +45,7 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("frmAdaptacion"), [&app] { return new frmAdaptacion(app); });
   r.registrar(QStringLiteral("nLibros"), [&app] { return new nLibros(app); });
   r.registrar(QStringLiteral("Comprobar"), [&app] { return new Comprobar(app); });
+  r.registrar(QStringLiteral("Devolver"), [&app] { return new Devolver(app); });
   r.registrar(QStringLiteral("CambiarRegistro"), [&app] { return new CambiarRegistro(app); });
   r.registrar(QStringLiteral("AppeRefe"), [&app] { return new AppeRefe(app); });
   r.registrar(QStringLiteral("Usuario"), [&app] { return new Usuario(app); });

@@ -188,6 +188,16 @@ QList<Apertura> aperturas(const QString &nombre) {
     };
     return {{"Intro", modo("Intro"), {}}, {"Modif", modo("Modif"), {}}};
   }
+  if (nombre == "Devolver") { // on a loan of the sample data, to return and to renew
+    auto modo = [](const char *m) {
+      return [m](Aplicacion &app) {
+        app.estado.Proposito = QLatin1String(m);
+        app.estado.DocumentoActual =
+            app.conexion().escalar(QStringLiteral("SELECT MIN(NULI) FROM ALUMNOS")).toLongLong();
+      };
+    };
+    return {{"D", modo("D"), {}}, {"R", modo("R"), {}}};
+  }
   if (nombre == "CContraseña") // the login fills it when it opens it
     return {{"", {}, [](QWidget *w) { qobject_cast<CContrasena *>(w)->abrir(); }}};
   if (nombre == "VerUsuarios") // the password prompt shows on a row click
