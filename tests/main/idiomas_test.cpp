@@ -198,6 +198,15 @@ QList<Apertura> aperturas(const QString &nombre) {
     };
     return {{"D", modo("D"), {}}, {"R", modo("R"), {}}};
   }
+  if (nombre == "Reservas") // on a reserved document of the sample data
+    return {{"",
+             [](Aplicacion &app) {
+               app.estado.DocumentoActual =
+                   app.conexion()
+                       .escalar(QStringLiteral("SELECT MIN(NULI) FROM RESERVAS"))
+                       .toLongLong();
+             },
+             filaPulsada}};
   if (nombre == "CContraseña") // the login fills it when it opens it
     return {{"", {}, [](QWidget *w) { qobject_cast<CContrasena *>(w)->abrir(); }}};
   if (nombre == "VerUsuarios") // the password prompt shows on a row click
