@@ -13,6 +13,7 @@
 #include "catalogue/frmAdaptacion.h"
 #include "circulation/Comprobar.h"
 #include "circulation/Devolver.h"
+#include "circulation/Rapido.h"
 #include "circulation/Reservas.h"
 #include "circulation/nLibros.h"
 #include "main/InfoMarc.h"
@@ -48,6 +49,7 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("Comprobar"), [&app] { return new Comprobar(app); });
   r.registrar(QStringLiteral("Devolver"), [&app] { return new Devolver(app); });
   r.registrar(QStringLiteral("Reservas"), [&app] { return new Reservas(app); });
+  r.registrar(QStringLiteral("Rapido"), [&app] { return new Rapido(app); });
   r.registrar(QStringLiteral("CambiarRegistro"), [&app] { return new CambiarRegistro(app); });
   r.registrar(QStringLiteral("AppeRefe"), [&app] { return new AppeRefe(app); });
   r.registrar(QStringLiteral("Usuario"), [&app] { return new Usuario(app); });
