@@ -283,6 +283,45 @@ TEST(RapidoVentana, RenovarMueveVencimientoYFechaDePrestamo) {
   EXPECT_EQ(s.r->Label4->text(), "");
 }
 
+TEST(RapidoVentana, UnPrestamoSinDocumentoNiSocioSeMuestraYSeDevuelve) {
+  Mesa s;
+  s.c.Execute("DELETE FROM LIBROS WHERE NULI = 31");
+  s.c.Execute("DELETE FROM SOCIOS WHERE NUSO = 25");
+  s.numero("31");
+  EXPECT_EQ(s.r->Label2->text(), s.msg(753));
+  EXPECT_TRUE(s.r->Label4->text().startsWith(s.msg(753) + "\n" + s.msg(66)));
+  s.intro(s.r->nLibro);
+  EXPECT_EQ(s.cuenta("SELECT COUNT(*) FROM ARCHPRES WHERE NULI = 31"), 1);
+}
+
+TEST(RapidoVentana, UnGuardadoQueFallaDejaLaVentanaComoEstaba) {
+  Mesa s;
+  s.numero("31");
+  // Returned at another desk meanwhile: the engine refuses the return.
+  s.c.Execute("DELETE FROM ALUMNOS WHERE NULI = 31");
+  const QString prestamo = s.r->Label4->text();
+  s.cuadros.vistos.clear();
+  s.intro(s.r->nLibro);
+  ASSERT_EQ(s.cuadros.vistos.size(), 1);
+  EXPECT_EQ(s.cuadros.vistos[0].icono, ui::Icono::Critico);
+  EXPECT_EQ(s.cuenta("SELECT COUNT(*) FROM ARCHPRES"), 0);
+  EXPECT_EQ(s.r->estado(), Paso::PrestamoVisto);
+  EXPECT_EQ(s.r->Label4->text(), prestamo);
+  EXPECT_TRUE(visto(s.r->BtnPrestar));
+
+  // A member step whose document was lent elsewhere meanwhile: nothing lent.
+  Mesa t;
+  t.numero("30");
+  t.prestamo(30, 8, dia(10), dia(25));
+  t.cuadros.vistos.clear();
+  t.socio_("25");
+  ASSERT_EQ(t.cuadros.vistos.size(), 1);
+  EXPECT_EQ(t.cuadros.vistos[0].texto, t.msg(752));
+  EXPECT_EQ(t.cuenta("SELECT COUNT(*) FROM ALUMNOS WHERE NULI = 30 AND NUSO = 25"), 0);
+  EXPECT_EQ(t.r->estado(), Paso::PasoSocio);
+  EXPECT_TRUE(visto(t.r->nSocio));
+}
+
 TEST(RapidoVentana, CapturaConUnPrestamoVisto) {
   for (int idioma : {1, 2, 3}) {
     Mesa s(idioma);
