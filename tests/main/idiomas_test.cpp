@@ -198,13 +198,16 @@ QList<Apertura> aperturas(const QString &nombre) {
     };
     return {{"D", modo("D"), {}}, {"R", modo("R"), {}}};
   }
-  if (nombre == "Reservas") // on a reserved document of the sample data
+  if (nombre == "Reservas") // a document of the sample data reserved by one member
     return {{"",
              [](Aplicacion &app) {
-               app.estado.DocumentoActual =
-                   app.conexion()
-                       .escalar(QStringLiteral("SELECT MIN(NULI) FROM RESERVAS"))
-                       .toLongLong();
+               db::Conexion &c = app.conexion();
+               const qint64 nuli =
+                   c.escalar(QStringLiteral("SELECT MIN(NULI) FROM LIBROS")).toLongLong();
+               c.Execute(QStringLiteral("INSERT INTO RESERVAS (NUSO, NULI, FEDE, CURS) "
+                                        "SELECT MIN(NUSO), ?, NULL, '' FROM SOCIOS"),
+                         {nuli});
+               app.estado.DocumentoActual = nuli;
              },
              filaPulsada}};
   if (nombre == "CContraseña") // the login fills it when it opens it
