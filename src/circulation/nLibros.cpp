@@ -1,6 +1,7 @@
 #include "circulation/nLibros.h"
 
 #include "app/aplicacion.h"
+#include "circulation/prestamos.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr const char *kPrincipal = "Principal";
 constexpr const char *kEditor = "IntroLibros";
 constexpr const char *kReferencias = "AppeRefe";
+constexpr const char *kDevolver = "Devolver";
 } // namespace
 
 namespace circulacion {
@@ -92,8 +94,19 @@ void nLibros::leerRango() {
   const circulacion::Rango r = circulacion::rangoRegistros(app_);
   app_.estado.RegistroMinimo = r.minimo;
   app_.estado.RegistroMaximo = r.maximo;
+  // Loans can outlive every document of the catalogue; there is no range to
+  // offer then, but their numbers are still taken.
+  if (app_.tablas().LIBROS.RecordCount() == 0) {
+    Label1->setText(app_.TextoMensaje(766));
+    return;
+  }
   Label1->setText(app_.TextoMensaje(300) + QString::number(r.minimo) + app_.TextoMensaje(301) +
                   QString::number(r.maximo) + QLatin1Char('.'));
+}
+
+bool nLibros::prestamos() const {
+  const QString &p = app_.estado.Proposito;
+  return p == QLatin1String("D") || p == QLatin1String("R");
 }
 
 bool nLibros::eventFilter(QObject *o, QEvent *e) {
@@ -117,15 +130,29 @@ void nLibros::Command1_Click() {
   const Estado &e = app_.estado;
   const std::optional<qint64> numero = circulacion::numeroRegistro(Text1->text());
   const double leido = numeroInicial(Text1->text().trimmed());
+  // A loan is returned or renewed whatever the range: its document may have
+  // been deleted from the top of the catalogue, or the catalogue emptied.
+  if (prestamos() && numero && *numero > 0 && circulacion::prestamoDe(app_.conexion(), *numero)) {
+    abrirDevolucion(*numero);
+    return;
+  }
   if (leido < double(e.RegistroMinimo) || leido > double(e.RegistroMaximo) ||
       app_.tablas().LIBROS.RecordCount() == 0) {
     rehusar(true);
     return;
   }
+  if (prestamos()) {
+    ui::mensaje(
+        this, [this](int n) { return app_.TextoMensaje(n); }, 303, ui::Titulo::Ventana,
+        ui::Icono::Exclamacion);
+    Text1->clear();
+    Text1->setFocus();
+    return;
+  }
   const bool ml = e.Proposito == QLatin1String("ML");
   const bool ir = e.Proposito == QLatin1String("IR");
   if (!ml && !ir)
-    return; // returns and renewals go on in their own window
+    return;
   db::Tabla &l = app_.tablas().LIBROS;
   l.setIndex(QStringLiteral("Registro"));
   bool hallado = false;
@@ -154,6 +181,17 @@ void nLibros::abrirEditor() {
   }
 }
 
+void nLibros::abrirDevolucion(qint64 numero) {
+  // The return window takes the loan from DocumentoActual and disables this
+  // prompt while it is open.
+  app_.estado.DocumentoActual = numero;
+  if (QWidget *w = app_.ventanas().ventana(QLatin1String(kDevolver))) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+  }
+}
+
 void nLibros::abrirReferencias(qint64) {
   app_.estado.Contexto = app_.tablas().LIBROS.campo(QStringLiteral("TITU")).toString();
   // A fresh window for each document.
@@ -170,7 +208,14 @@ void nLibros::abrirReferencias(qint64) {
 void nLibros::retomar() {
   if (!app_.basesAbiertas())
     return; // the end of the run
-  if (app_.tablas().LIBROS.RecordCount() == 0) {
+  // Nothing left to process: no loan for a return or a renewal, no document
+  // for the editor.
+  const bool vacio =
+      prestamos()
+          ? app_.conexion().escalar(QStringLiteral("SELECT COUNT(*) FROM ALUMNOS")).toLongLong() ==
+                0
+          : app_.tablas().LIBROS.RecordCount() == 0;
+  if (vacio) {
     close();
     return;
   }
@@ -178,7 +223,7 @@ void nLibros::retomar() {
   leerRango();
   activateWindow();
   Text1->setFocus();
-  Text1->setSelection(0, 20);
+  Text1->setSelection(0, prestamos() ? 10 : 20);
 }
 
 void nLibros::Command2_Click() {

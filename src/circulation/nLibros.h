@@ -3,7 +3,9 @@
 // opens it; it takes a number within the catalogue's range and hands the
 // document on by the LIBROS cursor: "ML" to the catalogue editor, which
 // disables the prompt while it is open and calls retomar() when it closes;
-// "IR" to the references window AppeRefe, beside which it stays usable.
+// "IR" to the references window AppeRefe, beside which it stays usable; "D"
+// and "R" to the return window Devolver on the document's loan, which hands
+// back through retomar() as the editor does.
 #include <QDialog>
 #include <optional>
 
@@ -57,6 +59,8 @@ private:
   void rehusar(bool vaciar);
   void abrirEditor();
   void abrirReferencias(qint64 numero);
+  void abrirDevolucion(qint64 numero);
+  bool prestamos() const; // "D" or "R"
 
   Aplicacion &app_;
   bool cerrada_ = false;

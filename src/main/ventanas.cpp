@@ -15,6 +15,9 @@
 #include "correspondence/AppeCartas.h"
 #include "correspondence/CorCursos.h"
 #include "correspondence/modelo1.h"
+#include "circulation/Devolver.h"
+#include "circulation/Rapido.h"
+#include "circulation/Reservas.h"
 #include "circulation/nLibros.h"
 #include "main/InfoMarc.h"
 #include "main/Informacion.h"
@@ -50,6 +53,9 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("frmAdaptacion"), [&app] { return new frmAdaptacion(app); });
   r.registrar(QStringLiteral("nLibros"), [&app] { return new nLibros(app); });
   r.registrar(QStringLiteral("Comprobar"), [&app] { return new Comprobar(app); });
+  r.registrar(QStringLiteral("Devolver"), [&app] { return new Devolver(app); });
+  r.registrar(QStringLiteral("Reservas"), [&app] { return new Reservas(app); });
+  r.registrar(QStringLiteral("Rapido"), [&app] { return new Rapido(app); });
   r.registrar(QStringLiteral("CambiarRegistro"), [&app] { return new CambiarRegistro(app); });
   r.registrar(QStringLiteral("AppeRefe"), [&app] { return new AppeRefe(app); });
   r.registrar(QStringLiteral("Usuario"), [&app] { return new Usuario(app); });

@@ -155,17 +155,19 @@ TEST(nLibrosReferencias, CadaNumeroAbreSuVentanaDeReferenciasYElPromptSigue) {
   p->close();
 }
 
-TEST(nLibrosDevolucion, AbreConSuTituloYAceptarNoHaceNada) {
+TEST(nLibrosDevolucion, AbreConSuTituloYUnNumeroSinPrestamoNoAbreElEditor) {
   for (int item : {3, 4}) {
     Editor s;
     s.app().ajustes.ClaveRenovacion = "N";
+    s.c().Execute("DELETE FROM ALUMNOS WHERE NULI = 7");
     s.p->despacho().mGestion_Click(item);
     nLibros *p = s.prompt();
     ASSERT_TRUE(p) << item;
     EXPECT_EQ(p->windowTitle(), s.msg(296));
     s.cuadros.vistos.clear();
     s.pedir("7");
-    EXPECT_TRUE(s.cuadros.vistos.isEmpty());
+    ASSERT_EQ(s.cuadros.vistos.size(), 1);
+    EXPECT_EQ(s.cuadros.vistos[0].texto, s.msg(303));
     EXPECT_FALSE(s.editor());
     EXPECT_TRUE(p->isEnabled());
     p->close();

@@ -192,6 +192,28 @@ QList<Apertura> aperturas(const QString &nombre) {
     };
     return {{"Intro", modo("Intro"), {}}, {"Modif", modo("Modif"), {}}};
   }
+  if (nombre == "Devolver") { // on a loan of the sample data, to return and to renew
+    auto modo = [](const char *m) {
+      return [m](Aplicacion &app) {
+        app.estado.Proposito = QLatin1String(m);
+        app.estado.DocumentoActual =
+            app.conexion().escalar(QStringLiteral("SELECT MIN(NULI) FROM ALUMNOS")).toLongLong();
+      };
+    };
+    return {{"D", modo("D"), {}}, {"R", modo("R"), {}}};
+  }
+  if (nombre == "Reservas") // a document of the sample data reserved by one member
+    return {{"",
+             [](Aplicacion &app) {
+               db::Conexion &c = app.conexion();
+               const qint64 nuli =
+                   c.escalar(QStringLiteral("SELECT MIN(NULI) FROM LIBROS")).toLongLong();
+               c.Execute(QStringLiteral("INSERT INTO RESERVAS (NUSO, NULI, FEDE, CURS) "
+                                        "SELECT MIN(NUSO), ?, NULL, '' FROM SOCIOS"),
+                         {nuli});
+               app.estado.DocumentoActual = nuli;
+             },
+             filaPulsada}};
   if (nombre == "CContraseña") // the login fills it when it opens it
     return {{"", {}, [](QWidget *w) { qobject_cast<CContrasena *>(w)->abrir(); }}};
   if (nombre == "VerUsuarios") // the password prompt shows on a row click

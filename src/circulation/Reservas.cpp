@@ -1,0 +1,168 @@
+#include "circulation/Reservas.h"
+
+#include "app/aplicacion.h"
+#include "circulation/Comprobar.h"
+#include "circulation/devolucion.h"
+#include "circulation/etiquetas_documento.h"
+#include "platform/ui/colocacion.h"
+#include "platform/ui/cuadros.h"
+#include "platform/ui/iconos.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+constexpr const char *kPrincipal = "Principal";
+constexpr const char *kComprobar = "Comprobar";
+} // namespace
+
+Reservas::Reservas(Aplicacion &app, QWidget *padre)
+    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      app_(app) {
+  setObjectName(QStringLiteral("Reservas"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+  setFixedSize(ui::px(7200), ui::px(5040));
+  Frame1 = new QGroupBox(app_.TextoMensaje(378), this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Frame1->setGeometry(ui::cajaTwips(120, 60, 6960, 4260));
+  circulacion::EtiquetasDocumento bloque(Frame1, 160, 300, 6640);
+  LTitulo = bloque.LTitulo;
+  LSubtitulo = bloque.LSubtitulo;
+  LTOriginal = bloque.LTOriginal;
+  LAutores = bloque.LAutores;
+  LRegistro = bloque.LRegistro;
+  Flex = new QTableWidget(Frame1);
+  Flex->setObjectName(QStringLiteral("Flex"));
+  Flex->setGeometry(ui::cajaTwips(160, 1680, 6640, 2400));
+  Flex->setColumnCount(4);
+  Flex->verticalHeader()->hide();
+  Flex->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Flex->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Flex->setSelectionMode(QAbstractItemView::SingleSelection);
+  Flex->setHorizontalHeaderLabels({app_.TextoMensaje(350), app_.TextoMensaje(349), {}, {}});
+  QFont negrita = Flex->horizontalHeader()->font();
+  negrita.setBold(true);
+  Flex->horizontalHeader()->setFont(negrita);
+  Flex->setColumnWidth(0, ui::px(3600));
+  Flex->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  Flex->setColumnHidden(2, true); // the member's number
+  Flex->setColumnHidden(3, true); // the reservation's course key
+  connect(Flex, &QTableWidget::cellClicked, this, [this](int fila, int) { Flex_Click(fila); });
+
+  BtnPrestarlo = ui::boton(this, QStringLiteral("BtnPrestarlo"), 110);
+  BtnPrestarlo->setText(app_.TextoMensaje(379));
+  BtnPrestarlo->setGeometry(ui::cajaTwips(2340, 4440, 1500, 480));
+  BtnPrestarlo->setDefault(true);
+  BtnEliminar = ui::boton(this, QStringLiteral("BtnEliminar"), 111);
+  BtnEliminar->setText(app_.TextoMensaje(119));
+  BtnEliminar->setGeometry(ui::cajaTwips(3960, 4440, 1500, 480));
+  BtnEliminar->setAutoDefault(false);
+  BtnSalir = ui::boton(this, QStringLiteral("BtnSalir"), 102);
+  BtnSalir->setText(app_.TextoMensaje(19));
+  BtnSalir->setGeometry(ui::cajaTwips(5580, 4440, 1500, 480));
+  BtnSalir->setAutoDefault(false);
+  connect(BtnPrestarlo, &QPushButton::clicked, this, &Reservas::BtnPrestarlo_Click);
+  connect(BtnEliminar, &QPushButton::clicked, this, &Reservas::BtnEliminar_Click);
+  connect(BtnSalir, &QPushButton::clicked, this, &Reservas::BtnSalir_Click);
+
+  // The load.
+  setWindowTitle(app_.TextoMensaje(377));
+  nuli_ = app_.estado.DocumentoActual;
+  bloque.mostrar(circulacion::bloqueDocumento(app_, nuli_));
+  filas_ = circulacion::reservasDe(app_, nuli_);
+  Flex->setRowCount(int(filas_.size()));
+  for (int i = 0; i < int(filas_.size()); ++i) {
+    const circulacion::Reserva &r = filas_[size_t(i)];
+    const QString celdas[] = {r.APEL, r.NOMB, QString::number(r.NUSO), r.CURS};
+    for (int j = 0; j < 4; ++j)
+      Flex->setItem(i, j, new QTableWidgetItem(celdas[j]));
+  }
+  elegir(false);
+  ui::colocar(this);
+}
+
+void Reservas::elegir(bool si) {
+  BtnPrestarlo->setEnabled(si);
+  BtnEliminar->setEnabled(si);
+  if (!si) {
+    elegida_ = -1;
+    Flex->clearSelection();
+  }
+}
+
+void Reservas::avisar(const QString &texto) {
+  ui::mensaje(this, texto, windowTitle(), ui::Icono::Critico);
+}
+
+void Reservas::Flex_Click(int fila) {
+  if (fila < 0 || fila >= int(filas_.size()))
+    return;
+  elegida_ = fila;
+  app_.estado.SocioActual = filas_[size_t(fila)].NUSO;
+  app_.estado.CursoActual = filas_[size_t(fila)].CURS;
+  elegir(true);
+}
+
+void Reservas::BtnPrestarlo_Click() {
+  if (elegida_ < 0)
+    return;
+  const circulacion::Reserva r = filas_[size_t(elegida_)];
+  const circulacion::Resultado res = circulacion::prestarReservado(app_, nuli_, r.NUSO, r.CURS);
+  if (!res.hecho()) {
+    avisar(res.texto);
+    return;
+  }
+  // The new loan in the who-has-it box, which closes itself in this context.
+  app_.estado.Contexto = QStringLiteral("Reserva");
+  if (auto *c = app_.ventanas().ventana<Comprobar>(QLatin1String(kComprobar))) {
+    c->Label1->setText(circulacion::lineasSocio(app_, r.NOMB, r.APEL, r.NUSO, r.CURS));
+    QDate prestado = app_.hoy(), vence = circulacion::vencimientoPropuesto(app_);
+    if (const auto p = circulacion::prestamoDe(app_.conexion(), nuli_)) {
+      prestado = p->FEPE;
+      vence = p->FEDE;
+    }
+    c->Label2->setText(circulacion::lineasFechas(app_, prestado, vence));
+    c->show();
+    c->raise();
+  }
+  close();
+}
+
+void Reservas::BtnEliminar_Click() {
+  if (elegida_ < 0)
+    return;
+  const circulacion::Resultado res =
+      circulacion::borrarReserva(app_, nuli_, filas_[size_t(elegida_)].NUSO);
+  if (!res.hecho()) {
+    avisar(res.texto);
+    return;
+  }
+  filas_.erase(filas_.begin() + elegida_);
+  Flex->removeRow(elegida_);
+  elegir(false);
+  if (filas_.empty())
+    close();
+}
+
+void Reservas::BtnSalir_Click() {
+  close();
+}
+
+void Reservas::reject() {
+  close();
+}
+
+void Reservas::closeEvent(QCloseEvent *e) {
+  if (!cerrada_) {
+    cerrada_ = true;
+    if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
+      p->setEnabled(true);
+  }
+  QWidget::closeEvent(e);
+}
