@@ -139,11 +139,21 @@ Consultas::Consultas(Aplicacion &app, QWidget *padre)
 
   // The window is as the layout asks, and wider only when the nine tab
   // captions of the language need it: a tab is never cut.
-  const int ancho = qMax(ui::px(9135), TabStrip1->sizeHint().width() + ui::px(200));
+  TabStrip1->ensurePolished();
+  const int tabs = TabStrip1->sizeHint().width();
+  const int ancho = qMax(ui::px(9135), ui::px(15) + tabs + ui::px(450));
+  const int mas = ancho - ui::px(9135);
   setFixedSize(ancho, ui::px(6180));
-  TabStrip1->setGeometry(ui::px(15), ui::px(30), ancho - ui::px(105),
+  TabStrip1->setGeometry(ui::px(15), ui::px(30), qMax(tabs, ui::px(9030) + mas),
                          TabStrip1->sizeHint().height());
   Frame1->move(ui::px(135), TabStrip1->geometry().bottom() + 2);
+  // A wider window gives its width to the criterion and the grid.
+  Frame1->resize(Frame1->width() + mas, Frame1->height());
+  for (QWidget *w : std::initializer_list<QWidget *>{Text1, Combo1[0], Flex})
+    w->resize(w->width() + mas, w->height());
+  for (QWidget *w : std::initializer_list<QWidget *>{BtnImprimir, BtnCancelar, BtnAceptar,
+                                                     BtnNuevaBusca})
+    w->move(w->x() + mas, w->y());
 
   connect(TabStrip1, &QTabBar::currentChanged, this, &Consultas::TabStrip1_Click);
   connect(Combo1[0], &QComboBox::currentIndexChanged, this, &Consultas::Combo1_Click);

@@ -7,6 +7,7 @@
 #include "support/informes_grabados.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -269,6 +270,20 @@ TEST(Consultas, ElTipoDeDocumentoSeEscribeConSoporteYSubtipo) {
   EXPECT_EQ(k->Text1->text(), "10");
   k->BtnAceptar->click();
   EXPECT_EQ(marcasYNumeros(k->Flex), QStringList{"|12"});
+}
+
+// A list with a document on loan, in each language, for looking at.
+TEST(Consultas, Capturas) {
+  QDir().mkpath(QStringLiteral(NORVI_CAPTURAS));
+  for (int idioma : {1, 2, 3}) {
+    Consulta c(idioma);
+    Consultas *k = c.buscar(2, "cien");
+    ASSERT_EQ(k->Flex->rowCount(), 3);
+    EXPECT_EQ(k->Flex->findItems("P", Qt::MatchExactly).size(), 1);
+    const QString nombre = QStringLiteral("Consultas_lista_%1.png")
+                               .arg(QStringList{"es", "ca", "gl"}[idioma - 1]);
+    EXPECT_TRUE(k->grab().save(QStringLiteral(NORVI_CAPTURAS "/") + nombre));
+  }
 }
 
 } // namespace
