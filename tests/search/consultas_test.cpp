@@ -272,6 +272,23 @@ TEST(Consultas, ElTipoDeDocumentoSeEscribeConSoporteYSubtipo) {
   EXPECT_EQ(marcasYNumeros(k->Flex), QStringList{"|12"});
 }
 
+TEST(Consultas, LaBarraLaAbreYLasAdaptadasSeListanAlElegirLaPestana) {
+  Consulta c;
+  c.app().conexion().Execute("UPDATE LIBROS SET ADAP = 's' WHERE NULI = 12");
+  c.app().conexion().Execute("UPDATE LIBROS SET ADAP = 'S' WHERE NULI = 13");
+  c.s.p->boton("Consulta")->trigger();
+  Consultas *k = c.ventana();
+  ASSERT_NE(k, nullptr) << "the toolbar's Consulta did not open the registered window";
+  k->TabStrip1->setCurrentIndex(7);
+  EXPECT_EQ(marcasYNumeros(k->Flex), (QStringList{"|12", "|13"}));
+  EXPECT_TRUE(k->BtnNuevaBusca->isVisible());
+  EXPECT_EQ(c.app().estado.Contexto, "Adaptaciones");
+  k->BtnImprimir->click();
+  ASSERT_FALSE(c.informes.vacio());
+  EXPECT_TRUE(c.informes.ultima().peticion.formulas.value(0).contains("Obras adaptadas"));
+  EXPECT_FALSE(c.informes.ultima().peticion.formulas.value(0).contains("Obras adaptadas:"));
+}
+
 // A list with a document on loan, in each language, for looking at.
 TEST(Consultas, Capturas) {
   QDir().mkpath(QStringLiteral(NORVI_CAPTURAS));
