@@ -289,6 +289,27 @@ TEST(Consultas, LaBarraLaAbreYLasAdaptadasSeListanAlElegirLaPestana) {
   EXPECT_FALSE(c.informes.ultima().peticion.formulas.value(0).contains("Obras adaptadas:"));
 }
 
+TEST(Consultas, ElegirUnaMateriaEscribeSuClaseYCambiarDePestanaLaBorra) {
+  Consulta c;
+  auto &db = c.app().conexion();
+  db.Execute("DELETE FROM CDU");
+  db.Execute("INSERT INTO CDU (NUCO, MATE) VALUES ('82', 'Literatura'), ('78', 'Música')");
+  Consultas *k = c.abrir();
+  k->TabStrip1->setCurrentIndex(2);
+  ASSERT_EQ(k->Combo1[0]->count(), 2);
+  EXPECT_EQ(k->Text1->text(), "");
+  const int literatura = k->Combo1[0]->findText("Literatura");
+  k->Combo1[0]->setCurrentIndex(literatura);
+  EXPECT_EQ(k->Text1->text(), "82");
+  k->TabStrip1->setCurrentIndex(3);
+  EXPECT_EQ(k->Text1->text(), "");
+  k->TabStrip1->setCurrentIndex(2);
+  k->Combo1[0]->setCurrentIndex(literatura);
+  QTest::keyClick(k->Combo1[0], Qt::Key_Return);
+  EXPECT_EQ(c.app().estado.FilasResultado, 0) << "the class is 82 exactly, not 82-31";
+  EXPECT_EQ(c.s.textosVistos(), QStringList{"No hay documentos"});
+}
+
 // A list with a document on loan, in each language, for looking at.
 TEST(Consultas, Capturas) {
   QDir().mkpath(QStringLiteral(NORVI_CAPTURAS));
