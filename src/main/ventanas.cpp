@@ -31,6 +31,7 @@
 #include "printing/LAutor.h"
 #include "printing/clmaslee.h"
 #include "search/BuscaLenta.h"
+#include "search/Consultas.h"
 #include "search/VerFicha.h"
 #include "settings/Parametros.h"
 #include "shared/fcrystal.h"
@@ -67,6 +68,7 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("clmaslee"), [&app] { return new clmaslee(app); });
   r.registrar(QStringLiteral("BuscaLenta"), [&app] { return new BuscaLenta(app); });
   r.registrar(QStringLiteral("VerFicha"), [&app] { return VerFicha::crear(app); });
+  r.registrar(QStringLiteral("Consultas"), [&app] { return new Consultas(app); });
   r.registrar(QStringLiteral("Datos"), [&app] { return new Datos(app); });
   r.registrar(QStringLiteral("AppeCartas"), [&app] { return new AppeCartas(app); });
   r.registrar(QStringLiteral("modelo1"), [&app] { return new modelo1(app); });
