@@ -16,9 +16,10 @@ using prueba::marzo;
 
 namespace {
 
-prueba::OpcionesSesion opciones() {
+prueba::OpcionesSesion opciones(bool entrar) {
   prueba::OpcionesSesion o;
   o.app = prueba::OpcionesApp{1, marzo(10), false};
+  o.entrar = entrar;
   return o;
 }
 
@@ -27,7 +28,7 @@ prueba::OpcionesSesion opciones() {
 struct CorreoATodos : ::testing::Test, prueba::Sesion {
   prueba::MesaCartas m{app()};
   prueba::ServidorCorreo servidor;
-  CorreoATodos() : prueba::Sesion(opciones()) {
+  explicit CorreoATodos(bool entrar = true) : prueba::Sesion(opciones(entrar)) {
     socio(1, "ana@ejemplo.es", 1);
     socio(2, "luis@ejemplo.es", 1);
     socio(3, "eva@ejemplo.es", 0);
@@ -94,6 +95,22 @@ TEST_F(CorreoATodos, NadieQueAcepteCorreoNoDaMensajeYLaVentanaSeCierra) {
   EXPECT_TRUE(servidor.recibidos().isEmpty());
   EXPECT_TRUE(cuadros.vistos.isEmpty());
   EXPECT_TRUE(!g || !g->isVisible()) << "closed after the send";
+}
+
+// The right is checked when the send runs, not only when the window opened.
+struct CorreoSinSesion : CorreoATodos {
+  CorreoSinSesion() : CorreoATodos(false) {}
+};
+
+TEST_F(CorreoSinSesion, SinElDerechoDeLaHerramientaNoSeEnviaNada) {
+  ASSERT_TRUE(servidor.enMarcha());
+  Emilios *w = abrir();
+  ASSERT_TRUE(w);
+  cuadros.vistos.clear();
+  w->BtnAceptar->click();
+  EXPECT_TRUE(servidor.recibidos().isEmpty());
+  ASSERT_EQ(cuadros.vistos.size(), 1);
+  EXPECT_EQ(cuadros.vistos[0].texto, app().TextoMensaje(392));
 }
 
 } // namespace
