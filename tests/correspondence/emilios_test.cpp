@@ -1,6 +1,8 @@
 // The e-mail to all members, opened through the real window registration and
 // sent to a real SMTP server on loopback.
 #include "correspondence/Emilios.h"
+#include "correspondence/modelo1.h"
+#include "support/informes_grabados.h"
 #include "main/sesion_prueba.h"
 #include "mesa.h"
 #include "support/servidor_correo.h"
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 using prueba::marzo;
@@ -111,6 +114,33 @@ TEST_F(CorreoSinSesion, SinElDerechoDeLaHerramientaNoSeEnviaNada) {
   EXPECT_TRUE(servidor.recibidos().isEmpty());
   ASSERT_EQ(cuadros.vistos.size(), 1);
   EXPECT_EQ(cuadros.vistos[0].texto, app().TextoMensaje(392));
+}
+
+// The real claims window: a row click for all members mails first, then
+// prints the letters.
+TEST_F(CorreoATodos, LaFilaDeLaListaDeReclamacionesEnviaYDespuesImprime) {
+  ASSERT_TRUE(servidor.enMarcha());
+  prueba::InformesGrabados grabados;
+  t.copiarDelPrograma("carta.rpt");
+  m.modelo(1, QStringLiteral("Aviso"));
+  m.libro(101, QStringLiteral("Bosque"));
+  m.libro(102, QStringLiteral("Árbol"));
+  m.prestamo(101, 1, marzo(1));
+  m.prestamo(102, 3, marzo(1));
+  app().estado.Proposito = QStringLiteral("TSO");
+  auto *w = app().ventanas().ventana<modelo1>(QStringLiteral("modelo1"));
+  ASSERT_TRUE(w);
+  w->show();
+  ASSERT_GE(w->Flex->rowCount(), 1);
+  cuadros.vistos.clear();
+  w->Flex_Click(w->Flex->rowCount() - 1);
+  const auto r = servidor.recibidos();
+  ASSERT_EQ(r.size(), 1);
+  EXPECT_EQ(r[0].para, QStringList{"ana@ejemplo.es"});
+  ASSERT_GE(cuadros.vistos.size(), 1);
+  EXPECT_EQ(cuadros.vistos[0].texto, "Se han enviado 1 e-mails reclamando préstamos");
+  EXPECT_EQ(grabados.ejecuciones().size(), 1u) << "the letters follow";
+  EXPECT_EQ(m.reclamados().size(), 2);
 }
 
 } // namespace
