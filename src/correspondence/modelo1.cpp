@@ -2,11 +2,13 @@
 #include "app/aplicacion.h"
 #include "correspondence/cartas.h"
 #include "correspondence/comun.h"
+#include "correspondence/correos.h"
 #include "platform/db/tabla.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "shared/Calendar2.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -144,12 +146,18 @@ void modelo1::Flex_Click(int f) {
       w->show();
     return;
   }
-  // The claim e-mails come first once there is mail; the letters run alone
-  // until then.
+  // The e-mails first, then the letters for every member with overdue loans,
+  // those who got a mail included.
   QDate fecha = Calendar2::leer(Text3->text());
   if (!fecha.isValid())
     fecha = app_.hoy();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool enviado = correos::reclamarPorCorreo(app_, fecha, this);
+  QApplication::restoreOverrideCursor();
   cartas::reclamar(app_, fecha, this);
+  // One member's claim is over once the mail went out.
+  if (enviado)
+    close();
 }
 
 void modelo1::Text3_Click() {

@@ -14,6 +14,7 @@
 #include "circulation/Comprobar.h"
 #include "correspondence/AppeCartas.h"
 #include "correspondence/CorCursos.h"
+#include "correspondence/Emilios.h"
 #include "correspondence/modelo1.h"
 #include "circulation/Devolver.h"
 #include "circulation/Rapido.h"
@@ -73,6 +74,7 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("AppeCartas"), [&app] { return new AppeCartas(app); });
   r.registrar(QStringLiteral("modelo1"), [&app] { return new modelo1(app); });
   r.registrar(QStringLiteral("CorCursos"), [&app] { return new CorCursos(app); });
+  r.registrar(QStringLiteral("Emilios"), [&app] { return new Emilios(app); });
   r.registrarOrden(QStringLiteral("ActualizarPrestamosDemo"), [&app](int) {
     principal::ActualizarPrestamosDemo(app, app.ventanas().abierta(QStringLiteral("Principal")));
   });

@@ -1,0 +1,93 @@
+#include "correspondence/Emilios.h"
+#include "access/derechos.h"
+#include "access/sesion.h"
+#include "app/aplicacion.h"
+#include "correspondence/comun.h"
+#include "correspondence/correos.h"
+#include "platform/db/conexion.h"
+#include "platform/db/consulta.h"
+#include "platform/db/error.h"
+#include "platform/ui/cuadros.h"
+#include "platform/ui/iconos.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using cartas::control;
+
+Emilios::Emilios(Aplicacion &app, QWidget *padre)
+    : QDialog(padre, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      app_(app) {
+  setObjectName(QStringLiteral("Emilios"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+  setFixedSize(ui::px(7275), ui::px(5790));
+  Label1 = control(new QLabel(this), "Label1", 120, 240, 3495, 255);
+  Text1 = control(new QLineEdit(this), "Text1", 120, 480, 6975, 355);
+  Label2 = control(new QLabel(this), "Label2", 120, 960, 6015, 255);
+  Text2 = control(new QPlainTextEdit(this), "Text2", 120, 1200, 6975, 3855);
+  Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  BtnSalir =
+      control(ui::boton(this, QStringLiteral("BtnSalir"), 102), "BtnSalir", 3600, 5160, 1692, 565);
+  BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 5400,
+                       5160, 1692, 565);
+  BtnSalir->setAutoDefault(false);
+  BtnAceptar->setAutoDefault(false);
+  connect(BtnAceptar, &QPushButton::clicked, this, &Emilios::BtnAceptar_Click);
+  connect(BtnSalir, &QPushButton::clicked, this, &QDialog::close);
+
+  setWindowTitle(app_.TextoMensaje(13));
+  Label1->setText(app_.TextoMensaje(14));
+  Label2->setText(app_.TextoMensaje(12));
+  BtnSalir->setText(app_.TextoMensaje(19));
+  BtnAceptar->setText(app_.TextoMensaje(18));
+  cartas::activar(app_, "Principal", false);
+  ui::colocar(this);
+}
+
+void Emilios::BtnAceptar_Click() {
+  // The right may have been taken away since the window opened.
+  if (!acceso::puede(app_, QStringLiteral("mHerr"), 12)) {
+    ui::mensaje(this, acceso::textos(app_), 392, ui::Titulo::Ventana, ui::Icono::Critico);
+    return;
+  }
+  struct Socio {
+    qint64 numero;
+    QString nombre, direccion;
+  };
+  QList<Socio> socios;
+  try {
+    for (db::Consulta q = app_.conexion().consulta(
+             QStringLiteral("SELECT NUSO, NOMB, APEL, EMAIL FROM SOCIOS "
+                            "WHERE COALESCE(USARE, 0) <> 0 ORDER BY NUSO"));
+         !q.Eof(); q.MoveNext())
+      socios.append({q.campo(0).toLongLong(),
+                     q.campo(1).toString() + QLatin1Char(' ') + q.campo(2).toString(),
+                     q.campo(3).isNull() ? QString() : q.campo(3).toString()});
+  } catch (const db::Error &) {
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  correos::Envio envio(app_);
+  for (const Socio &s : socios)
+    envio.enviar(s.numero, s.nombre, s.direccion, Text1->text(), Text2->toPlainText());
+  QApplication::restoreOverrideCursor();
+  envio.informar(this, 781);
+  close();
+}
+
+void Emilios::reject() {
+  close();
+}
+
+void Emilios::closeEvent(QCloseEvent *e) {
+  if (!cerrada_) {
+    cerrada_ = true;
+    cartas::activar(app_, "Principal", true);
+  }
+  QWidget::closeEvent(e);
+}

@@ -1,0 +1,146 @@
+#include "correspondence/correos.h"
+#include "app/aplicacion.h"
+#include "app/envio_correo.h"
+#include "platform/db/conexion.h"
+#include "platform/db/consulta.h"
+#include "platform/db/error.h"
+#include "platform/ui/cuadros.h"
+#include "shared/Calendar2.h"
+
+namespace correos {
+
+namespace {
+
+QString texto(const QVariant &v) {
+  return v.isNull() ? QString() : v.toString();
+}
+
+const QString kFin = QStringLiteral("\r\n");
+
+} // namespace
+
+bool configurado(const Aplicacion &app) {
+  return !app.ajustes.ServidorSmtp.isEmpty() && !app.ajustes.EmailBibliotecario.isEmpty();
+}
+
+Envio::Envio(const Aplicacion &app) : app_(app), sesion_(opcionesCorreo(app)) {
+  remitenteRechazado_ = !correo::direccionValida(app.ajustes.EmailBibliotecario) ||
+                        !correo::valorCabeceraValido(app.ajustes.NombreBibliotecario);
+}
+
+bool Envio::enviar(qint64 socio, const QString &nombre, const QString &direccion,
+                   const QString &asunto, const QString &cuerpo) {
+  if (remitenteRechazado_)
+    return false;
+  correo::Mensaje m;
+  m.servidor = app_.ajustes.ServidorSmtp;
+  m.remitente = app_.ajustes.EmailBibliotecario;
+  m.nombreRemitente = app_.ajustes.NombreBibliotecario;
+  m.destinatario = direccion;
+  m.asunto = asunto;
+  m.texto = cuerpo;
+  const correo::Resultado r = sesion_.enviar(m);
+  if (r.enviado()) {
+    ++enviados_;
+    return true;
+  }
+  fallidos_.append({socio, nombre, direccion, r});
+  return false;
+}
+
+QString Envio::textoFallidos() const {
+  if (remitenteRechazado_)
+    return app_.TextoMensaje(782) + QStringLiteral("\n\n") + app_.ajustes.EmailBibliotecario +
+           QStringLiteral(": ") + app_.TextoMensaje(783);
+  if (fallidos_.isEmpty())
+    return {};
+  QString t = app_.TextoMensaje(782) + QLatin1Char('\n');
+  bool inalcanzable = false;
+  for (const Fallido &f : fallidos_) {
+    t += QStringLiteral("\n%1  %2  <%3>").arg(f.socio).arg(f.nombre, f.direccion);
+    // An unreachable server is said once, below the list.
+    if (f.resultado.fallo == correo::Fallo::ServidorInalcanzable)
+      inalcanzable = true;
+    else
+      t += QStringLiteral(": ") + textoFalloCorreo(app_, f.resultado);
+  }
+  if (inalcanzable)
+    t += QStringLiteral("\n\n") + app_.TextoMensaje(784);
+  return t;
+}
+
+void Envio::informar(QWidget *padre, int mensajeFinal) const {
+  const QString titulo = QString::fromLatin1(ui::kTituloPrograma);
+  if (enviados_ > 0)
+    ui::mensaje(padre,
+                app_.TextoMensaje(22) + QString::number(enviados_) + app_.TextoMensaje(mensajeFinal),
+                titulo);
+  const QString fallos = textoFallidos();
+  if (!fallos.isEmpty())
+    ui::mensaje(padre, fallos, titulo, ui::Icono::Exclamacion);
+}
+
+bool reclamarPorCorreo(Aplicacion &app, const QDate &fecha, QWidget *padre) {
+  const Estado &e = app.estado;
+  const bool uno = e.Proposito == QLatin1String("USO");
+  if ((!uno && e.Proposito != QLatin1String("TSO")) || !configurado(app))
+    return false;
+
+  db::Conexion &c = app.conexion();
+  QString par1, par2, firma;
+  struct Linea {
+    qint64 socio;
+    QString nombre, direccion, cabecera, documento;
+  };
+  QList<Linea> lineas;
+  try {
+    db::Consulta m = c.consulta(
+        QStringLiteral("SELECT PAR1, PAR2, FIRM FROM MODELOS WHERE NUMO = ?"), {e.ModeloActual});
+    if (!m.Eof()) {
+      par1 = texto(m.campo(0));
+      par2 = texto(m.campo(1));
+      firma = texto(m.campo(2));
+    }
+    // Only members who accept e-mails, and of their loans only the overdue
+    // ones whose document still exists, in the member's loan order.
+    QString sql = QStringLiteral(
+        "SELECT A.NUSO, S.NOMB, S.APEL, S.DIRE, S.CODI, S.EMAIL, L.AUTO, L.TITU, A.FEDE "
+        "FROM ALUMNOS A JOIN SOCIOS S ON S.NUSO = A.NUSO JOIN LIBROS L ON L.NULI = A.NULI "
+        "WHERE COALESCE(S.USARE, 0) <> 0 AND A.FEDE < ?");
+    QVariantList valores{fecha};
+    if (uno) {
+      sql += QStringLiteral(" AND A.NUSO = ?");
+      valores << e.SocioActual;
+    }
+    sql += QStringLiteral(" ORDER BY A.NUSO, A.rowid");
+    for (db::Consulta q = c.consulta(sql, valores); !q.Eof(); q.MoveNext()) {
+      Linea l;
+      l.socio = q.campo(0).toLongLong();
+      l.nombre = texto(q.campo(1)) + QLatin1Char(' ') + texto(q.campo(2));
+      l.direccion = texto(q.campo(5));
+      l.cabecera = l.nombre + kFin + texto(q.campo(3)) + kFin + texto(q.campo(4)) + kFin +
+                   l.direccion + kFin + kFin + kFin + par1 + kFin + kFin + kFin;
+      l.documento = texto(q.campo(6)) + QLatin1Char(' ') + texto(q.campo(7)) + QLatin1Char(' ') +
+                    Calendar2::texto(q.campo(8).toDate()) + kFin;
+      lineas.append(l);
+    }
+  } catch (const db::Error &) {
+    // Without the loans there is nothing to mail; the letters still follow.
+    return false;
+  }
+
+  Envio envio(app);
+  const QString asunto = app.TextoMensaje(6);
+  for (qsizetype i = 0; i < lineas.size();) {
+    const Linea &primera = lineas[i];
+    QString lista;
+    for (; i < lineas.size() && lineas[i].socio == primera.socio; ++i)
+      lista += lineas[i].documento;
+    envio.enviar(primera.socio, primera.nombre, primera.direccion, asunto,
+                 primera.cabecera + lista + kFin + par2 + kFin + firma);
+  }
+  envio.informar(padre, 886);
+  return uno && envio.enviados() > 0;
+}
+
+} // namespace correos

@@ -1,0 +1,56 @@
+#pragma once
+// The library's e-mails to members: the claim e-mails that come before the
+// claim letters, and one run of mails the window Emilios sends. A mail counts
+// only when the server accepted it; every one that was not is listed.
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include "platform/correo/envio.h"
+
+class Aplicacion;
+class QWidget;
+
+namespace correos {
+
+// Mail is configured: a server and a sender address hold text.
+bool configurado(const Aplicacion &app);
+
+// One run of mails from the library's sender to members, one server session.
+class Envio {
+public:
+  explicit Envio(const Aplicacion &app);
+  // Sends one mail to member `socio`; true when the server accepted it.
+  bool enviar(qint64 socio, const QString &nombre, const QString &direccion,
+              const QString &asunto, const QString &texto);
+  int enviados() const { return enviados_; }
+  // Box 22 + the count + message `mensajeFinal` when anything was sent, then
+  // one box with the mails that were not.
+  void informar(QWidget *padre, int mensajeFinal) const;
+
+  struct Fallido {
+    qint64 socio = 0;
+    QString nombre, direccion;
+    correo::Resultado resultado;
+  };
+  const QList<Fallido> &fallidos() const { return fallidos_; }
+  // The sender's address or name cannot go into a header: nothing is sent.
+  bool remitenteRechazado() const { return remitenteRechazado_; }
+  // The text of the box of failed mails; empty when none failed.
+  QString textoFallidos() const;
+
+private:
+  const Aplicacion &app_;
+  correo::Sesion sesion_;
+  bool remitenteRechazado_ = false;
+  int enviados_ = 0;
+  QList<Fallido> fallidos_;
+};
+
+// The claim e-mails of the claims window's current claim (Proposito "USO" or
+// "TSO", model ModeloActual): one mail to every member who accepts e-mails,
+// listing the loans due before `fecha`. Nothing for other claims or without
+// mail. True when a "USO" mail was sent.
+bool reclamarPorCorreo(Aplicacion &app, const QDate &fecha, QWidget *padre = nullptr);
+
+} // namespace correos

@@ -1,0 +1,146 @@
+// The e-mail to all members, opened through the real window registration and
+// sent to a real SMTP server on loopback.
+#include "correspondence/Emilios.h"
+#include "correspondence/modelo1.h"
+#include "support/informes_grabados.h"
+#include "main/sesion_prueba.h"
+#include "mesa.h"
+#include "support/servidor_correo.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using prueba::marzo;
+
+namespace {
+
+prueba::OpcionesSesion opciones(bool entrar) {
+  prueba::OpcionesSesion o;
+  o.app = prueba::OpcionesApp{1, marzo(10), false};
+  o.entrar = entrar;
+  return o;
+}
+
+// Three members accept e-mails (5 has no address), two do not (4 has no
+// value at all).
+struct CorreoATodos : ::testing::Test, prueba::Sesion {
+  prueba::MesaCartas m{app()};
+  prueba::ServidorCorreo servidor;
+  explicit CorreoATodos(bool entrar = true) : prueba::Sesion(opciones(entrar)) {
+    socio(1, "ana@ejemplo.es", 1);
+    socio(2, "luis@ejemplo.es", 1);
+    socio(3, "eva@ejemplo.es", 0);
+    socio(4, "pau@ejemplo.es", -99);
+    socio(5, "", 1);
+    app().ajustes.ServidorSmtp = servidor.direccion();
+    app().ajustes.EmailBibliotecario = QStringLiteral("biblioteca@instituto.es");
+    app().ajustes.NombreBibliotecario = QStringLiteral("Núria Pérez");
+  }
+  ~CorreoATodos() { cerrarVentanas(); }
+  void socio(qint64 n, const char *email, int usare) {
+    m.socio(n, QStringLiteral("Socio"), QString::number(n));
+    if (usare == -99)
+      app().conexion().Execute("UPDATE SOCIOS SET EMAIL = ?, USARE = NULL WHERE NUSO = ?",
+                               {QString::fromUtf8(email), n});
+    else
+      app().conexion().Execute("UPDATE SOCIOS SET EMAIL = ?, USARE = ? WHERE NUSO = ?",
+                               {QString::fromUtf8(email), usare, n});
+  }
+  Emilios *abrir() {
+    auto *w = app().ventanas().ventana<Emilios>(QStringLiteral("Emilios"));
+    if (w)
+      w->show();
+    return w;
+  }
+};
+
+TEST_F(CorreoATodos, CadaSocioQueAceptaCorreoRecibeElTextoTecleado) {
+  ASSERT_TRUE(servidor.enMarcha()) << servidor.error().toStdString();
+  Emilios *w = abrir();
+  ASSERT_TRUE(w) << "registered under its name";
+  EXPECT_FALSE(p->isEnabled());
+  w->Text1->setText(QStringLiteral("Horario de verano"));
+  w->Text2->setPlainText(QStringLiteral("Abrimos por la mañana.\n.\nUn saludo"));
+  if (qEnvironmentVariableIsSet("NORVI_CAPTURAS")) {
+    QDir().mkpath(QStringLiteral(NORVI_CAPTURAS));
+    w->grab().save(QStringLiteral(NORVI_CAPTURAS "/Emilios.png"));
+  }
+  cuadros.vistos.clear();
+  QPointer<Emilios> g(w);
+  w->BtnAceptar->click();
+  const auto r = servidor.recibidos();
+  ASSERT_EQ(r.size(), 2);
+  EXPECT_EQ(r[0].para, QStringList{"ana@ejemplo.es"});
+  EXPECT_EQ(r[1].para, QStringList{"luis@ejemplo.es"});
+  EXPECT_EQ(r[0].asunto, "Horario de verano");
+  EXPECT_EQ(r[0].cuerpo.split("\r\n"),
+            (QStringList{"Abrimos por la mañana.", ".", "Un saludo"}));
+  ASSERT_EQ(cuadros.vistos.size(), 2);
+  EXPECT_EQ(cuadros.vistos[0].texto, "Se han enviado 2 e-mails");
+  EXPECT_TRUE(cuadros.vistos[1].texto.contains("5  Socio 5  <>: dirección no válida"));
+  EXPECT_TRUE(!g || !g->isVisible()) << "closed after the send";
+  EXPECT_TRUE(p->isEnabled());
+}
+
+TEST_F(CorreoATodos, NadieQueAcepteCorreoNoDaMensajeYLaVentanaSeCierra) {
+  ASSERT_TRUE(servidor.enMarcha());
+  app().conexion().Execute("UPDATE SOCIOS SET USARE = 0");
+  Emilios *w = abrir();
+  ASSERT_TRUE(w);
+  cuadros.vistos.clear();
+  QPointer<Emilios> g(w);
+  w->BtnAceptar->click();
+  EXPECT_TRUE(servidor.recibidos().isEmpty());
+  EXPECT_TRUE(cuadros.vistos.isEmpty());
+  EXPECT_TRUE(!g || !g->isVisible()) << "closed after the send";
+}
+
+// The right is checked when the send runs, not only when the window opened.
+struct CorreoSinSesion : CorreoATodos {
+  CorreoSinSesion() : CorreoATodos(false) {}
+};
+
+TEST_F(CorreoSinSesion, SinElDerechoDeLaHerramientaNoSeEnviaNada) {
+  ASSERT_TRUE(servidor.enMarcha());
+  Emilios *w = abrir();
+  ASSERT_TRUE(w);
+  cuadros.vistos.clear();
+  w->BtnAceptar->click();
+  EXPECT_TRUE(servidor.recibidos().isEmpty());
+  ASSERT_EQ(cuadros.vistos.size(), 1);
+  EXPECT_EQ(cuadros.vistos[0].texto, app().TextoMensaje(392));
+}
+
+// The real claims window: a row click for all members mails first, then
+// prints the letters.
+TEST_F(CorreoATodos, LaFilaDeLaListaDeReclamacionesEnviaYDespuesImprime) {
+  ASSERT_TRUE(servidor.enMarcha());
+  prueba::InformesGrabados grabados;
+  t.copiarDelPrograma("carta.rpt");
+  m.modelo(1, QStringLiteral("Aviso"));
+  m.libro(101, QStringLiteral("Bosque"));
+  m.libro(102, QStringLiteral("Árbol"));
+  m.prestamo(101, 1, marzo(1));
+  m.prestamo(102, 3, marzo(1));
+  app().estado.Proposito = QStringLiteral("TSO");
+  auto *w = app().ventanas().ventana<modelo1>(QStringLiteral("modelo1"));
+  ASSERT_TRUE(w);
+  w->show();
+  ASSERT_GE(w->Flex->rowCount(), 1);
+  cuadros.vistos.clear();
+  w->Flex_Click(w->Flex->rowCount() - 1);
+  const auto r = servidor.recibidos();
+  ASSERT_EQ(r.size(), 1);
+  EXPECT_EQ(r[0].para, QStringList{"ana@ejemplo.es"});
+  ASSERT_GE(cuadros.vistos.size(), 1);
+  EXPECT_EQ(cuadros.vistos[0].texto, "Se han enviado 1 e-mails reclamando préstamos");
+  EXPECT_EQ(grabados.ejecuciones().size(), 1u) << "the letters follow";
+  EXPECT_EQ(m.reclamados().size(), 2);
+}
+
+} // namespace
