@@ -38,15 +38,44 @@ QList<Fila> leer(db::Conexion &c, const QString &sql, const QVariantList &valore
   return r;
 }
 
+// What a tab selects, as one condition on LIBROS: the rows are read and the
+// marks set with the same condition, so the marks are exactly the rows.
+struct Condicion {
+  QString donde;
+  QVariantList valores;
+  QString orden;
+};
+
 // A folded prefix as a range on the field's folded index: every text that
 // begins with it sorts between it and it followed by the highest character.
-QList<Fila> porPrefijo(db::Conexion &c, const char *campo, const QString &criterio,
-                       const char *orden) {
+Condicion porPrefijo(const char *campo, const QString &criterio, const char *orden) {
   const QString f = QString::fromLatin1(campo);
-  const QString sql = QLatin1String(kColumnas) % u"FROM LIBROS WHERE plegado(" % f %
-                      u") >= ?1 AND plegado(" % f % u") < ?1 || char(1114111) AND " % f %
-                      u" <> '' " % QLatin1String(orden);
-  return leer(c, sql, {db::plegado(criterio)});
+  return {u"plegado(" % f % u") >= ?1 AND plegado(" % f % u") < ?1 || char(1114111) AND " % f %
+              u" <> ''",
+          {db::plegado(criterio)}, QString::fromLatin1(orden)};
+}
+
+Condicion condicion(Pestana p, const QString &criterio) {
+  switch (p) {
+  case Pestana::Autores:
+    return porPrefijo("AUTO", criterio, "AUTO, TITU, NULI");
+  case Pestana::Titulos:
+    return porPrefijo("TITU", criterio, "TITU, NULI");
+  case Pestana::CDU:
+    return porPrefijo("NUCO", criterio, "NUCO, TITU, NULI");
+  case Pestana::Materia:
+    return {QStringLiteral("NUCO = ?1"), {criterio}, QStringLiteral("TITU, NULI")};
+  case Pestana::Adaptadas:
+    return {QStringLiteral("ADAP IN ('S', 's')"), {}, QStringLiteral("ADAP, TITU, NULI")};
+  case Pestana::Publico:
+    return {QStringLiteral("PUBL = ?1"), {codigo(criterio)}, QStringLiteral("TITU, NULI")};
+  case Pestana::Tipo:
+    return {QStringLiteral("TIPO = ?1"), {codigo(criterio)}, QStringLiteral("TITU, NULI")};
+  case Pestana::Referencia:
+  case Pestana::Registro:
+    break;
+  }
+  return {};
 }
 
 // The grid's order for most tabs: type letter code, then title.
@@ -58,61 +87,24 @@ void ordenarPorTipoYTitulo(QList<Fila> &filas) {
   });
 }
 
-QList<Fila> hallar(db::Conexion &c, Pestana p, const QString &criterio) {
+// From the typed number on, while the numbers still begin with what was
+// typed: "1" lists 1, then 10 to 19, 100 to 199 ... as long as they follow
+// one another in the catalogue.
+QList<Fila> porNumero(db::Conexion &c, const QString &criterio) {
   QList<Fila> r;
-  switch (p) {
-  case Pestana::Autores:
-    return porPrefijo(c, "AUTO", criterio, "ORDER BY LIBROS.AUTO, LIBROS.TITU, LIBROS.NULI");
-  case Pestana::Titulos:
-    r = porPrefijo(c, "TITU", criterio, "ORDER BY LIBROS.TITU, LIBROS.NULI");
-    break;
-  case Pestana::CDU:
-    r = porPrefijo(c, "NUCO", criterio, "ORDER BY LIBROS.NUCO, LIBROS.TITU, LIBROS.NULI");
-    break;
-  case Pestana::Materia:
-    r = leer(c, QLatin1String(kColumnas) % u"FROM LIBROS WHERE NUCO = ? ORDER BY TITU, NULI",
-             {criterio});
-    break;
-  case Pestana::Adaptadas:
-    r = leer(c,
-             QLatin1String(kColumnas) %
-                 u"FROM LIBROS WHERE ADAP IN ('S', 's') ORDER BY ADAP, TITU, NULI",
-             {});
-    break;
-  case Pestana::Publico:
-    r = leer(c, QLatin1String(kColumnas) % u"FROM LIBROS WHERE PUBL = ? ORDER BY TITU, NULI",
-             {codigo(criterio)});
-    break;
-  case Pestana::Tipo:
-    return leer(c, QLatin1String(kColumnas) % u"FROM LIBROS WHERE TIPO = ? ORDER BY TITU, NULI",
-                {codigo(criterio)});
-  case Pestana::Referencia:
-    return leer(c,
-                QLatin1String(kColumnas) %
-                    u"FROM CL_REFE JOIN LIBROS ON LIBROS.NULI = CL_REFE.NULI "
-                    u"WHERE CL_REFE.NURE = ? ORDER BY CL_REFE.rowid",
-                {codigo(criterio)});
-  case Pestana::Registro: {
-    // From the typed number on, while the numbers still begin with what was
-    // typed: "1" lists 1, then 10 to 19, 100 to 199 ... as long as they follow
-    // one another in the catalogue.
-    db::Consulta q = c.consulta(QLatin1String(kColumnas) %
-                                    u"FROM LIBROS WHERE NULI >= ? ORDER BY NULI",
-                                {codigo(criterio)});
-    bool primera = true;
-    for (; !q.Eof(); q.MoveNext()) {
-      const qint64 n = q.campo(0).toLongLong();
-      if (primera && n != codigo(criterio))
-        break; // the typed number itself is not in the catalogue
-      primera = false;
-      if (!QString::number(n).startsWith(criterio))
-        break;
-      r << fila({q.campo(0), q.campo(1), q.campo(2), q.campo(3), q.campo(4)});
-    }
-    return r;
+  db::Consulta q = c.consulta(QLatin1String(kColumnas) %
+                                  u"FROM LIBROS WHERE NULI >= ? ORDER BY NULI",
+                              {codigo(criterio)});
+  bool primera = true;
+  for (; !q.Eof(); q.MoveNext()) {
+    const qint64 n = q.campo(0).toLongLong();
+    if (primera && n != codigo(criterio))
+      break; // the typed number itself is not in the catalogue
+    primera = false;
+    if (!QString::number(n).startsWith(criterio))
+      break;
+    r << fila({q.campo(0), q.campo(1), q.campo(2), q.campo(3), q.campo(4)});
   }
-  }
-  ordenarPorTipoYTitulo(r);
   return r;
 }
 
@@ -120,10 +112,31 @@ QList<Fila> hallar(db::Conexion &c, Pestana p, const QString &criterio) {
 
 QList<Fila> buscar(db::Conexion &c, Pestana p, const QString &criterio) {
   db::Transaccion t(c);
-  QList<Fila> r = hallar(c, p, criterio);
   c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0"));
-  for (const Fila &f : r)
-    c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = -1 WHERE NULI = ?"), {f.registro});
+  QList<Fila> r;
+  if (p == Pestana::Registro) {
+    r = porNumero(c, criterio);
+    for (const Fila &f : r)
+      c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = -1 WHERE NULI = ?"), {f.registro});
+  } else if (p == Pestana::Referencia) {
+    // In link order; a link to a document that is gone lists nothing.
+    const QVariantList v{codigo(criterio)};
+    r = leer(c,
+             QLatin1String(kColumnas) %
+                 u"FROM CL_REFE JOIN LIBROS ON LIBROS.NULI = CL_REFE.NULI "
+                 u"WHERE CL_REFE.NURE = ?1 ORDER BY CL_REFE.rowid",
+             v);
+    c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = -1 WHERE NULI IN "
+                             "(SELECT NULI FROM CL_REFE WHERE NURE = ?1)"),
+              v);
+  } else {
+    const Condicion k = condicion(p, criterio);
+    r = leer(c, QLatin1String(kColumnas) % u"FROM LIBROS WHERE " % k.donde % u" ORDER BY " % k.orden,
+             k.valores);
+    c.Execute(u"UPDATE LIBROS SET CONS = -1 WHERE " % k.donde, k.valores);
+    if (p != Pestana::Autores && p != Pestana::Tipo)
+      ordenarPorTipoYTitulo(r);
+  }
   t.confirmar();
   return r;
 }
