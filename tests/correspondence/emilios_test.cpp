@@ -6,6 +6,10 @@
 #include "main/sesion_prueba.h"
 #include "mesa.h"
 #include "support/servidor_correo.h"
+#include "access/Clave.h"
+#include "app/contrasenas.h"
+#include "support/escribir.h"
+#include "support/modal_prueba.h"
 
 #include <QDir>
 #include <QPointer>
@@ -100,6 +104,37 @@ TEST_F(CorreoATodos, NadieQueAcepteCorreoNoDaMensajeYLaVentanaSeCierra) {
   EXPECT_TRUE(!g || !g->isVisible()) << "closed after the send";
 }
 
+// The tools menu asks the access key, then opens the real window.
+TEST_F(CorreoATodos, ElMenuConLaClaveAbreLaVentanaRegistrada) {
+  ASSERT_TRUE(servidor.enMarcha());
+  app().ajustes.ClaveAcceso = contrasena::hash("LLAVE");
+  prueba::alAbrirModal([](QWidget *m) {
+    auto *c = qobject_cast<Clave *>(m);
+    ASSERT_TRUE(c);
+    prueba::teclear(c->Text2, QStringLiteral("LLAVE"));
+    c->Command1->click();
+  });
+  p->despacho().mHerr_Click(12);
+  auto *w = qobject_cast<Emilios *>(app().ventanas().abierta(QStringLiteral("Emilios")));
+  ASSERT_TRUE(w) << "mHerr(12) opens the registered Emilios";
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_FALSE(p->isEnabled());
+}
+
+// Nothing typed is still a mail: the members get an empty subject and text.
+TEST_F(CorreoATodos, UnAsuntoYUnTextoVaciosSeEnvian) {
+  ASSERT_TRUE(servidor.enMarcha());
+  Emilios *w = abrir();
+  ASSERT_TRUE(w);
+  w->Text1->clear();
+  w->Text2->clear();
+  w->BtnAceptar->click();
+  const auto r = servidor.recibidos();
+  ASSERT_EQ(r.size(), 2);
+  EXPECT_TRUE(r[0].asunto.isEmpty());
+  EXPECT_TRUE(r[0].cuerpo.trimmed().isEmpty());
+}
+
 // The right is checked when the send runs, not only when the window opened.
 struct CorreoSinSesion : CorreoATodos {
   CorreoSinSesion() : CorreoATodos(false) {}
@@ -141,6 +176,38 @@ TEST_F(CorreoATodos, LaFilaDeLaListaDeReclamacionesEnviaYDespuesImprime) {
   EXPECT_EQ(cuadros.vistos[0].texto, "Se han enviado 1 e-mails reclamando préstamos");
   EXPECT_EQ(grabados.ejecuciones().size(), 1u) << "the letters follow";
   EXPECT_EQ(m.reclamados().size(), 2);
+}
+
+// One member's claim: the mail and then the letter use the date picked in
+// Text3, not today; once the mail went out the claims window closes.
+TEST_F(CorreoATodos, UnSocioRecibeCorreoYCartaConLaFechaElegidaYLaVentanaSeCierra) {
+  ASSERT_TRUE(servidor.enMarcha());
+  prueba::InformesGrabados grabados;
+  t.copiarDelPrograma("carta.rpt");
+  m.modelo(1, QStringLiteral("Aviso"));
+  m.libro(101, QStringLiteral("Bosque"));
+  m.libro(102, QStringLiteral("Árbol"));
+  m.prestamo(101, 1, marzo(8));
+  m.prestamo(102, 1, marzo(12)); // not due today (10/3), due by the 13th
+  app().estado.Proposito = QStringLiteral("USO");
+  app().estado.SocioActual = 1;
+  auto *w = app().ventanas().ventana<modelo1>(QStringLiteral("modelo1"));
+  ASSERT_TRUE(w);
+  w->show();
+  w->Text3->setText(QStringLiteral("13/3/2024"));
+  ASSERT_GE(w->Flex->rowCount(), 1);
+  QPointer<modelo1> g(w);
+  w->Flex_Click(w->Flex->rowCount() - 1);
+  const auto r = servidor.recibidos();
+  ASSERT_EQ(r.size(), 1);
+  EXPECT_TRUE(r[0].cuerpo.contains("Bosque")) << r[0].cuerpo.toStdString();
+  EXPECT_TRUE(r[0].cuerpo.contains("Árbol")) << r[0].cuerpo.toStdString();
+  EXPECT_EQ(grabados.ejecuciones().size(), 1u) << "the letter follows";
+  QList<qint64> reclamados = m.reclamados();
+  std::sort(reclamados.begin(), reclamados.end());
+  EXPECT_EQ(reclamados, (QList<qint64>{101, 102}));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(!g || !g->isVisible()) << "closed after the letter";
 }
 
 } // namespace
