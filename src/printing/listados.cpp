@@ -1,4 +1,5 @@
 #include "printing/listados.h"
+#include "printing/ordenes.h"
 #include "app/aplicacion.h"
 #include "platform/db/texto_sql.h"
 #include "platform/informes/formula.h"
@@ -21,11 +22,6 @@ namespace {
 // registration number comes near it.
 constexpr double kMayorEntero = 9e15;
 
-struct Orden {
-  const char *campo0, *campo1; // report sort fields (campo1 may be null)
-  const char *exportacion;     // the export's order
-};
-
 // Impres1, by option button.
 constexpr Orden kOrdenesRegistro[] = {
     {"+{LIBROS.NULI}", nullptr, "NULI"},
@@ -34,25 +30,6 @@ constexpr Orden kOrdenesRegistro[] = {
     {"+{LIBROS.NUCO}", "+{LIBROS.TITU}", "NUCO,TITU"},
 };
 
-// LAutor's order list, by position: the captions of LlenarCamposBusqueda.
-constexpr Orden kOrdenesCatalogo[] = {
-    {"+{LIBROS.AUTO}", "+{LIBROS.TITU}", "AUTO,TITU"},
-    {"+{LIBROS.TITU}", "+{LIBROS.NUCO}", "TITU,NUCO"},
-    {"+{LIBROS.NUCO}", "+{LIBROS.TITU}", "NUCO,TITU"},
-    {"+{LIBROS.UBIC}", "+{LIBROS.TITU}", "UBIC,TITU"},
-    {"+{LIBROS.AUT1}", "+{LIBROS.TITU}", "AUT1,TITU"},
-    {"+{LIBROS.TIT1}", "+{LIBROS.AUTO}", "TIT1,AUTO"},
-    {"+{LIBROS.VALO}", "+{LIBROS.TITU}", "VALO,TITU"},
-    {"+{LIBROS.CIUD}", "+{LIBROS.TITU}", "CIUD,TITU"},
-    {"+{LIBROS.EDIT}", "+{LIBROS.TITU}", "EDIT,TITU"},
-    {"+{LIBROS.ISBN}", nullptr, "ISBN"},
-    {"+{LIBROS.OBSE}", "+{LIBROS.TITU}", "OBSE,TITU"},
-    {"+{LIBROS.NOTA}", "+{LIBROS.TITU}", "NOTA,TITU"},
-    {"+{LIBROS.COLE}", "+{LIBROS.TITU}", "COLE,TITU"},
-    {"+{LIBROS.TIPO}", nullptr, "TIPO"},
-    {"+{LIBROS.NULI}", nullptr, "NULI"},
-    {"+{LIBROS.SOLI}", nullptr, "SOLI"},
-};
 
 // LAutor's field list, by position: caption and column of the range.
 struct Campo {
@@ -65,25 +42,8 @@ constexpr Campo kCampos[] = {
     {101, "OBSE"}, {103, "NOTA"}, {565, "COLE"}, {98, "NULI"},  {141, "IDIO"},
 };
 
-template <size_t N> const Orden *orden(const Orden (&tabla)[N], int i) {
-  return i >= 0 && size_t(i) < N ? &tabla[i] : nullptr;
-}
-
 const Campo &campo(int i) {
   return kCampos[size_t(std::clamp(i, 0, int(std::size(kCampos)) - 1))];
-}
-
-void ponerOrden(ControlInforme &cr, const Orden *o) {
-  if (!o)
-    return;
-  cr.setOrden(0, QString::fromLatin1(o->campo0));
-  if (o->campo1)
-    cr.setOrden(1, QString::fromLatin1(o->campo1));
-}
-
-QString autores(const Aplicacion &app) {
-  return app.TextoMensaje(90) + '/' + app.TextoMensaje(569) + '/' + app.TextoMensaje(555) + '/' +
-         app.TextoMensaje(568);
 }
 
 } // namespace
@@ -170,7 +130,7 @@ QString seleccionCatalogo(const ListadoCatalogo &l) {
 }
 
 SeleccionExportacion exportacionCatalogo(const ListadoCatalogo &l) {
-  const Orden *o = orden(kOrdenesCatalogo, l.orden);
+  const Orden *o = orden(kOrdenesCampos, l.orden);
   SeleccionExportacion s;
   s.orden = o ? QString::fromLatin1(o->exportacion) : QString();
   if (l.campo == kCampoIdioma) {
@@ -195,7 +155,7 @@ ListadoCatalogo ImprimirCatalogo(Aplicacion &app, ListadoCatalogo l, bool export
                                  QWidget *padre) {
   ui::Espera espera;
   ControlInforme &cr = NuevoInforme(app);
-  ponerOrden(cr, orden(kOrdenesCatalogo, l.orden));
+  ponerOrden(cr, orden(kOrdenesCampos, l.orden));
   cr.titulo = tituloCampo(app, l.campo);
   const QString cabecera = cabeceraCatalogo(app, l);
   ordenarRango(l);
@@ -205,7 +165,7 @@ ListadoCatalogo ImprimirCatalogo(Aplicacion &app, ListadoCatalogo l, bool export
   cr.setFormula(0, formulaTexto(QStringLiteral("cabecera"), cabecera));
   cr.setFormula(1, formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro));
   cr.setFormula(2, formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(800)));
-  cr.setFormula(3, formulaTexto(QStringLiteral("xcol2"), autores(app)));
+  cr.setFormula(3, formulaTexto(QStringLiteral("xcol2"), textoAutores(app)));
   cr.setFormula(4, formulaTexto(QStringLiteral("xcol3"), app.TextoMensaje(88)));
   cr.setFormula(5, formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(140)));
   cr.archivo = app.ruta(QStringLiteral("lautor.rpt"));

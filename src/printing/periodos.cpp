@@ -1,4 +1,5 @@
 #include "printing/periodos.h"
+#include "printing/ordenes.h"
 #include "app/aplicacion.h"
 #include "platform/informes/formula.h"
 #include "platform/ui/cuadros.h"
@@ -9,32 +10,12 @@ using informes::formulaTexto;
 
 namespace periodos {
 
+using listados::kOrdenesCampos;
+using listados::Orden;
+using listados::ponerOrden;
+
 namespace {
 
-struct Orden {
-  const char *campo0, *campo1; // report sort fields (campo1 may be null)
-  const char *exportacion;     // the export's order
-};
-
-// The documents-added order list (the captions of LlenarCamposBusqueda).
-constexpr Orden kOrdenesIncorporaciones[] = {
-    {"+{LIBROS.AUTO}", "+{LIBROS.TITU}", "AUTO,TITU"},
-    {"+{LIBROS.TITU}", "+{LIBROS.NUCO}", "TITU,NUCO"},
-    {"+{LIBROS.NUCO}", "+{LIBROS.TITU}", "NUCO,TITU"},
-    {"+{LIBROS.UBIC}", "+{LIBROS.TITU}", "UBIC,TITU"},
-    {"+{LIBROS.AUT1}", "+{LIBROS.TITU}", "AUT1,TITU"},
-    {"+{LIBROS.TIT1}", "+{LIBROS.AUTO}", "TIT1,AUTO"},
-    {"+{LIBROS.VALO}", "+{LIBROS.TITU}", "VALO,TITU"},
-    {"+{LIBROS.CIUD}", "+{LIBROS.TITU}", "CIUD,TITU"},
-    {"+{LIBROS.EDIT}", "+{LIBROS.TITU}", "EDIT,TITU"},
-    {"+{LIBROS.ISBN}", nullptr, "ISBN"},
-    {"+{LIBROS.OBSE}", "+{LIBROS.TITU}", "OBSE,TITU"},
-    {"+{LIBROS.NOTA}", "+{LIBROS.TITU}", "NOTA,TITU"},
-    {"+{LIBROS.COLE}", "+{LIBROS.TITU}", "COLE,TITU"},
-    {"+{LIBROS.TIPO}", nullptr, "TIPO"},
-    {"+{LIBROS.NULI}", nullptr, "NULI"},
-    {"+{LIBROS.SOLI}", nullptr, "SOLI"},
-};
 
 // The loans-by-date order list (no export); the last entry only in a school.
 constexpr Orden kOrdenesPrestamos[] = {
@@ -43,23 +24,6 @@ constexpr Orden kOrdenesPrestamos[] = {
     {"+{LIBROS.TITU}", nullptr, nullptr},          {"+{LIBROS.NULI}", nullptr, nullptr},
     {"+{ALUMNOS.CURS}", nullptr, nullptr},
 };
-
-template <size_t N> const Orden *orden(const Orden (&tabla)[N], int i) {
-  return i >= 0 && size_t(i) < N ? &tabla[i] : nullptr;
-}
-
-void ponerOrden(ControlInforme &cr, const Orden *o) {
-  if (!o)
-    return;
-  cr.setOrden(0, QString::fromLatin1(o->campo0));
-  if (o->campo1)
-    cr.setOrden(1, QString::fromLatin1(o->campo1));
-}
-
-QString autores(const Aplicacion &app) {
-  return app.TextoMensaje(90) + '/' + app.TextoMensaje(569) + '/' + app.TextoMensaje(555) + '/' +
-         app.TextoMensaje(568);
-}
 
 // A heading: its text, FechaDesde, the joining text, FechaHasta.
 QString cabecera(const Aplicacion &app, int inicio, int union_) {
@@ -101,7 +65,7 @@ QString seleccionPeriodo(const QString &campo, const QDate &desde, const QDate &
 }
 
 SeleccionExportacion exportacionIncorporaciones(const QDate &desde, const QDate &hasta, int orden) {
-  const Orden *o = periodos::orden(kOrdenesIncorporaciones, orden);
+  const Orden *o = listados::orden(kOrdenesCampos, orden);
   return {QStringLiteral("SOLI BETWEEN ? AND ?"),
           {desde, hasta},
           o ? QString::fromLatin1(o->exportacion) : QString()};
@@ -110,7 +74,7 @@ SeleccionExportacion exportacionIncorporaciones(const QDate &desde, const QDate 
 void ImprimirIncorporaciones(Aplicacion &app, int orden, bool exportar, QWidget *padre) {
   const Estado &e = app.estado;
   ControlInforme &cr = NuevoInforme(app);
-  ponerOrden(cr, periodos::orden(kOrdenesIncorporaciones, orden));
+  ponerOrden(cr, listados::orden(kOrdenesCampos, orden));
   if (exportar)
     ExportarLibrosYAvisar(app, exportacionIncorporaciones(e.FechaDesde, e.FechaHasta, orden),
                           padre);
@@ -120,7 +84,7 @@ void ImprimirIncorporaciones(Aplicacion &app, int orden, bool exportar, QWidget 
   cr.setFormula(1, formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro));
   cr.setFormula(2, formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(800)));
   cr.setFormula(3, formulaTexto(QStringLiteral("xcol2"), app.TextoMensaje(88)));
-  cr.setFormula(4, formulaTexto(QStringLiteral("xcol3"), autores(app)));
+  cr.setFormula(4, formulaTexto(QStringLiteral("xcol3"), textoAutores(app)));
   cr.setFormula(5, formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(801)));
   cr.setFormula(6, formulaTexto(QStringLiteral("xcol5"), app.TextoMensaje(802)));
   cr.archivo = app.ruta(QStringLiteral("adquirid.rpt"));
@@ -134,7 +98,7 @@ void ImprimirPrestamosPorFecha(Aplicacion &app, int orden, bool devolucion) {
   const Estado &e = app.estado;
   const bool colegio = app.ajustes.EsColegio == QLatin1String("S");
   ControlInforme &cr = NuevoInforme(app);
-  ponerOrden(cr, periodos::orden(kOrdenesPrestamos, orden));
+  ponerOrden(cr, listados::orden(kOrdenesPrestamos, orden));
   cr.seleccion = seleccionPeriodo(devolucion ? QStringLiteral("{ALUMNOS.FEDE}")
                                              : QStringLiteral("{ALUMNOS.FEPE}"),
                                   e.FechaDesde, e.FechaHasta);

@@ -77,9 +77,7 @@ void ImprimirListado(Aplicacion &app, Pestana p, const QString &cabecera, const 
   cr.setFormula(1, formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro));
   cr.setFormula(2, formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(800)));
   cr.setFormula(3, formulaTexto(QStringLiteral("xcol2"), app.TextoMensaje(88)));
-  cr.setFormula(4, formulaTexto(QStringLiteral("xcol3"),
-                                app.TextoMensaje(90) + '/' + app.TextoMensaje(569) + '/' +
-                                    app.TextoMensaje(555) + '/' + app.TextoMensaje(568)));
+  cr.setFormula(4, formulaTexto(QStringLiteral("xcol3"), textoAutores(app)));
   cr.setFormula(5, formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(140)));
   cr.archivo = app.ruta(QStringLiteral("ltitulo.rpt"));
   cr.destino = ControlInforme::Ventana;

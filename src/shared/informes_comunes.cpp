@@ -5,16 +5,10 @@
 
 using informes::formulaTexto;
 
-namespace {
-
-// "Autor/Director/Artista/Compositor": the author column means each of these
-// by the document's type.
-QString autores(const Aplicacion &app) {
+QString textoAutores(const Aplicacion &app) {
   return app.TextoMensaje(90) + '/' + app.TextoMensaje(569) + '/' + app.TextoMensaje(555) + '/' +
          app.TextoMensaje(568);
 }
-
-} // namespace
 
 void ImprimirPrestamosSocio(Aplicacion &app, qint64 socio) {
   ControlInforme &cr = NuevoInforme(app);
@@ -24,7 +18,7 @@ void ImprimirPrestamosSocio(Aplicacion &app, qint64 socio) {
   cr.setFormula(0, formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro));
   cr.setFormula(1, formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(800)));
   cr.setFormula(2, formulaTexto(QStringLiteral("xcol2"), app.TextoMensaje(88)));
-  cr.setFormula(3, formulaTexto(QStringLiteral("xcol3"), autores(app)));
+  cr.setFormula(3, formulaTexto(QStringLiteral("xcol3"), textoAutores(app)));
   cr.setFormula(4, formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(805)));
   cr.setFormula(5, formulaTexto(QStringLiteral("xcol5"), app.TextoMensaje(809)));
   cr.destino = ControlInforme::Ventana;
@@ -42,7 +36,7 @@ void ImprimirMarcados(Aplicacion &app) {
   cr.setFormula(0, formulaTexto(QStringLiteral("cabecera"), app.TextoMensaje(201)));
   cr.setFormula(1, formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(800)));
   cr.setFormula(2, formulaTexto(QStringLiteral("xcol2"), app.TextoMensaje(140)));
-  cr.setFormula(3, formulaTexto(QStringLiteral("xcol3"), autores(app)));
+  cr.setFormula(3, formulaTexto(QStringLiteral("xcol3"), textoAutores(app)));
   cr.setFormula(4, formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(88)));
   cr.setFormula(5, formulaTexto(QStringLiteral("wctr"), app.ajustes.NombreCentro));
   cr.destino = ControlInforme::Ventana;
