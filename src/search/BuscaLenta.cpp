@@ -1,4 +1,5 @@
 #include "search/BuscaLenta.h"
+#include "search/rejilla.h"
 
 #include "app/aplicacion.h"
 #include "platform/db/error.h"
@@ -154,28 +155,7 @@ void BuscaLenta::llenarSoporte(QComboBox *c) {
     c->addItem(app_.TextoMensaje(n));
 }
 
-void BuscaLenta::prepararRejilla() {
-  Flex->clear();
-  Flex->setRowCount(0);
-  Flex->setColumnCount(5);
-  const QString titulos[] = {QStringLiteral("P"), app_.TextoMensaje(286),
-                             app_.TextoMensaje(88) + QString(94, QLatin1Char(' ')),
-                             app_.TextoMensaje(90) + QString(74, QLatin1Char(' ')), QString()};
-  QFont negrita = Flex->font();
-  negrita.setBold(true);
-  const QFontMetrics fm(negrita);
-  for (int col = 0; col < 5; ++col) {
-    auto *item = new QTableWidgetItem(titulos[col]);
-    item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    if (col < 4)
-      item->setFont(negrita);
-    Flex->setHorizontalHeaderItem(col, item);
-    // The blanks of a heading set its column's width.
-    Flex->setColumnWidth(col, fm.horizontalAdvance(titulos[col]) + 12);
-  }
-  Flex->horizontalHeader()->setStretchLastSection(true);
-  Flex->setEnabled(false);
-}
+void BuscaLenta::prepararRejilla() { busqueda::prepararRejilla(app_, Flex); }
 
 void BuscaLenta::elegirCampo(int lado, int indice) {
   if (indice < 0)

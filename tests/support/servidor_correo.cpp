@@ -41,8 +41,8 @@ for n in nombres:
         fecha = ''
     salida.append({
         'nombre': nombre(crudo['From']) if len(de) == 1 else '',
-        'direccion': de[0].addr_spec if len(de) == 1 else '',
-        'para': [a.addr_spec for a in para],
+        'direccion': de[0].username + '@' + de[0].domain if len(de) == 1 else '',
+        'para': [a.username + '@' + a.domain for a in para],
         'asunto': str(m['Subject']) if m['Subject'] is not None else '',
         'cuerpo': m.get_content(),
         'tipo': m.get_content_type(),

@@ -1,0 +1,33 @@
+#include "search/rejilla.h"
+
+#include "app/aplicacion.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace busqueda {
+
+void prepararRejilla(const Aplicacion &app, QTableWidget *flex) {
+  flex->clear();
+  flex->setRowCount(0);
+  flex->setColumnCount(5);
+  const QString titulos[] = {QStringLiteral("P"), app.TextoMensaje(286),
+                             app.TextoMensaje(88) + QString(94, QLatin1Char(' ')),
+                             app.TextoMensaje(90) + QString(74, QLatin1Char(' ')), QString()};
+  QFont negrita = flex->font();
+  negrita.setBold(true);
+  const QFontMetrics fm(negrita);
+  for (int col = 0; col < 5; ++col) {
+    auto *item = new QTableWidgetItem(titulos[col]);
+    item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (col < 4)
+      item->setFont(negrita);
+    flex->setHorizontalHeaderItem(col, item);
+    // The blanks of a heading set its column's width.
+    flex->setColumnWidth(col, fm.horizontalAdvance(titulos[col]) + 12);
+  }
+  flex->horizontalHeader()->setStretchLastSection(true);
+  flex->setEnabled(false);
+}
+
+} // namespace busqueda

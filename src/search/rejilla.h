@@ -1,0 +1,13 @@
+#pragma once
+// The result grid both catalogue searches show: "P", type code, title,
+// author and registration number, bold headings whose trailing blanks set the
+// widths of the title and author columns.
+class Aplicacion;
+class QTableWidget;
+
+namespace busqueda {
+
+// Empties the grid to its heading row and disables it until a search lists.
+void prepararRejilla(const Aplicacion &app, QTableWidget *flex);
+
+} // namespace busqueda
