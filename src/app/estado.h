@@ -34,4 +34,5 @@ struct Estado {
   int FilasResultado = 0;       // rows 1 to FilasResultado of the last result list
   QString DescripcionBusqueda;  // what the last search looked for, for the record card
   QString CabeceraBusqueda;     // the same, for the heading of the search's list report
+  QString AltaDesdePrestamo = "N"; // "S" while the member editor adds a member for the loan road
 };
