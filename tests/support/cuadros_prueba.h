@@ -2,7 +2,8 @@
 // Answers every message box and prompt of the code under test, in order, and
 // keeps what was shown. Message boxes and prompts take their answers from one
 // queue; when it is empty a box gets OK and a prompt is cancelled. Installed
-// for the life of the object.
+// for the life of the object. A file dialog is answered like a prompt: the
+// text is the path picked.
 #include "platform/ui/cuadros.h"
 
 #include <QList>
@@ -16,7 +17,7 @@ public:
     ui::fijarContestador([this](const ui::Cuadro &c) {
       vistos.append(c);
       if (respuestas.isEmpty())
-        return ui::Contestacion{c.pideTexto ? ui::Respuesta::Cancelar : ui::Respuesta::Aceptar, {}};
+        return ui::Contestacion{c.pideTexto || c.pideArchivo ? ui::Respuesta::Cancelar : ui::Respuesta::Aceptar, {}};
       return respuestas.dequeue();
     });
   }

@@ -1,5 +1,6 @@
 #include "platform/ui/cuadros.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -109,6 +110,36 @@ bool pedirTexto(QWidget *padre, const QString &titulo, const QString &etiqueta, 
     return false;
   valor = d.textValue();
   return true;
+}
+
+bool pedirArchivo(QWidget *padre, const QString &titulo, const QString &filtro,
+                  const QString &carpeta, QString &archivo) {
+  if (contestador()) {
+    Cuadro c;
+    c.titulo = titulo;
+    c.pideArchivo = true;
+    c.filtro = filtro;
+    c.carpeta = carpeta;
+    Contestacion r = contestador()(c);
+    if (r.respuesta == Respuesta::Cancelar || r.texto.isEmpty())
+      return false;
+    archivo = r.texto;
+    return true;
+  }
+  // "caption|pattern" pairs become Qt's "caption (pattern)" lines.
+  const QStringList partes = filtro.split(QLatin1Char('|'));
+  QStringList filtros;
+  for (int i = 0; i + 1 < partes.size(); i += 2)
+    filtros << partes[i] + QStringLiteral(" (") + partes[i + 1] + QLatin1Char(')');
+  QFileDialog d(padre, titulo, carpeta);
+  d.setOption(QFileDialog::DontUseNativeDialog);
+  d.setFileMode(QFileDialog::ExistingFile);
+  d.setAcceptMode(QFileDialog::AcceptOpen);
+  d.setNameFilters(filtros);
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+    return false;
+  archivo = d.selectedFiles().first();
+  return !archivo.isEmpty();
 }
 
 QString titulo(QWidget *padre, Titulo t, const Textos &textos) {

@@ -21,6 +21,10 @@ struct Cuadro {
   QString valorInicial;
   int maximo = 0;
   bool eligeImpresora = false; // the printer choice: texto holds the printers, one a line
+  // A file to open: filtro is "caption|pattern", carpeta the folder it starts in;
+  // the answer's texto is the path chosen.
+  bool pideArchivo = false;
+  QString filtro, carpeta;
 };
 
 struct Contestacion {
@@ -43,6 +47,12 @@ Respuesta mensaje(QWidget *padre, const QString &texto, const QString &titulo,
 // A one-line text prompt; returns false when cancelled.
 bool pedirTexto(QWidget *padre, const QString &titulo, const QString &etiqueta, QString &valor,
                 bool oculto = false, int maximo = 0);
+
+// An existing file to open, picked in the file dialog. `filtro` is
+// "caption|pattern" (the form the message table keeps). Returns false when
+// cancelled or when no file was picked.
+bool pedirArchivo(QWidget *padre, const QString &titulo, const QString &filtro,
+                  const QString &carpeta, QString &archivo);
 
 // Message boxes by number. The text of message n in the interface language
 // comes from the caller (the message table belongs to the application).

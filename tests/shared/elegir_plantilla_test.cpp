@@ -1,0 +1,99 @@
+#include "shared/plantillas.h"
+
+#include "app/aplicacion.h"
+#include "support/app_temporal.h"
+#include "support/cuadros_prueba.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using plantillas::Clase;
+
+namespace {
+QString leerImprimir(const QString &carpeta) {
+  QFile f(QDir(carpeta).filePath(QStringLiteral("Imprimir.rpt")));
+  f.open(QIODevice::ReadOnly);
+  return QString::fromLatin1(f.readAll()).trimmed();
+}
+} // namespace
+
+TEST(ElegirPlantilla, SoloElNombreDeArchivoYSoloDeSuClase) {
+  struct Caso {
+    const char *ruta;
+    Clase clase;
+    const char *nombre;
+  } casos[] = {
+      {"/home/bib/CntSocio.rpt", Clase::Carnets, "CntSocio.rpt"},
+      {"C:\\Norvi32\\TjLomo.rpt", Clase::Tejuelos, "TjLomo.rpt"},
+      {"cntgrande.RPT", Clase::Carnets, "cntgrande.RPT"},
+      {"BrcA4.rpt", Clase::Codigos, "BrcA4.rpt"},
+      {"/x/datos.rpt", Clase::Carnets, ""},
+      {"Socios.rpt", Clase::Carnets, ""},
+      {"TjLomo.rpt", Clase::Codigos, ""},
+      {"CntSocio.rpt.bak", Clase::Carnets, ""},
+      {"", Clase::Tejuelos, ""},
+  };
+  for (const Caso &c : casos)
+    EXPECT_EQ(plantillas::nombreValido(QString::fromUtf8(c.ruta), c.clase), c.nombre) << c.ruta;
+}
+
+TEST(ElegirPlantilla, UnaPlantillaDeOtraCarpetaGuardaSuNombreYReescribeImprimir) {
+  prueba::AppTemporal t;
+  prueba::Cuadros cuadros;
+  t->ajustes.InformeTejuelos = "TjViejo.rpt";
+  cuadros.teclear(QStringLiteral("/otra/carpeta/CntNuevo.rpt"));
+  EXPECT_EQ(plantillas::elegir(t.app(), Clase::Carnets, nullptr), "CntNuevo.rpt");
+  ASSERT_EQ(cuadros.vistos.size(), 1);
+  EXPECT_TRUE(cuadros.vistos[0].pideArchivo);
+  EXPECT_EQ(cuadros.vistos[0].filtro, t->TextoMensaje(3));
+  EXPECT_EQ(cuadros.vistos[0].carpeta, t.carpeta());
+  EXPECT_EQ(t->ajustes.InformeCarnets, "CntNuevo.rpt");
+  EXPECT_EQ(leerImprimir(t.carpeta()), "\"TjViejo.rpt\",\"CntNuevo.rpt\",\"\"");
+  EXPECT_EQ(plantillas::rotulo(t.app(), Clase::Carnets),
+            QDir::toNativeSeparators(t.carpeta() + "/CntNuevo.rpt"));
+}
+
+TEST(ElegirPlantilla, CancelarNoCambiaNadaPeroReescribeImprimir) {
+  prueba::AppTemporal t;
+  prueba::Cuadros cuadros;
+  QFile::remove(QDir(t.carpeta()).filePath("Imprimir.rpt"));
+  EXPECT_EQ(plantillas::elegir(t.app(), Clase::Tejuelos, nullptr), "");
+  EXPECT_EQ(cuadros.vistos[0].filtro, t->TextoMensaje(5));
+  EXPECT_EQ(leerImprimir(t.carpeta()), "\"\",\"\",\"\"");
+}
+
+TEST(ElegirPlantilla, UnArchivoDeOtraClaseAvisaYNoSeElige) {
+  prueba::AppTemporal t;
+  prueba::Cuadros cuadros;
+  t->ajustes.InformeCodigos = "BrcBueno.rpt";
+  cuadros.teclear(QStringLiteral("/x/datos.rpt"));
+  EXPECT_EQ(plantillas::elegir(t.app(), Clase::Codigos, nullptr), "BrcBueno.rpt");
+  ASSERT_EQ(cuadros.vistos.size(), 2);
+  EXPECT_EQ(cuadros.vistos[0].filtro, t->TextoMensaje(2));
+  EXPECT_EQ(cuadros.vistos[1].texto, t->TextoMensaje(772).arg("datos.rpt", "Brc*.rpt"));
+  EXPECT_EQ(t->ajustes.InformeCodigos, "BrcBueno.rpt");
+}
+
+TEST(ElegirPlantilla, UnNombreMaloEnImprimirCuentaComoNingunoYSeDice) {
+  struct Caso {
+    const char *nombre, *elegida;
+    bool aviso;
+  } casos[] = {
+      {"", "", false},
+      {"CntSocio.rpt", "CntSocio.rpt", false},
+      {"Socios.rpt", "", true},
+      {"../CntSocio.rpt", "", true},
+      {"/etc/CntSocio.rpt", "", true},
+  };
+  for (const Caso &c : casos) {
+    prueba::AppTemporal t;
+    prueba::Cuadros cuadros;
+    t->ajustes.InformeCarnets = QString::fromUtf8(c.nombre);
+    EXPECT_EQ(plantillas::elegida(t.app(), Clase::Carnets, nullptr), c.elegida) << c.nombre;
+    ASSERT_EQ(cuadros.vistos.size(), c.aviso ? 1 : 0) << c.nombre;
+    if (c.aviso)
+      EXPECT_EQ(cuadros.vistos[0].texto,
+                t->TextoMensaje(772).arg(QString::fromUtf8(c.nombre), "Cnt*.rpt"));
+  }
+}
