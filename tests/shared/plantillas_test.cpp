@@ -45,6 +45,10 @@ const Plantilla kPlantillas[] = {
     {"carta.rpt"},
     {"circular.rpt"},
     {"cartacur.rpt"},
+    {"CntSocio.rpt"},
+    {"Socios.rpt"},
+    {"SociosCu.rpt"},
+    {"SociosLi.rpt"},
 };
 
 class Plantillas : public ::testing::TestWithParam<Plantilla> {};
