@@ -234,6 +234,30 @@ QList<Apertura> aperturas(const QString &nombre) {
     };
     return {{"eligiendo", {}, eligiendo}, {"lista", {}, lista}};
   }
+  if (nombre == "modisoci") { // both modes with a card template; a new member saved
+    auto modo = [](const char *m) {
+      return [m](Aplicacion &app) {
+        app.estado.ModoIntro = QLatin1String(m);
+        app.ajustes.InformeCarnets = QStringLiteral("CntSocio.rpt");
+        ui::fijarImpresorasPrueba(QStringList{QStringLiteral("Impresora"), QStringLiteral("Otra")});
+        db::Tabla &t = app.tablas().SOCIOS;
+        t.setIndex(QStringLiteral("SociNuso"));
+        t.MoveFirst();
+      };
+    };
+    auto guardado = [](QWidget *w) {
+      w->findChild<QPushButton *>(QStringLiteral("BtnAceptar"))->click();
+    };
+    return {{"Intro", modo("Intro"), {}},
+            {"Intro_guardado", modo("Intro"), guardado},
+            {"Modif", modo("Modif"), {}}};
+  }
+  if (nombre == "ImprimirCarnets") // a range marked: its card controls show
+    return {{"",
+             [](Aplicacion &app) { app.ajustes.InformeCarnets = QStringLiteral("CntSocio.rpt"); },
+             [](QWidget *w) {
+               w->findChild<QPushButton *>(QStringLiteral("BtnAceptar"))->click();
+             }}};
   if (nombre == "VerFicha") // the card of a sample document
     return {{"", [](Aplicacion &app) {
                app.estado.DocumentoActual =
