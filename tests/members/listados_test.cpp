@@ -248,3 +248,16 @@ TEST_F(Listas, ConPrestamosTodosNoPasaSeleccion) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Listas, UnaPlantillaQueFaltaSeDiceEnVezDeCallar) {
+  QFile::remove(m.app.ruta("SociosCu.rpt"));
+  socios::ListadoRenovar(m.app, Orden::Baja, Tipo::Todos);
+  ASSERT_EQ(cuadros.vistos.size(), 1);
+  EXPECT_TRUE(cuadros.vistos[0].texto.contains("SociosCu.rpt"));
+  EXPECT_EQ(cuadros.vistos[0].icono, ui::Icono::Critico);
+  EXPECT_TRUE(fcrystal(m.app).vistas().isEmpty());
+}
+
+} // namespace
