@@ -46,10 +46,10 @@ ImprimirCarnets::ImprimirCarnets(Aplicacion &app, QWidget *padre)
   Text2 = control(new QLineEdit(Frame1), "Text2", 4020, 390, 1400, 345);
   Command1 = control(new QPushButton(Frame1), "Command1", 240, 960, 5880, 450);
   Command2 = control(new QPushButton(Frame1), "Command2", 240, 1560, 4200, 450);
-  BtnImprimir = control(ui::boton(Frame1, QStringLiteral("BtnImprimir"), 122), "BtnImprimir",
-                        4560, 1560, 1560, 450);
-  BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 2880,
-                       2520, 1740, 565);
+  BtnImprimir = control(ui::boton(Frame1, QStringLiteral("BtnImprimir"), 122), "BtnImprimir", 4560,
+                        1560, 1560, 450);
+  BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 2880, 2520,
+                       1740, 565);
   btnSalir =
       control(ui::boton(this, QStringLiteral("btnSalir"), 102), "btnSalir", 4740, 2520, 1740, 565);
   for (QLineEdit *t : {Text1, Text2})
@@ -125,9 +125,8 @@ void ImprimirCarnets::Command2_Click() {
 
 bool ImprimirCarnets::eventFilter(QObject *o, QEvent *e) {
   if ((o == Text1 || o == Text2) && e->type() == QEvent::FocusIn)
-    QTimer::singleShot(0, static_cast<QLineEdit *>(o), [t = static_cast<QLineEdit *>(o)] {
-      t->selectAll();
-    });
+    QTimer::singleShot(0, static_cast<QLineEdit *>(o),
+                       [t = static_cast<QLineEdit *>(o)] { t->selectAll(); });
   return QWidget::eventFilter(o, e);
 }
 

@@ -14,7 +14,7 @@ namespace carnets {
 namespace {
 
 Fin ejecutar(Aplicacion &app, const QString &plantilla, const QString &seleccion,
-            bool eligeQuienLlama) {
+             bool eligeQuienLlama) {
   ControlInforme &cr = NuevoInforme(app);
   cr.archivo = plantilla;
   cr.seleccion = seleccion;

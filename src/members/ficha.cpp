@@ -120,11 +120,17 @@ Guardado guardar(Aplicacion &app, Modo modo, const Ficha &f, qint64 nuso) {
       }
       nuso = *n;
     }
-    const QVariantList valores{
-        cortar("NOMB", f.NOMB), cortar("APEL", f.APEL), cortar("DIRE", f.DIRE),
-        cortar("CODI", f.CODI), cortar("TELE", f.TELE), cortar("OBSE", f.OBSE),
-        cortar("EMAIL", f.EMAIL), alta, baja, ncto,
-        f.varon ? QStringLiteral("S") : QStringLiteral("N")};
+    const QVariantList valores{cortar("NOMB", f.NOMB),
+                               cortar("APEL", f.APEL),
+                               cortar("DIRE", f.DIRE),
+                               cortar("CODI", f.CODI),
+                               cortar("TELE", f.TELE),
+                               cortar("OBSE", f.OBSE),
+                               cortar("EMAIL", f.EMAIL),
+                               alta,
+                               baja,
+                               ncto,
+                               f.varon ? QStringLiteral("S") : QStringLiteral("N")};
     db::Transaccion t(c);
     if (modo == Modo::Intro) {
       QVariantList ps{nuso};
@@ -155,9 +161,8 @@ Guardado guardar(Aplicacion &app, Modo modo, const Ficha &f, qint64 nuso) {
 }
 
 std::optional<qint64> vecino(db::Conexion &c, qint64 nuso, bool siguiente) {
-  const QVariant v =
-      siguiente ? c.escalar("SELECT min(NUSO) FROM SOCIOS WHERE NUSO > ?", {nuso})
-                : c.escalar("SELECT max(NUSO) FROM SOCIOS WHERE NUSO < ?", {nuso});
+  const QVariant v = siguiente ? c.escalar("SELECT min(NUSO) FROM SOCIOS WHERE NUSO > ?", {nuso})
+                               : c.escalar("SELECT max(NUSO) FROM SOCIOS WHERE NUSO < ?", {nuso});
   if (v.isNull())
     return std::nullopt;
   return v.toLongLong();
@@ -166,11 +171,10 @@ std::optional<qint64> vecino(db::Conexion &c, qint64 nuso, bool siguiente) {
 Resultado borrarSinPendientes(Aplicacion &app, qint64 nuso) {
   try {
     db::Conexion &c = app.conexion();
-    const int pendientes =
-        c.escalar("SELECT (SELECT count(*) FROM ALUMNOS WHERE NUSO = ?) + "
-                  "(SELECT count(*) FROM RESERVAS WHERE NUSO = ?)",
-                  {nuso, nuso})
-            .toInt();
+    const int pendientes = c.escalar("SELECT (SELECT count(*) FROM ALUMNOS WHERE NUSO = ?) + "
+                                     "(SELECT count(*) FROM RESERVAS WHERE NUSO = ?)",
+                                     {nuso, nuso})
+                               .toInt();
     if (pendientes > 0)
       return Resultado::rehusar(771, app.TextoMensaje(771).arg(pendientes));
   } catch (const db::Error &e) {

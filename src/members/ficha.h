@@ -18,7 +18,7 @@ namespace socios {
 struct Ficha {
   QString NUSO, NOMB, APEL, DIRE, CODI, TELE, OBSE, EMAIL;
   QString ALTA, BAJA, NCTO;
-  bool varon = false; // ChHombre
+  bool varon = false;  // ChHombre
   bool correo = false; // ChEmail (USARE)
 };
 

@@ -12,7 +12,8 @@ namespace socios {
 
 namespace {
 
-const QString kHoy = QStringLiteral("{SOCIOS.BAJA} <= Date (Year (Today), Month (Today), Day (Today))");
+const QString kHoy =
+    QStringLiteral("{SOCIOS.BAJA} <= Date (Year (Today), Month (Today), Day (Today))");
 
 QString edad(Tipo t, int edadAdulto) {
   switch (t) {

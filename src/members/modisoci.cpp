@@ -45,7 +45,8 @@ const int kEtiquetas[11] = {355, 349, 350, 351, 352, 353, 101, 354, 371, 873, 32
 void bloquear(QLineEdit *t, bool bloqueada) {
   t->setReadOnly(bloqueada);
   QPalette p = t->palette();
-  p.setColor(QPalette::Base, bloqueada ? p.color(QPalette::Button) : QPalette().color(QPalette::Base));
+  p.setColor(QPalette::Base,
+             bloqueada ? p.color(QPalette::Button) : QPalette().color(QPalette::Base));
   t->setPalette(p);
 }
 
@@ -54,7 +55,7 @@ void bloquear(QLineEdit *t, bool bloqueada) {
 modisoci::modisoci(Aplicacion &app, QWidget *padre)
     : QWidget(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
       modo_(app.estado.ModoIntro == QLatin1String("Modif") ? socios::Modo::Modif
-                                                          : socios::Modo::Intro) {
+                                                           : socios::Modo::Intro) {
   setObjectName(QStringLiteral("modisoci"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(ui::px(9120), ui::px(7200));

@@ -44,7 +44,7 @@ TEST_F(Carnets, MarcarUnTramoBorraLasMarcasAnteriores) {
       {"5", "2", {}},          // first above last: nobody, earlier marks gone
       {"abc", "3", {1, 2, 3}}, // a text that is no number counts as 0
       {"1", "abc", {}},
-      {"4", "7", {5}},         // ends that no member has
+      {"4", "7", {5}}, // ends that no member has
       {"0", "99", {1, 2, 3, 5, 8}},
       {"3 y más", "8.", {3, 5, 8}},
   };

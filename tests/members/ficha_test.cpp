@@ -64,7 +64,9 @@ TEST(FichaNueva, SocioHastaSegunPeriodoSocio) {
   prueba::MesaPrestamos m;
   const struct {
     const char *periodo, *baja;
-  } casos[] = {{"365", "10/4/2025"}, {"30", "10/5/2024"}, {"31/12/2025", "31/12/2025"},
+  } casos[] = {{"365", "10/4/2025"},
+               {"30", "10/5/2024"},
+               {"31/12/2025", "31/12/2025"},
                {"abc", "10/4/2024"}};
   for (const auto &c : casos) {
     SCOPED_TRACE(c.periodo);

@@ -32,7 +32,7 @@ struct Listas : ::testing::Test {
     for (const char *p : {"Socios.rpt", "SociosCu.rpt", "SociosLi.rpt"})
       m.t.copiarDelPrograma(p);
     //       number  surname    born              end of membership
-    alta(5, "Ana", "Azcona", dia(1, 5, 2014), dia(10)); // child of 9, ends today
+    alta(5, "Ana", "Azcona", dia(1, 5, 2014), dia(10));   // child of 9, ends today
     alta(2, "Luis", "Bravo", dia(1, 1, 1980), dia(1, 3)); // adult, ended
     alta(6, "Pía", "Castro", dia(1, 1, 1990), dia(1, 4)); // adult, ended
     alta(3, "Sean", "O'Neill", dia(1, 6, 2000), dia(1, 1, 2025));
@@ -80,7 +80,8 @@ TEST_F(Listas, AlfabeticoPorTramoDeApellidosYTipo) {
       {"A", "Zz", Tipo::Adultos, {"Bravo", "Castro", "O'Neill"}},
   };
   for (const auto &c : casos) {
-    SCOPED_TRACE(QStringLiteral("%1 - %2 (%3)").arg(c.desde, c.hasta).arg(int(c.tipo)).toStdString());
+    SCOPED_TRACE(
+        QStringLiteral("%1 - %2 (%3)").arg(c.desde, c.hasta).arg(int(c.tipo)).toStdString());
     grabados.limpiar();
     socios::ListadoAlfabetico(m.app, c.desde, c.hasta, "1", c.tipo, false, nullptr);
     ASSERT_EQ(grabados.ejecuciones().size(), 1u);
@@ -113,8 +114,7 @@ TEST_F(Listas, AlfabeticoPasaTituloFormulasYPrimeraPagina) {
   // The page numbers start at the first page asked for.
   grabados.limpiar();
   socios::ListadoAlfabetico(m.app, "A", "Zz", "5", Tipo::Todos, false, nullptr);
-  const QStringList lineas =
-      prueba::imprimirEjecucion(m.app, grabados.ultima()).split('\n');
+  const QStringList lineas = prueba::imprimirEjecucion(m.app, grabados.ultima()).split('\n');
   EXPECT_EQ(lineas.last(), "5");
 }
 
@@ -134,11 +134,12 @@ TEST_F(Listas, EnEneroElNacidoEnDiciembreEsAdultoEnLaExportacionYNinoEnLaLista) 
   socios::ListadoAlfabetico(m.app, "E", "Ez", "1", Tipo::Adultos, false, nullptr);
   EXPECT_FALSE(prueba::imprimirEjecucion(m.app, grabados.ultima()).contains("Elorza"));
 
-  EXPECT_EQ(ExportarSociosExcel(m.app, socios::exportacionAlfabetica(m.app, "E", "Ez", Tipo::Adultos)),
-            1);
-  EXPECT_EQ(ExportarSociosExcel(m.app,
-                                socios::exportacionAlfabetica(m.app, "E", "Ez", Tipo::Infantil)),
-            0);
+  EXPECT_EQ(
+      ExportarSociosExcel(m.app, socios::exportacionAlfabetica(m.app, "E", "Ez", Tipo::Adultos)),
+      1);
+  EXPECT_EQ(
+      ExportarSociosExcel(m.app, socios::exportacionAlfabetica(m.app, "E", "Ez", Tipo::Infantil)),
+      0);
 }
 
 QStringList apellidosExportados() {
@@ -160,12 +161,13 @@ TEST_F(Listas, LaExportacionEligeTramoTipoYOrden) {
     QStringList apellidos;
   } casos[] = {
       {"A", "Zz", Tipo::Todos, {"Azcona", "Bravo", "Castro", "O'Neill", "Zubiri"}},
-      {"A", "Zz", Tipo::Infantil, {"Azcona"}},            // Zubiri has no birth date
+      {"A", "Zz", Tipo::Infantil, {"Azcona"}}, // Zubiri has no birth date
       {"A", "Zz", Tipo::Adultos, {"Bravo", "Castro", "O'Neill"}},
       {"B", "O'Neill", Tipo::Todos, {"Bravo", "Castro", "O'Neill"}},
   };
   for (const auto &c : casos) {
-    SCOPED_TRACE(QStringLiteral("%1 - %2 (%3)").arg(c.desde, c.hasta).arg(int(c.tipo)).toStdString());
+    SCOPED_TRACE(
+        QStringLiteral("%1 - %2 (%3)").arg(c.desde, c.hasta).arg(int(c.tipo)).toStdString());
     cuadros.vistos.clear();
     socios::ListadoAlfabetico(m.app, c.desde, c.hasta, "1", c.tipo, true, nullptr);
     EXPECT_EQ(apellidosExportados(), c.apellidos);

@@ -32,9 +32,9 @@ TEST_F(Editor, CadaAbridorAbreSuVentanaRegistrada) {
     const char *arreglo;
     int indice;
     const char *ventana;
-  } casos[] = {{"mManten", 16, "modisoci"},       {"AltasS", -1, "modisoci"},
-               {"mImpr", 3, "ImprimirCarnets"},    {"mSocios", 0, "ListadoSocios"},
-               {"mSocios", 1, "TipoDeListado"},    {"mSocios", 2, "Ordenar"}};
+  } casos[] = {{"mManten", 16, "modisoci"},     {"AltasS", -1, "modisoci"},
+               {"mImpr", 3, "ImprimirCarnets"}, {"mSocios", 0, "ListadoSocios"},
+               {"mSocios", 1, "TipoDeListado"}, {"mSocios", 2, "Ordenar"}};
   for (const Caso &k : casos) {
     SCOPED_TRACE(QStringLiteral("%1(%2)").arg(k.arreglo).arg(k.indice).toStdString());
     s.cerrarVentanas();
@@ -67,9 +67,9 @@ TEST_F(Editor, IntroConLaTablaVaciaPropone1) {
   EXPECT_EQ(m->Text[7]->text(), "10/3/2024");
   EXPECT_EQ(m->Text[8]->text(), "10/3/2025");
   EXPECT_EQ(m->Text[9]->text(), "10/3/2024");
-  for (QWidget *w : {(QWidget *)m->BtnOtroSocio, (QWidget *)m->BtnImprimir,
-                     (QWidget *)m->Command2, (QWidget *)m->BtnEliminar,
-                     (QWidget *)m->BtnAnterior, (QWidget *)m->BtnSiguiente, (QWidget *)m->Command1})
+  for (QWidget *w : {(QWidget *)m->BtnOtroSocio, (QWidget *)m->BtnImprimir, (QWidget *)m->Command2,
+                     (QWidget *)m->BtnEliminar, (QWidget *)m->BtnAnterior,
+                     (QWidget *)m->BtnSiguiente, (QWidget *)m->Command1})
     EXPECT_FALSE(visible(w)) << w->objectName().toStdString();
   EXPECT_TRUE(visible(m->BtnAceptar));
   EXPECT_TRUE(visible(m->BtnSalir));
@@ -120,9 +120,8 @@ TEST_F(Editor, ModifMuestraElSocioYNoDejaCambiarSuNumero) {
   EXPECT_EQ(m->Text[1]->text(), "Ana");
   EXPECT_EQ(m->Text[7]->text(), "1/1/2020");
   EXPECT_FALSE(b->isEnabled());
-  for (QWidget *w : {(QWidget *)m->BtnAceptar, (QWidget *)m->BtnEliminar,
-                     (QWidget *)m->BtnAnterior, (QWidget *)m->BtnSiguiente,
-                     (QWidget *)m->BtnImprimir, (QWidget *)m->Command2})
+  for (QWidget *w : {(QWidget *)m->BtnAceptar, (QWidget *)m->BtnEliminar, (QWidget *)m->BtnAnterior,
+                     (QWidget *)m->BtnSiguiente, (QWidget *)m->BtnImprimir, (QWidget *)m->Command2})
     EXPECT_TRUE(visible(w)) << w->objectName().toStdString();
   EXPECT_FALSE(visible(m->BtnOtroSocio));
   m->BtnSalir_Click();
@@ -236,8 +235,7 @@ TEST_F(Editor, BorrarElUnicoSocioCierraElEditorYElBuscador) {
   QPointer<modisoci> vigilado(m);
   s.cuadros.responder(ui::Respuesta::Si);
   m->BtnEliminar_Click();
-  EXPECT_EQ(s.cuadros.vistos.last().texto,
-            app().TextoMensaje(372) + "ANA AZCONA?");
+  EXPECT_EQ(s.cuadros.vistos.last().texto, app().TextoMensaje(372) + "ANA AZCONA?");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(vigilado);
   EXPECT_FALSE(b);

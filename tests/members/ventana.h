@@ -3,8 +3,8 @@
 // today 10/3/2024, the card template chosen, a few members added by number, a
 // stand-in member finder (search box Text1, list Flex) and the beeps counted.
 #include "main/sesion_prueba.h"
-#include "platform/db/consulta.h"
 #include "members/modisoci.h"
+#include "platform/db/consulta.h"
 #include "platform/ui/pitido.h"
 #include "support/informes_grabados.h"
 

@@ -30,7 +30,8 @@ struct VentanaCarnets : prueba::VentanaSocios {
   }
   QList<int> marcados() {
     QList<int> r;
-    for (const QVariantList &f : c().consulta("SELECT NUSO FROM SOCIOS WHERE CARN <> 0 ORDER BY NUSO").todas())
+    for (const QVariantList &f :
+         c().consulta("SELECT NUSO FROM SOCIOS WHERE CARN <> 0 ORDER BY NUSO").todas())
       r << f[0].toInt();
     return r;
   }
@@ -180,12 +181,15 @@ TEST_F(VentanaCarnets, OrdenarPasaElOrdenYElTipoElegidos) {
     const char *orden, *seleccion;
   } pasos[] = {
       {2, "+{SOCIOS.NUSO}", "{SOCIOS.BAJA} <= Date (Year (Today), Month (Today), Day (Today))"},
-      {4, "+{SOCIOS.NUSO}", "{SOCIOS.BAJA} <= Date (Year (Today), Month (Today), Day (Today)) "
-                            "and {@EdadBuena} >=18"},
-      {1, "+{SOCIOS.APEL}", "{SOCIOS.BAJA} <= Date (Year (Today), Month (Today), Day (Today)) "
-                            "and {@EdadBuena} >=18"},
-      {0, "-{SOCIOS.BAJA}", "{SOCIOS.BAJA} <= Date (Year (Today), Month (Today), Day (Today)) "
-                            "and {@EdadBuena} >=18"},
+      {4, "+{SOCIOS.NUSO}",
+       "{SOCIOS.BAJA} <= Date (Year (Today), Month (Today), Day (Today)) "
+       "and {@EdadBuena} >=18"},
+      {1, "+{SOCIOS.APEL}",
+       "{SOCIOS.BAJA} <= Date (Year (Today), Month (Today), Day (Today)) "
+       "and {@EdadBuena} >=18"},
+      {0, "-{SOCIOS.BAJA}",
+       "{SOCIOS.BAJA} <= Date (Year (Today), Month (Today), Day (Today)) "
+       "and {@EdadBuena} >=18"},
   };
   app().ajustes.EdadAdulto = 18;
   for (const auto &p : pasos) {
