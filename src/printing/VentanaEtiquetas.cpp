@@ -37,8 +37,7 @@ VentanaEtiquetas::VentanaEtiquetas(Aplicacion &app, plantillas::Clase clase, con
   Check1 = control(new QCheckBox(Frame1), "Check1", 240, 720, kAnchoDentro, 300);
   Frame2 = control(new QGroupBox(Frame1), "Frame2", 240, 1140, kAnchoDentro, altoCambiar);
   Command1 = control(new QPushButton(Frame2), "Command1", 120, 360, kBoton, 360);
-  Command2 =
-      control(new QPushButton(Frame2), "Command2", 120, impresoras ? 780 : 360, kBoton, 360);
+  Command2 = control(new QPushButton(Frame2), "Command2", 120, impresoras ? 780 : 360, kBoton, 360);
   Command1->setVisible(impresoras);
   for (QPushButton *b : {Command1, Command2})
     b->setAutoDefault(false);

@@ -20,11 +20,11 @@ std::optional<int> tipoDeLista(int posicion);
 
 // What one Aceptar asks for.
 struct Peticion {
-  bool marcar = true;     // OpMarcar, else OpDesmarcar
-  bool todo = false;      // ChTodos: the whole catalogue
+  bool marcar = true;      // OpMarcar, else OpDesmarcar
+  bool todo = false;       // ChTodos: the whole catalogue
   std::optional<int> tipo; // none: every type
-  int campo = 0;          // the field list's position (listados::kCampos...)
-  QString inicio, fin;    // the bounds as typed
+  int campo = 0;           // the field list's position (listados::kCampos...)
+  QString inicio, fin;     // the bounds as typed
   // With the language field: the language chosen (none: the list is empty).
   std::optional<qint64> idioma;
 };

@@ -7,12 +7,12 @@
 #include "app/aplicacion.h"
 #include "casa.h"
 #include "platform/db/consulta.h"
+#include "platform/ui/impresoras.h"
 #include "shared/exportar.h"
 #include "shared/fcrystal.h"
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
 #include "support/informes_grabados.h"
-#include "platform/ui/impresoras.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -26,8 +26,8 @@ struct Papel : Marcas {
 
   Papel() {
     QDir().mkpath(carpeta);
-    for (const char *p : {"autori.rpt", "tituloi.rpt", "materiai.rpt", "auto2i.rpt", "Tj65.rpt",
-                          "Brc24.rpt"})
+    for (const char *p :
+         {"autori.rpt", "tituloi.rpt", "materiai.rpt", "auto2i.rpt", "Tj65.rpt", "Brc24.rpt"})
       a.copiarDelPrograma(p);
     app().ajustes.InformeTejuelos = "Tj65.rpt";
     app().ajustes.InformeCodigos = "Brc24.rpt";

@@ -157,12 +157,27 @@ TEST(Tejuelos, LasFormulasSonLosAjustesDelTejuelo) {
     const char *centro, *texto, *autor, *registro, *cdu, *titulo;
     QStringList formulas;
   } casos[] = {
-      {"N", "IES Norte", "S", "S", "S", "S",
+      {"N",
+       "IES Norte",
+       "S",
+       "S",
+       "S",
+       "S",
        {"FCentro=''", "FfAutor='S'", "FFRegistro='S'", "FFSignatura='S'", "FfTitulo='S'"}},
-      {"S", "IES L'Alba", "N", "S", "N", "S",
+      {"S",
+       "IES L'Alba",
+       "N",
+       "S",
+       "N",
+       "S",
        {"FCentro='IES L''Alba'", "FfAutor='N'", "FFRegistro='S'", "FFSignatura='N'",
         "FfTitulo='S'"}},
-      {"s", "IES Norte", "S", "N", "S", "N",
+      {"s",
+       "IES Norte",
+       "S",
+       "N",
+       "S",
+       "N",
        {"FCentro=''", "FfAutor='S'", "FFRegistro='N'", "FFSignatura='S'", "FfTitulo='N'"}},
   };
   for (const Caso &k : casos) {

@@ -39,6 +39,11 @@ Peticion idioma(std::optional<qint64> codigo, bool marcar = true) {
   return p;
 }
 
+Peticion deTipo(Peticion p, int tipo) {
+  p.tipo = tipo;
+  return p;
+}
+
 } // namespace
 
 TEST(Marcado, CadaPeticionDejaExactamenteSusMarcas) {
@@ -66,11 +71,14 @@ TEST(Marcado, CadaPeticionDejaExactamenteSusMarcas) {
       {"registro 12 a 3", {}, rango(13, "12", "3"), {}},
       // The type restricts ranges, marking and unmarking.
       {"tipo literatura", {25}, rango(0, "A", "C", true, 0), {1, 2, 25}},
-      {"desmarcar rango de cine", kTodos, rango(0, "", "zzz", false, 10), {1, 2, 4, 5, 6, 7, 8, 12, 25}},
+      {"desmarcar rango de cine",
+       kTodos,
+       rango(0, "", "zzz", false, 10),
+       {1, 2, 4, 5, 6, 7, 8, 12, 25}},
       {"desmarcar rango", kTodos, rango(0, "A", "C", false), {4, 6, 7, 12, 25}},
       {"idioma", {25}, idioma(501), {3, 7, 12, 25}},
       {"idioma desmarca", kTodos, idioma(502, false), {3, 5, 7, 12, 25}},
-      {"idioma con tipo", {}, [] { auto p = idioma(502); p.tipo = 0; return p; }(), {1, 2, 4, 6}},
+      {"idioma con tipo", {}, deTipo(idioma(502), 0), {1, 2, 4, 6}},
       {"sin idiomas en la lista", {25}, idioma(std::nullopt), {25}},
       // The whole catalogue: the marks become exactly the type's.
       {"todo", {}, todo(true), kTodos},
@@ -101,8 +109,9 @@ TEST(Marcado, UnCatalogoVacioNoCambiaNada) {
 TEST(Marcado, MarcarTodoQueFallaAMitadNoBorrabaLasMarcas) {
   Marcas m;
   m.marcar({1, 25});
-  m.c().Execute("CREATE TRIGGER lleno BEFORE UPDATE OF FICH ON LIBROS "
-                "WHEN NEW.FICH = -1 AND NEW.NULI = 12 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+  m.c().Execute(
+      "CREATE TRIGGER lleno BEFORE UPDATE OF FICH ON LIBROS "
+      "WHEN NEW.FICH = -1 AND NEW.NULI = 12 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
   EXPECT_FALSE(marcado::Aceptar(m.app(), todo(true), nullptr));
   EXPECT_EQ(m.marcados(), (Lista{1, 25}));
   ASSERT_EQ(m.cuadros.vistos.size(), 1);
@@ -122,10 +131,17 @@ TEST(Marcado, ListasDeTiposYDeOrden) {
     const char *texto;
     std::optional<int> tipo;
   } tipos[] = {
-      {0, "Todos los tipos", std::nullopt}, {1, "Literatura", 0},  {2, "Publicación periódica", 1},
-      {3, "Otros", 2},        {4, "Cine", 10},         {5, "Multimedia", 40},
-      {6, "Diapositivas", 30}, {7, "Catálogo", 31},      {8, "Negativos", 32},
-      {9, "Música culta", 20}, {10, "Música popular", 21},
+      {0, "Todos los tipos", std::nullopt},
+      {1, "Literatura", 0},
+      {2, "Publicación periódica", 1},
+      {3, "Otros", 2},
+      {4, "Cine", 10},
+      {5, "Multimedia", 40},
+      {6, "Diapositivas", 30},
+      {7, "Catálogo", 31},
+      {8, "Negativos", 32},
+      {9, "Música culta", 20},
+      {10, "Música popular", 21},
   };
   for (const Caso &k : tipos) {
     EXPECT_EQ(marcado::textoTipo(m.app(), k.posicion), QString::fromUtf8(k.texto));

@@ -33,8 +33,8 @@ struct Mesa : prueba::Sesion {
   explicit Mesa(QStringList impresoras = {QStringLiteral("Impresora")})
       : prueba::Sesion(opciones(impresoras)) {
     prueba::catalogoMarcas(app().conexion());
-    for (const char *p : {"Fichados.rpt", "autori.rpt", "tituloi.rpt", "materiai.rpt",
-                          "auto2i.rpt", "Tj65.rpt", "Brc24.rpt"})
+    for (const char *p : {"Fichados.rpt", "autori.rpt", "tituloi.rpt", "materiai.rpt", "auto2i.rpt",
+                          "Tj65.rpt", "Brc24.rpt"})
       t.copiarDelPrograma(p);
   }
   ~Mesa() {
@@ -99,7 +99,7 @@ TEST(VentanasMarcado, CadaMenuAbreLaVentanaRegistrada) {
     const char *ventana;
     int titulo;
   } casos[] = {
-      {"mImpr", 0, "MLAutor", 253}, {"mImpr", 1, "ModFicha", 263}, {nullptr, 0, "ModFicha", 263},
+      {"mImpr", 0, "MLAutor", 253},  {"mImpr", 1, "ModFicha", 263}, {nullptr, 0, "ModFicha", 263},
       {"mImpr", 2, "Tejuelos", 330}, {"mImpr", 4, "Barcodes", 839},
   };
   for (const Caso &c : casos) {
@@ -207,8 +207,8 @@ TEST(VentanaMLAutor, ElIdiomaSeEligeDeLaListaDeIdiomas) {
   EXPECT_EQ(w->Label1->text(), s.msg(141));
   EXPECT_TRUE(visible(w->Combo3));
   EXPECT_EQ(w->Combo3->geometry(), w->Text1->geometry());
-  for (QWidget *c : {(QWidget *)w->Text1, (QWidget *)w->Text2, (QWidget *)w->Label2,
-                     (QWidget *)w->Combo5})
+  for (QWidget *c :
+       {(QWidget *)w->Text1, (QWidget *)w->Text2, (QWidget *)w->Label2, (QWidget *)w->Combo5})
     EXPECT_FALSE(visible(c)) << c->objectName().toStdString();
   // By name, each with its code; chosen again, the list is not doubled.
   QTest::keyClick(w->Combo2, Qt::Key_End);
@@ -273,8 +273,8 @@ TEST(VentanaModFicha, ConUnaImpresoraNoHayCambio) {
   ASSERT_TRUE(w);
   EXPECT_FALSE(visible(w->Frame2));
   EXPECT_FALSE(visible(w->Command1));
-  for (QCheckBox *c : {w->ChAutores, w->ChTitulos, w->ChMaterias, w->ChAutor2, w->ChDesmarcar,
-                       w->Check1})
+  for (QCheckBox *c :
+       {w->ChAutores, w->ChTitulos, w->ChMaterias, w->ChAutor2, w->ChDesmarcar, w->Check1})
     EXPECT_FALSE(c->isChecked());
 }
 
@@ -367,8 +367,7 @@ TEST(VentanaTejuelos, ElOrdenElegidoYDesmarcarApagaAceptar) {
   pulsar(w->ChDesmarcar);
   pulsar(w->BtnAceptar);
   ASSERT_EQ(s.grabados.ejecuciones().size(), 1u);
-  EXPECT_EQ(s.grabados.ultima().peticion.orden,
-            (QStringList{"+{LIBROS.NUCO}", "+{LIBROS.LETI}"}));
+  EXPECT_EQ(s.grabados.ultima().peticion.orden, (QStringList{"+{LIBROS.NUCO}", "+{LIBROS.LETI}"}));
   EXPECT_EQ(s.marcados(), Lista{});
   EXPECT_FALSE(w->BtnAceptar->isEnabled());
   EXPECT_TRUE(w->isVisible());
