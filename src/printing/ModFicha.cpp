@@ -35,9 +35,10 @@ ModFicha::ModFicha(Aplicacion &app, QWidget *padre)
       control(ui::boton(this, QStringLiteral("BtnSalir"), 102), "BtnSalir", 1800, 4020, 1692, 565);
   BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 3600, 4020,
                        1692, 565);
-  // No default button: Enter prints nothing by accident.
-  BtnAceptar->setAutoDefault(false);
-  BtnSalir->setAutoDefault(false);
+  // No default button: Enter prints nothing by accident, nor opens the
+  // printer choice.
+  for (QPushButton *b : {Command1, BtnAceptar, BtnSalir})
+    b->setAutoDefault(false);
   connect(Command1, &QPushButton::clicked, this, &ModFicha::Command1_Click);
   connect(BtnAceptar, &QPushButton::clicked, this, &ModFicha::BtnAceptar_Click);
   connect(BtnSalir, &QPushButton::clicked, this, &ModFicha::BtnSalir_Click);

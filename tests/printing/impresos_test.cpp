@@ -225,7 +225,7 @@ TEST(Tejuelos, ElCentroKestorUsaSuPropiaPlantilla) {
   }
 }
 
-TEST(Tejuelos, SinMarcadosSeDiceYNoSeHaceNada) {
+TEST(Tejuelos, SinMarcadosSeImprimiaUnaHojaVaciaOSeCallaba) {
   for (bool codigos : {false, true}) {
     SCOPED_TRACE(codigos ? "Barcodes" : "Tejuelos");
     ConPlantillas m;
@@ -256,7 +256,7 @@ TEST(Tejuelos, UnaPlantillaQueNoSeAbreVuelveAlSelectorSinExportarNiDesmarcar) {
   }
 }
 
-TEST(Tejuelos, OtroFalloDeLaPlantillaSeMuestraYTerminaLaPulsacion) {
+TEST(Tejuelos, UnFalloDeLaPlantillaTerminabaLaPulsacionSinDecirNada) {
   ConPlantillas m;
   QFile f(QDir(m.a.carpeta()).filePath("TjRoto.rpt"));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));

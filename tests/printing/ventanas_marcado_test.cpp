@@ -141,6 +141,14 @@ TEST(VentanaMLAutor, VerYSuOrdenSoloMientrasHayMarcados) {
     EXPECT_FALSE(visible(c)) << c->objectName().toStdString();
   EXPECT_TRUE(w->BtnAceptar->isDefault());
 
+  // Entering a box selects what it holds.
+  w->Text1->setText("Baroja");
+  w->Text2->setFocus();
+  w->Text1->setFocus();
+  QTest::qWait(10);
+  EXPECT_EQ(w->Text1->selectedText(), "Baroja");
+  w->Text1->clear();
+
   // A range marks: the preview and its order show; the option stays.
   prueba::teclear(w->Text1, "a");
   prueba::teclear(w->Text2, "c");
