@@ -30,6 +30,9 @@
 #include "main/informes_principal.h"
 #include "printing/Impres1.h"
 #include "printing/LAutor.h"
+#include "printing/MLAutor.h"
+#include "printing/ModFicha.h"
+#include "printing/Tejuelos.h"
 #include "printing/clmaslee.h"
 #include "search/BuscaLenta.h"
 #include "search/Consultas.h"
@@ -67,6 +70,10 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("Impres1"), [&app] { return new Impres1(app); });
   r.registrar(QStringLiteral("LAutor"), [&app] { return new LAutor(app); });
   r.registrar(QStringLiteral("clmaslee"), [&app] { return new clmaslee(app); });
+  r.registrar(QStringLiteral("MLAutor"), [&app] { return new MLAutor(app); });
+  r.registrar(QStringLiteral("ModFicha"), [&app] { return new ModFicha(app); });
+  r.registrar(QStringLiteral("Tejuelos"), [&app] { return new Tejuelos(app); });
+  r.registrar(QStringLiteral("Barcodes"), [&app] { return new Barcodes(app); });
   r.registrar(QStringLiteral("BuscaLenta"), [&app] { return new BuscaLenta(app); });
   r.registrar(QStringLiteral("VerFicha"), [&app] { return VerFicha::crear(app); });
   r.registrar(QStringLiteral("Consultas"), [&app] { return new Consultas(app); });

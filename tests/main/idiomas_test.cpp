@@ -234,6 +234,20 @@ QList<Apertura> aperturas(const QString &nombre) {
     };
     return {{"eligiendo", {}, eligiendo}, {"lista", {}, lista}};
   }
+  if (nombre == "MLAutor") { // the language field shows its list in the range's place
+    auto idioma = [](QWidget *w) {
+      auto *c = w->findChild<QComboBox *>("Combo2");
+      c->setCurrentIndex(c->count() - 1);
+      c->activated(c->currentIndex());
+    };
+    return {{"", {}, {}}, {"idioma", {}, idioma}};
+  }
+  if (nombre == "Tejuelos" || nombre == "Barcodes" || nombre == "ModFicha") // templates chosen, two printers
+    return {{"", [](Aplicacion &app) {
+               app.ajustes.InformeTejuelos = QStringLiteral("Tj65.rpt");
+               app.ajustes.InformeCodigos = QStringLiteral("Brc24.rpt");
+               ui::fijarImpresorasPrueba(QStringList{"Impresora del aula", "Impresora de etiquetas"});
+             }, [](QWidget *) { ui::fijarImpresorasPrueba(QStringList{"Impresora"}); }}};
   if (nombre == "VerFicha") // the card of a sample document
     return {{"", [](Aplicacion &app) {
                app.estado.DocumentoActual =

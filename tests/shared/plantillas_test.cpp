@@ -45,6 +45,13 @@ const Plantilla kPlantillas[] = {
     {"carta.rpt"},
     {"circular.rpt"},
     {"cartacur.rpt"},
+    {"autori.rpt"},
+    {"tituloi.rpt"},
+    {"materiai.rpt"},
+    {"auto2i.rpt"},
+    {"kestor.rpt"},
+    {"Tj65.rpt"},
+    {"Brc24.rpt"},
 };
 
 class Plantillas : public ::testing::TestWithParam<Plantilla> {};
