@@ -45,6 +45,7 @@ const Plantilla kPlantillas[] = {
     {"carta.rpt"},
     {"circular.rpt"},
     {"cartacur.rpt"},
+    {"HisSocio.rpt"},
 };
 
 class Plantillas : public ::testing::TestWithParam<Plantilla> {};
