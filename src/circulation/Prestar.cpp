@@ -286,7 +286,7 @@ void Prestar::fallo(const QString &texto) {
 }
 
 void Prestar::BtnPrestar_Click() {
-  if (reservar_ || !BtnPrestar->isVisible() || !puedeGuardar())
+  if (reservar_ || BtnPrestar->isHidden() || !puedeGuardar())
     return;
   const QDate vence = Calendar2::leer(TextDevolucion->text());
   if (!vence.isValid() || vence < app_.hoy()) {
@@ -310,7 +310,7 @@ void Prestar::BtnPrestar_Click() {
 }
 
 void Prestar::BtnReservar_Click() {
-  if (!reservar_ || !BtnReservar->isVisible() || !puedeGuardar())
+  if (!reservar_ || BtnReservar->isHidden() || !puedeGuardar())
     return;
   const circulacion::Resultado r = circulacion::reservar(
       app_, nuli_, nuso_, Calendar2::leer(TextDevolucion->text()), claveCurso());
