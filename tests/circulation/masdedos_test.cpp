@@ -9,6 +9,7 @@
 #include "platform/ui/pitido.h"
 #include "support/informes_grabados.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -73,6 +74,10 @@ TEST(MasDeDos, CadaCodigoConSuTextoSuBotonYSuPitido) {
     EXPECT_EQ(m.pitidos, codigo >= 10 ? 1 : 0);
     ASSERT_NE(m.ficha(), nullptr);
     EXPECT_FALSE(m.ficha()->isEnabled());
+    if (codigo == 13) {
+      QDir().mkpath(NORVI_CAPTURAS);
+      EXPECT_TRUE(w->grab().save(NORVI_CAPTURAS "/MasDeDos_13.png"));
+    }
   }
 }
 

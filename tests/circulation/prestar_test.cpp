@@ -155,6 +155,10 @@ TEST(VentanaPrestar, EnUnColegioLaClaveDelCursoSigueLasElecciones) {
         EXPECT_EQ(p->claveCurso(), QString::fromUtf8(s.clave));
       }
     }
+    if (QString(k.nombre) == "grupo C de noche") {
+      QDir().mkpath(NORVI_CAPTURAS);
+      EXPECT_TRUE(p->grab().save(NORVI_CAPTURAS "/Prestar_colegio.png"));
+    }
     p->BtnPrestar->click();
     EXPECT_EQ(m.c.escalar("SELECT CURS FROM ALUMNOS WHERE NULI = 10").toString(),
               QString::fromUtf8(k.pasos.last().clave));

@@ -3,11 +3,15 @@
 #include "members/buscador.h"
 #include "mesa_buscador.h"
 
+#include "../shared/ayuda.h"
 #include "access/usuarios_prueba.h"
+#include "platform/vista/vista_previa.h"
+#include "shared/fcrystal.h"
 #include "platform/db/consulta.h"
 #include "platform/db/texto_sql.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -91,6 +95,8 @@ TEST(BSocios, BuscaPorNumeroOPorApellidosSegunElPrimerCaracter) {
   m.buscar("garcia");
   QTest::keyClick(b->Text1, Qt::Key_Return);
   EXPECT_EQ(filas(m).size(), 3);
+  QDir().mkpath(NORVI_CAPTURAS);
+  EXPECT_TRUE(b->grab().save(NORVI_CAPTURAS "/BSocios_garcia.png"));
   EXPECT_EQ(b->Text1->text(), "garcia");
   b->Text1->clear();
   b->BtnAceptar_Click();
@@ -371,4 +377,92 @@ TEST(BSocios, ElHistoricoDeDevueltosSinPrestamosYConFallo) {
   EXPECT_EQ(m.cuenta("SELECT count(*) FROM ESTPREST"), 2);
   EXPECT_EQ(m.informes.ejecuciones().size(), 2u);
   EXPECT_NE(b, nullptr);
+}
+
+// The main window's commands open the program's own finder with their purpose.
+TEST(BSocios, LosMenusAbrenElBuscadorDelPrograma) {
+  struct Caso {
+    const char *menu;
+    int item;
+    const char *proposito;
+    bool orden; // the history's order list
+  };
+  const Caso casos[] = {{"mManten", 17, "MS", false},
+                        {"mListados", 6, "LS", false},
+                        {"mCorres", 4, "USO", false},
+                        {"mEstad", 7, "HS", true}};
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.menu);
+    MesaBuscador m;
+    m.app().conexion().Execute(
+        "INSERT INTO MODELOS (NUMO, RESU, TIPO, PAR1, PAR2, FIRM, FECH) "
+        "VALUES (1, 'Aviso', 'D', 'a', 'b', 'c', 'S')");
+    m.s.p->item(k.menu, k.item)->trigger();
+    BSocios *b = m.buscador();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(m.app().estado.Proposito, k.proposito);
+    EXPECT_EQ(b->Combo1->isVisibleTo(b), k.orden);
+    EXPECT_FALSE(m.s.p->isEnabled());
+  }
+}
+
+namespace {
+
+// The last preview saved as PDF: its text, blanks between columns collapsed.
+QString pdfDeLaVista(MesaBuscador &m, const QString &nombre) {
+  const auto vistas = fcrystal(m.app()).vistas();
+  if (vistas.isEmpty())
+    return {};
+  const QString pdf = m.s.t.carpeta() + "/" + nombre + ".pdf";
+  vistas.last()->guardarComo(pdf);
+  prueba::capturarPdf(pdf, nombre);
+  QStringList out;
+  for (const QString &l : prueba::textoPdf(pdf).split('\n'))
+    if (!l.trimmed().isEmpty())
+      out << l.simplified();
+  return out.join('\n');
+}
+
+} // namespace
+
+TEST(BSocios, ElHistoricoImpresoEnDosOrdenesYEnGallego) {
+  for (int idioma : {1, 3}) {
+    SCOPED_TRACE(idioma);
+    MesaBuscador m(idioma);
+    BSocios *b = m.abrir("HS");
+    m.buscar("21");
+    // By title: Libro 101 .. 104; by the date: the returned loan of December first.
+    b->Combo1->setCurrentIndex(1);
+    m.clicFila(0);
+    const QString porTitulo = pdfDeLaVista(m, idioma == 1 ? "HisSocio_titulo" : "HisSocio_titulo_gl");
+    b->Combo1->setCurrentIndex(16);
+    m.clicFila(0);
+    const QString porFecha = pdfDeLaVista(m, idioma == 1 ? "HisSocio_fecha" : "HisSocio_fecha_gl");
+    for (const QString &t : {porTitulo, porFecha}) {
+      EXPECT_TRUE(t.contains("IES Río Miño")) << t.toStdString();
+      EXPECT_TRUE(t.contains("Sara Todo (21)")) << t.toStdString();
+      for (int n : {57, 800, 847, 88})
+        EXPECT_TRUE(t.contains(m.app().TextoMensaje(n))) << n << " " << t.toStdString();
+      EXPECT_TRUE(t.contains(m.app().TextoMensaje(59) + ": 4")) << t.toStdString();
+    }
+    EXPECT_LT(porTitulo.indexOf("Libro 101"), porTitulo.indexOf("Libro 104"));
+    EXPECT_LT(porFecha.indexOf("Libro 104"), porFecha.indexOf("Libro 101")) << "10/12/2023 first";
+    EXPECT_TRUE(porFecha.contains("104 Libro 104 Autor 3 10/12/2023")) << porFecha.toStdString();
+    if (idioma == 3) {
+      EXPECT_TRUE(porTitulo.contains("Histórico dun Socio")) << porTitulo.toStdString();
+      EXPECT_TRUE(porTitulo.contains("Nº Rex.")) << porTitulo.toStdString();
+    }
+  }
+}
+
+TEST(BSocios, LosPrestamosDelSocioElegidoEnPdf) {
+  MesaBuscador m;
+  m.abrir("LS");
+  m.buscar("Todo");
+  m.clicFila(0);
+  const QString t = pdfDeLaVista(m, "lSocio_elegido");
+  EXPECT_TRUE(t.contains("Sara Todo (21)")) << t.toStdString();
+  for (const char *libro : {"Libro 101", "Libro 102", "Libro 103"})
+    EXPECT_TRUE(t.contains(libro)) << libro;
+  EXPECT_FALSE(t.contains("Libro 104")) << "lent to another member";
 }
