@@ -323,7 +323,8 @@ void BSocios::carta(qint64 nuso) {
   if (!w)
     return;
   if (auto *marco = w->findChild<QGroupBox *>(QStringLiteral("SSFrame1")))
-    marco->setTitle(app_.TextoMensaje(345) + (s ? s->NOMB + QLatin1Char(' ') + s->APEL : QString()));
+    marco->setTitle(app_.TextoMensaje(345) +
+                    (s ? s->NOMB + QLatin1Char(' ') + s->APEL : QString()));
   w->show();
   w->raise();
   w->activateWindow();
@@ -338,8 +339,9 @@ void BSocios::historial(qint64 nuso) {
     return;
   }
   if (filas == 0) {
-    ui::mensaje(this, [this](int n) { return app_.TextoMensaje(n); }, 870, ui::Titulo::Atencion,
-                ui::Icono::Exclamacion);
+    ui::mensaje(
+        this, [this](int n) { return app_.TextoMensaje(n); }, 870, ui::Titulo::Atencion,
+        ui::Icono::Exclamacion);
     return;
   }
   socios::ImprimirHistorialSocio(app_, Combo1->currentIndex());

@@ -16,10 +16,10 @@ namespace socios {
 std::vector<FilaSocio> porApellidos(db::Conexion &c, const QString &texto) {
   // Every text that begins with the folded prefix sorts between it and it
   // followed by the highest character; the folded index is read in that range.
-  db::Consulta q = c.consulta(
-      QStringLiteral("SELECT NUSO, APEL, NOMB FROM SOCIOS WHERE plegado(APEL) >= ?1 AND "
-                     "plegado(APEL) < ?1 || char(1114111) ORDER BY APEL, NOMB, NUSO"),
-      {db::plegado(texto)});
+  db::Consulta q =
+      c.consulta(QStringLiteral("SELECT NUSO, APEL, NOMB FROM SOCIOS WHERE plegado(APEL) >= ?1 AND "
+                                "plegado(APEL) < ?1 || char(1114111) ORDER BY APEL, NOMB, NUSO"),
+                 {db::plegado(texto)});
   std::vector<FilaSocio> filas;
   for (; !q.Eof(); q.MoveNext())
     filas.push_back({q.campo(0).toLongLong(), q.campo(1).toString(), q.campo(2).toString()});
@@ -27,8 +27,7 @@ std::vector<FilaSocio> porApellidos(db::Conexion &c, const QString &texto) {
 }
 
 bool hayApellidoDesde(db::Conexion &c, const QString &texto) {
-  return c.escalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM SOCIOS WHERE APEL >= ?)"),
-                   {texto})
+  return c.escalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM SOCIOS WHERE APEL >= ?)"), {texto})
              .toInt() != 0;
 }
 

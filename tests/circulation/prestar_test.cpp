@@ -62,7 +62,9 @@ struct MesaPrestar : prueba::Mostrador {
     p->Combo1_0->setCurrentIndex(i);
     emit p->Combo1_0->activated(i);
   }
-  static void pulsar(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
+  static void pulsar(QAbstractButton *b) {
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+  }
   static bool listo(Prestar *p) {
     return p->TextDevolucion->isVisibleTo(p) &&
            (p->BtnPrestar->isVisibleTo(p) || p->BtnReservar->isVisibleTo(p));
@@ -87,18 +89,21 @@ TEST(VentanaPrestar, FueraDeUnColegioEstaListoEnCadaModo) {
     EXPECT_EQ(p->BtnPrestar->isVisibleTo(p), QString(tipo) == "P");
     EXPECT_EQ(p->BtnReservar->isVisibleTo(p), QString(tipo) == "R");
     EXPECT_EQ(p->claveCurso(), "");
-    QTest::keyClick(p->TextDevolucion, Qt::Key_Return); // Enter lends; a reservation needs its button
+    QTest::keyClick(p->TextDevolucion,
+                    Qt::Key_Return); // Enter lends; a reservation needs its button
     if (QString(tipo) == "R")
       p->BtnReservar->click();
     prueba::Mostrador::borrarPendientes();
     EXPECT_EQ(m.ventana(), nullptr);
     if (QString(tipo) == "P") {
       EXPECT_EQ(m.cuenta("SELECT count(*) FROM ALUMNOS WHERE NUSO = 7 AND NULI = 10 AND "
-                         "FEPE = '2024-04-10' AND FEDE = '2024-04-25' AND CURS = ''"), 1);
+                         "FEPE = '2024-04-10' AND FEDE = '2024-04-25' AND CURS = ''"),
+                1);
       EXPECT_EQ(m.reservas(), 0);
     } else {
       EXPECT_EQ(m.cuenta("SELECT count(*) FROM RESERVAS WHERE NUSO = 7 AND NULI = 10 AND "
-                         "FEDE = '2024-04-25' AND CURS = ''"), 1);
+                         "FEDE = '2024-04-25' AND CURS = ''"),
+                1);
       EXPECT_EQ(m.prestamos(), 0);
     }
   }
@@ -117,19 +122,29 @@ TEST(VentanaPrestar, EnUnColegioLaClaveDelCursoSigueLasElecciones) {
     QList<Paso> pasos;
   };
   const Caso casos[] = {
-      {"grupo C de noche", {{"c:1 ESO", false, "1 ESO"}, {"g:2", false, "1 ESO C"},
-                            {"t:2", true, "1 ESO C N"}}},
-      {"solo cuenta el último par", {{"c:1 ESO", false, ""}, {"g:0", false, ""}, {"g:2", false, ""},
-                                     {"t:1", true, "1 ESO C T"}, {"t:0", true, "1 ESO C"}}},
-      {"un curso sin grupos vacía los códigos", {{"c:1 ESO", false, ""}, {"g:1", false, ""},
-                                                 {"t:2", true, "1 ESO B N"},
-                                                 {"c:Profesorado", true, "Profesorado"}}},
-      {"otro curso con grupos oculta el botón", {{"c:Profesorado", true, "Profesorado"},
-                                                 {"c:1 ESO", false, ""}, {"g:7", false, ""},
-                                                 {"t:0", true, "1 ESO H"}}},
-      {"un SIN desconocido no cambia nada", {{"c:1 ESO", false, ""}, {"g:3", false, ""},
-                                             {"t:1", true, "1 ESO D T"},
-                                             {"c:Taller", true, "Taller D T"}}},
+      {"grupo C de noche",
+       {{"c:1 ESO", false, "1 ESO"}, {"g:2", false, "1 ESO C"}, {"t:2", true, "1 ESO C N"}}},
+      {"solo cuenta el último par",
+       {{"c:1 ESO", false, ""},
+        {"g:0", false, ""},
+        {"g:2", false, ""},
+        {"t:1", true, "1 ESO C T"},
+        {"t:0", true, "1 ESO C"}}},
+      {"un curso sin grupos vacía los códigos",
+       {{"c:1 ESO", false, ""},
+        {"g:1", false, ""},
+        {"t:2", true, "1 ESO B N"},
+        {"c:Profesorado", true, "Profesorado"}}},
+      {"otro curso con grupos oculta el botón",
+       {{"c:Profesorado", true, "Profesorado"},
+        {"c:1 ESO", false, ""},
+        {"g:7", false, ""},
+        {"t:0", true, "1 ESO H"}}},
+      {"un SIN desconocido no cambia nada",
+       {{"c:1 ESO", false, ""},
+        {"g:3", false, ""},
+        {"t:1", true, "1 ESO D T"},
+        {"c:Taller", true, "Taller D T"}}},
   };
   for (const Caso &k : casos) {
     SCOPED_TRACE(k.nombre);

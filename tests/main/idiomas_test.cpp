@@ -264,8 +264,10 @@ QList<Apertura> aperturas(const QString &nombre) {
         app.ajustes.EsColegio = QLatin1String(colegio);
         app.estado.TipoOperacion = QStringLiteral("P");
         db::Conexion &c = app.conexion();
-        app.estado.DocumentoActual = c.escalar(QStringLiteral("SELECT MIN(NULI) FROM LIBROS")).toLongLong();
-        app.estado.SocioActual = c.escalar(QStringLiteral("SELECT MIN(NUSO) FROM SOCIOS")).toLongLong();
+        app.estado.DocumentoActual =
+            c.escalar(QStringLiteral("SELECT MIN(NULI) FROM LIBROS")).toLongLong();
+        app.estado.SocioActual =
+            c.escalar(QStringLiteral("SELECT MIN(NUSO) FROM SOCIOS")).toLongLong();
       };
     };
     auto grupoYTurno = [](QWidget *w) {

@@ -5,10 +5,10 @@
 
 #include "../shared/ayuda.h"
 #include "access/usuarios_prueba.h"
-#include "platform/vista/vista_previa.h"
-#include "shared/fcrystal.h"
 #include "platform/db/consulta.h"
 #include "platform/db/texto_sql.h"
+#include "platform/vista/vista_previa.h"
+#include "shared/fcrystal.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -64,8 +64,10 @@ TEST(BSocios, BuscaPorNumeroOPorApellidosSegunElPrimerCaracter) {
       // Every spelling of the surname, in the surname index's order, and no further.
       {"garcia", {"3|Garcia|Eva", "1|García López|Ana", "2|GARCIA ruiz|Luis"}, false},
       {"GARCÍA L", {"1|García López|Ana"}, false},
-      {"ga", {"5|Gallego|Pilar", "3|Garcia|Eva", "1|García López|Ana", "2|GARCIA ruiz|Luis",
-              "4|Garza|Mar"}, false},
+      {"ga",
+       {"5|Gallego|Pilar", "3|Garcia|Eva", "1|García López|Ana", "2|GARCIA ruiz|Luis",
+        "4|Garza|Mar"},
+       false},
       // A leading 0 is a surname, not member 123.
       {"0123", {"7|0123 Club|Club"}, false},
       // A surname that sorts before others but that nobody has: an empty list, no message.
@@ -142,8 +144,8 @@ TEST(BSocios, CadaPropositoLlevaASuVentanaPorFilaYPorNumero) {
     const char *proposito;
     const char *busqueda; // surnames, for the row click
     qint64 socio;
-    const char *ventana;  // open afterwards ("" none)
-    QStringList textos;   // boxes shown
+    const char *ventana; // open afterwards ("" none)
+    QStringList textos;  // boxes shown
     bool buscadorAbierto;
     int aviso;
     int prestamosSocio;
@@ -394,9 +396,8 @@ TEST(BSocios, LosMenusAbrenElBuscadorDelPrograma) {
   for (const Caso &k : casos) {
     SCOPED_TRACE(k.menu);
     MesaBuscador m;
-    m.app().conexion().Execute(
-        "INSERT INTO MODELOS (NUMO, RESU, TIPO, PAR1, PAR2, FIRM, FECH) "
-        "VALUES (1, 'Aviso', 'D', 'a', 'b', 'c', 'S')");
+    m.app().conexion().Execute("INSERT INTO MODELOS (NUMO, RESU, TIPO, PAR1, PAR2, FIRM, FECH) "
+                               "VALUES (1, 'Aviso', 'D', 'a', 'b', 'c', 'S')");
     m.s.p->item(k.menu, k.item)->trigger();
     BSocios *b = m.buscador();
     ASSERT_NE(b, nullptr);
@@ -434,7 +435,8 @@ TEST(BSocios, ElHistoricoImpresoEnDosOrdenesYEnGallego) {
     // By title: Libro 101 .. 104; by the date: the returned loan of December first.
     b->Combo1->setCurrentIndex(1);
     m.clicFila(0);
-    const QString porTitulo = pdfDeLaVista(m, idioma == 1 ? "HisSocio_titulo" : "HisSocio_titulo_gl");
+    const QString porTitulo =
+        pdfDeLaVista(m, idioma == 1 ? "HisSocio_titulo" : "HisSocio_titulo_gl");
     b->Combo1->setCurrentIndex(16);
     m.clicFila(0);
     const QString porFecha = pdfDeLaVista(m, idioma == 1 ? "HisSocio_fecha" : "HisSocio_fecha_gl");
