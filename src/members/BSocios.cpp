@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 constexpr const char *kPrincipal = "Principal";
@@ -45,6 +46,7 @@ BSocios::BSocios(Aplicacion &app, QWidget *padre)
   QFont grande = Text1->font();
   grande.setPointSizeF(grande.pointSizeF() * 9.75 / 8.25);
   Text1->setFont(grande);
+  Text1->installEventFilter(this);
   Flex = new QTableWidget(SSFrame1);
   Flex->setObjectName(QStringLiteral("Flex"));
   Flex->setGeometry(ui::cajaTwips(120, 1080, 7815, 3735));
@@ -345,6 +347,14 @@ void BSocios::historial(qint64 nuso) {
     return;
   }
   socios::ImprimirHistorialSocio(app_, Combo1->currentIndex());
+}
+
+bool BSocios::eventFilter(QObject *o, QEvent *e) {
+  // Entering the box selects its text, also by a click, once the click has
+  // placed the cursor.
+  if (o == Text1 && e->type() == QEvent::FocusIn)
+    QTimer::singleShot(0, Text1, [t = Text1] { t->selectAll(); });
+  return QDialog::eventFilter(o, e);
 }
 
 void BSocios::reject() {

@@ -10,6 +10,7 @@
 #include "platform/vista/vista_previa.h"
 #include "shared/fcrystal.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -100,10 +101,16 @@ TEST(BSocios, BuscaPorNumeroOPorApellidosSegunElPrimerCaracter) {
   QDir().mkpath(NORVI_CAPTURAS);
   EXPECT_TRUE(b->grab().save(NORVI_CAPTURAS "/BSocios_garcia.png"));
   EXPECT_EQ(b->Text1->text(), "garcia");
+  // Coming back to the box selects what it holds, ready to be typed over.
+  b->BtnSalir->setFocus();
+  QApplication::setActiveWindow(b);
+  b->Text1->setFocus(Qt::MouseFocusReason);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(b->Text1->selectedText(), "garcia");
   b->Text1->clear();
   b->BtnAceptar_Click();
   EXPECT_EQ(filas(m).size(), 3) << "the list keeps its rows";
-  EXPECT_TRUE(b->Text1->hasFocus());
+  EXPECT_EQ(b->focusWidget(), b->Text1);
 }
 
 TEST(BSocios, LaBusquedaPorApellidosLeeElIndicePlegado) {
