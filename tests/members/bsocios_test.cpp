@@ -475,3 +475,30 @@ TEST(BSocios, LosPrestamosDelSocioElegidoEnPdf) {
     EXPECT_TRUE(t.contains(libro)) << libro;
   EXPECT_FALSE(t.contains("Libro 104")) << "lent to another member";
 }
+
+// The member editor's way back after it created the member: the number in
+// the box and the member's row appended; choosing the row goes on to the
+// refusal code and the lend window.
+TEST(BSocios, ElSocioRecienCreadoSigueElCaminoDelPrestamo) {
+  MesaBuscador m;
+  m.app().estado.TipoOperacion = "P";
+  BSocios *b = m.abrir("PRE");
+  m.s.cuadros.responder(ui::Respuesta::Si);
+  m.buscar("777");
+  ASSERT_EQ(m.editores.size(), 1);
+  // What the editor does when it closes after saving member 777.
+  m.app().conexion().Execute(
+      "INSERT INTO SOCIOS (NUSO, NOMB, APEL) VALUES (777, 'Nuevo', 'Socio')");
+  m.app().estado.AltaDesdePrestamo = "N";
+  m.app().estado.ModoIntro.clear();
+  QMetaObject::invokeMethod(b, "agregarFila", Q_ARG(qint64, 777), Q_ARG(QString, "Socio"),
+                            Q_ARG(QString, "Nuevo"));
+  b->Text1->setText("777");
+  EXPECT_EQ(filas(m), QStringList{"777|Socio|Nuevo"});
+  m.clicFila(0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(m.app().estado.SocioActual, 777);
+  EXPECT_EQ(m.app().estado.AvisoPrestamo, 0);
+  EXPECT_NE(m.abierta("Prestar"), nullptr);
+  EXPECT_EQ(m.buscador(), nullptr);
+}
