@@ -298,6 +298,10 @@ void BSocios::ofrecerAlta(qint64 nuso, bool desdeFila) {
     enfocar();
     return;
   }
+  // Without a member editor in this build nothing opens, and the finder
+  // must not wait for it.
+  if (!app_.ventanas().conoce(QStringLiteral("modisoci")))
+    return;
   app_.estado.AltaDesdePrestamo = QStringLiteral("S");
   app_.estado.ModoIntro = QStringLiteral("Intro");
   if (desdeFila)

@@ -502,3 +502,17 @@ TEST(BSocios, ElSocioRecienCreadoSigueElCaminoDelPrestamo) {
   EXPECT_NE(m.abierta("Prestar"), nullptr);
   EXPECT_EQ(m.buscador(), nullptr);
 }
+
+TEST(BSocios, SinEditorDeSociosElAltaNoDejaNadaAMedias) {
+  if (MesaBuscador(1, false).app().ventanas().conoce("modisoci"))
+    GTEST_SKIP() << "this build has the member editor";
+  MesaBuscador m(1, false);
+  BSocios *b = m.abrir("PRE");
+  m.buscar("Libre");
+  m.app().conexion().Execute("DELETE FROM SOCIOS WHERE NUSO = 20");
+  m.s.cuadros.responder(ui::Respuesta::Si);
+  m.clicFila(0);
+  EXPECT_TRUE(b->isEnabled());
+  EXPECT_EQ(m.app().estado.AltaDesdePrestamo, "N");
+  EXPECT_EQ(m.app().estado.ModoIntro, "");
+}

@@ -37,7 +37,8 @@ struct MesaBuscador {
   InformesGrabados informes;
   int pitidos = 0;
 
-  explicit MesaBuscador(int idioma = 1) : s(opcionesMesa(idioma)) {
+  // `conEditor` false: a build without the member editor.
+  explicit MesaBuscador(int idioma = 1, bool conEditor = true) : s(opcionesMesa(idioma)) {
     Aplicacion &a = s.app();
     a.ajustes.LibrosPrestan = 3;
     a.ajustes.DiasPrestamo = 15;
@@ -68,15 +69,16 @@ struct MesaBuscador {
     archivo(104, 21, "2023-12-01", "2023-12-10");
     s.t.copiarDelPrograma("HisSocio.rpt");
     s.t.copiarDelPrograma("lSocio.rpt");
-    a.ventanas().registrar("modisoci", [this] {
-      const Estado &e = s.app().estado;
-      QWidget *b = s.app().ventanas().abierta("BSocios");
-      editores << AperturaEditor{e.ModoIntro, e.AltaDesdePrestamo, e.Proposito, e.SocioActual,
-                                 b && b->isEnabled()};
-      auto *w = new QWidget;
-      w->setAttribute(Qt::WA_DeleteOnClose);
-      return w;
-    });
+    if (conEditor)
+      a.ventanas().registrar("modisoci", [this] {
+        const Estado &e = s.app().estado;
+        QWidget *b = s.app().ventanas().abierta("BSocios");
+        editores << AperturaEditor{e.ModoIntro, e.AltaDesdePrestamo, e.Proposito, e.SocioActual,
+                                   b && b->isEnabled()};
+        auto *w = new QWidget;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+      });
     ui::fijarPitido([this] { ++pitidos; });
   }
   ~MesaBuscador() {
