@@ -17,6 +17,8 @@
 #include "correspondence/Emilios.h"
 #include "correspondence/modelo1.h"
 #include "circulation/Devolver.h"
+#include "circulation/MasDeDos.h"
+#include "circulation/Prestar.h"
 #include "circulation/Rapido.h"
 #include "circulation/Reservas.h"
 #include "circulation/nLibros.h"
@@ -27,6 +29,7 @@
 #include "main/bloqueo.h"
 #include "main/demo.h"
 #include "main/frmAbout.h"
+#include "members/BSocios.h"
 #include "main/informes_principal.h"
 #include "printing/Impres1.h"
 #include "printing/LAutor.h"
@@ -82,6 +85,9 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("modelo1"), [&app] { return new modelo1(app); });
   r.registrar(QStringLiteral("CorCursos"), [&app] { return new CorCursos(app); });
   r.registrar(QStringLiteral("Emilios"), [&app] { return new Emilios(app); });
+  r.registrar(QStringLiteral("BSocios"), [&app] { return new BSocios(app); });
+  r.registrar(QStringLiteral("MasDeDos"), [&app] { return new MasDeDos(app); });
+  r.registrar(QStringLiteral("Prestar"), [&app] { return new Prestar(app); });
   r.registrarOrden(QStringLiteral("ActualizarPrestamosDemo"), [&app](int) {
     principal::ActualizarPrestamosDemo(app, app.ventanas().abierta(QStringLiteral("Principal")));
   });

@@ -9,6 +9,7 @@
 #include "support/escribir.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QDir>
@@ -253,6 +254,50 @@ QList<Apertura> aperturas(const QString &nombre) {
                app.estado.DocumentoActual =
                    app.conexion().escalar("SELECT min(NULI) FROM LIBROS").toLongLong();
              }, {}}};
+  if (nombre == "BSocios") { // surnames listed; the history's order list
+    auto proposito = [](const char *p) {
+      return [p](Aplicacion &app) { app.estado.Proposito = QLatin1String(p); };
+    };
+    return {{"MS", proposito("MS"), buscarEn("g")}, {"HS", proposito("HS"), buscarEn("g")}};
+  }
+  if (nombre == "MasDeDos") // every reason at once, with the copies button
+    return {{"",
+             [](Aplicacion &app) {
+               db::Conexion &c = app.conexion();
+               app.estado.SocioActual =
+                   c.escalar(QStringLiteral("SELECT MIN(NUSO) FROM SOCIOS")).toLongLong();
+               c.Execute(QStringLiteral("UPDATE SOCIOS SET SANC = '2030-01-01' WHERE NUSO = ?"),
+                         {app.estado.SocioActual});
+               app.estado.AvisoPrestamo = 13;
+               app.estado.PrestamosSocio = 4;
+             },
+             {}}};
+  if (nombre == "Prestar") { // lending outside a school; in a school with both frames shown
+    auto prestamo = [](const char *colegio) {
+      return [colegio](Aplicacion &app) {
+        app.ajustes.EsColegio = QLatin1String(colegio);
+        app.estado.TipoOperacion = QStringLiteral("P");
+        db::Conexion &c = app.conexion();
+        app.estado.DocumentoActual =
+            c.escalar(QStringLiteral("SELECT MIN(NULI) FROM LIBROS")).toLongLong();
+        app.estado.SocioActual =
+            c.escalar(QStringLiteral("SELECT MIN(NUSO) FROM SOCIOS")).toLongLong();
+      };
+    };
+    auto grupoYTurno = [](QWidget *w) {
+      // The first course of the sample data has groups.
+      auto *curso = w->findChild<QComboBox *>("Combo1(0)");
+      emit curso->activated(0);
+      auto pulsar = [w](const char *nombre) {
+        auto *b = w->findChild<QAbstractButton *>(nombre);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+      };
+      pulsar("Option1(2)");
+      pulsar("Option2(2)");
+    };
+    // The school last: the sample data's own setting.
+    return {{"", prestamo("N"), {}}, {"colegio", prestamo("S"), grupoYTurno}};
+  }
   return {{"", {}, {}}};
 }
 

@@ -52,6 +52,7 @@ const Plantilla kPlantillas[] = {
     {"kestor.rpt"},
     {"Tj65.rpt"},
     {"Brc24.rpt"},
+    {"HisSocio.rpt"},
 };
 
 class Plantillas : public ::testing::TestWithParam<Plantilla> {};
