@@ -41,6 +41,12 @@ QStringList indicesPlegados() {
   };
 }
 
+// Version 5: the member finder lists the surnames that begin with the typed
+// text whatever its case and accents; this index lets it seek.
+QStringList apellidosPlegados() {
+  return {"CREATE INDEX SociosPlegados ON SOCIOS (plegado(APEL))"};
+}
+
 // Append new steps at the end; never change a released one.
 const QList<Paso> &pasos() {
   static const QList<Paso> p{
@@ -51,6 +57,7 @@ const QList<Paso> &pasos() {
       {3, [] { return QStringList{QStringLiteral("REINDEX IDIOMA")}; },
        [] { return QStringList{QStringLiteral("REINDEX usuarios.Usuario")}; }},
       {4, indicesPlegados, [] { return QStringList{}; }},
+      {5, apellidosPlegados, [] { return QStringList{}; }},
   };
   return p;
 }

@@ -17,6 +17,8 @@
 #include "correspondence/Emilios.h"
 #include "correspondence/modelo1.h"
 #include "circulation/Devolver.h"
+#include "circulation/MasDeDos.h"
+#include "circulation/Prestar.h"
 #include "circulation/Rapido.h"
 #include "circulation/Reservas.h"
 #include "circulation/nLibros.h"
@@ -27,6 +29,7 @@
 #include "main/bloqueo.h"
 #include "main/demo.h"
 #include "main/frmAbout.h"
+#include "members/BSocios.h"
 #include "main/informes_principal.h"
 #include "members/ImprimirCarnets.h"
 #include "members/ListadoSocios.h"
@@ -35,6 +38,9 @@
 #include "members/modisoci.h"
 #include "printing/Impres1.h"
 #include "printing/LAutor.h"
+#include "printing/MLAutor.h"
+#include "printing/ModFicha.h"
+#include "printing/Tejuelos.h"
 #include "printing/clmaslee.h"
 #include "search/BuscaLenta.h"
 #include "search/Consultas.h"
@@ -72,6 +78,10 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("Impres1"), [&app] { return new Impres1(app); });
   r.registrar(QStringLiteral("LAutor"), [&app] { return new LAutor(app); });
   r.registrar(QStringLiteral("clmaslee"), [&app] { return new clmaslee(app); });
+  r.registrar(QStringLiteral("MLAutor"), [&app] { return new MLAutor(app); });
+  r.registrar(QStringLiteral("ModFicha"), [&app] { return new ModFicha(app); });
+  r.registrar(QStringLiteral("Tejuelos"), [&app] { return new Tejuelos(app); });
+  r.registrar(QStringLiteral("Barcodes"), [&app] { return new Barcodes(app); });
   r.registrar(QStringLiteral("BuscaLenta"), [&app] { return new BuscaLenta(app); });
   r.registrar(QStringLiteral("VerFicha"), [&app] { return VerFicha::crear(app); });
   r.registrar(QStringLiteral("Consultas"), [&app] { return new Consultas(app); });
@@ -85,6 +95,9 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("ListadoSocios"), [&app] { return new ListadoSocios(app); });
   r.registrar(QStringLiteral("Ordenar"), [&app] { return new Ordenar(app); });
   r.registrar(QStringLiteral("TipoDeListado"), [&app] { return new TipoDeListado(app); });
+  r.registrar(QStringLiteral("BSocios"), [&app] { return new BSocios(app); });
+  r.registrar(QStringLiteral("MasDeDos"), [&app] { return new MasDeDos(app); });
+  r.registrar(QStringLiteral("Prestar"), [&app] { return new Prestar(app); });
   r.registrarOrden(QStringLiteral("ActualizarPrestamosDemo"), [&app](int) {
     principal::ActualizarPrestamosDemo(app, app.ventanas().abierta(QStringLiteral("Principal")));
   });

@@ -98,6 +98,10 @@ void ImprimirLibroRegistro(Aplicacion &app, const LibroRegistro &l, bool exporta
 
 // --- LAutor ----------------------------------------------------------------
 
+QLatin1String columnaCampo(int campo) {
+  return QLatin1String(listados::campo(campo).columna);
+}
+
 QString tituloCampo(const Aplicacion &app, int campo) {
   return app.TextoMensaje(listados::campo(campo).mensaje);
 }
@@ -126,7 +130,7 @@ QString seleccionCatalogo(const ListadoCatalogo &l) {
   if (l.campo == kCampoRegistro)
     return QStringLiteral("{LIBROS.NULI} in %1 to %2").arg(entero(l.v1)).arg(entero(l.v2));
   return QStringLiteral("{LIBROS.%1} in %2 to %3")
-      .arg(QLatin1String(campo(l.campo).columna), literal(l.v1), literal(l.v2));
+      .arg(columnaCampo(l.campo), literal(l.v1), literal(l.v2));
 }
 
 SeleccionExportacion exportacionCatalogo(const ListadoCatalogo &l) {
@@ -145,7 +149,7 @@ SeleccionExportacion exportacionCatalogo(const ListadoCatalogo &l) {
     s.valores = {entero(l.v1), entero(l.v2)};
   } else {
     // The column's own collation (the library's text order) compares.
-    s.condicion = QStringLiteral("%1 BETWEEN ? AND ?").arg(QLatin1String(campo(l.campo).columna));
+    s.condicion = QStringLiteral("%1 BETWEEN ? AND ?").arg(columnaCampo(l.campo));
     s.valores = {l.v1, l.v2};
   }
   return s;

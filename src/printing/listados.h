@@ -47,6 +47,9 @@ struct ListadoCatalogo {
 };
 inline constexpr int kCampoRegistro = 13;
 inline constexpr int kCampoIdioma = 14;
+// The column of field position `campo` (clamped to the list): "AUTO" ...
+// "NULI", "IDIO".
+QLatin1String columnaCampo(int campo);
 
 // The caption of field position `campo`: what the window shows and the
 // report's title.

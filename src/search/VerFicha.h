@@ -25,8 +25,9 @@ public:
   static VerFicha *crear(Aplicacion &app);
 
   void Form_Load();
-  void VerDatos();
-  void PrestadoA();
+  // The lend window, which does not link the card, calls these by name.
+  Q_INVOKABLE void VerDatos();
+  Q_INVOKABLE void PrestadoA();
 
   void BtnAnterior_Click();
   void BtnSiguiente_Click();

@@ -66,6 +66,7 @@ const IndiceEsperado kIndices[] = {
     {"main", "LIBROS", "AutoresPlegados", "expr", false},
     {"main", "LIBROS", "TitulosPlegados", "expr", false},
     {"main", "LIBROS", "MateriasPlegadas", "expr", false},
+    {"main", "SOCIOS", "SociosPlegados", "expr", false},
     {"main", "CONTENIDO", "ContNuli", "NULI", true},
     {"main", "ADAPTACIONES", "AdapNuli", "NULI", true},
     {"main", "CL_REFE", "CLNuli", "NULI NURE", true},

@@ -9,6 +9,7 @@
 #include "support/escribir.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QDir>
@@ -245,12 +246,14 @@ QList<Apertura> aperturas(const QString &nombre) {
         t.MoveFirst();
       };
     };
-    auto guardado = [](QWidget *w) {
+    auto unaImpresora = [](QWidget *) { ui::fijarImpresorasPrueba(QStringList{"Impresora"}); };
+    auto guardado = [unaImpresora](QWidget *w) {
       w->findChild<QPushButton *>(QStringLiteral("BtnAceptar"))->click();
+      unaImpresora(w);
     };
-    return {{"Intro", modo("Intro"), {}},
+    return {{"Intro", modo("Intro"), unaImpresora},
             {"Intro_guardado", modo("Intro"), guardado},
-            {"Modif", modo("Modif"), {}}};
+            {"Modif", modo("Modif"), unaImpresora}};
   }
   if (nombre == "ImprimirCarnets") // a range marked: its card controls show
     return {{"",
@@ -258,11 +261,69 @@ QList<Apertura> aperturas(const QString &nombre) {
              [](QWidget *w) {
                w->findChild<QPushButton *>(QStringLiteral("BtnAceptar"))->click();
              }}};
+  if (nombre == "MLAutor") { // the language field shows its list in the range's place
+    auto idioma = [](QWidget *w) {
+      auto *c = w->findChild<QComboBox *>("Combo2");
+      c->setCurrentIndex(c->count() - 1);
+      c->activated(c->currentIndex());
+    };
+    return {{"", {}, {}}, {"idioma", {}, idioma}};
+  }
+  if (nombre == "Tejuelos" || nombre == "Barcodes" || nombre == "ModFicha") // templates chosen, two printers
+    return {{"", [](Aplicacion &app) {
+               app.ajustes.InformeTejuelos = QStringLiteral("Tj65.rpt");
+               app.ajustes.InformeCodigos = QStringLiteral("Brc24.rpt");
+               ui::fijarImpresorasPrueba(QStringList{"Impresora del aula", "Impresora de etiquetas"});
+             }, [](QWidget *) { ui::fijarImpresorasPrueba(QStringList{"Impresora"}); }}};
   if (nombre == "VerFicha") // the card of a sample document
     return {{"", [](Aplicacion &app) {
                app.estado.DocumentoActual =
                    app.conexion().escalar("SELECT min(NULI) FROM LIBROS").toLongLong();
              }, {}}};
+  if (nombre == "BSocios") { // surnames listed; the history's order list
+    auto proposito = [](const char *p) {
+      return [p](Aplicacion &app) { app.estado.Proposito = QLatin1String(p); };
+    };
+    return {{"MS", proposito("MS"), buscarEn("g")}, {"HS", proposito("HS"), buscarEn("g")}};
+  }
+  if (nombre == "MasDeDos") // every reason at once, with the copies button
+    return {{"",
+             [](Aplicacion &app) {
+               db::Conexion &c = app.conexion();
+               app.estado.SocioActual =
+                   c.escalar(QStringLiteral("SELECT MIN(NUSO) FROM SOCIOS")).toLongLong();
+               c.Execute(QStringLiteral("UPDATE SOCIOS SET SANC = '2030-01-01' WHERE NUSO = ?"),
+                         {app.estado.SocioActual});
+               app.estado.AvisoPrestamo = 13;
+               app.estado.PrestamosSocio = 4;
+             },
+             {}}};
+  if (nombre == "Prestar") { // lending outside a school; in a school with both frames shown
+    auto prestamo = [](const char *colegio) {
+      return [colegio](Aplicacion &app) {
+        app.ajustes.EsColegio = QLatin1String(colegio);
+        app.estado.TipoOperacion = QStringLiteral("P");
+        db::Conexion &c = app.conexion();
+        app.estado.DocumentoActual =
+            c.escalar(QStringLiteral("SELECT MIN(NULI) FROM LIBROS")).toLongLong();
+        app.estado.SocioActual =
+            c.escalar(QStringLiteral("SELECT MIN(NUSO) FROM SOCIOS")).toLongLong();
+      };
+    };
+    auto grupoYTurno = [](QWidget *w) {
+      // The first course of the sample data has groups.
+      auto *curso = w->findChild<QComboBox *>("Combo1(0)");
+      emit curso->activated(0);
+      auto pulsar = [w](const char *nombre) {
+        auto *b = w->findChild<QAbstractButton *>(nombre);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+      };
+      pulsar("Option1(2)");
+      pulsar("Option2(2)");
+    };
+    // The school last: the sample data's own setting.
+    return {{"", prestamo("N"), {}}, {"colegio", prestamo("S"), grupoYTurno}};
+  }
   return {{"", {}, {}}};
 }
 

@@ -4,6 +4,7 @@
 #include "ventanas_busqueda.h"
 
 #include "circulation/Comprobar.h"
+#include "circulation/Prestar.h"
 
 #include "access/Clave.h"
 #include "access/usuarios_prueba.h"
@@ -390,9 +391,11 @@ TEST(VerFichaVentana, UnPrestamoMarcaLaFilaConPYRedibujaLaFicha) {
     VerFicha *f = abrirFicha(c, o, 1);
     ASSERT_NE(f, nullptr);
     c.app().estado.SocioActual = 7;
-    auto *p = qobject_cast<prueba::PrestarPrueba *>(c.app().ventanas().ventana("Prestar"));
+    c.app().estado.TipoOperacion = "P";
+    auto *p = qobject_cast<Prestar *>(c.app().ventanas().ventana("Prestar"));
+    ASSERT_NE(p, nullptr);
     EXPECT_FALSE(f->isEnabled());
-    p->prestar();
+    p->BtnPrestar->click();
     EXPECT_TRUE(f->isEnabled());
     EXPECT_EQ(f->Command1->text(), "&Reservar");
     auto *flex = lista(c, o)->findChild<QTableWidget *>("Flex");

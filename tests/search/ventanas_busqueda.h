@@ -1,9 +1,8 @@
 #pragma once
 // The search window and the record card in a signed-in session, reached
 // through the main window's menu and the program's registration, with
-// stand-ins for the windows the card opens that this build has not got yet:
-// the consultation list, the member finder, the lend window and the
-// who-has-it box.
+// stand-ins for the consultation list (driven row by row) and for the member
+// finder (to see how the card opens it); the lend window is the program's.
 #include "main/sesion_prueba.h"
 #include "search/BuscaLenta.h"
 #include "search/VerFicha.h"
@@ -56,43 +55,6 @@ private:
   Aplicacion &app_;
 };
 
-// The lend window: disables the card while it is loaded; a loan writes the
-// ALUMNOS row, redraws the card and marks the opener's row with "P".
-class PrestarPrueba : public QWidget {
-  Q_OBJECT
-public:
-  explicit PrestarPrueba(Aplicacion &app) : app_(app) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    if (QWidget *f = app_.ventanas().abierta("VerFicha"))
-      f->setEnabled(false);
-  }
-  void prestar() {
-    const QVariant nuli = app_.tablas().LIBROS.campo("NULI");
-    app_.conexion().Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) VALUES "
-                            "(?, ?, '2024-03-10', '2024-03-25', '1 ESO')",
-                            {app_.estado.SocioActual, nuli});
-    auto *ficha = qobject_cast<VerFicha *>(app_.ventanas().abierta("VerFicha"));
-    ficha->VerDatos();
-    ficha->PrestadoA();
-    const char *lista = app_.estado.OrigenFicha == "C" ? "Consultas" : "BuscaLenta";
-    if (QWidget *l = app_.ventanas().abierta(lista)) {
-      auto *flex = l->findChild<QTableWidget *>("Flex");
-      flex->item(flex->currentRow(), 0)->setText("P");
-    }
-    close();
-  }
-
-protected:
-  void closeEvent(QCloseEvent *e) override {
-    if (QWidget *f = app_.ventanas().abierta("VerFicha"))
-      f->setEnabled(true);
-    QWidget::closeEvent(e);
-  }
-
-private:
-  Aplicacion &app_;
-};
-
 // What the member finder found when it was opened.
 struct Busqueda {
   QString Proposito, TipoOperacion;
@@ -133,7 +95,6 @@ struct Catalogo {
       w->setAttribute(Qt::WA_DeleteOnClose);
       return w;
     });
-    r.registrar("Prestar", [this] { return new PrestarPrueba(s.app()); });
   }
   ~Catalogo() {
     s.cerrarVentanas();

@@ -3,6 +3,9 @@
 #include "app/aplicacion.h"
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
+#include "support/modal_prueba.h"
+
+#include <QComboBox>
 
 #include <QDir>
 #include <QFile>
@@ -95,5 +98,33 @@ TEST(ElegirPlantilla, UnNombreMaloEnImprimirCuentaComoNingunoYSeDice) {
     if (c.aviso)
       EXPECT_EQ(cuadros.vistos[0].texto,
                 t->TextoMensaje(772).arg(QString::fromUtf8(c.nombre), "Cnt*.rpt"));
+  }
+}
+
+// The real file dialog, in each language: Qt's own buttons must not stay in
+// English, and the filter reads the message table's caption.
+TEST(ElegirPlantilla, ElDialogoDeArchivosHablaElIdiomaDelPrograma) {
+  for (int idioma : {1, 2, 3}) {
+    prueba::AppTemporal t({idioma});
+    QFile f(QDir(t.carpeta()).filePath("CntSocio.rpt"));
+    f.open(QIODevice::WriteOnly);
+    f.close();
+    QString elegido;
+    prueba::conModal(
+        [&] {
+          ui::pedirArchivo(nullptr, "Norvi32", t->TextoMensaje(3), t.carpeta(), elegido);
+        },
+        [&](QWidget *m) {
+          prueba::capturar(m, QStringLiteral("archivo_plantilla_%1").arg(idioma));
+          for (auto *b : m->findChildren<QAbstractButton *>()) {
+            const QString texto = prueba::leido(b);
+            EXPECT_NE(texto, "Open") << idioma;
+            EXPECT_NE(texto, "Cancel") << idioma;
+          }
+          auto *tipos = m->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+          ASSERT_NE(tipos, nullptr);
+          EXPECT_EQ(tipos->currentText(), t->TextoMensaje(3).section('|', 0, 0) + " (Cnt*.rpt)");
+        });
+    EXPECT_TRUE(elegido.isEmpty());
   }
 }

@@ -49,6 +49,14 @@ const Plantilla kPlantillas[] = {
     {"Socios.rpt"},
     {"SociosCu.rpt"},
     {"SociosLi.rpt"},
+    {"autori.rpt"},
+    {"tituloi.rpt"},
+    {"materiai.rpt"},
+    {"auto2i.rpt"},
+    {"kestor.rpt"},
+    {"Tj65.rpt"},
+    {"Brc24.rpt"},
+    {"HisSocio.rpt"},
 };
 
 class Plantillas : public ::testing::TestWithParam<Plantilla> {};

@@ -1,6 +1,8 @@
 #include "platform/ui/cuadros.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -136,6 +138,10 @@ bool pedirArchivo(QWidget *padre, const QString &titulo, const QString &filtro,
   d.setFileMode(QFileDialog::ExistingFile);
   d.setAcceptMode(QFileDialog::AcceptOpen);
   d.setNameFilters(filtros);
+  d.resize(820, 500);
+  // Qt's fixed column widths cut the date and type columns in every language.
+  if (auto *lista = d.findChild<QTreeView *>(QStringLiteral("treeView")))
+    lista->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
     return false;
   archivo = d.selectedFiles().first();

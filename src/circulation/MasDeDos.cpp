@@ -1,0 +1,110 @@
+#include "circulation/MasDeDos.h"
+
+#include "app/aplicacion.h"
+#include "circulation/avisos.h"
+#include "members/socios.h"
+#include "platform/ui/colocacion.h"
+#include "platform/ui/iconos.h"
+#include "platform/ui/pitido.h"
+#include "shared/fcrystal.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+constexpr const char *kFicha = "VerFicha";
+constexpr int kAncho = 6000; // twips
+} // namespace
+
+MasDeDos::MasDeDos(Aplicacion &app, QWidget *padre)
+    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+  setObjectName(QStringLiteral("MasDeDos"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+  Label2 = new QLabel(this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setWordWrap(true);
+  Label2->setTextFormat(Qt::PlainText);
+  Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QFont f = Label2->font();
+  f.setBold(true);
+  Label2->setFont(f);
+  VerPrestamos = ui::boton(this, QStringLiteral("VerPrestamos"), 103);
+  BtnAceptar = ui::boton(this, QStringLiteral("BtnAceptar"), 101);
+  BtnSalir = ui::boton(this, QStringLiteral("BtnSalir"), 102);
+  connect(BtnAceptar, &QPushButton::clicked, this, &MasDeDos::BtnAceptar_Click);
+  connect(BtnSalir, &QPushButton::clicked, this, &MasDeDos::BtnSalir_Click);
+  connect(VerPrestamos, &QPushButton::clicked, this, &MasDeDos::VerPrestamos_Click);
+
+  // The load.
+  setWindowTitle(app_.TextoMensaje(112));
+  if (QWidget *ficha = app_.ventanas().abierta(QLatin1String(kFicha)))
+    ficha->setEnabled(false);
+  BtnAceptar->setText(app_.TextoMensaje(750));
+  BtnSalir->setText(app_.TextoMensaje(751));
+  VerPrestamos->setText(app_.TextoMensaje(217));
+  Label2->clear();
+  const Estado &e = app_.estado;
+  // A member gone since the finder chose it has no name: the question alone.
+  socios::Socio s;
+  s.nombNulo = s.apelNulo = true;
+  if (const auto leido = socios::leer(app_.conexion(), e.SocioActual))
+    s = *leido;
+  const circulacion::TextoAviso t =
+      circulacion::textoAviso(app_, e.AvisoPrestamo, s, e.PrestamosSocio);
+  Label2->setText(t.texto);
+  VerPrestamos->setVisible(t.verPrestamos);
+
+  const int ancho = ui::px(kAncho);
+  const int margen = ui::px(180);
+  const int alto = std::max(Label2->heightForWidth(ancho - 2 * margen), ui::px(600));
+  Label2->setGeometry(margen, margen, ancho - 2 * margen, alto);
+  const int y = margen + alto + ui::px(240);
+  const int anchoBoton = ui::px(1500), altoBoton = ui::px(480), hueco = ui::px(120);
+  BtnSalir->setGeometry(ancho - margen - anchoBoton, y, anchoBoton, altoBoton);
+  BtnAceptar->setGeometry(BtnSalir->x() - hueco - anchoBoton, y, anchoBoton, altoBoton);
+  VerPrestamos->setGeometry(margen, y, anchoBoton, altoBoton);
+  setFixedSize(ancho, y + altoBoton + margen);
+  BtnAceptar->setDefault(true);
+  ui::colocar(this);
+  if (t.pitido)
+    ui::pitido();
+}
+
+void MasDeDos::BtnAceptar_Click() {
+  // The lend window reads the member where the cursor stands.
+  db::Tabla &t = app_.tablas().SOCIOS;
+  t.setIndex(QStringLiteral("SociNuso"));
+  t.Seek(QStringLiteral("="), app_.estado.SocioActual);
+  prestar_ = true;
+  if (QWidget *w = app_.ventanas().ventana(QStringLiteral("Prestar"))) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+  }
+  close();
+}
+
+void MasDeDos::BtnSalir_Click() {
+  close();
+}
+
+void MasDeDos::VerPrestamos_Click() {
+  ImprimirPrestamosSocio(app_, app_.estado.SocioActual);
+}
+
+void MasDeDos::reject() {
+  close();
+}
+
+void MasDeDos::closeEvent(QCloseEvent *e) {
+  if (!cerrada_) {
+    cerrada_ = true;
+    QWidget *ficha = app_.ventanas().abierta(QLatin1String(kFicha));
+    // With "Sí" the card stays disabled until the lend window closes.
+    if (ficha && !(prestar_ && app_.ventanas().abierta(QStringLiteral("Prestar"))))
+      ficha->setEnabled(true);
+  }
+  QWidget::closeEvent(e);
+}

@@ -1,0 +1,377 @@
+#include "members/BSocios.h"
+
+#include "access/derechos.h"
+#include "app/aplicacion.h"
+#include "members/buscador.h"
+#include "members/socios.h"
+#include "platform/db/error.h"
+#include "platform/db/tabla.h"
+#include "platform/ui/colocacion.h"
+#include "platform/ui/cuadros.h"
+#include "platform/ui/espera.h"
+#include "platform/ui/iconos.h"
+#include "shared/combos.h"
+#include "shared/fcrystal.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace {
+constexpr const char *kPrincipal = "Principal";
+constexpr int kNoExiste = 346;
+// The right of the menu item for a new member, which creating one from the
+// loan road needs as well.
+constexpr int kAltaSocios = 16;
+} // namespace
+
+BSocios::BSocios(Aplicacion &app, QWidget *padre)
+    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+  setObjectName(QStringLiteral("BSocios"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+  setFixedSize(ui::px(8265), ui::px(5835));
+  SSFrame1 = new QGroupBox(this);
+  SSFrame1->setObjectName(QStringLiteral("SSFrame1"));
+  SSFrame1->setGeometry(ui::cajaTwips(120, 120, 8055, 4935));
+  Text1 = new QLineEdit(SSFrame1);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setGeometry(ui::cajaTwips(120, 600, 7815, 360));
+  QFont grande = Text1->font();
+  grande.setPointSizeF(grande.pointSizeF() * 9.75 / 8.25);
+  Text1->setFont(grande);
+  Text1->installEventFilter(this);
+  Flex = new QTableWidget(SSFrame1);
+  Flex->setObjectName(QStringLiteral("Flex"));
+  Flex->setGeometry(ui::cajaTwips(120, 1080, 7815, 3735));
+  Flex->verticalHeader()->hide();
+  Flex->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Flex->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Flex->setSelectionMode(QAbstractItemView::SingleSelection);
+  QFont negrita = Flex->horizontalHeader()->font();
+  negrita.setBold(true);
+  Flex->horizontalHeader()->setFont(negrita);
+  Flex->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  connect(Flex, &QTableWidget::cellClicked, this, [this](int fila, int) { Flex_Click(fila); });
+
+  BtnSalir = ui::boton(this, QStringLiteral("BtnSalir"), 102);
+  BtnSalir->setGeometry(ui::cajaTwips(4680, 5160, 1692, 565));
+  BtnAceptar = ui::boton(this, QStringLiteral("BtnAceptar"), 103);
+  BtnAceptar->setGeometry(ui::cajaTwips(6480, 5160, 1692, 565));
+  for (QPushButton *b : {BtnSalir, BtnAceptar}) {
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+  }
+  Label1 = new QLabel(this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setGeometry(ui::cajaTwips(240, 5100, 4335, 255));
+  Label1->hide();
+  Combo1 = new QComboBox(this);
+  Combo1->setObjectName(QStringLiteral("Combo1"));
+  Combo1->setGeometry(ui::cajaTwips(240, 5360, 4335, 360));
+  Combo1->hide();
+  connect(BtnAceptar, &QPushButton::clicked, this, &BSocios::BtnAceptar_Click);
+  connect(BtnSalir, &QPushButton::clicked, this, &QDialog::close);
+  connect(Text1, &QLineEdit::textChanged, this, [this](const QString &t) {
+    if (!t.isEmpty())
+      ActivarBuscar();
+    else
+      BtnAceptar->setDefault(false);
+  });
+
+  // The load.
+  setWindowTitle(app_.TextoMensaje(342));
+  SSFrame1->setTitle(app_.TextoMensaje(343));
+  BtnAceptar->setText(app_.TextoMensaje(118));
+  BtnSalir->setText(app_.TextoMensaje(19));
+  Label1->setText(app_.TextoMensaje(399));
+  reiniciarRejilla();
+  if (app_.estado.Proposito == QLatin1String("HS")) {
+    Label1->show();
+    Combo1->show();
+    LlenarCamposBusqueda(app_, *Combo1);
+    Combo1->addItem(app_.TextoMensaje(165));
+    Combo1->setCurrentIndex(0);
+  }
+  if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
+    p->setEnabled(false);
+  BtnAceptar->setEnabled(false);
+  BtnAceptar->setDefault(false);
+  Text1->clear();
+  ui::colocar(this);
+  Text1->setFocus();
+}
+
+void BSocios::reiniciarRejilla() {
+  Flex->clear();
+  Flex->setRowCount(0);
+  Flex->setColumnCount(3);
+  Flex->setHorizontalHeaderLabels(
+      {app_.TextoMensaje(818), app_.TextoMensaje(350), app_.TextoMensaje(349)});
+  // The number's heading is longer in some languages than its 800 twips:
+  // the surnames give way to it.
+  const QHeaderView *cab = Flex->horizontalHeader();
+  const int numero = std::max(
+      ui::px(800), QFontMetrics(cab->font()).horizontalAdvance(app_.TextoMensaje(818)) + 12);
+  Flex->setColumnWidth(0, numero);
+  Flex->setColumnWidth(1, ui::px(5800) - numero);
+  Flex->horizontalHeader()->setStretchLastSection(true);
+  Flex->setEnabled(false);
+}
+
+void BSocios::agregarFila(qint64 nuso, const QString &apel, const QString &nomb) {
+  const int f = Flex->rowCount();
+  Flex->insertRow(f);
+  const QString celdas[] = {QString::number(nuso), apel, nomb};
+  for (int c = 0; c < 3; ++c)
+    Flex->setItem(f, c, new QTableWidgetItem(celdas[c]));
+}
+
+void BSocios::ActivarBuscar() {
+  BtnAceptar->setEnabled(true);
+  BtnAceptar->setDefault(true);
+}
+
+void BSocios::DesactivarBuscar() {
+  BtnAceptar->setEnabled(false);
+}
+
+void BSocios::enfocar() {
+  Text1->setFocus();
+}
+
+void BSocios::avisar(int mensaje) {
+  ui::mensaje(this, app_.TextoMensaje(mensaje), windowTitle(), ui::Icono::Exclamacion);
+}
+
+void BSocios::noExiste(const QString &texto) {
+  ui::mensaje(this, app_.TextoMensaje(kNoExiste) + texto, windowTitle(), ui::Icono::Exclamacion);
+  enfocar();
+}
+
+QWidget *BSocios::abrir(const char *nombre) {
+  QWidget *w = app_.ventanas().ventana(QLatin1String(nombre));
+  if (w) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+  }
+  return w;
+}
+
+void BSocios::BtnAceptar_Click() {
+  const QString texto = Text1->text();
+  if (texto.isEmpty()) {
+    enfocar();
+    return;
+  }
+  reiniciarRejilla();
+  const QChar c = texto.at(0);
+  if (c >= QLatin1Char('1') && c <= QLatin1Char('9'))
+    buscarNumero(texto);
+  else
+    buscarApellidos(texto);
+}
+
+void BSocios::buscarNumero(const QString &texto) {
+  const qint64 n = socios::numeroBuscado(texto);
+  const auto s = n > 0 ? socios::leer(app_.conexion(), n) : std::nullopt;
+  if (s)
+    posicionar(s->NUSO);
+  const QString &p = app_.estado.Proposito;
+  if (!s) {
+    if (p == QLatin1String("PRE")) {
+      Flex->setEnabled(true);
+      ofrecerAlta(n, false);
+      Text1->clear();
+      return;
+    }
+    noExiste(texto);
+    return;
+  }
+  Flex->setEnabled(true);
+  agregarFila(s->NUSO, s->APEL, s->NOMB);
+  app_.estado.SocioActual = s->NUSO;
+  if (p == QLatin1String("USO") || p == QLatin1String("LS")) {
+    if (!tienePrestamos(s->NUSO))
+      return;
+    Text1->setText(socios::textoSocio(s->APEL, s->NOMB));
+    if (p == QLatin1String("LS")) {
+      ImprimirPrestamosSocio(app_, s->NUSO);
+      Text1->clear();
+      return;
+    }
+    elegir(s->NUSO);
+    return;
+  }
+  if (p == QLatin1String("HS"))
+    return; // the row waits for a click
+  if (p == QLatin1String("PRE") || p == QLatin1String("MS"))
+    elegir(s->NUSO);
+}
+
+void BSocios::buscarApellidos(const QString &texto) {
+  ui::Espera espera;
+  db::Conexion &c = app_.conexion();
+  const std::vector<socios::FilaSocio> filas = socios::porApellidos(c, texto);
+  if (filas.empty() && !socios::hayApellidoDesde(c, texto)) {
+    noExiste(texto);
+    return;
+  }
+  Flex->setEnabled(true);
+  for (const socios::FilaSocio &f : filas)
+    agregarFila(f.NUSO, f.APEL, f.NOMB);
+}
+
+void BSocios::Flex_Click(int fila) {
+  // The heading is not a member; nor is a click outside the rows.
+  if (fila < 0 || fila >= Flex->rowCount() || !Flex->isEnabled())
+    return;
+  const QTableWidgetItem *celda = Flex->item(fila, 0);
+  if (!celda)
+    return;
+  Flex->setCurrentCell(fila, 0);
+  elegir(celda->text().toLongLong());
+}
+
+void BSocios::elegir(qint64 nuso) {
+  Estado &e = app_.estado;
+  e.SocioActual = nuso;
+  const bool hallado = posicionar(nuso);
+  const QString &p = e.Proposito;
+  if (p == QLatin1String("PRE")) {
+    elegirPrestamo(nuso);
+  } else if (p == QLatin1String("MS")) {
+    // The editor needs the member's row: one deleted since the search is gone.
+    if (!hallado) {
+      noExiste(QString::number(nuso));
+      return;
+    }
+    abrirEditor();
+  } else if (p == QLatin1String("USO")) {
+    carta(nuso);
+  } else if (p == QLatin1String("LS")) {
+    if (tienePrestamos(nuso))
+      ImprimirPrestamosSocio(app_, nuso);
+  } else if (p == QLatin1String("HS")) {
+    historial(nuso);
+  }
+}
+
+bool BSocios::posicionar(qint64 nuso) {
+  db::Tabla &t = app_.tablas().SOCIOS;
+  t.setIndex(QStringLiteral("SociNuso"));
+  t.Seek(QStringLiteral("="), nuso);
+  return !t.NoMatch();
+}
+
+void BSocios::elegirPrestamo(qint64 nuso) {
+  Estado &e = app_.estado;
+  e.AvisoPrestamo = 0;
+  const auto aviso = socios::avisoPrestamo(app_, nuso);
+  if (!aviso) {
+    ofrecerAlta(nuso, true);
+    return;
+  }
+  socios::anotarAviso(e, *aviso);
+  abrir(aviso->codigo == 0 ? "Prestar" : "MasDeDos");
+  // The lend window or the warning takes over; the main window stays
+  // disabled behind them.
+  close();
+}
+
+void BSocios::ofrecerAlta(qint64 nuso, bool desdeFila) {
+  // Creating a member is for those who may create members.
+  if (!acceso::puede(app_, QStringLiteral("mManten"), kAltaSocios)) {
+    noExiste(desdeFila ? QString::number(nuso) : Text1->text());
+    return;
+  }
+  if (ui::mensaje(this, app_.TextoMensaje(308), windowTitle(), ui::Icono::Pregunta,
+                  ui::Botones::SiNo) != ui::Respuesta::Si) {
+    enfocar();
+    return;
+  }
+  // Without a member editor in this build nothing opens, and the finder
+  // must not wait for it.
+  if (!app_.ventanas().conoce(QStringLiteral("modisoci")))
+    return;
+  app_.estado.AltaDesdePrestamo = QStringLiteral("S");
+  app_.estado.ModoIntro = QStringLiteral("Intro");
+  if (desdeFila)
+    setEnabled(false);
+  abrirEditor();
+}
+
+void BSocios::abrirEditor() {
+  abrir("modisoci");
+}
+
+bool BSocios::tienePrestamos(qint64 nuso) {
+  if (socios::prestamosActuales(app_.conexion(), nuso) > 0)
+    return true;
+  avisar(344);
+  enfocar();
+  return false;
+}
+
+void BSocios::carta(qint64 nuso) {
+  if (!tienePrestamos(nuso))
+    return;
+  const auto s = socios::leer(app_.conexion(), nuso);
+  QWidget *w = app_.ventanas().ventana(QStringLiteral("modelo1"));
+  if (!w)
+    return;
+  if (auto *marco = w->findChild<QGroupBox *>(QStringLiteral("SSFrame1")))
+    marco->setTitle(app_.TextoMensaje(345) +
+                    (s ? s->NOMB + QLatin1Char(' ') + s->APEL : QString()));
+  w->show();
+  w->raise();
+  w->activateWindow();
+}
+
+void BSocios::historial(qint64 nuso) {
+  int filas = 0;
+  try {
+    filas = socios::llenarHistorial(app_.conexion(), nuso);
+  } catch (const db::Error &e) {
+    ui::mensaje(this, e.texto(), QString::fromLatin1(ui::kTituloPrograma));
+    return;
+  }
+  if (filas == 0) {
+    ui::mensaje(
+        this, [this](int n) { return app_.TextoMensaje(n); }, 870, ui::Titulo::Atencion,
+        ui::Icono::Exclamacion);
+    return;
+  }
+  socios::ImprimirHistorialSocio(app_, Combo1->currentIndex());
+}
+
+bool BSocios::eventFilter(QObject *o, QEvent *e) {
+  // Entering the box selects its text, also by a click, once the click has
+  // placed the cursor.
+  if (o == Text1 && e->type() == QEvent::FocusIn)
+    QTimer::singleShot(0, Text1, [t = Text1] { t->selectAll(); });
+  return QDialog::eventFilter(o, e);
+}
+
+void BSocios::reject() {
+  close();
+}
+
+void BSocios::closeEvent(QCloseEvent *e) {
+  if (!cerrada_) {
+    cerrada_ = true;
+    // On the loan road the lend window or the warning is open now.
+    if (app_.estado.Proposito != QLatin1String("PRE"))
+      if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
+        p->setEnabled(true);
+  }
+  QWidget::closeEvent(e);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// BSocios: the member finder. A member is looked up by number or by the
+// beginning of the surnames and chosen from the list; what the choice does
+// depends on Proposito, set by the caller: "PRE" the borrower of a loan or a
+// reservation (the refusal code, then the lend window or the lend-anyway
+// warning), "MS" the member editor, "USO" a claim letter, "LS" the member's
+// current loans, "HS" the member's loan history. The windows it opens are
+// reached by name through the window registry.
+#include <QDialog>
+
+class Aplicacion;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+class BSocios : public QDialog {
+  Q_OBJECT
+public:
+  explicit BSocios(Aplicacion &app, QWidget *padre = nullptr);
+
+  QGroupBox *SSFrame1;
+  QLineEdit *Text1;
+  QTableWidget *Flex;
+  QPushButton *BtnAceptar, *BtnSalir;
+  QLabel *Label1;
+  QComboBox *Combo1;
+
+  // The search; with an empty box it only focuses the box. The member editor
+  // calls it after emptying the box.
+  Q_INVOKABLE void BtnAceptar_Click();
+  // The row choice of row `fila` of the list (0 for the first member).
+  Q_INVOKABLE void Flex_Click(int fila);
+  Q_INVOKABLE void ActivarBuscar();
+  Q_INVOKABLE void DesactivarBuscar();
+  // Appends one member's row (number, surnames, name): the member editor's way
+  // back after it created a member for the loan road.
+  Q_INVOKABLE void agregarFila(qint64 nuso, const QString &apel, const QString &nomb);
+
+protected:
+  void closeEvent(QCloseEvent *e) override; // Form_Unload
+  void reject() override;
+  bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+  void reiniciarRejilla();
+  void buscarNumero(const QString &texto);
+  void buscarApellidos(const QString &texto);
+  // The route of Proposito for member `nuso` (the row choice).
+  void elegir(qint64 nuso);
+  // Leaves the shared SOCIOS cursor on the member; false when not on file.
+  bool posicionar(qint64 nuso);
+  void elegirPrestamo(qint64 nuso);
+  void ofrecerAlta(qint64 nuso, bool desdeFila);
+  void abrirEditor();
+  void carta(qint64 nuso);
+  void historial(qint64 nuso);
+  bool tienePrestamos(qint64 nuso);
+  void noExiste(const QString &texto);
+  void avisar(int mensaje);
+  void enfocar();
+  QWidget *abrir(const char *nombre);
+
+  Aplicacion &app_;
+  bool cerrada_ = false;
+};

@@ -1,0 +1,175 @@
+#include "printing/MLAutor.h"
+#include "app/aplicacion.h"
+#include "platform/ui/iconos.h"
+#include "printing/comun.h"
+#include "printing/listados.h"
+#include "printing/marcado.h"
+#include "shared/combos.h"
+#include "shared/fcrystal.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+using listados::control;
+
+MLAutor::MLAutor(Aplicacion &app, QWidget *padre)
+    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+  setObjectName(QStringLiteral("MLAutor"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+  setFixedSize(ui::px(7545), ui::px(5025));
+  auto m = [&](int n) { return app_.TextoMensaje(n); };
+
+  Frame1 = control(new QGroupBox(this), "Frame1", 120, 120, 7215, 4125);
+  Label3 = control(new QLabel(Frame1), "Label3", 240, 360, 3735, 240);
+  Combo2 = control(new QComboBox(Frame1), "Combo2", 240, 600, 3735, 360);
+  Label1 = control(new QLabel(Frame1), "Label1", 240, 1095, 3735, 240);
+  Text1 = control(new QLineEdit(Frame1), "Text1", 240, 1320, 3735, 360);
+  Combo3 = control(new QComboBox(Frame1), "Combo3", 240, 1320, 3735, 360);
+  Combo5 = control(new QComboBox(Frame1), "Combo5", 240, 1320, 975, 360);
+  Label2 = control(new QLabel(Frame1), "Label2", 240, 1920, 3735, 240);
+  Text2 = control(new QLineEdit(Frame1), "Text2", 240, 2160, 3735, 360);
+  Combo1 = control(new QComboBox(Frame1), "Combo1", 240, 2850, 3735, 360);
+  Label4 = control(new QLabel(Frame1), "Label4", 240, 3345, 3735, 240);
+  Combo4 = control(new QComboBox(Frame1), "Combo4", 240, 3570, 3735, 360);
+  Frame2 = control(new QGroupBox(Frame1), "Frame2", 4080, 1620, 2895, 1575);
+  OpMarcar = control(new QRadioButton(Frame2), "OpMarcar", 120, 360, 2655, 350);
+  OpDesmarcar = control(new QRadioButton(Frame2), "OpDesmarcar", 120, 720, 2655, 350);
+  ChTodos = control(new QCheckBox(Frame2), "ChTodos", 120, 1080, 2745, 375);
+  for (QWidget *w : {static_cast<QWidget *>(Frame1), static_cast<QWidget *>(Frame2)})
+    w->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+  QFont negrita = ChTodos->font();
+  negrita.setBold(true);
+  ChTodos->setFont(negrita);
+  Combo3->hide();
+  Combo5->hide();
+  BtnVer = control(ui::boton(this, QStringLiteral("BtnVer"), 103), "BtnVer", 2010, 4350, 1692, 565);
+  BtnCancelar = control(ui::boton(this, QStringLiteral("BtnCancelar"), 102), "BtnCancelar", 3840,
+                        4350, 1692, 565);
+  BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 5640, 4350,
+                       1692, 565);
+  BtnAceptar->setDefault(true);
+  Text1->installEventFilter(this);
+  Text2->installEventFilter(this);
+  connect(Combo2, &QComboBox::activated, this, &MLAutor::Combo2_Click);
+  connect(ChTodos, &QCheckBox::clicked, this, &MLAutor::ChTodos_Click);
+  connect(BtnAceptar, &QPushButton::clicked, this, &MLAutor::BtnAceptar_Click);
+  connect(BtnVer, &QPushButton::clicked, this, &MLAutor::BtnVer_Click);
+  connect(BtnCancelar, &QPushButton::clicked, this, &MLAutor::BtnCancelar_Click);
+
+  // The load.
+  setWindowTitle(m(253));
+  Frame1->setTitle(m(254));
+  Label3->setText(m(399));
+  Label1->setText(m(256));
+  Label2->setText(m(257));
+  Label4->setText(m(865));
+  Frame2->setTitle(m(258));
+  OpMarcar->setText(m(259));
+  OpDesmarcar->setText(m(260));
+  ChTodos->setText(m(255));
+  BtnVer->setText(m(217));
+  BtnCancelar->setText(m(19));
+  BtnAceptar->setText(m(18));
+  for (int i = 0; i < marcado::kTipos; ++i)
+    Combo1->addItem(marcado::textoTipo(app_, i));
+  Combo1->setCurrentIndex(0);
+  LlenarCamposBusquedaIdioma(app_, *Combo2);
+  LlenarCamposBusqueda(app_, *Combo4);
+  Combo2->setCurrentIndex(0);
+  Combo2_Click();
+  Combo4->setCurrentIndex(0);
+  listados::activarPrincipal(app_, false);
+  ChTodos->setChecked(false);
+  // Nothing marked: marking is what comes next; else unmarking.
+  (ContarMarcados() ? OpDesmarcar : OpMarcar)->setChecked(true);
+  Text1->clear();
+  Text2->clear();
+  ui::colocar(this);
+}
+
+void MLAutor::Combo2_Click() {
+  const QString f = Combo2->currentText();
+  Label1->setText(f + QStringLiteral(": ") + app_.TextoMensaje(261).toLower());
+  Label2->setText(f + QStringLiteral(": ") + app_.TextoMensaje(262).toLower());
+  // A language is a code of the language list, not a range of texts.
+  const bool idioma = Combo2->currentIndex() == listados::kCampoIdioma;
+  Text1->setVisible(!idioma);
+  Label2->setVisible(!idioma);
+  Text2->setVisible(!idioma);
+  Combo3->setVisible(idioma);
+  if (!idioma)
+    return;
+  Combo3->clear();
+  Combo5->clear();
+  llenarPareja(app_, Pareja::Idiomas, *Combo3, *Combo5);
+  Label1->setText(app_.TextoMensaje(141));
+}
+
+void MLAutor::ChTodos_Click() {
+  const bool rango = !ChTodos->isChecked();
+  Text1->setEnabled(rango);
+  Text2->setEnabled(rango);
+  Combo3->setEnabled(rango);
+}
+
+void MLAutor::BtnAceptar_Click() {
+  marcado::Peticion p;
+  p.marcar = OpMarcar->isChecked();
+  p.todo = ChTodos->isChecked();
+  p.tipo = marcado::tipoDeLista(Combo1->currentIndex());
+  p.campo = Combo2->currentIndex();
+  p.inicio = Text1->text();
+  p.fin = Text2->text();
+  const int i = Combo3->currentIndex();
+  if (i >= 0 && i < Combo5->count())
+    p.idioma = listados::entero(Combo5->itemText(i));
+  marcado::Aceptar(app_, p, this);
+  ContarMarcados();
+}
+
+bool MLAutor::ContarMarcados() {
+  const bool hay = marcado::contarMarcados(app_) > 0;
+  BtnVer->setVisible(hay);
+  Label4->setVisible(hay);
+  Combo4->setVisible(hay);
+  return hay;
+}
+
+void MLAutor::BtnVer_Click() {
+  app_.estado.OrdenMarcados = marcado::ordenMarcados(Combo4->currentIndex());
+  ImprimirMarcados(app_);
+}
+
+void MLAutor::BtnCancelar_Click() {
+  close();
+}
+
+void MLAutor::reject() {
+  // Esc does nothing: Cerrar closes.
+}
+
+bool MLAutor::eventFilter(QObject *o, QEvent *e) {
+  // Selected once the focus event has passed, or a click would put the
+  // cursor where it lands.
+  if ((o == Text1 || o == Text2) && e->type() == QEvent::FocusIn) {
+    auto *t = static_cast<QLineEdit *>(o);
+    QTimer::singleShot(0, t, [t] { t->selectAll(); });
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+void MLAutor::closeEvent(QCloseEvent *e) {
+  if (!cerrada_) {
+    cerrada_ = true;
+    listados::activarPrincipal(app_, true);
+  }
+  QWidget::closeEvent(e);
+}

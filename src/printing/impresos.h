@@ -1,0 +1,55 @@
+#pragma once
+// What ModFicha, Tejuelos and Barcodes print from the marked documents, and
+// the export and unmarking that go with it, without widgets.
+//
+// Marks are cleared only after everything asked for was done: a document
+// whose card or label was never printed keeps its mark, so the next print
+// still finds it.
+#include <QString>
+#include <QStringList>
+
+class Aplicacion;
+struct Ajustes;
+class QWidget;
+
+namespace impresos {
+
+// ModFicha: the card kinds ticked, the export and the unmarking.
+struct Fichas {
+  bool autores = false, titulos = false, materias = false, autor2 = false;
+  bool exportar = false, desmarcar = false;
+};
+// The card kinds print in this order, each its own run to the printer; a
+// failed run or export is shown and the others still run. With the
+// unmarking asked for, the marks are cleared only when all of it succeeded;
+// otherwise message 787 says they stay. True when everything succeeded.
+bool ImprimirFichas(Aplicacion &app, const Fichas &f, QWidget *padre);
+
+// Tejuelos and Barcodes: how the click ended.
+enum class Final {
+  Hecho,
+  NadaMarcado,     // message 220 shown, nothing done
+  ElegirPlantilla, // the template cannot be opened (or none is chosen): choose again
+  Fallo,           // shown; the steps after it did not run
+};
+
+struct Etiquetas {
+  int orden = 0; // Tejuelos: 0 author, 1 title, 2 CDU, 3 registration number
+  bool exportar = false, desmarcar = false;
+};
+
+// The centre whose labels always print with its own template, kestor.rpt.
+bool centroPropio(const Ajustes &a);
+// The five formulas of a spine-label template.
+QStringList formulasTejuelos(const Ajustes &a);
+
+// Nothing marked: 220. Then the labels in the preview window (the chosen
+// template, or kestor.rpt for that centre), the export in the same order,
+// the unmarking; the first failure ends the click.
+Final ImprimirTejuelos(Aplicacion &app, const Etiquetas &e, QWidget *padre);
+// Nothing marked: 220. Then the export (by author and title), the labels of
+// the chosen template in the preview window, the unmarking; the first
+// failure ends the click.
+Final ImprimirCodigos(Aplicacion &app, const Etiquetas &e, QWidget *padre);
+
+} // namespace impresos
