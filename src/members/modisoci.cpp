@@ -406,9 +406,9 @@ bool modisoci::eventFilter(QObject *o, QEvent *e) {
     else if (e->type() == QEvent::FocusIn && i <= 6)
       QTimer::singleShot(0, Text[i], [t = Text[i]] { t->selectAll(); });
   }
-  // A key the number box leaves unused travels up to its frame: the box's
-  // focus, not the receiver, says whether the window sees it.
-  if (e->type() == QEvent::KeyPress && focusWidget() != Text[0]) {
+  // A key the number box leaves unused travels up to its frame, which takes
+  // no keys of its own: only a control's own keys count.
+  if (e->type() == QEvent::KeyPress && o != Text[0] && o != SSFrame1 && o != Frame1) {
     auto *k = static_cast<QKeyEvent *>(e);
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
       focusNextChild();
