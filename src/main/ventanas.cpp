@@ -31,6 +31,11 @@
 #include "main/frmAbout.h"
 #include "members/BSocios.h"
 #include "main/informes_principal.h"
+#include "members/ImprimirCarnets.h"
+#include "members/ListadoSocios.h"
+#include "members/Ordenar.h"
+#include "members/TipoDeListado.h"
+#include "members/modisoci.h"
 #include "printing/Impres1.h"
 #include "printing/LAutor.h"
 #include "printing/MLAutor.h"
@@ -85,6 +90,11 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("modelo1"), [&app] { return new modelo1(app); });
   r.registrar(QStringLiteral("CorCursos"), [&app] { return new CorCursos(app); });
   r.registrar(QStringLiteral("Emilios"), [&app] { return new Emilios(app); });
+  r.registrar(QStringLiteral("modisoci"), [&app] { return new modisoci(app); });
+  r.registrar(QStringLiteral("ImprimirCarnets"), [&app] { return new ImprimirCarnets(app); });
+  r.registrar(QStringLiteral("ListadoSocios"), [&app] { return new ListadoSocios(app); });
+  r.registrar(QStringLiteral("Ordenar"), [&app] { return new Ordenar(app); });
+  r.registrar(QStringLiteral("TipoDeListado"), [&app] { return new TipoDeListado(app); });
   r.registrar(QStringLiteral("BSocios"), [&app] { return new BSocios(app); });
   r.registrar(QStringLiteral("MasDeDos"), [&app] { return new MasDeDos(app); });
   r.registrar(QStringLiteral("Prestar"), [&app] { return new Prestar(app); });

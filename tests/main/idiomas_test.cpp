@@ -235,6 +235,32 @@ QList<Apertura> aperturas(const QString &nombre) {
     };
     return {{"eligiendo", {}, eligiendo}, {"lista", {}, lista}};
   }
+  if (nombre == "modisoci") { // both modes with a card template; a new member saved
+    auto modo = [](const char *m) {
+      return [m](Aplicacion &app) {
+        app.estado.ModoIntro = QLatin1String(m);
+        app.ajustes.InformeCarnets = QStringLiteral("CntSocio.rpt");
+        ui::fijarImpresorasPrueba(QStringList{QStringLiteral("Impresora"), QStringLiteral("Otra")});
+        db::Tabla &t = app.tablas().SOCIOS;
+        t.setIndex(QStringLiteral("SociNuso"));
+        t.MoveFirst();
+      };
+    };
+    auto unaImpresora = [](QWidget *) { ui::fijarImpresorasPrueba(QStringList{"Impresora"}); };
+    auto guardado = [unaImpresora](QWidget *w) {
+      w->findChild<QPushButton *>(QStringLiteral("BtnAceptar"))->click();
+      unaImpresora(w);
+    };
+    return {{"Intro", modo("Intro"), unaImpresora},
+            {"Intro_guardado", modo("Intro"), guardado},
+            {"Modif", modo("Modif"), unaImpresora}};
+  }
+  if (nombre == "ImprimirCarnets") // a range marked: its card controls show
+    return {{"",
+             [](Aplicacion &app) { app.ajustes.InformeCarnets = QStringLiteral("CntSocio.rpt"); },
+             [](QWidget *w) {
+               w->findChild<QPushButton *>(QStringLiteral("BtnAceptar"))->click();
+             }}};
   if (nombre == "MLAutor") { // the language field shows its list in the range's place
     auto idioma = [](QWidget *w) {
       auto *c = w->findChild<QComboBox *>("Combo2");

@@ -1,0 +1,36 @@
+#pragma once
+// ImprimirCarnets: marks the members of a range of numbers for their cards and
+// prints the cards of the marked members on the chosen card template. The
+// main window waits while it is open.
+#include <QWidget>
+
+class Aplicacion;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class ImprimirCarnets : public QWidget {
+  Q_OBJECT
+public:
+  explicit ImprimirCarnets(Aplicacion &app, QWidget *padre = nullptr);
+
+  QGroupBox *Frame1;
+  QLabel *Label1, *Label2;
+  QLineEdit *Text1, *Text2;
+  QPushButton *Command1, *Command2, *BtnImprimir, *BtnAceptar, *btnSalir;
+
+  void BtnAceptar_Click();
+  void BtnImprimir_Click();
+  void Command1_Click();
+  void Command2_Click();
+
+protected:
+  void closeEvent(QCloseEvent *e) override;
+  bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+  void activarCarnet();
+  Aplicacion &app_;
+  bool cerrada_ = false;
+};

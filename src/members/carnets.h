@@ -1,0 +1,28 @@
+#pragma once
+// Member cards: the marking of a range of members in SOCIOS.CARN and the card
+// runs (one member, or the marked ones) on the card template the library
+// chose. No widgets.
+#include <QString>
+
+class Aplicacion;
+
+namespace carnets {
+
+// Clears every mark and marks the members numbered from the value at the start
+// of `desde` to that of `hasta`, both included ("abc" counts as 0), in one
+// transaction. Returns how many were marked.
+int marcar(Aplicacion &app, const QString &desde, const QString &hasta);
+
+// How a card run ended. NoSeAbre: the template could not be opened (for one
+// member nothing was shown: the editor offers its chooser). Any other failure,
+// and NoSeAbre of the marked members' run, shows the engine's reason.
+enum class Fin { Hecho, NoSeAbre, Fallo };
+
+// The card of member nuso: its mark is cleared, then `plantilla` runs for it
+// alone in the preview window.
+Fin imprimirSocio(Aplicacion &app, qint64 nuso, const QString &plantilla);
+
+// The cards of the marked members; the marks stay.
+Fin imprimirMarcados(Aplicacion &app, const QString &plantilla);
+
+} // namespace carnets

@@ -1,0 +1,186 @@
+#include "members/ficha.h"
+
+#include "app/aplicacion.h"
+#include "data/datos.h"
+#include "members/socios.h"
+#include "platform/db/consulta.h"
+#include "shared/Calendar2.h"
+#include "shared/valores.h"
+
+#include <QRegularExpression>
+
+namespace socios {
+
+namespace {
+
+QString fechaCaja(const QVariant &v, const QDate &hoy) {
+  const QDate d = db::fecha(v);
+  return Calendar2::texto(d.isValid() ? d : hoy);
+}
+
+QString cortar(const char *campo, const QString &valor) {
+  return datos::recortar(QStringLiteral("SOCIOS"), QLatin1String(campo), valor);
+}
+
+} // namespace
+
+std::optional<Ficha> leerFicha(Aplicacion &app, qint64 nuso) {
+  db::Consulta q = app.conexion().consulta(
+      "SELECT NUSO, NOMB, APEL, DIRE, CODI, TELE, OBSE, EMAIL, ALTA, BAJA, NCTO, VARO, USARE "
+      "FROM SOCIOS WHERE NUSO = ?",
+      {nuso});
+  if (q.Eof())
+    return std::nullopt;
+  const QDate hoy = app.hoy();
+  Ficha f;
+  f.NUSO = QString::number(q.campo(0).toLongLong());
+  f.NOMB = q.campo(1).toString();
+  f.APEL = q.campo(2).toString();
+  f.DIRE = q.campo(3).toString();
+  f.CODI = q.campo(4).toString();
+  f.TELE = q.campo(5).toString();
+  f.OBSE = q.campo(6).toString();
+  f.EMAIL = q.campo(7).toString();
+  f.ALTA = fechaCaja(q.campo(8), hoy);
+  f.BAJA = fechaCaja(q.campo(9), hoy);
+  f.NCTO = fechaCaja(q.campo(10), hoy);
+  f.varon = q.campo(11).toString() == QLatin1String("S");
+  f.correo = q.campo(12).toInt() != 0;
+  return f;
+}
+
+qint64 mayorNumero(db::Conexion &c) {
+  return c.escalar("SELECT coalesce(max(NUSO), 0) FROM SOCIOS").toLongLong();
+}
+
+QString bajaPropuesta(const Aplicacion &app, const QString &actual) {
+  const QString p = app.ajustes.PeriodoSocio.trimmed();
+  // A date wins over a number: "31/12/2025" also begins with a number.
+  if (const auto d = fechaSocio(p))
+    return Calendar2::texto(*d);
+  bool esNumero = false;
+  const double dias = p.toDouble(&esNumero);
+  if (esNumero)
+    return Calendar2::texto(app.hoy().addDays(qint64(dias)));
+  return actual;
+}
+
+Ficha fichaNueva(Aplicacion &app) {
+  const qint64 mayor = mayorNumero(app.conexion());
+  Ficha f;
+  if (mayor > 0) {
+    if (auto copia = leerFicha(app, mayor))
+      f = *copia;
+  }
+  f.NUSO = QString::number(mayor + 1);
+  const QString hoy = Calendar2::texto(app.hoy());
+  f.ALTA = hoy;
+  f.NCTO = hoy;
+  f.BAJA = bajaPropuesta(app, hoy);
+  return f;
+}
+
+std::optional<qint64> numeroSocio(const QString &texto) {
+  static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,18}$"));
+  const QString t = texto.trimmed();
+  if (!digitos.match(t).hasMatch())
+    return std::nullopt;
+  const qint64 n = t.toLongLong();
+  if (n <= 0)
+    return std::nullopt;
+  return n;
+}
+
+Guardado guardar(Aplicacion &app, Modo modo, const Ficha &f, qint64 nuso) {
+  Guardado g;
+  auto rehusar = [&](int n, int caja, const QString &texto = {}) {
+    g.resultado = Resultado::rehusar(n, texto.isEmpty() ? app.TextoMensaje(n) : texto);
+    g.caja = caja;
+    return g;
+  };
+  const QDate baja = Calendar2::leer(f.BAJA), alta = Calendar2::leer(f.ALTA),
+              ncto = Calendar2::leer(f.NCTO);
+  if (!baja.isValid())
+    return rehusar(155, 8);
+  if (!alta.isValid())
+    return rehusar(155, 7);
+  if (!ncto.isValid())
+    return rehusar(155, 9);
+  db::Conexion &c = app.conexion();
+  try {
+    if (modo == Modo::Intro) {
+      if (f.NOMB.isEmpty() && f.APEL.isEmpty())
+        return rehusar(358, 1);
+      const auto n = numeroSocio(f.NUSO);
+      if (!n)
+        return rehusar(770, 0);
+      if (c.escalar("SELECT count(*) FROM SOCIOS WHERE NUSO = ?", {*n}).toInt() > 0) {
+        g.propuesto = QString::number(mayorNumero(c) + 1);
+        return rehusar(359, 0, app.TextoMensaje(359) + QLatin1Char('\n') + app.TextoMensaje(329));
+      }
+      nuso = *n;
+    }
+    const QVariantList valores{cortar("NOMB", f.NOMB),
+                               cortar("APEL", f.APEL),
+                               cortar("DIRE", f.DIRE),
+                               cortar("CODI", f.CODI),
+                               cortar("TELE", f.TELE),
+                               cortar("OBSE", f.OBSE),
+                               cortar("EMAIL", f.EMAIL),
+                               alta,
+                               baja,
+                               ncto,
+                               f.varon ? QStringLiteral("S") : QStringLiteral("N")};
+    db::Transaccion t(c);
+    if (modo == Modo::Intro) {
+      QVariantList ps{nuso};
+      ps << valores;
+      c.Execute("INSERT INTO SOCIOS (NUSO, NOMB, APEL, DIRE, CODI, TELE, OBSE, EMAIL, ALTA, BAJA, "
+                "NCTO, VARO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                ps);
+    } else {
+      QVariantList ps = valores;
+      ps << nuso;
+      if (c.Execute("UPDATE SOCIOS SET NOMB = ?, APEL = ?, DIRE = ?, CODI = ?, TELE = ?, OBSE = ?, "
+                    "EMAIL = ?, ALTA = ?, BAJA = ?, NCTO = ?, VARO = ? WHERE NUSO = ?",
+                    ps) == 0)
+        return rehusar(753, 0);
+    }
+    // A ticked box with too short an address leaves USARE as it was.
+    if (!f.correo)
+      c.Execute("UPDATE SOCIOS SET USARE = 0 WHERE NUSO = ?", {nuso});
+    else if (f.EMAIL.size() > 4)
+      c.Execute("UPDATE SOCIOS SET USARE = -1 WHERE NUSO = ?", {nuso});
+    t.confirmar();
+  } catch (const db::Error &e) {
+    g.resultado = Resultado::fallar(e.texto());
+    return g;
+  }
+  g.escrito = nuso;
+  return g;
+}
+
+std::optional<qint64> vecino(db::Conexion &c, qint64 nuso, bool siguiente) {
+  const QVariant v = siguiente ? c.escalar("SELECT min(NUSO) FROM SOCIOS WHERE NUSO > ?", {nuso})
+                               : c.escalar("SELECT max(NUSO) FROM SOCIOS WHERE NUSO < ?", {nuso});
+  if (v.isNull())
+    return std::nullopt;
+  return v.toLongLong();
+}
+
+Resultado borrarSinPendientes(Aplicacion &app, qint64 nuso) {
+  try {
+    db::Conexion &c = app.conexion();
+    const int pendientes = c.escalar("SELECT (SELECT count(*) FROM ALUMNOS WHERE NUSO = ?) + "
+                                     "(SELECT count(*) FROM RESERVAS WHERE NUSO = ?)",
+                                     {nuso, nuso})
+                               .toInt();
+    if (pendientes > 0)
+      return Resultado::rehusar(771, app.TextoMensaje(771).arg(pendientes));
+  } catch (const db::Error &e) {
+    return Resultado::fallar(e.texto());
+  }
+  return borrar(app, nuso);
+}
+
+} // namespace socios

@@ -1,0 +1,72 @@
+#pragma once
+// The member editor's rules, without widgets: what a member's boxes show, the
+// number a new member is offered, the save of one member in one transaction,
+// browsing by number and the deletion of a member who owes nothing.
+#include "members/resultado.h"
+
+#include <QString>
+#include <optional>
+
+class Aplicacion;
+namespace db {
+class Conexion;
+}
+
+namespace socios {
+
+// The editor's boxes as texts, dates as "d/m/yyyy".
+struct Ficha {
+  QString NUSO, NOMB, APEL, DIRE, CODI, TELE, OBSE, EMAIL;
+  QString ALTA, BAJA, NCTO;
+  bool varon = false;  // ChHombre
+  bool correo = false; // ChEmail (USARE)
+};
+
+// The member's row as the editor shows it: Null texts empty, Null dates today,
+// "Varón" ticked only for exactly "S". Nothing when the member is not on file.
+std::optional<Ficha> leerFicha(Aplicacion &app, qint64 nuso);
+
+// The highest member number, 0 for an empty table.
+qint64 mayorNumero(db::Conexion &c);
+
+// The end date a new member is offered: today + PeriodoSocio days, or the date
+// PeriodoSocio holds; `actual` when it is neither.
+QString bajaPropuesta(const Aplicacion &app, const QString &actual);
+
+// A new member's boxes: number 1 and empty texts for an empty table, else the
+// highest number + 1 and a copy of that member; today as joined and birth
+// date, the proposed end date.
+Ficha fichaNueva(Aplicacion &app);
+
+// A member number as typed: a positive whole number, or nothing.
+std::optional<qint64> numeroSocio(const QString &texto);
+
+enum class Modo { Intro, Modif };
+
+// What a save leaves for the window besides its result: the box to put the
+// focus on after a refusal (0 to 10), the number offered instead of one in
+// use, and the number written.
+struct Guardado {
+  Resultado resultado;
+  int caja = -1;
+  QString propuesto;
+  qint64 escrito = 0;
+};
+
+// Saves the boxes: "Intro" adds the member under the typed number, "Modif"
+// rewrites member `nuso`. Refusals, in this order, write nothing: a box that
+// holds no date (155: end, joined, birth), no name nor surnames in "Intro"
+// (358), a number that is not a positive whole number (770), a number in use
+// (359 and 329, with the highest number + 1 offered), a member no longer on
+// file (753). Texts are cut to their fields' sizes.
+Guardado guardar(Aplicacion &app, Modo modo, const Ficha &f, qint64 nuso = 0);
+
+// The member before or after `nuso` in number order, nothing past either end.
+std::optional<qint64> vecino(db::Conexion &c, qint64 nuso, bool siguiente);
+
+// Deletes a member who has no current loans nor reservations (771 with the
+// count, otherwise); the loan history keeps the number; the photos go after
+// the row.
+Resultado borrarSinPendientes(Aplicacion &app, qint64 nuso);
+
+} // namespace socios

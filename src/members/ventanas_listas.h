@@ -1,0 +1,32 @@
+#pragma once
+// What the three member-list windows share: the main window waits while one
+// is open, controls placed in twips under their given names, and the type
+// choice of children, adults or everybody.
+#include "members/listados.h"
+#include "platform/ui/colocacion.h"
+
+#include <QRadioButton>
+#include <QString>
+
+class Aplicacion;
+
+namespace socios::ventanas {
+
+void activarPrincipal(Aplicacion &app, bool activa);
+
+template <typename T> T *control(T *w, const QString &nombre, int x, int y, int ancho, int alto) {
+  w->setObjectName(nombre);
+  w->setGeometry(ui::cajaTwips(x, y, ancho, alto));
+  return w;
+}
+
+// The type the three option buttons (Infantil, Adultos, Todos) hold.
+inline Tipo tipoElegido(QRadioButton *const opciones[3]) {
+  if (opciones[0]->isChecked())
+    return Tipo::Infantil;
+  if (opciones[1]->isChecked())
+    return Tipo::Adultos;
+  return Tipo::Todos;
+}
+
+} // namespace socios::ventanas

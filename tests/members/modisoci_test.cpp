@@ -1,0 +1,355 @@
+// The member editor as the librarian uses it: its openers through the
+// program's registration, what each mode shows, saving, browsing, deleting,
+// closing, the photo, and the hand-back to the member finder on the loan road.
+#include "ventana.h"
+
+#include "members/ImprimirCarnets.h"
+#include "members/ListadoSocios.h"
+#include "members/Ordenar.h"
+#include "members/TipoDeListado.h"
+#include "platform/db/consulta.h"
+#include "shared/Calendar2.h"
+#include "shared/ayuda.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+using prueba::visible;
+
+namespace {
+
+using Editor = prueba::VentanaSocios;
+
+TEST_F(Editor, CadaAbridorAbreSuVentanaRegistrada) {
+  socio(1, "Ana", "Azcona");
+  c().Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) VALUES (1, 9, ?, ?, '')",
+              {QDate(2024, 3, 1), QDate(2024, 3, 20)});
+  struct Caso {
+    const char *arreglo;
+    int indice;
+    const char *ventana;
+  } casos[] = {{"mManten", 16, "modisoci"},     {"AltasS", -1, "modisoci"},
+               {"mImpr", 3, "ImprimirCarnets"}, {"mSocios", 0, "ListadoSocios"},
+               {"mSocios", 1, "TipoDeListado"}, {"mSocios", 2, "Ordenar"}};
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(QStringLiteral("%1(%2)").arg(k.arreglo).arg(k.indice).toStdString());
+    s.cerrarVentanas();
+    if (k.indice < 0)
+      s.p->boton(QString::fromLatin1(k.arreglo))->trigger();
+    else
+      s.p->item(QString::fromLatin1(k.arreglo), k.indice)->trigger();
+    QWidget *w = app().ventanas().abierta(QString::fromLatin1(k.ventana));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->objectName(), k.ventana);
+    EXPECT_FALSE(s.p->isEnabled()); // the main window waits
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(s.p->isEnabled());
+  }
+  s.p->item("mManten", 16)->trigger();
+  auto *m = qobject_cast<modisoci *>(app().ventanas().abierta("modisoci"));
+  ASSERT_TRUE(m);
+  EXPECT_TRUE(m->intro());
+}
+
+TEST_F(Editor, IntroConLaTablaVaciaPropone1) {
+  app().ajustes.PeriodoSocio = "365";
+  modisoci *m = abrir("Intro");
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->windowTitle(), "Altas de Socios");
+  EXPECT_EQ(m->Text[0]->text(), "1");
+  EXPECT_TRUE(m->Text[1]->text().isEmpty());
+  EXPECT_EQ(m->Text[7]->text(), "10/3/2024");
+  EXPECT_EQ(m->Text[8]->text(), "10/3/2025");
+  EXPECT_EQ(m->Text[9]->text(), "10/3/2024");
+  for (QWidget *w : {(QWidget *)m->BtnOtroSocio, (QWidget *)m->BtnImprimir, (QWidget *)m->Command2,
+                     (QWidget *)m->BtnEliminar, (QWidget *)m->BtnAnterior,
+                     (QWidget *)m->BtnSiguiente, (QWidget *)m->Command1})
+    EXPECT_FALSE(visible(w)) << w->objectName().toStdString();
+  EXPECT_TRUE(visible(m->BtnAceptar));
+  EXPECT_TRUE(visible(m->BtnSalir));
+  EXPECT_FALSE(m->Text[0]->isReadOnly());
+  EXPECT_TRUE(m->Text[8]->isReadOnly());
+}
+
+TEST_F(Editor, IntroNumeroEnUsoProponeElMayorYLaSiguienteVezGuarda) {
+  socio(3, "Ana", "Azcona");
+  socio(10, "Luis", "Bravo");
+  modisoci *m = abrir("Intro");
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->Text[0]->text(), "11");
+  EXPECT_EQ(m->Text[2]->text(), "Bravo"); // a copy of the highest member
+  m->Text[0]->setText("3");
+  m->Text[2]->setText("Castro");
+  EXPECT_FALSE(m->BtnAceptar_Click());
+  EXPECT_EQ(textos().last(), app().TextoMensaje(359) + "\n" + app().TextoMensaje(329));
+  EXPECT_EQ(m->Text[0]->text(), "11");
+  EXPECT_FALSE(visible(m->BtnImprimir)); // no row was written
+  EXPECT_TRUE(m->BtnAceptar_Click());
+  EXPECT_EQ(cuenta("SELECT count(*) FROM SOCIOS WHERE NUSO = 11 AND APEL = 'Castro'"), 1);
+  EXPECT_FALSE(visible(m->BtnAceptar));
+  EXPECT_TRUE(visible(m->BtnOtroSocio));
+  EXPECT_TRUE(visible(m->BtnImprimir));
+  EXPECT_TRUE(visible(m->Command2));
+  // The next member starts from the one just saved.
+  m->BtnOtroSocio_Click();
+  EXPECT_EQ(m->Text[0]->text(), "12");
+  EXPECT_EQ(m->Text[2]->text(), "Castro");
+  EXPECT_TRUE(visible(m->BtnAceptar));
+  EXPECT_FALSE(visible(m->BtnImprimir));
+  for (const char *malo : {"12a", "0"}) {
+    m->Text[0]->setText(malo);
+    EXPECT_FALSE(m->BtnAceptar_Click());
+    EXPECT_EQ(textos().last(), app().TextoMensaje(770)) << malo;
+  }
+}
+
+TEST_F(Editor, ModifMuestraElSocioYNoDejaCambiarSuNumero) {
+  socio(4, "Ana", "Azcona");
+  QWidget *b = buscador();
+  modisoci *m = abrir("Modif", 4);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->windowTitle(), "Modificar datos de un Socio");
+  EXPECT_EQ(m->Text[0]->text(), "4");
+  EXPECT_TRUE(m->Text[0]->isReadOnly());
+  EXPECT_EQ(m->Text[1]->text(), "Ana");
+  EXPECT_EQ(m->Text[7]->text(), "1/1/2020");
+  EXPECT_FALSE(b->isEnabled());
+  for (QWidget *w : {(QWidget *)m->BtnAceptar, (QWidget *)m->BtnEliminar, (QWidget *)m->BtnAnterior,
+                     (QWidget *)m->BtnSiguiente, (QWidget *)m->BtnImprimir, (QWidget *)m->Command2})
+    EXPECT_TRUE(visible(w)) << w->objectName().toStdString();
+  EXPECT_FALSE(visible(m->BtnOtroSocio));
+  m->BtnSalir_Click();
+  EXPECT_TRUE(b->isEnabled());
+}
+
+TEST_F(Editor, HojearSoloGuardaUnCambioYNoSeMueveSiSeRehusa) {
+  for (int n : {2, 5, 9})
+    socio(n, QStringLiteral("N%1").arg(n), QStringLiteral("A%1").arg(n));
+  auto fila = [&](int n) {
+    return c().consulta("SELECT * FROM SOCIOS WHERE NUSO = ?", {n}).todas();
+  };
+  const auto antes = fila(5);
+  buscador();
+  modisoci *m = abrir("Modif", 5);
+  ASSERT_TRUE(m);
+  // Without a change the row stays identical.
+  m->BtnSiguiente_Click();
+  EXPECT_EQ(m->Text[0]->text(), "9");
+  EXPECT_EQ(fila(5), antes);
+  // Past the end: a beep, 291, the member stays.
+  m->BtnSiguiente_Click();
+  EXPECT_EQ(pitidos, 1);
+  EXPECT_EQ(textos().last(), app().TextoMensaje(291));
+  EXPECT_EQ(s.cuadros.vistos.last().icono, ui::Icono::Critico);
+  EXPECT_EQ(m->Text[0]->text(), "9");
+  // A change is saved, then the move.
+  m->Text[1]->setText("Nueve");
+  m->BtnAnterior_Click();
+  EXPECT_EQ(m->Text[0]->text(), "5");
+  EXPECT_EQ(c().escalar("SELECT NOMB FROM SOCIOS WHERE NUSO = 9").toString(), "Nueve");
+  // A refused save does not move.
+  m->Text[8]->setText("no es fecha");
+  m->BtnAnterior_Click();
+  EXPECT_EQ(m->Text[0]->text(), "5");
+  EXPECT_EQ(textos().last(), app().TextoMensaje(155));
+  EXPECT_EQ(app().tablas().SOCIOS.campo("NUSO").toInt(), 5);
+  m->Text[8]->setText("1/1/2030");
+  m->BtnAnterior_Click();
+  EXPECT_EQ(m->Text[0]->text(), "2");
+  m->BtnAnterior_Click();
+  EXPECT_EQ(pitidos, 2);
+  EXPECT_EQ(m->Text[0]->text(), "2");
+}
+
+TEST_F(Editor, UnaFechaElegidaHaceQueCerrarPregunte) {
+  socio(4, "Ana", "Azcona");
+  buscador();
+  modisoci *m = abrir("Modif", 4);
+  ASSERT_TRUE(m);
+  QTimer::singleShot(0, [] {
+    auto *cal = qobject_cast<Calendar2 *>(QApplication::activeModalWidget());
+    ASSERT_TRUE(cal);
+    for (QLabel *l : cal->findChildren<QLabel *>())
+      if (l->objectName().startsWith("LabelDay(") && l->text() == "15") {
+        QTest::mouseClick(l, Qt::LeftButton);
+        return;
+      }
+  });
+  QTest::mouseClick(m->Text[9], Qt::LeftButton);
+  EXPECT_EQ(m->Text[9]->text(), "15/2/2010");
+  EXPECT_EQ(app().estado.CajaFecha, 3);
+  // "No" drops the picked date; the window closes.
+  s.cuadros.responder(ui::Respuesta::No);
+  QPointer<modisoci> vigilada(m);
+  m->BtnSalir_Click();
+  EXPECT_EQ(textos().last(), app().TextoMensaje(898));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(vigilada);
+  EXPECT_EQ(db::fecha(c().escalar("SELECT NCTO FROM SOCIOS WHERE NUSO = 4")), QDate(2010, 2, 3));
+  EXPECT_EQ(app().estado.CajaFecha, 0);
+}
+
+TEST_F(Editor, CerrarConSiYUnGuardadoRehusadoNoPierdeNada) {
+  modisoci *m = abrir("Intro");
+  ASSERT_TRUE(m);
+  m->Text[1]->clear();
+  m->Text[2]->clear();
+  m->Text[3]->setText("Calle Nueva");
+  s.cuadros.responder(ui::Respuesta::Si);
+  m->BtnSalir_Click();
+  EXPECT_EQ(textos().mid(textos().size() - 2),
+            (QStringList{app().TextoMensaje(898), app().TextoMensaje(358)}));
+  EXPECT_TRUE(m->isVisible());
+  EXPECT_EQ(m->Text[3]->text(), "Calle Nueva");
+  // Esc closes at once, without asking.
+  const int vistos = s.cuadros.vistos.size();
+  QPointer<modisoci> vigilada(m);
+  QTest::keyClick(m->Text[3], Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(vigilada);
+  EXPECT_EQ(s.cuadros.vistos.size(), vistos);
+}
+
+TEST_F(Editor, EnterPasaALaCajaSiguienteSalvoEnElNumero) {
+  modisoci *m = abrir("Intro");
+  ASSERT_TRUE(m);
+  m->Text[1]->setFocus();
+  QTest::keyClick(m->Text[1], Qt::Key_Return);
+  EXPECT_EQ(m->focusWidget(), m->Text[2]);
+  m->Text[0]->setFocus();
+  QTest::keyClick(m->Text[0], Qt::Key_Escape);
+  EXPECT_TRUE(m->isVisible());
+}
+
+TEST_F(Editor, BorrarElUnicoSocioCierraElEditorYElBuscador) {
+  socio(4, "Ana", "Azcona");
+  QPointer<QWidget> b = buscador();
+  modisoci *m = abrir("Modif", 4);
+  ASSERT_TRUE(m);
+  QPointer<modisoci> vigilado(m);
+  s.cuadros.responder(ui::Respuesta::Si);
+  m->BtnEliminar_Click();
+  EXPECT_EQ(s.cuadros.vistos.last().texto, app().TextoMensaje(372) + "ANA AZCONA?");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(vigilado);
+  EXPECT_FALSE(b);
+  EXPECT_EQ(cuenta("SELECT count(*) FROM SOCIOS"), 0);
+}
+
+TEST_F(Editor, BorrarUnSocioConPrestamoDa771YBorrarOtroPasaAlSiguiente) {
+  for (int n : {2, 5, 9})
+    socio(n, QStringLiteral("N%1").arg(n), QStringLiteral("A%1").arg(n));
+  c().Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) VALUES (5, 9, ?, ?, '')",
+              {QDate(2024, 3, 1), QDate(2024, 3, 20)});
+  buscador();
+  modisoci *m = abrir("Modif", 5);
+  ASSERT_TRUE(m);
+  s.cuadros.responder(ui::Respuesta::Si);
+  m->BtnEliminar_Click();
+  EXPECT_EQ(textos().last(), app().TextoMensaje(771).arg(1));
+  EXPECT_EQ(cuenta("SELECT count(*) FROM SOCIOS"), 3);
+  m->BtnSiguiente_Click();
+  s.cuadros.responder(ui::Respuesta::Si);
+  m->BtnEliminar_Click(); // member 9, the last: the editor goes back to 5
+  EXPECT_EQ(m->Text[0]->text(), "5");
+  s.cuadros.responder(ui::Respuesta::No);
+  m->BtnEliminar_Click();
+  EXPECT_EQ(cuenta("SELECT count(*) FROM SOCIOS"), 2);
+}
+
+void foto(const QString &ruta, Qt::GlobalColor color) {
+  QImage i(60, 80, QImage::Format_RGB32);
+  i.fill(color);
+  // A GIF name may hold any picture the reader recognises.
+  ASSERT_TRUE(i.save(ruta, ruta.endsWith("GIF") ? "PNG" : "JPG"));
+}
+
+TEST_F(Editor, ConLasDosFotosMuestraLaJpg) {
+  socio(4, "Ana", "Azcona");
+  socio(6, "Luis", "Bravo");
+  QDir().mkpath(app().ruta("Socios"));
+  foto(app().ruta("Socios/00000004.GIF"), Qt::red);
+  foto(app().ruta("Socios/4.JPG"), Qt::blue);
+  foto(app().ruta("Socios/00000006.GIF"), Qt::green);
+  foto(app().ruta("Socios/00000007.GIF"), Qt::yellow); // the number a new member is offered
+  buscador();
+  modisoci *m = abrir("Modif", 4);
+  ASSERT_TRUE(m);
+  EXPECT_TRUE(visible(m->Image1));
+  EXPECT_FALSE(visible(m->Picture1));
+  m->BtnSiguiente_Click();
+  EXPECT_FALSE(visible(m->Image1));
+  EXPECT_TRUE(visible(m->Picture1));
+  m->BtnAnterior_Click();
+  EXPECT_TRUE(m->grab().save(prueba::carpetaCapturas() + "/modisoci_modif.png"));
+  m->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  modisoci *n = abrir("Intro");
+  ASSERT_TRUE(n);
+  EXPECT_TRUE(visible(n->Picture1));
+  EXPECT_TRUE(n->grab().save(prueba::carpetaCapturas() + "/modisoci_intro.png"));
+  // Deleting the member removes both photos.
+  n->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  m = abrir("Modif", 4);
+  ASSERT_TRUE(m);
+  s.cuadros.responder(ui::Respuesta::Si);
+  m->BtnEliminar_Click();
+  EXPECT_FALSE(QFile::exists(app().ruta("Socios/00000004.GIF")));
+  EXPECT_FALSE(QFile::exists(app().ruta("Socios/4.JPG")));
+  EXPECT_TRUE(QFile::exists(app().ruta("Socios/00000006.GIF")));
+}
+
+TEST_F(Editor, CaminoDelPrestamoDevuelveSoloUnSocioEscrito) {
+  socio(10, "Luis", "Bravo");
+  struct Caso {
+    const char *que;
+    bool guardar, rehusar;
+    const char *caja;
+    int filas;
+  } casos[] = {{"guardado", true, false, "11", 1},
+               {"guardado rehusado", false, true, "", 0},
+               {"cerrado sin guardar", false, false, "", 0}};
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.que);
+    s.cerrarVentanas();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget *b = buscador();
+    b->findChild<QLineEdit *>("Text1")->setText("77");
+    b->setEnabled(false);
+    app().estado.AltaDesdePrestamo = "S";
+    modisoci *m = abrir("Intro");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->Text[0]->text(), "11"); // not the number typed in the finder
+    m->Text[1]->setText("Eva");
+    m->Text[2]->setText("Sanz");
+    if (k.guardar) {
+      EXPECT_TRUE(m->BtnAceptar_Click());
+    }
+    if (k.rehusar) {
+      m->Text[0]->setText("10");
+      EXPECT_FALSE(m->BtnAceptar_Click());
+    }
+    m->close();
+    EXPECT_EQ(app().estado.AltaDesdePrestamo, "N");
+    EXPECT_EQ(app().estado.ModoIntro, "");
+    EXPECT_TRUE(b->isEnabled());
+    EXPECT_EQ(b->findChild<QLineEdit *>("Text1")->text(), k.caja);
+    auto *flex = b->findChild<QTableWidget *>("Flex");
+    ASSERT_EQ(flex->rowCount(), k.filas);
+    if (k.filas) {
+      EXPECT_EQ(flex->item(0, 0)->text(), "11");
+      EXPECT_EQ(flex->item(0, 1)->text(), "Sanz");
+      EXPECT_EQ(flex->item(0, 2)->text(), "Eva");
+    }
+    c().Execute("DELETE FROM SOCIOS WHERE NUSO <> 10");
+  }
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#pragma once
+// The member windows inside the whole program: a session without sample data,
+// today 10/3/2024, the card template chosen, a few members added by number, a
+// stand-in member finder (search box Text1, list Flex) and the beeps counted.
+#include "main/sesion_prueba.h"
+#include "members/modisoci.h"
+#include "platform/db/consulta.h"
+#include "platform/ui/pitido.h"
+#include "support/informes_grabados.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace prueba {
+
+inline OpcionesSesion sinDemo(QStringList impresoras = {QStringLiteral("Impresora")}) {
+  OpcionesSesion o;
+  o.app.demo = false;
+  o.impresoras = impresoras;
+  return o;
+}
+
+struct VentanaSocios : ::testing::Test {
+  Sesion s{sinDemo()};
+  InformesGrabados grabados;
+  int pitidos = 0;
+
+  VentanaSocios() {
+    ui::fijarPitido([this] { ++pitidos; });
+    s.t.copiarDelPrograma(QStringLiteral("CntSocio.rpt"));
+    app().ajustes.InformeCarnets = QStringLiteral("CntSocio.rpt");
+  }
+  ~VentanaSocios() override {
+    s.cerrarVentanas();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ui::fijarPitido({});
+  }
+  Aplicacion &app() { return s.app(); }
+  db::Conexion &c() { return app().conexion(); }
+  int cuenta(const QString &sql, const QVariantList &p = {}) { return c().escalar(sql, p).toInt(); }
+
+  void socio(qint64 n, const QString &nomb, const QString &apel) {
+    c().Execute("INSERT INTO SOCIOS (NUSO, NOMB, APEL, DIRE, CODI, TELE, OBSE, EMAIL, ALTA, BAJA, "
+                "NCTO, VARO, USARE) VALUES (?, ?, ?, 'Calle Mayor 1', '28001', '600', '', '', "
+                "'2020-01-01', '2025-01-01', '2010-02-03', 'N', 0)",
+                {n, nomb, apel});
+  }
+  // The stand-in finder, open, as the loan road and "MS" leave it.
+  QWidget *buscador() {
+    app().ventanas().registrar(QStringLiteral("BSocios"), [] {
+      auto *w = new QWidget;
+      w->setObjectName(QStringLiteral("BSocios"));
+      w->setAttribute(Qt::WA_DeleteOnClose);
+      auto *l = new QVBoxLayout(w);
+      auto *t = new QLineEdit(w);
+      t->setObjectName(QStringLiteral("Text1"));
+      auto *f = new QTableWidget(0, 3, w);
+      f->setObjectName(QStringLiteral("Flex"));
+      l->addWidget(t);
+      l->addWidget(f);
+      return w;
+    });
+    QWidget *b = app().ventanas().ventana(QStringLiteral("BSocios"));
+    b->show();
+    return b;
+  }
+  // The editor in "Intro", or in "Modif" on member nuso (the finder open).
+  modisoci *abrir(const char *modo, qint64 nuso = 0) {
+    Estado &e = app().estado;
+    e.ModoIntro = QString::fromLatin1(modo);
+    if (nuso > 0) {
+      db::Tabla &t = app().tablas().SOCIOS;
+      t.setIndex(QStringLiteral("SociNuso"));
+      t.Seek(QStringLiteral("="), nuso);
+    }
+    auto *w = app().ventanas().ventana<modisoci>(QStringLiteral("modisoci"));
+    if (w) {
+      w->show();
+      QTest::qWait(10);
+    }
+    return w;
+  }
+  QStringList textos() const { return s.textosVistos(); }
+};
+
+inline bool visible(QWidget *w) {
+  return w->isVisibleTo(w->window());
+}
+
+} // namespace prueba
