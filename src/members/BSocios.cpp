@@ -298,15 +298,17 @@ void BSocios::ofrecerAlta(qint64 nuso, bool desdeFila) {
     enfocar();
     return;
   }
-  // Without a member editor in this build nothing opens, and the finder
-  // must not wait for it.
-  if (!app_.ventanas().conoce(QStringLiteral("modisoci")))
-    return;
+  const QString modoAntes = app_.estado.ModoIntro;
   app_.estado.AltaDesdePrestamo = QStringLiteral("S");
   app_.estado.ModoIntro = QStringLiteral("Intro");
   if (desdeFila)
     setEnabled(false);
-  abrirEditor();
+  // An editor that could not open must not leave the finder waiting for it.
+  if (!abrir("modisoci")) {
+    app_.estado.AltaDesdePrestamo = QStringLiteral("N");
+    app_.estado.ModoIntro = modoAntes;
+    setEnabled(true);
+  }
 }
 
 void BSocios::abrirEditor() {

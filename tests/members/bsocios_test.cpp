@@ -503,10 +503,9 @@ TEST(BSocios, ElSocioRecienCreadoSigueElCaminoDelPrestamo) {
   EXPECT_EQ(m.buscador(), nullptr);
 }
 
-TEST(BSocios, SinEditorDeSociosElAltaNoDejaNadaAMedias) {
-  if (MesaBuscador(1, false).app().ventanas().conoce("modisoci"))
-    GTEST_SKIP() << "this build has the member editor";
+TEST(BSocios, UnEditorQueNoSeAbreNoDejaElAltaAMedias) {
   MesaBuscador m(1, false);
+  m.app().ventanas().registrar("modisoci", [] { return nullptr; });
   BSocios *b = m.abrir("PRE");
   m.buscar("Libre");
   m.app().conexion().Execute("DELETE FROM SOCIOS WHERE NUSO = 20");
