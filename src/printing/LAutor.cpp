@@ -66,19 +66,8 @@ void LAutor::Combo2_Click() {
   const QString f = Combo2->currentText();
   setWindowTitle(app_.TextoMensaje(232) + QLatin1Char(' ') + f.toLower());
   Frame1->setTitle(f);
-  Label1->setText(f + QStringLiteral(": ") + app_.TextoMensaje(261).toLower());
-  Label2->setText(f + QStringLiteral(": ") + app_.TextoMensaje(262).toLower());
-  const bool idioma = Combo2->currentIndex() == listados::kCampoIdioma;
-  Text1->setVisible(!idioma);
-  Label2->setVisible(!idioma);
-  Text2->setVisible(!idioma);
-  Combo1->setVisible(idioma);
-  if (!idioma)
-    return;
-  Combo1->clear();
-  Combo3->clear();
-  llenarPareja(app_, Pareja::Idiomas, *Combo1, *Combo3);
-  Label1->setText(app_.TextoMensaje(141));
+  listados::mostrarCampo(app_, Combo2->currentIndex(), f,
+                         {Label1, Label2, Text1, Text2, Combo1, Combo3});
 }
 
 void LAutor::BtnAceptar_Click() {

@@ -96,21 +96,8 @@ MLAutor::MLAutor(Aplicacion &app, QWidget *padre)
 }
 
 void MLAutor::Combo2_Click() {
-  const QString f = Combo2->currentText();
-  Label1->setText(f + QStringLiteral(": ") + app_.TextoMensaje(261).toLower());
-  Label2->setText(f + QStringLiteral(": ") + app_.TextoMensaje(262).toLower());
-  // A language is a code of the language list, not a range of texts.
-  const bool idioma = Combo2->currentIndex() == listados::kCampoIdioma;
-  Text1->setVisible(!idioma);
-  Label2->setVisible(!idioma);
-  Text2->setVisible(!idioma);
-  Combo3->setVisible(idioma);
-  if (!idioma)
-    return;
-  Combo3->clear();
-  Combo5->clear();
-  llenarPareja(app_, Pareja::Idiomas, *Combo3, *Combo5);
-  Label1->setText(app_.TextoMensaje(141));
+  listados::mostrarCampo(app_, Combo2->currentIndex(), Combo2->currentText(),
+                         {Label1, Label2, Text1, Text2, Combo3, Combo5});
 }
 
 void MLAutor::ChTodos_Click() {

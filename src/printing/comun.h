@@ -7,6 +7,9 @@
 #include <QWidget>
 
 class Aplicacion;
+class QComboBox;
+class QLabel;
+class QLineEdit;
 
 namespace listados {
 
@@ -19,5 +22,14 @@ template <typename T> T *control(T *w, const char *nombre, int x, int y, int anc
   w->setGeometry(ui::cajaTwips(x, y, ancho, alto));
   return w;
 }
+
+// The bound boxes of the chosen catalogue field: two boxes for a range of
+// texts or numbers, or, for the language, one name of the language list.
+struct CajasCampo {
+  QLabel *desde, *hasta;
+  QLineEdit *v1, *v2;
+  QComboBox *nombres, *codigos;
+};
+void mostrarCampo(Aplicacion &app, int campo, const QString &nombreCampo, const CajasCampo &c);
 
 } // namespace listados

@@ -61,9 +61,8 @@ QString nombreValido(const QString &ruta, Clase c) {
   QString n = ruta;
   n.replace(QLatin1Char('\\'), QLatin1Char('/'));
   n = QFileInfo(n).fileName();
-  const QRegularExpression re(
-      QRegularExpression::wildcardToRegularExpression(patron(c)),
-      QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(patron(c)),
+                              QRegularExpression::CaseInsensitiveOption);
   return re.match(n).hasMatch() ? n : QString();
 }
 

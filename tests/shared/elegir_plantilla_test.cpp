@@ -111,9 +111,7 @@ TEST(ElegirPlantilla, ElDialogoDeArchivosHablaElIdiomaDelPrograma) {
     f.close();
     QString elegido;
     prueba::conModal(
-        [&] {
-          ui::pedirArchivo(nullptr, "Norvi32", t->TextoMensaje(3), t.carpeta(), elegido);
-        },
+        [&] { ui::pedirArchivo(nullptr, "Norvi32", t->TextoMensaje(3), t.carpeta(), elegido); },
         [&](QWidget *m) {
           prueba::capturar(m, QStringLiteral("archivo_plantilla_%1").arg(idioma));
           for (auto *b : m->findChildren<QAbstractButton *>()) {

@@ -2,10 +2,10 @@
 
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QTreeView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTreeView>
 #include <QWidget>
 
 namespace ui {
