@@ -5,6 +5,7 @@
 #include "platform/db/texto_sql.h"
 #include "platform/informes/formula.h"
 #include "shared/fcrystal.h"
+#include "shared/historial.h"
 #include "shared/valores.h"
 
 #include <cmath>
@@ -48,18 +49,7 @@ QString textoSocio(const QString &apel, const QString &nomb) {
 }
 
 int llenarHistorial(db::Conexion &c, qint64 nuso) {
-  // Emptying and filling in one transaction: a failure leaves the table as
-  // the last report left it.
-  db::Transaccion t(c);
-  c.Execute(QStringLiteral("DELETE FROM ESTPREST WHERE NULI >= 0"));
-  int filas = c.Execute(QStringLiteral("INSERT INTO ESTPREST (NULI, NUSO, SOLI) "
-                                       "SELECT NULI, NUSO, FEDE FROM ALUMNOS WHERE NUSO = ?"),
-                        {nuso});
-  filas += c.Execute(QStringLiteral("INSERT INTO ESTPREST (NULI, NUSO, SOLI) "
-                                    "SELECT NULI, NUSO, FEDE FROM ARCHPRES WHERE NUSO = ?"),
-                     {nuso});
-  t.confirmar();
-  return filas;
+  return llenarEstprest(c, HistorialDe::Socio, nuso);
 }
 
 QStringList ordenHistorial(int orden) {

@@ -4,22 +4,14 @@
 #include "platform/db/conexion.h"
 #include "platform/informes/formula.h"
 #include "shared/fcrystal.h"
+#include "shared/historial.h"
 
 using informes::formulaTexto;
 
 namespace consulta {
 
 bool llenarHistoria(db::Conexion &c, qint64 documento) {
-  db::Transaccion t(c);
-  c.Execute(QStringLiteral("DELETE FROM ESTPREST WHERE NULI >= 0"));
-  int filas = c.Execute(QStringLiteral("INSERT INTO ESTPREST (NULI, NUSO, SOLI) "
-                                       "SELECT NULI, NUSO, FEDE FROM ALUMNOS WHERE NULI = ?"),
-                        {documento});
-  filas += c.Execute(QStringLiteral("INSERT INTO ESTPREST (NULI, NUSO, SOLI) "
-                                    "SELECT NULI, NUSO, FEDE FROM ARCHPRES WHERE NULI = ?"),
-                     {documento});
-  t.confirmar();
-  return filas > 0;
+  return llenarEstprest(c, HistorialDe::Documento, documento) > 0;
 }
 
 void ImprimirHistoria(Aplicacion &app, int orden) {
