@@ -281,8 +281,12 @@ bool Prestar::puedeGuardar() {
   return false;
 }
 
-void Prestar::fallo(const QString &texto) {
-  ui::mensaje(this, texto, QString::fromLatin1(ui::kTituloPrograma));
+bool Prestar::escrito(const socios::Resultado &r) {
+  if (r.fallo())
+    ui::mensaje(this, r.texto, QString::fromLatin1(ui::kTituloPrograma));
+  else if (r.rehusado())
+    ui::mensaje(this, r.texto, windowTitle(), ui::Icono::Critico);
+  return !r.fallo() && !r.rehusado();
 }
 
 void Prestar::BtnPrestar_Click() {
@@ -294,15 +298,8 @@ void Prestar::BtnPrestar_Click() {
     TextDevolucion->setFocus();
     return;
   }
-  const circulacion::Resultado r = circulacion::prestar(app_, nuli_, nuso_, vence, claveCurso());
-  if (r.fallo()) {
-    fallo(r.texto);
+  if (!escrito(circulacion::prestar(app_, nuli_, nuso_, vence, claveCurso())))
     return;
-  }
-  if (r.rehusado()) {
-    ui::mensaje(this, r.texto, windowTitle(), ui::Icono::Critico);
-    return;
-  }
   BtnPrestar->hide();
   redibujarFicha();
   marcarFila();
@@ -312,16 +309,9 @@ void Prestar::BtnPrestar_Click() {
 void Prestar::BtnReservar_Click() {
   if (!reservar_ || BtnReservar->isHidden() || !puedeGuardar())
     return;
-  const circulacion::Resultado r = circulacion::reservar(
-      app_, nuli_, nuso_, Calendar2::leer(TextDevolucion->text()), claveCurso());
-  if (r.fallo()) {
-    fallo(r.texto);
+  if (!escrito(circulacion::reservar(app_, nuli_, nuso_, Calendar2::leer(TextDevolucion->text()),
+                                     claveCurso())))
     return;
-  }
-  if (r.rehusado()) {
-    ui::mensaje(this, r.texto, windowTitle(), ui::Icono::Critico);
-    return;
-  }
   BtnReservar->hide();
   redibujarFicha();
   close();

@@ -7,6 +7,8 @@
 // saves through the engine; after a save the card is redrawn and, after a
 // loan, the result row it was opened from gets its "P". The card stays
 // disabled while this window is open.
+#include "members/resultado.h"
+
 #include <QDialog>
 #include <array>
 
@@ -58,7 +60,8 @@ private:
   void redibujarFicha();
   void marcarFila();
   bool puedeGuardar();
-  void fallo(const QString &texto);
+  // Shows a refusal or an engine failure; true when the save was written.
+  bool escrito(const socios::Resultado &r);
 
   Aplicacion &app_;
   qint64 nuli_ = 0, nuso_ = 0;
