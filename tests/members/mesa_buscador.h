@@ -8,6 +8,7 @@
 #include "platform/ui/pitido.h"
 #include "support/escribir.h"
 #include "support/informes_grabados.h"
+#include "support/rejilla_prueba.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -138,16 +139,7 @@ struct MesaBuscador {
     const QRect r = f->visualItemRect(f->item(fila, 1));
     QTest::mouseClick(f->viewport(), Qt::LeftButton, {}, r.center());
   }
-  static QStringList filas(const QTableWidget *f) {
-    QStringList l;
-    for (int r = 0; r < f->rowCount(); ++r) {
-      QStringList c;
-      for (int col = 0; col < f->columnCount(); ++col)
-        c << (f->item(r, col) ? f->item(r, col)->text() : QString());
-      l << c.join('|');
-    }
-    return l;
-  }
+  static QStringList filas(const QTableWidget *f) { return prueba::filasRejilla(f); }
   QStringList textos() const { return s.textosVistos(); }
 };
 

@@ -5,10 +5,11 @@
 #include "search/Consultas.h"
 #include "search/VerFicha.h"
 #include "support/informes_grabados.h"
+#include "support/rejilla_prueba.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,16 +70,7 @@ struct Consulta {
     k->BtnAceptar->click();
     return k;
   }
-  static QStringList filas(const QTableWidget *f) {
-    QStringList l;
-    for (int r = 0; r < f->rowCount(); ++r) {
-      QStringList c;
-      for (int col = 0; col < f->columnCount(); ++col)
-        c << (f->item(r, col) ? f->item(r, col)->text() : QString());
-      l << c.join('|');
-    }
-    return l;
-  }
+  static QStringList filas(const QTableWidget *f) { return prueba::filasRejilla(f); }
   int marcas() {
     return app().conexion().escalar("SELECT count(*) FROM LIBROS WHERE CONS = -1").toInt();
   }
@@ -113,9 +105,9 @@ struct CasoPestana {
 
 TEST(Consultas, LasPestanasSeisANueveSeNombranEnElIdiomaDelUsuario) {
   const CasoPestana casos[] = {
-      {1, 6, "Referencias"},   {1, 7, "Tipo de documento"}, {1, 8, "Adaptaciones"},
-      {1, 9, "Público"},       {2, 6, "Referències"},       {2, 7, "Tipus de document"},
-      {2, 8, "Adaptacions"},   {2, 9, "Públic"},            {3, 8, "Adaptacións"},
+      {1, 6, "Referencias"}, {1, 7, "Tipo de documento"}, {1, 8, "Adaptaciones"}, {1, 9, "Público"},
+      {2, 6, "Referències"}, {2, 7, "Tipus de document"}, {2, 8, "Adaptacions"},  {2, 9, "Públic"},
+      {3, 8, "Adaptacións"},
   };
   for (const CasoPestana &k : casos) {
     SCOPED_TRACE(k.contexto);
@@ -318,8 +310,8 @@ TEST(Consultas, Capturas) {
     Consultas *k = c.buscar(2, "cien");
     ASSERT_EQ(k->Flex->rowCount(), 3);
     EXPECT_EQ(k->Flex->findItems("P", Qt::MatchExactly).size(), 1);
-    const QString nombre = QStringLiteral("Consultas_lista_%1.png")
-                               .arg(QStringList{"es", "ca", "gl"}[idioma - 1]);
+    const QString nombre =
+        QStringLiteral("Consultas_lista_%1.png").arg(QStringList{"es", "ca", "gl"}[idioma - 1]);
     EXPECT_TRUE(k->grab().save(QStringLiteral(NORVI_CAPTURAS "/") + nombre));
   }
 }

@@ -7,6 +7,7 @@
 #include "search/BuscaLenta.h"
 #include "search/VerFicha.h"
 #include "support/informes_grabados.h"
+#include "support/rejilla_prueba.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -135,16 +136,7 @@ struct Catalogo {
     QTest::mouseClick(f->viewport(), Qt::LeftButton, {}, celda.center());
   }
   // The grid's rows, as "P|type|title|author|number".
-  static QStringList filas(const QTableWidget *f) {
-    QStringList l;
-    for (int r = 0; r < f->rowCount(); ++r) {
-      QStringList c;
-      for (int col = 0; col < f->columnCount(); ++col)
-        c << (f->item(r, col) ? f->item(r, col)->text() : QString());
-      l << c.join('|');
-    }
-    return l;
-  }
+  static QStringList filas(const QTableWidget *f) { return prueba::filasRejilla(f); }
 };
 
 } // namespace prueba
