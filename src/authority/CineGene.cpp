@@ -7,6 +7,7 @@
 #include "app/aplicacion.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/rejilla.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -66,16 +67,7 @@ void CineGene::construir() {
   Text3->hide();
   Text4->hide();
 
-  Flex = new QTableWidget(0, 3, SSFrame1);
-  Flex->setObjectName(QStringLiteral("Flex"));
-  Flex->setGeometry(ui::cajaTwips(105, 840, 5055, 2850));
-  Flex->verticalHeader()->hide();
-  Flex->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Flex->setSelectionBehavior(QAbstractItemView::SelectRows);
-  Flex->setSelectionMode(QAbstractItemView::SingleSelection);
-  Flex->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  Flex->horizontalHeader()->setHighlightSections(false);
-  Flex->verticalHeader()->setDefaultSectionSize(Flex->fontMetrics().height() + 6);
+  Flex = ui::rejilla(SSFrame1, QStringLiteral("Flex"), ui::cajaTwips(105, 840, 5055, 2850), 3);
   Flex->setHorizontalHeaderLabels({QString(), QString(), QString()});
   Flex->setEnabled(false);
   // The corner between the two scroll bars takes the window's colour.

@@ -10,6 +10,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/espera.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/rejilla.h"
 #include "shared/combos.h"
 #include "shared/fcrystal.h"
 
@@ -47,17 +48,10 @@ BSocios::BSocios(Aplicacion &app, QWidget *padre)
   grande.setPointSizeF(grande.pointSizeF() * 9.75 / 8.25);
   Text1->setFont(grande);
   Text1->installEventFilter(this);
-  Flex = new QTableWidget(SSFrame1);
-  Flex->setObjectName(QStringLiteral("Flex"));
-  Flex->setGeometry(ui::cajaTwips(120, 1080, 7815, 3735));
-  Flex->verticalHeader()->hide();
-  Flex->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Flex->setSelectionBehavior(QAbstractItemView::SelectRows);
-  Flex->setSelectionMode(QAbstractItemView::SingleSelection);
+  Flex = ui::rejilla(SSFrame1, QStringLiteral("Flex"), ui::cajaTwips(120, 1080, 7815, 3735), 0);
   QFont negrita = Flex->horizontalHeader()->font();
   negrita.setBold(true);
   Flex->horizontalHeader()->setFont(negrita);
-  Flex->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   connect(Flex, &QTableWidget::cellClicked, this, [this](int fila, int) { Flex_Click(fila); });
 
   BtnSalir = ui::boton(this, QStringLiteral("BtnSalir"), 102);

@@ -8,6 +8,7 @@
 #include "platform/ui/espera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
+#include "platform/ui/rejilla.h"
 #include "shared/combos.h"
 #include "shared/fcrystal.h"
 
@@ -102,16 +103,7 @@ BuscaLenta::BuscaLenta(Aplicacion &app, QWidget *padre)
   Combo4->setCurrentIndex(-1);
   connect(Combo4, &QComboBox::currentIndexChanged, this, [this](int i) { elegirConector(i); });
 
-  Flex = new QTableWidget(0, 5, this);
-  Flex->setObjectName(QStringLiteral("Flex"));
-  Flex->setGeometry(ui::cajaTwips(120, 1080, 14460, 4560));
-  Flex->verticalHeader()->hide();
-  Flex->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Flex->setSelectionBehavior(QAbstractItemView::SelectRows);
-  Flex->setSelectionMode(QAbstractItemView::SingleSelection);
-  Flex->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  Flex->horizontalHeader()->setHighlightSections(false);
-  Flex->verticalHeader()->setDefaultSectionSize(Flex->fontMetrics().height() + 6);
+  Flex = ui::rejilla(this, QStringLiteral("Flex"), ui::cajaTwips(120, 1080, 14460, 4560), 5);
   connect(Flex, &QTableWidget::cellClicked, this, [this] { Flex_Click(); });
 
   BtnImprimir = ui::boton(this, QStringLiteral("BtnImprimir"), 122);
@@ -155,7 +147,9 @@ void BuscaLenta::llenarSoporte(QComboBox *c) {
     c->addItem(app_.TextoMensaje(n));
 }
 
-void BuscaLenta::prepararRejilla() { busqueda::prepararRejilla(app_, Flex); }
+void BuscaLenta::prepararRejilla() {
+  busqueda::prepararRejilla(app_, Flex);
+}
 
 void BuscaLenta::elegirCampo(int lado, int indice) {
   if (indice < 0)

@@ -8,6 +8,7 @@
 #include "platform/ui/espera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
+#include "platform/ui/rejilla.h"
 #include "search/consulta_informes.h"
 #include "shared/combos.h"
 
@@ -92,16 +93,7 @@ Consultas::Consultas(Aplicacion &app, QWidget *padre)
   Combo7 = lista(Frame1, QStringLiteral("Combo7"), ui::cajaTwips(2520, 480, 3750, 360));
   Combo7->setFont(grande(font()));
 
-  Flex = new QTableWidget(0, 5, Frame1);
-  Flex->setObjectName(QStringLiteral("Flex"));
-  Flex->setGeometry(ui::cajaTwips(120, 960, 8550, 3165));
-  Flex->verticalHeader()->hide();
-  Flex->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Flex->setSelectionBehavior(QAbstractItemView::SelectRows);
-  Flex->setSelectionMode(QAbstractItemView::SingleSelection);
-  Flex->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  Flex->horizontalHeader()->setHighlightSections(false);
-  Flex->verticalHeader()->setDefaultSectionSize(Flex->fontMetrics().height() + 6);
+  Flex = ui::rejilla(Frame1, QStringLiteral("Flex"), ui::cajaTwips(120, 960, 8550, 3165), 5);
   connect(Flex, &QTableWidget::cellClicked, this, [this] { Flex_Click(); });
 
   Label1 = new QLabel(this);
@@ -152,8 +144,8 @@ Consultas::Consultas(Aplicacion &app, QWidget *padre)
   Frame1->resize(Frame1->width() + mas, Frame1->height());
   for (QWidget *w : std::initializer_list<QWidget *>{Text1, Combo1[0], Flex})
     w->resize(w->width() + mas, w->height());
-  for (QWidget *w : std::initializer_list<QWidget *>{BtnImprimir, BtnCancelar, BtnAceptar,
-                                                     BtnNuevaBusca})
+  for (QWidget *w :
+       std::initializer_list<QWidget *>{BtnImprimir, BtnCancelar, BtnAceptar, BtnNuevaBusca})
     w->move(w->x() + mas, w->y());
 
   connect(TabStrip1, &QTabBar::currentChanged, this, &Consultas::TabStrip1_Click);
@@ -173,9 +165,9 @@ Consultas::Consultas(Aplicacion &app, QWidget *padre)
   if (historia()) {
     Label1->setText(app_.TextoMensaje(865));
     Label1->show();
-    Combo2->addItems({app_.TextoMensaje(304), app_.TextoMensaje(355),
-                      app_.TextoMensaje(284) + app_.TextoMensaje(321) +
-                          app_.TextoMensaje(66).toLower()});
+    Combo2->addItems(
+        {app_.TextoMensaje(304), app_.TextoMensaje(355),
+         app_.TextoMensaje(284) + app_.TextoMensaje(321) + app_.TextoMensaje(66).toLower()});
     Combo2->setCurrentIndex(0);
     Combo2->show();
   }
@@ -195,7 +187,9 @@ Pestana Consultas::pestana() const {
   return static_cast<Pestana>(TabStrip1->currentIndex() + 1);
 }
 
-void Consultas::prepararRejilla() { busqueda::prepararRejilla(app_, Flex); }
+void Consultas::prepararRejilla() {
+  busqueda::prepararRejilla(app_, Flex);
+}
 
 void Consultas::llenarLista(const QString &tabla, const QString &indice, const QString &nombre,
                             const QString &codigo) {
