@@ -1,32 +1,22 @@
 // The editor laid out for every type, grabbed to PNG (build/capturas) and
 // checked for captions their control cuts, in the three languages.
 #include "editor.h"
+#include "support/ajuste_prueba.h"
 
 #include <QAbstractButton>
 #include <QDir>
 
 using prueba::Editor;
 
+using prueba::cortados;
+using prueba::fuera;
+using prueba::solapados;
+
 namespace {
 
 QString captura(const QString &nombre) {
   QDir().mkpath(QStringLiteral(NORVI_CAPTURAS));
   return QStringLiteral(NORVI_CAPTURAS "/") + nombre;
-}
-
-QStringList cortados(QWidget *w) {
-  QStringList r;
-  for (QLabel *l : w->findChildren<QLabel *>())
-    if (l->isVisibleTo(w) && !l->wordWrap() && !l->text().isEmpty() &&
-        l->sizeHint().width() > l->width() + 1)
-      r << l->objectName() + ": " + l->text();
-  for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
-    if (b->isVisibleTo(w) && !b->text().isEmpty() && b->sizeHint().width() > b->width() + 1)
-      r << b->objectName() + ": " + b->text();
-  for (QComboBox *c : w->findChildren<QComboBox *>())
-    if (c->isVisibleTo(w) && c->fontMetrics().horizontalAdvance(c->currentText()) + 30 > c->width())
-      r << c->objectName() + ": " + c->currentText();
-  return r;
 }
 
 void elegirTipo(IntroLibros *e, int tipo) {

@@ -6,12 +6,12 @@
 #include "main/sesion_prueba.h"
 #include "search/BuscaLenta.h"
 #include "settings/Parametros.h"
+#include "support/ajuste_prueba.h"
 #include "support/escribir.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QPushButton>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,9 +20,14 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+
+using prueba::cortados;
+using prueba::fuera;
+using prueba::solapados;
 
 namespace {
 
@@ -31,7 +36,9 @@ QString captura(const QString &nombre) {
   return QStringLiteral(NORVI_CAPTURAS "/") + nombre;
 }
 
-QString sinAcelerador(QString s) { return s.remove('&'); }
+QString sinAcelerador(QString s) {
+  return s.remove('&');
+}
 
 // Texts of the table that are Spanish only: shown in another language they
 // are leftovers. Texts that are the same in both languages ("CDU") are not.
@@ -67,52 +74,6 @@ QStringList rotulos(QWidget *w) {
   return r;
 }
 
-// A caption is cut when its widget is narrower than the text needs.
-QStringList cortados(QWidget *w) {
-  QStringList r;
-  for (QLabel *l : w->findChildren<QLabel *>())
-    if (l->isVisibleTo(w) && !l->wordWrap() && !l->text().isEmpty() && l->pixmap().isNull() &&
-        l->sizeHint().width() > l->width() + 1)
-      r << l->objectName() + ": " + l->text();
-  for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
-    if (b->isVisibleTo(w) && !b->text().isEmpty() && b->sizeHint().width() > b->width() + 1)
-      r << b->objectName() + ": " + b->text();
-  for (QGroupBox *g : w->findChildren<QGroupBox *>())
-    if (g->isVisibleTo(w) && g->fontMetrics().horizontalAdvance(g->title()) + 16 > g->width())
-      r << g->objectName() + ": " + g->title();
-  return r;
-}
-
-QRect enVentana(QWidget *hijo, QWidget *w) {
-  return QRect(hijo->mapTo(w, QPoint(0, 0)), hijo->size());
-}
-
-// Two buttons of the window shown one over the other: the one below cannot
-// be reached.
-QStringList solapados(QWidget *w) {
-  QList<QAbstractButton *> bs;
-  for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
-    if (b->isVisibleTo(w) && !b->objectName().isEmpty() && !b->objectName().startsWith("qt_"))
-      bs << b;
-  QStringList r;
-  for (qsizetype i = 0; i < bs.size(); ++i)
-    for (qsizetype j = i + 1; j < bs.size(); ++j)
-      if (enVentana(bs[i], w).intersects(enVentana(bs[j], w)))
-        r << bs[i]->objectName() + " / " + bs[j]->objectName();
-  return r;
-}
-
-// Controls that reach beyond the window. An open drop-down list is a window
-// of its own, which may reach beyond the one it drops from.
-QStringList fuera(QWidget *w) {
-  QStringList r;
-  for (QWidget *c : w->findChildren<QWidget *>())
-    if (c->isVisibleTo(w) && !c->isWindow() && c->window() == w && !c->size().isEmpty() &&
-        !w->rect().contains(enVentana(c, w)))
-      r << c->objectName();
-  return r;
-}
-
 void comprobar(QWidget *w, int idioma, const QString &nombre) {
   if (idioma != 1) {
     const QSet<QString> es = soloEspanol(Mensajes::integrada(), idioma);
@@ -120,16 +81,16 @@ void comprobar(QWidget *w, int idioma, const QString &nombre) {
     for (const QString &t : rotulos(w))
       if (es.contains(sinAcelerador(t).trimmed()))
         restos << t;
-    EXPECT_TRUE(restos.isEmpty())
-        << nombre.toStdString() << " shows Spanish: " << restos.join(" | ").toStdString();
+    EXPECT_TRUE(restos.isEmpty()) << nombre.toStdString()
+                                  << " shows Spanish: " << restos.join(" | ").toStdString();
   }
   const QStringList c = cortados(w);
   EXPECT_TRUE(c.isEmpty()) << nombre.toStdString() << " cuts: " << c.join(" | ").toStdString();
   const QStringList s = solapados(w);
   EXPECT_TRUE(s.isEmpty()) << nombre.toStdString() << " overlaps: " << s.join(" | ").toStdString();
   const QStringList f = fuera(w);
-  EXPECT_TRUE(f.isEmpty()) << nombre.toStdString() << " beyond its edges: "
-                           << f.join(" | ").toStdString();
+  EXPECT_TRUE(f.isEmpty()) << nombre.toStdString()
+                           << " beyond its edges: " << f.join(" | ").toStdString();
   // A 1366 x 768 screen, less a title bar; a maximised window takes the
   // screen it is on, so only its smallest size counts.
   const QSize tamano = w->isMaximized() ? w->minimumSizeHint() : w->size();
@@ -256,11 +217,9 @@ QList<Apertura> aperturas(const QString &nombre) {
             {"Modif", modo("Modif"), unaImpresora}};
   }
   if (nombre == "ImprimirCarnets") // a range marked: its card controls show
-    return {{"",
-             [](Aplicacion &app) { app.ajustes.InformeCarnets = QStringLiteral("CntSocio.rpt"); },
-             [](QWidget *w) {
-               w->findChild<QPushButton *>(QStringLiteral("BtnAceptar"))->click();
-             }}};
+    return {
+        {"", [](Aplicacion &app) { app.ajustes.InformeCarnets = QStringLiteral("CntSocio.rpt"); },
+         [](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("BtnAceptar"))->click(); }}};
   if (nombre == "MLAutor") { // the language field shows its list in the range's place
     auto idioma = [](QWidget *w) {
       auto *c = w->findChild<QComboBox *>("Combo2");
@@ -269,17 +228,23 @@ QList<Apertura> aperturas(const QString &nombre) {
     };
     return {{"", {}, {}}, {"idioma", {}, idioma}};
   }
-  if (nombre == "Tejuelos" || nombre == "Barcodes" || nombre == "ModFicha") // templates chosen, two printers
-    return {{"", [](Aplicacion &app) {
-               app.ajustes.InformeTejuelos = QStringLiteral("Tj65.rpt");
-               app.ajustes.InformeCodigos = QStringLiteral("Brc24.rpt");
-               ui::fijarImpresorasPrueba(QStringList{"Impresora del aula", "Impresora de etiquetas"});
-             }, [](QWidget *) { ui::fijarImpresorasPrueba(QStringList{"Impresora"}); }}};
+  if (nombre == "Tejuelos" || nombre == "Barcodes" ||
+      nombre == "ModFicha") // templates chosen, two printers
+    return {
+        {"",
+         [](Aplicacion &app) {
+           app.ajustes.InformeTejuelos = QStringLiteral("Tj65.rpt");
+           app.ajustes.InformeCodigos = QStringLiteral("Brc24.rpt");
+           ui::fijarImpresorasPrueba(QStringList{"Impresora del aula", "Impresora de etiquetas"});
+         },
+         [](QWidget *) { ui::fijarImpresorasPrueba(QStringList{"Impresora"}); }}};
   if (nombre == "VerFicha") // the card of a sample document
-    return {{"", [](Aplicacion &app) {
+    return {{"",
+             [](Aplicacion &app) {
                app.estado.DocumentoActual =
                    app.conexion().escalar("SELECT min(NULI) FROM LIBROS").toLongLong();
-             }, {}}};
+             },
+             {}}};
   if (nombre == "BSocios") { // surnames listed; the history's order list
     auto proposito = [](const char *p) {
       return [p](Aplicacion &app) { app.estado.Proposito = QLatin1String(p); };
@@ -399,8 +364,10 @@ TEST_P(Idiomas, LoginPrincipalYParametrosEnSuIdioma) {
   comprobar(p, idioma, "Principal");
   // The lock panels of the status bar were written in Spanish in every language.
   const char *bloqueos[][2] = {{"MAYÚS", "NÚM"}, {"MAJ", "NÚM"}, {"MAIÚS", "NÚM"}};
-  EXPECT_EQ(p->findChild<QLabel *>("Panels(3)")->text(), QString::fromUtf8(bloqueos[idioma - 1][0]));
-  EXPECT_EQ(p->findChild<QLabel *>("Panels(5)")->text(), QString::fromUtf8(bloqueos[idioma - 1][1]));
+  EXPECT_EQ(p->findChild<QLabel *>("Panels(3)")->text(),
+            QString::fromUtf8(bloqueos[idioma - 1][0]));
+  EXPECT_EQ(p->findChild<QLabel *>("Panels(5)")->text(),
+            QString::fromUtf8(bloqueos[idioma - 1][1]));
   const QImage ventana = p->grab().toImage();
   // Every menu opened side by side under the window, in one picture.
   QList<QImage> menus;

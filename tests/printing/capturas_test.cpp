@@ -4,6 +4,7 @@
 // pictures go to build/capturas for a person to look at.
 #include "main/sesion_prueba.h"
 #include "printing/LAutor.h"
+#include "support/ajuste_prueba.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -14,46 +15,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using prueba::cortados;
+using prueba::fuera;
+using prueba::solapados;
+
 namespace {
-
-QStringList cortados(QWidget *w) {
-  QStringList r;
-  for (QLabel *l : w->findChildren<QLabel *>())
-    if (l->isVisibleTo(w) && !l->wordWrap() && !l->text().isEmpty() &&
-        l->sizeHint().width() > l->width() + 1)
-      r << l->objectName() + ": " + l->text();
-  for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
-    if (b->isVisibleTo(w) && !b->text().isEmpty() && b->sizeHint().width() > b->width() + 1)
-      r << b->objectName() + ": " + b->text();
-  for (QGroupBox *g : w->findChildren<QGroupBox *>())
-    if (g->isVisibleTo(w) && g->fontMetrics().horizontalAdvance(g->title()) + 16 > g->width())
-      r << g->objectName() + ": " + g->title();
-  return r;
-}
-
-QStringList fuera(QWidget *w) {
-  QStringList r;
-  for (QWidget *c : w->findChildren<QWidget *>())
-    if (c->isVisibleTo(w) && !c->isWindow() && !c->size().isEmpty() &&
-        !w->rect().contains(QRect(c->mapTo(w, QPoint(0, 0)), c->size())))
-      r << c->objectName();
-  return r;
-}
-
-// Two buttons one over the other: the one below cannot be reached.
-QStringList solapados(QWidget *w) {
-  QList<QAbstractButton *> bs;
-  for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
-    if (b->isVisibleTo(w) && !b->objectName().isEmpty() && !b->objectName().startsWith("qt_"))
-      bs << b;
-  QStringList r;
-  for (qsizetype i = 0; i < bs.size(); ++i)
-    for (qsizetype j = i + 1; j < bs.size(); ++j)
-      if (QRect(bs[i]->mapTo(w, QPoint(0, 0)), bs[i]->size())
-              .intersects(QRect(bs[j]->mapTo(w, QPoint(0, 0)), bs[j]->size())))
-        r << bs[i]->objectName() + " / " + bs[j]->objectName();
-  return r;
-}
 
 struct Vista {
   const char *nombre, *ventana, *proposito, *contexto;
