@@ -1,4 +1,5 @@
 #include "catalogue/AppeRefe.h"
+#include "catalogue/panel_referencias.h"
 #include "catalogue/referencias.h"
 
 #include "app/aplicacion.h"
@@ -87,6 +88,21 @@ void AppeRefe::construir() {
   BtnSalir = boton("BtnSalir", 102, 19, 4680);
   SSCommand1 = boton("SSCommand1", 103, 118, kAncho - 1680);
 
+  catalogo::PanelReferencias::Ventana v;
+  v.documento = [this] { return nuli_; };
+  v.preguntaCrear = [this](const QString &T) {
+    const QString apo = QStringLiteral("'");
+    return msg(122) + apo + T + apo + msg(186) + apo + titulo_ + apo + msg(321) + apo + autor_ +
+           QStringLiteral("' ") + msg(425) + QStringLiteral(".\n\n") + msg(123) + T +
+           QLatin1Char(' ') + msg(314) + QLatin1Char('.');
+  };
+  v.titulo = [this] { return titulo_; };
+  v.autor = [this] { return autor_; };
+  referencias_ = std::make_unique<catalogo::PanelReferencias>(
+      app_, this,
+      catalogo::PanelReferencias::Controles{Text1, SSCommand1, List1, List2, List3, List4},
+      catalogo::OrdenEnlaces::PorNumero, std::move(v));
+
   connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
   connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
   connect(List1, &QListWidget::itemClicked, this,
@@ -149,79 +165,23 @@ void AppeRefe::Form_Load() {
 }
 
 void AppeRefe::listarEnlaces() {
-  List3->clear();
-  List4->clear();
-  for (const catalogo::Referencia &r :
-       catalogo::referenciasDe(app_.conexion(), nuli_, catalogo::OrdenEnlaces::PorNumero)) {
-    List3->addItem(r.texto);
-    List4->addItem(QString::number(r.numero));
-  }
+  referencias_->listarEnlaces();
 }
 
 void AppeRefe::vaciarBusqueda() {
-  Text1->clear();
-  Text1->setFocus();
-  List1->clear();
-  List2->clear();
+  referencias_->vaciarBusqueda();
 }
 
 void AppeRefe::Text1_Change() {
-  SSCommand1->setEnabled(!catalogo::textoReferencia(Text1->text()).isEmpty());
+  referencias_->textoCambiado();
 }
 
 void AppeRefe::SSCommand1_Click() {
-  const QString t = catalogo::textoReferencia(Text1->text());
-  if (t.isEmpty())
-    return;
-  List1->clear();
-  List2->clear();
-  db::Conexion &c = app_.conexion();
-  if (!catalogo::referenciaExacta(c, t)) {
-    const QString T = t.toUpper();
-    const QString apo = QStringLiteral("'");
-    const QString pregunta = msg(122) + apo + T + apo + msg(186) + apo + titulo_ + apo + msg(321) +
-                             apo + autor_ + QStringLiteral("' ") + msg(425) +
-                             QStringLiteral(".\n\n") + msg(123) + T + QLatin1Char(' ') + msg(314) +
-                             QLatin1Char('.');
-    if (ui::mensaje(this, pregunta, msg(ui::kMensajeAtencion), ui::Icono::Pregunta,
-                    ui::Botones::SiNo) == ui::Respuesta::Si) {
-      catalogo::crearYEnlazar(c, nuli_, t);
-      listarEnlaces();
-      vaciarBusqueda();
-      SSCommand1->setEnabled(false);
-      return;
-    }
-  }
-  const catalogo::Listado l = catalogo::referenciasQueEmpiezan(c, t);
-  for (const catalogo::Referencia &r : l.filas) {
-    List1->addItem(r.texto);
-    List2->addItem(QString::number(r.numero));
-  }
-  if (l.hastaElFinal)
-    Text1->setFocus();
-  else
-    SSCommand1->setEnabled(false);
+  referencias_->buscar();
 }
 
 void AppeRefe::List1_Click(int fila) {
-  if (fila < 0 || fila >= List1->count())
-    return;
-  const QString s = List1->item(fila)->text();
-  const catalogo::ResultadoEnlace r = catalogo::enlazar(app_.conexion(), nuli_, s);
-  switch (r.estado) {
-  case catalogo::Enlace::NoExiste:
-    return;
-  case catalogo::Enlace::Hecho:
-    listarEnlaces();
-    vaciarBusqueda();
-    return;
-  case catalogo::Enlace::YaEnlazada:
-    ui::mensaje(this, msg(320) + titulo_ + msg(321) + autor_ + msg(322) + s.toUpper(),
-                msg(ui::kMensajeAtencion), ui::Icono::Exclamacion);
-    Text1->setFocus();
-    Text1->clear();
-    return;
-  }
+  referencias_->elegir(fila);
 }
 
 void AppeRefe::List3_Click() {
@@ -229,15 +189,8 @@ void AppeRefe::List3_Click() {
 }
 
 void AppeRefe::BtnEliminar_Click() {
-  const int fila = List3->currentRow();
-  if (fila < 0 || fila >= List4->count())
-    return;
-  if (ui::mensaje(this, msg(124) + List3->item(fila)->text().toUpper() + QLatin1Char('?'),
-                  windowTitle(), ui::Icono::Exclamacion, ui::Botones::SiNo) != ui::Respuesta::Si)
-    return;
-  catalogo::desenlazar(app_.conexion(), nuli_, List4->item(fila)->text().toLongLong());
-  listarEnlaces();
-  BtnEliminar->setEnabled(false);
+  if (referencias_->desenlazarElegida())
+    BtnEliminar->setEnabled(false);
 }
 
 void AppeRefe::BtnSalir_Click() {

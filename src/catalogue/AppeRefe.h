@@ -4,7 +4,10 @@
 // it; it fills itself from that document's row when it is made, and works
 // through the same functions as the editor's references tab
 // (catalogue/referencias.h). It disables no other window.
+#include "catalogue/panel_referencias.h"
+
 #include <QDialog>
+#include <memory>
 
 class Aplicacion;
 class QGroupBox;
@@ -49,4 +52,5 @@ private:
   Aplicacion &app_;
   qint64 nuli_ = 0;
   QString titulo_, autor_; // TITU and AUTO as stored
+  std::unique_ptr<catalogo::PanelReferencias> referencias_;
 };

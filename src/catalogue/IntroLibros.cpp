@@ -17,18 +17,18 @@
 #include "shared/textos.h"
 
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QRegularExpressionValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTabBar>
 
@@ -276,6 +276,18 @@ void IntroLibros::construir() {
   connect(BtnSiguiente, &QPushButton::clicked, this, [this] { BtnSiguiente_Click(); });
   connect(BtnOtroLibro, &QPushButton::clicked, this, [this] { BtnOtroLibro_Click(); });
   connect(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptar_Click(); });
+  catalogo::PanelReferencias::Ventana v;
+  v.documento = [this] { return registro(); };
+  v.preguntaCrear = [this](const QString &T) {
+    return msg(122) + T + QLatin1Char(' ') + msg(425) + QStringLiteral(". ") + msg(123) + T +
+           QLatin1Char(' ') + msg(314) + QLatin1Char('.');
+  };
+  v.titulo = [this] { return texto(1); };
+  v.autor = [this] { return texto(3); };
+  referencias_ = std::make_unique<catalogo::PanelReferencias>(
+      app_, this,
+      catalogo::PanelReferencias::Controles{Text1, BtnBuscar, List1, List2, List3, List4},
+      catalogo::OrdenEnlaces::Guardado, std::move(v));
   connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
   connect(BtnBuscar, &QPushButton::clicked, this, [this] { BtnBuscar_Click(); });
   connect(List1, &QListWidget::itemClicked, this,
@@ -302,8 +314,8 @@ void IntroLibros::construir() {
   }
   // A registration number is a whole number: a sign, a decimal point or a
   // letter never reaches the box, typed or pasted.
-  Text[0]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")),
-                                                        Text[0]));
+  Text[0]->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Text[0]));
   Label2->hide();
   // The window sees Enter and Esc before any of its controls.
   for (QWidget *w : findChildren<QWidget *>()) {
@@ -860,11 +872,10 @@ catalogo::Valores IntroLibros::valores() const {
 }
 
 bool IntroLibros::BtnAceptar_Click() {
-  const catalogo::Resultado r =
-      catalogo::guardar(app_, valores(), [this](const QString &pregunta) {
-        return ui::mensaje(this, pregunta, windowTitle(), ui::Icono::Pregunta,
-                           ui::Botones::SiNo) == ui::Respuesta::Si;
-      });
+  const catalogo::Resultado r = catalogo::guardar(app_, valores(), [this](const QString &pregunta) {
+    return ui::mensaje(this, pregunta, windowTitle(), ui::Icono::Pregunta, ui::Botones::SiNo) ==
+           ui::Respuesta::Si;
+  });
   switch (r.estado) {
   case catalogo::Resultado::Hecho:
     if (modo_ == QLatin1String("Modif")) {

@@ -5,10 +5,12 @@
 // The window lays itself out for the document's type (catalogo::ColocarForm),
 // shows a stored document through catalogo::fichaDe, and lives with its hidden
 // adaptation window frmAdaptacion.
+#include "catalogue/panel_referencias.h"
 #include "platform/ui/cambios.h"
 
 #include <QDialog>
 #include <array>
+#include <memory>
 
 class Aplicacion;
 class QCheckBox;
@@ -136,6 +138,7 @@ private:
   void vaciarBusqueda();
 
   Aplicacion &app_;
+  std::unique_ptr<catalogo::PanelReferencias> referencias_;
   QString modo_;
   bool descargada_ = false;
   ui::Cambios cambios_;

@@ -2,6 +2,7 @@
 // and the opening of the renumbering window.
 #include "catalogue/IntroLibros.h"
 #include "catalogue/documentos.h"
+#include "catalogue/panel_referencias.h"
 #include "catalogue/referencias.h"
 
 #include "app/aplicacion.h"
@@ -19,79 +20,26 @@ qint64 IntroLibros::registro() const {
 }
 
 void IntroLibros::listarEnlaces() {
-  List3->clear();
-  List4->clear();
-  for (const catalogo::Referencia &r :
-       catalogo::referenciasDe(app_.conexion(), registro(), catalogo::OrdenEnlaces::Guardado)) {
-    List3->addItem(r.texto);
-    List4->addItem(QString::number(r.numero));
-  }
+  referencias_->listarEnlaces();
 }
 
 void IntroLibros::vaciarBusqueda() {
-  Text1->clear();
-  Text1->setFocus();
-  List1->clear();
-  List2->clear();
+  referencias_->vaciarBusqueda();
 }
 
-// Blanks alone are no reference: nothing to look up or create.
 void IntroLibros::Text1_Change() {
-  BtnBuscar->setEnabled(!catalogo::textoReferencia(Text1->text()).isEmpty());
+  referencias_->textoCambiado();
 }
 
 void IntroLibros::BtnBuscar_Click() {
-  const QString t = catalogo::textoReferencia(Text1->text());
-  if (t.isEmpty())
-    return;
-  List1->clear();
-  List2->clear();
-  db::Conexion &c = app_.conexion();
-  if (!catalogo::referenciaExacta(c, t)) {
-    const QString T = t.toUpper();
-    const QString pregunta = msg(122) + T + QLatin1Char(' ') + msg(425) + QStringLiteral(". ") +
-                             msg(123) + T + QLatin1Char(' ') + msg(314) + QLatin1Char('.');
-    if (ui::mensaje(this, pregunta, msg(ui::kMensajeAtencion), ui::Icono::Pregunta,
-                    ui::Botones::SiNo) == ui::Respuesta::Si) {
-      catalogo::crearYEnlazar(c, registro(), t);
-      listarEnlaces();
-      vaciarBusqueda();
-      BtnBuscar->setEnabled(false);
-      return;
-    }
-  }
-  const catalogo::Listado l = catalogo::referenciasQueEmpiezan(c, t);
-  for (const catalogo::Referencia &r : l.filas) {
-    List1->addItem(r.texto);
-    List2->addItem(QString::number(r.numero));
-  }
-  if (l.hastaElFinal)
-    Text1->setFocus();
-  else
-    BtnBuscar->setEnabled(false);
+  referencias_->buscar();
 }
 
 void IntroLibros::List1_Click(int fila) {
   if (fila < 0 || fila >= List1->count())
     return;
-  const qint64 nuli = registro();
-  app_.estado.DocumentoActual = nuli;
-  const QString s = List1->item(fila)->text();
-  const catalogo::ResultadoEnlace r = catalogo::enlazar(app_.conexion(), nuli, s);
-  switch (r.estado) {
-  case catalogo::Enlace::NoExiste:
-    return;
-  case catalogo::Enlace::Hecho:
-    listarEnlaces();
-    vaciarBusqueda();
-    return;
-  case catalogo::Enlace::YaEnlazada:
-    ui::mensaje(this, msg(320) + texto(1) + msg(321) + texto(3) + msg(322) + s.toUpper(),
-                msg(ui::kMensajeAtencion), ui::Icono::Exclamacion);
-    Text1->setFocus();
-    Text1->clear();
-    return;
-  }
+  app_.estado.DocumentoActual = registro();
+  referencias_->elegir(fila);
 }
 
 void IntroLibros::List3_Click() {
@@ -99,16 +47,8 @@ void IntroLibros::List3_Click() {
 }
 
 void IntroLibros::BtnEliminarR_Click() {
-  const int fila = List3->currentRow();
-  if (fila < 0 || fila >= List4->count())
-    return;
-  if (ui::mensaje(this, msg(124) + List3->item(fila)->text().toUpper() + QLatin1Char('?'),
-                  windowTitle(), ui::Icono::Exclamacion, ui::Botones::SiNo) != ui::Respuesta::Si)
-    return;
-  catalogo::desenlazar(app_.conexion(), registro(), List4->item(fila)->text().toLongLong());
-  // From the table, not by removing the row: the lists never drift from it.
-  listarEnlaces();
-  BtnEliminarR->hide();
+  if (referencias_->desenlazarElegida())
+    BtnEliminarR->hide();
 }
 
 void IntroLibros::BtnReferenciar_Click() {

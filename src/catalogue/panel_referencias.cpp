@@ -1,0 +1,103 @@
+#include "catalogue/panel_referencias.h"
+
+#include "app/aplicacion.h"
+#include "platform/ui/cuadros.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace catalogo {
+
+PanelReferencias::PanelReferencias(Aplicacion &app, QWidget *ventana, Controles c,
+                                   OrdenEnlaces orden, Ventana v)
+    : app_(app), ventana_(ventana), c_(c), orden_(orden), v_(std::move(v)) {}
+
+QString PanelReferencias::msg(int n) const {
+  return app_.TextoMensaje(n);
+}
+
+void PanelReferencias::listarEnlaces() {
+  c_.enlazadas->clear();
+  c_.numerosEnlazados->clear();
+  for (const Referencia &r : referenciasDe(app_.conexion(), v_.documento(), orden_)) {
+    c_.enlazadas->addItem(r.texto);
+    c_.numerosEnlazados->addItem(QString::number(r.numero));
+  }
+}
+
+void PanelReferencias::vaciarBusqueda() {
+  c_.texto->clear();
+  c_.texto->setFocus();
+  c_.halladas->clear();
+  c_.numerosHallados->clear();
+}
+
+void PanelReferencias::textoCambiado() {
+  c_.buscar->setEnabled(!textoReferencia(c_.texto->text()).isEmpty());
+}
+
+void PanelReferencias::buscar() {
+  const QString t = textoReferencia(c_.texto->text());
+  if (t.isEmpty())
+    return;
+  c_.halladas->clear();
+  c_.numerosHallados->clear();
+  db::Conexion &c = app_.conexion();
+  if (!referenciaExacta(c, t)) {
+    if (ui::mensaje(ventana_, v_.preguntaCrear(t.toUpper()), msg(ui::kMensajeAtencion),
+                    ui::Icono::Pregunta, ui::Botones::SiNo) == ui::Respuesta::Si) {
+      crearYEnlazar(c, v_.documento(), t);
+      listarEnlaces();
+      vaciarBusqueda();
+      c_.buscar->setEnabled(false);
+      return;
+    }
+  }
+  const Listado l = referenciasQueEmpiezan(c, t);
+  for (const Referencia &r : l.filas) {
+    c_.halladas->addItem(r.texto);
+    c_.numerosHallados->addItem(QString::number(r.numero));
+  }
+  if (l.hastaElFinal)
+    c_.texto->setFocus();
+  else
+    c_.buscar->setEnabled(false);
+}
+
+void PanelReferencias::elegir(int fila) {
+  if (fila < 0 || fila >= c_.halladas->count())
+    return;
+  const QString s = c_.halladas->item(fila)->text();
+  const ResultadoEnlace r = enlazar(app_.conexion(), v_.documento(), s);
+  switch (r.estado) {
+  case Enlace::NoExiste:
+    return;
+  case Enlace::Hecho:
+    listarEnlaces();
+    vaciarBusqueda();
+    return;
+  case Enlace::YaEnlazada:
+    ui::mensaje(ventana_, msg(320) + v_.titulo() + msg(321) + v_.autor() + msg(322) + s.toUpper(),
+                msg(ui::kMensajeAtencion), ui::Icono::Exclamacion);
+    c_.texto->setFocus();
+    c_.texto->clear();
+    return;
+  }
+}
+
+bool PanelReferencias::desenlazarElegida() {
+  const int fila = c_.enlazadas->currentRow();
+  if (fila < 0 || fila >= c_.numerosEnlazados->count())
+    return false;
+  if (ui::mensaje(
+          ventana_, msg(124) + c_.enlazadas->item(fila)->text().toUpper() + QLatin1Char('?'),
+          ventana_->windowTitle(), ui::Icono::Exclamacion, ui::Botones::SiNo) != ui::Respuesta::Si)
+    return false;
+  desenlazar(app_.conexion(), v_.documento(), c_.numerosEnlazados->item(fila)->text().toLongLong());
+  // From the table, not by removing the row: the lists never drift from it.
+  listarEnlaces();
+  return true;
+}
+
+} // namespace catalogo
