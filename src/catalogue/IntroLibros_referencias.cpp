@@ -96,11 +96,7 @@ void IntroLibros::BtnEliminar_Click() {
 
 void IntroLibros::BtnRegistro_Click() {
   // The window reads the number box and disables the editor while it is open.
-  if (QWidget *w = app_.ventanas().ventana(QStringLiteral("CambiarRegistro"))) {
-    w->show();
-    w->raise();
-    w->activateWindow();
-  }
+  app_.ventanas().mostrar(QStringLiteral("CambiarRegistro"));
 }
 
 void IntroLibros::numeroCambiado(qint64 nuevo) {

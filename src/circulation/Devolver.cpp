@@ -151,11 +151,7 @@ void Devolver::BtnDevolver_Click() {
   if (p)
     app_.estado.SocioActual = p->NUSO;
   if (circulacion::tieneReservas(app_.conexion(), nuli_)) {
-    if (QWidget *w = app_.ventanas().ventana(QLatin1String(kReservas))) {
-      w->show();
-      w->raise();
-      w->activateWindow();
-    }
+    app_.ventanas().mostrar(QLatin1String(kReservas));
     // The reservations window takes over from the prompt.
     if (QWidget *n = app_.ventanas().abierta(QLatin1String(kPrompt)))
       n->close();

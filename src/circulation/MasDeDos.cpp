@@ -78,11 +78,7 @@ void MasDeDos::BtnAceptar_Click() {
   t.setIndex(QStringLiteral("SociNuso"));
   t.Seek(QStringLiteral("="), app_.estado.SocioActual);
   prestar_ = true;
-  if (QWidget *w = app_.ventanas().ventana(QStringLiteral("Prestar"))) {
-    w->show();
-    w->raise();
-    w->activateWindow();
-  }
+  app_.ventanas().mostrar(QStringLiteral("Prestar"));
   close();
 }
 

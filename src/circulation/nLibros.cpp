@@ -174,22 +174,14 @@ void nLibros::Command1_Click() {
 
 void nLibros::abrirEditor() {
   // The editor reads the row the cursor stands on and disables this prompt.
-  if (QWidget *w = app_.ventanas().ventana(QLatin1String(kEditor))) {
-    w->show();
-    w->raise();
-    w->activateWindow();
-  }
+  app_.ventanas().mostrar(QLatin1String(kEditor));
 }
 
 void nLibros::abrirDevolucion(qint64 numero) {
   // The return window takes the loan from DocumentoActual and disables this
   // prompt while it is open.
   app_.estado.DocumentoActual = numero;
-  if (QWidget *w = app_.ventanas().ventana(QLatin1String(kDevolver))) {
-    w->show();
-    w->raise();
-    w->activateWindow();
-  }
+  app_.ventanas().mostrar(QLatin1String(kDevolver));
 }
 
 void nLibros::abrirReferencias(qint64) {

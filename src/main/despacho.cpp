@@ -79,13 +79,7 @@ bool Despacho::claveSiRenovacion() {
 }
 
 bool Despacho::abrir(const QString &nombre) {
-  QWidget *w = app_.ventanas().ventana(nombre);
-  if (!w)
-    return false;
-  w->show();
-  w->raise();
-  w->activateWindow();
-  return true;
+  return app_.ventanas().mostrar(nombre) != nullptr;
 }
 
 void Despacho::ejecutar(const QString &arreglo, int indice) {

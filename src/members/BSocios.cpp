@@ -151,13 +151,7 @@ void BSocios::noExiste(const QString &texto) {
 }
 
 QWidget *BSocios::abrir(const char *nombre) {
-  QWidget *w = app_.ventanas().ventana(QLatin1String(nombre));
-  if (w) {
-    w->show();
-    w->raise();
-    w->activateWindow();
-  }
-  return w;
+  return app_.ventanas().mostrar(QLatin1String(nombre));
 }
 
 void BSocios::BtnAceptar_Click() {

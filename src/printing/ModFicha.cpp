@@ -84,11 +84,7 @@ void ModFicha::BtnAceptar_Click() {
 void ModFicha::BtnSalir_Click() {
   // Closed first, so the main window waits on the window that is open.
   close();
-  if (QWidget *w = app_.ventanas().ventana(QStringLiteral("InfoMarc"))) {
-    w->show();
-    w->raise();
-    w->activateWindow();
-  }
+  app_.ventanas().mostrar(QStringLiteral("InfoMarc"));
 }
 
 void ModFicha::reject() {

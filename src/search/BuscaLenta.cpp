@@ -359,11 +359,7 @@ void BuscaLenta::Flex_Click() {
   if (app_.ventanas().abierta(QLatin1String(kFicha)))
     return;
   try {
-    if (QWidget *w = app_.ventanas().ventana(QLatin1String(kFicha))) {
-      w->show();
-      w->raise();
-      w->activateWindow();
-    }
+    app_.ventanas().mostrar(QLatin1String(kFicha));
   } catch (const std::exception &e) {
     ui::mensaje(this, db::textoDe(e), windowTitle());
   }

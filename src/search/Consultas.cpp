@@ -451,11 +451,7 @@ void Consultas::Flex_Click() {
     // An open card is moving through this list and redraws itself.
     if (app_.ventanas().abierta(QLatin1String(kFicha)))
       return;
-    if (QWidget *w = app_.ventanas().ventana(QLatin1String(kFicha))) {
-      w->show();
-      w->raise();
-      w->activateWindow();
-    }
+    app_.ventanas().mostrar(QLatin1String(kFicha));
   } catch (const std::exception &e) {
     ui::mensaje(this, db::textoDe(e), QString());
   }

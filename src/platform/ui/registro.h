@@ -46,6 +46,17 @@ public:
   template <typename T> T *ventana(const QString &nombre) {
     return qobject_cast<T *>(ventana(nombre));
   }
+  // The window, created when needed, shown on top and active; nullptr when
+  // no window of that name exists.
+  QWidget *mostrar(const QString &nombre) {
+    QWidget *w = ventana(nombre);
+    if (w) {
+      w->show();
+      w->raise();
+      w->activateWindow();
+    }
+    return w;
+  }
   // Takes a window made elsewhere (the main window, made by the start-up) as
   // the open window of that name; the registry owns it from then on.
   void anotar(const QString &nombre, QWidget *w) {
