@@ -423,7 +423,8 @@ TEST(VerFichaVentana, ElResumenSeleccionaSoloSuDocumento) {
   const EjecucionInforme &e = c.informes.ultima();
   EXPECT_EQ(prueba::InformesGrabados::plantilla(e), "resumen.rpt");
   EXPECT_EQ(e.peticion.seleccion, "{Libros.NULI} =125");
-  EXPECT_EQ(e.peticion.titulo, "");
+  // The card passes no title: the run takes the table's, not the template's.
+  EXPECT_EQ(e.peticion.titulo, c.app().TextoMensaje(721));
   EXPECT_EQ(c.app().estado.NumFormulas, 2);
   const auto vistas = fcrystal(c.app()).vistas();
   ASSERT_FALSE(vistas.isEmpty());
