@@ -133,13 +133,20 @@ Instalacion crear(const QString &carpeta, const DatosInstalacion &d, Ajustes &aj
     db::Conexion con;
     con.abrir(c.filePath(temporal(archivos::kPrincipal)), ins.claves.principal,
               c.filePath(temporal(archivos::kUsuarios)), ins.claves.usuarios);
-    datos::crearInstalacion(con, hashAdministrador, hoy, [&](const char *p) { avisar(paso, p); });
+    datos::crearInstalacion(
+        con, hashAdministrador, hoy, [&](const char *p) { avisar(paso, p); },
+        ajustes.IdiomaInterfaz);
     con.cerrar();
   }
   avisar(paso, "bases");
 
   // 2. Settings files, written whole each; a leftover of an earlier try is
   // replaced, a report choice already there is kept.
+  // The shipped templates are the first choice, so that the first label or
+  // card run opens no file chooser.
+  ajustes.InformeTejuelos = QStringLiteral("Tj65.rpt");
+  ajustes.InformeCarnets = QStringLiteral("CntSocio.rpt");
+  ajustes.InformeCodigos = QStringLiteral("Brc24.rpt");
   if (!QFile::exists(c.filePath(archivos::kImprimir)))
     archivos::escribirImprimir(c.filePath(archivos::kImprimir), ajustes);
   archivos::escribirDatos(c.filePath(archivos::kDatos), ajustes);
@@ -149,6 +156,9 @@ Instalacion crear(const QString &carpeta, const DatosInstalacion &d, Ajustes &aj
       marca.close();
   }
   copiarRecursos(recursos, carpeta);
+  // The program only reads covers and photos put there by the user.
+  for (const char *sub : {"Portadas", "Socios"})
+    c.mkpath(QLatin1String(sub));
   avisar(paso, "ajustes");
 
   // 3. The installation is decided.

@@ -27,8 +27,15 @@ void completarEsquema(db::Conexion &c);
 
 // The authority data of a new installation (one transaction): the CDU classes
 // of each language, genres and periodicities, formats, languages, audience
-// ratings and a few courses, with the fallback entries.
-void cargarDatosIniciales(db::Conexion &c);
+// ratings and a few courses, with the fallback entries. Genres, formats,
+// languages and ratings are named in the interface language `idioma` (1
+// Spanish, 2 Catalan, 3 Galician) under the same codes in every language.
+void cargarDatosIniciales(db::Conexion &c, int idioma = 1);
+
+// The code the authority data give the entry of `tabla` ("GENECINE" with its
+// group, "FORMATOS", "IDIOMAS", "CALIFICACION") whose Spanish name is
+// `nombre`; 0 when there is none.
+int codigoInicial(const QString &tabla, const QString &nombre, int grupo = 0);
 
 // The sample data set (one transaction): documents, subject references and
 // their links, members and current loans falling due around `hoy`. Codes of
@@ -47,7 +54,7 @@ void crearAdministrador(db::Conexion &c, const QString &hash, QDate repara);
 // in one transaction: either all of it is there or none. `paso` is called
 // between the steps, inside the transaction.
 void crearInstalacion(db::Conexion &c, const QString &hashAdministrador, QDate hoy,
-                      const std::function<void(const char *paso)> &paso = {});
+                      const std::function<void(const char *paso)> &paso = {}, int idioma = 1);
 
 // The number of characters a text field holds ("LIBROS", "TITU" -> 125), names
 // compared without regard to case. 0 for fields without a size (numbers, dates,
