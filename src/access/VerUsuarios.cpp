@@ -5,6 +5,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/rejilla.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -42,7 +43,7 @@ VerUsuarios::VerUsuarios(Aplicacion &app, QWidget *parent)
   btnSalir = ui::boton(this, QStringLiteral("btnSalir"), 102);
   connect(BtnAceptar, &QPushButton::clicked, this, &VerUsuarios::BtnAceptar_Click);
   connect(btnSalir, &QPushButton::clicked, this, &VerUsuarios::btnSalir_Click);
-  connect(Flex, &QTableWidget::cellClicked, this, &VerUsuarios::Flex_Click);
+  ui::alElegirFila(Flex, [this](int) { Flex_Click(); });
 
   auto *clave = new QVBoxLayout;
   clave->addWidget(Label1);

@@ -91,7 +91,7 @@ void CineGene::construir() {
 
   connect(Text1, &QLineEdit::textChanged, this, &CineGene::Text1_Change);
   Text1->installEventFilter(this);
-  connect(Flex, &QTableWidget::cellClicked, this, [this](int fila, int) { Flex_Click(fila); });
+  ui::alElegirFila(Flex, [this](int fila) { Flex_Click(fila); });
   connect(BtnBuscar, &QToolButton::clicked, this, &CineGene::BtnBuscar_Click);
   connect(BtnSalir, &QToolButton::clicked, this, &CineGene::BtnSalir_Click);
   connect(BtnAnadir, &QToolButton::clicked, this, &CineGene::BtnAnadir_Click);

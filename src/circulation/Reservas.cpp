@@ -7,6 +7,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/rejilla.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -53,7 +54,12 @@ Reservas::Reservas(Aplicacion &app, QWidget *padre)
   Flex->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   Flex->setColumnHidden(2, true); // the member's number
   Flex->setColumnHidden(3, true); // the reservation's course key
-  connect(Flex, &QTableWidget::cellClicked, this, [this](int fila, int) { Flex_Click(fila); });
+  ui::alElegirFila(Flex, [this](int fila) { Flex_Click(fila); });
+  // Moving through the reservers with the arrows chooses one as a click does.
+  connect(Flex, &QTableWidget::currentCellChanged, this, [this](int fila, int, int anterior, int) {
+    if (fila != anterior && Flex->hasFocus())
+      Flex_Click(fila);
+  });
 
   BtnPrestarlo = ui::boton(this, QStringLiteral("BtnPrestarlo"), 110);
   BtnPrestarlo->setText(app_.TextoMensaje(379));

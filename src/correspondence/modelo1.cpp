@@ -6,6 +6,7 @@
 #include "platform/db/tabla.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
+#include "platform/ui/rejilla.h"
 #include "shared/Calendar2.h"
 
 #include <QApplication>
@@ -63,7 +64,7 @@ modelo1::modelo1(Aplicacion &app, QWidget *padre)
   Label3->setStyleSheet(QStringLiteral("font-weight: normal;"));
 
   Text3->installEventFilter(this);
-  connect(Flex, &QTableWidget::cellClicked, this, [this](int f, int) { Flex_Click(f); });
+  ui::alElegirFila(Flex, [this](int f) { Flex_Click(f); });
   connect(Command1, &QPushButton::clicked, this, &modelo1::Command1_Click);
   connect(BtnSalir, &QPushButton::clicked, this, &QDialog::close);
   connect(Text1, &QLineEdit::textChanged, this,

@@ -52,7 +52,7 @@ BSocios::BSocios(Aplicacion &app, QWidget *padre)
   QFont negrita = Flex->horizontalHeader()->font();
   negrita.setBold(true);
   Flex->horizontalHeader()->setFont(negrita);
-  connect(Flex, &QTableWidget::cellClicked, this, [this](int fila, int) { Flex_Click(fila); });
+  ui::alElegirFila(Flex, [this](int fila) { Flex_Click(fila); });
 
   BtnSalir = ui::boton(this, QStringLiteral("BtnSalir"), 102);
   BtnSalir->setGeometry(ui::cajaTwips(4680, 5160, 1692, 565));

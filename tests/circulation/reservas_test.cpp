@@ -198,3 +198,27 @@ TEST(Reservas, CapturaConDosReservadores) {
 }
 
 } // namespace
+
+// The reservers answered only the mouse: a keyboard user could not hand the
+// document to any of them.
+TEST(Reservas, LasFlechasYEnterEligenUnReservadorComoElClic) {
+  Reservados s;
+  Reservas *r = s.abrir();
+  ASSERT_TRUE(r);
+  EXPECT_FALSE(r->BtnPrestarlo->isEnabled());
+  // Tabbing into the list stands on its first row, which is then chosen.
+  QApplication::setActiveWindow(r);
+  r->Flex->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(r->Flex->currentRow(), 0);
+  EXPECT_TRUE(r->BtnPrestarlo->isEnabled());
+  EXPECT_TRUE(r->BtnEliminar->isEnabled());
+  EXPECT_EQ(s.app().estado.SocioActual, 2);
+  QTest::keyClick(r->Flex, Qt::Key_Down);
+  EXPECT_EQ(s.app().estado.SocioActual, 3);
+  QTest::keyClick(r->Flex, Qt::Key_Up);
+  QTest::keyClick(r->Flex, Qt::Key_Return);
+  EXPECT_EQ(s.app().estado.SocioActual, 2);
+  EXPECT_TRUE(r->isVisible()) << "Enter chooses; it does not close the window";
+  r->close();
+}

@@ -439,3 +439,19 @@ TEST(VentanasCartas, ElPrimerModeloEmpiezaEnUnoYSinTipoGuardaCarta) {
   EXPECT_TRUE(w->BtnAceptar_Click());
   EXPECT_EQ(s.fila(1), "Primero|D||||S");
 }
+
+// The list of models answered only the mouse: Enter on a row claims as the
+// click does.
+TEST(VentanasCartas, EnterEnLaListaReclamaComoElClic) {
+  Ventanas s;
+  s.app().estado.SocioActual = 2;
+  modelo1 *w = s.lista("USO");
+  w->Text3->setText("13/3/2024");
+  w->Flex->setFocus();
+  w->Flex->setCurrentCell(s.filaDe(w, "Aviso"), 0);
+  QTest::keyClick(w->Flex, Qt::Key_Return);
+  EXPECT_EQ(s.app().estado.ModeloActual, 1);
+  EXPECT_EQ(s.m.reclamados(), QList<qint64>({102, 103}));
+  ASSERT_FALSE(s.grabados.vacio());
+  EXPECT_EQ(prueba::InformesGrabados::plantilla(s.grabados.ultima()), "carta.rpt");
+}
