@@ -32,7 +32,7 @@ constexpr int kAnchoFoto = 1335, kAltoFoto = 1800;
 
 QLabel *etiqueta(QWidget *padre, const char *nombre, bool negrita = false) {
   auto *l = new QLabel(padre);
-  l->setObjectName(QLatin1String(nombre));
+  l->setObjectName(QString::fromUtf8(nombre));
   l->setTextFormat(Qt::PlainText);
   QFont f = l->font();
   f.setBold(negrita);
@@ -108,9 +108,8 @@ Prestar::Prestar(Aplicacion &app, QWidget *padre)
   LDevolucion->setGeometry(ui::cajaTwips(160, 1100, 1200, 300));
   TextDevolucion = new QLineEdit(Frame1);
   TextDevolucion->setObjectName(QStringLiteral("TextDevolucion"));
-  TextDevolucion->setReadOnly(true); // only the date picker fills it
-  TextDevolucion->setBackgroundRole(QPalette::Button);
-  TextDevolucion->setStyleSheet(QStringLiteral("QLineEdit { background: palette(button); }"));
+  // A click opens the date picker; a date can be typed as well.
+  Calendar2::admitirTecleo(app_, TextDevolucion);
   TextDevolucion->setGeometry(ui::cajaTwips(1400, 1060, 1360, 345));
   TextDevolucion->installEventFilter(this);
 

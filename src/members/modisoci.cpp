@@ -1,4 +1,5 @@
 #include "members/modisoci.h"
+#include "shared/imagenes.h"
 
 #include "app/aplicacion.h"
 #include "data/datos.h"
@@ -71,7 +72,8 @@ modisoci::modisoci(Aplicacion &app, QWidget *padre)
     const int x = 240 + (i - 7) * 2300;
     Label1[i] = control(new QLabel(SSFrame1), indice("Label1", i), x, 3380, 2200, 300);
     Text[i] = control(new QLineEdit(SSFrame1), indice("Text", i), x, 3660, 1900, 345);
-    bloquear(Text[i], true);
+    // A click opens the date picker; a date can be typed as well.
+    Calendar2::admitirTecleo(app_, Text[i]);
     Text[i]->setCursor(Qt::PointingHandCursor);
   }
   Label1[10] = control(new QLabel(SSFrame1), indice("Label1", 10), 240, 4330, 1900, 300);
@@ -81,6 +83,8 @@ modisoci::modisoci(Aplicacion &app, QWidget *padre)
   Picture1 = control(new QLabel(SSFrame1), QStringLiteral("Picture1"), 7300, 360, 1335, 1695);
   Image1 = control(new QLabel(SSFrame1), QStringLiteral("Image1"), 7300, 360, 1335, 1695);
   Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Picture1->setTextFormat(Qt::PlainText);
+  Picture1->setWordWrap(true);
   Image1->setScaledContents(true);
   for (int i = 0; i < 11; ++i) {
     Label1[i]->setText(app_.TextoMensaje(kEtiquetas[i]));
@@ -217,8 +221,19 @@ void modisoci::mostrarFoto(const QString &numero) {
     return;
   const QString ruta = socios::fotoEditor(app_, *n);
   QPixmap foto;
-  if (ruta.isEmpty() || !foto.load(ruta))
+  if (ruta.isEmpty() || !foto.load(ruta)) {
+    // The program attaches no photo itself: say which file it would show.
+    const QString gif = imagenes::nombreGif(*n);
+    if (gif.isEmpty())
+      return;
+    // A zero-width space lets the name break after the folder.
+    const QString carpeta = QStringLiteral("Socios/") + QChar(0x200B);
+    Picture1->setFrameShape(QFrame::Box);
+    Picture1->setText(app_.TextoMensaje(731).arg(carpeta + gif, carpeta + imagenes::nombreJpg(*n)));
+    Picture1->show();
     return;
+  }
+  Picture1->setText(QString());
   QLabel *donde = ruta.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ? Image1 : Picture1;
   donde->setFrameShape(QFrame::Box);
   donde->setPixmap(foto);

@@ -308,6 +308,9 @@ TEST(VentanaPrestar, ElBloqueDelDocumentoYElDelSocio) {
   EXPECT_EQ(p->LSocio->x(), p->LNSocio->geometry().right() + 1 + ui::px(100));
   EXPECT_EQ(p->LDireccion->y(), p->LSocio->geometry().bottom() + 1);
   EXPECT_EQ(p->LDireccion->text(), "C/ Mayor 1\n28001\n600\nDelegada");
+  // The name was the UTF-8 bytes read as Latin-1 ("LDirecciÃ³n").
+  EXPECT_EQ(p->LDireccion->objectName(), QString::fromUtf8("LDirección"));
+  EXPECT_EQ(p->findChild<QLabel *>(QString::fromUtf8("LDirección")), p->LDireccion);
   p->close();
   prueba::Mostrador::borrarPendientes();
 
