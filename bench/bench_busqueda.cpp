@@ -113,10 +113,15 @@ void crudo_idioma(benchmark::State &s) {
 
 } // namespace
 
-BENCHMARK(crudo_titulo)->Unit(benchmark::kMillisecond);
-BENCHMARK(nuestro_titulo)->Unit(benchmark::kMillisecond);
-BENCHMARK(crudo_idioma)->Unit(benchmark::kMillisecond);
-BENCHMARK(nuestro_idioma)->Unit(benchmark::kMillisecond);
+// Pairs interleaved, twice, several iterations each: the ratio is taken from
+// the second pair, after the first has warmed the cache for both sides.
+#define PAR(n)                                                                                     \
+  BENCHMARK(crudo_##n)->Unit(benchmark::kMillisecond)->Iterations(5);                              \
+  BENCHMARK(nuestro_##n)->Unit(benchmark::kMillisecond)->Iterations(5);                            \
+  BENCHMARK(crudo_##n)->Unit(benchmark::kMillisecond)->Iterations(5);                              \
+  BENCHMARK(nuestro_##n)->Unit(benchmark::kMillisecond)->Iterations(5)
+PAR(titulo);
+PAR(idioma);
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -126,8 +131,9 @@ int main(int argc, char **argv) {
   // window's lookup lists read) before anything is timed.
   banco::biblioteca().app.AbrirBasesDatos();
   ventana();
-  Cocientes r("Cociente frente a SQLite directo (objetivo: <= 2):",
-              {{"nuestro_titulo", "crudo_titulo"}, {"nuestro_idioma", "crudo_idioma"}});
+  Cocientes r(
+      "Cociente frente a SQLite directo (objetivo: <= 1.5):",
+      {{"nuestro_titulo", "crudo_titulo", 0, 1.5}, {"nuestro_idioma", "crudo_idioma", 0, 1.5}});
   benchmark::RunSpecifiedBenchmarks(&r);
   return 0;
 }
