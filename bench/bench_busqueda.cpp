@@ -113,15 +113,8 @@ void crudo_idioma(benchmark::State &s) {
 
 } // namespace
 
-// Pairs interleaved, twice, several iterations each: the ratio is taken from
-// the second pair, after the first has warmed the cache for both sides.
-#define PAR(n)                                                                                     \
-  BENCHMARK(crudo_##n)->Unit(benchmark::kMillisecond)->Iterations(5);                              \
-  BENCHMARK(nuestro_##n)->Unit(benchmark::kMillisecond)->Iterations(5);                            \
-  BENCHMARK(crudo_##n)->Unit(benchmark::kMillisecond)->Iterations(5);                              \
-  BENCHMARK(nuestro_##n)->Unit(benchmark::kMillisecond)->Iterations(5)
-PAR(titulo);
-PAR(idioma);
+PAR_INTERCALADO(crudo_titulo, nuestro_titulo);
+PAR_INTERCALADO(crudo_idioma, nuestro_idioma);
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

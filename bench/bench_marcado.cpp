@@ -100,16 +100,9 @@ void crudo_tipo(benchmark::State &s) {
 
 } // namespace
 
-// Pairs interleaved, twice, several iterations each: the ratio is taken from
-// the second pair, after the first has warmed the cache for both sides.
-#define PAR(n)                                                                                     \
-  BENCHMARK(crudo_##n)->Unit(benchmark::kMillisecond)->Iterations(5);                              \
-  BENCHMARK(nuestro_##n)->Unit(benchmark::kMillisecond)->Iterations(5);                            \
-  BENCHMARK(crudo_##n)->Unit(benchmark::kMillisecond)->Iterations(5);                              \
-  BENCHMARK(nuestro_##n)->Unit(benchmark::kMillisecond)->Iterations(5)
-PAR(autor);
-PAR(registro);
-PAR(tipo);
+PAR_INTERCALADO(crudo_autor, nuestro_autor);
+PAR_INTERCALADO(crudo_registro, nuestro_registro);
+PAR_INTERCALADO(crudo_tipo, nuestro_tipo);
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -7,6 +7,15 @@
 #include <string>
 #include <vector>
 
+// A pair of benchmarks registered twice, interleaved, several iterations
+// each: the ratio comes from the second pair (a name's last run), after the
+// first has warmed the cache for both sides.
+#define PAR_INTERCALADO(crudo, nuestro)                                                            \
+  BENCHMARK(crudo)->Unit(benchmark::kMillisecond)->Iterations(5);                                  \
+  BENCHMARK(nuestro)->Unit(benchmark::kMillisecond)->Iterations(5);                                \
+  BENCHMARK(crudo)->Unit(benchmark::kMillisecond)->Iterations(5);                                  \
+  BENCHMARK(nuestro)->Unit(benchmark::kMillisecond)->Iterations(5)
+
 struct ParCociente {
   std::string nuestro, directo;
   double filas = 0;     // > 0: also the time per row
