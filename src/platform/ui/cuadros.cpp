@@ -1,10 +1,13 @@
 #include "platform/ui/cuadros.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QWidget>
 
@@ -114,6 +117,24 @@ bool pedirTexto(QWidget *padre, const QString &titulo, const QString &etiqueta, 
   return true;
 }
 
+namespace {
+
+// Qt's file list writes the modification date in the system's locale; the
+// default locale is the interface language's.
+class FechaEnElIdioma : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+  void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &i) const override {
+    QStyledItemDelegate::initStyleOption(o, i);
+    if (const auto *m = qobject_cast<const QFileSystemModel *>(i.model()))
+      o->text = QLocale().toString(m->lastModified(i), QLocale::ShortFormat);
+  }
+};
+
+} // namespace
+
 bool pedirArchivo(QWidget *padre, const QString &titulo, const QString &filtro,
                   const QString &carpeta, QString &archivo) {
   if (contestador()) {
@@ -140,8 +161,10 @@ bool pedirArchivo(QWidget *padre, const QString &titulo, const QString &filtro,
   d.setNameFilters(filtros);
   d.resize(820, 500);
   // Qt's fixed column widths cut the date and type columns in every language.
-  if (auto *lista = d.findChild<QTreeView *>(QStringLiteral("treeView")))
+  if (auto *lista = d.findChild<QTreeView *>(QStringLiteral("treeView"))) {
     lista->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    lista->setItemDelegateForColumn(3, new FechaEnElIdioma(lista));
+  }
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
     return false;
   archivo = d.selectedFiles().first();
