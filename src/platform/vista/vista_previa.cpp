@@ -5,13 +5,12 @@
 #include "platform/vista/impresion.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -112,10 +111,10 @@ bool VistaPrevia::guardarComo(const QString &ruta) {
 void VistaPrevia::guardar() {
   QString nombre = doc_.titulo;
   nombre.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral(" "));
-  const QString ruta = QFileDialog::getSaveFileName(
-      this, t_.guardar, QDir::home().filePath(nombre.simplified() + QStringLiteral(".pdf")),
-      QStringLiteral("PDF (*.pdf)"));
-  if (!ruta.isEmpty())
+  QString ruta;
+  if (ui::pedirArchivoNuevo(this, t_.guardar, QStringLiteral("PDF|*.pdf"),
+                            QDir::home().filePath(nombre.simplified() + QStringLiteral(".pdf")),
+                            ruta))
     guardarComo(ruta);
 }
 
