@@ -110,4 +110,133 @@ QStringList inclusionesHaciaArriba(const QStringList &capas,
   return r;
 }
 
+namespace {
+
+int linea(const QString &texto, qsizetype pos) {
+  return int(texto.left(pos).count(QLatin1Char('\n'))) + 1;
+}
+
+// The text from an opening parenthesis to its match, both included.
+QString hastaCerrar(const QString &texto, qsizetype abre) {
+  int nivel = 0;
+  for (qsizetype i = abre; i < texto.size(); ++i) {
+    if (texto[i] == QLatin1Char('('))
+      ++nivel;
+    else if (texto[i] == QLatin1Char(')') && --nivel == 0)
+      return texto.mid(abre, i - abre + 1);
+  }
+  return texto.mid(abre);
+}
+
+// Comments and string literals blanked, so that neither hides nor invents a call.
+QString sinComentarios(const QString &texto) {
+  QString r = texto;
+  enum { Codigo, Linea, Bloque, Cadena, Caracter } estado = Codigo;
+  for (qsizetype i = 0; i < r.size(); ++i) {
+    const QChar c = r[i], sig = i + 1 < r.size() ? r[i + 1] : QChar();
+    switch (estado) {
+    case Codigo:
+      if (c == QLatin1Char('/') && sig == QLatin1Char('/'))
+        estado = Linea;
+      else if (c == QLatin1Char('/') && sig == QLatin1Char('*'))
+        estado = Bloque;
+      else if (c == QLatin1Char('"') && i > 0 && r[i - 1] == QLatin1Char('R')) {
+        // A raw string runs to )delimiter" whatever it holds.
+        const qsizetype abre = r.indexOf(QLatin1Char('('), i);
+        const QString cierre = QLatin1Char(')') + r.mid(i + 1, abre - i - 1) + QLatin1Char('"');
+        const qsizetype fin = abre < 0 ? -1 : r.indexOf(cierre, abre);
+        const qsizetype hasta = fin < 0 ? r.size() : fin + cierre.size() - 1;
+        for (qsizetype k = i + 1; k < hasta; ++k)
+          if (r[k] != QLatin1Char('\n'))
+            r[k] = QLatin1Char(' ');
+        i = hasta;
+        continue;
+      } else if (c == QLatin1Char('"'))
+        estado = Cadena;
+      else if (c == QLatin1Char('\''))
+        estado = Caracter;
+      else
+        continue;
+      if (estado == Linea || estado == Bloque)
+        r[i] = QLatin1Char(' ');
+      continue;
+    case Linea:
+      if (c == QLatin1Char('\n'))
+        estado = Codigo;
+      else
+        r[i] = QLatin1Char(' ');
+      continue;
+    case Bloque:
+      if (c == QLatin1Char('*') && sig == QLatin1Char('/')) {
+        r[i] = r[i + 1] = QLatin1Char(' ');
+        ++i;
+        estado = Codigo;
+      } else if (c != QLatin1Char('\n')) {
+        r[i] = QLatin1Char(' ');
+      }
+      continue;
+    case Cadena:
+    case Caracter:
+      if (c == QLatin1Char('\\')) {
+        r[i] = QLatin1Char(' ');
+        if (i + 1 < r.size() && r[i + 1] != QLatin1Char('\n'))
+          r[++i] = QLatin1Char(' ');
+      } else if (c == QLatin1Char(estado == Cadena ? '"' : '\'')) {
+        estado = Codigo;
+      } else if (c != QLatin1Char('\n')) {
+        r[i] = QLatin1Char(' ');
+      }
+      continue;
+    }
+  }
+  return r;
+}
+
+} // namespace
+
+QStringList manejadoresSinBorde(const QString &fuente) {
+  const QString texto = sinComentarios(fuente);
+  QStringList r;
+  auto senalar = [&](qsizetype pos) {
+    const qsizetype ini = texto.lastIndexOf(QLatin1Char('\n'), pos) + 1;
+    const qsizetype fin = texto.indexOf(QLatin1Char('\n'), pos);
+    r << QStringLiteral("%1: %2")
+             .arg(linea(texto, pos))
+             .arg(fuente.mid(ini, fin < 0 ? -1 : fin - ini).trimmed());
+  };
+
+  static const QRegularExpression conexion(QStringLiteral(R"re(\bconnect\s*\()re"));
+  for (auto it = conexion.globalMatch(texto); it.hasNext();)
+    senalar(it.next().capturedStart());
+
+  // A functor: a lambda or a member function (&Clase::metodo).
+  static const QRegularExpression conFunctor(
+      QStringLiteral(R"re(\b(singleShot|addAction|invokeMethod|callOnTimeout)\s*\()re"));
+  static const QRegularExpression functor(
+      QStringLiteral(R"re(\[[^\[\]]*\]\s*(\(|\{|mutable)|&\s*[A-Za-z_]\w*::\w+)re"));
+  for (auto it = conFunctor.globalMatch(texto); it.hasNext();) {
+    const auto m = it.next();
+    const QString args = hastaCerrar(texto, m.capturedEnd() - 1);
+    if (args.contains(functor) && !args.contains(QStringLiteral("ui::protegido(")))
+      senalar(m.capturedStart());
+  }
+
+  // The handlers Qt calls from inside its own event processing.
+  static const QRegularExpression manejador(QStringLiteral(
+      R"re(\b(?:void|bool)\s+(?:\w+::)?(keyPressEvent|keyReleaseEvent|mousePressEvent|)re"
+      R"re(mouseReleaseEvent|mouseDoubleClickEvent|mouseMoveEvent|wheelEvent|closeEvent|)re"
+      R"re(showEvent|hideEvent|resizeEvent|moveEvent|paintEvent|focusInEvent|focusOutEvent|)re"
+      R"re(changeEvent|timerEvent|contextMenuEvent|enterEvent|leaveEvent|dragEnterEvent|)re"
+      R"re(dragMoveEvent|dropEvent|inputMethodEvent|eventFilter|event|accept|reject|done)re"
+      R"re()\s*\(([^()]*)\)\s*(?:const\s*)?(?:override\s*)?(?:final\s*)?\{)re"));
+  static const QRegularExpression cuerpo(
+      QStringLiteral(R"re(\A\s*(?:\}|(?:return\s+)?ui::atender\s*\())re"));
+  for (auto it = manejador.globalMatch(texto); it.hasNext();) {
+    const auto m = it.next();
+    if (!texto.mid(m.capturedEnd()).contains(cuerpo))
+      senalar(m.capturedStart(1));
+  }
+  return r;
+}
+
 } // namespace estructura

@@ -31,4 +31,12 @@ QStringList inclusiones(const QString &texto);
 QStringList inclusionesHaciaArriba(const QStringList &capas,
                                    const QMap<QString, QStringList> &incluidos);
 
+// The places in a source text where Qt would call the program's code without
+// the edge of platform/ui/manejadores.h: a connect() of its own, a functor
+// handed to singleShot, addAction or invokeMethod outside ui::protegido, and an
+// overridden event handler whose body does not begin with ui::atender (an empty
+// one does nothing that could fail).
+// "line: text" for each.
+QStringList manejadoresSinBorde(const QString &texto);
+
 } // namespace estructura

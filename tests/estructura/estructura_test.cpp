@@ -78,3 +78,63 @@ TEST(Estructura, CadaCarpetaIncluyeSoloSuCapaYLasAnteriores) {
   for (const QString &f : inclusionesHaciaArriba(orden, incluidos))
     ADD_FAILURE() << "incluye una capa posterior: " << f.toStdString();
 }
+
+TEST(Estructura, UnManejadorSinElBordeDelProgramaSeSenala) {
+  struct Caso {
+    const char *fuente;
+    QStringList senalados;
+  } casos[] = {
+      {"void V::iniciar() {\n  connect(b, &QPushButton::clicked, this, &V::Guardar);\n}\n",
+       {"2: connect(b, &QPushButton::clicked, this, &V::Guardar);"}},
+      {"  QObject::connect(a, &QAction::triggered, [this] { x(); });\n",
+       {"1: QObject::connect(a, &QAction::triggered, [this] { x(); });"}},
+      {"  ui::conectar(b, &QPushButton::clicked, this, &V::Guardar);\n"
+       "  disconnect(b, nullptr, this, nullptr);\n",
+       {}},
+      {"  QTimer::singleShot(0, this, [this] { cerrar(); });\n"
+       "  QTimer::singleShot(0, this, ui::protegido([this] { cerrar(); }));\n"
+       "  QTimer::singleShot(0, this, &V::cerrar);\n"
+       "  menu->addAction(texto);\n"
+       "  menu->addAction(texto, this, [this](bool) { abrir(); });\n",
+       {"1: QTimer::singleShot(0, this, [this] { cerrar(); });",
+        "3: QTimer::singleShot(0, this, &V::cerrar);",
+        "5: menu->addAction(texto, this, [this](bool) { abrir(); });"}},
+      {"void V::keyPressEvent(QKeyEvent *e) {\n  if (e->key() == Qt::Key_Escape)\n    close();\n}\n"
+       "void V::closeEvent(QCloseEvent *e) {\n  ui::atender([&] { guardar(); });\n}\n"
+       "bool V::eventFilter(QObject *o, QEvent *e) {\n  return ui::atender([&] { return f(o, e); "
+       "}, true);\n}\n"
+       "  void reject() override { cancelar(); }\n"
+       "  void showEvent(QShowEvent *) override;\n"
+       "  void accept() override {}\n"
+       "  QWidget::keyPressEvent(e);\n",
+       {"1: void V::keyPressEvent(QKeyEvent *e) {", "11: void reject() override { cancelar(); }"}},
+      // Comments and texts neither hide nor invent a call.
+      {"  // connect(b, &QPushButton::clicked, this, &V::x);\n"
+       "  const char *t = \"connect(\";\n"
+       "  const auto re = R\"re(\"?connect(\\w+)\"?)re\";\n"
+       "  /* connect(a,\n     b) */ connect(c, &C::s, this, &V::x);\n",
+       {"5: b) */ connect(c, &C::s, this, &V::x);"}},
+  };
+  for (const Caso &c : casos)
+    EXPECT_EQ(manejadoresSinBorde(QString::fromUtf8(c.fuente)), c.senalados) << c.fuente;
+}
+
+// The folders whose windows already run every slot and event handler through
+// ui::conectar, ui::protegido and ui::atender.
+TEST(Estructura, CadaSlotYManejadorPasaPorElBordeDelPrograma) {
+  const QStringList conBorde{"platform/ui", "platform/vista", "app"};
+  const QStringList orden = capas();
+  int leidos = 0;
+  for (const QString &ruta : archivos(kRaiz)) {
+    if (!ruta.startsWith(QStringLiteral("src/")) ||
+        !(ruta.endsWith(QStringLiteral(".cpp")) || ruta.endsWith(QStringLiteral(".h"))) ||
+        ruta == QStringLiteral("src/platform/ui/manejadores.h"))
+      continue;
+    if (!conBorde.contains(capaDe(orden, ruta.mid(4))))
+      continue;
+    ++leidos;
+    for (const QString &s : manejadoresSinBorde(texto(QDir(kRaiz).filePath(ruta))))
+      ADD_FAILURE() << ruta.toStdString() << ':' << s.toStdString();
+  }
+  EXPECT_GT(leidos, 0);
+}
