@@ -31,6 +31,15 @@ QMessageBox::Icon iconoQt(Icono i) {
     return QMessageBox::NoIcon;
   }
 }
+// A file dialog answered by the contestador: its text is the path picked.
+bool archivoContestado(const Cuadro &c, QString &archivo) {
+  const Contestacion r = contestador()(c);
+  if (r.respuesta == Respuesta::Cancelar || r.texto.isEmpty())
+    return false;
+  archivo = r.texto;
+  return true;
+}
+
 // Qt's own file dialog (its texts come from Qt's translations of the
 // interface language, which a native one would not take), at a size that shows
 // the names whole.
@@ -144,11 +153,7 @@ bool pedirArchivo(QWidget *padre, const QString &titulo, const QString &filtro,
     c.pideArchivo = true;
     c.filtro = filtro;
     c.carpeta = carpeta;
-    Contestacion r = contestador()(c);
-    if (r.respuesta == Respuesta::Cancelar || r.texto.isEmpty())
-      return false;
-    archivo = r.texto;
-    return true;
+    return archivoContestado(c, archivo);
   }
   QFileDialog d(padre, titulo, carpeta);
   d.setFileMode(QFileDialog::ExistingFile);
@@ -164,11 +169,7 @@ bool pedirArchivoNuevo(QWidget *padre, const QString &titulo, const QString &fil
     c.guardaArchivo = true;
     c.filtro = filtro;
     c.valorInicial = propuesta;
-    Contestacion r = contestador()(c);
-    if (r.respuesta == Respuesta::Cancelar || r.texto.isEmpty())
-      return false;
-    archivo = r.texto;
-    return true;
+    return archivoContestado(c, archivo);
   }
   const QFileInfo inicial(propuesta);
   QFileDialog d(padre, titulo, inicial.absolutePath());
