@@ -1,4 +1,5 @@
 #include "platform/ui/rejilla.h"
+#include "platform/ui/manejadores.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -15,6 +16,11 @@ public:
 
 protected:
   bool eventFilter(QObject *o, QEvent *e) override {
+    return ui::atender([&] { return enter(o, e); }, true);
+  }
+
+private:
+  bool enter(QObject *o, QEvent *e) {
     if (o != t_ || e->type() != QEvent::KeyPress)
       return false;
     const auto *k = static_cast<QKeyEvent *>(e);
@@ -27,7 +33,6 @@ protected:
     return true;
   }
 
-private:
   QTableWidget *t_;
   std::function<void(int)> accion_;
 };
@@ -49,7 +54,7 @@ QTableWidget *rejilla(QWidget *padre, const QString &nombre, const QRect &caja, 
 }
 
 void alElegirFila(QTableWidget *t, std::function<void(int fila)> accion) {
-  QObject::connect(t, &QTableWidget::cellClicked, t, [accion](int fila, int) { accion(fila); });
+  ui::conectar(t, &QTableWidget::cellClicked, t, [accion](int fila) { accion(fila); });
   t->installEventFilter(new EnterEligeFila(t, std::move(accion)));
 }
 
