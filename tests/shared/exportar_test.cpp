@@ -4,8 +4,11 @@
 #include "shared/exportar.h"
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
+#include "support/disco_pequeno.h"
+#include "platform/archivo/archivo.h"
 
 #include <QFile>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -185,4 +188,63 @@ TEST(Exportar, UnaCarpetaQueNoSePuedeCrearSeDiceEnElIdiomaDelUsuario) {
               f.app().TextoMensaje(669).arg(QDir::toNativeSeparators(ArchivoSocios())) + '\n' +
                   f.app().TextoParte(703, 1).arg(QDir::toNativeSeparators(CarpetaExportacion())));
   }
+}
+
+// A full disk gave "18 rows exported" over a file of 0 bytes. Whatever step of
+// the write fails, the old file stays and the message says the disk is full.
+TEST(Exportar, DiscoLlenoDabaFilasExportadasYUnArchivoVacio) {
+  struct SinFallo {
+    ~SinFallo() { archivo::fijarFalloPrueba({}); }
+  } limpio;
+  for (archivo::Paso paso :
+       {archivo::Paso::Abrir, archivo::Paso::Escribir, archivo::Paso::Sincronizar,
+        archivo::Paso::Cerrar, archivo::Paso::Comprobar, archivo::Paso::Renombrar}) {
+    SCOPED_TRACE(int(paso));
+    Fondo f(2);
+    ASSERT_EQ(ExportarLibrosExcel(f.app(), {"NULI = ?", {8}, {}}), 1);
+    const QByteArray antes = leer(ArchivoDocumentos());
+    archivo::fijarFalloPrueba([&](archivo::Paso p, const QString &r) {
+      return p == paso && r == ArchivoDocumentos() ? ENOSPC : 0;
+    });
+    prueba::Cuadros cuadros;
+    EXPECT_EQ(ExportarLibrosYAvisar(f.app(), {}), 0);
+    archivo::fijarFalloPrueba({});
+    ASSERT_EQ(cuadros.vistos.size(), 1);
+    EXPECT_EQ(cuadros.vistos[0].texto,
+              f.app().TextoMensaje(1050).arg(QDir::toNativeSeparators(ArchivoDocumentos())));
+    EXPECT_EQ(leer(ArchivoDocumentos()), antes);
+    EXPECT_EQ(QDir(CarpetaExportacion()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"ExportarDocumentos.xls"});
+  }
+}
+
+TEST(Exportar, EnUnDiscoLlenoSeDiceYElArchivoAnteriorQueda) {
+  prueba::DiscoPequeno disco(256 * 1024);
+  if (!disco.montado())
+    GTEST_SKIP() << "no se puede montar un tmpfs aquí";
+  Fondo f;
+  const QByteArray casa = qgetenv("HOME");
+  qputenv("HOME", disco.ruta().toUtf8());
+  ASSERT_EQ(ExportarSociosExcel(f.app(), {}), 2);
+  const QByteArray antes = leer(ArchivoSocios());
+  disco.llenar();
+  prueba::Cuadros cuadros;
+  EXPECT_EQ(ExportarSociosYAvisar(f.app(), {}), 0);
+  EXPECT_EQ(leer(ArchivoSocios()), antes);
+  ASSERT_EQ(cuadros.vistos.size(), 1);
+  EXPECT_EQ(cuadros.vistos[0].texto,
+            f.app().TextoMensaje(1050).arg(QDir::toNativeSeparators(ArchivoSocios())));
+  qputenv("HOME", casa);
+}
+
+// Members' addresses, phones and birth dates: readable by their owner only.
+TEST(Exportar, LosArchivosSonSoloDelPropietario) {
+  Fondo f;
+  ASSERT_EQ(ExportarSociosExcel(f.app(), {}), 2);
+  ASSERT_EQ(ExportarLibrosExcel(f.app(), {}), 3);
+  for (const QString &r : {ArchivoSocios(), ArchivoDocumentos()})
+    EXPECT_EQ(QFile::permissions(r) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
+                                       QFile::WriteOther),
+              0)
+        << r.toStdString();
 }
