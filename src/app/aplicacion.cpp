@@ -129,7 +129,7 @@ db::Reparacion Aplicacion::RepararBiblioteca(const db::Observador &obs) {
   tablas_.reset();
   db::Reparacion r;
   try {
-    r = db::reparar(conexion_, instalacion.claves, obs);
+    r = db::reparar(conexion_, instalacion.claves, obs, {}, datos::esquemaConocido(conexion_));
     if (r.reconstruida)
       datos::completarEsquema(conexion_);
   } catch (const db::ErrorMantenimiento &e) {

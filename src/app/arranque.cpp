@@ -91,7 +91,8 @@ bool abrirBases(Aplicacion &app) {
   }
   try {
     app.conexion().abrir(p, k.principal, u, k.usuarios, db::Conexion::Apertura::ParaReparar);
-    const db::Reparacion r = db::reparar(app.conexion(), k);
+    const db::Reparacion r =
+        db::reparar(app.conexion(), k, {}, {}, datos::esquemaConocido(app.conexion()));
     // Only a rebuilt file leaves the connection opened the ordinary way.
     if (!r.reconstruida)
       app.conexion().abrir(p, k.principal, u, k.usuarios);
