@@ -33,6 +33,16 @@ QStringList tablasPrincipales(db::Conexion &c) {
   return t;
 }
 
+// Every table, index and trigger of the main file.
+QStringList objetos(db::Conexion &c) {
+  QStringList t;
+  for (const QVariantList &f :
+       c.consulta("SELECT type || ' ' || name FROM main.sqlite_master").todas())
+    t << f.value(0).toString();
+  t.sort();
+  return t;
+}
+
 // Every row of every table of the main file, as text.
 QHash<QString, QStringList> filas(db::Conexion &c, const QStringList &tablas) {
   QHash<QString, QStringList> r;
@@ -79,6 +89,7 @@ TEST(Reparar, UnaPaginaDelEsquemaDanadaVaciabaTablasYDecia0) {
   usar(modelo.app());
   const QStringList tablas = tablasPrincipales(modelo->conexion());
   const QHash<QString, QStringList> antes = filas(modelo->conexion(), tablas);
+  const QStringList esquemaAntes = objetos(modelo->conexion());
   const db::Claves claves = modelo->instalacion.claves;
   const QString principal = modelo->ruta("QNT.MDB"), usuarios = modelo->ruta("usuarios.mdb");
   modelo->CerrarBasesDatos();
@@ -127,6 +138,9 @@ TEST(Reparar, UnaPaginaDelEsquemaDanadaVaciabaTablasYDecia0) {
                      .toStdString());
     recuperadas += int(r.tablasRecuperadas.size());
     EXPECT_EQ(c.escalar("PRAGMA main.integrity_check").toString(), "ok");
+    // The indexes and triggers come back too: a lost trigger would leave the
+    // folded copies of titles behind the documents from then on.
+    EXPECT_EQ(objetos(c), esquemaAntes);
     const QHash<QString, QStringList> despues = filas(c, tablas);
     int perdidas = 0;
     bool todoContado = r.tablasPerdidas.isEmpty();

@@ -210,6 +210,10 @@ Copia copiarHallada(Conexion &c, const QString &tabla, const recuperacion::Halla
   for (Consulta q = c.consulta(
            QStringLiteral("PRAGMA nueva.table_info(%1)").arg(identificador(tabla)));
        !q.Eof(); q.MoveNext(), ++n) {
+    // An INTEGER PRIMARY KEY is the rowid itself; its place in the row is empty.
+    if (q.campo(5).toInt() == 1 &&
+        q.campo(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+      continue;
     destino << identificador(q.campo(1).toString());
     origen << QStringLiteral("c%1").arg(n);
   }
@@ -526,6 +530,39 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs,
         simple.replace("CREATE UNIQUE INDEX", "CREATE INDEX");
         c.Execute(simple);
         r.problemas << e.texto();
+      }
+    }
+    // Triggers last, once the rows are in: the file's own, then the
+    // program's own that the file lost.
+    QSet<QString> disparadores;
+    QList<Objeto> triggers;
+    for (const Objeto &o : std::as_const(objetos))
+      if (o.tipo == QLatin1String("trigger") && !o.sql.isEmpty())
+        triggers << o;
+    for (const Definicion &d : esquema)
+      if (d.tipo == QLatin1String("trigger") && !legibles.contains(d.nombre.toLower()))
+        triggers << Objeto{d.tipo, d.nombre, d.tabla, d.sql};
+    for (const Objeto &o : std::as_const(triggers)) {
+      if (disparadores.contains(o.nombre.toLower()) || !creadas.contains(o.tabla.toLower()))
+        continue;
+      QString crea = o.sql;
+      crea.replace(QRegularExpression(QStringLiteral("^CREATE\\s+TRIGGER\\s+")),
+                   QStringLiteral("CREATE TRIGGER nueva."));
+      try {
+        c.Execute(crea);
+        disparadores.insert(o.nombre.toLower());
+      } catch (const Error &e) {
+        const Definicion *d = conocida(o.nombre);
+        if (!d || d->sql == o.sql) {
+          r.problemas << e.texto();
+          continue;
+        }
+        // A definition cut short: the program's own.
+        QString propia = d->sql;
+        propia.replace(QRegularExpression(QStringLiteral("^CREATE\\s+TRIGGER\\s+")),
+                       QStringLiteral("CREATE TRIGGER nueva."));
+        c.Execute(propia);
+        disparadores.insert(o.nombre.toLower());
       }
     }
     copiarSecuencias(c, r.problemas, secuencias);
