@@ -290,6 +290,7 @@ QString nombreTemporal(const QString &principal) {
 void compactar(Conexion &c, const Claves &k, const Observador &obs) {
   const QString principal = c.rutaPrincipal(), usuarios = c.rutaUsuarios();
   const QString temporal = nombreTemporal(principal);
+  bool cerrada = false;
   try {
     paso(obs, "inicio");
     // A copy left by a compaction that was stopped is worthless.
@@ -316,15 +317,28 @@ void compactar(Conexion &c, const Claves &k, const Observador &obs) {
     }
     c.Execute("DETACH DATABASE copia");
     c.cerrar();
+    cerrada = true;
     sincronizar(temporal);
     paso(obs, "sustituyendo");
     renombrar(temporal, principal);
     paso(obs, "reabriendo");
     reabrir(c, principal, usuarios, k);
   } catch (const Error &) {
+    // Until the connection was closed, it is left as it was: closing it to
+    // open it again would meet the same lock and leave the program without
+    // its database. The failure that stopped the compaction is the one said.
+    if (!cerrada) {
+      try {
+        c.Execute("DETACH DATABASE copia");
+      } catch (const Error &) {
+      }
+      borrarConDiario(temporal);
+      throw;
+    }
     c.cerrar();
     borrarConDiario(temporal);
-    reabrir(c, principal, usuarios, k);
+    for (int intento = 0; intento < 5 && !c.abierta(); ++intento)
+      intentarReabrir(c, principal, usuarios, k);
     throw;
   }
 }
