@@ -32,8 +32,8 @@ void avisar(const QString &texto) { ui::mensaje(nullptr, texto, kTitulo, ui::Ico
 // An error after which the start cannot go on: said once, with the engine's
 // code where it has one.
 FinArranque terminarConError(const Aplicacion &app, const std::exception &e) {
-  if (auto *d = dynamic_cast<const db::Error *>(&e))
-    avisar(QStringLiteral("%1 %2").arg(d->codigo()).arg(d->texto()));
+  if (dynamic_cast<const db::Error *>(&e))
+    avisar(textos_error::motor(app, e));
   else if (auto *a = dynamic_cast<const archivo::Error *>(&e))
     avisar(textos_error::escritura(app, a->ruta(), a->causa(), a->codigo()));
   else if (auto *w = dynamic_cast<const archivos::ErrorEscritura *>(&e))

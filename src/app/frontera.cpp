@@ -1,6 +1,7 @@
 #include "app/frontera.h"
 
 #include "app/aplicacion.h"
+#include "app/textos_error.h"
 #include "platform/ui/cuadros.h"
 
 #include <QWidget>
@@ -20,7 +21,7 @@ bool AplicacionQt::notify(QObject *receptor, QEvent *evento) {
   try {
     return QApplication::notify(receptor, evento);
   } catch (const db::Error &e) {
-    informar(e.texto());
+    informar(apps_.isEmpty() ? e.texto() : textos_error::motor(*apps_.last(), e));
   } catch (const std::exception &e) {
     informar(QString::fromLocal8Bit(e.what()));
   } catch (...) {
