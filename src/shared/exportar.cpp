@@ -80,6 +80,20 @@ QString donde(const SeleccionExportacion &s) {
                                          : QStringLiteral(" WHERE (") + s.condicion + ')';
 }
 
+// A spreadsheet runs a cell that begins like a formula (a title or a name
+// "=HYPERLINK(...)" sends the row away when the file is opened): such a text
+// goes out behind an apostrophe, which the spreadsheet shows as text. A plain
+// number, negative ones included, goes out as it is.
+QString celda(const QString &v) {
+  if (v.isEmpty())
+    return v;
+  const QChar c = v.front();
+  if (c != '=' && c != '+' && c != '-' && c != '@' && c != '\t' && c != '\r')
+    return v;
+  static const QRegularExpression numero(QStringLiteral("^[-+]?\\d+([.,]\\d+)?$"));
+  return numero.match(v).hasMatch() ? v : QLatin1Char('\'') + v;
+}
+
 // The file holds members' addresses, phones and birth dates: owner-only, like
 // the settings.
 class Escritor {
@@ -91,7 +105,11 @@ public:
     intentar([&] { f_.emplace(ruta, archivo::Permisos::SoloPropietario); });
   }
   void linea(const QStringList &valores) {
-    buffer_ += texto::aCp1252(valores.join('\t'));
+    QStringList celdas;
+    celdas.reserve(valores.size());
+    for (const QString &v : valores)
+      celdas << celda(v);
+    buffer_ += texto::aCp1252(celdas.join('\t'));
     buffer_ += "\r\n";
     if (buffer_.size() > (1 << 20))
       vaciar();
