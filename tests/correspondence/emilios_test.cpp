@@ -121,6 +121,26 @@ TEST_F(CorreoATodos, ElMenuConLaClaveAbreLaVentanaRegistrada) {
   EXPECT_FALSE(p->isEnabled());
 }
 
+// A subject with a tab or a line break was refused as every member's
+// address ("dirección no válida"): it is said once, as the subject.
+TEST_F(CorreoATodos, UnAsuntoConTabuladorSeDeciaDireccionNoValida) {
+  ASSERT_TRUE(servidor.enMarcha());
+  for (const char *asunto : {"Horario\tde verano", "Horario\nde verano", "Horario\r\nBcc: x@y.es"}) {
+    SCOPED_TRACE(asunto);
+    Emilios *w = abrir();
+    ASSERT_TRUE(w);
+    w->Text1->setText(QString::fromUtf8(asunto));
+    w->Text2->setPlainText(QStringLiteral("Texto"));
+    cuadros.vistos.clear();
+    w->BtnAceptar->click();
+    EXPECT_TRUE(servidor.recibidos().isEmpty());
+    ASSERT_EQ(cuadros.vistos.size(), 1);
+    EXPECT_EQ(cuadros.vistos[0].texto,
+              app().TextoMensaje(782) + QStringLiteral("\n\n") + app().TextoMensaje(1061));
+    EXPECT_FALSE(cuadros.vistos[0].texto.contains(QStringLiteral("ana@ejemplo.es")));
+  }
+}
+
 // Nothing typed is still a mail: the members get an empty subject and text.
 TEST_F(CorreoATodos, UnAsuntoYUnTextoVaciosSeEnvian) {
   ASSERT_TRUE(servidor.enMarcha());
