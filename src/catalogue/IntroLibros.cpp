@@ -779,12 +779,13 @@ void IntroLibros::AsignarLibro() {
     ponerTexto(i, f.texto[i]);
   Text[0]->setReadOnly(true);
   ChDesi->setChecked(f.desiderata);
-  if (f.adaptacion)
-    if (auto *a =
-            qobject_cast<frmAdaptacion *>(app_.ventanas().abierta(QLatin1String(kAdaptacion)))) {
-      a->Text1->setText(f.adaptacionTitulo);
-      a->Text2->setText(f.adaptacionAutor);
-    }
+  // The boxes follow the document: a document that adapts nothing must not
+  // keep the previous one's adaptation, which its save would store.
+  if (auto *a =
+          qobject_cast<frmAdaptacion *>(app_.ventanas().abierta(QLatin1String(kAdaptacion)))) {
+    a->Text1->setText(f.adaptacion ? f.adaptacionTitulo : QString());
+    a->Text2->setText(f.adaptacion ? f.adaptacionAutor : QString());
+  }
   Label10->setText(texto(1));
   Label11->setText(texto(1));
   Label12->setText(texto(0));

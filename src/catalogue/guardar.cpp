@@ -165,7 +165,10 @@ Resultado guardar(Aplicacion &app, const Valores &v, const Confirmar &confirmar)
     for (const Caja &k : {Caja{5, "AUT2"}, {9, "ISBN"}, {18, "EDIC"}, {19, "VOLU"}, {21, "TAMA"}})
       w.texto(k.campo, usa(tipo, k.campo) ? caja(k.n) : QString());
     w.texto("FOTO", esCine(tipo) ? v.fotografia : esMusica(tipo) ? v.sonido : QString());
-    const QString adap = esCine(tipo) ? caja(7).toUpper() : QStringLiteral("N");
+    // A new film stores its mark in capitals; a stored film keeps the letter it
+    // shows, so that a letter other than S or N, which means no adaptation,
+    // leaves its adaptation row as it is.
+    const QString adap = !esCine(tipo) ? QStringLiteral("N") : nuevo ? caja(7).toUpper() : caja(7);
     w.texto("TORI", caja(6));
     w.texto("TRAD", caja(8));
 
@@ -202,7 +205,8 @@ Resultado guardar(Aplicacion &app, const Valores &v, const Confirmar &confirmar)
     }
 
     QString letra = adap;
-    if (!nuevo && v.adaptacionTitulo.isEmpty() && v.adaptacionAutor.isEmpty())
+    if (!nuevo && letra == QLatin1String("S") && v.adaptacionTitulo.isEmpty() &&
+        v.adaptacionAutor.isEmpty())
       letra = QStringLiteral("N");
     w.texto("ADAP", letra);
     libros.Update();
