@@ -707,6 +707,10 @@ void IntroLibros::Combo2_Click() {
   const int tipo = catalogo::tipoDe(Combo1->currentIndex(), Combo2->currentIndex());
   if (tipo < 0)
     return;
+  // A periodical hides the ISBN box but stores it: what another type left
+  // there, or a template's, must not become its number unseen.
+  if (tipo == 1 && TipoActual != 1)
+    Text[9]->clear();
   TipoActual = tipo;
   if (const int g = catalogo::grupoGenero(tipo))
     GeneroActivo = g;
@@ -969,7 +973,12 @@ void IntroLibros::BtnOtroLibro_Click() {
   }
   // The next new document keeps every other box as its template.
   TabStrip1->setCurrentIndex(0);
-  Text[0]->setText(QString::number(catalogo::numeroRegistro(texto(0)) + 1));
+  // The number after the last one, unless a deleted document's loan history
+  // holds it: then the first number nobody has used.
+  qint64 siguiente = catalogo::numeroRegistro(texto(0)) + 1;
+  if (RegistroConHistoria(app_.conexion(), siguiente))
+    siguiente = RegistroSiguiente(app_.conexion());
+  Text[0]->setText(QString::number(siguiente));
   BtnAceptar->setEnabled(true);
   BtnOtroLibro->setEnabled(false);
   BtnReferenciar->setEnabled(false);

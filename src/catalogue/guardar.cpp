@@ -44,9 +44,9 @@ bool usa(int tipo, const char *campo) {
   if (c == QLatin1String("AUT2") || c == QLatin1String("VOLU"))
     return !esCine(tipo);
   if (c == QLatin1String("ISBN"))
-    // A periodical's layout hides the box: storing it would keep a template's
-    // ISBN nobody sees.
-    return tipo == 0 || tipo == 2 || tipo == 40 || esCine(tipo);
+    // A periodical's layout hides the box, which holds the stored ISSN: the
+    // editor empties it for a new periodical and on a change to that type.
+    return tipo == 0 || tipo == 1 || tipo == 2 || tipo == 40 || esCine(tipo);
   if (c == QLatin1String("EDIC") || c == QLatin1String("TAMA"))
     return !esCine(tipo) && !esMusica(tipo);
   return true;
@@ -144,8 +144,7 @@ Resultado guardar(Aplicacion &app, const Valores &v, const Confirmar &confirmar)
       }
       // A deleted document's loan history stays for the statistics: a new
       // document must not inherit it.
-      if (!c.escalar(QStringLiteral("SELECT 1 FROM ARCHPRES WHERE NULI = ?1 LIMIT 1"), {nuli})
-               .isNull()) {
+      if (RegistroConHistoria(c, nuli)) {
         r.estado = Resultado::Rechazado;
         r.mensaje = 687;
         r.texto = app.TextoMensaje(687);

@@ -500,7 +500,7 @@ TEST(Guardado, CamposQueElTipoNoUsaQuedanVacios) {
     QStringList vacios, llenos;
   } tipos[] = {
       {0, {"FOTO"}, {"AUT2", "ISBN", "EDIC", "VOLU", "TAMA"}},
-      {1, {"ISBN", "FOTO"}, {"AUT2", "EDIC", "VOLU", "TAMA"}},
+      {1, {"FOTO"}, {"AUT2", "ISBN", "EDIC", "VOLU", "TAMA"}},
       {10, {"AUT2", "EDIC", "VOLU", "TAMA"}, {"ISBN", "FOTO"}},
       {20, {"ISBN", "EDIC", "TAMA"}, {"AUT2", "VOLU", "FOTO"}},
       {31, {"ISBN", "FOTO"}, {"AUT2", "EDIC", "VOLU", "TAMA"}},
