@@ -331,13 +331,29 @@ void IntroLibros::construir() {
 }
 
 // A new document must name a language and, where it has one, a format, but
-// only when the table offers some: with an empty table the box could never
-// be left.
-void IntroLibros::exigirLista(QComboBox *c, int mensaje) {
-  if (modo_ != QLatin1String("Intro") || !c->currentText().isEmpty() || c->count() < 2)
-    return;
-  ui::mensaje(this, msg(mensaje), msg(ui::kMensajeAtencion), ui::Icono::Exclamacion);
-  c->setFocus();
+// only when the table offers some. Asked once, when the document is saved:
+// asked on leaving the box, the question came back at every attempt to leave
+// it and before the close question.
+bool IntroLibros::faltaLista() {
+  if (modo_ != QLatin1String("Intro"))
+    return false;
+  // The types whose layout has a format box, as the save stores it.
+  const int t = TipoActual;
+  const bool conFormato = t == 10 || t == 20 || t == 21 || (t >= 30 && t <= 32);
+  const struct {
+    QComboBox *c;
+    int mensaje;
+    bool pide;
+  } listas[] = {{Idioma, 549, true}, {Formato, 550, conFormato}};
+  for (const auto &l : listas) {
+    if (!l.pide || !l.c->currentText().isEmpty() || l.c->count() < 2)
+      continue;
+    ui::mensaje(this, msg(l.mensaje), msg(ui::kMensajeAtencion), ui::Icono::Exclamacion);
+    TabStrip1->setCurrentIndex(1); // the tab that holds both lists
+    l.c->setFocus();
+    return true;
+  }
+  return false;
 }
 
 bool IntroLibros::eventFilter(QObject *o, QEvent *e) {
@@ -346,12 +362,6 @@ bool IntroLibros::eventFilter(QObject *o, QEvent *e) {
   if (e->type() == QEvent::KeyPress && o == focusWidget() &&
       teclaDeVentana(o, static_cast<QKeyEvent *>(e)))
     return true;
-  if ((o == Idioma || o == Formato) && e->type() == QEvent::FocusOut) {
-    const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
-    if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
-      exigirLista(static_cast<QComboBox *>(o), o == Idioma ? 549 : 550);
-    return QDialog::eventFilter(o, e);
-  }
   const auto *caja = qobject_cast<QLineEdit *>(o);
   const int i = caja ? int(std::find(Text.begin(), Text.end(), caja) - Text.begin()) : 26;
   if (i < 26) {
@@ -877,6 +887,8 @@ catalogo::Valores IntroLibros::valores() const {
 }
 
 bool IntroLibros::BtnAceptar_Click() {
+  if (faltaLista())
+    return false;
   const catalogo::Resultado r = catalogo::guardar(app_, valores(), [this](const QString &pregunta) {
     return ui::mensaje(this, pregunta, windowTitle(), ui::Icono::Pregunta, ui::Botones::SiNo) ==
            ui::Respuesta::Si;

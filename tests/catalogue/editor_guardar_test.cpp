@@ -388,10 +388,29 @@ TEST(EditorReglas, IdiomaYFormatoVaciosSoloConTablaLlena) {
     ASSERT_TRUE(e);
     e->Idioma->setCurrentIndex(0);
     ASSERT_EQ(e->Idioma->currentText(), "");
+    // Leaving the box asks nothing, however often: the save asks once.
     s.cuadros.vistos.clear();
-    QFocusEvent fuera(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(e->Idioma, &fuera);
-    EXPECT_EQ(s.textosVistos(), k.aviso ? QStringList{s.msg(549)} : QStringList{});
+    for (int vez = 0; vez < 2; ++vez) {
+      QFocusEvent fuera(QEvent::FocusOut, Qt::TabFocusReason);
+      QCoreApplication::sendEvent(e->Idioma, &fuera);
+    }
+    EXPECT_EQ(s.textosVistos(), QStringList{});
+    const qint64 antes = s.codigo("SELECT count(*) FROM LIBROS");
+    e->ponerTexto(1, "Con idioma");
+    s.cuadros.responder(ui::Respuesta::Si);
+    e->BtnAceptar->click();
+    if (k.aviso) {
+      EXPECT_EQ(s.textosVistos(), QStringList{s.msg(549)});
+      EXPECT_EQ(s.codigo("SELECT count(*) FROM LIBROS"), antes);
+      EXPECT_EQ(e->focusWidget(), e->Idioma);
+    } else {
+      EXPECT_FALSE(s.textosVistos().contains(s.msg(549)));
+    }
+    // Closing asks only its own question.
+    s.cuadros.vistos.clear();
+    s.cuadros.responder(ui::Respuesta::No);
+    e->BtnSalir->click();
+    EXPECT_FALSE(s.textosVistos().contains(s.msg(549)));
     cerrar(e);
   }
 }
