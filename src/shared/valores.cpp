@@ -37,7 +37,7 @@ double numeroInicial(const QString &s) {
 }
 
 double numeroMulta(const QString &s, const QLocale &l) {
-  return leerNumero(s, {'.', l.decimalPoint().at(0)});
+  return leerNumero(s, {'.', ',', l.decimalPoint().at(0)});
 }
 
 QString textoMulta(double v, const QLocale &l) {
