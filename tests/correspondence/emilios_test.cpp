@@ -251,9 +251,13 @@ TEST_F(CorreoATodos, UnSocioRecibeCorreoYCartaConLaFechaElegidaYLaVentanaSeCierr
   w->Text3->setText(QStringLiteral("13/3/2024"));
   ASSERT_GE(w->Flex->rowCount(), 1);
   QPointer<modelo1> g(w);
+  cuadros.vistos.clear();
   w->Flex_Click(w->Flex->rowCount() - 1);
   const auto r = servidor.recibidos();
   ASSERT_EQ(r.size(), 1);
+  // The count of mails belongs to the claim to all members.
+  for (const auto &v : cuadros.vistos)
+    EXPECT_FALSE(v.texto.startsWith(app().TextoMensaje(22))) << v.texto.toStdString();
   EXPECT_TRUE(r[0].cuerpo.contains("Bosque")) << r[0].cuerpo.toStdString();
   EXPECT_TRUE(r[0].cuerpo.contains("Árbol")) << r[0].cuerpo.toStdString();
   EXPECT_EQ(grabados.ejecuciones().size(), 1u) << "the letter follows";
