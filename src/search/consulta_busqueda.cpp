@@ -29,7 +29,9 @@ Fila fila(const QVariantList &v) {
 }
 
 // The code a pick tab searches: the criterion's leading whole number.
-qint64 codigo(const QString &criterio) { return qint64(numeroInicial(criterio)); }
+qint64 codigo(const QString &criterio) {
+  return enteroInicial(criterio);
+}
 
 QList<Fila> leer(db::Conexion &c, const QString &sql, const QVariantList &valores) {
   QList<Fila> r;

@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -34,6 +36,12 @@ double leerNumero(const QString &s, const QList<QChar> &puntos) {
 
 double numeroInicial(const QString &s) {
   return leerNumero(s, {'.'});
+}
+
+qint64 enteroInicial(const QString &s) {
+  constexpr double kExacto = 9007199254740991.0; // 2^53 - 1
+  const double v = std::trunc(numeroInicial(s));
+  return qint64(std::clamp(v, -kExacto, kExacto));
 }
 
 double numeroMulta(const QString &s, const QLocale &l) {

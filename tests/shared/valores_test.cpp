@@ -36,6 +36,31 @@ TEST(Valores, NumeroInicialYMulta) {
   EXPECT_EQ(textoMulta(12000, kEs), "12000"); // no grouping to misread later
 }
 
+// A typed number beyond what a double holds exactly became an undefined
+// conversion to an integer (1e20 gave the largest integer after a wrap).
+TEST(Valores, EnteroInicialDeUnNumeroEnormeQuedaAcotado) {
+  const struct {
+    const char *texto;
+    qint64 entero;
+  } casos[] = {
+      {"12", 12},
+      {"12.9 hojas", 12},
+      {"-3.5", -3},
+      {"", 0},
+      {"9007199254740991", 9007199254740991},
+      {"9007199254740993", 9007199254740991},
+      {"100000000000000000000", 9007199254740991},
+      {"-100000000000000000000", -9007199254740991},
+      {"9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+       "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+       "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+       "99999999999999999999",
+       9007199254740991},
+  };
+  for (const auto &c : casos)
+    EXPECT_EQ(enteroInicial(QString::fromUtf8(c.texto)), c.entero) << c.texto;
+}
+
 TEST(Valores, PeriodoDeSocioComoFecha) {
   EXPECT_EQ(fechaSocio("31/12/2005"), QDate(2005, 12, 31));
   EXPECT_EQ(fechaSocio("5/6/2005"), QDate(2005, 6, 5)); // day first
