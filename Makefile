@@ -67,7 +67,7 @@ $(UBSAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(UBSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVI_UBSAN=ON
 
 ubsan: deps $(UBSAN_BUILD)/build.ninja
-	cmake --build $(UBSAN_BUILD) -j $(JOBS) --target $(addprefix pruebas_,$(UBSAN_PRUEBAS))
+	cmake --build $(UBSAN_BUILD) -j $(JOBS) --target norvi_recursos $(addprefix pruebas_,$(UBSAN_PRUEBAS))
 	@for p in $(UBSAN_PRUEBAS); do \
 	  echo "== pruebas_$$p under UBSan"; \
 	  QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -85,6 +85,9 @@ qint64 ComprobarRegistro(Aplicacion &app, double numero, QLineEdit *caja) {
     return 0;
   ui::mensaje(nullptr, app.TextoMensaje(110) + '\r' + app.TextoMensaje(111), app.TextoMensaje(112),
               ui::Icono::Exclamacion);
+  // The cursor stands on the last document, as the callers expect.
+  if (libros.RecordCount() > 0)
+    libros.MoveLast();
   const qint64 propuesto = RegistroSiguiente(app.conexion());
   if (caja) {
     caja->setText(QString::number(propuesto));
