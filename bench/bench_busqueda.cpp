@@ -113,10 +113,8 @@ void crudo_idioma(benchmark::State &s) {
 
 } // namespace
 
-BENCHMARK(crudo_titulo)->Unit(benchmark::kMillisecond);
-BENCHMARK(nuestro_titulo)->Unit(benchmark::kMillisecond);
-BENCHMARK(crudo_idioma)->Unit(benchmark::kMillisecond);
-BENCHMARK(nuestro_idioma)->Unit(benchmark::kMillisecond);
+PAR_INTERCALADO(crudo_titulo, nuestro_titulo);
+PAR_INTERCALADO(crudo_idioma, nuestro_idioma);
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -126,8 +124,9 @@ int main(int argc, char **argv) {
   // window's lookup lists read) before anything is timed.
   banco::biblioteca().app.AbrirBasesDatos();
   ventana();
-  Cocientes r("Cociente frente a SQLite directo (objetivo: <= 2):",
-              {{"nuestro_titulo", "crudo_titulo"}, {"nuestro_idioma", "crudo_idioma"}});
+  Cocientes r(
+      "Cociente frente a SQLite directo (objetivo: <= 1.5):",
+      {{"nuestro_titulo", "crudo_titulo", 0, 1.5}, {"nuestro_idioma", "crudo_idioma", 0, 1.5}});
   benchmark::RunSpecifiedBenchmarks(&r);
   return 0;
 }

@@ -6,9 +6,9 @@
 #include "platform/db/consulta.h"
 #include "printing/periodos.h"
 
-#include <QApplication>
 #include "biblioteca.h"
 #include "cocientes.h"
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

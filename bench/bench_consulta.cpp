@@ -1,16 +1,18 @@
 // The consultation's search by tab over the generated library of 100,000
-// documents, marks included, against a raw full scan of LIBROS applying the
-// same test (marks cleared and set in one transaction, the marked rows read).
-// The typed-prefix tabs read their hits through the folded indexes, so they
-// should stay well under the scan; no tab should pass twice it.
+// documents, marks included, against the fastest honest way written here with
+// raw SQLite: the same rows read through the same indexes in the same order,
+// the same marks cleared and set in one transaction, and the same sort of the
+// grid. Every case finds rows, and both sides must find the same ones.
 #include "biblioteca.h"
 #include "cocientes.h"
 
 #include "platform/db/conexion.h"
 #include "platform/db/texto_sql.h"
 #include "search/consulta_busqueda.h"
+#include "shared/combos.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -22,69 +24,116 @@ struct Caso {
   const char *nombre;
   Pestana pestana;
   const char *criterio;
-  const char *prueba; // the same test as one SQL condition, ?1 the value
-  bool plegar;        // the value is folded first
+  const char *lectura; // the hits, ?1 the value, in the order the engine gives them
+  const char *marcas;  // the same rows as a condition on LIBROS
+  bool plegar;         // the value is folded first
+  bool ordenar;        // the grid sorts them by type letter and title
+  double objetivo;     // the goal for the ratio
 };
+
+constexpr const char *kCampos = "SELECT LIBROS.NULI, LIBROS.TIPO, LIBROS.TITU, LIBROS.AUTO, "
+                                "EXISTS (SELECT 1 FROM ALUMNOS WHERE ALUMNOS.NULI = LIBROS.NULI) ";
+
+#define PREFIJO(C)                                                                                 \
+  "NULI IN (SELECT NULI FROM PLEGADOS WHERE PLEGADOS." C " >= ?1 AND PLEGADOS." C                  \
+  " < ?1 || char(1114111)) AND " C " <> ''"
 
 const Caso kCasos[] = {
-    {"autores", Pestana::Autores, "garcia",
-     "plegado(AUTO) >= ?1 AND plegado(AUTO) < ?1 || char(1114111) AND AUTO <> ''", true},
-    {"titulos", Pestana::Titulos, "nino",
-     "plegado(TITU) >= ?1 AND plegado(TITU) < ?1 || char(1114111) AND TITU <> ''", true},
-    {"cdu", Pestana::CDU, "82-5",
-     "plegado(NUCO) >= ?1 AND plegado(NUCO) < ?1 || char(1114111) AND NUCO <> ''", true},
-    {"registro", Pestana::Registro, "1234", "NULI = CAST(?1 AS INTEGER)", false},
-    {"materia", Pestana::Materia, "82-31", "NUCO = ?1", false},
-    {"referencia", Pestana::Referencia, "7",
-     "NULI IN (SELECT NULI FROM CL_REFE WHERE NURE = CAST(?1 AS INTEGER))", false},
-    {"tipo", Pestana::Tipo, "10", "TIPO = CAST(?1 AS INTEGER)", false},
-    {"adaptadas", Pestana::Adaptadas, "S", "ADAP IN ('S', 's')", false},
+    {"autores", Pestana::Autores, "garcia", PREFIJO("AUTO") " ORDER BY AUTO, TITU, NULI",
+     PREFIJO("AUTO"), true, false, 1.5},
+    {"titulos", Pestana::Titulos, "niño", PREFIJO("TITU") " ORDER BY TITU, NULI", PREFIJO("TITU"),
+     true, true, 1.5},
+    {"titulos_pocos", Pestana::Titulos, "cancion rio noche", PREFIJO("TITU") " ORDER BY TITU, NULI",
+     PREFIJO("TITU"), true, true, 1.5},
+    {"cdu", Pestana::CDU, "82-5", PREFIJO("NUCO") " ORDER BY NUCO, TITU, NULI", PREFIJO("NUCO"),
+     true, true, 1.5},
+    // 1235 follows 1234 in the catalogue: the number alone.
+    {"registro", Pestana::Registro, "1234", "NULI = CAST(?1 AS INTEGER)",
+     "NULI = CAST(?1 AS INTEGER)", false, false, 1.5},
+    {"materia", Pestana::Materia, "82-31", "NUCO = ?1 ORDER BY TITU, NULI", "NUCO = ?1", false,
+     true, 1.5},
+    {"tipo", Pestana::Tipo, "10", "TIPO = CAST(?1 AS INTEGER) ORDER BY TITU, NULI",
+     "TIPO = CAST(?1 AS INTEGER)", false, false, 1.5},
+    {"adaptadas", Pestana::Adaptadas, "S", "ADAP IN ('S', 's') ORDER BY ADAP, TITU, NULI",
+     "ADAP IN ('S', 's')", false, true, 1.5},
 };
 
-db::Conexion &conexion() { return banco::biblioteca().app.conexion(); }
+db::Conexion &conexion() {
+  return banco::biblioteca().app.conexion();
+}
+
+// What each side found, by case: the registration numbers in grid order.
+std::map<std::string, std::vector<qint64>> hallados[2];
 
 void nuestro(benchmark::State &s, const Caso &k) {
-  qsizetype filas = 0;
+  QList<consulta::Fila> filas;
   for (auto _ : s)
-    filas = consulta::buscar(conexion(), k.pestana, QString::fromUtf8(k.criterio)).size();
-  s.counters["filas"] = double(filas);
+    filas = consulta::buscar(conexion(), k.pestana, QString::fromUtf8(k.criterio));
+  std::vector<qint64> &h = hallados[0][k.nombre];
+  h.clear();
+  for (const consulta::Fila &f : filas)
+    h.push_back(f.registro);
+  s.counters["filas"] = double(filas.size());
 }
+
+struct FilaCruda {
+  qint64 registro;
+  QString tipo, titulo, autor;
+  bool prestado;
+};
 
 void crudo(benchmark::State &s, const Caso &k) {
   sqlite3 *db = conexion().nativa();
   const QByteArray valor =
       (k.plegar ? db::plegado(QString::fromUtf8(k.criterio)) : QString::fromUtf8(k.criterio))
           .toUtf8();
-  const QByteArray marcar =
-      QByteArray("UPDATE LIBROS NOT INDEXED SET CONS = -1 WHERE ") + k.prueba;
-  sqlite3_stmt *m = nullptr, *l = nullptr;
+  const QByteArray leer = QByteArray(kCampos) + "FROM LIBROS WHERE " + k.lectura;
+  const QByteArray marcar = QByteArray("UPDATE LIBROS SET CONS = -1 WHERE ") + k.marcas;
+  sqlite3_stmt *l = nullptr, *m = nullptr;
+  sqlite3_prepare_v2(db, leer.constData(), -1, &l, nullptr);
   sqlite3_prepare_v2(db, marcar.constData(), -1, &m, nullptr);
-  sqlite3_prepare_v2(db,
-                     "SELECT LIBROS.NULI, LIBROS.TIPO, LIBROS.TITU, LIBROS.AUTO, "
-                     "EXISTS (SELECT 1 FROM ALUMNOS WHERE ALUMNOS.NULI = LIBROS.NULI) "
-                     "FROM LIBROS NOT INDEXED WHERE CONS <> 0",
-                     -1, &l, nullptr);
-  int filas = 0;
+  std::vector<FilaCruda> filas;
   for (auto _ : s) {
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    filas.clear();
+    if (sqlite3_bind_parameter_count(l) > 0)
+      sqlite3_bind_text(l, 1, valor.constData(), int(valor.size()), SQLITE_STATIC);
+    while (sqlite3_step(l) == SQLITE_ROW)
+      filas.push_back({sqlite3_column_int64(l, 0), codigoTipo(db::columna(l, 1)),
+                       db::columna(l, 2).toString(), db::columna(l, 3).toString(),
+                       sqlite3_column_int(l, 4) != 0});
+    sqlite3_reset(l);
+    if (k.ordenar)
+      std::stable_sort(filas.begin(), filas.end(), [](const FilaCruda &a, const FilaCruda &b) {
+        if (a.tipo != b.tipo)
+          return a.tipo < b.tipo;
+        return db::compararIdioma(a.titulo.toUtf8().toStdString(),
+                                  b.titulo.toUtf8().toStdString()) < 0;
+      });
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0", nullptr, nullptr, nullptr);
-    sqlite3_bind_text(m, 1, valor.constData(), int(valor.size()), SQLITE_TRANSIENT);
+    if (sqlite3_bind_parameter_count(m) > 0)
+      sqlite3_bind_text(m, 1, valor.constData(), int(valor.size()), SQLITE_STATIC);
     sqlite3_step(m);
     sqlite3_reset(m);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    filas = 0;
-    while (sqlite3_step(l) == SQLITE_ROW) {
-      QVariantList fila;
-      for (int c = 0; c < 5; ++c)
-        fila << db::columna(l, c);
-      benchmark::DoNotOptimize(fila);
-      ++filas;
-    }
-    sqlite3_reset(l);
   }
-  sqlite3_finalize(m);
   sqlite3_finalize(l);
-  s.counters["filas"] = filas;
+  sqlite3_finalize(m);
+  std::vector<qint64> &h = hallados[1][k.nombre];
+  h.clear();
+  for (const FilaCruda &f : filas)
+    h.push_back(f.registro);
+  s.counters["filas"] = double(filas.size());
+  if (filas.empty())
+    s.SkipWithError("el caso no halla ninguna fila");
+}
+
+// Runs after both sides of a case: they must have found the same rows.
+void comparar(benchmark::State &s, const Caso &k) {
+  for (auto _ : s)
+    benchmark::DoNotOptimize(k);
+  if (hallados[0][k.nombre] != hallados[1][k.nombre])
+    s.SkipWithError("el programa y la forma directa no hallan las mismas filas");
 }
 
 } // namespace
@@ -94,18 +143,23 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   banco::biblioteca(); // generated before anything is timed
   std::vector<ParCociente> pares;
+  // Pairs interleaved, several iterations each, so that both sides of a
+  // ratio see the same state of the cache.
   for (const Caso &k : kCasos) {
     const std::string n = k.nombre;
-    benchmark::RegisterBenchmark(("crudo_" + n).c_str(), crudo, k)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
-    benchmark::RegisterBenchmark(("nuestro_" + n).c_str(), nuestro, k)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
-    pares.push_back({"nuestro_" + n, "crudo_" + n});
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+      benchmark::RegisterBenchmark(("crudo_" + n).c_str(), crudo, k)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(5);
+      benchmark::RegisterBenchmark(("nuestro_" + n).c_str(), nuestro, k)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(5);
+    }
+    benchmark::RegisterBenchmark(("iguales_" + n).c_str(), comparar, k)->Iterations(1);
+    pares.push_back({"nuestro_" + n, "crudo_" + n, 0, k.objetivo});
   }
-  Cocientes r("Cociente frente a un recorrido completo de LIBROS (objetivo: autores, titulos, "
-              "cdu, registro muy por debajo de 1; ninguno por encima de 2):",
+  Cocientes r("Cociente frente a la forma directa más rápida (objetivo: <= 1.5; además, en "
+              "tiempo, < 20 ms hasta 100 filas y < 0.5 s con 20.000):",
               pares);
   benchmark::RunSpecifiedBenchmarks(&r);
   return 0;

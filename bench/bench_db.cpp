@@ -5,10 +5,10 @@
 #include "platform/db/consulta.h"
 #include "platform/db/tabla.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 #include "biblioteca.h"
 #include "cocientes.h"
+#include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <random>
@@ -29,13 +29,15 @@ Enlace &biblioteca() {
   return e;
 }
 
-int clave(int i) { return (i * 7919) % kDocumentos + 1; }
+int clave(int i) {
+  return (i * 7919) % kDocumentos + 1;
+}
 
 void raw_seek(benchmark::State &s) {
   sqlite3 *db = biblioteca().c.nativa();
   sqlite3_stmt *st;
-  sqlite3_prepare_v2(db, "SELECT rowid, * FROM LIBROS WHERE NULI = ?1 ORDER BY NULI, rowid LIMIT 1", -1, &st,
-                     nullptr);
+  sqlite3_prepare_v2(db, "SELECT rowid, * FROM LIBROS WHERE NULI = ?1 ORDER BY NULI, rowid LIMIT 1",
+                     -1, &st, nullptr);
   int i = 0;
   for (auto _ : s) {
     sqlite3_bind_int(st, 1, clave(++i));
@@ -150,7 +152,8 @@ int contarGlob(sqlite3 *h) {
 }
 
 int contarLike(db::Conexion &c) {
-  return c.escalar("SELECT count(*) FROM LIBROS WHERE TITU LIKE ?", {QString::fromUtf8(kPatronLike)})
+  return c
+      .escalar("SELECT count(*) FROM LIBROS WHERE TITU LIKE ?", {QString::fromUtf8(kPatronLike)})
       .toInt();
 }
 
@@ -183,7 +186,10 @@ int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   Cocientes r("Cociente frente a SQLite directo (objetivo: seek, move, alta <= 1.5; scan <= 2):",
-              {{"cursor_seek", "raw_seek"}, {"cursor_movenext", "raw_movenext"}, {"cursor_alta", "raw_alta"}, {"cursor_scan", "raw_scan"}});
+              {{"cursor_seek", "raw_seek"},
+               {"cursor_movenext", "raw_movenext"},
+               {"cursor_alta", "raw_alta"},
+               {"cursor_scan", "raw_scan"}});
   benchmark::RunSpecifiedBenchmarks(&r);
   return 0;
 }

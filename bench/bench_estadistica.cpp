@@ -1,7 +1,8 @@
 // The annual statistics rebuild on the generated library (1,000,000 history
-// rows, half of them in the year counted), against one raw SQLite statement
-// over the same rows doing the same aggregation: the year's loans by month,
-// type group, subject area and member class, with the four totals.
+// rows, half of them in the year counted), against two raw ways of the same
+// counting: one SQL statement doing the whole aggregation, and a streaming
+// scan that reads documents and members once into lookups and then the
+// loans. Both must give the counters the rebuild writes.
 #include "statistics/estadistica.h"
 
 #include "biblioteca.h"
@@ -9,7 +10,9 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <cstring>
 #include <sqlite3.h>
+#include <unordered_map>
 
 namespace {
 
@@ -98,6 +101,135 @@ void raw_estadistica_anual(benchmark::State &s) {
   porPrestamo(s);
 }
 
+// The counters a streaming scan gives: documents and members read once into
+// lookups, then the loans of the year one by one.
+std::vector<std::vector<qint64>> secuencial;
+
+int fechaNumero(const unsigned char *t, int n) {
+  if (!t || n < 10 || t[4] != '-' || t[7] != '-')
+    return 0;
+  int v = 0;
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (t[i] < '0' || t[i] > '9')
+      return 0;
+    v = v * 10 + (t[i] - '0');
+  }
+  return v;
+}
+
+void raw_estadistica_secuencial(benchmark::State &s) {
+  sqlite3 *db = app().conexion().nativa();
+  const int hoy = kHoy.year() * 10000 + kHoy.month() * 100 + kHoy.day();
+  auto escalar = [db](const char *sql) {
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, "2024-01-01", -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, "2024-12-31", -1, SQLITE_STATIC);
+    qint64 n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_finalize(st);
+    return n;
+  };
+  for (auto _ : s) {
+    std::unordered_map<qint64, std::pair<int, int>> docs;
+    std::unordered_map<qint64, int> socios;
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT NULI, TIPO, NUCO FROM LIBROS", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      if (sqlite3_column_type(st, 0) != SQLITE_INTEGER)
+        continue;
+      int g = -1;
+      if (sqlite3_column_type(st, 1) != SQLITE_NULL)
+        switch (sqlite3_column_int(st, 1)) {
+        case 0:
+        case 1:
+        case 2:
+          g = 4;
+          break;
+        case 10:
+          g = 5;
+          break;
+        case 20:
+        case 21:
+          g = 6;
+          break;
+        case 30:
+        case 31:
+        case 32:
+          g = 7;
+          break;
+        case 40:
+          g = 8;
+          break;
+        }
+      const unsigned char *c = sqlite3_column_text(st, 2);
+      unsigned char k = c ? c[0] : 0;
+      if (k == '(')
+        k = c[1];
+      const int a = (k == '5' || k == '6')                           ? 11
+                    : (k == '2' || k == '3' || k == '7' || k == '9') ? 10
+                    : (k == '8' || k == 'N' || k == 'T' || k == 'P') ? 9
+                                                                     : 12;
+      docs[sqlite3_column_int64(st, 0)] = {g, a};
+    }
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(db, "SELECT NUSO, VARO, NCTO FROM SOCIOS", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      if (sqlite3_column_type(st, 0) != SQLITE_INTEGER)
+        continue;
+      const char *v = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+      int g = -1;
+      if (v && (!std::strcmp(v, "S") || !std::strcmp(v, "N"))) {
+        const int n = fechaNumero(sqlite3_column_text(st, 2), sqlite3_column_bytes(st, 2));
+        const int d = hoy - n;
+        const int edad = n == 0 ? 0 : (d >= 0 ? d / 10000 : -((-d + 9999) / 10000));
+        g = v[0] == 'S' ? (edad >= 18 ? 0 : 2) : (edad >= 18 ? 1 : 3);
+      }
+      socios[sqlite3_column_int64(st, 0)] = g;
+    }
+    sqlite3_finalize(st);
+    std::vector<std::vector<qint64>> filas(12, std::vector<qint64>(14, 0));
+    for (const char *sql :
+         {"SELECT FEPE, NULI, NUSO FROM ARCHPRES WHERE FEPE >= ?1 AND FEPE <= ?2",
+          "SELECT FEPE, NULI, NUSO FROM ALUMNOS WHERE FEPE >= ?1 AND FEPE <= ?2"}) {
+      sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+      sqlite3_bind_text(st, 1, "2024-01-01", -1, SQLITE_STATIC);
+      sqlite3_bind_text(st, 2, "2024-12-31", -1, SQLITE_STATIC);
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        const int f = fechaNumero(sqlite3_column_text(st, 0), sqlite3_column_bytes(st, 0));
+        const int mes = f / 100 % 100;
+        if (f == 0 || mes < 1 || mes > 12)
+          continue;
+        std::vector<qint64> &fila = filas[mes - 1];
+        if (sqlite3_column_type(st, 1) == SQLITE_INTEGER)
+          if (auto d = docs.find(sqlite3_column_int64(st, 1)); d != docs.end()) {
+            if (d->second.first >= 0)
+              ++fila[1 + d->second.first];
+            ++fila[1 + d->second.second];
+          }
+        if (sqlite3_column_type(st, 2) == SQLITE_INTEGER)
+          if (auto m = socios.find(sqlite3_column_int64(st, 2));
+              m != socios.end() && m->second >= 0)
+            ++fila[1 + m->second];
+      }
+      sqlite3_finalize(st);
+    }
+    const qint64 totales[] = {
+        escalar("SELECT COUNT(*) FROM LIBROS WHERE SOLI <> '' AND SOLI <= ?2 AND ?1 = ?1"),
+        escalar("SELECT COUNT(*) FROM LIBROS WHERE SOLI >= ?1 AND SOLI <= ?2"),
+        escalar("SELECT COUNT(*) FROM SOCIOS WHERE ALTA <> '' AND ALTA <= ?2 AND ?1 = ?1"),
+        escalar("SELECT COUNT(*) FROM SOCIOS WHERE ALTA >= ?1 AND ALTA <= ?2")};
+    for (int m = 0; m < 12; ++m) {
+      filas[m][0] = m + 1;
+      filas[m].insert(filas[m].end(), std::begin(totales), std::end(totales));
+    }
+    secuencial = filas;
+    benchmark::DoNotOptimize(secuencial);
+  }
+  if (!directo.empty() && secuencial != directo)
+    s.SkipWithError("el recorrido secuencial no da lo mismo que la consulta directa");
+  porPrestamo(s);
+}
+
 void estadistica_anual(benchmark::State &s) {
   Aplicacion &a = app();
   const QStringList meses{"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
@@ -120,6 +252,8 @@ void estadistica_anual(benchmark::State &s) {
   }
   if (!directo.empty() && hecho != directo)
     s.SkipWithError("el recuento no da lo mismo que la consulta directa");
+  if (!secuencial.empty() && hecho != secuencial)
+    s.SkipWithError("el recuento no da lo mismo que el recorrido secuencial");
   s.counters["documentos"] = t.DocumentosHasta;
   porPrestamo(s);
 }
@@ -127,14 +261,17 @@ void estadistica_anual(benchmark::State &s) {
 } // namespace
 
 BENCHMARK(raw_estadistica_anual)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(raw_estadistica_secuencial)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(estadistica_anual)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);
   benchmark::Initialize(&argc, argv);
-  Cocientes r("Cociente frente a una sola consulta SQL con la misma agregación (objetivo: <= 2):",
-              {{"estadistica_anual", "raw_estadistica_anual", 0}});
+  Cocientes r("Cociente frente a una sola consulta SQL con la misma agregación, y frente a un "
+              "recorrido secuencial con tablas de consulta en memoria (objetivo: <= 1.5):",
+              {{"estadistica_anual", "raw_estadistica_anual", 0, 0, "frente_sql"},
+               {"estadistica_anual", "raw_estadistica_secuencial", 0, 1.5, "frente_secuencial"}});
   benchmark::RunSpecifiedBenchmarks(&r);
   return 0;
 }

@@ -9,19 +9,19 @@
 #include "app/aplicacion.h"
 #include "data/datos.h"
 #include "platform/db/consulta.h"
-#include "platform/texto/cp1252.h"
 #include "platform/informes/informe.h"
 #include "platform/informes/pintor.h"
+#include "platform/texto/cp1252.h"
 #include "shared/exportar.h"
 
+#include "biblioteca.h"
+#include "cocientes.h"
 #include <QApplication>
 #include <QFile>
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
-#include "biblioteca.h"
-#include "cocientes.h"
 
 #include <benchmark/benchmark.h>
 #include <random>
@@ -189,8 +189,7 @@ int exportarDirecto(sqlite3 *db, const QString &ruta) {
         linea += QLatin1Char('\t');
       linea += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, k)));
     }
-    linea += QLatin1Char('\t') +
-             QString::fromUtf8(referencias.value(sqlite3_column_int64(st, 0)));
+    linea += QLatin1Char('\t') + QString::fromUtf8(referencias.value(sqlite3_column_int64(st, 0)));
     buffer += texto::aCp1252(linea);
     buffer += "\r\n";
     if (buffer.size() > (1 << 20)) {
@@ -236,8 +235,9 @@ int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  Cocientes r("Cociente frente al camino más corto al mismo resultado (objetivo: lista <= 1.5):",
-              {{"informe_lista", "raw_lista", kLista}, {"exportacion", "raw_exportacion", kDocumentos}});
+  Cocientes r(
+      "Cociente frente al camino más corto al mismo resultado (objetivo: lista <= 1.5):",
+      {{"informe_lista", "raw_lista", kLista}, {"exportacion", "raw_exportacion", kDocumentos}});
   benchmark::RunSpecifiedBenchmarks(&r);
   return 0;
 }

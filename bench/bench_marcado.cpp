@@ -14,6 +14,14 @@
 
 namespace {
 
+// Every run of either side starts from the same marks: none.
+void sinMarcas(benchmark::State &s) {
+  s.PauseTiming();
+  banco::biblioteca().app.conexion().Execute(
+      QStringLiteral("UPDATE LIBROS SET FICH = 0 WHERE FICH <> 0"));
+  s.ResumeTiming();
+}
+
 int crudo(const char *sql) {
   sqlite3 *db = banco::biblioteca().app.conexion().nativa();
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -37,27 +45,35 @@ marcado::Peticion rango(int campo, const char *inicio, const char *fin) {
 
 void nuestro_autor(benchmark::State &s) {
   int filas = 0;
-  for (auto _ : s)
+  for (auto _ : s) {
+    sinMarcas(s);
     filas = nuestro(rango(0, "b", "g"));
+  }
   s.counters["filas"] = filas;
 }
 void crudo_autor(benchmark::State &s) {
   int filas = 0;
-  for (auto _ : s)
+  for (auto _ : s) {
+    sinMarcas(s);
     filas = crudo("UPDATE LIBROS SET FICH = -1 WHERE AUTO BETWEEN 'b' AND 'g'");
+  }
   s.counters["filas"] = filas;
 }
 
 void nuestro_registro(benchmark::State &s) {
   int filas = 0;
-  for (auto _ : s)
+  for (auto _ : s) {
+    sinMarcas(s);
     filas = nuestro(rango(13, "20000", "60000"));
+  }
   s.counters["filas"] = filas;
 }
 void crudo_registro(benchmark::State &s) {
   int filas = 0;
-  for (auto _ : s)
+  for (auto _ : s) {
+    sinMarcas(s);
     filas = crudo("UPDATE LIBROS SET FICH = -1 WHERE NULI BETWEEN 20000 AND 60000");
+  }
   s.counters["filas"] = filas;
 }
 
@@ -66,26 +82,27 @@ void nuestro_tipo(benchmark::State &s) {
   p.todo = true;
   p.tipo = 2;
   int filas = 0;
-  for (auto _ : s)
+  for (auto _ : s) {
+    sinMarcas(s);
     filas = nuestro(p);
+  }
   s.counters["filas"] = filas;
 }
 void crudo_tipo(benchmark::State &s) {
   int filas = 0;
-  for (auto _ : s)
+  for (auto _ : s) {
+    sinMarcas(s);
     filas = crudo("UPDATE LIBROS SET FICH = 0 WHERE FICH <> 0; "
                   "UPDATE LIBROS SET FICH = -1 WHERE TIPO = 2");
+  }
   s.counters["filas"] = filas;
 }
 
 } // namespace
 
-BENCHMARK(crudo_autor)->Unit(benchmark::kMillisecond);
-BENCHMARK(nuestro_autor)->Unit(benchmark::kMillisecond);
-BENCHMARK(crudo_registro)->Unit(benchmark::kMillisecond);
-BENCHMARK(nuestro_registro)->Unit(benchmark::kMillisecond);
-BENCHMARK(crudo_tipo)->Unit(benchmark::kMillisecond);
-BENCHMARK(nuestro_tipo)->Unit(benchmark::kMillisecond);
+PAR_INTERCALADO(crudo_autor, nuestro_autor);
+PAR_INTERCALADO(crudo_registro, nuestro_registro);
+PAR_INTERCALADO(crudo_tipo, nuestro_tipo);
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -3,8 +3,9 @@
 // library with 5,000 current loans and 1,000 reservations. The return runs in
 // sanction mode, so that it also writes the member's sanction date. Before the
 // runs, the query plans of the statements the two saves use are printed and
-// any full scan of ALUMNOS, ARCHPRES or SOCIOS is reported. Commits do not
-// wait for the disk on either side.
+// any full scan of ALUMNOS, ARCHPRES or SOCIOS is reported. Each pair runs
+// twice: with commits that do not wait for the disk (the work compared alone)
+// and with the disk sync on, as users run it.
 #include "biblioteca.h"
 #include "circulation/prestamos.h"
 #include "cocientes.h"
@@ -26,10 +27,19 @@ int socio(int i) {
   return (i * 31) % banco::kSocios + 1;
 }
 
+// The run's documents: each run (0 without the disk's sync, 1 with it) has
+// a range of its own, for ours and for the raw statements.
+int documento(const benchmark::State &s, int base, int i) {
+  return base + int(s.range(0)) * kVeces + i;
+}
+
+// The disk's sync at each commit is the same for both sides and, on a shared
+// machine, varies far more than the work compared; run 0 leaves it out.
+void sincronia(const benchmark::State &s) {
+  app().conexion().Execute(s.range(0) ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF");
+}
+
 void prepararAjustes(const QDate &hoy) {
-  // The disk's sync at each commit is the same for both sides and, on a
-  // shared machine, varies far more than the work compared; left out.
-  app().conexion().Execute("PRAGMA synchronous = OFF");
   app().ajustes.DiasPrestamo = 15;
   app().ajustes.MultaEnDinero = "N";
   app().ajustes.MultaDiaria = 1;
@@ -49,10 +59,11 @@ void ejecutar(const char *sql) {
 
 void ours_prestar(benchmark::State &s) {
   prepararAjustes(QDate(2024, 4, 10));
+  sincronia(s);
   int i = 0;
   for (auto _ : s) {
-    const socios::Resultado r =
-        circulacion::prestar(app(), kNuestros + i, socio(i), QDate(2024, 4, 25), QString(""));
+    const socios::Resultado r = circulacion::prestar(app(), documento(s, kNuestros, i), socio(i),
+                                                     QDate(2024, 4, 25), QString(""));
     if (!r.hecho())
       s.SkipWithError("préstamo rehusado");
     ++i;
@@ -60,18 +71,19 @@ void ours_prestar(benchmark::State &s) {
 }
 
 void raw_prestar(benchmark::State &s) {
+  sincronia(s);
   sqlite3_stmt *busca = preparar("SELECT 1 FROM ALUMNOS WHERE NULI = ?");
   sqlite3_stmt *alta =
       preparar("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) VALUES (?, ?, ?, ?, ?)");
   int i = 0;
   for (auto _ : s) {
     ejecutar("BEGIN IMMEDIATE");
-    sqlite3_bind_int(busca, 1, kDirectos + i);
+    sqlite3_bind_int(busca, 1, documento(s, kDirectos, i));
     const bool prestado = sqlite3_step(busca) == SQLITE_ROW;
     sqlite3_reset(busca);
     if (!prestado) {
       sqlite3_bind_int(alta, 1, socio(i));
-      sqlite3_bind_int(alta, 2, kDirectos + i);
+      sqlite3_bind_int(alta, 2, documento(s, kDirectos, i));
       sqlite3_bind_text(alta, 3, "2024-04-10", -1, SQLITE_STATIC);
       sqlite3_bind_text(alta, 4, "2024-04-25", -1, SQLITE_STATIC);
       sqlite3_bind_text(alta, 5, "", -1, SQLITE_STATIC);
@@ -88,15 +100,17 @@ void raw_prestar(benchmark::State &s) {
 // Returns what the lending runs left, six days late.
 void ours_devolver(benchmark::State &s) {
   prepararAjustes(QDate(2024, 5, 1));
+  sincronia(s);
   int i = 0;
   for (auto _ : s) {
-    if (!circulacion::devolver(app(), kNuestros + i).hecho())
+    if (!circulacion::devolver(app(), documento(s, kNuestros, i)).hecho())
       s.SkipWithError("devolución rehusada");
     ++i;
   }
 }
 
 void raw_devolver(benchmark::State &s) {
+  sincronia(s);
   sqlite3_stmt *prestamo =
       preparar("SELECT NULI, NUSO, FEPE, FEDE, CURS FROM ALUMNOS WHERE NULI = ?");
   sqlite3_stmt *sancion = preparar("SELECT coalesce(SANC, '') FROM SOCIOS WHERE NUSO = ?");
@@ -106,7 +120,7 @@ void raw_devolver(benchmark::State &s) {
   sqlite3_stmt *baja = preparar("DELETE FROM ALUMNOS WHERE NULI = ?");
   int i = 0;
   for (auto _ : s) {
-    const int nuli = kDirectos + i;
+    const int nuli = documento(s, kDirectos, i);
     ejecutar("BEGIN IMMEDIATE");
     sqlite3_bind_int(prestamo, 1, nuli);
     if (sqlite3_step(prestamo) == SQLITE_ROW) {
@@ -176,17 +190,24 @@ void planes() {
 
 } // namespace
 
-BENCHMARK(ours_prestar)->Iterations(kVeces);
-BENCHMARK(raw_prestar)->Iterations(kVeces);
-BENCHMARK(ours_devolver)->Iterations(kVeces);
-BENCHMARK(raw_devolver)->Iterations(kVeces);
+BENCHMARK(ours_prestar)->Arg(0)->Iterations(kVeces);
+BENCHMARK(raw_prestar)->Arg(0)->Iterations(kVeces);
+BENCHMARK(ours_devolver)->Arg(0)->Iterations(kVeces);
+BENCHMARK(raw_devolver)->Arg(0)->Iterations(kVeces);
+BENCHMARK(ours_prestar)->Arg(1)->Iterations(kVeces);
+BENCHMARK(raw_prestar)->Arg(1)->Iterations(kVeces);
+BENCHMARK(ours_devolver)->Arg(1)->Iterations(kVeces);
+BENCHMARK(raw_devolver)->Arg(1)->Iterations(kVeces);
 
 int main(int argc, char **argv) {
   QCoreApplication a(argc, argv);
   benchmark::Initialize(&argc, argv);
   planes();
-  Cocientes r("Cociente frente a SQLite directo (objetivo: <= 1.5):",
-              {{"ours_prestar", "raw_prestar"}, {"ours_devolver", "raw_devolver"}});
+  Cocientes r("Cociente frente a SQLite directo, sin y con la espera del disco (objetivo: <= 1.5):",
+              {{"ours_prestar/0", "raw_prestar/0", 0, 1.5, "prestar"},
+               {"ours_devolver/0", "raw_devolver/0", 0, 1.5, "devolver"},
+               {"ours_prestar/1", "raw_prestar/1", 0, 1.5, "prestar_disco"},
+               {"ours_devolver/1", "raw_devolver/1", 0, 1.5, "devolver_disco"}});
   benchmark::RunSpecifiedBenchmarks(&r);
   return 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The generated library every benchmark runs on: 100,000 documents of the
-// three first types with authors, classes, languages, dates and subject links;
+// The generated library every benchmark runs on: 100,000 documents, of the
+// three first types mostly and some of every other type, one in forty an
+// adaptation, titles with ñ and accents, with authors, classes, languages,
+// dates and subject links;
 // 5,000 members; 1,000,000 loan history rows. It is opened as the program
 // opens its files, with the program's initial lookup tables, and built once
 // per executable. A benchmark that needs more rows adds them in its own
@@ -38,6 +40,8 @@ struct Biblioteca {
                                "noche", "camión", "León", "ÁGUILA",  "sol", "luna",      "pájaro"};
     const QStringList autores{"García Lorca, Federico", "Machado, Antonio", "Pérez Galdós, Benito",
                               "Cervantes Saavedra, Miguel de", "Bécquer, Gustavo Adolfo"};
+    // Books of the three first types mostly, and some of every other type.
+    const int kTipos[] = {0, 1, 2, 0, 1, 2, 0, 1, 2, 3, 10, 11, 20, 21, 30, 31, 32, 40};
     std::mt19937 g(7);
     c.BeginTrans();
     for (int r = 1; r <= kReferencias; ++r)
@@ -48,13 +52,14 @@ struct Biblioteca {
                         ' ' + palabras[g() % palabras.size()] + ' ' + QString::number(i);
       c.Execute("INSERT INTO LIBROS (NULI, TIPO, TITU, AUTO, NUCO, EDIT, CIUD, ANOP, SOLI, IDIO, "
                 "FORM, PUBL, GENE, ADAP) VALUES (?, ?, ?, ?, ?, 'Cátedra', 'Madrid', '2005', ?, ?, "
-                "501, 501, 501, 'N')",
-                {i, int(g() % 3), t, autores[g() % autores.size()],
+                "501, 501, 501, CASE WHEN ?1 % 40 = 0 THEN 'S' ELSE 'N' END)",
+                {i, kTipos[g() % std::size(kTipos)], t, autores[g() % autores.size()],
                  QStringLiteral("82-%1").arg(g() % 100),
                  QDate(2000, 1, 1).addDays(i % 9000).toString("yyyy-MM-dd"),
                  idiomas[g() % idiomas.size()]});
       for (int k = 0; k < int(g() % 3); ++k)
-        c.Execute("INSERT OR IGNORE INTO CL_REFE (NULI, NURE) VALUES (?, ?)", {i, int(g() % kReferencias) + 1});
+        c.Execute("INSERT OR IGNORE INTO CL_REFE (NULI, NURE) VALUES (?, ?)",
+                  {i, int(g() % kReferencias) + 1});
     }
     for (int i = 1; i <= kSocios; ++i)
       c.Execute("INSERT INTO SOCIOS (NUSO, NOMB, APEL) VALUES (?, ?, ?)",
@@ -79,7 +84,7 @@ inline Biblioteca &biblioteca() {
 constexpr int kPrestamos = 5000, kReservas = 1000;
 
 inline Biblioteca &bibliotecaConPrestamos() {
-  static Biblioteca &b = [] () -> Biblioteca & {
+  static Biblioteca &b = []() -> Biblioteca & {
     Biblioteca &b = biblioteca();
     db::Conexion &c = b.app.conexion();
     c.BeginTrans();
@@ -101,7 +106,7 @@ inline Biblioteca &bibliotecaConPrestamos() {
 // both sexes (and of none), with birth and joining dates. Only the statistics
 // benchmark adds it; the others keep measuring the library as it was.
 inline Biblioteca &bibliotecaDeEstadistica() {
-  static Biblioteca &b = [] () -> Biblioteca & {
+  static Biblioteca &b = []() -> Biblioteca & {
     Biblioteca &b = biblioteca();
     db::Conexion &c = b.app.conexion();
     c.BeginTrans();
@@ -116,7 +121,8 @@ inline Biblioteca &bibliotecaDeEstadistica() {
               "NCTO = CASE WHEN NUSO % 50 = 0 THEN NULL "
               "ELSE date('1950-01-01', '+' || (NUSO * 37 % 25000) || ' days') END, "
               "ALTA = date('2015-01-01', '+' || (NUSO % 3650) || ' days')");
-    c.Execute("UPDATE ARCHPRES SET FEPE = date('2023-01-01', '+' || (rowid * 7919 % 731) || ' days')");
+    c.Execute(
+        "UPDATE ARCHPRES SET FEPE = date('2023-01-01', '+' || (rowid * 7919 % 731) || ' days')");
     c.CommitTrans();
     return b;
   }();

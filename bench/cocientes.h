@@ -7,9 +7,20 @@
 #include <string>
 #include <vector>
 
+// A pair of benchmarks registered twice, interleaved, several iterations
+// each: the ratio comes from the second pair (a name's last run), after the
+// first has warmed the cache for both sides.
+#define PAR_INTERCALADO(crudo, nuestro)                                                            \
+  BENCHMARK(crudo)->Unit(benchmark::kMillisecond)->Iterations(5);                                  \
+  BENCHMARK(nuestro)->Unit(benchmark::kMillisecond)->Iterations(5);                                \
+  BENCHMARK(crudo)->Unit(benchmark::kMillisecond)->Iterations(5);                                  \
+  BENCHMARK(nuestro)->Unit(benchmark::kMillisecond)->Iterations(5)
+
 struct ParCociente {
   std::string nuestro, directo;
-  double filas = 0; // > 0: also the time per row
+  double filas = 0;     // > 0: also the time per row
+  double objetivo = 0;  // > 0: the ratio the goal allows, printed beside it
+  std::string etiqueta; // the line's name when one run is in two pairs
 };
 
 class Cocientes : public benchmark::ConsoleReporter {
@@ -21,8 +32,9 @@ public:
     ConsoleReporter::ReportRuns(runs);
     for (const Run &r : runs)
       tiempos_[r.benchmark_name()] =
-          r.error_occurred ? 0
-                    : r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit); // s
+          r.error_occurred
+              ? 0
+              : r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit); // s
   }
 
   void Finalize() override {
@@ -32,11 +44,15 @@ public:
       const double a = tiempo(p.nuestro), b = tiempo(p.directo);
       // A run that failed or did not run still has its line: a missing ratio
       // must be seen, not guessed from a shorter list.
+      const std::string &nombre = p.etiqueta.empty() ? p.nuestro : p.etiqueta;
       if (a <= 0 || b <= 0) {
-        std::printf("  %-16s n/a\n", p.nuestro.c_str());
+        std::printf("  %-16s n/a\n", nombre.c_str());
         continue;
       }
-      std::printf("  %-16s %.2f", p.nuestro.c_str(), a / b);
+      std::printf("  %-16s %.2f", nombre.c_str(), a / b);
+      if (p.objetivo > 0)
+        std::printf("  objetivo <= %.2f: %s", p.objetivo,
+                    a / b <= p.objetivo ? "cumplido" : "NO cumplido");
       if (p.filas > 0)
         std::printf("  (%.2f us por fila; directo %.2f us)", a * 1e6 / p.filas, b * 1e6 / p.filas);
       std::printf("\n");

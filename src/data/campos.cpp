@@ -43,6 +43,8 @@ constexpr Tabla kTablas[] = {
     {"ESTPREST", "NULI NUSO SOLI CURS:84 AUTO:75 AUT1:160 TITU:125 TIT1:75 NOMB:15 APEL:40 "
                  "DIRE:40 CODI:40 USARE PAR1 PAR2"},
     {"E_ANUAL", "MES NMES:20 HOMB MUJE NINO NINA LIBR CINE MUSI FOTO MULT LITE HUMA CIEN OTRO"},
+    // Written only by the catalogue's triggers, from fields that have a size.
+    {"PLEGADOS", "NULI AUTO TITU NUCO"},
 };
 
 QString clave(const QString &tabla, const QString &campo) {

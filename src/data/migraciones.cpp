@@ -47,6 +47,50 @@ QStringList apellidosPlegados() {
   return {"CREATE INDEX SociosPlegados ON SOCIOS (plegado(APEL))"};
 }
 
+// Version 6: every search and marking first clears the marks it left, and
+// only a few hundred rows carry one; without these the clearing reads the
+// whole catalogue each time.
+QStringList indicesDeMarcas() {
+  return {
+      "CREATE INDEX MarcasConsulta ON LIBROS (CONS) WHERE CONS <> 0",
+      "CREATE INDEX MarcasImpresion ON LIBROS (FICH) WHERE FICH <> 0",
+  };
+}
+
+// Version 7: the folded author, title and class move from expression indexes
+// to a table of their own. The engine rewrote every expression index of a row
+// on any change of it, so marking 20,000 hits folded 120,000 texts; triggers
+// on the three texts (and the number that links them) keep the copy, and a
+// table apart keeps it out of everything that reads LIBROS whole.
+constexpr const char *kLlenarPlegados =
+    "INSERT OR REPLACE INTO PLEGADOS (NULI, AUTO, TITU, NUCO) SELECT NULI, plegado(AUTO), "
+    "plegado(TITU), plegado(NUCO) FROM LIBROS WHERE NULI IS NOT NULL";
+
+QStringList textosPlegados() {
+  return {
+      "DROP INDEX AutoresPlegados",
+      "DROP INDEX TitulosPlegados",
+      "DROP INDEX MateriasPlegadas",
+      "CREATE TABLE PLEGADOS (NULI INTEGER PRIMARY KEY, AUTO TEXT, TITU TEXT, NUCO TEXT)",
+      kLlenarPlegados,
+      "CREATE INDEX PlegAutores ON PLEGADOS (AUTO)",
+      "CREATE INDEX PlegTitulos ON PLEGADOS (TITU)",
+      "CREATE INDEX PlegMaterias ON PLEGADOS (NUCO)",
+      // Each trigger deletes before it inserts, so no conflict arises whatever
+      // policy the statement that fired it has.
+      "CREATE TRIGGER PlegadosAlta AFTER INSERT ON LIBROS WHEN NEW.NULI IS NOT NULL BEGIN "
+      "DELETE FROM PLEGADOS WHERE NULI = NEW.NULI; "
+      "INSERT INTO PLEGADOS (NULI, AUTO, TITU, NUCO) VALUES (NEW.NULI, plegado(NEW.AUTO), "
+      "plegado(NEW.TITU), plegado(NEW.NUCO)); END",
+      "CREATE TRIGGER PlegadosCambio AFTER UPDATE OF NULI, AUTO, TITU, NUCO ON LIBROS BEGIN "
+      "DELETE FROM PLEGADOS WHERE NULI = OLD.NULI OR NULI = NEW.NULI; "
+      "INSERT INTO PLEGADOS (NULI, AUTO, TITU, NUCO) SELECT NEW.NULI, plegado(NEW.AUTO), "
+      "plegado(NEW.TITU), plegado(NEW.NUCO) WHERE NEW.NULI IS NOT NULL; END",
+      "CREATE TRIGGER PlegadosBaja AFTER DELETE ON LIBROS BEGIN "
+      "DELETE FROM PLEGADOS WHERE NULI = OLD.NULI; END",
+  };
+}
+
 // Append new steps at the end; never change a released one.
 const QList<Paso> &pasos() {
   static const QList<Paso> p{
@@ -58,6 +102,8 @@ const QList<Paso> &pasos() {
        [] { return QStringList{QStringLiteral("REINDEX usuarios.Usuario")}; }},
       {4, indicesPlegados, [] { return QStringList{}; }},
       {5, apellidosPlegados, [] { return QStringList{}; }},
+      {6, indicesDeMarcas, [] { return QStringList{}; }},
+      {7, textosPlegados, [] { return QStringList{}; }},
   };
   return p;
 }
@@ -107,23 +153,49 @@ void migrar(db::Conexion &c) {
 }
 
 void completarEsquema(db::Conexion &c) {
-  static const QRegularExpression crea(QStringLiteral(
-      R"re(^\s*CREATE\s+(?:UNIQUE\s+)?(TABLE|INDEX)\s+(?:IF\s+NOT\s+EXISTS\s+)?"?(\w+)"?)re"),
+  static const QRegularExpression crea(
+      QStringLiteral(
+          R"re(^\s*CREATE\s+(?:UNIQUE\s+)?(TABLE|INDEX|TRIGGER)\s+(?:IF\s+NOT\s+EXISTS\s+)?"?(\w+)"?)re"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression borra(
+      QStringLiteral(R"re(^\s*DROP\s+(?:TABLE|INDEX|TRIGGER)\s+(?:IF\s+EXISTS\s+)?"?(\w+)"?)re"),
       QRegularExpression::CaseInsensitiveOption);
   const int vp = version(c, "main");
+  // What the steps leave, in the order they last create it: an object that a
+  // later step drops or defines anew is not brought back as it first was.
+  struct Objeto {
+    QString tipo, nombre, sql;
+  };
+  QList<Objeto> quedan;
+  auto quitar = [&quedan](const QString &nombre) {
+    quedan.removeIf(
+        [&](const Objeto &o) { return o.nombre.compare(nombre, Qt::CaseInsensitive) == 0; });
+  };
   for (const Paso &paso : pasos()) {
     if (paso.version > vp)
       break;
     for (const QString &s : paso.principal()) {
-      const auto m = crea.match(s);
-      if (!m.hasMatch())
-        continue;
-      if (c.escalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = ? AND "
-                                   "name = ? COLLATE NOCASE"),
-                    {m.captured(1).toLower(), m.captured(2)})
-              .toInt() == 0)
-        c.Execute(s);
+      if (const auto m = crea.match(s); m.hasMatch()) {
+        quitar(m.captured(2));
+        quedan << Objeto{m.captured(1).toLower(), m.captured(2), s};
+      } else if (const auto d = borra.match(s); d.hasMatch()) {
+        quitar(d.captured(1));
+      }
     }
+  }
+  for (const Objeto &o : std::as_const(quedan))
+    if (c.escalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = ? AND "
+                                 "name = ? COLLATE NOCASE"),
+                  {o.tipo, o.nombre})
+            .toInt() == 0)
+      c.Execute(o.sql);
+  // A rebuilt file may have kept a document and lost its folded texts, or the
+  // other way round; they are folded anew from the documents.
+  if (vp >= 7) {
+    db::Transaccion t(c);
+    c.Execute(QStringLiteral("DELETE FROM PLEGADOS"));
+    c.Execute(QLatin1String(kLlenarPlegados));
+    t.confirmar();
   }
 }
 

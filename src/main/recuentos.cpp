@@ -5,7 +5,7 @@ namespace principal {
 
 qint64 contarMarcados(Aplicacion &app) {
   return app.conexion()
-      .escalar(QStringLiteral("SELECT count(*) FROM LIBROS WHERE FICH = -1"))
+      .escalar(QStringLiteral("SELECT count(*) FROM LIBROS WHERE FICH <> 0 AND FICH = -1"))
       .toLongLong();
 }
 

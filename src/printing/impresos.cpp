@@ -37,7 +37,8 @@ constexpr listados::Orden kOrdenesTejuelos[] = {
     {"+{LIBROS.NULI}", nullptr, "NULI"},
 };
 
-const QString kMarcados = QStringLiteral("FICH = -1");
+// "FICH <> 0" lets the engine read the marks through their own index.
+const QString kMarcados = QStringLiteral("FICH <> 0 AND FICH = -1");
 
 QString titulo(QWidget *padre) {
   return ui::titulo(padre, ui::Titulo::Ventana, {});

@@ -94,7 +94,7 @@ bool Aceptar(Aplicacion &app, const Peticion &p, QWidget *padre) {
 
 qint64 contarMarcados(Aplicacion &app) {
   return app.conexion()
-      .escalar(QStringLiteral("SELECT COUNT(*) FROM LIBROS WHERE FICH = -1"))
+      .escalar(QStringLiteral("SELECT COUNT(*) FROM LIBROS WHERE FICH <> 0 AND FICH = -1"))
       .toLongLong();
 }
 
@@ -104,7 +104,8 @@ QString ordenMarcados(int posicion) {
 }
 
 void desmarcarTodos(Aplicacion &app) {
-  app.conexion().Execute(QStringLiteral("UPDATE LIBROS SET FICH = 0 WHERE FICH = -1"));
+  app.conexion().Execute(
+      QStringLiteral("UPDATE LIBROS SET FICH = 0 WHERE FICH <> 0 AND FICH = -1"));
 }
 
 } // namespace marcado

@@ -144,19 +144,29 @@ Resultado Buscar(Aplicacion &app, const Eleccion &e) {
   estado.FilasResultado = 0;
   estado.CabeceraBusqueda = s.descripcion;
   db::Conexion &c = app.conexion();
+  // The hits are gathered first, under a read lock only, into a scratch
+  // table of this connection's own; the catalogue's write lock is then held
+  // just for moving the marks, and another desk can start and work meanwhile.
+  c.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS HALLADOS (ID INTEGER PRIMARY KEY)"));
+  c.Execute(QStringLiteral("DELETE FROM temp.HALLADOS"));
+  if (s.contenido)
+    c.Execute(QStringLiteral("INSERT OR IGNORE INTO temp.HALLADOS (ID) SELECT LIBROS.rowid "
+                             "FROM LIBROS LEFT JOIN CONTENIDO ON LIBROS.NULI = CONTENIDO.NULI "
+                             "WHERE %1")
+                  .arg(s.sql),
+              s.parametros);
+  else
+    c.Execute(QStringLiteral("INSERT INTO temp.HALLADOS (ID) SELECT rowid FROM LIBROS WHERE ") +
+                  s.sql,
+              s.parametros);
   {
     db::Transaccion tr(c);
     c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0"));
-    if (s.contenido)
-      c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = -1 WHERE rowid IN (SELECT LIBROS.rowid "
-                               "FROM LIBROS LEFT JOIN CONTENIDO ON LIBROS.NULI = CONTENIDO.NULI "
-                               "WHERE %1)")
-                    .arg(s.sql),
-                s.parametros);
-    else
-      c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = -1 WHERE ") + s.sql, s.parametros);
+    c.Execute(QStringLiteral(
+        "UPDATE LIBROS SET CONS = -1 WHERE rowid IN (SELECT ID FROM temp.HALLADOS)"));
     tr.confirmar();
   }
+  c.Execute(QStringLiteral("DELETE FROM temp.HALLADOS"));
   r.filas = marcados(app);
   r.descripcion = s.descripcion;
   estado.FilasResultado = int(r.filas.size());

@@ -8,6 +8,7 @@
 
 #include <QStringBuilder>
 #include <algorithm>
+#include <functional>
 
 namespace consulta {
 
@@ -29,7 +30,9 @@ Fila fila(const QVariantList &v) {
 }
 
 // The code a pick tab searches: the criterion's leading whole number.
-qint64 codigo(const QString &criterio) { return qint64(numeroInicial(criterio)); }
+qint64 codigo(const QString &criterio) {
+  return qint64(numeroInicial(criterio));
+}
 
 QList<Fila> leer(db::Conexion &c, const QString &sql, const QVariantList &valores) {
   QList<Fila> r;
@@ -46,13 +49,14 @@ struct Condicion {
   QString orden;
 };
 
-// A folded prefix as a range on the field's folded index: every text that
+// A folded prefix as a range on the field's folded copy: every text that
 // begins with it sorts between it and it followed by the highest character.
 Condicion porPrefijo(const char *campo, const QString &criterio, const char *orden) {
   const QString f = QString::fromLatin1(campo);
-  return {u"plegado(" % f % u") >= ?1 AND plegado(" % f % u") < ?1 || char(1114111) AND " % f %
-              u" <> ''",
-          {db::plegado(criterio)}, QString::fromLatin1(orden)};
+  return {u"NULI IN (SELECT NULI FROM PLEGADOS WHERE PLEGADOS." % f % u" >= ?1 AND PLEGADOS." % f %
+              u" < ?1 || char(1114111)) AND " % f % u" <> ''",
+          {db::plegado(criterio)},
+          QString::fromLatin1(orden)};
 }
 
 Condicion condicion(Pestana p, const QString &criterio) {
@@ -92,9 +96,8 @@ void ordenarPorTipoYTitulo(QList<Fila> &filas) {
 // one another in the catalogue.
 QList<Fila> porNumero(db::Conexion &c, const QString &criterio) {
   QList<Fila> r;
-  db::Consulta q = c.consulta(QLatin1String(kColumnas) %
-                                  u"FROM LIBROS WHERE NULI >= ? ORDER BY NULI",
-                              {codigo(criterio)});
+  db::Consulta q = c.consulta(
+      QLatin1String(kColumnas) % u"FROM LIBROS WHERE NULI >= ? ORDER BY NULI", {codigo(criterio)});
   bool primera = true;
   for (; !q.Eof(); q.MoveNext()) {
     const qint64 n = q.campo(0).toLongLong();
@@ -111,32 +114,41 @@ QList<Fila> porNumero(db::Conexion &c, const QString &criterio) {
 } // namespace
 
 QList<Fila> buscar(db::Conexion &c, Pestana p, const QString &criterio) {
-  db::Transaccion t(c);
-  c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0"));
+  // The hits are read before the marks are written: the write lock is held
+  // only for clearing and setting the marks, and another desk can start and
+  // work meanwhile.
   QList<Fila> r;
+  std::function<void()> marcar;
   if (p == Pestana::Registro) {
     r = porNumero(c, criterio);
-    for (const Fila &f : r)
-      c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = -1 WHERE NULI = ?"), {f.registro});
+    marcar = [&] {
+      for (const Fila &f : std::as_const(r))
+        c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = -1 WHERE NULI = ?"), {f.registro});
+    };
   } else if (p == Pestana::Referencia) {
     // In link order; a link to a document that is gone lists nothing.
     const QVariantList v{codigo(criterio)};
     r = leer(c,
-             QLatin1String(kColumnas) %
-                 u"FROM CL_REFE JOIN LIBROS ON LIBROS.NULI = CL_REFE.NULI "
-                 u"WHERE CL_REFE.NURE = ?1 ORDER BY CL_REFE.rowid",
+             QLatin1String(kColumnas) % u"FROM CL_REFE JOIN LIBROS ON LIBROS.NULI = CL_REFE.NULI "
+                                        u"WHERE CL_REFE.NURE = ?1 ORDER BY CL_REFE.rowid",
              v);
-    c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = -1 WHERE NULI IN "
-                             "(SELECT NULI FROM CL_REFE WHERE NURE = ?1)"),
-              v);
+    marcar = [&c, v] {
+      c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = -1 WHERE NULI IN "
+                               "(SELECT NULI FROM CL_REFE WHERE NURE = ?1)"),
+                v);
+    };
   } else {
     const Condicion k = condicion(p, criterio);
-    r = leer(c, QLatin1String(kColumnas) % u"FROM LIBROS WHERE " % k.donde % u" ORDER BY " % k.orden,
+    r = leer(c,
+             QLatin1String(kColumnas) % u"FROM LIBROS WHERE " % k.donde % u" ORDER BY " % k.orden,
              k.valores);
-    c.Execute(u"UPDATE LIBROS SET CONS = -1 WHERE " % k.donde, k.valores);
+    marcar = [&c, k] { c.Execute(u"UPDATE LIBROS SET CONS = -1 WHERE " % k.donde, k.valores); };
     if (p != Pestana::Autores && p != Pestana::Tipo)
       ordenarPorTipoYTitulo(r);
   }
+  db::Transaccion t(c);
+  c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0"));
+  marcar();
   t.confirmar();
   return r;
 }

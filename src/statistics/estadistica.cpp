@@ -3,6 +3,7 @@
 #include "app/aplicacion.h"
 #include "platform/db/consulta.h"
 
+#include <QHash>
 #include <array>
 #include <vector>
 
@@ -115,37 +116,71 @@ struct Recuento {
   bool anual = true;
 };
 
-// Every loan of one table dated within the period, with its document and
-// member read in the same statement.
+// What a loan adds for its document and for its member, read once for the
+// whole catalogue and every member: the loans are then streamed without a
+// look-up in the file for each of them.
+struct Sumandos {
+  QHash<qint64, std::pair<qint8, qint8>> documentos; // number: type group (or -1), subject area
+  QHash<qint64, qint8> socios;                       // number: HOMB, MUJE, NINO, NINA or -1
+};
+
+// The key of a number as the engine compares it with the loans' column: only
+// whole numbers join; a text or a missing number joins nothing.
+bool clave(const QVariant &v, qint64 &n) {
+  if (v.typeId() != QMetaType::LongLong)
+    return false;
+  n = v.toLongLong();
+  return true;
+}
+
+Sumandos sumandos(db::Conexion &c, const Recuento &r) {
+  Sumandos s;
+  qint64 n = 0;
+  for (db::Consulta q = c.consulta(QStringLiteral("SELECT NULI, TIPO, NUCO FROM LIBROS")); !q.Eof();
+       q.MoveNext())
+    if (clave(q.campo(0), n))
+      s.documentos.insert(n, {qint8(grupoTipo(q.campo(1))), qint8(area(q.campo(2).toString()))});
+  for (db::Consulta q = c.consulta(QStringLiteral("SELECT NUSO, VARO, NCTO FROM SOCIOS")); !q.Eof();
+       q.MoveNext()) {
+    if (!clave(q.campo(0), n))
+      continue;
+    const QString varo = q.campo(1).toString();
+    const bool hombre = varo == QLatin1String("S");
+    qint8 grupo = -1;
+    if (hombre || varo == QLatin1String("N")) {
+      const bool adulto = edadNumeros(numeroFecha(q.campo(2).toString()), r.hoy) >= r.edadAdulto;
+      grupo = qint8(hombre ? (adulto ? HOMB : NINO) : (adulto ? MUJE : NINA));
+    }
+    s.socios.insert(n, grupo);
+  }
+  return s;
+}
+
+// Every loan of one table dated within the period, with what its document and
+// member add.
 void contarPrestamos(db::Conexion &c, const char *tabla, const QString &desde, const QString &hasta,
-                     Recuento &r) {
+                     const Sumandos &s, Recuento &r) {
   const QString sql =
-      QStringLiteral("SELECT p.FEPE, l.NULI IS NOT NULL, l.TIPO, l.NUCO, s.NUSO IS NOT NULL, "
-                     "s.VARO, s.NCTO FROM %1 p LEFT JOIN LIBROS l ON l.NULI = p.NULI "
-                     "LEFT JOIN SOCIOS s ON s.NUSO = p.NUSO "
-                     "WHERE p.FEPE >= ? AND p.FEPE <= ?")
+      QStringLiteral("SELECT FEPE, NULI, NUSO FROM %1 WHERE FEPE >= ? AND FEPE <= ?")
           .arg(QLatin1String(tabla));
+  qint64 n = 0;
   for (db::Consulta q = c.consulta(sql, {desde, hasta}); !q.Eof(); q.MoveNext()) {
     const int fepe = numeroFecha(q.campo(0).toString());
     if (fepe == 0)
       continue;
-    const int clave = r.anual ? fepe / 100 % 100 : fepe % 100;
-    if (clave < 1 || clave > int(r.filas.size()))
+    const int clave_ = r.anual ? fepe / 100 % 100 : fepe % 100;
+    if (clave_ < 1 || clave_ > int(r.filas.size()))
       continue;
-    Fila &f = r.filas[clave - 1];
-    if (q.campo(1).toBool()) {
-      if (const int g = grupoTipo(q.campo(2)); g >= 0)
-        ++f[g];
-      ++f[area(q.campo(3).toString())];
-    }
-    if (q.campo(4).toBool()) {
-      const QString varo = q.campo(5).toString();
-      const bool hombre = varo == QLatin1String("S");
-      if (hombre || varo == QLatin1String("N")) {
-        const bool adulto = edadNumeros(numeroFecha(q.campo(6).toString()), r.hoy) >= r.edadAdulto;
-        ++f[hombre ? (adulto ? HOMB : NINO) : (adulto ? MUJE : NINA)];
+    Fila &f = r.filas[clave_ - 1];
+    if (clave(q.campo(1), n))
+      if (const auto d = s.documentos.constFind(n); d != s.documentos.constEnd()) {
+        if (d->first >= 0)
+          ++f[d->first];
+        ++f[d->second];
       }
-    }
+    if (clave(q.campo(2), n))
+      if (const auto m = s.socios.constFind(n); m != s.socios.constEnd() && *m >= 0)
+        ++f[*m];
   }
 }
 
@@ -185,16 +220,21 @@ Totales rehacer(Aplicacion &app, Modo modo, int ano, int mes, const QStringList 
   r.filas.assign(anual ? 12 : fin.day(), Fila{});
 
   db::Conexion &c = app.conexion();
-  db::Transaccion t(c);
-  c.Execute(anual ? QStringLiteral("DELETE FROM E_ANUAL WHERE MES >= 0")
-                  : QStringLiteral("DELETE FROM E_ANUAL WHERE MES > 0 OR MES IS NULL"));
+  // Counted before the table is written: the write lock is held only for
+  // replacing the rows, not for reading every loan.
   Totales tot;
   std::tie(tot.DocumentosHasta, tot.DocumentosAltas) =
       contarHastaYEn(c, "LIBROS", "SOLI", desde, hasta);
   std::tie(tot.SociosHasta, tot.SociosAltas) = contarHastaYEn(c, "SOCIOS", "ALTA", desde, hasta);
-  contarPrestamos(c, "ARCHPRES", desde, hasta, r);
-  contarPrestamos(c, "ALUMNOS", desde, hasta, r);
+  {
+    const Sumandos s = sumandos(c, r);
+    contarPrestamos(c, "ARCHPRES", desde, hasta, s, r);
+    contarPrestamos(c, "ALUMNOS", desde, hasta, s, r);
+  }
 
+  db::Transaccion t(c);
+  c.Execute(anual ? QStringLiteral("DELETE FROM E_ANUAL WHERE MES >= 0")
+                  : QStringLiteral("DELETE FROM E_ANUAL WHERE MES > 0 OR MES IS NULL"));
   QString sql = QStringLiteral("INSERT INTO E_ANUAL (MES, NMES");
   for (const char *n : kNombres)
     sql += QStringLiteral(", ") + QLatin1String(n);

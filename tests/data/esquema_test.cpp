@@ -22,6 +22,7 @@ const TablaEsperada kTablas[] = {
     {"main", "LIBROS",
      "NULI TIPO TITU TIT1 AUTO AUT1 AUT2 TORI ADAP TRAD ISBN SOLI SIGL NUCO LETI VALO CIUD EDIT "
      "ANOP EDIC VOLU PAGI TAMA COLE OBSE UBIC NOTA FOTO FORM IDIO PUBL GENE DESI FICH CONS"},
+    {"main", "PLEGADOS", "NULI AUTO TITU NUCO"},
     {"main", "CONTENIDO", "NULI CONTMEMO"},
     {"main", "ADAPTACIONES", "NULI TITU AUTO"},
     {"main", "CL_REFE", "NULI NURE"},
@@ -61,11 +62,13 @@ const IndiceEsperado kIndices[] = {
     {"main", "LIBROS", "Tipo", "TIPO TITU", false},
     {"main", "LIBROS", "Adaptacion", "ADAP TITU", false},
     {"main", "LIBROS", "Publico", "PUBL TITU", false},
-    // Expression indexes: "expr" stands for the column; the test of the folded
-    // search checks what they index.
-    {"main", "LIBROS", "AutoresPlegados", "expr", false},
-    {"main", "LIBROS", "TitulosPlegados", "expr", false},
-    {"main", "LIBROS", "MateriasPlegadas", "expr", false},
+    {"main", "LIBROS", "MarcasConsulta", "CONS", false},
+    {"main", "LIBROS", "MarcasImpresion", "FICH", false},
+    {"main", "PLEGADOS", "PlegAutores", "AUTO", false},
+    {"main", "PLEGADOS", "PlegTitulos", "TITU", false},
+    {"main", "PLEGADOS", "PlegMaterias", "NUCO", false},
+    // An expression index: "expr" stands for the column; the members' test of
+    // the folded search checks what it indexes.
     {"main", "SOCIOS", "SociosPlegados", "expr", false},
     {"main", "CONTENIDO", "ContNuli", "NULI", true},
     {"main", "ADAPTACIONES", "AdapNuli", "NULI", true},
@@ -352,9 +355,8 @@ TEST(Esquema, EnlacesRepetidosDeUnArchivoVersion1QuedanEnUnaFilaYNoVuelven) {
 
   EXPECT_EQ(contar(b.c, "SELECT count(*) FROM CL_REFE"), 3);
   for (const auto &[nuli, nure] : {std::pair{7, 1}, {7, 2}, {8, 1}})
-    EXPECT_EQ(contar(b.c, "SELECT count(*) FROM CL_REFE WHERE NULI = ?1 AND NURE = ?2",
-                     {nuli, nure}),
-              1)
+    EXPECT_EQ(
+        contar(b.c, "SELECT count(*) FROM CL_REFE WHERE NULI = ?1 AND NURE = ?2", {nuli, nure}), 1)
         << nuli << "/" << nure;
   EXPECT_THROW(b.c.Execute("INSERT INTO CL_REFE (NULI, NURE) VALUES (7, 2)"), db::Error);
   EXPECT_NO_THROW(b.c.Execute("INSERT INTO CL_REFE (NULI, NURE) VALUES (7, 3)"));
@@ -408,30 +410,117 @@ TEST(Esquema, IndicesDeNombresSeReconstruyenConLaEnieTrasLaN) {
 }
 
 // The consultation searches author, title and class by a prefix that ignores
-// case and accents: through the folded indexes it seeks instead of reading
-// every document, and finds every spelling of the prefix.
+// case and accents: through the folded copies' indexes it seeks instead of
+// reading every document, and finds every spelling of the prefix.
 TEST(Esquema, LaBusquedaPlegadaPorPrefijoUsaSuIndiceYHallaCadaGrafia) {
   BaseMigrada b;
   int n = 0;
-  for (const char *t : {"García Márquez", "GARCIA LORCA", "Garcia", "Garza", "Gárcia", "Peña",
-                        "Pena", "garcía"})
+  for (const char *t :
+       {"García Márquez", "GARCIA LORCA", "Garcia", "Garza", "Gárcia", "Peña", "Pena", "garcía"})
     b.c.Execute("INSERT INTO LIBROS (NULI, AUTO, TITU, NUCO) VALUES (?, ?, ?, ?)",
                 {++n, QString::fromUtf8(t), QString::fromUtf8(t), QString::fromUtf8(t)});
   for (const char *campo : {"AUTO", "TITU", "NUCO"}) {
-    const QString donde =
-        QStringLiteral("plegado(%1) >= ?1 AND plegado(%1) < ?1 || char(1114111)").arg(campo);
+    const QString donde = QStringLiteral("%1 >= ?1 AND %1 < ?1 || char(1114111)").arg(campo);
     QStringList plan;
-    db::Consulta q = b.c.consulta("EXPLAIN QUERY PLAN SELECT NULI FROM LIBROS WHERE " + donde,
+    db::Consulta q = b.c.consulta("EXPLAIN QUERY PLAN SELECT NULI FROM PLEGADOS WHERE " + donde,
                                   {db::plegado("garcia")});
     for (; !q.Eof(); q.MoveNext())
       plan << q.campo("detail").toString();
-    EXPECT_TRUE(plan.join(' ').contains("USING INDEX")) << campo << ": " << plan.join(' ').toStdString();
-    EXPECT_EQ(contar(b.c, "SELECT count(*) FROM LIBROS WHERE " + donde, {db::plegado("garcia")}), 5)
+    EXPECT_TRUE(plan.join(' ').contains("USING COVERING INDEX"))
+        << campo << ": " << plan.join(' ').toStdString();
+    EXPECT_EQ(contar(b.c, "SELECT count(*) FROM PLEGADOS WHERE " + donde, {db::plegado("garcia")}),
+              5)
         << campo;
     // ñ is a letter of its own: "pena" does not find "Peña".
-    EXPECT_EQ(contar(b.c, "SELECT count(*) FROM LIBROS WHERE " + donde, {db::plegado("pena")}), 1)
+    EXPECT_EQ(contar(b.c, "SELECT count(*) FROM PLEGADOS WHERE " + donde, {db::plegado("pena")}), 1)
         << campo;
   }
   EXPECT_EQ(b.c.escalar("SELECT plegado(NULL) IS NULL").toInt(), 1);
   EXPECT_EQ(b.c.escalar("SELECT plegado('Ñandú Árbol')").toString(), db::plegado("Ñandú Árbol"));
+}
+
+// The folded copies follow every way a document's texts change: a new
+// document, an edited text, a new registration number, a deleted document,
+// whatever conflict policy the statement has; a change of anything else
+// leaves them alone.
+TEST(Esquema, LosTextosPlegadosSiguenCadaCambioDeLosDocumentos) {
+  BaseMigrada b;
+  auto plegados = [&b] {
+    QStringList r;
+    for (const QVariantList &v :
+         b.c.consulta("SELECT NULI, AUTO, TITU, NUCO FROM PLEGADOS ORDER BY NULI").todas())
+      r << QStringLiteral("%1 %2|%3|%4")
+               .arg(v[0].toString(), v[1].isNull() ? "-" : v[1].toString(),
+                    v[2].isNull() ? "-" : v[2].toString(), v[3].isNull() ? "-" : v[3].toString());
+    return r;
+  };
+  b.c.Execute(
+      "INSERT INTO LIBROS (NULI, AUTO, TITU, NUCO) VALUES (1, 'Peña, Ána', 'Árbol', '82-3')");
+  b.c.Execute("INSERT INTO LIBROS (NULI, TITU) VALUES (2, 'ÉL')");
+  b.c.Execute("INSERT INTO LIBROS (TITU) VALUES ('sin número')");
+  EXPECT_EQ(plegados(), (QStringList{"1 peña, ana|arbol|82-3", "2 |el|"}));
+  b.c.Execute("UPDATE LIBROS SET TITU = 'Óleo', AUTO = NULL WHERE NULI = 2");
+  b.c.Execute("UPDATE LIBROS SET NULI = 5 WHERE NULI = 1");
+  b.c.Execute("INSERT OR REPLACE INTO LIBROS (NULI, TITU) VALUES (5, 'Ñu')");
+  EXPECT_EQ(plegados(), (QStringList{"2 -|oleo|", "5 |ñu|"}));
+  b.c.Execute("UPDATE LIBROS SET NULI = 7 WHERE TITU = 'sin número'");
+  b.c.Execute("DELETE FROM LIBROS WHERE NULI = 2");
+  EXPECT_EQ(plegados(), (QStringList{"5 |ñu|", "7 |sin numero|"}));
+  // The marks do not touch them: no trigger runs, no fold is called.
+  int llamadas = 0;
+  sqlite3_create_function(
+      b.c.nativa(), "plegado", 1, SQLITE_UTF8, &llamadas,
+      [](sqlite3_context *ctx, int, sqlite3_value **) {
+        ++*static_cast<int *>(sqlite3_user_data(ctx));
+        sqlite3_result_null(ctx);
+      },
+      nullptr, nullptr);
+  b.c.Execute("UPDATE LIBROS SET CONS = -1, FICH = -1, TIPO = 3");
+  EXPECT_EQ(llamadas, 0);
+  EXPECT_EQ(plegados(), (QStringList{"5 |ñu|", "7 |sin numero|"}));
+}
+
+// Clearing the marks of a search or a printing reads only the marked rows.
+TEST(Esquema, BorrarLasMarcasLeeSoloLasFilasMarcadas) {
+  BaseMigrada b;
+  for (const char *sql :
+       {"UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0", "UPDATE LIBROS SET FICH = 0 WHERE FICH <> 0",
+        "SELECT count(*) FROM LIBROS WHERE FICH <> 0 AND FICH = -1"}) {
+    QStringList plan;
+    for (const QVariantList &v : b.c.consulta(QStringLiteral("EXPLAIN QUERY PLAN ") + sql).todas())
+      plan << v.value(3).toString();
+    EXPECT_TRUE(plan.join(' ').contains(QRegularExpression("INDEX Marcas(Consulta|Impresion)")))
+        << sql << ": " << plan.join(' ').toStdString();
+  }
+}
+
+// A rebuilt file may come back without some of what the steps made: the
+// folded copies, their triggers and the marks' indexes are made again and the
+// copies filled from the documents, and what a later step dropped (the first
+// folded indexes) stays dropped.
+TEST(Esquema, CompletarElEsquemaRehaceLosTextosPlegadosYNoDevuelveLoQuitado) {
+  BaseMigrada b;
+  b.c.Execute("INSERT INTO LIBROS (NULI, AUTO, TITU, NUCO) VALUES (1, 'Peña', 'Árbol', '82')");
+  b.c.Execute("INSERT INTO LIBROS (NULI, AUTO, TITU, NUCO) VALUES (2, 'Ruiz', 'Sol', '5')");
+  b.c.Execute("DROP TABLE PLEGADOS");
+  b.c.Execute("DROP TRIGGER PlegadosCambio");
+  b.c.Execute("DROP INDEX MarcasConsulta");
+  b.c.Execute("UPDATE LIBROS SET TITU = 'Luna' WHERE NULI = 2");
+  datos::completarEsquema(b.c);
+  EXPECT_EQ(contar(b.c, "SELECT count(*) FROM sqlite_master WHERE name IN ('PLEGADOS', "
+                        "'PlegAutores', 'PlegTitulos', 'PlegMaterias', 'PlegadosAlta', "
+                        "'PlegadosCambio', 'PlegadosBaja', 'MarcasConsulta')"),
+            8);
+  EXPECT_EQ(contar(b.c, "SELECT count(*) FROM sqlite_master WHERE name IN ('AutoresPlegados', "
+                        "'TitulosPlegados', 'MateriasPlegadas')"),
+            0);
+  EXPECT_EQ(b.c.consulta("SELECT group_concat(NULI || ' ' || AUTO || ' ' || TITU || ' ' || NUCO, "
+                         "'; ') FROM (SELECT * FROM PLEGADOS ORDER BY NULI)")
+                .todas()
+                .value(0)
+                .value(0)
+                .toString(),
+            QString::fromUtf8("1 peña arbol 82; 2 ruiz luna 5"));
+  b.c.Execute("UPDATE LIBROS SET TITU = 'Mar' WHERE NULI = 2");
+  EXPECT_EQ(contar(b.c, "SELECT count(*) FROM PLEGADOS WHERE TITU = 'mar'"), 1);
 }

@@ -234,7 +234,11 @@ TEST(Principal, CompactarYRepararDicenQueHanTerminadoYLoQueEncontraron) {
   s.p->despacho().mHerr_Click(5);
   EXPECT_EQ(s.textosVistos(), QStringList{parteMensaje(m, 0)});
 
-  // The last page of the file, which the sample data filled.
+  // The last page of the file, which a long text filled: a compaction writes
+  // the triggers into the schema last, so the file may end with schema rows,
+  // whose damage leaves nothing to repair.
+  s.app().conexion().Execute("INSERT INTO CONTENIDO (NULI, CONTMEMO) VALUES (?, ?)",
+                             {999999, QString(3000, QLatin1Char('x'))});
   s.app().CerrarBasesDatos();
   {
     QFile f(s.app().ruta("QNT.MDB"));

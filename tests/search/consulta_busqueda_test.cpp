@@ -158,8 +158,9 @@ TEST_F(ConsultaBusqueda, UnFalloAlMarcarConservaLasMarcasAnteriores) {
   EXPECT_EQ(marcados(), (QList<qint64>{12, 36}));
 }
 
-// The typed-prefix tabs read their hits through the folded indexes, not the
-// whole catalogue: each statement the search runs is planned here.
+// The typed-prefix tabs read their hits through the folded copies' indexes,
+// then each document by its number, never the whole catalogue: each statement
+// the search runs is planned here.
 TEST_F(ConsultaBusqueda, LasPestanasDePrefijoLeenPorSuIndicePlegado) {
   QStringList planes;
   sqlite3_trace_v2(
@@ -176,12 +177,14 @@ TEST_F(ConsultaBusqueda, LasPestanasDePrefijoLeenPorSuIndicePlegado) {
     consulta::buscar(c, p, "gar");
   sqlite3_trace_v2(c.nativa(), 0, nullptr, nullptr);
   ASSERT_EQ(planes.size(), 3);
-  const char *indices[] = {"AutoresPlegados", "TitulosPlegados", "MateriasPlegadas"};
+  const char *indices[] = {"PlegAutores", "PlegTitulos", "PlegMaterias"};
   for (int i = 0; i < 3; ++i) {
     QString plan;
     for (const QVariantList &v :
          c.consulta("EXPLAIN QUERY PLAN " + planes[i], {QStringLiteral("gar")}).todas())
       plan += v.value(3).toString() + ' ';
     EXPECT_TRUE(plan.contains(indices[i])) << plan.toStdString();
+    EXPECT_TRUE(plan.contains("TABLE LIBROS USING INDEX Registro")) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("SCAN TABLE LIBROS")) << plan.toStdString();
   }
 }

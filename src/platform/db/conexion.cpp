@@ -172,7 +172,9 @@ QDate fecha(const QVariant &v) {
 }
 
 Conexion::Conexion() = default;
-Conexion::~Conexion() { cerrar(); }
+Conexion::~Conexion() {
+  cerrar();
+}
 
 void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
                      const QString &usuarios, const QByteArray &claveUsuarios, Apertura modo) {
@@ -207,13 +209,16 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
       sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     sqlite3_busy_timeout(db, 3000);
+    // The engine's 2 MB default holds 2,000 encrypted pages, less than a tenth
+    // of a large catalogue's indexes: every search decrypted them again. The
+    // cache only grows as pages are read.
+    ejecutarSimple(db, "PRAGMA main.cache_size = -65536");
     sqlite3_create_collation(db, kColacion, SQLITE_UTF8, nullptr, colacion);
     const int fl = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "like", 2, fl, nullptr, funcionLike, nullptr, nullptr);
     sqlite3_create_function(db, "like", 3, fl, nullptr, funcionLike, nullptr, nullptr);
     // Indexes use it: it must exist before any statement touches LIBROS.
-    sqlite3_create_function(db, "plegado", 1, fl, nullptr, funcionPlegado,
-                            nullptr, nullptr);
+    sqlite3_create_function(db, "plegado", 1, fl, nullptr, funcionPlegado, nullptr, nullptr);
     // The key is bound, never spliced into the statement.
     sqlite3_stmt *at = nullptr;
     rc = sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS usuarios KEY ?2", -1, &at, nullptr);
@@ -334,7 +339,9 @@ QVariant Conexion::escalar(const QString &sql, const QVariantList &ps) {
   return {};
 }
 
-qint64 Conexion::ultimoRowid() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+qint64 Conexion::ultimoRowid() const {
+  return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
 
 void Conexion::BeginTrans() {
   if (!db_)
