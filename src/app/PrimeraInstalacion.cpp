@@ -1,11 +1,12 @@
 #include "app/PrimeraInstalacion.h"
-#include "platform/ui/mayusculas.h"
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
 #include "app/textos_inicio.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
+#include "platform/ui/mayusculas.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -60,8 +61,11 @@ PrimeraInstalacion::PrimeraInstalacion(Aplicacion &app, QWidget *padre)
 
   auto *rejilla = new QGridLayout;
   int fila = 0;
-  for (auto [l, e] : {std::pair{LblCentro, TCentro}, {LblContrasena, TContrasena},
-                      {LblContrasena2, TContrasena2}, {LblClave, TClave}, {LblClave2, TClave2}}) {
+  for (auto [l, e] : {std::pair{LblCentro, TCentro},
+                      {LblContrasena, TContrasena},
+                      {LblContrasena2, TContrasena2},
+                      {LblClave, TClave},
+                      {LblClave2, TClave2}}) {
     l->setBuddy(e);
     rejilla->addWidget(l, fila, 0);
     rejilla->addWidget(e, fila++, 1);
@@ -90,8 +94,8 @@ PrimeraInstalacion::PrimeraInstalacion(Aplicacion &app, QWidget *padre)
   for (size_t k = 1; k < std::size(orden); ++k)
     setTabOrder(orden[k - 1], orden[k]);
 
-  connect(BtnAceptar, &QPushButton::clicked, this, &PrimeraInstalacion::BtnAceptar_Click);
-  connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, &PrimeraInstalacion::BtnAceptar_Click);
+  ui::conectar(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
   adjustSize();
   ui::colocar(this);
 }

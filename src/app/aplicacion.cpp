@@ -1,7 +1,8 @@
 #include "app/aplicacion.h"
-#include "app/frontera.h"
 #include "app/avisos_mantenimiento.h"
+#include "app/frontera.h"
 #include "data/datos.h"
+#include "platform/ui/manejadores.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,23 +28,27 @@ public:
 
 protected:
   bool eventFilter(QObject *, QEvent *e) override {
-    switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Shortcut:
-    case QEvent::ShortcutOverride:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-      return true;
-    default:
-      return false;
-    }
+    return ui::atender(
+        [&] {
+          switch (e->type()) {
+          case QEvent::MouseButtonPress:
+          case QEvent::MouseButtonRelease:
+          case QEvent::MouseButtonDblClick:
+          case QEvent::MouseMove:
+          case QEvent::Wheel:
+          case QEvent::KeyPress:
+          case QEvent::KeyRelease:
+          case QEvent::Shortcut:
+          case QEvent::ShortcutOverride:
+          case QEvent::TouchBegin:
+          case QEvent::TouchUpdate:
+          case QEvent::TouchEnd:
+            return true;
+          default:
+            return false;
+          }
+        },
+        true);
   }
 };
 
@@ -64,7 +69,9 @@ Aplicacion::~Aplicacion() {
   esperas_.clear();
 }
 
-QString Aplicacion::ruta(const QString &archivo) const { return QDir(carpeta_).filePath(archivo); }
+QString Aplicacion::ruta(const QString &archivo) const {
+  return QDir(carpeta_).filePath(archivo);
+}
 
 void Aplicacion::AbrirBasesDatos() {
   CerrarBasesDatos();

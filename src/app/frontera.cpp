@@ -2,11 +2,17 @@
 
 #include "app/aplicacion.h"
 #include "platform/ui/cuadros.h"
+#include "platform/ui/manejadores.h"
 
 #include <QWidget>
-#include <exception>
 
-AplicacionQt::AplicacionQt(int &argc, char **argv) : QApplication(argc, argv) {}
+AplicacionQt::AplicacionQt(int &argc, char **argv) : QApplication(argc, argv) {
+  ui::fijarFrontera([this](std::exception_ptr e) { tratar(e); });
+}
+
+AplicacionQt::~AplicacionQt() {
+  ui::fijarFrontera({});
+}
 
 void AplicacionQt::atender(Aplicacion *app) {
   apps_.append(app);
@@ -19,14 +25,22 @@ void AplicacionQt::dejar(Aplicacion *app) {
 bool AplicacionQt::notify(QObject *receptor, QEvent *evento) {
   try {
     return QApplication::notify(receptor, evento);
-  } catch (const db::Error &e) {
-    informar(e.texto());
-  } catch (const std::exception &e) {
-    informar(QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    tratar(std::current_exception());
+  }
+  return true; // dealt with: nobody else should act on it half-done
+}
+
+void AplicacionQt::tratar(std::exception_ptr e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const db::Error &x) {
+    informar(x.texto());
+  } catch (const std::exception &x) {
+    informar(QString::fromLocal8Bit(x.what()));
   } catch (...) {
     informar({});
   }
-  return true; // dealt with: nobody else should act on it half-done
 }
 
 void AplicacionQt::informar(const QString &texto) {

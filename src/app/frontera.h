@@ -1,18 +1,22 @@
 #pragma once
-// The program's Qt application, and with it the one error boundary: every
-// event passes through notify, so an exception that a handler lets out (an
+// The program's Qt application, and with it the one error boundary. Windows
+// run their slots and event handlers through ui::conectar and ui::atender
+// (platform/ui/manejadores.h), which hand an exception the code lets out (an
 // engine error on a locked or unreachable shared folder, a cursor without a
-// row) ends there. It is shown as a numbered message with the engine's text,
-// any transaction left open is rolled back, and the program goes on. Handlers
-// do not wrap themselves.
+// row) to this boundary before it reaches Qt's frames. It is shown as a
+// numbered message with the engine's text, any transaction left open is rolled
+// back, and the program goes on. notify stays as the last net for an exception
+// that got past the edge. Handlers do not wrap themselves.
 #include <QApplication>
 #include <QList>
+#include <exception>
 
 class Aplicacion;
 
 class AplicacionQt : public QApplication {
 public:
   AplicacionQt(int &argc, char **argv);
+  ~AplicacionQt() override;
   bool notify(QObject *receptor, QEvent *evento) override;
 
   // The application object whose connection and language the boundary uses:
@@ -24,6 +28,7 @@ public:
   static constexpr int kMensajeError = 700;
 
 private:
+  void tratar(std::exception_ptr e);
   void informar(const QString &texto);
 
   QList<Aplicacion *> apps_;

@@ -2,7 +2,7 @@
 
 #include "app/aplicacion.h"
 #include "circulation/prestamos.h"
-#include "circulation/rapido.h"
+#include "circulation/rapido_pasos.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"

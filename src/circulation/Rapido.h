@@ -3,7 +3,7 @@
 // document on loan (Enter again returns it, "&Renovar" renews it) or ask for
 // the member of a free one (a member number and Enter lend it). The window's
 // states and what moves it between them are one table, kTransiciones; the
-// steps and saves are the engine's (rapido.h, prestamos.h).
+// steps and saves are the engine's (rapido_pasos.h, prestamos.h).
 #include <QDialog>
 #include <span>
 

@@ -20,6 +20,9 @@ int versionActual();
 // drops a table or a column. A file newer than this program raises db::Error
 // and nothing is changed.
 void migrar(db::Conexion &c);
+// The same, stopping at version `hasta`: a file as that version of the program
+// left it (the stored files of the migration tests are made so).
+void migrar(db::Conexion &c, int hasta);
 
 // After a repair that lost part of the schema: creates, empty, every table and
 // index of the main file's version that the file no longer has.

@@ -124,6 +124,10 @@ int versionActual() {
 }
 
 void migrar(db::Conexion &c) {
+  migrar(c, versionActual());
+}
+
+void migrar(db::Conexion &c, int hasta) {
   const int actual = versionActual();
   int vp = version(c, "main"), vu = version(c, "usuarios");
   for (auto [v, archivo] : {std::pair{vp, c.rutaPrincipal()}, {vu, c.rutaUsuarios()}})
@@ -135,6 +139,8 @@ void migrar(db::Conexion &c) {
                           .arg(v)
                           .arg(actual));
   for (const Paso &paso : pasos()) {
+    if (paso.version > hasta)
+      break;
     if (vp >= paso.version && vu >= paso.version)
       continue;
     db::Transaccion t(c);

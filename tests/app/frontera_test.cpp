@@ -1,7 +1,9 @@
 #include "app/frontera.h"
+#include "platform/ui/manejadores.h"
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -97,4 +99,74 @@ TEST(FronteraDeErrores, UnTemporizadorQueLanzaSeInformaUnaVez) {
   EXPECT_EQ(app.conexion().nivelTransaccion(), 0);
   EXPECT_EQ(app.conexion().escalar("SELECT count(*) FROM CURSOS WHERE OCUP = 'A medias'").toInt(),
             0);
+}
+
+namespace {
+
+// A window as the program writes them: its slot and its key handler go
+// through the edge of platform/ui/manejadores.h.
+class VentanaConBorde : public QWidget {
+public:
+  explicit VentanaConBorde(Aplicacion &app) : app_(app) {
+    auto *boton = new QPushButton("Guardar", this);
+    boton->setObjectName("Guardar");
+    ui::conectar(boton, &QPushButton::clicked, this, &VentanaConBorde::Guardar_Click);
+  }
+  void Guardar_Click() {
+    escribirYFallar(app_, [this] { app_.conexion().Execute("INSERT INTO NOEXISTE VALUES (1)"); });
+  }
+
+protected:
+  void keyPressEvent(QKeyEvent *e) override {
+    ui::atender([&] {
+      if (e->key() == Qt::Key_F2)
+        escribirYFallar(app_, [] { throw db::Error(13, "database or disk is full"); });
+      QWidget::keyPressEvent(e);
+    });
+  }
+
+private:
+  Aplicacion &app_;
+};
+
+} // namespace
+
+// Through the edge the boundary answers as it did from notify: message 700
+// with the engine's text, nothing left written, and the program goes on.
+TEST(FronteraDeErrores, UnSlotOUnaTeclaQueLanzanLleganALaFronteraPorElBorde) {
+  struct Caso {
+    const char *que;
+    std::function<void(VentanaConBorde &)> hacer;
+    const char *textoMotor;
+  } casos[] = {
+      {"slot",
+       [](VentanaConBorde &v) {
+         QTest::mouseClick(v.findChild<QPushButton *>("Guardar"), Qt::LeftButton);
+       },
+       "NOEXISTE"},
+      {"keyPressEvent", [](VentanaConBorde &v) { QTest::keyClick(&v, Qt::Key_F2); },
+       "database or disk is full"},
+  };
+  for (int idioma : {1, 2}) {
+    for (const Caso &caso : casos) {
+      SCOPED_TRACE(caso.que);
+      prueba::AppTemporal t({.idioma = idioma});
+      prueba::Cuadros cuadros;
+      Aplicacion &app = t.app();
+      const qint64 cursos = app.conexion().escalar("SELECT count(*) FROM CURSOS").toLongLong();
+      VentanaConBorde v(app);
+      v.show();
+      caso.hacer(v);
+      ASSERT_EQ(cuadros.vistos.size(), 1);
+      EXPECT_TRUE(
+          cuadros.vistos[0].texto.startsWith(app.TextoMensaje(AplicacionQt::kMensajeError) + '\n'))
+          << cuadros.vistos[0].texto.toStdString();
+      EXPECT_TRUE(cuadros.vistos[0].texto.contains(caso.textoMotor));
+      EXPECT_EQ(app.conexion().nivelTransaccion(), 0);
+      EXPECT_EQ(app.conexion().escalar("SELECT count(*) FROM CURSOS").toLongLong(), cursos);
+      // The window takes the next key as any other.
+      QTest::keyClick(&v, Qt::Key_A);
+      EXPECT_EQ(cuadros.vistos.size(), 1);
+    }
+  }
 }

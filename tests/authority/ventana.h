@@ -5,6 +5,7 @@
 
 #include "authority/CambiarReferencias.h"
 #include "authority/CineGene.h"
+#include "support/capturas.h"
 #include "support/cuadros_prueba.h"
 #include "support/escribir.h"
 
@@ -77,11 +78,7 @@ protected:
   // Lets a window closed with close() be destroyed.
   static void asentar() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-  static void capturar(QWidget *w, const QString &nombre) {
-    QDir d(QStringLiteral(NORVI_CARPETA_PROGRAMA "/../capturas"));
-    d.mkpath(".");
-    w->grab().save(d.filePath(nombre + ".png"));
-  }
+  static void capturar(QWidget *w, const QString &nombre) { prueba::capturar(w, nombre); }
 
   std::unique_ptr<AppTemporal> t;
   Cuadros cuadros;

@@ -2,10 +2,12 @@
 // checked for captions their control cuts, in the three languages.
 #include "editor.h"
 #include "support/ajuste_prueba.h"
+#include "support/capturas.h"
 
 #include <QAbstractButton>
 #include <QDir>
 
+using prueba::captura;
 using prueba::Editor;
 
 using prueba::cortados;
@@ -13,11 +15,6 @@ using prueba::fuera;
 using prueba::solapados;
 
 namespace {
-
-QString captura(const QString &nombre) {
-  QDir().mkpath(QStringLiteral(NORVI_CAPTURAS));
-  return QStringLiteral(NORVI_CAPTURAS "/") + nombre;
-}
 
 void elegirTipo(IntroLibros *e, int tipo) {
   const auto c = catalogo::combosDe(tipo);

@@ -3,6 +3,7 @@
 #include "circulation/Devolver.h"
 #include "circulation/nLibros.h"
 #include "mostrador.h"
+#include "support/capturas.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -12,15 +13,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+using prueba::captura;
 using prueba::dia;
 using prueba::Mostrador;
 
 namespace {
-
-QString captura(const QString &nombre) {
-  QDir().mkpath(QStringLiteral(NORVI_CAPTURAS));
-  return QStringLiteral(NORVI_CAPTURAS "/") + nombre;
-}
 
 bool visto(QWidget *w) {
   return w && !w->isHidden();

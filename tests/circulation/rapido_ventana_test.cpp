@@ -5,6 +5,7 @@
 #include "circulation/avisos.h"
 #include "members/socios.h"
 #include "mostrador.h"
+#include "support/capturas.h"
 #include "support/escribir.h"
 
 #include <QDir>
@@ -14,17 +15,13 @@
 #include <QPointer>
 #include <QPushButton>
 
+using prueba::captura;
 using prueba::dia;
 using prueba::Mostrador;
 using Paso = rapido::Estado;
 using rapido::Evento;
 
 namespace {
-
-QString captura(const QString &nombre) {
-  QDir().mkpath(QStringLiteral(NORVI_CAPTURAS));
-  return QStringLiteral(NORVI_CAPTURAS "/") + nombre;
-}
 
 bool visto(QWidget *w) {
   return w && !w->isHidden();

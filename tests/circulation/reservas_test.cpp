@@ -5,6 +5,7 @@
 #include "circulation/Reservas.h"
 #include "circulation/nLibros.h"
 #include "mostrador.h"
+#include "support/capturas.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -14,15 +15,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+using prueba::captura;
 using prueba::dia;
 using prueba::Mostrador;
 
 namespace {
-
-QString captura(const QString &nombre) {
-  QDir().mkpath(QStringLiteral(NORVI_CAPTURAS));
-  return QStringLiteral(NORVI_CAPTURAS "/") + nombre;
-}
 
 // Document 20 was lent to Ana (1); Bea (2, sanctioned, three loans), Carlos
 // (3) and Dora (4) reserved it, in this order.

@@ -3,6 +3,7 @@
 #include "access/CContrasena.h"
 #include "access/Clave.h"
 #include "main/sesion_prueba.h"
+#include "support/capturas.h"
 
 #include <QDir>
 #include <QMenu>
@@ -11,12 +12,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+using prueba::captura;
 
-QString captura(const QString &nombre) {
-  QDir().mkpath(QStringLiteral(NORVI_CAPTURAS));
-  return QStringLiteral(NORVI_CAPTURAS "/") + nombre;
-}
+namespace {
 
 TEST(Capturas, PrincipalEnCatalanConCadaMenuAbierto) {
   prueba::OpcionesSesion o;

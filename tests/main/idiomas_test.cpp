@@ -7,6 +7,7 @@
 #include "search/BuscaLenta.h"
 #include "settings/Parametros.h"
 #include "support/ajuste_prueba.h"
+#include "support/capturas.h"
 #include "support/escribir.h"
 
 #include <QAbstractButton>
@@ -25,16 +26,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using prueba::captura;
 using prueba::cortados;
 using prueba::fuera;
 using prueba::solapados;
 
 namespace {
-
-QString captura(const QString &nombre) {
-  QDir().mkpath(QStringLiteral(NORVI_CAPTURAS));
-  return QStringLiteral(NORVI_CAPTURAS "/") + nombre;
-}
 
 QString sinAcelerador(QString s) {
   return s.remove('&');

@@ -2,6 +2,8 @@
 // What the shared procedures' tests have in common: the text of a PDF, its
 // first page as a picture for a person to look at, and a home folder of the
 // test's own for the exports.
+#include "support/capturas.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QString>
@@ -24,14 +26,6 @@ inline int paginasPdf(const QString &pdf) {
     if (l.startsWith(QStringLiteral("Pages:")))
       return l.mid(6).trimmed().toInt();
   return -1;
-}
-
-// build/capturas, where pictures for a person to look at go.
-inline QString carpetaCapturas() {
-  const QString carpeta =
-      QDir(QStringLiteral(NORVI_CARPETA_PROGRAMA)).absoluteFilePath(QStringLiteral("../capturas"));
-  QDir().mkpath(carpeta);
-  return QDir::cleanPath(carpeta);
 }
 
 // Page 1 as build/capturas/<nombre>.png.

@@ -339,3 +339,62 @@ TEST(ProtocoloInformes, LaVistaPreviaPasaPaginasYGuardaPdf) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(fcrystal(app).vistas().isEmpty());
 }
+
+// "Save as PDF" asks for the file through the program's dialog seam, offering
+// the run's title as the name in the user's home folder; a cancelled dialog
+// writes nothing and a file that cannot be written is told.
+TEST(ProtocoloInformes, GuardarComoPdfPideElArchivoPorElCuadroDeLaAplicacion) {
+  prueba::AppTemporal a;
+  prueba::CasaTemporal casa;
+  Aplicacion &app = a.app();
+  escribir(app, "sencilla.rpt", kSencilla);
+  ControlInforme &cr = NuevoInforme(app);
+  cr.archivo = "sencilla.rpt";
+  cr.titulo = QString::fromUtf8("Socios: 1º/2º ¿\"A\"?");
+  ASSERT_TRUE(cr.ejecutar());
+  informes::VistaPrevia *v = cr.vista();
+  ASSERT_NE(v, nullptr);
+  QAction *guardar = v->findChild<QAction *>("Guardar");
+  ASSERT_NE(guardar, nullptr);
+  prueba::CarpetaTemporal salida;
+
+  struct Caso {
+    const char *que;
+    QString respuesta; // empty: the dialog is cancelled
+    bool escrito;
+    QString aviso;
+  } casos[] = {
+      {"cancelado", {}, false, {}},
+      {"elegido", salida.archivo("socios.pdf"), true, {}},
+      {"carpeta inexistente", salida.archivo("no/hay/socios.pdf"), false,
+       app.TextoMensaje(658).arg(QDir::toNativeSeparators(salida.archivo("no/hay/socios.pdf")))},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.que);
+    prueba::Cuadros cuadros;
+    if (!c.respuesta.isEmpty())
+      cuadros.teclear(c.respuesta);
+    guardar->trigger();
+    ASSERT_GE(cuadros.vistos.size(), 1);
+    const ui::Cuadro &d = cuadros.vistos[0];
+    EXPECT_TRUE(d.guardaArchivo);
+    EXPECT_FALSE(d.pideArchivo);
+    EXPECT_EQ(d.titulo, app.TextoMensaje(665));
+    EXPECT_EQ(d.filtro, "PDF|*.pdf");
+    EXPECT_EQ(d.valorInicial, QDir::home().filePath(QString::fromUtf8("Socios 1º 2º ¿ A.pdf")));
+    if (!c.respuesta.isEmpty())
+      EXPECT_EQ(QFile::exists(c.respuesta), c.escrito);
+    if (c.escrito)
+      EXPECT_EQ(prueba::paginasPdf(c.respuesta), v->documento().numPaginas());
+    if (c.aviso.isEmpty()) {
+      EXPECT_EQ(cuadros.vistos.size(), 1);
+    } else {
+      ASSERT_EQ(cuadros.vistos.size(), 2);
+      EXPECT_EQ(cuadros.vistos[1].texto, c.aviso);
+      EXPECT_EQ(cuadros.vistos[1].icono, ui::Icono::Critico);
+    }
+  }
+  EXPECT_EQ(QDir(salida.ruta()).entryList(QDir::Files), QStringList{"socios.pdf"});
+  v->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -1,37 +1,16 @@
 // Datos in its three modes, before and after the work of BtnAceptar, grabbed
 // to PNG (build/capturas) and checked for captions their control cuts, in the
 // three languages.
+#include "support/ajuste_prueba.h"
+#include "support/capturas.h"
 #include "ventana.h"
 
 #include <QDir>
 #include <QGroupBox>
 #include <gtest/gtest.h>
 
+using prueba::captura;
 using prueba::VentanaDatos;
-
-namespace {
-
-QString captura(const QString &nombre) {
-  QDir().mkpath(QStringLiteral(NORVI_CAPTURAS));
-  return QStringLiteral(NORVI_CAPTURAS "/") + nombre;
-}
-
-QStringList cortados(QWidget *w) {
-  QStringList r;
-  for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
-    if (b->isVisibleTo(w) && !b->text().isEmpty() && b->sizeHint().width() > b->width() + 1)
-      r << b->objectName() + ": " + b->text();
-  for (QListWidget *l : w->findChildren<QListWidget *>())
-    for (int i = 0; l->isVisibleTo(w) && i < l->count(); ++i)
-      if (l->fontMetrics().horizontalAdvance(l->item(i)->text()) + 8 > l->viewport()->width())
-        r << l->objectName() + ": " + l->item(i)->text();
-  if (auto *g = w->findChild<QGroupBox *>())
-    if (g->fontMetrics().horizontalAdvance(g->title()) + 20 > g->width())
-      r << g->objectName() + ": " + g->title();
-  return r;
-}
-
-} // namespace
 
 class CapturasDatos : public ::testing::TestWithParam<int> {};
 
@@ -48,7 +27,8 @@ TEST_P(CapturasDatos, TresModosAntesYDespuesSinRotulosCortados) {
     ASSERT_TRUE(v.d);
     QTest::qWait(20);
     auto grabar = [&](const char *momento) {
-      EXPECT_TRUE(cortados(v.d).isEmpty()) << cortados(v.d).join(" | ").toStdString();
+      const QStringList cortados = prueba::cortados(v.d) + prueba::elementosCortados(v.d);
+      EXPECT_TRUE(cortados.isEmpty()) << cortados.join(" | ").toStdString();
       EXPECT_TRUE(v.d->grab().save(
           captura(QStringLiteral("Datos_%1_%2_%3.png").arg(c.nombre, momento, sufijo))));
     };

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QList>
+#include <QListWidget>
 #include <QRect>
 #include <QStringList>
 #include <QWidget>
@@ -29,6 +30,16 @@ inline QStringList cortados(QWidget *w) {
   for (QComboBox *c : w->findChildren<QComboBox *>())
     if (c->isVisibleTo(w) && c->fontMetrics().horizontalAdvance(c->currentText()) + 30 > c->width())
       r << c->objectName() + ": " + c->currentText();
+  return r;
+}
+
+// An entry of a list is cut when the list is narrower than its text.
+inline QStringList elementosCortados(QWidget *w) {
+  QStringList r;
+  for (QListWidget *l : w->findChildren<QListWidget *>())
+    for (int i = 0; l->isVisibleTo(w) && i < l->count(); ++i)
+      if (l->fontMetrics().horizontalAdvance(l->item(i)->text()) + 8 > l->viewport()->width())
+        r << l->objectName() + ": " + l->item(i)->text();
   return r;
 }
 

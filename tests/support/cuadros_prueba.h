@@ -17,7 +17,10 @@ public:
     ui::fijarContestador([this](const ui::Cuadro &c) {
       vistos.append(c);
       if (respuestas.isEmpty())
-        return ui::Contestacion{c.pideTexto || c.pideArchivo ? ui::Respuesta::Cancelar : ui::Respuesta::Aceptar, {}};
+        return ui::Contestacion{c.pideTexto || c.pideArchivo || c.guardaArchivo
+                                    ? ui::Respuesta::Cancelar
+                                    : ui::Respuesta::Aceptar,
+                                {}};
       return respuestas.dequeue();
     });
   }

@@ -4,6 +4,7 @@
 // close it. One still open after five seconds is closed and the test fails,
 // so a broken flow never hangs the run.
 #include "platform/ui/cuadros.h"
+#include "support/capturas.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -49,14 +50,6 @@ inline void conModal(const std::function<void()> &abrir,
 // A button's text as read, without its mnemonic mark.
 inline QString leido(const QAbstractButton *b) {
   return b ? b->text().remove(QLatin1Char('&')) : QStringLiteral("(sin botón)");
-}
-
-// build/capturas/<nombre>.png, for a person to look at.
-inline void capturar(QWidget *w, const QString &nombre) {
-  const QString carpeta =
-      QDir(QStringLiteral(NORVI_CARPETA_PROGRAMA)).absoluteFilePath(QStringLiteral("../capturas"));
-  QDir().mkpath(carpeta);
-  w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
 }
 
 // What the standard buttons of a box read.

@@ -1,6 +1,7 @@
 #include "platform/ui/cuadros.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -30,6 +31,36 @@ QMessageBox::Icon iconoQt(Icono i) {
     return QMessageBox::NoIcon;
   }
 }
+// A file dialog answered by the contestador: its text is the path picked.
+bool archivoContestado(const Cuadro &c, QString &archivo) {
+  const Contestacion r = contestador()(c);
+  if (r.respuesta == Respuesta::Cancelar || r.texto.isEmpty())
+    return false;
+  archivo = r.texto;
+  return true;
+}
+
+// Qt's own file dialog (its texts come from Qt's translations of the
+// interface language, which a native one would not take), at a size that shows
+// the names whole.
+bool elegirEnDialogo(QFileDialog &d, const QString &filtro, QString &archivo) {
+  // "caption|pattern" pairs become Qt's "caption (pattern)" lines.
+  const QStringList partes = filtro.split(QLatin1Char('|'));
+  QStringList filtros;
+  for (int i = 0; i + 1 < partes.size(); i += 2)
+    filtros << partes[i] + QStringLiteral(" (") + partes[i + 1] + QLatin1Char(')');
+  d.setOption(QFileDialog::DontUseNativeDialog);
+  d.setNameFilters(filtros);
+  d.resize(820, 500);
+  // Qt's fixed column widths cut the date and type columns in every language.
+  if (auto *lista = d.findChild<QTreeView *>(QStringLiteral("treeView")))
+    lista->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+    return false;
+  archivo = d.selectedFiles().first();
+  return !archivo.isEmpty();
+}
+
 } // namespace
 
 void fijarContestador(Contestador c) {
@@ -122,30 +153,30 @@ bool pedirArchivo(QWidget *padre, const QString &titulo, const QString &filtro,
     c.pideArchivo = true;
     c.filtro = filtro;
     c.carpeta = carpeta;
-    Contestacion r = contestador()(c);
-    if (r.respuesta == Respuesta::Cancelar || r.texto.isEmpty())
-      return false;
-    archivo = r.texto;
-    return true;
+    return archivoContestado(c, archivo);
   }
-  // "caption|pattern" pairs become Qt's "caption (pattern)" lines.
-  const QStringList partes = filtro.split(QLatin1Char('|'));
-  QStringList filtros;
-  for (int i = 0; i + 1 < partes.size(); i += 2)
-    filtros << partes[i] + QStringLiteral(" (") + partes[i + 1] + QLatin1Char(')');
   QFileDialog d(padre, titulo, carpeta);
-  d.setOption(QFileDialog::DontUseNativeDialog);
   d.setFileMode(QFileDialog::ExistingFile);
   d.setAcceptMode(QFileDialog::AcceptOpen);
-  d.setNameFilters(filtros);
-  d.resize(820, 500);
-  // Qt's fixed column widths cut the date and type columns in every language.
-  if (auto *lista = d.findChild<QTreeView *>(QStringLiteral("treeView")))
-    lista->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
-    return false;
-  archivo = d.selectedFiles().first();
-  return !archivo.isEmpty();
+  return elegirEnDialogo(d, filtro, archivo);
+}
+
+bool pedirArchivoNuevo(QWidget *padre, const QString &titulo, const QString &filtro,
+                       const QString &propuesta, QString &archivo) {
+  if (contestador()) {
+    Cuadro c;
+    c.titulo = titulo;
+    c.guardaArchivo = true;
+    c.filtro = filtro;
+    c.valorInicial = propuesta;
+    return archivoContestado(c, archivo);
+  }
+  const QFileInfo inicial(propuesta);
+  QFileDialog d(padre, titulo, inicial.absolutePath());
+  d.setFileMode(QFileDialog::AnyFile);
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  d.selectFile(inicial.fileName());
+  return elegirEnDialogo(d, filtro, archivo);
 }
 
 QString titulo(QWidget *padre, Titulo t, const Textos &textos) {

@@ -25,6 +25,9 @@ struct Cuadro {
   // the answer's texto is the path chosen.
   bool pideArchivo = false;
   QString filtro, carpeta;
+  // A file to save: filtro as above, valorInicial the path offered; the
+  // answer's texto is the path chosen.
+  bool guardaArchivo = false;
 };
 
 struct Contestacion {
@@ -53,6 +56,12 @@ bool pedirTexto(QWidget *padre, const QString &titulo, const QString &etiqueta, 
 // cancelled or when no file was picked.
 bool pedirArchivo(QWidget *padre, const QString &titulo, const QString &filtro,
                   const QString &carpeta, QString &archivo);
+
+// A file to save, picked in the file dialog, which starts on `propuesta` (its
+// folder and name). `filtro` as in pedirArchivo. Returns false when cancelled
+// or when no name was given; the dialog itself asks before replacing a file.
+bool pedirArchivoNuevo(QWidget *padre, const QString &titulo, const QString &filtro,
+                       const QString &propuesta, QString &archivo);
 
 // Message boxes by number. The text of message n in the interface language
 // comes from the caller (the message table belongs to the application).

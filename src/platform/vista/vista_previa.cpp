@@ -2,16 +2,16 @@
 #include "platform/informes/error.h"
 #include "platform/informes/pintor.h"
 #include "platform/ui/cuadros.h"
+#include "platform/ui/manejadores.h"
 #include "platform/vista/impresion.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -31,20 +31,20 @@ VistaPrevia::VistaPrevia(Documento d, Textos t, QWidget *padre)
   impresora_->setFullPage(true);
   impresora_->setPageLayout(disposicion(doc_));
   vista_ = new QPrintPreviewWidget(impresora_.get(), this);
-  connect(vista_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *p) {
+  ui::conectar(vista_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *p) {
     try {
       pintar(doc_, *p);
     } catch (const Error &) {
       // Nothing to draw on: the preview stays empty.
     }
   });
-  connect(vista_, &QPrintPreviewWidget::previewChanged, this, &VistaPrevia::actualizar);
+  ui::conectar(vista_, &QPrintPreviewWidget::previewChanged, this, &VistaPrevia::actualizar);
 
   auto *barra = new QToolBar(this);
   auto accion = [&](QStyle::StandardPixmap icono, const QString &texto, auto f) {
     QAction *a = barra->addAction(style()->standardIcon(icono), texto);
     a->setToolTip(texto);
-    connect(a, &QAction::triggered, this, f);
+    ui::conectar(a, &QAction::triggered, this, f);
     return a;
   };
   accion(QStyle::SP_MediaSkipBackward, t_.primera, [this] { irAPagina(1); });
@@ -55,14 +55,16 @@ VistaPrevia::VistaPrevia(Documento d, Textos t, QWidget *padre)
   accion(QStyle::SP_MediaSeekForward, t_.siguiente, [this] { irAPagina(paginaActual() + 1); });
   accion(QStyle::SP_MediaSkipForward, t_.ultima, [this] { irAPagina(doc_.numPaginas()); });
   barra->addSeparator();
-  QAction *mas = barra->addAction(QStringLiteral("+"), this, [this] { vista_->zoomIn(); });
+  QAction *mas =
+      barra->addAction(QStringLiteral("+"), this, ui::protegido([this] { vista_->zoomIn(); }));
   mas->setToolTip(t_.ampliar);
-  QAction *menos = barra->addAction(QStringLiteral("−"), this, [this] { vista_->zoomOut(); });
+  QAction *menos =
+      barra->addAction(QStringLiteral("−"), this, ui::protegido([this] { vista_->zoomOut(); }));
   menos->setToolTip(t_.reducir);
   accion(QStyle::SP_TitleBarMaxButton, t_.ajustar, [this] { vista_->fitInView(); });
   barra->addSeparator();
   accion(QStyle::SP_DialogSaveButton, t_.guardar, [this] { guardar(); })->setObjectName("Guardar");
-  QAction *imp = barra->addAction(t_.imprimir, this, [this] { imprimir(); });
+  QAction *imp = barra->addAction(t_.imprimir, this, ui::protegido([this] { imprimir(); }));
   imp->setObjectName(QStringLiteral("Imprimir"));
   accion(QStyle::SP_DialogCloseButton, t_.cerrar, [this] { close(); });
   // Icons with their names as tooltips; the actions without an icon show their text.
@@ -112,10 +114,10 @@ bool VistaPrevia::guardarComo(const QString &ruta) {
 void VistaPrevia::guardar() {
   QString nombre = doc_.titulo;
   nombre.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral(" "));
-  const QString ruta = QFileDialog::getSaveFileName(
-      this, t_.guardar, QDir::home().filePath(nombre.simplified() + QStringLiteral(".pdf")),
-      QStringLiteral("PDF (*.pdf)"));
-  if (!ruta.isEmpty())
+  QString ruta;
+  if (ui::pedirArchivoNuevo(this, t_.guardar, QStringLiteral("PDF|*.pdf"),
+                            QDir::home().filePath(nombre.simplified() + QStringLiteral(".pdf")),
+                            ruta))
     guardarComo(ruta);
 }
 

@@ -1,4 +1,4 @@
-#include "circulation/rapido.h"
+#include "circulation/rapido_pasos.h"
 
 #include "app/aplicacion.h"
 #include "catalogue/prestable.h"

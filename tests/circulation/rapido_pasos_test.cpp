@@ -1,5 +1,5 @@
 // The quick desk's two steps: a registration number, then a member number.
-#include "circulation/rapido.h"
+#include "circulation/rapido_pasos.h"
 #include "support/mesa_prestamos.h"
 
 #include <gtest/gtest.h>

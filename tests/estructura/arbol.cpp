@@ -1,0 +1,242 @@
+#include "arbol.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace estructura {
+
+namespace {
+
+QStringList rastreados(const QString &raiz) {
+  QProcess git;
+  git.setWorkingDirectory(raiz);
+  git.start(QStringLiteral("git"), {QStringLiteral("ls-files"), QStringLiteral("-z")});
+  if (!git.waitForFinished(60000) || git.exitStatus() != QProcess::NormalExit ||
+      git.exitCode() != 0)
+    return {};
+  QStringList r;
+  for (const QByteArray &b : git.readAllStandardOutput().split('\0'))
+    if (!b.isEmpty())
+      r << QString::fromUtf8(b);
+  return r;
+}
+
+QStringList recorridos(const QString &raiz) {
+  const QDir base(raiz);
+  QStringList r;
+  QDirIterator it(raiz, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString rel = base.relativeFilePath(it.next());
+    const QString primera = rel.section(QLatin1Char('/'), 0, 0);
+    if (rel.contains(QLatin1Char('/')) &&
+        (primera.startsWith(QLatin1Char('.')) || primera.startsWith(QStringLiteral("build"))))
+      continue;
+    r << rel;
+  }
+  return r;
+}
+
+} // namespace
+
+QStringList archivos(const QString &raiz) {
+  QStringList r = rastreados(raiz);
+  if (r.isEmpty())
+    r = recorridos(raiz);
+  r.sort();
+  return r;
+}
+
+QList<QStringList> colisiones(const QStringList &rutas) {
+  // Every folder on the way counts: "src/Main/a.cpp" and "src/main/b.cpp" put
+  // two folders in one place.
+  QMap<QString, QSet<QString>> porClave;
+  for (const QString &ruta : rutas) {
+    const QStringList partes = ruta.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (int i = 1; i <= partes.size(); ++i) {
+      const QString tramo = partes.mid(0, i).join(QLatin1Char('/'));
+      porClave[tramo.toCaseFolded()].insert(tramo);
+    }
+  }
+  QList<QStringList> r;
+  for (const QSet<QString> &grupo : porClave)
+    if (grupo.size() > 1) {
+      QStringList g(grupo.begin(), grupo.end());
+      g.sort();
+      r << g;
+    }
+  return r;
+}
+
+QStringList capas() {
+  return QString::fromUtf8(NORVI_CAPAS).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
+QString capaDe(const QStringList &capas, const QString &rutaEnSrc) {
+  QString mejor;
+  for (const QString &c : capas)
+    if (rutaEnSrc.startsWith(c + QLatin1Char('/')) && c.size() > mejor.size())
+      mejor = c;
+  return mejor;
+}
+
+QStringList inclusiones(const QString &texto) {
+  static const QRegularExpression inc(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"),
+                                      QRegularExpression::MultilineOption);
+  QStringList r;
+  for (auto it = inc.globalMatch(texto); it.hasNext();)
+    r << it.next().captured(1);
+  return r;
+}
+
+QStringList inclusionesHaciaArriba(const QStringList &capas,
+                                   const QMap<QString, QStringList> &incluidos) {
+  QStringList r;
+  for (auto it = incluidos.begin(); it != incluidos.end(); ++it) {
+    const int propia = capas.indexOf(capaDe(capas, it.key()));
+    if (propia < 0)
+      continue;
+    for (const QString &inc : it.value()) {
+      // A name without a listed folder is the file's own neighbour or a
+      // generated header.
+      const int otra = capas.indexOf(capaDe(capas, inc));
+      if (otra > propia)
+        r << it.key() + QStringLiteral(": ") + inc;
+    }
+  }
+  return r;
+}
+
+namespace {
+
+int linea(const QString &texto, qsizetype pos) {
+  return int(texto.left(pos).count(QLatin1Char('\n'))) + 1;
+}
+
+// The text from an opening parenthesis to its match, both included.
+QString hastaCerrar(const QString &texto, qsizetype abre) {
+  int nivel = 0;
+  for (qsizetype i = abre; i < texto.size(); ++i) {
+    if (texto[i] == QLatin1Char('('))
+      ++nivel;
+    else if (texto[i] == QLatin1Char(')') && --nivel == 0)
+      return texto.mid(abre, i - abre + 1);
+  }
+  return texto.mid(abre);
+}
+
+// Comments and string literals blanked, so that neither hides nor invents a call.
+QString sinComentarios(const QString &texto) {
+  QString r = texto;
+  enum { Codigo, Linea, Bloque, Cadena, Caracter } estado = Codigo;
+  for (qsizetype i = 0; i < r.size(); ++i) {
+    const QChar c = r[i], sig = i + 1 < r.size() ? r[i + 1] : QChar();
+    switch (estado) {
+    case Codigo:
+      if (c == QLatin1Char('/') && sig == QLatin1Char('/'))
+        estado = Linea;
+      else if (c == QLatin1Char('/') && sig == QLatin1Char('*'))
+        estado = Bloque;
+      else if (c == QLatin1Char('"') && i > 0 && r[i - 1] == QLatin1Char('R')) {
+        // A raw string runs to )delimiter" whatever it holds.
+        const qsizetype abre = r.indexOf(QLatin1Char('('), i);
+        const QString cierre = QLatin1Char(')') + r.mid(i + 1, abre - i - 1) + QLatin1Char('"');
+        const qsizetype fin = abre < 0 ? -1 : r.indexOf(cierre, abre);
+        const qsizetype hasta = fin < 0 ? r.size() : fin + cierre.size() - 1;
+        for (qsizetype k = i + 1; k < hasta; ++k)
+          if (r[k] != QLatin1Char('\n'))
+            r[k] = QLatin1Char(' ');
+        i = hasta;
+        continue;
+      } else if (c == QLatin1Char('"'))
+        estado = Cadena;
+      else if (c == QLatin1Char('\''))
+        estado = Caracter;
+      else
+        continue;
+      if (estado == Linea || estado == Bloque)
+        r[i] = QLatin1Char(' ');
+      continue;
+    case Linea:
+      if (c == QLatin1Char('\n'))
+        estado = Codigo;
+      else
+        r[i] = QLatin1Char(' ');
+      continue;
+    case Bloque:
+      if (c == QLatin1Char('*') && sig == QLatin1Char('/')) {
+        r[i] = r[i + 1] = QLatin1Char(' ');
+        ++i;
+        estado = Codigo;
+      } else if (c != QLatin1Char('\n')) {
+        r[i] = QLatin1Char(' ');
+      }
+      continue;
+    case Cadena:
+    case Caracter:
+      if (c == QLatin1Char('\\')) {
+        r[i] = QLatin1Char(' ');
+        if (i + 1 < r.size() && r[i + 1] != QLatin1Char('\n'))
+          r[++i] = QLatin1Char(' ');
+      } else if (c == QLatin1Char(estado == Cadena ? '"' : '\'')) {
+        estado = Codigo;
+      } else if (c != QLatin1Char('\n')) {
+        r[i] = QLatin1Char(' ');
+      }
+      continue;
+    }
+  }
+  return r;
+}
+
+} // namespace
+
+QStringList manejadoresSinBorde(const QString &fuente) {
+  const QString texto = sinComentarios(fuente);
+  QStringList r;
+  auto senalar = [&](qsizetype pos) {
+    const qsizetype ini = texto.lastIndexOf(QLatin1Char('\n'), pos) + 1;
+    const qsizetype fin = texto.indexOf(QLatin1Char('\n'), pos);
+    r << QStringLiteral("%1: %2")
+             .arg(linea(texto, pos))
+             .arg(fuente.mid(ini, fin < 0 ? -1 : fin - ini).trimmed());
+  };
+
+  static const QRegularExpression conexion(QStringLiteral(R"re(\bconnect\s*\()re"));
+  for (auto it = conexion.globalMatch(texto); it.hasNext();)
+    senalar(it.next().capturedStart());
+
+  // A functor: a lambda or a member function (&Clase::metodo).
+  static const QRegularExpression conFunctor(
+      QStringLiteral(R"re(\b(singleShot|addAction|invokeMethod|callOnTimeout)\s*\()re"));
+  static const QRegularExpression functor(
+      QStringLiteral(R"re(\[[^\[\]]*\]\s*(\(|\{|mutable)|&\s*[A-Za-z_]\w*::\w+)re"));
+  for (auto it = conFunctor.globalMatch(texto); it.hasNext();) {
+    const auto m = it.next();
+    const QString args = hastaCerrar(texto, m.capturedEnd() - 1);
+    if (args.contains(functor) && !args.contains(QStringLiteral("ui::protegido(")))
+      senalar(m.capturedStart());
+  }
+
+  // The handlers Qt calls from inside its own event processing.
+  static const QRegularExpression manejador(QStringLiteral(
+      R"re(\b(?:void|bool)\s+(?:\w+::)?(keyPressEvent|keyReleaseEvent|mousePressEvent|)re"
+      R"re(mouseReleaseEvent|mouseDoubleClickEvent|mouseMoveEvent|wheelEvent|closeEvent|)re"
+      R"re(showEvent|hideEvent|resizeEvent|moveEvent|paintEvent|focusInEvent|focusOutEvent|)re"
+      R"re(changeEvent|timerEvent|contextMenuEvent|enterEvent|leaveEvent|dragEnterEvent|)re"
+      R"re(dragMoveEvent|dropEvent|inputMethodEvent|eventFilter|event|accept|reject|done)re"
+      R"re()\s*\(([^()]*)\)\s*(?:const\s*)?(?:override\s*)?(?:final\s*)?\{)re"));
+  static const QRegularExpression cuerpo(
+      QStringLiteral(R"re(\A\s*(?:\}|(?:return\s+)?ui::atender\s*\())re"));
+  for (auto it = manejador.globalMatch(texto); it.hasNext();) {
+    const auto m = it.next();
+    if (!texto.mid(m.capturedEnd()).contains(cuerpo))
+      senalar(m.capturedStart(1));
+  }
+  return r;
+}
+
+} // namespace estructura

@@ -1,0 +1,42 @@
+#pragma once
+// Reading the source tree for the structure checks: the paths it holds, the
+// folders its files include, and the rules those must keep.
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace estructura {
+
+// Every path of the tree, relative and with '/' (files, and the folders they
+// are in): the files git tracks, or every file outside the build and hidden
+// folders where there is no git.
+QStringList archivos(const QString &raiz);
+
+// Groups of paths that name one file or folder on a case-blind file system
+// (macOS, Windows), each group in order; a checkout there keeps one of each.
+QList<QStringList> colisiones(const QStringList &rutas);
+
+// The folders of src/ in layer order, the lowest first.
+QStringList capas();
+
+// The layer a path under src/ belongs to: the longest listed folder it is in,
+// or an empty string.
+QString capaDe(const QStringList &capas, const QString &rutaEnSrc);
+
+// The quoted includes of a source text ("platform/db/conexion.h"), in order.
+QStringList inclusiones(const QString &texto);
+
+// For each file (path under src/ → its quoted includes), the includes that
+// reach a layer listed after the file's own: "file: include".
+QStringList inclusionesHaciaArriba(const QStringList &capas,
+                                   const QMap<QString, QStringList> &incluidos);
+
+// The places in a source text where Qt would call the program's code without
+// the edge of platform/ui/manejadores.h: a connect() of its own, a functor
+// handed to singleShot, addAction or invokeMethod outside ui::protegido, and an
+// overridden event handler whose body does not begin with ui::atender (an empty
+// one does nothing that could fail).
+// "line: text" for each.
+QStringList manejadoresSinBorde(const QString &texto);
+
+} // namespace estructura
