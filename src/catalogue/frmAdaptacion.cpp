@@ -57,7 +57,7 @@ frmAdaptacion::frmAdaptacion(Aplicacion &app, QWidget *padre)
   if (app_.estado.ModoIntro == QLatin1String("Intro")) {
     qint64 nuli = 0;
     if (IntroLibros *e = editor())
-      nuli = qint64(numeroInicial(e->texto(0)));
+      nuli = enteroInicial(e->texto(0));
     db::Consulta q = app_.conexion().consulta(
         QStringLiteral("SELECT TITU, AUTO FROM ADAPTACIONES WHERE NULI = ?1"), {nuli});
     if (!q.Eof()) {

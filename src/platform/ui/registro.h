@@ -12,6 +12,7 @@
 // `Reapertura::Recargar` keeps it and runs its `cargar()` (the same load its
 // creation runs) at each later showing.
 #include <QHash>
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -138,6 +139,12 @@ public:
   // the open window of that name; the registry owns it from then on.
   void anotar(const QString &nombre, QWidget *w) {
     w->setObjectName(nombre);
+    // Labels show titles, names and notes as stored or typed: a label left to
+    // guess would render a title holding "<img src=...>" and load the file.
+    // A label that means markup says so itself.
+    for (QLabel *l : w->findChildren<QLabel *>())
+      if (l->textFormat() == Qt::AutoText)
+        l->setTextFormat(Qt::PlainText);
     abiertas_.insert(nombre, w);
     if (w->testAttribute(Qt::WA_DeleteOnClose))
       borrables_.insert(nombre);
