@@ -57,6 +57,8 @@ protected:
 Aplicacion::Aplicacion(const QString &carpeta) : carpeta_(QDir(carpeta).absolutePath()) {
   if (AplicacionQt *f = frontera())
     f->atender(this);
+  ventanas_.fijarConservar(
+      [this]() -> std::function<void()> { return [this, copia = estado] { estado = copia; }; });
 }
 
 Aplicacion::~Aplicacion() {
