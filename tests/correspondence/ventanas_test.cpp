@@ -84,6 +84,13 @@ struct Ventanas : prueba::Sesion {
       w->show();
     return w;
   }
+  // The finder's number or surname typed and Enter: the claims list it
+  // opened for that member, if any.
+  modelo1 *reclamarDesde(BSocios *b, const char *texto) {
+    prueba::teclear(b->Text1, texto);
+    QTest::keyClick(b->Text1, Qt::Key_Return);
+    return qobject_cast<modelo1 *>(app().ventanas().abierta("modelo1"));
+  }
   int filaDe(modelo1 *w, const QString &resumen) {
     for (int f = 0; f < w->Flex->rowCount(); ++f)
       if (w->Flex->item(f, 0)->text() == resumen)
@@ -311,9 +318,7 @@ TEST(VentanasCartas, LaListaDeUnSocioNoReclamaATodosBajoSuNombre) {
   Ventanas s;
   auto *b = s.abrirPorMenu<BSocios>(4, "BSocios");
   ASSERT_TRUE(b);
-  prueba::teclear(b->Text1, "1");
-  QTest::keyClick(b->Text1, Qt::Key_Return);
-  auto *l = qobject_cast<modelo1 *>(s.app().ventanas().abierta("modelo1"));
+  auto *l = s.reclamarDesde(b, "1");
   ASSERT_TRUE(l);
   EXPECT_EQ(l->SSFrame1->title(), s.msg(345) + "Ana Pérez");
   b->close();
@@ -334,9 +339,7 @@ TEST(VentanasCartas, LaListaDeUnSocioNoReclamaATodosBajoSuNombre) {
   ASSERT_TRUE(todos);
   b = s.abrirPorMenu<BSocios>(4, "BSocios");
   ASSERT_TRUE(b);
-  prueba::teclear(b->Text1, "1");
-  QTest::keyClick(b->Text1, Qt::Key_Return);
-  ASSERT_EQ(s.app().ventanas().abierta("modelo1"), todos);
+  ASSERT_EQ(s.reclamarDesde(b, "1"), todos);
   EXPECT_EQ(todos->SSFrame1->title(), s.msg(345) + "Ana Pérez");
   todos->Flex_Click(s.filaDe(todos, "Aviso"));
   EXPECT_EQ(s.m.reclamados(), QList<qint64>({101}));
@@ -349,9 +352,7 @@ TEST(VentanasCartas, UnSocioRechazadoNoCambiaLaReclamacionAbierta) {
   s.m.socio(3, QStringLiteral("Eva"), QStringLiteral("Sinlibros"));
   auto *b = s.abrirPorMenu<BSocios>(4, "BSocios");
   ASSERT_TRUE(b);
-  prueba::teclear(b->Text1, "1");
-  QTest::keyClick(b->Text1, Qt::Key_Return);
-  auto *l = qobject_cast<modelo1 *>(s.app().ventanas().abierta("modelo1"));
+  auto *l = s.reclamarDesde(b, "1");
   ASSERT_TRUE(l);
   for (bool porNumero : {true, false}) {
     SCOPED_TRACE(porNumero ? "by number" : "by row");

@@ -281,6 +281,15 @@ int leerCon(const QString &ruta, const QByteArray &clave) {
   return rc;
 }
 
+// A stored CREATE statement of a table, index or trigger, made to create the
+// same object in the file being rebuilt (attached as "nueva").
+QString enNueva(const QString &sql) {
+  static const QRegularExpression kCrea(
+      QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?(TABLE|INDEX|TRIGGER)\\s+"));
+  QString crea = sql;
+  return crea.replace(kCrea, QStringLiteral("CREATE \\1\\2 nueva."));
+}
+
 } // namespace
 
 QString nombreTemporal(const QString &principal) {
@@ -419,9 +428,7 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs,
     for (const Objeto &o : std::as_const(objetos)) {
       if (o.tipo != "table" || !tablas.contains(o.nombre))
         continue;
-      QString crea = o.sql;
-      crea.replace(QRegularExpression(QStringLiteral("^CREATE TABLE\\s+(\"?)")),
-                   QStringLiteral("CREATE TABLE nueva.\\1"));
+      const QString crea = enNueva(o.sql);
       try {
         c.Execute(crea);
       } catch (const Error &e) {
@@ -460,9 +467,7 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs,
     }
     if (!faltan.isEmpty()) {
       for (const QString &t : std::as_const(faltan)) {
-        QString crea = conocida(t) ? conocida(t)->sql : propias.value(t);
-        crea.replace(QRegularExpression(QStringLiteral("^CREATE TABLE\\s+(\"?)")),
-                     QStringLiteral("CREATE TABLE nueva.\\1"));
+        const QString crea = enNueva(conocida(t) ? conocida(t)->sql : propias.value(t));
         c.Execute(crea);
         creadas.insert(t.toLower());
       }
@@ -533,9 +538,7 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs,
           r.tablasPerdidas << o.tabla;
         continue;
       }
-      QString crea = o.sql;
-      crea.replace(QRegularExpression(QStringLiteral("^CREATE (UNIQUE )?INDEX\\s+")),
-                   QStringLiteral("CREATE \\1INDEX nueva."));
+      const QString crea = enNueva(o.sql);
       try {
         c.Execute(crea);
       } catch (const Error &e) {
@@ -559,9 +562,7 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs,
     for (const Objeto &o : std::as_const(triggers)) {
       if (disparadores.contains(o.nombre.toLower()) || !creadas.contains(o.tabla.toLower()))
         continue;
-      QString crea = o.sql;
-      crea.replace(QRegularExpression(QStringLiteral("^CREATE\\s+TRIGGER\\s+")),
-                   QStringLiteral("CREATE TRIGGER nueva."));
+      const QString crea = enNueva(o.sql);
       try {
         c.Execute(crea);
         disparadores.insert(o.nombre.toLower());
@@ -572,10 +573,7 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs,
           continue;
         }
         // A definition cut short: the program's own.
-        QString propia = d->sql;
-        propia.replace(QRegularExpression(QStringLiteral("^CREATE\\s+TRIGGER\\s+")),
-                       QStringLiteral("CREATE TRIGGER nueva."));
-        c.Execute(propia);
+        c.Execute(enNueva(d->sql));
         disparadores.insert(o.nombre.toLower());
       }
     }
