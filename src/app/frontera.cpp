@@ -1,6 +1,7 @@
 #include "app/frontera.h"
 
 #include "app/aplicacion.h"
+#include "app/textos_error.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/manejadores.h"
 
@@ -35,7 +36,7 @@ void AplicacionQt::tratar(std::exception_ptr e) {
   try {
     std::rethrow_exception(e);
   } catch (const db::Error &x) {
-    informar(x.texto());
+    informar(apps_.isEmpty() ? x.texto() : textos_error::motor(*apps_.last(), x));
   } catch (const std::exception &x) {
     informar(QString::fromLocal8Bit(x.what()));
   } catch (...) {

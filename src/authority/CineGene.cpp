@@ -367,9 +367,9 @@ void CineGene::Flex_Click(int fila) {
   switch (modo_->modo) {
   case Modo::CDU:
     if (selector_) {
-      if (QWidget *editor = app_.ventanas().abierta(QLatin1String(selector::kEditor)))
-        if (auto *cdu = editor->findChild<QLineEdit *>(QLatin1String(selector::kCajaCDU)))
-          cdu->setText(e.codigo);
+      if (auto *editor = dynamic_cast<selector::Destino *>(
+              app_.ventanas().abierta(QLatin1String(selector::kEditor))))
+        editor->ponerCDU(e.codigo);
       BtnSalir_Click();
     }
     return;

@@ -32,6 +32,10 @@ bool Envio::enviar(qint64 socio, const QString &nombre, const QString &direccion
                    const QString &asunto, const QString &cuerpo) {
   if (remitenteRechazado_)
     return false;
+  if (!correo::valorCabeceraValido(asunto)) {
+    asuntoRechazado_ = true;
+    return false;
+  }
   correo::Mensaje m;
   m.servidor = app_.ajustes.ServidorSmtp;
   m.remitente = app_.ajustes.EmailBibliotecario;
@@ -52,6 +56,8 @@ QString Envio::textoFallidos() const {
   if (remitenteRechazado_)
     return app_.TextoMensaje(782) + QStringLiteral("\n\n") + app_.ajustes.EmailBibliotecario +
            QStringLiteral(": ") + app_.TextoMensaje(783);
+  if (asuntoRechazado_ && fallidos_.isEmpty())
+    return app_.TextoMensaje(782) + QStringLiteral("\n\n") + app_.TextoMensaje(1061);
   if (fallidos_.isEmpty())
     return {};
   QString t = app_.TextoMensaje(782) + QLatin1Char('\n');
@@ -71,10 +77,10 @@ QString Envio::textoFallidos() const {
 
 void Envio::informar(QWidget *padre, int mensajeFinal) const {
   const QString titulo = QString::fromLatin1(ui::kTituloPrograma);
-  if (enviados_ > 0)
-    ui::mensaje(padre,
-                app_.TextoMensaje(22) + QString::number(enviados_) + app_.TextoMensaje(mensajeFinal),
-                titulo);
+  if (enviados_ > 0 && mensajeFinal)
+    ui::mensaje(
+        padre, app_.TextoMensaje(22) + QString::number(enviados_) + app_.TextoMensaje(mensajeFinal),
+        titulo);
   const QString fallos = textoFallidos();
   if (!fallos.isEmpty())
     ui::mensaje(padre, fallos, titulo, ui::Icono::Exclamacion);
@@ -139,7 +145,9 @@ bool reclamarPorCorreo(Aplicacion &app, const QDate &fecha, QWidget *padre) {
     envio.enviar(primera.socio, primera.nombre, primera.direccion, asunto,
                  primera.cabecera + lista + kFin + par2 + kFin + firma);
   }
-  envio.informar(padre, 886);
+  // The count is the claim to all members' own: one member's claim reports
+  // only a mail that failed.
+  envio.informar(padre, uno ? 0 : 886);
   return uno && envio.enviados() > 0;
 }
 

@@ -4,6 +4,7 @@
 // the administrator's row. Everything here writes through an open connection
 // (main database with the users database attached as "usuarios").
 #include "platform/db/conexion.h"
+#include "platform/db/mantenimiento.h"
 
 #include <QDate>
 #include <QString>
@@ -27,6 +28,11 @@ void migrar(db::Conexion &c, int hasta);
 // After a repair that lost part of the schema: creates, empty, every table and
 // index of the main file's version that the file no longer has.
 void completarEsquema(db::Conexion &c);
+
+// Every table and index of the main database as the program defines it at the
+// version `c`'s main file has: what a repair rebuilds from when the file's
+// own definitions were on a damaged page.
+QList<db::Definicion> esquemaConocido(db::Conexion &c);
 
 // The authority data of a new installation (one transaction): the CDU classes
 // of each language, genres and periodicities, formats, languages, audience

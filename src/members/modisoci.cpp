@@ -1,4 +1,5 @@
 #include "members/modisoci.h"
+#include "members/BSocios.h"
 #include "shared/imagenes.h"
 
 #include "app/aplicacion.h"
@@ -242,12 +243,9 @@ void modisoci::mostrarFoto(const QString &numero) {
 
 void modisoci::situarCursor(qint64 nuso) {
   // The windows that read the shared cursor after this one find the member shown.
-  try {
-    db::Tabla &t = app_.tablas().SOCIOS;
-    t.setIndex(QStringLiteral("SociNuso"));
-    t.Seek(QStringLiteral("="), nuso);
-  } catch (const db::Error &) {
-  }
+  db::Tabla &t = app_.tablas().SOCIOS;
+  t.setIndex(QStringLiteral("SociNuso"));
+  t.Seek(QStringLiteral("="), nuso);
 }
 
 void modisoci::botonesCarnet() {
@@ -364,9 +362,8 @@ void modisoci::BtnSalir_Click() {
       !BtnAceptar_Click())
     return; // a refused save keeps the window open, nothing lost
   if (!intro())
-    if (QWidget *b = app_.ventanas().abierta(QStringLiteral("BSocios")))
-      if (auto *caja = b->findChild<QLineEdit *>(QStringLiteral("Text1")))
-        caja->clear();
+    if (auto *b = qobject_cast<BSocios *>(app_.ventanas().abierta(QStringLiteral("BSocios"))))
+      b->vaciarBusqueda();
   close();
 }
 
@@ -441,41 +438,34 @@ void modisoci::closeEvent(QCloseEvent *e) {
   if (!cerrada_) {
     cerrada_ = true;
     Estado &es = app_.estado;
+    // The work table is emptied as a courtesy: every report that fills it
+    // empties it first, so rows left by a failed delete are never printed.
+    // Letting the error out here would stop the close half-way and leave the
+    // finder disabled.
     try {
       app_.conexion().Execute("DELETE FROM ESTPREST WHERE NULI IS NULL OR NULI = '' OR NULI > 0");
     } catch (const db::Error &) {
     }
-    QWidget *finder = app_.ventanas().abierta(QStringLiteral("BSocios"));
-    auto *caja = finder ? finder->findChild<QLineEdit *>(QStringLiteral("Text1")) : nullptr;
+    auto *finder = qobject_cast<BSocios *>(app_.ventanas().abierta(QStringLiteral("BSocios")));
     if (!intro()) {
       if (finder) {
         finder->setEnabled(true);
-        if (caja) {
-          caja->setFocus();
-          caja->setSelection(0, 20);
-        }
+        finder->seleccionarBusqueda();
         if (app_.tablas().SOCIOS.RecordCount() == 0)
           finder->close();
       }
     } else {
-      if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
-        p->setEnabled(true);
+      // On the loan road the main window waits for the road's end.
+      if (es.AltaDesdePrestamo != QLatin1String("S"))
+        if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
+          p->setEnabled(true);
       if (es.AltaDesdePrestamo == QLatin1String("S")) {
         es.AltaDesdePrestamo = QStringLiteral("N");
         es.ModoIntro.clear();
         if (finder) {
           finder->setEnabled(true);
           // Only a member actually written goes back to the finder.
-          if (caja)
-            caja->setText(escrito_ > 0 ? QString::number(escrito_) : QString());
-          auto *flex = finder->findChild<QTableWidget *>(QStringLiteral("Flex"));
-          if (flex && escrito_ > 0) {
-            const int fila = flex->rowCount();
-            flex->insertRow(fila);
-            const QString columnas[3] = {QString::number(escrito_), apelEscrito_, nombEscrito_};
-            for (int c = 0; c < 3 && c < flex->columnCount(); ++c)
-              flex->setItem(fila, c, new QTableWidgetItem(columnas[c]));
-          }
+          finder->mostrarSocio(escrito_, apelEscrito_, nombEscrito_);
         }
       }
     }

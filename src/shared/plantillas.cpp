@@ -1,6 +1,7 @@
 #include "shared/plantillas.h"
 
 #include "app/aplicacion.h"
+#include "app/textos_error.h"
 #include "platform/ui/cuadros.h"
 
 #include <QDir>
@@ -112,7 +113,7 @@ QString elegir(Aplicacion &app, Clase c, QWidget *padre) {
   try {
     archivos::escribirImprimir(app.ruta(archivos::kImprimir), app.ajustes);
   } catch (const archivos::ErrorEscritura &e) {
-    ui::mensaje(padre, app.TextoMensaje(669).arg(QDir::toNativeSeparators(e.ruta)) + '\n' + e.causa,
+    ui::mensaje(padre, textos_error::escritura(app, e.ruta, e.causa, e.codigo),
                 ui::titulo(padre, ui::Titulo::Ventana, {}), ui::Icono::Critico);
   }
   const QString n = nombre(app.ajustes, c);

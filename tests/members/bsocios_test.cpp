@@ -191,7 +191,8 @@ TEST(BSocios, CadaPropositoLlevaASuVentanaPorFilaEnterYPorNumero) {
       }
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       EXPECT_EQ(m.textos(), k.textos);
-      EXPECT_EQ(m.app().estado.SocioActual, k.socio);
+      // A member refused for want of loans becomes nobody's current member.
+      EXPECT_EQ(m.app().estado.SocioActual, k.textos.isEmpty() ? k.socio : 0);
       EXPECT_EQ(m.buscador() != nullptr, k.buscadorAbierto);
       if (*k.ventana) {
         EXPECT_NE(m.abierta(k.ventana), nullptr) << k.ventana;

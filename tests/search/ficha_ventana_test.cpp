@@ -184,6 +184,24 @@ TEST(VerFichaVentana, ElContenidoBajoElTituloYElListadoConImpresora) {
   }
 }
 
+// The contents tab of a document with a blank title showed the previous
+// document's title.
+TEST(VerFichaVentana, TituloEnBlancoNoMuestraElDelDocumentoAnterior) {
+  for (const char *titulo : {"", "   "}) {
+    SCOPED_TRACE(std::string("«") + titulo + "»");
+    Catalogo c;
+    c.app().conexion().Execute("UPDATE LIBROS SET TITU = ?1 WHERE NULI = 11",
+                               {QString::fromUtf8(titulo)});
+    VerFicha *f = abrirFicha(c, Origen::Consultas, 1, {10, 11});
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Label4->text(), "Cien años de soledad");
+    f->BtnSiguiente->click();
+    ASSERT_EQ(f->LRegistro->text(), "11");
+    EXPECT_EQ(f->Label4->text(), "");
+    EXPECT_EQ(f->LTitulo->text(), "");
+  }
+}
+
 TEST(VerFichaVentana, PrestadoOLibre) {
   Catalogo c;
   VerFicha *f = abrirFicha(c, Origen::Busqueda, 1);
@@ -345,7 +363,7 @@ TEST(VerFichaVentana, PrestarSinClaveYConClave) {
     EXPECT_EQ(c.buscadores[0].Proposito, "PRE");
     EXPECT_EQ(c.buscadores[0].TipoOperacion, "P");
     EXPECT_EQ(c.app().estado.ClaveAceptada, "N");
-    EXPECT_TRUE(f->isEnabled()) << "el buscador de socios no la deshabilita";
+    EXPECT_FALSE(f->isEnabled()) << "la ficha espera al buscador de socios";
   }
   {
     Catalogo c;
@@ -378,6 +396,7 @@ TEST(VerFichaVentana, PrestarSinClaveYConClave) {
     EXPECT_EQ(c.buscadores[0].Proposito, "PRE");
     c.app().ventanas().abierta("BSocios")->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f->setEnabled(true); // what the real finder does when it closes without a loan
     responder("llave");
     f->Command1->click();
     EXPECT_EQ(preguntas, 3) << "cada pulsación pide la clave";
