@@ -10,6 +10,7 @@
 #include "app/idioma_qt.h"
 #include "data/datos.h"
 #include "platform/archivo/archivo.h"
+#include "platform/db/consulta.h"
 #include "platform/ui/cuadros.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <functional>
 #include <memory>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace {
@@ -71,11 +74,78 @@ FinArranque instalarNueva(Aplicacion &app, const Arranque &arr,
   return FinArranque::Seguir;
 }
 
-// Opens both databases. A main file that is damaged, told from a wrong key,
-// is offered for repair; false when it stays as it is (said already).
+// Offers the repair of a damaged database at start and makes it; false when
+// the file stays as it is (said already).
+bool ofrecerReparacion(Aplicacion &app, const QString &ruta,
+                       const std::function<db::Reparacion()> &reparar) {
+  using A = AvisoMantenimiento;
+  if (ui::mensaje(nullptr, aviso(app, A::DanadaAlEmpezar).arg(ruta), kTitulo, ui::Icono::Pregunta,
+                  ui::Botones::SiNo) != ui::Respuesta::Si) {
+    avisar(aviso(app, A::DanadaSinReparar).arg(ruta));
+    return false;
+  }
+  try {
+    ui::mensaje(nullptr, textoReparacion(app, reparar()), kTitulo, ui::Icono::Exclamacion);
+  } catch (const db::Error &e) {
+    app.conexion().cerrar();
+    avisar(textoError(app, e) + '\n' + aviso(app, A::DanadaSinReparar).arg(ruta));
+    return false;
+  }
+  return true;
+}
+
+const QString kSinUsuarios = QStringLiteral(":memory:");
+
+// Whether the users file has a damaged page. It is small, so all of it is
+// read at every start: a damaged page would otherwise be met only at the
+// login, with no way to repair it. A first page that does not read (a wrong
+// key, or not a database) is not called damage: opening the file says so.
+bool usuariosDanados(const QString &u, const QByteArray &clave) {
+  if (db::examinar(u, clave) == db::EstadoArchivo::Danado)
+    return true;
+  db::Conexion c;
+  try {
+    c.abrir(u, clave, kSinUsuarios, db::claveAleatoria());
+    for (db::Consulta q = c.consulta(QStringLiteral("PRAGMA main.quick_check")); !q.Eof();
+         q.MoveNext())
+      if (q.campo(0).toString() != QLatin1String("ok"))
+        return true;
+  } catch (const db::Error &e) {
+    // The cipher reports a page it cannot decrypt as a plain error.
+    const int codigo = e.codigo() & 0xff;
+    return c.abierta() && (codigo == SQLITE_CORRUPT || codigo == SQLITE_ERROR);
+  }
+  return false;
+}
+
+// The users file rebuilt on a connection of its own, where it is the main
+// file. A rebuilt file without a single user could not be logged into, and
+// nobody could make one: the damaged file then stays as it is.
+db::Reparacion repararUsuarios(const QString &u, const QByteArray &clave) {
+  const db::Claves k{clave, db::claveAleatoria()};
+  db::Conexion c;
+  c.abrir(u, clave, kSinUsuarios, k.usuarios, db::Conexion::Apertura::ParaReparar);
+  const int version = c.escalar(QStringLiteral("PRAGMA main.user_version")).toInt();
+  const QString tabla = QStringLiteral("USUARIOS");
+  return db::reparar(c, k, {}, {}, datos::esquemaUsuarios(version), [&](const QString &nueva) {
+    db::Conexion n;
+    n.abrir(nueva, clave, kSinUsuarios, k.usuarios);
+    if (n.escalar(QStringLiteral("SELECT count(*) FROM main.%1").arg(tabla)).toLongLong() == 0)
+      throw db::ErrorMantenimiento(SQLITE_CORRUPT, db::ErrorMantenimiento::TablasSinRecuperar,
+                                   {u, tabla},
+                                   QStringLiteral("No queda ningún usuario en %1").arg(u));
+  });
+}
+
+// Opens both databases; a damaged one, told from a wrong key, is offered for
+// repair. The users file first: the main file's repair opens it too. False
+// when a file stays as it is (said already).
 bool abrirBases(Aplicacion &app) {
   const QString p = app.ruta(archivos::kPrincipal), u = app.ruta(archivos::kUsuarios);
   const db::Claves &k = app.instalacion.claves;
+  if (usuariosDanados(u, k.usuarios) &&
+      !ofrecerReparacion(app, u, [&] { return repararUsuarios(u, k.usuarios); }))
+    return false;
   try {
     app.conexion().abrir(p, k.principal, u, k.usuarios);
     return true;
@@ -83,13 +153,7 @@ bool abrirBases(Aplicacion &app) {
     if (db::examinar(p, k.principal) != db::EstadoArchivo::Danado)
       throw;
   }
-  using A = AvisoMantenimiento;
-  if (ui::mensaje(nullptr, aviso(app, A::DanadaAlEmpezar).arg(p), kTitulo, ui::Icono::Pregunta,
-                  ui::Botones::SiNo) != ui::Respuesta::Si) {
-    avisar(aviso(app, A::DanadaSinReparar).arg(p));
-    return false;
-  }
-  try {
+  return ofrecerReparacion(app, p, [&] {
     app.conexion().abrir(p, k.principal, u, k.usuarios, db::Conexion::Apertura::ParaReparar);
     const db::Reparacion r =
         db::reparar(app.conexion(), k, {}, {}, datos::esquemaConocido(app.conexion()));
@@ -97,13 +161,8 @@ bool abrirBases(Aplicacion &app) {
     if (!r.reconstruida)
       app.conexion().abrir(p, k.principal, u, k.usuarios);
     datos::completarEsquema(app.conexion());
-    ui::mensaje(nullptr, textoReparacion(app, r), kTitulo, ui::Icono::Exclamacion);
-  } catch (const db::Error &e) {
-    app.conexion().cerrar();
-    avisar(textoError(app, e) + '\n' + aviso(app, A::DanadaSinReparar).arg(p));
-    return false;
-  }
-  return true;
+    return r;
+  });
 }
 
 } // namespace

@@ -33,6 +33,10 @@ void completarEsquema(db::Conexion &c);
 // version `c`'s main file has: what a repair rebuilds from when the file's
 // own definitions were on a damaged page.
 QList<db::Definicion> esquemaConocido(db::Conexion &c);
+// The same for the users database at schema version `version`: what its
+// repair rebuilds from (the users file is then the main file of a connection
+// of its own).
+QList<db::Definicion> esquemaUsuarios(int version);
 
 // The authority data of a new installation (one transaction): the CDU classes
 // of each language, genres and periodicities, formats, languages, audience

@@ -206,26 +206,38 @@ void completarEsquema(db::Conexion &c) {
   }
 }
 
-QList<db::Definicion> esquemaConocido(db::Conexion &c) {
-  // The steps run on an empty database in memory: its schema is the one the
-  // same steps gave the file, statement for statement.
-  const int vp = version(c, "main");
+namespace {
+
+// The steps run on an empty database in memory: its schema is the one the
+// same steps gave the file, statement for statement.
+QList<db::Definicion> definiciones(int version, bool usuarios) {
   db::Conexion m;
   m.abrir(QStringLiteral(":memory:"), db::claveAleatoria(), QStringLiteral(":memory:"),
           db::claveAleatoria());
   for (const Paso &paso : pasos()) {
-    if (paso.version > vp)
+    if (paso.version > version)
       break;
-    ejecutar(m, paso.principal());
+    ejecutar(m, usuarios ? paso.usuarios() : paso.principal());
   }
   QList<db::Definicion> r;
   for (const QVariantList &f :
-       m.consulta(QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_master "
-                                 "WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite*' ORDER BY rowid"))
+       m.consulta(QStringLiteral("SELECT type, name, tbl_name, sql FROM %1.sqlite_master "
+                                 "WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite*' ORDER BY rowid")
+                      .arg(usuarios ? QLatin1String("usuarios") : QLatin1String("main")))
            .todas())
     r << db::Definicion{f.value(0).toString(), f.value(1).toString(), f.value(2).toString(),
                         f.value(3).toString()};
   return r;
+}
+
+} // namespace
+
+QList<db::Definicion> esquemaConocido(db::Conexion &c) {
+  return definiciones(version(c, "main"), false);
+}
+
+QList<db::Definicion> esquemaUsuarios(int version) {
+  return definiciones(version, true);
 }
 
 } // namespace datos

@@ -2,11 +2,12 @@
 #include "app/arranque.h"
 #include "app/contrasenas.h"
 #include "app/frmSplash.h"
+#include "app/textos_inicio.h"
+#include "data/datos.h"
+#include "platform/db/consulta.h"
 #include "support/carpeta_temporal.h"
 #include "support/cuadros_prueba.h"
 #include "support/primera_instalacion.h"
-#include "app/textos_inicio.h"
-#include "data/datos.h"
 
 #include <QDir>
 #include <QFile>
@@ -308,6 +309,97 @@ TEST(Arranque, UnaPaginaDanadaNoEsUnaClaveIncorrectaYSeReparaAlEmpezar) {
   i.cuadros.vistos.clear();
   EXPECT_EQ(i.arrancar(), FinArranque::Seguir);
   EXPECT_TRUE(i.cuadros.vistos.isEmpty());
+}
+
+// A damaged usuarios.mdb stopped the start with the engine's English text,
+// once without the file's name, and the program could not be used. Each page
+// of a real users file damaged in turn: the start repairs it, keeping every
+// login or naming the loss, or it names the file and says what to do.
+TEST(Arranque, UsuariosDanadoSeReparaODiceQueArchivoYQueHacer) {
+  Inicio i;
+  i.instalar(2);
+  const Instalacion ins = Instalacion::leer(i.carpeta.ruta());
+  const QString qnt = i.carpeta.archivo("QNT.MDB"), usu = i.carpeta.archivo("usuarios.mdb");
+  db::Conexion c;
+  auto abrir = [&] { c.abrir(qnt, ins.claves.principal, usu, ins.claves.usuarios); };
+  // Users enough to fill several pages, each with its name as password.
+  abrir();
+  c.Execute("CREATE TEMP TABLE otro AS SELECT * FROM usuarios.USUARIOS");
+  for (int n = 1; n <= 9; ++n) {
+    const QString nombre = QStringLiteral("Usuario %1").arg(n);
+    c.Execute("UPDATE otro SET Usuario = ?, Clave = ?", {nombre, contrasena::hash(nombre)});
+    c.Execute("INSERT INTO usuarios.USUARIOS SELECT * FROM otro");
+  }
+  auto usuarios = [&] {
+    QHash<QString, QString> r; // name -> the password hash and the whole row
+    for (const QVariantList &f :
+         c.consulta("SELECT Usuario, Clave, * FROM usuarios.USUARIOS").todas()) {
+      QStringList t;
+      for (const QVariant &v : f)
+        t << v.toString();
+      r.insert(f.value(0).toString(), t.join('|'));
+    }
+    return r;
+  };
+  const QHash<QString, QString> antes = usuarios();
+  const int tamano = c.escalar("PRAGMA usuarios.page_size").toInt();
+  c.cerrar();
+  const QByteArray sano = i.leer("usuarios.mdb"), principal = i.leer("QNT.MDB");
+  const QString m = Mensajes::integrada().texto(2, 702);
+  const QString danos = parteMensaje(m, 4).arg(QString()); // the engine's own lines follow
+  bool reparadaConPerdidas = false, reparadaEntera = false;
+  for (int p = 1; p <= sano.size() / tamano; ++p) {
+    SCOPED_TRACE(p);
+    QByteArray b = sano;
+    b.replace((p - 1) * tamano + 200, 16, QByteArray(16, '\x5a'));
+    i.escribir("usuarios.mdb", b);
+    i.escribir("QNT.MDB", principal);
+    for (const QString &d : QDir(i.carpeta.ruta()).entryList({"*.danada-*"}))
+      QFile::remove(i.carpeta.archivo(d.toUtf8().constData()));
+    i.cuadros.vistos.clear();
+    i.cuadros.responder(ui::Respuesta::Si);
+    const FinArranque fin = i.arrancar(2);
+    ASSERT_FALSE(i.cuadros.vistos.isEmpty());
+    for (const ui::Cuadro &v : std::as_const(i.cuadros.vistos)) {
+      SCOPED_TRACE(v.texto.toStdString());
+      EXPECT_TRUE(v.texto.contains(usu));
+      const QString nuestro = v.texto.left(v.texto.indexOf(danos));
+      for (const char *ingles : {"database", "malformed", "unable", "disk image", "no such"})
+        EXPECT_FALSE(nuestro.contains(QLatin1String(ingles), Qt::CaseInsensitive));
+    }
+    if (fin != FinArranque::Seguir) {
+      // The damaged file stays as it was, for a backup or for help.
+      EXPECT_EQ(fin, FinArranque::Error);
+      EXPECT_EQ(i.leer("usuarios.mdb"), b);
+      continue;
+    }
+    const QString informe = i.cuadros.vistos.last().texto;
+    EXPECT_TRUE(informe.startsWith(parteMensaje(m, 1))) << informe.toStdString();
+    abrir();
+    const QHash<QString, QString> despues = usuarios();
+    c.cerrar();
+    for (auto it = despues.cbegin(); it != despues.cend(); ++it) {
+      EXPECT_EQ(it.value().toStdString(), antes.value(it.key()).toStdString());
+      EXPECT_TRUE(contrasena::verificar(
+          it.key() == QLatin1String("Administrador") ? QStringLiteral("admin") : it.key(),
+          it.value().section('|', 1, 1)));
+    }
+    const qsizetype perdidos = antes.size() - despues.size();
+    if (perdidos > 0) {
+      reparadaConPerdidas = true;
+      EXPECT_TRUE(informe.contains(
+          Mensajes::integrada().texto(2, 741).arg(QStringLiteral("USUARIOS (%1)").arg(perdidos))))
+          << informe.toStdString();
+    } else {
+      reparadaEntera = true;
+    }
+    // Repaired once, it opens the next time with nothing to say.
+    i.cuadros.vistos.clear();
+    EXPECT_EQ(i.arrancar(2), FinArranque::Seguir);
+    EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
+  }
+  EXPECT_TRUE(reparadaConPerdidas);
+  EXPECT_TRUE(reparadaEntera);
 }
 
 TEST(Arranque, ErrorAlAbrirLasBasesSeMuestraUnaVezSinClaves) {

@@ -239,8 +239,13 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
     sqlite3_bind_text(at, 2, ku.constData(), int(ku.size()), SQLITE_TRANSIENT);
     rc = sqlite3_step(at);
     sqlite3_finalize(at);
+    // The engine reads the attached file's first page here: a damaged or
+    // foreign users file fails now, and is said with its name.
     if (rc != SQLITE_DONE)
-      lanzar(db, rc, usuarios);
+      throw ErrorApertura(rc,
+                          QStringLiteral("No se puede abrir %1: %2")
+                              .arg(usuarios, QString::fromUtf8(sqlite3_errmsg(db))),
+                          usuarios);
     comprobarLegible(db, "usuarios", usuarios);
   } catch (...) {
     sqlite3_close_v2(db);

@@ -249,9 +249,11 @@ Copia copiarHallada(Conexion &c, const QString &tabla, const recuperacion::Halla
 // that survived: a number once given is never given again.
 // `halladas` are the numbers read from the table's own page when the engine
 // could not take its definition.
-void copiarSecuencias(Conexion &c, QStringList &problemas,
-                      QList<std::pair<QString, qint64>> seqs) {
-  if (seqs.isEmpty()) {
+// `leer`: the file defines its table of numbers (a file without
+// automatic numbers has none, and that is no damage).
+void copiarSecuencias(Conexion &c, QStringList &problemas, QList<std::pair<QString, qint64>> seqs,
+                      bool leer) {
+  if (seqs.isEmpty() && leer) {
     try {
       Consulta q = c.consulta(QStringLiteral("SELECT name, seq FROM main.sqlite_sequence"));
       for (; !q.Eof(); q.MoveNext())
@@ -352,8 +354,8 @@ void compactar(Conexion &c, const Claves &k, const Observador &obs) {
   }
 }
 
-Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs,
-                   const Enlazador &enlazar, const QList<Definicion> &esquema) {
+Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const Enlazador &enlazar,
+                   const QList<Definicion> &esquema, const Aceptacion &aceptar) {
   const QString principal = c.rutaPrincipal(), usuarios = c.rutaUsuarios();
   Reparacion r;
   paso(obs, "comprobando");
@@ -577,7 +579,10 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs,
         disparadores.insert(o.nombre.toLower());
       }
     }
-    copiarSecuencias(c, r.problemas, secuencias);
+    copiarSecuencias(c, r.problemas, secuencias,
+                     std::any_of(objetos.cbegin(), objetos.cend(), [](const Objeto &o) {
+                       return o.nombre == QLatin1String("sqlite_sequence");
+                     }));
     // A rebuilt file without a table's rows would have the program go on as
     // if the table had been empty: the damaged file stays as it is.
     QStringList sinRecuperar;
@@ -594,6 +599,8 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs,
     c.Execute("DETACH DATABASE nueva");
     c.cerrar();
     sincronizar(nueva);
+    if (aceptar)
+      aceptar(nueva);
     paso(obs, "sustituyendo");
     r.archivoDanado =
         principal + ".danada-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");

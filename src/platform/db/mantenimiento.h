@@ -67,8 +67,13 @@ using Enlazador = std::function<int(const char *de, const char *a)>;
 // `esquema` is the program's own definition of the main database at the
 // file's version: a table or index whose definition cannot be read is rebuilt
 // from it, and the rows of such a table are looked for among the file's pages.
+// `aceptar` is called with the rebuilt file, closed and synced, before it
+// takes the original's name: an Error thrown there leaves the original as it
+// is (a file the program cannot work with, though every table was found).
+using Aceptacion = std::function<void(const QString &reconstruida)>;
 Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs = {},
-                   const Enlazador &enlazar = {}, const QList<Definicion> &esquema = {});
+                   const Enlazador &enlazar = {}, const QList<Definicion> &esquema = {},
+                   const Aceptacion &aceptar = {});
 
 // What opening the main file alone with its key tells about it.
 enum class EstadoArchivo {

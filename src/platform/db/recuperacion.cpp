@@ -13,9 +13,9 @@ namespace db::recuperacion {
 
 namespace {
 
-// Wider than any table of ours: a row with a value past a table's last
-// column is not one of its rows.
-constexpr int kColumnas = 80;
+// Wider than any table of ours (USUARIOS has 114 columns): a row with a value
+// past a table's last column is not one of its rows.
+constexpr int kColumnas = 128;
 
 enum Tipo : quint8 { Nulo = 1, Entero = 2, Real = 4, Texto = 8, Binario = 16 };
 
