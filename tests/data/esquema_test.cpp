@@ -1,5 +1,6 @@
 #include "base_datos.h"
 #include "data/esquema.h"
+#include "platform/db/tabla.h"
 #include "platform/db/texto_sql.h"
 
 #include <QFile>
@@ -275,6 +276,62 @@ TEST(Esquema, NumeroAutomaticoNoSeRepiteTrasBorrarElUltimo) {
   b.c.Execute("DELETE FROM FORMATOS WHERE IdFORM = ?", {ultimo});
   b.c.Execute("INSERT INTO FORMATOS (NOMB) VALUES ('C')");
   EXPECT_GT(b.c.ultimoRowid(), ultimo);
+}
+
+// RESERVAS and ARCHPRES have no unique key, and the engine gives the highest
+// rowid again once its row is deleted: a shared cursor on a deleted
+// reservation or loan took the next one added for its own (seen: the same
+// member's next reservation) and wrote over it.
+TEST(Esquema, ElCursorDeUnaFilaBorradaNoTomaLaQueReusaSuRowid) {
+  struct Caso {
+    const char *tabla, *indice, *alta;
+  } casos[] = {
+      {"RESERVAS", "", "INSERT INTO RESERVAS (NUSO, NULI, FEDE) VALUES (99, 7, '2024-03-01')"},
+      {"RESERVAS", "ReseNuli", "INSERT INTO RESERVAS (NUSO, NULI, FEDE) VALUES (98, 5, NULL)"},
+      {"ARCHPRES", "", "INSERT INTO ARCHPRES (NULI, NUSO, FEPE) VALUES (7, 99, '2024-03-01')"},
+      {"ARCHPRES", "ArchNUSO", "INSERT INTO ARCHPRES (NULI, NUSO, FEPE) VALUES (6, 99, NULL)"},
+      {"ARCHPRES", "ArchNUli", "INSERT INTO ARCHPRES (NULI, NUSO, FEPE) VALUES (5, 98, NULL)"},
+  };
+  for (const Caso &caso : casos) {
+    SCOPED_TRACE(std::string(caso.tabla) + " " + caso.indice);
+    for (bool editando : {false, true}) {
+      BaseMigrada b;
+      const QString t = QLatin1String(caso.tabla);
+      b.c.Execute(QStringLiteral("INSERT INTO %1 (NUSO, NULI) VALUES (1, 1), (99, 5)").arg(t));
+      db::Tabla cursor(b.c, t);
+      cursor.setIndex(QLatin1String(caso.indice));
+      cursor.MoveLast();
+      ASSERT_EQ(cursor.campo("NULI").toInt(), 5);
+      const qint64 rowid = cursor.marcador();
+      if (editando) {
+        cursor.Edit();
+        cursor.setCampo("FEDE", "2024-12-31");
+      }
+      b.c.Execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(t), {rowid});
+      b.c.Execute(QLatin1String(caso.alta));
+      ASSERT_EQ(b.c.ultimoRowid(), rowid); // the newcomer really has the rowid
+      auto fila = [&] {
+        QStringList r;
+        for (const QVariant &v :
+             b.c.consulta(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(t), {rowid})
+                 .todas()
+                 .value(0))
+          r << v.toString();
+        return r.join('|');
+      };
+      const QString nueva = fila();
+      if (editando) {
+        EXPECT_THROW(cursor.Update(), db::Error);
+      } else {
+        EXPECT_FALSE(cursor.hayActual());
+        EXPECT_THROW(cursor.campo("NULI"), db::Error);
+        EXPECT_THROW(cursor.Edit(), db::Error);
+        EXPECT_THROW(cursor.Delete(), db::Error);
+      }
+      EXPECT_EQ(fila(), nueva);
+      EXPECT_EQ(contar(b.c, QStringLiteral("SELECT count(*) FROM %1").arg(t)), 2);
+    }
+  }
 }
 
 TEST(Esquema, MigrarOtraVezNoCambiaNadaYConservaLasFilas) {

@@ -257,6 +257,44 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
   nivel_ = 0;
   terminada_ = false;
   ++version_;
+  borrados_.clear();
+  diario_.clear();
+  marcas_.clear();
+  sqlite3_update_hook(db_, &Conexion::alCambiar, this);
+}
+
+void Conexion::alCambiar(void *yo, int op, const char *esquema, const char *tabla,
+                         long long rowid) {
+  if (op != SQLITE_DELETE)
+    return;
+  auto *c = static_cast<Conexion *>(yo);
+  const QByteArray t = QByteArray(esquema) + '.' + tabla;
+  if (!c->vigiladas_.contains(t))
+    return;
+  quint64 &n = c->borrados_[t][rowid];
+  c->diario_.append({t, rowid, n});
+  n = ++c->ultimoBorrado_;
+}
+
+void Conexion::deshacerBorrados(qsizetype desde) {
+  for (qsizetype i = diario_.size() - 1; i >= desde && i >= 0; --i) {
+    const Borrado &b = diario_[i];
+    if (b.antes == 0)
+      borrados_[b.tabla].remove(b.rowid);
+    else
+      borrados_[b.tabla][b.rowid] = b.antes;
+  }
+  if (desde < diario_.size())
+    diario_.resize(std::max<qsizetype>(desde, 0));
+}
+
+void Conexion::vigilarBorrados(const QString &esquema, const QString &tabla) {
+  vigiladas_.insert((esquema + '.' + tabla).toUtf8());
+}
+
+quint64 Conexion::borrado(const QString &esquema, const QString &tabla, qint64 rowid) const {
+  const auto t = borrados_.constFind((esquema + '.' + tabla).toUtf8());
+  return t == borrados_.constEnd() ? 0 : t->value(rowid, 0);
 }
 
 void Conexion::cerrarSentencias() {
@@ -273,6 +311,9 @@ void Conexion::cerrar() {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   nivel_ = 0;
   terminada_ = false;
+  borrados_.clear();
+  diario_.clear();
+  marcas_.clear();
   // close_v2 waits for result sets still held by callers to be finalized.
   sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -316,16 +357,24 @@ int Conexion::Execute(const QString &sql, const QVariantList &ps) {
     }
   } r{st};
   enlazar(db_, st, ps);
+  const qsizetype diario = diario_.size();
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
   }
   ++version_;
   if (rc != SQLITE_DONE) {
+    // The failed statement is undone; when the engine ended the transaction,
+    // all of it is.
     if (nivel_ > 0 && sqlite3_get_autocommit(db_)) {
       terminada_ = true; // the engine's own text says why
+      deshacerBorrados(marcas_.value(0, diario));
+    } else {
+      deshacerBorrados(diario);
     }
     lanzar(db_, rc);
   }
+  if (nivel_ == 0)
+    diario_.clear(); // written for good
   comprobarTransaccion();
   return sqlite3_changes(db_);
 }
@@ -361,10 +410,14 @@ void Conexion::BeginTrans() {
   if (!db_)
     throw Error(SQLITE_MISUSE, QStringLiteral("La base de datos no está abierta"));
   comprobarTransaccion();
-  if (nivel_ == 0)
+  if (nivel_ == 0) {
     ejecutarSimple(db_, "BEGIN IMMEDIATE");
-  else
+    diario_.clear();
+    marcas_.clear();
+  } else {
     ejecutarSimple(db_, QByteArray("SAVEPOINT n" + QByteArray::number(nivel_)).constData());
+  }
+  marcas_.append(diario_.size());
   ++nivel_;
 }
 
@@ -372,10 +425,14 @@ void Conexion::CommitTrans() {
   if (nivel_ == 0)
     throw Error(SQLITE_MISUSE, QStringLiteral("No hay ninguna transacción abierta"));
   comprobarTransaccion();
-  if (nivel_ == 1)
+  if (nivel_ == 1) {
     ejecutarSimple(db_, "COMMIT");
-  else
+    diario_.clear();
+  } else {
     ejecutarSimple(db_, QByteArray("RELEASE n" + QByteArray::number(nivel_ - 1)).constData());
+  }
+  if (!marcas_.isEmpty())
+    marcas_.removeLast();
   --nivel_;
 }
 
@@ -385,6 +442,11 @@ void Conexion::Rollback() {
   ++version_;
   if (!terminada_ && sqlite3_get_autocommit(db_))
     terminada_ = true;
+  // What this level deleted is back (all of it, when the engine ended the
+  // transaction).
+  deshacerBorrados(terminada_ ? marcas_.value(0, 0) : marcas_.value(nivel_ - 1, 0));
+  if (!marcas_.isEmpty())
+    marcas_.removeLast();
   if (terminada_) {
     // Nothing of it is left to undo; the savepoints went with it.
     if (--nivel_ == 0)

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -65,6 +67,17 @@ public:
   quint64 version() const { return version_; }
   void tocar() { ++version_; }
 
+  // Rows deleted through this connection from the tables cursors stand on.
+  // The engine gives a deleted row's rowid to the next row added when it was
+  // the highest, and a table without a unique key has nothing else that
+  // tells the newcomer from the row deleted: a cursor keeps the number of the
+  // last deletion of its rowid (0: none) and takes a change of it for its row
+  // deleted. A deletion that is rolled back gets its old number back. Rows
+  // that a DELETE without WHERE clears all at once are not counted (the
+  // engine empties the table without visiting them).
+  void vigilarBorrados(const QString &esquema, const QString &tabla);
+  quint64 borrado(const QString &esquema, const QString &tabla, qint64 rowid) const;
+
   // For the layers that must talk to the engine directly (compaction, report
   // engine). The statement comes from a cache and must be reset by the caller.
   sqlite3 *nativa() const { return db_; }
@@ -81,6 +94,20 @@ private:
   int nivel_ = 0;
   bool terminada_ = false; // the engine ended the open transaction by itself
   quint64 version_ = 0;
+
+  static void alCambiar(void *yo, int op, const char *esquema, const char *tabla, long long rowid);
+  // Puts back the numbers of deletions from entry `desde` of the journal on.
+  void deshacerBorrados(qsizetype desde);
+  struct Borrado {
+    QByteArray tabla;
+    qint64 rowid;
+    quint64 antes;
+  };
+  QSet<QByteArray> vigiladas_;                         // "esquema.tabla"
+  QHash<QByteArray, QHash<qint64, quint64>> borrados_; // by table, by rowid
+  quint64 ultimoBorrado_ = 0;
+  QList<Borrado> diario_;   // the deletions of what may still be rolled back
+  QList<qsizetype> marcas_; // the journal's length as each open level began
 };
 
 // Binds values in order: null, bool (as -1/0), whole and real numbers, QDate

@@ -31,6 +31,7 @@ Tabla::Tabla(Conexion &c, const QString &tabla) : c_(c) {
   }
   if (tabla_.isEmpty())
     throw Error(TablaDesconocida, QStringLiteral("No se encuentra la tabla %1").arg(tabla));
+  c_.vigilarBorrados(esquema_, tabla_);
   sqlite3_stmt *st =
       c_.preparada(QStringLiteral("PRAGMA %1.table_info(%2)").arg(esquema_, identificador(tabla_)));
   int columnasClave = 0;
@@ -180,6 +181,17 @@ bool Tabla::mismaFila(const QVariantList &fila) const {
   return true;
 }
 
+void Tabla::anotar(qint64 rowid) {
+  rowid_ = rowid;
+  borrado_ = c_.borrado(esquema_, tabla_, rowid);
+}
+
+// Whether the row we stood on was deleted through this connection, whatever
+// row now has its rowid.
+bool Tabla::borradaAqui() const {
+  return c_.borrado(esquema_, tabla_, rowid_) != borrado_;
+}
+
 // "rowid = ? AND key IS ?..." for a write to the row we stand on, so that a
 // row that took its rowid is never written instead of it.
 QString Tabla::condicionIdentidad(QVariantList &ps) const {
@@ -234,7 +246,7 @@ bool Tabla::cargarPrimera(const QString &sql, const QVariantList &ps) {
     enlazar(c_.nativa(), st, ps);
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
-      rowid_ = sqlite3_column_int64(st, 0);
+      anotar(sqlite3_column_int64(st, 0));
       fila_.clear();
       for (int i = 0; i < columnas_.size(); ++i)
         fila_ << columna(st, i + 1);
@@ -252,7 +264,7 @@ void Tabla::refrescar() const {
   if (!actual_ || version_ == c_.version())
     return;
   QVariantList fila;
-  if (cargarPorRowid(rowid_, fila) && mismaFila(fila)) {
+  if (!borradaAqui() && cargarPorRowid(rowid_, fila) && mismaFila(fila)) {
     fila_ = fila;
     version_ = c_.version();
   } else {
@@ -507,7 +519,8 @@ void Tabla::Update() {
       for (const QString &c : cols)
         sets << c + " = ?";
       QString donde = condicionIdentidad(ps);
-      if (c_.Execute(
+      if (borradaAqui() ||
+          c_.Execute(
               QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(ident(), sets.join(", "), donde),
               ps) == 0) {
         modo_ = Modo::Ninguno;
@@ -521,7 +534,7 @@ void Tabla::Update() {
   ultimoModificado_ = id;
   bool hay = cargarPorRowid(id, fila_);
   if (hay) {
-    rowid_ = id;
+    anotar(id);
     version_ = c_.version();
   }
   situar(hay);
@@ -553,7 +566,7 @@ void Tabla::irAMarcador(qint64 rowid) {
   modo_ = Modo::Ninguno;
   if (!cargarPorRowid(rowid, fila_))
     throw Error(SinRegistroActual, QStringLiteral("El registro ya no existe en %1").arg(tabla_));
-  rowid_ = rowid;
+  anotar(rowid);
   version_ = c_.version();
   situar(true);
   bof_ = eof_ = false;

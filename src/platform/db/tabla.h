@@ -5,9 +5,13 @@
 // the current row's index values and rowid.
 //
 // The engine gives a deleted row's rowid to the next row added when it was the
-// highest, so a rowid alone is no identity. A cursor also remembers the key of
-// its row (the table's unique index, or else the current index) and takes a
-// row with the same rowid and another key for its own row deleted.
+// highest, so a rowid alone is no identity. A cursor knows of every deletion
+// made through its connection (Conexion::borrado), so a row that took its
+// row's rowid there is never its row, even in a table with no unique key
+// (RESERVAS, ARCHPRES). Against another program's deletions it also remembers
+// the key of its row (the table's unique index, or else the current index)
+// and takes a row with the same rowid and another key for its own row
+// deleted.
 #include "platform/db/error.h"
 
 #include <QStringList>
@@ -80,6 +84,9 @@ private:
   QVariantList valores(const QList<int> &posiciones, const QVariantList &fila) const;
   const QList<int> &posIdentidad() const;
   bool mismaFila(const QVariantList &fila) const;
+  // Stands on `rowid` as the row now there.
+  void anotar(qint64 rowid);
+  bool borradaAqui() const;
   QString condicionIdentidad(QVariantList &ps) const;
   bool cargarPrimera(const QString &sql, const QVariantList &ps);
   void situar(bool hay);
@@ -104,6 +111,7 @@ private:
   bool tieneClave_ = false;       // clave_/rowid_ locate a place to move from
   bool noMatch_ = false;
   mutable qint64 rowid_ = 0;
+  quint64 borrado_ = 0; // the connection's number of the last deletion of rowid_
   mutable QVariantList fila_;
   mutable quint64 version_ = 0;
   QVariantList clave_; // index values of the row we stand on (or stood on)

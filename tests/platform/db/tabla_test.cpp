@@ -227,6 +227,43 @@ TEST(Tabla, EscrituraNoCaeEnLaFilaQueTomoSuRowid) {
   EXPECT_EQ(otra.escalar("SELECT count(*) FROM LIBROS WHERE NULI = 98").toInt(), 1);
 }
 
+// A deletion that is undone leaves the row where it was: the cursor still
+// stands on it, whether the transaction, a savepoint or the statement itself
+// was rolled back.
+TEST(Tabla, UnBorradoDeshechoDejaElCursorEnSuFila) {
+  for (int caso = 0; caso < 3; ++caso) {
+    SCOPED_TRACE(caso);
+    Catalogo b;
+    b.c.Execute("CREATE TRIGGER NoBorrarAbaco BEFORE DELETE ON OTRA WHEN OLD.NULI = 10 "
+                "BEGIN SELECT RAISE(ABORT, 'no'); END");
+    b.c.Execute("INSERT INTO OTRA (NULI) VALUES (5), (10)");
+    db::Tabla t(b.c, "OTRA");
+    t.MoveFirst();
+    ASSERT_EQ(t.campo("NULI").toInt(), 5);
+    if (caso == 0) {
+      b.c.BeginTrans();
+      b.c.Execute("DELETE FROM OTRA WHERE NULI = 5");
+      b.c.Rollback();
+    } else if (caso == 1) {
+      db::Transaccion tr(b.c);
+      b.c.BeginTrans();
+      b.c.Execute("DELETE FROM OTRA WHERE NULI = 5");
+      b.c.Rollback();
+      b.c.Execute("DELETE FROM OTRA WHERE NULI = 99");
+      tr.confirmar();
+    } else {
+      // The trigger stops the statement after it deleted the first row.
+      EXPECT_THROW(b.c.Execute("DELETE FROM OTRA"), db::Error);
+    }
+    ASSERT_EQ(b.c.escalar("SELECT count(*) FROM OTRA WHERE NULI = 5").toInt(), 1);
+    EXPECT_TRUE(t.hayActual());
+    EXPECT_EQ(t.campo("NULI").toInt(), 5);
+    t.Edit();
+    t.setCampo("NULI", 6);
+    EXPECT_NO_THROW(t.Update());
+  }
+}
+
 TEST(Tabla, CambiarDeIndiceTrasBorrarSigueDesdeLaFilaBorrada) {
   Catalogo b;
   db::Tabla t(b.c, "LIBROS");
