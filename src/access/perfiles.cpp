@@ -1,6 +1,7 @@
 #include "access/perfiles.h"
 #include "access/sesion.h"
 #include "app/aplicacion.h"
+#include "app/textos_error.h"
 #include "app/contrasenas.h"
 #include "data/datos.h"
 #include "platform/db/error.h"
@@ -189,7 +190,7 @@ Salida guardar(Aplicacion &app, const Perfil &p, bool esNuevo, const QString &cl
   } catch (const std::exception &e) {
     if (u.editando())
       u.CancelUpdate();
-    s = {Resultado::Error, db::textoDe(e)};
+    s = {Resultado::Error, textos_error::motor(app, e)};
   }
   return s;
 }
@@ -211,7 +212,7 @@ Salida eliminar(Aplicacion &app, const QString &usuario) {
       t.confirmar();
     }
   } catch (const std::exception &e) {
-    s = {Resultado::Error, db::textoDe(e)};
+    s = {Resultado::Error, textos_error::motor(app, e)};
   }
   return s;
 }

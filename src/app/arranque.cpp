@@ -23,6 +23,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -165,6 +166,15 @@ bool abrirBases(Aplicacion &app) {
   });
 }
 
+// Whether the program can write its folder and both databases: a folder on a
+// write-protected share, or without the right to write, opens the databases
+// read-only.
+bool seEscribe(Aplicacion &app) {
+  sqlite3 *db = app.conexion().nativa();
+  return ::access(QFile::encodeName(app.carpeta()).constData(), W_OK) == 0 &&
+         sqlite3_db_readonly(db, "main") == 0 && sqlite3_db_readonly(db, "usuarios") == 0;
+}
+
 } // namespace
 
 int idiomaDelSistema() {
@@ -291,6 +301,12 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
       return FinArranque::Error;
     datos::migrar(app.conexion());
     app.AbrirBasesDatos();
+    // Said once, here: the library can still be consulted, and each change
+    // refused says so as it happens.
+    if (!seEscribe(app))
+      ui::mensaje(nullptr,
+                  app.TextoMensaje(1062).arg(QDir::toNativeSeparators(app.carpeta())),
+                  kTitulo, ui::Icono::Exclamacion);
     splash.reset();
     if (arr.mostrarPrincipal)
       arr.mostrarPrincipal(app);

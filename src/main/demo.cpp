@@ -1,6 +1,7 @@
 #include "main/demo.h"
 #include "access/sesion.h"
 #include "app/aplicacion.h"
+#include "app/textos_error.h"
 #include "data/datos.h"
 #include "main/despacho.h"
 #include "main/mantenimiento.h"
@@ -45,7 +46,7 @@ void ActualizarPrestamosDemo(Aplicacion &app, QWidget *padre) {
     }
     tr.confirmar();
   } catch (const std::exception &e) {
-    avisar(app, padre, 641, db::textoDe(e));
+    avisar(app, padre, 641, textos_error::motor(app, e));
     return;
   }
   QFile::remove(marca);
@@ -77,7 +78,7 @@ bool SuprimirDatosDemo(Aplicacion &app, QWidget *padre) {
     c.Execute(QStringLiteral("DELETE FROM SOCIOS WHERE NUSO BETWEEN ? AND ?"), socios);
     tr.confirmar();
   } catch (const std::exception &e) {
-    avisar(app, padre, 642, db::textoDe(e));
+    avisar(app, padre, 642, textos_error::motor(app, e));
     return false;
   }
 
@@ -90,13 +91,13 @@ bool SuprimirDatosDemo(Aplicacion &app, QWidget *padre) {
     auto *v = dynamic_cast<VentanaPrincipal *>(app.ventanas().abierta(QStringLiteral("Principal")));
     mantener(app, v ? v->bloqueo() : nullptr, Mantenimiento::CompactaEnSilencio, padre);
   } catch (const std::exception &e) {
-    fallos << db::textoDe(e);
+    fallos << textos_error::motor(app, e);
   }
   app.ajustes.HayDatosDemo = QLatin1Char('N');
   try {
     archivos::escribirDatos(app.ruta(archivos::kDatos), app.ajustes);
   } catch (const std::exception &e) {
-    fallos << db::textoDe(e);
+    fallos << textos_error::motor(app, e);
   }
   if (!fallos.isEmpty())
     avisar(app, padre, 643, fallos.join('\n'));

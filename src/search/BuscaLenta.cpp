@@ -2,6 +2,7 @@
 #include "search/rejilla.h"
 
 #include "app/aplicacion.h"
+#include "app/textos_error.h"
 #include "platform/db/error.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
@@ -361,7 +362,7 @@ void BuscaLenta::Flex_Click() {
   try {
     app_.ventanas().mostrar(QLatin1String(kFicha));
   } catch (const std::exception &e) {
-    ui::mensaje(this, db::textoDe(e), windowTitle());
+    ui::mensaje(this, textos_error::motor(app_, e), windowTitle());
   }
 }
 

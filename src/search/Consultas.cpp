@@ -2,6 +2,7 @@
 #include "search/rejilla.h"
 
 #include "app/aplicacion.h"
+#include "app/textos_error.h"
 #include "platform/db/error.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
@@ -368,7 +369,7 @@ void Consultas::BtnAceptar_Click() {
     filas = consulta::buscar(app_.conexion(), p, criterio);
   } catch (const std::exception &e) {
     // The marks of the previous search stand; the criteria stay open.
-    ui::mensaje(this, db::textoDe(e), windowTitle(), ui::Icono::Critico);
+    ui::mensaje(this, textos_error::motor(app_, e), windowTitle(), ui::Icono::Critico);
     return;
   }
   prepararRejilla();
@@ -452,7 +453,7 @@ void Consultas::Flex_Click() {
       return;
     app_.ventanas().mostrar(QLatin1String(kFicha));
   } catch (const std::exception &e) {
-    ui::mensaje(this, db::textoDe(e), QString());
+    ui::mensaje(this, textos_error::motor(app_, e), QString());
   }
 }
 

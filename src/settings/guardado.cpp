@@ -134,7 +134,7 @@ Resultado guardar(Aplicacion &app, const Ajustes &nuevos, std::optional<QDate> b
     r.error = textoEscritura(app, e);
     return r;
   } catch (const std::exception &e) {
-    r.error = db::textoDe(e);
+    r.error = textos_error::motor(app, e);
     return r;
   }
   if (baja) {
@@ -143,7 +143,7 @@ Resultado guardar(Aplicacion &app, const Ajustes &nuevos, std::optional<QDate> b
       app.conexion().Execute(QStringLiteral("UPDATE SOCIOS SET BAJA = ?"), {*baja});
       t.confirmar();
     } catch (const std::exception &e) {
-      r.error = db::textoDe(e);
+      r.error = textos_error::motor(app, e);
       // The members keep their dates, so the file goes back to the settings
       // they were given under.
       try {
@@ -151,7 +151,7 @@ Resultado guardar(Aplicacion &app, const Ajustes &nuevos, std::optional<QDate> b
       } catch (const archivos::ErrorEscritura &e2) {
         r.error += '\n' + textoEscritura(app, e2);
       } catch (const std::exception &e2) {
-        r.error += '\n' + db::textoDe(e2);
+        r.error += '\n' + textos_error::motor(app, e2);
       }
       return r;
     }

@@ -1,6 +1,7 @@
 #include "statistics/Datos.h"
 
 #include "app/aplicacion.h"
+#include "app/textos_error.h"
 #include "platform/db/error.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
@@ -156,7 +157,7 @@ void Datos::BtnAceptar_Click() {
             app_, anual ? estadistica::Modo::Anual : estadistica::Modo::Mensual, AnoElegido.toInt(),
             MesElegido.toInt(), meses);
       } catch (const std::exception &e) {
-        error = db::textoDe(e);
+        error = textos_error::motor(app_, e);
       }
     }
   }

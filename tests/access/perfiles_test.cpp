@@ -226,6 +226,25 @@ TEST(PerfilesGuardar, UnErrorDelMotorNoEscribeNada) {
   EXPECT_EQ(perfiles::usuarios(s.app()), QStringList{"Administrador"});
 }
 
+// A profile saved or deleted on a database that cannot be written said the
+// engine's English text inside a Catalan window.
+TEST(PerfilesGuardar, UnaBaseQueNoSePuedeEscribirSeDiceEnSuIdioma) {
+  Sesion s(2);
+  s->conexion().Execute("PRAGMA query_only = 1");
+  const QString texto = s->TextoMensaje(1055);
+  const perfiles::Salida nuevo = perfiles::guardar(s.app(), nombrado("Ana", "x"), true, "admin");
+  EXPECT_EQ(nuevo.r, perfiles::Resultado::Error);
+  EXPECT_EQ(nuevo.error, texto);
+  s->conexion().Execute("PRAGMA query_only = 0");
+  ASSERT_EQ(perfiles::guardar(s.app(), nombrado("Ana", "x"), true, "admin").r,
+            perfiles::Resultado::Hecho);
+  s->conexion().Execute("PRAGMA query_only = 1");
+  const perfiles::Salida baja = perfiles::eliminar(s.app(), "Ana");
+  EXPECT_EQ(baja.r, perfiles::Resultado::Error);
+  EXPECT_EQ(baja.error, texto);
+  EXPECT_FALSE(s.fila("Ana").isEmpty());
+}
+
 namespace {
 
 // The windows as the main window opens them, by name through the registry.

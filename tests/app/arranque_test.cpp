@@ -7,9 +7,11 @@
 #include "platform/db/consulta.h"
 #include "support/carpeta_temporal.h"
 #include "support/cuadros_prueba.h"
+#include "support/disco_pequeno.h"
 #include "support/primera_instalacion.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -24,8 +26,8 @@ struct Inicio {
   Ajustes ajustes; // as the last start that reached the main window left them
 
   Inicio() { contrasena::usarCosteMinimo(true); }
-  FinArranque arrancar(int idioma = 1) {
-    Aplicacion app(carpeta.ruta());
+  FinArranque arrancar(int idioma = 1, const QString &otra = {}) {
+    Aplicacion app(otra.isEmpty() ? carpeta.ruta() : otra);
     app.fijarHoy([] { return QDate(2024, 3, 10); });
     Arranque a;
     a.idiomaNuevo = idioma;
@@ -400,6 +402,37 @@ TEST(Arranque, UsuariosDanadoSeReparaODiceQueArchivoYQueHacer) {
   }
   EXPECT_TRUE(reparadaConPerdidas);
   EXPECT_TRUE(reparadaEntera);
+}
+
+// A program folder that cannot be written was found out at the first save,
+// and at every one after it, in the engine's English. It is said once, at
+// the start, and the library can still be consulted.
+TEST(Arranque, UnaCarpetaDeSoloLecturaSeDiceUnaVezAlEmpezar) {
+  Inicio i;
+  i.instalar(3);
+  prueba::DiscoPequeno disco(64 * 1024 * 1024);
+  if (!disco.montado())
+    GTEST_SKIP() << "no se puede montar un tmpfs aquí";
+  QDirIterator it(i.carpeta.ruta(), QDir::Files | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString de = it.next();
+    const QString a = disco.archivo(QDir(i.carpeta.ruta()).relativeFilePath(de));
+    QDir().mkpath(QFileInfo(a).path());
+    ASSERT_TRUE(QFile::copy(de, a)) << de.toStdString();
+  }
+  ASSERT_TRUE(disco.soloLectura());
+  const QString texto =
+      Mensajes::integrada().texto(3, 1062).arg(QDir::toNativeSeparators(disco.ruta()));
+  EXPECT_EQ(i.arrancar(3, disco.ruta()), FinArranque::Seguir) << i.cuadros.ultimoTexto().toStdString();
+  ASSERT_EQ(i.cuadros.vistos.size(), 1) << i.cuadros.ultimoTexto().toStdString();
+  EXPECT_EQ(i.cuadros.vistos[0].texto, texto);
+  EXPECT_EQ(i.principales, 2);
+
+  // A writable folder says nothing.
+  i.cuadros.vistos.clear();
+  EXPECT_EQ(i.arrancar(3), FinArranque::Seguir);
+  EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
 }
 
 TEST(Arranque, ErrorAlAbrirLasBasesSeMuestraUnaVezSinClaves) {

@@ -1,6 +1,6 @@
 #pragma once
 // A small file system of its own (tmpfs) mounted on a temporary folder, to
-// see what a full disk does to a save. Mounting needs the right to mount; where
+// see what a full disk, or a read-only one, does to a save. Mounting needs the right to mount; where
 // it is missing (an ordinary user, a container without it) montado() is false
 // and the test that needs it skips.
 #include <QByteArray>
@@ -26,6 +26,12 @@ public:
   DiscoPequeno &operator=(const DiscoPequeno &) = delete;
 
   bool montado() const { return montado_; }
+  // From now on nothing can be written there, as on a write-protected share
+  // (the superuser included).
+  bool soloLectura() {
+    return montado_ && ::mount(nullptr, QFile::encodeName(dir_.path()).constData(), nullptr,
+                               MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+  }
   QString ruta() const { return dir_.path(); }
   QString archivo(const QString &nombre) const { return QDir(dir_.path()).filePath(nombre); }
 
