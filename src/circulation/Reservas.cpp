@@ -7,6 +7,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -53,7 +54,7 @@ Reservas::Reservas(Aplicacion &app, QWidget *padre)
   Flex->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   Flex->setColumnHidden(2, true); // the member's number
   Flex->setColumnHidden(3, true); // the reservation's course key
-  connect(Flex, &QTableWidget::cellClicked, this, [this](int fila, int) { Flex_Click(fila); });
+  ui::conectar(Flex, &QTableWidget::cellClicked, this, [this](int fila, int) { Flex_Click(fila); });
 
   BtnPrestarlo = ui::boton(this, QStringLiteral("BtnPrestarlo"), 110);
   BtnPrestarlo->setText(app_.TextoMensaje(379));
@@ -67,9 +68,9 @@ Reservas::Reservas(Aplicacion &app, QWidget *padre)
   BtnSalir->setText(app_.TextoMensaje(19));
   BtnSalir->setGeometry(ui::cajaTwips(5580, 4440, 1500, 480));
   BtnSalir->setAutoDefault(false);
-  connect(BtnPrestarlo, &QPushButton::clicked, this, &Reservas::BtnPrestarlo_Click);
-  connect(BtnEliminar, &QPushButton::clicked, this, &Reservas::BtnEliminar_Click);
-  connect(BtnSalir, &QPushButton::clicked, this, &Reservas::BtnSalir_Click);
+  ui::conectar(BtnPrestarlo, &QPushButton::clicked, this, &Reservas::BtnPrestarlo_Click);
+  ui::conectar(BtnEliminar, &QPushButton::clicked, this, &Reservas::BtnEliminar_Click);
+  ui::conectar(BtnSalir, &QPushButton::clicked, this, &Reservas::BtnSalir_Click);
 
   // The load.
   setWindowTitle(app_.TextoMensaje(377));
@@ -155,14 +156,16 @@ void Reservas::BtnSalir_Click() {
 }
 
 void Reservas::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 void Reservas::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-      p->setEnabled(true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
+        p->setEnabled(true);
+    }
+    QWidget::closeEvent(e);
+  });
 }
