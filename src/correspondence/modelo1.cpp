@@ -6,6 +6,7 @@
 #include "platform/db/tabla.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
+#include "platform/ui/manejadores.h"
 #include "shared/Calendar2.h"
 
 #include <QApplication>
@@ -63,11 +64,11 @@ modelo1::modelo1(Aplicacion &app, QWidget *padre)
   Label3->setStyleSheet(QStringLiteral("font-weight: normal;"));
 
   Text3->installEventFilter(this);
-  connect(Flex, &QTableWidget::cellClicked, this, [this](int f, int) { Flex_Click(f); });
-  connect(Command1, &QPushButton::clicked, this, &modelo1::Command1_Click);
-  connect(BtnSalir, &QPushButton::clicked, this, &QDialog::close);
-  connect(Text1, &QLineEdit::textChanged, this,
-          [this](const QString &t) { BtnAceptar->setVisible(!t.isEmpty()); });
+  ui::conectar(Flex, &QTableWidget::cellClicked, this, [this](int f, int) { Flex_Click(f); });
+  ui::conectar(Command1, &QPushButton::clicked, this, &modelo1::Command1_Click);
+  ui::conectar(BtnSalir, &QPushButton::clicked, this, &QDialog::close);
+  ui::conectar(Text1, &QLineEdit::textChanged, this,
+               [this](const QString &t) { BtnAceptar->setVisible(!t.isEmpty()); });
 
   // The load.
   const QString &p = app_.estado.Proposito;
@@ -170,24 +171,30 @@ void modelo1::Command1_Click() {
 }
 
 bool modelo1::eventFilter(QObject *o, QEvent *e) {
-  if (o == Text3 && e->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
-    Text3_Click();
-    return true;
-  }
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        if (o == Text3 && e->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
+          Text3_Click();
+          return true;
+        }
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void modelo1::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 void modelo1::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    const QString &p = app_.estado.Proposito;
-    if (p == QLatin1String("MOD") || p == QLatin1String("TSO") || p == QLatin1String("TC"))
-      cartas::activar(app_, "Principal", true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      const QString &p = app_.estado.Proposito;
+      if (p == QLatin1String("MOD") || p == QLatin1String("TSO") || p == QLatin1String("TC"))
+        cartas::activar(app_, "Principal", true);
+    }
+    QWidget::closeEvent(e);
+  });
 }
