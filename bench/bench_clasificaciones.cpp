@@ -72,7 +72,7 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   Cocientes r("Cociente frente a las mismas sentencias directas:",
-              {{"llenado", "raw_llenado", double(kHistorial)}});
+              {{"llenado", "raw_llenado", double(kHistorial), 0, ""}});
   benchmark::RunSpecifiedBenchmarks(&r);
   return 0;
 }

@@ -80,6 +80,7 @@ struct FilaCruda {
   qint64 registro;
   QString tipo, titulo, autor;
   bool prestado;
+  std::string clave; // the title in UTF-8, for the sort
 };
 
 void crudo(benchmark::State &s, const Caso &k) {
@@ -97,17 +98,19 @@ void crudo(benchmark::State &s, const Caso &k) {
     filas.clear();
     if (sqlite3_bind_parameter_count(l) > 0)
       sqlite3_bind_text(l, 1, valor.constData(), int(valor.size()), SQLITE_STATIC);
-    while (sqlite3_step(l) == SQLITE_ROW)
+    while (sqlite3_step(l) == SQLITE_ROW) {
+      const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(l, 2));
       filas.push_back({sqlite3_column_int64(l, 0), codigoTipo(db::columna(l, 1)),
                        db::columna(l, 2).toString(), db::columna(l, 3).toString(),
-                       sqlite3_column_int(l, 4) != 0});
+                       sqlite3_column_int(l, 4) != 0,
+                       k.ordenar && t ? std::string(t) : std::string()});
+    }
     sqlite3_reset(l);
     if (k.ordenar)
       std::stable_sort(filas.begin(), filas.end(), [](const FilaCruda &a, const FilaCruda &b) {
         if (a.tipo != b.tipo)
           return a.tipo < b.tipo;
-        return db::compararIdioma(a.titulo.toUtf8().toStdString(),
-                                  b.titulo.toUtf8().toStdString()) < 0;
+        return db::compararIdioma(a.clave, b.clave) < 0;
       });
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0", nullptr, nullptr, nullptr);
@@ -156,7 +159,7 @@ int main(int argc, char **argv) {
           ->Iterations(5);
     }
     benchmark::RegisterBenchmark(("iguales_" + n).c_str(), comparar, k)->Iterations(1);
-    pares.push_back({"nuestro_" + n, "crudo_" + n, 0, k.objetivo});
+    pares.push_back({"nuestro_" + n, "crudo_" + n, 0, k.objetivo, ""});
   }
   Cocientes r("Cociente frente a la forma directa más rápida (objetivo: <= 1.5; además, en "
               "tiempo, < 20 ms hasta 100 filas y < 0.5 s con 20.000):",

@@ -235,9 +235,9 @@ int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  Cocientes r(
-      "Cociente frente al camino más corto al mismo resultado (objetivo: lista <= 1.5):",
-      {{"informe_lista", "raw_lista", kLista}, {"exportacion", "raw_exportacion", kDocumentos}});
+  Cocientes r("Cociente frente al camino más corto al mismo resultado (objetivo: lista <= 1.3):",
+              {{"informe_lista", "raw_lista", kLista, 1.3, ""},
+               {"exportacion", "raw_exportacion", kDocumentos, 0, ""}});
   benchmark::RunSpecifiedBenchmarks(&r);
   return 0;
 }

@@ -9,6 +9,8 @@
 #include <QStringBuilder>
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace consulta {
 
@@ -84,11 +86,26 @@ Condicion condicion(Pestana p, const QString &criterio) {
 
 // The grid's order for most tabs: type letter code, then title.
 void ordenarPorTipoYTitulo(QList<Fila> &filas) {
-  std::stable_sort(filas.begin(), filas.end(), [](const Fila &a, const Fila &b) {
+  // Each title made UTF-8 once, not twice per comparison.
+  struct Clave {
+    QString tipo;
+    std::string titulo;
+    qsizetype fila;
+  };
+  std::vector<Clave> claves;
+  claves.reserve(size_t(filas.size()));
+  for (qsizetype i = 0; i < filas.size(); ++i)
+    claves.push_back({filas[i].tipo, filas[i].titulo.toUtf8().toStdString(), i});
+  std::stable_sort(claves.begin(), claves.end(), [](const Clave &a, const Clave &b) {
     if (a.tipo != b.tipo)
       return a.tipo < b.tipo;
-    return db::compararIdioma(a.titulo.toUtf8().toStdString(), b.titulo.toUtf8().toStdString()) < 0;
+    return db::compararIdioma(a.titulo, b.titulo) < 0;
   });
+  QList<Fila> ordenadas;
+  ordenadas.reserve(filas.size());
+  for (const Clave &k : claves)
+    ordenadas << std::move(filas[k.fila]);
+  filas = std::move(ordenadas);
 }
 
 // From the typed number on, while the numbers still begin with what was

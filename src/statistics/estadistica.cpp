@@ -160,12 +160,15 @@ Sumandos sumandos(db::Conexion &c, const Recuento &r) {
 // member add.
 void contarPrestamos(db::Conexion &c, const char *tabla, const QString &desde, const QString &hasta,
                      const Sumandos &s, Recuento &r) {
+  // The date as numeroFecha reads it, made by the engine: no text per loan.
   const QString sql =
-      QStringLiteral("SELECT FEPE, NULI, NUSO FROM %1 WHERE FEPE >= ? AND FEPE <= ?")
+      QStringLiteral("SELECT CASE WHEN FEPE GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' "
+                     "THEN CAST(substr(FEPE, 1, 4) || substr(FEPE, 6, 2) || substr(FEPE, 9, 2) "
+                     "AS INTEGER) ELSE 0 END, NULI, NUSO FROM %1 WHERE FEPE >= ? AND FEPE <= ?")
           .arg(QLatin1String(tabla));
   qint64 n = 0;
   for (db::Consulta q = c.consulta(sql, {desde, hasta}); !q.Eof(); q.MoveNext()) {
-    const int fepe = numeroFecha(q.campo(0).toString());
+    const int fepe = q.campo(0).toInt();
     if (fepe == 0)
       continue;
     const int clave_ = r.anual ? fepe / 100 % 100 : fepe % 100;
