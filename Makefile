@@ -3,6 +3,9 @@
 # make fuzz  install clang when missing, build the fuzz targets in $(FUZZ_BUILD) and run each
 #            for FUZZ_SEGUNDOS seconds; a crash is left in $(FUZZ_BUILD)/hallazgos/. Once
 #            mended, copy it into tests/fuzz/corpus/<target>/, which `make test` replays.
+# make ubsan build with the undefined-behaviour sanitizer in $(UBSAN_BUILD) and run the test
+#            executables of UBSAN_PRUEBAS (the search and listing paths by default); the first
+#            finding fails the run. `make test` is not affected.
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
 PAQUETES = cmake g++ ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n \
@@ -13,8 +16,10 @@ FUZZ_BUILD     ?= build-fuzz
 FUZZ_SEGUNDOS  ?= 180
 FUZZ_OBJETIVOS ?= plantilla formula ajustes like
 PAQUETES_FUZZ   = clang libclang-rt-dev
+UBSAN_BUILD    ?= build-ubsan
+UBSAN_PRUEBAS  ?= search members shared
 
-.PHONY: run test build deps bench clean fuzz
+.PHONY: run test build deps bench clean fuzz ubsan
 
 deps:
 	@falta=""; for p in $(PAQUETES); do \
@@ -56,6 +61,17 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/hallazgos/$$o- \
 	    $(FUZZ_BUILD)/corpus/$$o tests/fuzz/corpus/$$o || exit 1; \
+	done
+
+$(UBSAN_BUILD)/build.ninja: | deps
+	cmake -S . -B $(UBSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVI_UBSAN=ON
+
+ubsan: deps $(UBSAN_BUILD)/build.ninja
+	cmake --build $(UBSAN_BUILD) -j $(JOBS) --target norvi_recursos $(addprefix pruebas_,$(UBSAN_PRUEBAS))
+	@for p in $(UBSAN_PRUEBAS); do \
+	  echo "== pruebas_$$p under UBSan"; \
+	  QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	    $(UBSAN_BUILD)/pruebas/pruebas_$$p --gtest_brief=1 || exit 1; \
 	done
 
 # Only the benchmark executables: the folder also holds CMake's own (*_autogen).

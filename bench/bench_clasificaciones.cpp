@@ -64,6 +64,10 @@ void llenado(benchmark::State &s) {
 
 } // namespace
 
+// Pairs interleaved, twice: the first raw run finds the work table empty,
+// every later run finds it full, so the ratio comes from the second pair.
+BENCHMARK(raw_llenado)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(llenado)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(raw_llenado)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(llenado)->Unit(benchmark::kMillisecond)->Iterations(3);
 

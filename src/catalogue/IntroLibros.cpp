@@ -332,13 +332,29 @@ void IntroLibros::construir() {
 }
 
 // A new document must name a language and, where it has one, a format, but
-// only when the table offers some: with an empty table the box could never
-// be left.
-void IntroLibros::exigirLista(QComboBox *c, int mensaje) {
-  if (modo_ != QLatin1String("Intro") || !c->currentText().isEmpty() || c->count() < 2)
-    return;
-  ui::mensaje(this, msg(mensaje), msg(ui::kMensajeAtencion), ui::Icono::Exclamacion);
-  c->setFocus();
+// only when the table offers some. Asked once, when the document is saved:
+// asked on leaving the box, the question came back at every attempt to leave
+// it and before the close question.
+bool IntroLibros::faltaLista() {
+  if (modo_ != QLatin1String("Intro"))
+    return false;
+  // The types whose layout has a format box, as the save stores it.
+  const int t = TipoActual;
+  const bool conFormato = t == 10 || t == 20 || t == 21 || (t >= 30 && t <= 32);
+  const struct {
+    QComboBox *c;
+    int mensaje;
+    bool pide;
+  } listas[] = {{Idioma, 549, true}, {Formato, 550, conFormato}};
+  for (const auto &l : listas) {
+    if (!l.pide || !l.c->currentText().isEmpty() || l.c->count() < 2)
+      continue;
+    ui::mensaje(this, msg(l.mensaje), msg(ui::kMensajeAtencion), ui::Icono::Exclamacion);
+    TabStrip1->setCurrentIndex(1); // the tab that holds both lists
+    l.c->setFocus();
+    return true;
+  }
+  return false;
 }
 
 bool IntroLibros::eventFilter(QObject *o, QEvent *e) {
@@ -349,12 +365,6 @@ bool IntroLibros::eventFilter(QObject *o, QEvent *e) {
         if (e->type() == QEvent::KeyPress && o == focusWidget() &&
             teclaDeVentana(o, static_cast<QKeyEvent *>(e)))
           return true;
-        if ((o == Idioma || o == Formato) && e->type() == QEvent::FocusOut) {
-          const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
-          if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
-            exigirLista(static_cast<QComboBox *>(o), o == Idioma ? 549 : 550);
-          return QDialog::eventFilter(o, e);
-        }
         const auto *caja = qobject_cast<QLineEdit *>(o);
         const int i = caja ? int(std::find(Text.begin(), Text.end(), caja) - Text.begin()) : 26;
         if (i < 26) {
@@ -713,6 +723,10 @@ void IntroLibros::Combo2_Click() {
   const int tipo = catalogo::tipoDe(Combo1->currentIndex(), Combo2->currentIndex());
   if (tipo < 0)
     return;
+  // A periodical hides the ISBN box but stores it: what another type left
+  // there, or a template's, must not become its number unseen.
+  if (tipo == 1 && TipoActual != 1)
+    Text[9]->clear();
   TipoActual = tipo;
   if (const int g = catalogo::grupoGenero(tipo))
     GeneroActivo = g;
@@ -785,12 +799,13 @@ void IntroLibros::AsignarLibro() {
     ponerTexto(i, f.texto[i]);
   Text[0]->setReadOnly(true);
   ChDesi->setChecked(f.desiderata);
-  if (f.adaptacion)
-    if (auto *a =
-            qobject_cast<frmAdaptacion *>(app_.ventanas().abierta(QLatin1String(kAdaptacion)))) {
-      a->Text1->setText(f.adaptacionTitulo);
-      a->Text2->setText(f.adaptacionAutor);
-    }
+  // The boxes follow the document: a document that adapts nothing must not
+  // keep the previous one's adaptation, which its save would store.
+  if (auto *a =
+          qobject_cast<frmAdaptacion *>(app_.ventanas().abierta(QLatin1String(kAdaptacion)))) {
+    a->Text1->setText(f.adaptacion ? f.adaptacionTitulo : QString());
+    a->Text2->setText(f.adaptacion ? f.adaptacionAutor : QString());
+  }
   Label10->setText(texto(1));
   Label11->setText(texto(1));
   Label12->setText(texto(0));
@@ -878,6 +893,8 @@ catalogo::Valores IntroLibros::valores() const {
 }
 
 bool IntroLibros::BtnAceptar_Click() {
+  if (faltaLista())
+    return false;
   const catalogo::Resultado r = catalogo::guardar(app_, valores(), [this](const QString &pregunta) {
     return ui::mensaje(this, pregunta, windowTitle(), ui::Icono::Pregunta, ui::Botones::SiNo) ==
            ui::Respuesta::Si;
@@ -974,7 +991,12 @@ void IntroLibros::BtnOtroLibro_Click() {
   }
   // The next new document keeps every other box as its template.
   TabStrip1->setCurrentIndex(0);
-  Text[0]->setText(QString::number(catalogo::numeroRegistro(texto(0)) + 1));
+  // The number after the last one, unless a deleted document's loan history
+  // holds it: then the first number nobody has used.
+  qint64 siguiente = catalogo::numeroRegistro(texto(0)) + 1;
+  if (RegistroConHistoria(app_.conexion(), siguiente))
+    siguiente = RegistroSiguiente(app_.conexion());
+  Text[0]->setText(QString::number(siguiente));
   BtnAceptar->setEnabled(true);
   BtnOtroLibro->setEnabled(false);
   BtnReferenciar->setEnabled(false);

@@ -125,7 +125,7 @@ private:
   void elegirSoporte(int soporte);
   void elegirSubtipo(int subtipo);
   void activar(const char *ventana, bool si);
-  void exigirLista(QComboBox *c, int mensaje);
+  bool faltaLista();
   QString msg(int n) const;
   void mover(bool adelante);
   // Asks 898 when there are changes; false when a save was asked for and refused.

@@ -4,6 +4,7 @@
 #include "platform/db/conexion.h"
 #include "platform/db/consulta.h"
 #include "platform/db/tabla.h"
+#include "shared/textos.h"
 
 namespace catalogo {
 
@@ -158,12 +159,10 @@ Ficha fichaDe(db::Conexion &c, const db::Tabla &l) {
 Plantilla plantilla(db::Conexion &c, db::Tabla &l, const QDate &hoy) {
   Plantilla p;
   l.setIndex(QStringLiteral("Registro"));
-  if (l.RecordCount() == 0) {
-    p.texto[0] = QStringLiteral("1");
-  } else {
+  p.texto[0] = QString::number(RegistroSiguiente(c));
+  if (l.RecordCount() > 0) {
     l.MoveLast();
     const qint64 nuli = l.campo(QStringLiteral("NULI")).toLongLong();
-    p.texto[0] = QString::number(nuli + 1);
     for (const Caja &k : kComunes)
       p.texto[k.n] = texto(l, k.campo);
     for (const Caja &k : {Caja{5, "AUT2"}, {9, "ISBN"}, {18, "EDIC"}, {19, "VOLU"}, {21, "TAMA"}})

@@ -57,7 +57,7 @@ frmAdaptacion::frmAdaptacion(Aplicacion &app, QWidget *padre)
   if (app_.estado.ModoIntro == QLatin1String("Intro")) {
     qint64 nuli = 0;
     if (auto *t = editor() ? editor()->findChild<QLineEdit *>(QStringLiteral("Text(0)")) : nullptr)
-      nuli = qint64(numeroInicial(t->text()));
+      nuli = enteroInicial(t->text());
     db::Consulta q = app_.conexion().consulta(
         QStringLiteral("SELECT TITU, AUTO FROM ADAPTACIONES WHERE NULI = ?1"), {nuli});
     if (!q.Eof()) {

@@ -44,9 +44,9 @@ bool usa(int tipo, const char *campo) {
   if (c == QLatin1String("AUT2") || c == QLatin1String("VOLU"))
     return !esCine(tipo);
   if (c == QLatin1String("ISBN"))
-    // A periodical's layout hides the box: storing it would keep a template's
-    // ISBN nobody sees.
-    return tipo == 0 || tipo == 2 || tipo == 40 || esCine(tipo);
+    // A periodical's layout hides the box, which holds the stored ISSN: the
+    // editor empties it for a new periodical and on a change to that type.
+    return tipo == 0 || tipo == 1 || tipo == 2 || tipo == 40 || esCine(tipo);
   if (c == QLatin1String("EDIC") || c == QLatin1String("TAMA"))
     return !esCine(tipo) && !esMusica(tipo);
   return true;
@@ -144,8 +144,7 @@ Resultado guardar(Aplicacion &app, const Valores &v, const Confirmar &confirmar)
       }
       // A deleted document's loan history stays for the statistics: a new
       // document must not inherit it.
-      if (!c.escalar(QStringLiteral("SELECT 1 FROM ARCHPRES WHERE NULI = ?1 LIMIT 1"), {nuli})
-               .isNull()) {
+      if (RegistroConHistoria(c, nuli)) {
         r.estado = Resultado::Rechazado;
         r.mensaje = 687;
         r.texto = app.TextoMensaje(687);
@@ -165,7 +164,10 @@ Resultado guardar(Aplicacion &app, const Valores &v, const Confirmar &confirmar)
     for (const Caja &k : {Caja{5, "AUT2"}, {9, "ISBN"}, {18, "EDIC"}, {19, "VOLU"}, {21, "TAMA"}})
       w.texto(k.campo, usa(tipo, k.campo) ? caja(k.n) : QString());
     w.texto("FOTO", esCine(tipo) ? v.fotografia : esMusica(tipo) ? v.sonido : QString());
-    const QString adap = esCine(tipo) ? caja(7).toUpper() : QStringLiteral("N");
+    // A new film stores its mark in capitals; a stored film keeps the letter it
+    // shows, so that a letter other than S or N, which means no adaptation,
+    // leaves its adaptation row as it is.
+    const QString adap = !esCine(tipo) ? QStringLiteral("N") : nuevo ? caja(7).toUpper() : caja(7);
     w.texto("TORI", caja(6));
     w.texto("TRAD", caja(8));
 
@@ -202,7 +204,8 @@ Resultado guardar(Aplicacion &app, const Valores &v, const Confirmar &confirmar)
     }
 
     QString letra = adap;
-    if (!nuevo && v.adaptacionTitulo.isEmpty() && v.adaptacionAutor.isEmpty())
+    if (!nuevo && letra == QLatin1String("S") && v.adaptacionTitulo.isEmpty() &&
+        v.adaptacionAutor.isEmpty())
       letra = QStringLiteral("N");
     w.texto("ADAP", letra);
     libros.Update();

@@ -54,12 +54,14 @@ Comprobar::Comprobar(Aplicacion &app)
   normal.setBold(false); // the frame's caption alone is bold
   Label1 = new QLabel(Frame1);
   Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setTextFormat(Qt::PlainText); // a member's name as stored, never markup
   Label1->setGeometry(ui::cajaTwips(160, 300, 5000, 1180));
   Label1->setWordWrap(true); // a very long name takes the fourth line
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label1->setFont(normal);
   Label2 = new QLabel(Frame1);
   Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setTextFormat(Qt::PlainText);
   Label2->setGeometry(ui::cajaTwips(5220, 300, 3020, 1180));
   Label2->setAlignment(Qt::AlignRight | Qt::AlignTop);
   Label2->setFont(normal);

@@ -39,6 +39,7 @@ Devolver::Devolver(Aplicacion &app, QWidget *padre)
   auto etiqueta = [](QWidget *padre, const char *nombre, bool negrita) {
     auto *l = new QLabel(padre);
     l->setObjectName(QLatin1String(nombre));
+    l->setTextFormat(Qt::PlainText); // names and fines as stored, never markup
     QFont f = l->font();
     f.setBold(negrita);
     l->setFont(f);

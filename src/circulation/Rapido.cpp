@@ -78,6 +78,7 @@ Rapido::Rapido(Aplicacion &app, QWidget *padre)
   auto etiqueta = [this](const char *nombre, int mensaje, QRect caja) {
     auto *l = new QLabel(mensaje ? app_.TextoMensaje(mensaje) : QString(), Frame1);
     l->setObjectName(QLatin1String(nombre));
+    l->setTextFormat(Qt::PlainText); // titles and names as stored, never markup
     l->setGeometry(caja);
     return l;
   };

@@ -11,6 +11,7 @@ EtiquetasDocumento::EtiquetasDocumento(QWidget *marco, int x, int y, int ancho)
   auto etiqueta = [marco](const char *nombre, bool negrita, bool cursiva) {
     auto *l = new QLabel(marco);
     l->setObjectName(QLatin1String(nombre));
+    l->setTextFormat(Qt::PlainText); // a stored title is text, never markup
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont f = l->font();

@@ -6,12 +6,11 @@
 #include "correspondence/correos.h"
 #include "platform/db/conexion.h"
 #include "platform/db/consulta.h"
-#include "platform/db/error.h"
 #include "platform/ui/cuadros.h"
+#include "platform/ui/espera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,29 +60,28 @@ void Emilios::BtnAceptar_Click() {
     qint64 numero;
     QString nombre, direccion;
   };
+  // The whole list is read before the first mail goes: a failed read reaches
+  // the error boundary with nothing sent, and the window keeps the mail.
   QList<Socio> socios;
-  try {
-    for (db::Consulta q = app_.conexion().consulta(
-             QStringLiteral("SELECT NUSO, NOMB, APEL, EMAIL FROM SOCIOS "
-                            "WHERE COALESCE(USARE, 0) <> 0 ORDER BY NUSO"));
-         !q.Eof(); q.MoveNext())
-      socios.append({q.campo(0).toLongLong(),
-                     q.campo(1).toString() + QLatin1Char(' ') + q.campo(2).toString(),
-                     q.campo(3).isNull() ? QString() : q.campo(3).toString()});
-  } catch (const db::Error &) {
-  }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  for (db::Consulta q =
+           app_.conexion().consulta(QStringLiteral("SELECT NUSO, NOMB, APEL, EMAIL FROM SOCIOS "
+                                                   "WHERE COALESCE(USARE, 0) <> 0 ORDER BY NUSO"));
+       !q.Eof(); q.MoveNext())
+    socios.append({q.campo(0).toLongLong(),
+                   q.campo(1).toString() + QLatin1Char(' ') + q.campo(2).toString(),
+                   q.campo(3).isNull() ? QString() : q.campo(3).toString()});
   correos::Envio envio(app_);
-  for (const Socio &s : socios)
-    envio.enviar(s.numero, s.nombre, s.direccion, Text1->text(), Text2->toPlainText());
-  QApplication::restoreOverrideCursor();
+  {
+    ui::Espera espera;
+    for (const Socio &s : socios)
+      envio.enviar(s.numero, s.nombre, s.direccion, Text1->text(), Text2->toPlainText());
+  }
   envio.informar(this, 781);
   close();
 }
 
-void Emilios::reject() {
-  ui::atender([&] { close(); });
-}
+// Esc would drop a half-typed mail without a word: Salir closes.
+void Emilios::reject() {}
 
 void Emilios::closeEvent(QCloseEvent *e) {
   ui::atender([&] {

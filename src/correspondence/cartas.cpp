@@ -156,38 +156,38 @@ bool reclamar(Aplicacion &app, const QDate &fecha, QWidget *padre) {
   valores << fecha;
 
   db::Conexion &c = app.conexion();
-  try {
-    // The table is emptied and refilled as one: a claim printed from half its
-    // rows would look complete.
-    db::Transaccion t(c);
-    c.Execute(QStringLiteral("DELETE FROM ESTPREST WHERE NULI >= ?"), {0});
-    c.Execute(QStringLiteral("INSERT INTO ESTPREST (NULI, NUSO, SOLI, CURS, AUTO, TITU, NOMB, APEL, "
-                             "DIRE, CODI, USARE, PAR1, PAR2) "
-                             "SELECT A.NULI, A.NUSO, A.FEDE, A.CURS, L.AUTO, L.TITU, S.NOMB, "
-                             "S.APEL, S.DIRE, S.CODI, S.USARE, M.PAR1, M.PAR2 "
-                             "FROM MODELOS M, ALUMNOS A "
-                             "JOIN LIBROS L ON L.NULI = A.NULI JOIN SOCIOS S ON S.NUSO = A.NUSO "
-                             "WHERE M.NUMO = ? AND %1 AND A.FEDE < ? ORDER BY %2")
-                  .arg(condicion, orden),
-              valores);
-    t.confirmar();
-  } catch (const db::Error &err) {
-    ui::mensaje(padre, app.TextoMensaje(776) + err.texto(), app.TextoMensaje(112),
-                ui::Icono::Critico);
-    return false;
-  }
-
   QString tipo, firma, conFecha;
   try {
-    db::Consulta m =
-        c.consulta(QStringLiteral("SELECT TIPO, FIRM, FECH FROM MODELOS WHERE NUMO = ?"),
-                        {e.ModeloActual});
+    {
+      // The table is emptied and refilled as one: a claim printed from half
+      // its rows would look complete.
+      db::Transaccion t(c);
+      c.Execute(QStringLiteral("DELETE FROM ESTPREST WHERE NULI >= ?"), {0});
+      c.Execute(
+          QStringLiteral("INSERT INTO ESTPREST (NULI, NUSO, SOLI, CURS, AUTO, TITU, NOMB, APEL, "
+                         "DIRE, CODI, USARE, PAR1, PAR2) "
+                         "SELECT A.NULI, A.NUSO, A.FEDE, A.CURS, L.AUTO, L.TITU, S.NOMB, "
+                         "S.APEL, S.DIRE, S.CODI, S.USARE, M.PAR1, M.PAR2 "
+                         "FROM MODELOS M, ALUMNOS A "
+                         "JOIN LIBROS L ON L.NULI = A.NULI JOIN SOCIOS S ON S.NUSO = A.NUSO "
+                         "WHERE M.NUMO = ? AND %1 AND A.FEDE < ? ORDER BY %2")
+              .arg(condicion, orden),
+          valores);
+      t.confirmar();
+    }
+    // Letters without the model's type, signature and date would go out as
+    // if nothing were missing.
+    db::Consulta m = c.consulta(
+        QStringLiteral("SELECT TIPO, FIRM, FECH FROM MODELOS WHERE NUMO = ?"), {e.ModeloActual});
     if (!m.Eof()) {
       tipo = texto(m.campo(0));
       firma = texto(m.campo(1));
       conFecha = texto(m.campo(2));
     }
-  } catch (const db::Error &) {
+  } catch (const db::Error &err) {
+    ui::mensaje(padre, app.TextoMensaje(776) + err.texto(), app.TextoMensaje(112),
+                ui::Icono::Critico);
+    return false;
   }
   const QString fechaTexto = conFecha == QLatin1String("S") ? FechaEnLetras(app) : QString();
 

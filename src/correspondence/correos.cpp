@@ -71,10 +71,10 @@ QString Envio::textoFallidos() const {
 
 void Envio::informar(QWidget *padre, int mensajeFinal) const {
   const QString titulo = QString::fromLatin1(ui::kTituloPrograma);
-  if (enviados_ > 0)
-    ui::mensaje(padre,
-                app_.TextoMensaje(22) + QString::number(enviados_) + app_.TextoMensaje(mensajeFinal),
-                titulo);
+  if (enviados_ > 0 && mensajeFinal)
+    ui::mensaje(
+        padre, app_.TextoMensaje(22) + QString::number(enviados_) + app_.TextoMensaje(mensajeFinal),
+        titulo);
   const QString fallos = textoFallidos();
   if (!fallos.isEmpty())
     ui::mensaje(padre, fallos, titulo, ui::Icono::Exclamacion);
@@ -139,7 +139,9 @@ bool reclamarPorCorreo(Aplicacion &app, const QDate &fecha, QWidget *padre) {
     envio.enviar(primera.socio, primera.nombre, primera.direccion, asunto,
                  primera.cabecera + lista + kFin + par2 + kFin + firma);
   }
-  envio.informar(padre, 886);
+  // The count is the claim to all members' own: one member's claim reports
+  // only a mail that failed.
+  envio.informar(padre, uno ? 0 : 886);
   return uno && envio.enviados() > 0;
 }
 

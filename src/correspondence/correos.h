@@ -24,8 +24,8 @@ public:
   bool enviar(qint64 socio, const QString &nombre, const QString &direccion,
               const QString &asunto, const QString &texto);
   int enviados() const { return enviados_; }
-  // Box 22 + the count + message `mensajeFinal` when anything was sent, then
-  // one box with the mails that were not.
+  // Box 22 + the count + message `mensajeFinal` when anything was sent and
+  // `mensajeFinal` is not 0, then one box with the mails that were not.
   void informar(QWidget *padre, int mensajeFinal) const;
 
   struct Fallido {

@@ -309,40 +309,36 @@ void Despacho::manten(int i) {
 }
 
 void Despacho::impr(int i) {
-  // An error while a window of this submenu opens ends the item silently.
-  try {
-    switch (i) {
-    case 0:
-      abrir(QStringLiteral("MLAutor"));
-      break;
-    case 1:
-      if (cumple({Condicion::Documentos, Condicion::Impresora}))
-        abrir(QStringLiteral("ModFicha"));
-      break;
-    case 2:
-      if (cumple(Condicion::Impresora))
-        abrir(QStringLiteral("Tejuelos"));
-      break;
-    case 3:
-      if (cumple({Condicion::Socios, Condicion::Impresora}))
-        abrir(QStringLiteral("ImprimirCarnets"));
-      break;
-    case 4:
-      if (cumple(Condicion::Impresora))
-        abrir(QStringLiteral("Barcodes"));
-      break;
-    case 5:
-      vaciar();
-      abrir(QStringLiteral("InfoMarc"));
-      break;
-    case 6:
-      if (!cumple(Condicion::Impresora))
-        return;
-      vaciar();
-      app_.ventanas().ejecutar(QStringLiteral("ImprimirMarcados"));
-      break;
-    }
-  } catch (const std::exception &) {
+  switch (i) {
+  case 0:
+    abrir(QStringLiteral("MLAutor"));
+    break;
+  case 1:
+    if (cumple({Condicion::Documentos, Condicion::Impresora}))
+      abrir(QStringLiteral("ModFicha"));
+    break;
+  case 2:
+    if (cumple(Condicion::Impresora))
+      abrir(QStringLiteral("Tejuelos"));
+    break;
+  case 3:
+    if (cumple({Condicion::Socios, Condicion::Impresora}))
+      abrir(QStringLiteral("ImprimirCarnets"));
+    break;
+  case 4:
+    if (cumple(Condicion::Impresora))
+      abrir(QStringLiteral("Barcodes"));
+    break;
+  case 5:
+    vaciar();
+    abrir(QStringLiteral("InfoMarc"));
+    break;
+  case 6:
+    if (!cumple(Condicion::Impresora))
+      return;
+    vaciar();
+    app_.ventanas().ejecutar(QStringLiteral("ImprimirMarcados"));
+    break;
   }
 }
 

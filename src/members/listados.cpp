@@ -83,7 +83,7 @@ SeleccionExportacion exportacionAlfabetica(const Aplicacion &app, const QString 
 }
 
 qint64 desplazamientoPagina(const QString &primera) {
-  return qint64(numeroInicial(primera)) - 1;
+  return enteroInicial(primera) - 1;
 }
 
 void ListadoAlfabetico(Aplicacion &app, const QString &desde, const QString &hasta,

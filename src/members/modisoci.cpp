@@ -228,12 +228,9 @@ void modisoci::mostrarFoto(const QString &numero) {
 
 void modisoci::situarCursor(qint64 nuso) {
   // The windows that read the shared cursor after this one find the member shown.
-  try {
-    db::Tabla &t = app_.tablas().SOCIOS;
-    t.setIndex(QStringLiteral("SociNuso"));
-    t.Seek(QStringLiteral("="), nuso);
-  } catch (const db::Error &) {
-  }
+  db::Tabla &t = app_.tablas().SOCIOS;
+  t.setIndex(QStringLiteral("SociNuso"));
+  t.Seek(QStringLiteral("="), nuso);
 }
 
 void modisoci::botonesCarnet() {
@@ -432,6 +429,10 @@ void modisoci::closeEvent(QCloseEvent *e) {
     if (!cerrada_) {
       cerrada_ = true;
       Estado &es = app_.estado;
+      // The work table is emptied as a courtesy: every report that fills it
+      // empties it first, so rows left by a failed delete are never printed.
+      // Letting the error out here would stop the close half-way and leave the
+      // finder disabled.
       try {
         app_.conexion().Execute("DELETE FROM ESTPREST WHERE NULI IS NULL OR NULI = '' OR NULI > 0");
       } catch (const db::Error &) {

@@ -201,13 +201,12 @@ void Consultas::llenarLista(const QString &tabla, const QString &indice, const Q
     t = &app_.tablas().REFERENC;
   if (!t || indice.isEmpty())
     return;
-  t->setIndex(indice);
-  t->MoveFirst();
-  if (t->Eof())
-    return;
+  // An empty table empties the pick list too: the previous tab's entries
+  // would be searched as this tab's codes.
   Combo1[0]->clear();
   Combo1[1]->clear();
-  for (; !t->Eof(); t->MoveNext()) {
+  t->setIndex(indice);
+  for (t->MoveFirst(); !t->Eof(); t->MoveNext()) {
     Combo1[0]->addItem(t->campo(nombre).toString());
     Combo1[1]->addItem(t->campo(codigo).toString());
   }

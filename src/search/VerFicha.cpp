@@ -449,6 +449,7 @@ void VerFicha::closeEvent(QCloseEvent *e) {
 
 void VerFicha::apilar(QLabel *l, const QString &texto, int &posicion) {
   if (texto.isEmpty()) {
+    l->clear(); // the contents tab copies the title line: no stale text
     l->hide();
     return;
   }
@@ -488,9 +489,10 @@ void VerFicha::VerDatos() {
 
   int posicion = 40;
   const QString titulo = busqueda::tituloDe(f);
-  if (titulo.trimmed().isEmpty())
+  if (titulo.trimmed().isEmpty()) {
+    LTitulo->clear(); // the contents tab copies it
     LTitulo->hide();
-  else
+  } else
     apilar(LTitulo, titulo, posicion);
   apilar(LSubtitulo, f.value(QStringLiteral("TIT1")).toString(), posicion);
   if (busqueda::tieneTituloOriginal(tipo)) {

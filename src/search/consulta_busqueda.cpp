@@ -33,7 +33,7 @@ Fila fila(const QVariantList &v) {
 
 // The code a pick tab searches: the criterion's leading whole number.
 qint64 codigo(const QString &criterio) {
-  return qint64(numeroInicial(criterio));
+  return enteroInicial(criterio);
 }
 
 QList<Fila> leer(db::Conexion &c, const QString &sql, const QVariantList &valores) {

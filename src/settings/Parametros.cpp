@@ -319,9 +319,13 @@ void Parametros::construir() {
 
 void Parametros::fijarLocale(const QLocale &l) {
   locale_ = l;
-  // The fine takes one decimal point: the system's separator or ".".
-  numerica(TMulta, QStringLiteral("[0-9]*([.%1][0-9]*)?")
-                       .arg(QRegularExpression::escape(l.decimalPoint())));
+  // The fine takes one decimal point: "," or "." whatever the system's, and
+  // the system's own when it is another. The class opens with ",": "[." would
+  // start a POSIX collating element, which the engine refuses.
+  QString puntos = QStringLiteral(",.");
+  if (const QString propio = l.decimalPoint(); !puntos.contains(propio))
+    puntos += QRegularExpression::escape(propio);
+  numerica(TMulta, QStringLiteral("[0-9]*([%1][0-9]*)?").arg(puntos));
 }
 
 // The message waits for the box to finish the refused change.

@@ -1,5 +1,6 @@
 #include "shared/textos.h"
 #include "app/aplicacion.h"
+#include "platform/db/conexion.h"
 #include "platform/ui/cuadros.h"
 
 #include <QLineEdit>
@@ -54,6 +55,18 @@ QString PatronSinAcentos(const QString &texto) {
   return p;
 }
 
+qint64 RegistroSiguiente(db::Conexion &c) {
+  return c.escalar(QStringLiteral("SELECT max(ifnull((SELECT max(NULI) FROM LIBROS), 0), "
+                                  "ifnull((SELECT max(NULI) FROM ARCHPRES), 0))"))
+             .toLongLong() +
+         1;
+}
+
+bool RegistroConHistoria(db::Conexion &c, qint64 numero) {
+  return !c.escalar(QStringLiteral("SELECT 1 FROM ARCHPRES WHERE NULI = ?1 LIMIT 1"), {numero})
+              .isNull();
+}
+
 qint64 ComprobarRegistro(Aplicacion &app, double numero, QLineEdit *caja) {
   app.estado.RegistroPropuesto = 0;
   if (app.estado.ModoIntro != QLatin1String("Intro"))
@@ -72,11 +85,10 @@ qint64 ComprobarRegistro(Aplicacion &app, double numero, QLineEdit *caja) {
     return 0;
   ui::mensaje(nullptr, app.TextoMensaje(110) + '\r' + app.TextoMensaje(111), app.TextoMensaje(112),
               ui::Icono::Exclamacion);
-  qint64 propuesto = 1;
-  if (libros.RecordCount() > 0) {
+  // The cursor stands on the last document, as the callers expect.
+  if (libros.RecordCount() > 0)
     libros.MoveLast();
-    propuesto = libros.campo("NULI").toLongLong() + 1;
-  }
+  const qint64 propuesto = RegistroSiguiente(app.conexion());
   if (caja) {
     caja->setText(QString::number(propuesto));
     caja->repaint();

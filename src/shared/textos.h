@@ -4,6 +4,9 @@
 
 class Aplicacion;
 class QLineEdit;
+namespace db {
+class Conexion;
+}
 
 // Today as "5 de Marzo de 2004", the month named in the interface language
 // (no name for a language without month names).
@@ -22,10 +25,17 @@ QString ClaseLetra(QChar c);
 // written into the statement.
 QString PatronSinAcentos(const QString &texto);
 
+// The number to propose for a new document: the highest number a document
+// holds or held + 1 (1 when there is none). A deleted document's loan
+// history keeps its number, which a new document may not take.
+qint64 RegistroSiguiente(db::Conexion &c);
+
+// Whether the loan history holds the number (a new document may not take it).
+bool RegistroConHistoria(db::Conexion &c, qint64 numero);
+
 // The registration number of a new document (while ModoIntro is "Intro"):
 // 0, a negative or fractional number, or a number in use is refused with
-// messages 110 and 111, and the highest number in use + 1 (1 in an empty
-// catalogue) is proposed: written into `caja` when given, RegistroPropuesto
-// set to 1, and returned. An accepted number returns 0 and leaves
+// messages 110 and 111, and RegistroSiguiente is proposed: written into `caja` when given,
+// RegistroPropuesto set to 1, and returned. An accepted number returns 0 and leaves
 // RegistroPropuesto at 0. Any other mode accepts everything.
 qint64 ComprobarRegistro(Aplicacion &app, double numero, QLineEdit *caja = nullptr);

@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -36,8 +38,14 @@ double numeroInicial(const QString &s) {
   return leerNumero(s, {'.'});
 }
 
+qint64 enteroInicial(const QString &s) {
+  constexpr double kExacto = 9007199254740991.0; // 2^53 - 1
+  const double v = std::trunc(numeroInicial(s));
+  return qint64(std::clamp(v, -kExacto, kExacto));
+}
+
 double numeroMulta(const QString &s, const QLocale &l) {
-  return leerNumero(s, {'.', l.decimalPoint().at(0)});
+  return leerNumero(s, {'.', ',', l.decimalPoint().at(0)});
 }
 
 QString textoMulta(double v, const QLocale &l) {

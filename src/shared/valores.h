@@ -10,8 +10,12 @@
 // The number at the start of a text, "." as decimal point, after an optional
 // sign ("12 días" 12, "31/12/2005" 31, "" and "abc" 0).
 double numeroInicial(const QString &s);
-// The number a fine box holds: as numeroInicial, with the locale's decimal
-// separator accepted as well.
+// The whole part of numeroInicial, held within what a double holds exactly
+// (+-(2^53 - 1)): a typed "100000000000000000000" is a code or a page no row
+// has, where converting it to an integer unbounded would be undefined.
+qint64 enteroInicial(const QString &s);
+// The number a fine box holds: as numeroInicial, with "," and the locale's
+// decimal separator accepted as well.
 double numeroMulta(const QString &s, const QLocale &l);
 // A fine as a box shows it: the locale's decimal separator, no grouping.
 QString textoMulta(double v, const QLocale &l);

@@ -131,7 +131,10 @@ void Datos::BtnAceptar_Click() {
   const bool anual = modo_ == QLatin1String("Anual");
   const bool mensual = modo_ == QLatin1String("Mensual");
   const bool src = modo_ == QLatin1String("SRC");
-  if (trabajando_ || ((mensual || src) && !hayMesElegido()))
+  // Without the period there is nothing to rebuild: the figures of the last
+  // run stay as they are.
+  if (trabajando_ || ((mensual || src) && !hayMesElegido()) ||
+      ((anual || mensual) && List2->selectedItems().isEmpty()))
     return;
   QString error;
   trabajando_ = true;

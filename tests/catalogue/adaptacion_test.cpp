@@ -82,4 +82,36 @@ TEST(frmAdaptacion, EnIntroducirTomaLaFilaDelNumeroDelEditorYEliminarNoHaceNada)
   e->close();
 }
 
+// Browsing from a film that adapts a play to films that adapt nothing: the
+// boxes are emptied on each load, so a save does not give them the play.
+TEST(frmAdaptacion, PeliculaSinAdaptacionNoHeredaLaDeLaAnterior) {
+  const struct {
+    const char *letra;    // ADAP of film 17
+    const char *guardada; // ADAP after the save
+  } casos[] = {{"N", "N"}, {"s", "s"}, {"", ""}};
+  for (const auto &k : casos) {
+    SCOPED_TRACE(k.letra);
+    Editor s;
+    s.c().Execute("UPDATE LIBROS SET ADAP = ?1 WHERE NULI = 17", {QString::fromUtf8(k.letra)});
+    ASSERT_TRUE(s.abrirPrompt(1));
+    s.pedir("16");
+    IntroLibros *e = s.editor();
+    ASSERT_TRUE(e);
+    ASSERT_EQ(s.adaptacion()->Text1->text(), "La casa de Bernarda Alba");
+    e->BtnSiguiente->click();
+    ASSERT_EQ(e->texto(0), "17");
+    EXPECT_EQ(s.adaptacion()->Text1->text(), "");
+    EXPECT_EQ(s.adaptacion()->Text2->text(), "");
+    e->ponerTexto(23, "Premio del público");
+    e->BtnSiguiente->click();
+    EXPECT_EQ(s.c().escalar("SELECT OBSE FROM LIBROS WHERE NULI = 17").toString(),
+              QString::fromUtf8("Premio del público"));
+    EXPECT_EQ(s.c().escalar("SELECT count(*) FROM ADAPTACIONES WHERE NULI = 17").toInt(), 0);
+    EXPECT_EQ(s.c().escalar("SELECT ADAP FROM LIBROS WHERE NULI = 17").toString(),
+              QString::fromUtf8(k.guardada));
+    e->close();
+    borrarPendientes();
+  }
+}
+
 } // namespace

@@ -160,11 +160,13 @@ TEST_F(Carga, CadaTipoMuestraSusCamposYSusCodigosSinElegirNadaPorElDocumento) {
   EXPECT_EQ(e->texto(10), "7/5/2020");
   EXPECT_EQ(s.adaptacion()->Text1->text(), "Novela");
   EXPECT_EQ(s.adaptacion()->Text2->text(), "Autora");
-  // "s" is no adaptation: the boxes keep what they held.
+  // "s" is no adaptation: the boxes are emptied, so that no save gives this
+  // film the previous one's.
   s.situar(106);
   e->AsignarLibro();
   EXPECT_EQ(e->texto(7), "s");
-  EXPECT_EQ(s.adaptacion()->Text1->text(), "Novela");
+  EXPECT_EQ(s.adaptacion()->Text1->text(), "");
+  EXPECT_EQ(s.adaptacion()->Text2->text(), "");
   s.situar(103);
   e->AsignarLibro();
   EXPECT_EQ(e->Publico->currentText(), "") << "un código que no existe se muestra vacío";

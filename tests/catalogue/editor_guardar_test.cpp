@@ -177,6 +177,88 @@ TEST(EditorGuardar, ElNumeroSoloTomaCifras) {
   cerrar(e);
 }
 
+// The highest documents were deleted after they had been lent: their loan
+// history keeps their numbers, so the template, the refusal of a number in
+// use and another document all propose a number the save takes.
+TEST(EditorGuardar, NumeroPropuestoNoEsElDeUnDocumentoBorradoConPrestamos) {
+  Editor s;
+  const qint64 n = s.codigo("SELECT max(NULI) FROM LIBROS");
+  s.c().Execute("INSERT INTO ARCHPRES (NULI, NUSO) VALUES (?1, 1), (?2, 1)", {n + 1, n + 4});
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->texto(0).toLongLong(), n + 5) << "plantilla";
+
+  // A number in use is refused and the proposal is one the save accepts.
+  e->ponerTexto(0, QString::number(n));
+  e->ponerTexto(1, "Primero");
+  s.cuadros.responder(ui::Respuesta::Si);
+  e->BtnAceptar->click();
+  EXPECT_EQ(e->texto(0).toLongLong(), n + 5) << "ComprobarRegistro";
+  s.cuadros.responder(ui::Respuesta::Si);
+  e->BtnAceptar->click();
+  EXPECT_EQ(s.nombre("SELECT TITU FROM LIBROS WHERE NULI = (SELECT max(NULI) FROM LIBROS)"),
+            "Primero");
+  EXPECT_EQ(s.codigo("SELECT max(NULI) FROM LIBROS"), n + 5);
+  cerrar(e);
+
+  // A free number typed by hand below a held one: another document skips
+  // the held number instead of proposing it.
+  e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  e->ponerTexto(0, QString::number(n + 3));
+  s.c().Execute("DELETE FROM LIBROS WHERE NULI = ?1", {n + 5});
+  s.c().Execute("INSERT INTO ARCHPRES (NULI, NUSO) VALUES (?1, 1)", {n + 5});
+  e->ponerTexto(1, "Segundo");
+  s.cuadros.responder(ui::Respuesta::Si);
+  e->BtnAceptar->click();
+  ASSERT_EQ(s.c().escalar("SELECT TITU FROM LIBROS WHERE NULI = ?1", {n + 3}).toString(),
+            "Segundo");
+  e->BtnOtroLibro->click();
+  EXPECT_EQ(e->texto(0).toLongLong(), n + 6) << "otro";
+  e->ponerTexto(1, "Tercero");
+  s.cuadros.responder(ui::Respuesta::Si);
+  e->BtnAceptar->click();
+  EXPECT_EQ(s.c().escalar("SELECT TITU FROM LIBROS WHERE NULI = ?1", {n + 6}).toString(),
+            "Tercero");
+  cerrar(e);
+}
+
+// A periodical hides its ISSN box: a save keeps what is stored there, a new
+// periodical or a change to that type starts it empty.
+TEST(EditorGuardar, RevistaModificadaConservaSuIssn) {
+  Editor s;
+  s.c().Execute("UPDATE LIBROS SET ISBN = '1234-5678' WHERE NULI = 12");
+  s.c().Execute("UPDATE LIBROS SET ISBN = '84-111' WHERE NULI = 6");
+  const qint64 ultimo = s.codigo("SELECT max(NULI) FROM LIBROS");
+  IntroLibros *e = modificar(s, 12);
+  ASSERT_TRUE(e);
+  ASSERT_EQ(e->TipoActual, 1);
+  e->ponerTexto(23, "Número doble");
+  e->BtnSiguiente->click();
+  EXPECT_EQ(s.nombre("SELECT OBSE FROM LIBROS WHERE NULI = 12"), QString::fromUtf8("Número doble"));
+  EXPECT_EQ(s.nombre("SELECT ISBN FROM LIBROS WHERE NULI = 12"), "1234-5678");
+  cerrar(e);
+
+  // A book turned into a periodical does not keep the book's ISBN unseen.
+  e = modificar(s, 6);
+  ASSERT_TRUE(e);
+  ASSERT_EQ(e->TipoActual, 0);
+  e->Combo2->setCurrentIndex(1);
+  e->Combo2_Click();
+  ASSERT_EQ(e->TipoActual, 1);
+  EXPECT_EQ(e->texto(9), "");
+  cerrar(e);
+
+  // The last document is a periodical with an ISSN: the template of a new
+  // one leaves the hidden box empty.
+  s.c().Execute("UPDATE LIBROS SET TIPO = 1, ISBN = '9999-0000' WHERE NULI = ?1", {ultimo});
+  e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  ASSERT_EQ(e->TipoActual, 1);
+  EXPECT_EQ(e->texto(9), "");
+  cerrar(e);
+}
+
 TEST(EditorReglas, LetrasFechaYAdaptacion) {
   Editor s;
   IntroLibros *e = s.abrirIntro();
@@ -306,10 +388,29 @@ TEST(EditorReglas, IdiomaYFormatoVaciosSoloConTablaLlena) {
     ASSERT_TRUE(e);
     e->Idioma->setCurrentIndex(0);
     ASSERT_EQ(e->Idioma->currentText(), "");
+    // Leaving the box asks nothing, however often: the save asks once.
     s.cuadros.vistos.clear();
-    QFocusEvent fuera(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(e->Idioma, &fuera);
-    EXPECT_EQ(s.textosVistos(), k.aviso ? QStringList{s.msg(549)} : QStringList{});
+    for (int vez = 0; vez < 2; ++vez) {
+      QFocusEvent fuera(QEvent::FocusOut, Qt::TabFocusReason);
+      QCoreApplication::sendEvent(e->Idioma, &fuera);
+    }
+    EXPECT_EQ(s.textosVistos(), QStringList{});
+    const qint64 antes = s.codigo("SELECT count(*) FROM LIBROS");
+    e->ponerTexto(1, "Con idioma");
+    s.cuadros.responder(ui::Respuesta::Si);
+    e->BtnAceptar->click();
+    if (k.aviso) {
+      EXPECT_EQ(s.textosVistos(), QStringList{s.msg(549)});
+      EXPECT_EQ(s.codigo("SELECT count(*) FROM LIBROS"), antes);
+      EXPECT_EQ(e->focusWidget(), e->Idioma);
+    } else {
+      EXPECT_FALSE(s.textosVistos().contains(s.msg(549)));
+    }
+    // Closing asks only its own question.
+    s.cuadros.vistos.clear();
+    s.cuadros.responder(ui::Respuesta::No);
+    e->BtnSalir->click();
+    EXPECT_FALSE(s.textosVistos().contains(s.msg(549)));
     cerrar(e);
   }
 }

@@ -372,6 +372,36 @@ const QList<Caso> &casos() {
          EXPECT_EQ(b.campo(901, "ADAP").toString(), "N");
          EXPECT_EQ(b.adaptacion(901), "-");
        }},
+      {"modify keeps a small s and its adaptation row, stale boxes or none",
+       [](Banco &b) {
+         b.c().Execute("UPDATE LIBROS SET ADAP = 's' WHERE NULI = 901");
+         Valores v = modificado(b, 901, 10);
+         v.texto[7] = "s";
+         v.adaptacionTitulo = "La casa de Bernarda Alba";
+         v.adaptacionAutor = "Otro";
+         return v;
+       },
+       E::Hecho, 0, true,
+       [](Banco &b, const Resultado &r) {
+         EXPECT_EQ(r.adaptacion, "s");
+         EXPECT_EQ(b.campo(901, "ADAP").toString(), "s");
+         EXPECT_EQ(b.adaptacion(901), "Novela/Autora");
+       }},
+      {"modify keeps another letter with empty boxes",
+       [](Banco &b) {
+         b.c().Execute("UPDATE LIBROS SET ADAP = 'X' WHERE NULI = 901");
+         Valores v = modificado(b, 901, 10);
+         v.texto[7] = "X";
+         v.adaptacionTitulo.clear();
+         v.adaptacionAutor.clear();
+         return v;
+       },
+       E::Hecho, 0, true,
+       [](Banco &b, const Resultado &r) {
+         EXPECT_EQ(r.adaptacion, "X");
+         EXPECT_EQ(b.campo(901, "ADAP").toString(), "X");
+         EXPECT_EQ(b.adaptacion(901), "Novela/Autora");
+       }},
       {"contents emptied",
        [](Banco &b) {
          Valores v = modificado(b, 901, 10);
@@ -470,7 +500,7 @@ TEST(Guardado, CamposQueElTipoNoUsaQuedanVacios) {
     QStringList vacios, llenos;
   } tipos[] = {
       {0, {"FOTO"}, {"AUT2", "ISBN", "EDIC", "VOLU", "TAMA"}},
-      {1, {"ISBN", "FOTO"}, {"AUT2", "EDIC", "VOLU", "TAMA"}},
+      {1, {"FOTO"}, {"AUT2", "ISBN", "EDIC", "VOLU", "TAMA"}},
       {10, {"AUT2", "EDIC", "VOLU", "TAMA"}, {"ISBN", "FOTO"}},
       {20, {"ISBN", "EDIC", "TAMA"}, {"AUT2", "VOLU", "FOTO"}},
       {31, {"ISBN", "FOTO"}, {"AUT2", "EDIC", "VOLU", "TAMA"}},

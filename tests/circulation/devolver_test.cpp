@@ -328,3 +328,39 @@ TEST(Devolver, CapturasDeUnPrestamoConRetraso) {
 }
 
 } // namespace
+
+namespace {
+
+// The labels of a window that show text with markup in it and would render it.
+QStringList conMarcasInterpretadas(QWidget *w) {
+  QStringList r;
+  for (QLabel *l : w->findChildren<QLabel *>())
+    if (l->text().contains('<') && l->textFormat() != Qt::PlainText)
+      r << l->objectName();
+  return r;
+}
+
+} // namespace
+
+// A title such as "<b>Hola</b> <img src=...>" was rendered by the document
+// block and the member's name label, and could load a local file: every label
+// of the window shows it as typed.
+TEST(Devolver, TextoGuardadoConMarcasSeMuestraTalCual) {
+  Prestamos s;
+  const QString titulo = QStringLiteral("<b>Hola</b> <img src=\"x.png\">");
+  s.c.Execute("UPDATE LIBROS SET TITU = ?1, TIT1 = '<i>sub</i>', AUTO = '<u>Autor</u>' "
+              "WHERE NULI = 10",
+              {titulo});
+  s.c.Execute("UPDATE SOCIOS SET NOMB = '<i>Ana</i>' WHERE NUSO = 1");
+  for (const char *modo : {"D", "R"}) {
+    SCOPED_TRACE(modo);
+    Devolver *d = s.abrir(modo, 10);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->LTitulo->text(), titulo);
+    EXPECT_TRUE(d->LAlumnoConLibro->text().startsWith("<i>Ana</i>"));
+    EXPECT_EQ(conMarcasInterpretadas(d), QStringList{});
+    for (QLabel *l : d->findChildren<QLabel *>())
+      EXPECT_NE(l->textFormat(), Qt::AutoText) << l->objectName().toStdString();
+    s.cerrarVentanas();
+  }
+}

@@ -331,3 +331,17 @@ TEST(RapidoVentana, CapturaConUnPrestamoVisto) {
 }
 
 } // namespace
+
+// A stored title or name with markup in it was rendered by the quick desk's
+// labels and could load a local file: they show it as typed.
+TEST(RapidoVentana, TextoGuardadoConMarcasSeMuestraTalCual) {
+  Mesa s;
+  ASSERT_TRUE(s.r);
+  s.c.Execute("UPDATE LIBROS SET TITU = '<b>Hola</b> <img src=\"x.png\">' WHERE NULI = 31");
+  s.c.Execute("UPDATE SOCIOS SET NOMB = '<i>Eva</i>' WHERE NUSO = 25");
+  s.numero("31");
+  EXPECT_TRUE(s.r->Label2->text().startsWith("<b>Hola</b> <img src=\"x.png\">"));
+  EXPECT_TRUE(s.r->Label4->text().startsWith("<i>Eva</i> Ruiz"));
+  for (QLabel *l : s.r->findChildren<QLabel *>())
+    EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
+}

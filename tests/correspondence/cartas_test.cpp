@@ -302,3 +302,31 @@ TEST_F(Reclamaciones, UnaFilaQueNoSePuedeAnadirDeshaceTodaLaReclamacionYNoImprim
 }
 
 } // namespace
+
+namespace {
+
+// The model's type, signature and date could not be read: the letters ran
+// all the same, with those fields empty. Now the claim stops with the error.
+TEST_F(Reclamaciones, UnModeloQueNoSePuedeLeerNoImprimeCartasVacias) {
+  db::Conexion &c = app.conexion();
+  c.Execute("ALTER TABLE MODELOS RENAME TO MODELOS_T");
+  c.Execute("CREATE VIEW MODELOS AS SELECT NUMO, RESU, TIPO, PAR1, PAR2, "
+            "abs(-9223372036854775807 - 1) AS FIRM, FECH FROM MODELOS_T");
+  for (const char *proposito : {"TSO", "TC"}) {
+    SCOPED_TRACE(proposito);
+    cuadros.vistos.clear();
+    app.estado.Proposito = proposito;
+    app.estado.ModeloActual = 2;
+    EXPECT_FALSE(cartas::reclamar(app, marzo(10)));
+    EXPECT_TRUE(grabados.vacio());
+    ASSERT_EQ(cuadros.vistos.size(), 1);
+    EXPECT_TRUE(cuadros.vistos[0].texto.startsWith(app.TextoMensaje(776)));
+    EXPECT_TRUE(cuadros.vistos[0].texto.contains("overflow"))
+        << cuadros.vistos[0].texto.toStdString();
+    EXPECT_EQ(c.nivelTransaccion(), 0);
+  }
+  c.Execute("DROP VIEW MODELOS");
+  c.Execute("ALTER TABLE MODELOS_T RENAME TO MODELOS");
+}
+
+} // namespace

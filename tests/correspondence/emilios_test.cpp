@@ -1,22 +1,24 @@
 // The e-mail to all members, opened through the real window registration and
 // sent to a real SMTP server on loopback.
-#include "correspondence/Emilios.h"
-#include "correspondence/modelo1.h"
-#include "support/informes_grabados.h"
-#include "main/sesion_prueba.h"
-#include "mesa.h"
-#include "support/servidor_correo.h"
 #include "access/Clave.h"
 #include "app/contrasenas.h"
+#include "correspondence/Emilios.h"
+#include "correspondence/modelo1.h"
+#include "main/sesion_prueba.h"
+#include "mesa.h"
 #include "support/escribir.h"
+#include "support/informes_grabados.h"
 #include "support/modal_prueba.h"
+#include "support/servidor_correo.h"
 
+#include <QApplication>
 #include <QDir>
-#include <QPointer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using prueba::marzo;
@@ -135,6 +137,58 @@ TEST_F(CorreoATodos, UnAsuntoYUnTextoVaciosSeEnvian) {
   EXPECT_TRUE(r[0].cuerpo.trimmed().isEmpty());
 }
 
+// A read of the members that fails half-way mailed whoever came before the
+// failure, said so and closed with the typed mail lost: now nothing is sent,
+// the boundary shows the engine's text and the window keeps the mail.
+TEST_F(CorreoATodos, UnaLecturaFallidaDeLosSociosNoEnviaNadaYConservaElCorreo) {
+  ASSERT_TRUE(servidor.enMarcha());
+  Emilios *w = abrir();
+  ASSERT_TRUE(w);
+  // Member 2's row cannot be read: an integer overflow while it is stepped.
+  db::Conexion &c = app().conexion();
+  c.Execute("ALTER TABLE SOCIOS RENAME TO SOCIOS_T");
+  c.Execute("CREATE VIEW SOCIOS AS SELECT NUSO, NOMB, APEL, EMAIL, CASE WHEN NUSO = 2 "
+            "THEN abs(-9223372036854775807 - 1) ELSE USARE END AS USARE FROM SOCIOS_T");
+  w->Text1->setText(QStringLiteral("Horario de verano"));
+  w->Text2->setPlainText(QStringLiteral("Abrimos por la mañana."));
+  cuadros.vistos.clear();
+  QPointer<Emilios> g(w);
+  QTest::mouseClick(w->BtnAceptar, Qt::LeftButton);
+  EXPECT_TRUE(servidor.recibidos().isEmpty());
+  ASSERT_EQ(cuadros.vistos.size(), 1);
+  EXPECT_TRUE(cuadros.vistos[0].texto.startsWith(app().TextoMensaje(700)))
+      << cuadros.vistos[0].texto.toStdString();
+  EXPECT_TRUE(cuadros.vistos[0].texto.contains("overflow"))
+      << cuadros.vistos[0].texto.toStdString();
+  ASSERT_TRUE(g && g->isVisible());
+  EXPECT_EQ(w->Text1->text(), QStringLiteral("Horario de verano"));
+  EXPECT_EQ(w->Text2->toPlainText(), QStringLiteral("Abrimos por la mañana."));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  c.Execute("DROP VIEW SOCIOS");
+  c.Execute("ALTER TABLE SOCIOS_T RENAME TO SOCIOS");
+}
+
+// Esc closed the window and dropped a half-typed mail without a question.
+TEST_F(CorreoATodos, EscNoCierraNiPierdeElCorreoAMedias) {
+  Emilios *w = abrir();
+  ASSERT_TRUE(w);
+  w->Text2->setPlainText(QStringLiteral("Querida comunidad"));
+  QPointer<Emilios> g(w);
+  for (QWidget *foco : {static_cast<QWidget *>(w->Text1), static_cast<QWidget *>(w->Text2),
+                        static_cast<QWidget *>(w->BtnAceptar)}) {
+    foco->setFocus();
+    QTest::keyClick(foco, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(g && g->isVisible()) << foco->objectName().toStdString();
+  }
+  EXPECT_EQ(w->Text2->toPlainText(), QStringLiteral("Querida comunidad"));
+  EXPECT_FALSE(p->isEnabled());
+  w->BtnSalir->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(!g || !g->isVisible());
+  EXPECT_TRUE(p->isEnabled());
+}
+
 // The right is checked when the send runs, not only when the window opened.
 struct CorreoSinSesion : CorreoATodos {
   CorreoSinSesion() : CorreoATodos(false) {}
@@ -197,9 +251,13 @@ TEST_F(CorreoATodos, UnSocioRecibeCorreoYCartaConLaFechaElegidaYLaVentanaSeCierr
   w->Text3->setText(QStringLiteral("13/3/2024"));
   ASSERT_GE(w->Flex->rowCount(), 1);
   QPointer<modelo1> g(w);
+  cuadros.vistos.clear();
   w->Flex_Click(w->Flex->rowCount() - 1);
   const auto r = servidor.recibidos();
   ASSERT_EQ(r.size(), 1);
+  // The count of mails belongs to the claim to all members.
+  for (const auto &v : cuadros.vistos)
+    EXPECT_FALSE(v.texto.startsWith(app().TextoMensaje(22))) << v.texto.toStdString();
   EXPECT_TRUE(r[0].cuerpo.contains("Bosque")) << r[0].cuerpo.toStdString();
   EXPECT_TRUE(r[0].cuerpo.contains("Árbol")) << r[0].cuerpo.toStdString();
   EXPECT_EQ(grabados.ejecuciones().size(), 1u) << "the letter follows";

@@ -155,6 +155,34 @@ TEST(Despacho, LosBotonesVacianLosValoresYLlamanASuItem) {
   EXPECT_TRUE(s.app().ventanas().abierta("VentanaAyuda"));
 }
 
+// The printing menu dropped every error raised while its item opened a
+// window: the user saw nothing happen. The error now reaches the boundary.
+TEST(Despacho, UnErrorAlAbrirUnaVentanaDeImprimirSeMuestra) {
+  const struct {
+    int indice;
+    const char *tabla; // the table its condition reads
+  } casos[] = {{1, "LIBROS"}, {3, "SOCIOS"}};
+  for (const auto &k : casos) {
+    SCOPED_TRACE(k.indice);
+    Sesion s;
+    s.simularVentanas(prueba::ventanasDeOtros());
+    ui::fijarImpresorasPrueba(QStringList{"Impresora"});
+    preparar(s);
+    const QString tabla = QString::fromUtf8(k.tabla);
+    s.app().conexion().Execute(QStringLiteral("ALTER TABLE %1 RENAME TO OTRA").arg(tabla));
+    // Queued, as a menu click arrives: through the application's event boundary.
+    QMetaObject::invokeMethod(
+        s.p, [&s, &k] { s.p->despacho().mImpr_Click(k.indice); }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(s.aperturas.isEmpty());
+    const QStringList vistos = s.textosVistos();
+    ASSERT_EQ(vistos.size(), 1);
+    EXPECT_TRUE(vistos[0].startsWith(s.app().TextoMensaje(700))) << vistos[0].toStdString();
+    EXPECT_TRUE(vistos[0].contains(tabla)) << vistos[0].toStdString();
+    s.app().conexion().Execute(QStringLiteral("ALTER TABLE OTRA RENAME TO %1").arg(tabla));
+  }
+}
+
 TEST(Despacho, LasCondicionesFallanConSuMensajeYNoAbrenNada) {
   Sesion s;
   s.simularVentanas(prueba::ventanasDeOtros());

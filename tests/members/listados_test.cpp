@@ -97,7 +97,14 @@ TEST_F(Listas, AlfabeticoPorTramoDeApellidosYTipo) {
 TEST_F(Listas, AlfabeticoPasaTituloFormulasYPrimeraPagina) {
   const struct {
     const char *primera, *xcol8;
-  } casos[] = {{"5", "xcol8=4"}, {"1", "xcol8=0"}, {"x", "xcol8=-1"}, {"12 hojas", "xcol8=11"}};
+  } casos[] = {{"5", "xcol8=4"},
+               {"1", "xcol8=0"},
+               {"x", "xcol8=-1"},
+               {"12 hojas", "xcol8=11"},
+               // Beyond a whole number: held at the largest, not an undefined
+               // conversion that wrapped round.
+               {"100000000000000000000", "xcol8=9007199254740990"},
+               {"9007199254740991", "xcol8=9007199254740990"}};
   for (const auto &c : casos) {
     SCOPED_TRACE(c.primera);
     grabados.limpiar();

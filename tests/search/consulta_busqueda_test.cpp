@@ -118,6 +118,11 @@ const Caso kCasos[] = {
     // Link order; the dangling link adds no row.
     {Pestana::Referencia, "7", {32, 10, 1}},
     {Pestana::Referencia, "8", {}},
+    // A code beyond any whole number finds nothing (checked by the UBSan build).
+    {Pestana::Publico, "100000000000000000000", {}},
+    {Pestana::Tipo, "100000000000000000000", {}},
+    {Pestana::Registro, "100000000000000000000", {}},
+    {Pestana::Referencia, "100000000000000000000", {}},
 };
 
 } // namespace

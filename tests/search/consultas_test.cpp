@@ -302,6 +302,24 @@ TEST(Consultas, ElegirUnaMateriaEscribeSuClaseYCambiarDePestanaLaBorra) {
   EXPECT_EQ(c.s.textosVistos(), QStringList{"No hay documentos"});
 }
 
+// With no references the references tab kept the subjects tab's list, and a
+// class number was searched as a reference number.
+TEST(Consultas, SinReferenciasLaPestanaNoHeredaLaListaDeMaterias) {
+  Consulta c;
+  auto &db = c.app().conexion();
+  db.Execute("DELETE FROM REFERENC");
+  db.Execute("DELETE FROM CDU");
+  db.Execute("INSERT INTO CDU (NUCO, MATE) VALUES ('82', 'Literatura'), ('78', 'Música')");
+  Consultas *k = c.abrir();
+  k->TabStrip1->setCurrentIndex(2);
+  ASSERT_NE(k->Combo1[0]->findText("Literatura"), -1);
+  k->TabStrip1->setCurrentIndex(5);
+  EXPECT_EQ(k->Combo1[0]->findText("Literatura"), -1);
+  EXPECT_EQ(k->Combo1[1]->findText("82"), -1);
+  EXPECT_EQ(k->Combo1[1]->count(), 0);
+  EXPECT_EQ(k->Text1->text(), "");
+}
+
 // A list with a document on loan, in each language, for looking at.
 TEST(Consultas, Capturas) {
   QDir().mkpath(QStringLiteral(NORVI_CAPTURAS));

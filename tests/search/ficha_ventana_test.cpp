@@ -184,6 +184,24 @@ TEST(VerFichaVentana, ElContenidoBajoElTituloYElListadoConImpresora) {
   }
 }
 
+// The contents tab of a document with a blank title showed the previous
+// document's title.
+TEST(VerFichaVentana, TituloEnBlancoNoMuestraElDelDocumentoAnterior) {
+  for (const char *titulo : {"", "   "}) {
+    SCOPED_TRACE(std::string("«") + titulo + "»");
+    Catalogo c;
+    c.app().conexion().Execute("UPDATE LIBROS SET TITU = ?1 WHERE NULI = 11",
+                               {QString::fromUtf8(titulo)});
+    VerFicha *f = abrirFicha(c, Origen::Consultas, 1, {10, 11});
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Label4->text(), "Cien años de soledad");
+    f->BtnSiguiente->click();
+    ASSERT_EQ(f->LRegistro->text(), "11");
+    EXPECT_EQ(f->Label4->text(), "");
+    EXPECT_EQ(f->LTitulo->text(), "");
+  }
+}
+
 TEST(VerFichaVentana, PrestadoOLibre) {
   Catalogo c;
   VerFicha *f = abrirFicha(c, Origen::Busqueda, 1);

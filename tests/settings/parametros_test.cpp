@@ -1,6 +1,7 @@
 #include "app/contrasenas.h"
 #include "platform/db/consulta.h"
 #include "settings/Parametros.h"
+#include "shared/valores.h"
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
 #include "support/escribir.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -238,6 +240,37 @@ TEST(ParametrosVentana, LoQueSeTecleaEnLasCajas) {
   QTest::keyClick(v.c("TMulta"), Qt::Key_Return);
   ASSERT_TRUE(v.cerrada());
   EXPECT_FLOAT_EQ(v.archivo().MultaDiaria, 0.5f);
+}
+
+// Where the system's decimal point is "." the fine box was built on a pattern
+// the engine refuses: it took nothing, became "0" when left and the fine was
+// saved as 0. Under every locale the box takes "," and "." as typed.
+TEST(ParametrosVentana, LaMultaSeTecleaYSeGuardaEnCadaLocale) {
+  const QLocale locales[] = {QLocale::c(), QLocale(QLocale::Spanish, QLocale::Spain),
+                             QLocale(QLocale::Catalan, QLocale::Spain),
+                             QLocale(QLocale::Galician, QLocale::Spain)};
+  for (const QLocale &l : locales) {
+    for (const char *tecleado : {"1,5", "1.5"}) {
+      SCOPED_TRACE(l.name().toStdString() + " " + tecleado);
+      Ventana v;
+      v.w->fijarLocale(l);
+      v.w->rellenar(parametros::desdeAjustes(v.t->ajustes, l));
+      QLineEdit *e = v.c("TMulta");
+      const auto *val = qobject_cast<const QRegularExpressionValidator *>(e->validator());
+      ASSERT_TRUE(val);
+      EXPECT_TRUE(val->regularExpression().isValid())
+          << val->regularExpression().errorString().toStdString();
+      e->setFocus();
+      v.poner("TMulta", QString::fromUtf8(tecleado));
+      EXPECT_EQ(e->text(), QString::fromUtf8(tecleado));
+      QFocusEvent fuera(QEvent::FocusOut);
+      QCoreApplication::sendEvent(e, &fuera);
+      EXPECT_EQ(e->text(), textoMulta(1.5, l));
+      QTest::keyClick(e, Qt::Key_Return);
+      ASSERT_TRUE(v.cerrada()) << v.cuadros.ultimoTexto().toStdString();
+      EXPECT_FLOAT_EQ(v.archivo().MultaDiaria, 1.5f);
+    }
+  }
 }
 
 // A 13-character key was saved as its first 10 and then refused when typed

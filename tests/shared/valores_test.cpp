@@ -19,7 +19,7 @@ TEST(Valores, NumeroInicialYMulta) {
       {"-3", -3, -3, -3},
       {"  7", 7, 7, 7},
       {"1.5", 1.5, 1.5, 1.5},
-      {"0,5", 0, 0.5, 0},
+      {"0,5", 0, 0.5, 0.5}, // "," is a decimal point under every locale
       {"2.5", 2.5, 2.5, 2.5},
       {"0.4", 0.4, 0.4, 0.4},
       {"+4x", 4, 4, 4},
@@ -34,6 +34,31 @@ TEST(Valores, NumeroInicialYMulta) {
   EXPECT_EQ(textoMulta(1.5, kC), "1.5");
   EXPECT_EQ(textoMulta(double(0.1f), kEs), "0,1");
   EXPECT_EQ(textoMulta(12000, kEs), "12000"); // no grouping to misread later
+}
+
+// A typed number beyond what a double holds exactly became an undefined
+// conversion to an integer (1e20 gave the largest integer after a wrap).
+TEST(Valores, EnteroInicialDeUnNumeroEnormeQuedaAcotado) {
+  const struct {
+    const char *texto;
+    qint64 entero;
+  } casos[] = {
+      {"12", 12},
+      {"12.9 hojas", 12},
+      {"-3.5", -3},
+      {"", 0},
+      {"9007199254740991", 9007199254740991},
+      {"9007199254740993", 9007199254740991},
+      {"100000000000000000000", 9007199254740991},
+      {"-100000000000000000000", -9007199254740991},
+      {"9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+       "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+       "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+       "99999999999999999999",
+       9007199254740991},
+  };
+  for (const auto &c : casos)
+    EXPECT_EQ(enteroInicial(QString::fromUtf8(c.texto)), c.entero) << c.texto;
 }
 
 TEST(Valores, PeriodoDeSocioComoFecha) {

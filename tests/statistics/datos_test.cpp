@@ -205,3 +205,37 @@ TEST(Datos, LosMenusLaAbrenEnSuModoConSoloHistorico) {
     s.cerrarVentanas();
   }
 }
+
+// Ctrl+click takes the year away: "Aceptar" then does nothing, and the last
+// rebuild's figures, heading and period stay, annual or monthly.
+TEST(Datos, SinAnoElegidoAceptarNoRehaceConCeros) {
+  const struct {
+    const char *caso;
+    int indice; // mEstad 4 annual, 5 monthly
+  } casos[] = {{"anual", 4}, {"mensual", 5}};
+  for (const auto &k : casos) {
+    SCOPED_TRACE(k.caso);
+    VentanaDatos v("mEstad", k.indice);
+    ASSERT_TRUE(v.d);
+    if (k.indice == 5)
+      v.mes(1);
+    v.ano(2004);
+    v.d->BtnAceptar->click();
+    const QList<prueba::FilaAnual> antes = prueba::filasEstadistica(v.s.app());
+    ASSERT_FALSE(antes.isEmpty());
+    const auto fin = v.s.app().estado.FinPeriodo;
+    QListWidget *l = v.d->List2;
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      l->visualItemRect(l->item(2004 - 1984)).center());
+    ASSERT_TRUE(l->selectedItems().isEmpty());
+    v.s.cuadros.vistos.clear();
+    if (v.d->BtnAceptar->isVisibleTo(v.d))
+      v.d->BtnAceptar->click();
+    else
+      v.d->BtnAceptar_Click();
+    EXPECT_TRUE(v.s.cuadros.vistos.isEmpty());
+    EXPECT_EQ(prueba::filasEstadistica(v.s.app()), antes);
+    EXPECT_EQ(v.d->AnoElegido, "2004");
+    EXPECT_EQ(v.s.app().estado.FinPeriodo, fin);
+  }
+}

@@ -84,6 +84,8 @@ Respuesta mensaje(QWidget *padre, const QString &texto, const QString &titulo, I
     return contestador()(c).respuesta;
   }
   QMessageBox box(iconoQt(icono), titulo, texto, QMessageBox::NoButton, padre);
+  // The texts carry stored titles and names, never markup.
+  box.setTextFormat(Qt::PlainText);
   switch (botones) {
   case Botones::Aceptar:
     box.setStandardButtons(QMessageBox::Ok);

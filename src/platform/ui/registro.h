@@ -5,6 +5,7 @@
 // run by the main window, the deletion of the sample data) are reached the same
 // way, by name, so the main window can dispatch to code that is built later.
 #include <QHash>
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -61,6 +62,12 @@ public:
   // the open window of that name; the registry owns it from then on.
   void anotar(const QString &nombre, QWidget *w) {
     w->setObjectName(nombre);
+    // Labels show titles, names and notes as stored or typed: a label left to
+    // guess would render a title holding "<img src=...>" and load the file.
+    // A label that means markup says so itself.
+    for (QLabel *l : w->findChildren<QLabel *>())
+      if (l->textFormat() == Qt::AutoText)
+        l->setTextFormat(Qt::PlainText);
     abiertas_.insert(nombre, w);
     orden_.removeAll(nombre);
     orden_.append(nombre);
