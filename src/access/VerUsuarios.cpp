@@ -6,6 +6,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/rejilla.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -43,7 +44,7 @@ VerUsuarios::VerUsuarios(Aplicacion &app, QWidget *parent)
   btnSalir = ui::boton(this, QStringLiteral("btnSalir"), 102);
   ui::conectar(BtnAceptar, &QPushButton::clicked, this, &VerUsuarios::BtnAceptar_Click);
   ui::conectar(btnSalir, &QPushButton::clicked, this, &VerUsuarios::btnSalir_Click);
-  ui::conectar(Flex, &QTableWidget::cellClicked, this, &VerUsuarios::Flex_Click);
+  ui::alElegirFila(Flex, [this](int) { Flex_Click(); });
 
   auto *clave = new QVBoxLayout;
   clave->addWidget(Label1);

@@ -1,10 +1,10 @@
 #include "app/ajustes.h"
 #include "app/contrasenas.h"
 #include "app/mensajes.h"
+#include "platform/archivo/archivo.h"
 #include "platform/texto/cp1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <charconv>
 #include <stdexcept>
 
@@ -145,22 +145,21 @@ QString comillas(const QString &s) { return '"' + limpiarTexto(s) + '"'; }
 
 enum class Acceso { Todos, SoloPropietario };
 
-void guardar(const QString &ruta, const QString &linea, Acceso acceso = Acceso::Todos) {
-  QSaveFile f(ruta);
-  if (!f.open(QIODevice::WriteOnly))
-    throw ErrorEscritura(ruta, f.errorString());
-  // Set on the new file before it gets any byte or the file's name.
-  if (acceso == Acceso::SoloPropietario)
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-  f.write(texto::aCp1252(linea));
-  if (!f.commit())
-    throw ErrorEscritura(ruta, f.errorString());
+void guardar(const QString &ruta, const QByteArray &contenido, Acceso acceso = Acceso::Todos) {
+  try {
+    archivo::escribir(ruta, contenido,
+                      acceso == Acceso::SoloPropietario ? archivo::Permisos::SoloPropietario
+                                                        : archivo::Permisos::Conservar);
+  } catch (const archivo::Error &e) {
+    throw ErrorEscritura(ruta, e.causa(), e.codigo());
+  }
 }
 
 } // namespace
 
-ErrorEscritura::ErrorEscritura(const QString &r, const QString &c)
-    : std::runtime_error(QStringLiteral("%1: %2").arg(r, c).toStdString()), ruta(r), causa(c) {}
+ErrorEscritura::ErrorEscritura(const QString &r, const QString &c, int e)
+    : std::runtime_error(QStringLiteral("%1: %2").arg(r, c).toStdString()), ruta(r), causa(c),
+      codigo(e) {}
 
 QString limpiarTexto(const QString &s) {
   QString t = s;
@@ -271,14 +270,8 @@ void actualizarDatosAntiguos(const QString &ruta, Ajustes &a) {
   if (!items.isEmpty() && items.back().sinCerrar)
     viejo += '"';
   viejo += "\r\n";
-  QSaveFile s(ruta);
-  if (!s.open(QIODevice::WriteOnly))
-    throw std::runtime_error(QStringLiteral("No se puede escribir %1").arg(ruta).toStdString());
-  s.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-  s.write(viejo);
-  s.write(texto::aCp1252(QStringLiteral("\"euros\",\"\",\"Nombre de usuario\",\"\"\r\n")));
-  if (!s.commit())
-    throw std::runtime_error(QStringLiteral("No se puede escribir %1").arg(ruta).toStdString());
+  viejo += texto::aCp1252(QStringLiteral("\"euros\",\"\",\"Nombre de usuario\",\"\"\r\n"));
+  guardar(ruta, viejo, Acceso::SoloPropietario);
 }
 
 void escribirDatos(const QString &ruta, const Ajustes &a) {
@@ -295,7 +288,7 @@ void escribirDatos(const QString &ruta, const Ajustes &a) {
     << comillas(a.Moneda) << comillas(a.ServidorSmtp) << comillas(a.NombreBibliotecario)
     << comillas(a.EmailBibliotecario);
   // It holds the access key's hash: owner-only, like the installation file.
-  guardar(ruta, p.join(',') + "\r\n", Acceso::SoloPropietario);
+  guardar(ruta, texto::aCp1252(p.join(',') + "\r\n"), Acceso::SoloPropietario);
 }
 
 bool leerImprimir(const QString &ruta, Ajustes &a, QString *error) {
@@ -319,8 +312,8 @@ bool leerImprimir(const QString &ruta, Ajustes &a, QString *error) {
 }
 
 void escribirImprimir(const QString &ruta, const Ajustes &a) {
-  guardar(ruta, comillas(a.InformeTejuelos) + ',' + comillas(a.InformeCarnets) + ',' +
-                    comillas(a.InformeCodigos) + "\r\n");
+  guardar(ruta, texto::aCp1252(comillas(a.InformeTejuelos) + ',' + comillas(a.InformeCarnets) +
+                               ',' + comillas(a.InformeCodigos) + "\r\n"));
 }
 
 } // namespace archivos

@@ -65,8 +65,9 @@ void actualizarDatosAntiguos(const QString &ruta, Ajustes &a);
 // it says the rest in the interface language.
 class ErrorEscritura : public std::runtime_error {
 public:
-  ErrorEscritura(const QString &ruta, const QString &causa);
+  ErrorEscritura(const QString &ruta, const QString &causa, int codigo = 0);
   QString ruta, causa;
+  int codigo; // the system's errno; 0 when what was written did not read back the same
 };
 
 // Writes the whole file through a temporary file renamed over the old one.

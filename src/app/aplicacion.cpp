@@ -57,6 +57,8 @@ protected:
 Aplicacion::Aplicacion(const QString &carpeta) : carpeta_(QDir(carpeta).absolutePath()) {
   if (AplicacionQt *f = frontera())
     f->atender(this);
+  ventanas_.fijarConservar(
+      [this]() -> std::function<void()> { return [this, copia = estado] { estado = copia; }; });
 }
 
 Aplicacion::~Aplicacion() {
@@ -136,7 +138,7 @@ db::Reparacion Aplicacion::RepararBiblioteca(const db::Observador &obs) {
   tablas_.reset();
   db::Reparacion r;
   try {
-    r = db::reparar(conexion_, instalacion.claves, obs);
+    r = db::reparar(conexion_, instalacion.claves, obs, {}, datos::esquemaConocido(conexion_));
     if (r.reconstruida)
       datos::completarEsquema(conexion_);
   } catch (const db::ErrorMantenimiento &e) {

@@ -5,9 +5,11 @@
 #include "app/PrimeraInstalacion.h"
 #include "app/frmSplash.h"
 #include "app/instalar.h"
+#include "app/textos_error.h"
 #include "app/textos_inicio.h"
 #include "app/idioma_qt.h"
 #include "data/datos.h"
+#include "platform/archivo/archivo.h"
 #include "platform/ui/cuadros.h"
 
 #include <QCoreApplication>
@@ -29,9 +31,13 @@ void avisar(const QString &texto) { ui::mensaje(nullptr, texto, kTitulo, ui::Ico
 
 // An error after which the start cannot go on: said once, with the engine's
 // code where it has one.
-FinArranque terminarConError(const std::exception &e) {
-  if (auto *d = dynamic_cast<const db::Error *>(&e))
-    avisar(QStringLiteral("%1 %2").arg(d->codigo()).arg(d->texto()));
+FinArranque terminarConError(const Aplicacion &app, const std::exception &e) {
+  if (dynamic_cast<const db::Error *>(&e))
+    avisar(textos_error::motor(app, e));
+  else if (auto *a = dynamic_cast<const archivo::Error *>(&e))
+    avisar(textos_error::escritura(app, a->ruta(), a->causa(), a->codigo()));
+  else if (auto *w = dynamic_cast<const archivos::ErrorEscritura *>(&e))
+    avisar(textos_error::escritura(app, w->ruta, w->causa, w->codigo));
   else
     avisar(QString::fromUtf8(e.what()));
   return FinArranque::Error;
@@ -60,7 +66,7 @@ FinArranque instalarNueva(Aplicacion &app, const Arranque &arr,
                                           : arr.carpetaRecursos,
                                       app.hoy());
   } catch (const std::exception &e) {
-    return terminarConError(e);
+    return terminarConError(app, e);
   }
   return FinArranque::Seguir;
 }
@@ -85,7 +91,8 @@ bool abrirBases(Aplicacion &app) {
   }
   try {
     app.conexion().abrir(p, k.principal, u, k.usuarios, db::Conexion::Apertura::ParaReparar);
-    const db::Reparacion r = db::reparar(app.conexion(), k);
+    const db::Reparacion r =
+        db::reparar(app.conexion(), k, {}, {}, datos::esquemaConocido(app.conexion()));
     // Only a rebuilt file leaves the connection opened the ordinary way.
     if (!r.reconstruida)
       app.conexion().abrir(p, k.principal, u, k.usuarios);
@@ -177,8 +184,7 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
     try {
       archivos::actualizarDatosAntiguos(rutaDatos, app.ajustes);
     } catch (const std::exception &e) {
-      avisar(QString::fromUtf8(e.what()));
-      return FinArranque::Error;
+      return terminarConError(app, e);
     }
     ui::mensaje(nullptr, app.TextoMensaje(48), kTitulo);
     return FinArranque::Terminar;
@@ -230,7 +236,7 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
     if (arr.mostrarPrincipal)
       arr.mostrarPrincipal(app);
   } catch (const std::exception &e) {
-    return terminarConError(e);
+    return terminarConError(app, e);
   }
   return FinArranque::Seguir;
 }

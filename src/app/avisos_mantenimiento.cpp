@@ -5,10 +5,33 @@ QString textoReparacion(const Aplicacion &app, const db::Reparacion &r) {
   if (r.problemas.isEmpty() && !r.reconstruida)
     return aviso(app, A::SinDanos);
   QStringList t;
-  if (r.reconstruida)
-    t << aviso(app, A::Reconstruida) << aviso(app, A::FilasPerdidas).arg(r.filasPerdidas);
-  if (!r.tablasPerdidas.isEmpty())
+  // A count is said as a count only when it is all that was lost: a table
+  // that came back empty, or a page no index could account for, makes it a
+  // lower bound, and 0 is then not said at all.
+  const bool contado = r.tablasPerdidas.isEmpty() &&
+                       !r.perdidasPorTabla.values().contains(db::Reparacion::kFilasSinContar);
+  if (r.reconstruida) {
+    t << aviso(app, A::Reconstruida);
+    if (contado)
+      t << aviso(app, A::FilasPerdidas).arg(r.filasPerdidas);
+    else if (r.filasPerdidas > 0)
+      t << app.TextoMensaje(740).arg(r.filasPerdidas);
+  }
+  if (!r.perdidasPorTabla.isEmpty()) {
+    QStringList tablas;
+    for (auto it = r.perdidasPorTabla.cbegin(); it != r.perdidasPorTabla.cend(); ++it)
+      tablas << QStringLiteral("%1 (%2)").arg(it.key(), it.value() == db::Reparacion::kFilasSinContar
+                                                            ? app.TextoMensaje(742)
+                                                            : QString::number(it.value()));
+    t << app.TextoMensaje(741).arg(tablas.join(QStringLiteral(", ")));
+  }
+  if (!r.tablasRecuperadas.isEmpty())
+    t << app.TextoMensaje(744).arg(r.tablasRecuperadas.join(QStringLiteral(", ")));
+  if (!r.tablasPerdidas.isEmpty()) {
     t << aviso(app, A::TablasPerdidas).arg(r.tablasPerdidas.join(QStringLiteral(", ")));
+    if (!r.archivoDanado.isEmpty())
+      t << app.TextoMensaje(743).arg(r.archivoDanado);
+  }
   if (!r.archivoDanado.isEmpty())
     t << aviso(app, A::CopiaGuardada).arg(r.archivoDanado);
   // The engine's own lines, a few of them: a damaged file can give thousands.
@@ -37,6 +60,8 @@ QString textoError(const Aplicacion &app, const db::Error &e) {
     return aviso(app, A::CompactadaIncompleta).arg(d.value(0));
   case M::NadaLegible:
     return aviso(app, A::NadaLegible).arg(d.value(0));
+  case M::TablasSinRecuperar:
+    return app.TextoMensaje(745).arg(d.value(0), d.value(1));
   }
   return e.texto();
 }

@@ -1,6 +1,7 @@
 #include "app/frontera.h"
 
 #include "app/aplicacion.h"
+#include "app/textos_error.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/manejadores.h"
 
@@ -45,7 +46,8 @@ void AplicacionQt::tratar(std::exception_ptr e) {
 
 QString AplicacionQt::textoDe(const db::Error &e) const {
   // The cursor's own failures, which name their table: said in the interface
-  // language. Everything else keeps the engine's text.
+  // language. Everything else is the engine's text, said as the message
+  // table says it where the engine's code is one the program knows.
   static const struct {
     int codigo, mensaje;
   } propios[] = {{db::SinRegistroActual, kMensajeSinRegistro},
@@ -57,7 +59,7 @@ QString AplicacionQt::textoDe(const db::Error &e) const {
       if (!t.isEmpty())
         return t.arg(e.partes().first());
     }
-  return e.texto();
+  return app ? textos_error::motor(*app, e) : e.texto();
 }
 
 void AplicacionQt::informar(const QString &texto) {

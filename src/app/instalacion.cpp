@@ -1,11 +1,10 @@
 #include "app/instalacion.h"
+#include "platform/archivo/archivo.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSettings>
 #include <stdexcept>
-#include <sys/stat.h>
 
 namespace {
 bool claveValida(const QByteArray &k) {
@@ -19,7 +18,10 @@ bool claveValida(const QByteArray &k) {
 } // namespace
 
 Instalacion Instalacion::leer(const QString &carpeta) {
-  const QString ruta = QDir(carpeta).filePath(kArchivo);
+  return leerArchivo(QDir(carpeta).filePath(kArchivo));
+}
+
+Instalacion Instalacion::leerArchivo(const QString &ruta) {
   if (!QFile::exists(ruta))
     throw std::runtime_error(
         QStringLiteral("Falta el archivo de la instalación %1").arg(ruta).toStdString());
@@ -68,12 +70,5 @@ void Instalacion::escribirEn(const QString &ruta) const {
   if (!certificadoCorreo.isEmpty())
     t += "\n[correo]\ncertificado=" + certificadoCorreo.toUtf8() + "\n";
   // Created owner-only from the first byte: the keys are never readable by others.
-  const mode_t antes = ::umask(077);
-  QSaveFile f(ruta);
-  bool ok = f.open(QIODevice::WriteOnly) && f.write(t) == t.size() && f.commit();
-  ::umask(antes);
-  QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-  if (!ok)
-    throw std::runtime_error(
-        QStringLiteral("No se puede escribir %1: %2").arg(ruta, f.errorString()).toStdString());
+  archivo::escribir(ruta, t, archivo::Permisos::SoloPropietario);
 }

@@ -20,12 +20,13 @@ struct Instalacion {
 
   // Throws std::runtime_error when it is missing or lacks a key.
   static Instalacion leer(const QString &carpeta);
+  static Instalacion leerArchivo(const QString &ruta);
   // A new installation's values, with fresh random keys, not yet written.
   static Instalacion nueva();
   // nueva(), written to the folder.
   static Instalacion crear(const QString &carpeta);
   void escribir(const QString &carpeta) const;
-  // Written whole to `ruta` (a temporary file renamed over it), owner-only
-  // from the first byte.
+  // Written whole to `ruta` (a temporary file renamed over it, see
+  // archivo::escribir), owner-only from the first byte. Throws archivo::Error.
   void escribirEn(const QString &ruta) const;
 };

@@ -3,6 +3,7 @@
 #include "app/contrasenas.h"
 #include "app/textos_inicio.h"
 #include "data/datos.h"
+#include "platform/archivo/archivo.h"
 #include "platform/db/conexion.h"
 
 #include <QDir>
@@ -39,7 +40,7 @@ void copiarCarpeta(const QString &desde, const QString &hacia) {
     if (f.isDir())
       copiarCarpeta(f.filePath(), destino);
     else if (!QFile::exists(destino))
-      QFile::copy(f.filePath(), destino);
+      archivo::copiar(f.filePath(), destino);
   }
 }
 
@@ -50,8 +51,9 @@ void copiarRecursos(const QString &desde, const QString &hacia) {
     return;
   static const QStringList propios{"datos.rpt", "Imprimir.rpt", "Demo.rpt"};
   for (const QFileInfo &f : QDir(desde).entryInfoList({"*.rpt", "*.gif", "*.GIF"}, QDir::Files))
-    if (!propios.contains(f.fileName(), Qt::CaseInsensitive))
-      QFile::copy(f.filePath(), QDir(hacia).filePath(f.fileName()));
+    if (!propios.contains(f.fileName(), Qt::CaseInsensitive) &&
+        !QFile::exists(QDir(hacia).filePath(f.fileName())))
+      archivo::copiar(f.filePath(), QDir(hacia).filePath(f.fileName()));
   for (const char *sub : {"ayuda", "Portadas"})
     copiarCarpeta(QDir(desde).filePath(sub), QDir(hacia).filePath(sub));
 }
@@ -90,7 +92,9 @@ DatosInstalacion datos(const Formulario &f) {
   return {f.centro.trimmed(), f.contrasena, f.clave.trimmed()};
 }
 
-QString temporal(const QString &archivo) { return archivo + QStringLiteral(".nueva"); }
+QString temporal(const QString &archivo) {
+  return archivo + QStringLiteral(".nueva");
+}
 
 Carpeta examinar(const QString &carpeta) {
   const QDir c(carpeta);
@@ -109,7 +113,8 @@ void terminarPendiente(const QString &carpeta) {
   for (const char *b : kBases)
     if (!QFile::exists(c.filePath(b)) && QFile::exists(c.filePath(temporal(b))))
       renombrar(c.filePath(temporal(b)), c.filePath(b));
-  if (QFile::exists(c.filePath(archivos::kPrincipal)) && QFile::exists(c.filePath(archivos::kUsuarios)))
+  if (QFile::exists(c.filePath(archivos::kPrincipal)) &&
+      QFile::exists(c.filePath(archivos::kUsuarios)))
     renombrar(iniNueva, ini);
 }
 
@@ -133,26 +138,39 @@ Instalacion crear(const QString &carpeta, const DatosInstalacion &d, Ajustes &aj
     db::Conexion con;
     con.abrir(c.filePath(temporal(archivos::kPrincipal)), ins.claves.principal,
               c.filePath(temporal(archivos::kUsuarios)), ins.claves.usuarios);
-    datos::crearInstalacion(con, hashAdministrador, hoy, [&](const char *p) { avisar(paso, p); });
+    datos::crearInstalacion(
+        con, hashAdministrador, hoy, [&](const char *p) { avisar(paso, p); },
+        ajustes.IdiomaInterfaz);
     con.cerrar();
   }
   avisar(paso, "bases");
 
   // 2. Settings files, written whole each; a leftover of an earlier try is
   // replaced, a report choice already there is kept.
+  // The shipped templates are the first choice, so that the first label or
+  // card run opens no file chooser.
+  ajustes.InformeTejuelos = QStringLiteral("Tj65.rpt");
+  ajustes.InformeCarnets = QStringLiteral("CntSocio.rpt");
+  ajustes.InformeCodigos = QStringLiteral("Brc24.rpt");
   if (!QFile::exists(c.filePath(archivos::kImprimir)))
     archivos::escribirImprimir(c.filePath(archivos::kImprimir), ajustes);
   archivos::escribirDatos(c.filePath(archivos::kDatos), ajustes);
-  {
-    QFile marca(c.filePath(archivos::kMarcaDemo));
-    if (marca.open(QIODevice::WriteOnly))
-      marca.close();
-  }
+  archivo::escribir(c.filePath(archivos::kMarcaDemo), {});
   copiarRecursos(recursos, carpeta);
+  // The program only reads covers and photos put there by the user.
+  for (const char *sub : {"Portadas", "Socios"})
+    c.mkpath(QLatin1String(sub));
   avisar(paso, "ajustes");
 
-  // 3. The installation is decided.
+  // 3. The installation is decided, once its file is proven to give back both
+  // keys: without them the databases renamed next could never be opened again.
   ins.escribirEn(c.filePath(temporal(Instalacion::kArchivo)));
+  const Instalacion leida = Instalacion::leerArchivo(c.filePath(temporal(Instalacion::kArchivo)));
+  if (leida.claves.principal != ins.claves.principal ||
+      leida.claves.usuarios != ins.claves.usuarios)
+    throw std::runtime_error(QStringLiteral("El archivo %1 no guarda las claves escritas")
+                                 .arg(c.filePath(temporal(Instalacion::kArchivo)))
+                                 .toStdString());
   avisar(paso, "pendiente");
 
   // 4. Every file under its own name, the installation file last.

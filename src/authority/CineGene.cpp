@@ -92,7 +92,7 @@ void CineGene::construir() {
 
   ui::conectar(Text1, &QLineEdit::textChanged, this, &CineGene::Text1_Change);
   Text1->installEventFilter(this);
-  ui::conectar(Flex, &QTableWidget::cellClicked, this, [this](int fila, int) { Flex_Click(fila); });
+  ui::alElegirFila(Flex, [this](int fila) { Flex_Click(fila); });
   ui::conectar(BtnBuscar, &QToolButton::clicked, this, &CineGene::BtnBuscar_Click);
   ui::conectar(BtnSalir, &QToolButton::clicked, this, &CineGene::BtnSalir_Click);
   ui::conectar(BtnAnadir, &QToolButton::clicked, this, &CineGene::BtnAnadir_Click);
@@ -376,9 +376,9 @@ void CineGene::Flex_Click(int fila) {
   switch (modo_->modo) {
   case Modo::CDU:
     if (selector_) {
-      if (QWidget *editor = app_.ventanas().abierta(QLatin1String(selector::kEditor)))
-        if (auto *cdu = editor->findChild<QLineEdit *>(QLatin1String(selector::kCajaCDU)))
-          cdu->setText(e.codigo);
+      if (auto *editor = dynamic_cast<selector::Destino *>(
+              app_.ventanas().abierta(QLatin1String(selector::kEditor))))
+        editor->ponerCDU(e.codigo);
       BtnSalir_Click();
     }
     return;

@@ -20,12 +20,18 @@ class QLineEdit;
 class QTableWidget;
 class QToolButton;
 
-// The catalogue editor's side of the picker: the window of this name and its
-// CDU class box.
+// The catalogue editor's side of the picker: the window of this name, which
+// lives in a folder above this one and takes the class picked through this
+// interface.
 namespace autoridad::selector {
 inline constexpr const char *kEditor = "IntroLibros";
-inline constexpr const char *kCajaCDU = "Text(12)";
 inline constexpr const char *kPrincipal = "Principal";
+class Destino {
+public:
+  virtual ~Destino() = default;
+  // The CDU class code picked for the document being edited.
+  virtual void ponerCDU(const QString &codigo) = 0;
+};
 } // namespace autoridad::selector
 
 class CineGene : public QDialog {

@@ -4,6 +4,7 @@
 #include "catalogue/ficha.h"
 #include "catalogue/frmAdaptacion.h"
 #include "catalogue/guardar.h"
+#include "catalogue/prompt.h"
 #include "catalogue/reglas.h"
 #include "catalogue/tipos.h"
 
@@ -486,6 +487,17 @@ void IntroLibros::AbrirAdaptacion() {
   setEnabled(false);
 }
 
+void IntroLibros::ponerCDU(const QString &codigo) {
+  Text[12]->setText(codigo);
+}
+
+void IntroLibros::volverDeAdaptacion(bool quitada) {
+  if (quitada)
+    Text[7]->setText(QStringLiteral("N"));
+  setEnabled(true);
+  Text[8]->setFocus();
+}
+
 void IntroLibros::rotular() {
   const int pestanas[] = {587, 588, 589, 169};
   for (int i = 0; i < 4; ++i)
@@ -906,12 +918,14 @@ bool IntroLibros::BtnAceptar_Click() {
       cambios_.fijar();
       return true;
     }
-    // The new document is stored: its title area is closed until another
-    // document is started; references can be attached now.
+    // The new document is stored: its three data tabs are closed until
+    // another document is started (an edit there would be saved as one more
+    // new document); references can be attached now.
     TabStrip1->setCurrentIndex(0);
     TabStrip1->setEnabled(false);
     Text[1]->setEnabled(false);
-    Frame1[0]->setEnabled(false);
+    for (int k = 0; k < 3; ++k)
+      Frame1[k]->setEnabled(false);
     BtnOtroLibro->setEnabled(true);
     BtnReferenciar->setEnabled(true);
     BtnAceptar->setEnabled(false);
@@ -1003,7 +1017,8 @@ void IntroLibros::BtnOtroLibro_Click() {
   Text[7]->setText(QStringLiteral("N"));
   Text26->clear();
   TabStrip1->setEnabled(true);
-  Frame1[0]->setEnabled(true);
+  for (int k = 0; k < 3; ++k)
+    Frame1[k]->setEnabled(true);
   Text[1]->setEnabled(true);
   Text[1]->setFocus();
   cambios_.fijar();
@@ -1086,8 +1101,8 @@ void IntroLibros::Form_Unload() {
     if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrompt))) {
       if (app_.basesAbiertas() && app_.tablas().LIBROS.RecordCount() == 0)
         p->close();
-      else
-        QMetaObject::invokeMethod(p, "retomar");
+      else if (auto *prompt = dynamic_cast<catalogo::PromptRegistro *>(p))
+        prompt->retomar();
     }
   }
 }

@@ -5,6 +5,7 @@
 // The window lays itself out for the document's type (catalogo::ColocarForm),
 // shows a stored document through catalogo::fichaDe, and lives with its hidden
 // adaptation window frmAdaptacion.
+#include "authority/CineGene.h"
 #include "catalogue/panel_referencias.h"
 #include "platform/ui/cambios.h"
 
@@ -28,7 +29,7 @@ struct Cambio;
 struct Valores;
 } // namespace catalogo
 
-class IntroLibros : public QDialog {
+class IntroLibros : public QDialog, public autoridad::selector::Destino {
   Q_OBJECT
 public:
   explicit IntroLibros(Aplicacion &app, QWidget *padre = nullptr);
@@ -87,6 +88,11 @@ public:
   void Text_Click(int i);
   // Shows frmAdaptacion with the stored adaptation of the number in Text(0).
   void AbrirAdaptacion();
+  // The class picked in the CDU picker goes into the class box.
+  void ponerCDU(const QString &codigo) override;
+  // The adaptation window's way back: enabled, the focus on the box after
+  // the adaptation's; `quitada` marks the document as no adaptation.
+  void volverDeAdaptacion(bool quitada);
 
   // The references tab.
   void Text1_Change();

@@ -1,4 +1,5 @@
 #include "catalogue/frmAdaptacion.h"
+#include "catalogue/IntroLibros.h"
 
 #include "app/aplicacion.h"
 #include "platform/db/conexion.h"
@@ -56,8 +57,8 @@ frmAdaptacion::frmAdaptacion(Aplicacion &app, QWidget *padre)
   Command2->setVisible(app_.estado.ModoIntro == QLatin1String("Modif"));
   if (app_.estado.ModoIntro == QLatin1String("Intro")) {
     qint64 nuli = 0;
-    if (auto *t = editor() ? editor()->findChild<QLineEdit *>(QStringLiteral("Text(0)")) : nullptr)
-      nuli = enteroInicial(t->text());
+    if (IntroLibros *e = editor())
+      nuli = enteroInicial(e->texto(0));
     db::Consulta q = app_.conexion().consulta(
         QStringLiteral("SELECT TITU, AUTO FROM ADAPTACIONES WHERE NULI = ?1"), {nuli});
     if (!q.Eof()) {
@@ -68,21 +69,18 @@ frmAdaptacion::frmAdaptacion(Aplicacion &app, QWidget *padre)
   ui::colocar(this);
 }
 
-QWidget *frmAdaptacion::editor() const {
-  return app_.ventanas().abierta(QLatin1String(kEditor));
+IntroLibros *frmAdaptacion::editor() const {
+  return qobject_cast<IntroLibros *>(app_.ventanas().abierta(QLatin1String(kEditor)));
 }
 
-void frmAdaptacion::volver() {
-  if (QWidget *e = editor()) {
-    e->setEnabled(true);
-    if (auto *t = e->findChild<QLineEdit *>(QStringLiteral("Text(8)")))
-      t->setFocus();
-  }
+void frmAdaptacion::volver(bool quitada) {
+  if (IntroLibros *e = editor())
+    e->volverDeAdaptacion(quitada);
   hide();
 }
 
 void frmAdaptacion::Command1_Click() {
-  volver();
+  volver(false);
 }
 
 void frmAdaptacion::Command2_Click() {
@@ -90,10 +88,7 @@ void frmAdaptacion::Command2_Click() {
     return;
   Text1->clear();
   Text2->clear();
-  if (QWidget *e = editor())
-    if (auto *t = e->findChild<QLineEdit *>(QStringLiteral("Text(7)")))
-      t->setText(QStringLiteral("N"));
-  volver();
+  volver(true);
 }
 
 void frmAdaptacion::closeEvent(QCloseEvent *e) {

@@ -10,6 +10,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+class IntroLibros;
+
 class frmAdaptacion : public QDialog {
   Q_OBJECT
 public:
@@ -27,9 +29,10 @@ protected:
   void reject() override {} // no close box, no Esc: accept or delete hides it
 
 private:
-  // Back to the editor: enabled, focus on the box after the adaptation box.
-  void volver();
-  QWidget *editor() const;
+  // Back to the editor: enabled, focus on the box after the adaptation box;
+  // `quitada` when the adaptation was deleted.
+  void volver(bool quitada);
+  IntroLibros *editor() const;
 
   Aplicacion &app_;
 };

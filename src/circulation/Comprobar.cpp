@@ -89,6 +89,13 @@ void Comprobar::habilitarFicha(bool si) {
     f->setEnabled(si);
 }
 
+void Comprobar::mostrarPrestamo(const QString &socio, const QString &fechas) {
+  Label1->setText(socio);
+  Label2->setText(fechas);
+  show();
+  raise();
+}
+
 void Comprobar::Command1_Click() {
   if (desdeReserva()) {
     close();

@@ -34,6 +34,9 @@ public:
   QPushButton *Command1;
 
   void Command1_Click();
+  // Shows the loan: the member's lines (lineasSocio) and the dates' lines
+  // (lineasFechas), on top.
+  void mostrarPrestamo(const QString &socio, const QString &fechas);
 
 protected:
   void reject() override; // Esc

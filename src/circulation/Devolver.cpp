@@ -1,4 +1,5 @@
 #include "circulation/Devolver.h"
+#include "circulation/nLibros.h"
 
 #include "app/aplicacion.h"
 #include "circulation/devolucion.h"
@@ -196,9 +197,9 @@ void Devolver::closeEvent(QCloseEvent *e) {
     if (!cerrada_) {
       cerrada_ = true;
       // The prompt takes the next number, or closes when no loan is left.
-      QWidget *p = app_.ventanas().abierta(QLatin1String(kPrompt));
+      auto *p = qobject_cast<nLibros *>(app_.ventanas().abierta(QLatin1String(kPrompt)));
       if (p && p->isVisible())
-        QMetaObject::invokeMethod(p, "retomar");
+        p->retomar();
     }
     QWidget::closeEvent(e);
   });

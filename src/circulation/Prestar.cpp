@@ -5,6 +5,7 @@
 #include "circulation/curso.h"
 #include "circulation/devolucion.h"
 #include "circulation/etiquetas_documento.h"
+#include "circulation/ficha_prestamo.h"
 #include "circulation/prestamos.h"
 #include "members/socios.h"
 #include "platform/db/consulta.h"
@@ -33,7 +34,7 @@ constexpr int kAnchoFoto = 1335, kAltoFoto = 1800;
 
 QLabel *etiqueta(QWidget *padre, const char *nombre, bool negrita = false) {
   auto *l = new QLabel(padre);
-  l->setObjectName(QLatin1String(nombre));
+  l->setObjectName(QString::fromUtf8(nombre));
   l->setTextFormat(Qt::PlainText);
   QFont f = l->font();
   f.setBold(negrita);
@@ -109,9 +110,8 @@ Prestar::Prestar(Aplicacion &app, QWidget *padre)
   LDevolucion->setGeometry(ui::cajaTwips(160, 1100, 1200, 300));
   TextDevolucion = new QLineEdit(Frame1);
   TextDevolucion->setObjectName(QStringLiteral("TextDevolucion"));
-  TextDevolucion->setReadOnly(true); // only the date picker fills it
-  TextDevolucion->setBackgroundRole(QPalette::Button);
-  TextDevolucion->setStyleSheet(QStringLiteral("QLineEdit { background: palette(button); }"));
+  // A click opens the date picker; a date can be typed as well.
+  Calendar2::admitirTecleo(app_, TextDevolucion);
   TextDevolucion->setGeometry(ui::cajaTwips(1400, 1060, 1360, 345));
   TextDevolucion->installEventFilter(this);
 
@@ -303,8 +303,11 @@ void Prestar::BtnPrestar_Click() {
     TextDevolucion->setFocus();
     return;
   }
-  if (!escrito(circulacion::prestar(app_, nuli_, nuso_, vence, claveCurso())))
+  const auto r = circulacion::prestar(app_, nuli_, nuso_, vence, claveCurso());
+  if (!escrito(r)) {
+    seguirAlDocumento(r);
     return;
+  }
   BtnPrestar->hide();
   redibujarFicha();
   marcarFila();
@@ -314,42 +317,40 @@ void Prestar::BtnPrestar_Click() {
 void Prestar::BtnReservar_Click() {
   if (!reservar_ || BtnReservar->isHidden() || !puedeGuardar())
     return;
-  if (!escrito(circulacion::reservar(app_, nuli_, nuso_, Calendar2::leer(TextDevolucion->text()),
-                                     claveCurso())))
+  const auto r = circulacion::reservar(app_, nuli_, nuso_, Calendar2::leer(TextDevolucion->text()),
+                                       claveCurso());
+  if (!escrito(r)) {
+    seguirAlDocumento(r);
     return;
+  }
   BtnReservar->hide();
   redibujarFicha();
   close();
 }
 
-void Prestar::redibujarFicha() {
-  QWidget *ficha = app_.ventanas().abierta(QLatin1String(kFicha));
-  if (!ficha)
+void Prestar::seguirAlDocumento(const socios::Resultado &r) {
+  // Another desk lent the document, or it came back, since this window
+  // opened: its action becomes what the document's state allows now, and
+  // the card shows that state.
+  if (r.mensaje != circulacion::kYaPrestado && r.mensaje != circulacion::kNoPrestado)
     return;
-  db::Tabla &t = app_.tablas().LIBROS;
-  t.setIndex(QStringLiteral("Registro"));
-  t.Seek(QStringLiteral("="), nuli_);
-  QMetaObject::invokeMethod(ficha, "VerDatos");
-  QMetaObject::invokeMethod(ficha, "PrestadoA");
+  reservar_ = circulacion::prestamoDe(app_.conexion(), nuli_).has_value();
+  verAccion(TextDevolucion->isVisibleTo(this));
+  redibujarFicha();
+}
+
+circulacion::FichaPrestamo *Prestar::ficha() const {
+  return dynamic_cast<circulacion::FichaPrestamo *>(app_.ventanas().abierta(QLatin1String(kFicha)));
+}
+
+void Prestar::redibujarFicha() {
+  if (circulacion::FichaPrestamo *f = ficha())
+    f->mostrarPrestamoDe(nuli_);
 }
 
 void Prestar::marcarFila() {
-  const QString &origen = app_.estado.OrigenFicha;
-  const char *lista = origen == QLatin1String("C")   ? "Consultas"
-                      : origen == QLatin1String("B") ? "BuscaLenta"
-                                                     : nullptr;
-  if (!lista)
-    return;
-  QWidget *w = app_.ventanas().abierta(QLatin1String(lista));
-  auto *flex = w ? w->findChild<QTableWidget *>(QStringLiteral("Flex")) : nullptr;
-  if (!flex || flex->currentRow() < 0)
-    return;
-  const int fila = flex->currentRow();
-  flex->setCurrentCell(fila, 0);
-  if (QTableWidgetItem *celda = flex->item(fila, 0))
-    celda->setText(QStringLiteral("P"));
-  else
-    flex->setItem(fila, 0, new QTableWidgetItem(QStringLiteral("P")));
+  if (circulacion::FichaPrestamo *f = ficha())
+    f->marcarPrestado();
 }
 
 void Prestar::reject() {
@@ -360,6 +361,9 @@ void Prestar::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
+      // The card shows the document's loan as it stands now, whatever this
+      // window wrote or was refused.
+      redibujarFicha();
       if (QWidget *ficha = app_.ventanas().abierta(QLatin1String(kFicha)))
         ficha->setEnabled(true);
     }

@@ -13,6 +13,9 @@
 #include <array>
 
 class Aplicacion;
+namespace circulacion {
+class FichaPrestamo;
+}
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -56,9 +59,13 @@ private:
   void verFecha(bool ver);
   void verAccion(bool ver);
   void proponerFecha();
+  // After a refusal because the document's loan changed meanwhile.
+  void seguirAlDocumento(const socios::Resultado &r);
   // After a committed save: the card redrawn on the document.
   void redibujarFicha();
   void marcarFila();
+  // The record card the road started from, or nullptr.
+  circulacion::FichaPrestamo *ficha() const;
   bool puedeGuardar();
   // Shows a refusal or an engine failure; true when the save was written.
   bool escrito(const socios::Resultado &r);

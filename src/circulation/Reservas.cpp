@@ -8,6 +8,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/rejilla.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -32,12 +33,12 @@ Reservas::Reservas(Aplicacion &app, QWidget *padre)
   Frame1 = new QGroupBox(app_.TextoMensaje(378), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setGeometry(ui::cajaTwips(120, 60, 6960, 4260));
-  circulacion::EtiquetasDocumento bloque(Frame1, 160, 300, 6640);
-  LTitulo = bloque.LTitulo;
-  LSubtitulo = bloque.LSubtitulo;
-  LTOriginal = bloque.LTOriginal;
-  LAutores = bloque.LAutores;
-  LRegistro = bloque.LRegistro;
+  bloque_.emplace(Frame1, 160, 300, 6640);
+  LTitulo = bloque_->LTitulo;
+  LSubtitulo = bloque_->LSubtitulo;
+  LTOriginal = bloque_->LTOriginal;
+  LAutores = bloque_->LAutores;
+  LRegistro = bloque_->LRegistro;
   Flex = new QTableWidget(Frame1);
   Flex->setObjectName(QStringLiteral("Flex"));
   Flex->setGeometry(ui::cajaTwips(160, 1680, 6640, 2400));
@@ -54,7 +55,13 @@ Reservas::Reservas(Aplicacion &app, QWidget *padre)
   Flex->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   Flex->setColumnHidden(2, true); // the member's number
   Flex->setColumnHidden(3, true); // the reservation's course key
-  ui::conectar(Flex, &QTableWidget::cellClicked, this, [this](int fila, int) { Flex_Click(fila); });
+  ui::alElegirFila(Flex, [this](int fila) { Flex_Click(fila); });
+  // Moving through the reservers with the arrows chooses one as a click does.
+  ui::conectar(Flex, &QTableWidget::currentCellChanged, this,
+               [this](int fila, int, int anterior, int) {
+                 if (fila != anterior && Flex->hasFocus())
+                   Flex_Click(fila);
+               });
 
   BtnPrestarlo = ui::boton(this, QStringLiteral("BtnPrestarlo"), 110);
   BtnPrestarlo->setText(app_.TextoMensaje(379));
@@ -72,11 +79,16 @@ Reservas::Reservas(Aplicacion &app, QWidget *padre)
   ui::conectar(BtnEliminar, &QPushButton::clicked, this, &Reservas::BtnEliminar_Click);
   ui::conectar(BtnSalir, &QPushButton::clicked, this, &Reservas::BtnSalir_Click);
 
-  // The load.
   setWindowTitle(app_.TextoMensaje(377));
+  cargar();
+  ui::colocar(this);
+}
+
+void Reservas::cargar() {
   nuli_ = app_.estado.DocumentoActual;
-  bloque.mostrar(circulacion::bloqueDocumento(app_, nuli_));
+  bloque_->mostrar(circulacion::bloqueDocumento(app_, nuli_));
   filas_ = circulacion::reservasDe(app_, nuli_);
+  Flex->clearContents();
   Flex->setRowCount(int(filas_.size()));
   for (int i = 0; i < int(filas_.size()); ++i) {
     const circulacion::Reserva &r = filas_[size_t(i)];
@@ -85,7 +97,6 @@ Reservas::Reservas(Aplicacion &app, QWidget *padre)
       Flex->setItem(i, j, new QTableWidgetItem(celdas[j]));
   }
   elegir(false);
-  ui::colocar(this);
 }
 
 void Reservas::elegir(bool si) {
@@ -122,15 +133,13 @@ void Reservas::BtnPrestarlo_Click() {
   // The new loan in the who-has-it box, which closes itself in this context.
   app_.estado.Contexto = QStringLiteral("Reserva");
   if (auto *c = app_.ventanas().ventana<Comprobar>(QLatin1String(kComprobar))) {
-    c->Label1->setText(circulacion::lineasSocio(app_, r.NOMB, r.APEL, r.NUSO, r.CURS));
     QDate prestado = app_.hoy(), vence = circulacion::vencimientoPropuesto(app_);
     if (const auto p = circulacion::prestamoDe(app_.conexion(), nuli_)) {
       prestado = p->FEPE;
       vence = p->FEDE;
     }
-    c->Label2->setText(circulacion::lineasFechas(app_, prestado, vence));
-    c->show();
-    c->raise();
+    c->mostrarPrestamo(circulacion::lineasSocio(app_, r.NOMB, r.APEL, r.NUSO, r.CURS),
+                       circulacion::lineasFechas(app_, prestado, vence));
   }
   close();
 }

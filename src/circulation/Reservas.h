@@ -3,10 +3,14 @@
 // document goes to one of them, shown afterwards in the who-has-it box, or
 // one reservation is deleted; the rest wait for the next return. The saves
 // are the engine's; a refused or failed one shows its text and changes
-// nothing here.
+// nothing here. Shown again for another returned document, it shows that
+// document's reservers.
+#include "circulation/etiquetas_documento.h"
 #include "circulation/prestamos.h"
+#include "platform/ui/registro.h"
 
 #include <QDialog>
+#include <optional>
 #include <vector>
 
 class Aplicacion;
@@ -15,7 +19,7 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-class Reservas : public QDialog {
+class Reservas : public QDialog, public ui::Recargable {
   Q_OBJECT
 public:
   explicit Reservas(Aplicacion &app, QWidget *padre = nullptr);
@@ -25,6 +29,8 @@ public:
   QTableWidget *Flex;
   QPushButton *BtnPrestarlo, *BtnEliminar, *BtnSalir;
 
+  // The document of DocumentoActual and its reservers, none chosen.
+  void cargar() override;
   void Flex_Click(int fila);
   void BtnPrestarlo_Click();
   void BtnEliminar_Click();
@@ -39,6 +45,7 @@ private:
   void avisar(const QString &texto);
 
   Aplicacion &app_;
+  std::optional<circulacion::EtiquetasDocumento> bloque_;
   qint64 nuli_ = 0;
   std::vector<circulacion::Reserva> filas_;
   int elegida_ = -1;

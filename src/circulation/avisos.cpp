@@ -74,9 +74,22 @@ QString preguntaRapido(const Aplicacion &app, int codigo, const socios::Socio &s
   const QString k = QString::number(prestamos);
   const QString b = QStringLiteral(" ");
   const QString sanc = b + app.TextoMensaje(68) + fecha(s.SANC);
-  const QString fin = QStringLiteral(", ") + app.TextoMensaje(883);
+  // Inside the sentence the documents' caption and the question after the
+  // comma take no capital in Catalan and Galician; the Spanish sentence is
+  // the system's own as it stands.
+  const bool espanol = app.ajustes.IdiomaInterfaz <= 1 || app.ajustes.IdiomaInterfaz > 3;
+  auto enFrase = [espanol](QString t) {
+    if (!espanol)
+      for (QChar &c : t)
+        if (c.isLetter()) {
+          c = c.toLower();
+          break;
+        }
+    return t;
+  };
+  const QString fin = QStringLiteral(", ") + enFrase(app.TextoMensaje(883));
   const QString m309 = app.TextoMensaje(309), m311 = app.TextoMensaje(311),
-                m223 = app.TextoMensaje(223), m833 = app.TextoMensaje(833);
+                m223 = enFrase(app.TextoMensaje(223)), m833 = app.TextoMensaje(833);
   switch (codigo) {
   case 1:
     return nombre + m309 + k + b + m223 + fin;

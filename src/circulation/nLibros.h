@@ -6,6 +6,8 @@
 // "IR" to the references window AppeRefe, beside which it stays usable; "D"
 // and "R" to the return window Devolver on the document's loan, which hands
 // back through retomar() as the editor does.
+#include "catalogue/prompt.h"
+
 #include <QDialog>
 #include <optional>
 
@@ -30,7 +32,7 @@ std::optional<qint64> numeroRegistro(const QString &texto);
 
 } // namespace circulacion
 
-class nLibros : public QDialog {
+class nLibros : public QDialog, public catalogo::PromptRegistro {
   Q_OBJECT
 public:
   explicit nLibros(Aplicacion &app, QWidget *padre = nullptr);
@@ -47,7 +49,7 @@ public slots:
   // The window it opened has closed: usable again, the range read again (a
   // document may have been added, deleted or renumbered meanwhile), the focus
   // in the number box with its text selected. With no document left it closes.
-  void retomar();
+  void retomar() override;
 
 protected:
   void closeEvent(QCloseEvent *e) override;

@@ -176,6 +176,10 @@ Resultado prestar(Aplicacion &app, qint64 nuli, qint64 nuso, const QDate &vence,
 Resultado reservar(Aplicacion &app, qint64 nuli, qint64 nuso, const QDate &fecha,
                    const QString &curso, const db::Observador &obs) {
   return enTransaccion(app, false, [&](db::Conexion &c) {
+    // Checked where it is written: the document may have come back since
+    // the window was opened for it.
+    if (!prestamoDe(c, nuli))
+      return rehusar(app, kNoPrestado);
     c.Execute("INSERT INTO RESERVAS (NUSO, NULI, FEDE, CURS) VALUES (?, ?, ?, ?)",
               {nuso, nuli, fechaONulo(fecha), curso});
     paso(obs, "reserva");

@@ -7,7 +7,8 @@
 // text (everything rolled back). Today is app.hoy().
 //
 // One loan per document on every path: each lending checks inside its
-// transaction that the document has no loan, and refuses with 752 otherwise.
+// transaction that the document has no loan, and refuses with 752 otherwise;
+// a reservation checks that it has one, and refuses with 706 otherwise.
 //
 // The optional observer is called with a step's name after each statement
 // that writes; tests use it to stop the process there.
@@ -30,6 +31,7 @@ using socios::Resultado;
 
 inline constexpr int kYaPrestado = 752; // that document is already on loan
 inline constexpr int kYaNoExiste = 753; // no longer on file
+inline constexpr int kNoPrestado = 706; // a reservation of a document not on loan
 
 // One current loan (ALUMNOS row). Dates are invalid when empty.
 struct Prestamo {
@@ -78,6 +80,7 @@ QString textoFechaPosterior(const Aplicacion &app);
 Resultado prestar(Aplicacion &app, qint64 nuli, qint64 nuso, const QDate &vence,
                   const QString &curso, const db::Observador &obs = {});
 // The lend window's reservation: FEDE is the date of the box, not checked.
+// Refused with 706 when the document is not on loan: it waits for nobody.
 Resultado reservar(Aplicacion &app, qint64 nuli, qint64 nuso, const QDate &fecha,
                    const QString &curso, const db::Observador &obs = {});
 

@@ -134,12 +134,7 @@ void CorCursos::BtnAceptar_Click() {
   Estado &e = app_.estado;
   e.Proposito = QStringLiteral("CC");
   e.CursoActual = k;
-  if (QWidget *w = app_.ventanas().ventana(QStringLiteral("modelo1"))) {
-    if (auto *f = w->findChild<QGroupBox *>(QStringLiteral("SSFrame1")))
-      f->setTitle(app_.TextoMensaje(376) + k);
-    w->show();
-    w->raise();
-  }
+  app_.ventanas().mostrar(QStringLiteral("modelo1"));
 }
 
 bool CorCursos::eventFilter(QObject *o, QEvent *e) {
@@ -163,7 +158,9 @@ void CorCursos::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      cartas::activar(app_, "Principal", true);
+      // A claims window opened from here keeps the main window waiting.
+      if (!app_.ventanas().visible(QStringLiteral("modelo1")))
+        cartas::activar(app_, "Principal", true);
     }
     QWidget::closeEvent(e);
   });

@@ -125,6 +125,14 @@ bool borrarModelo(Aplicacion &app) {
   return true;
 }
 
+QString nombreSocio(Aplicacion &app, qint64 nuso) {
+  db::Consulta q = app.conexion().consulta(
+      QStringLiteral("SELECT NOMB, APEL FROM SOCIOS WHERE NUSO = ?"), {nuso});
+  if (q.Eof())
+    return {};
+  return texto(q.campo(0)) + QLatin1Char(' ') + texto(q.campo(1));
+}
+
 bool hayPrestamosCurso(Aplicacion &app, const QString &clave) {
   return app.conexion()
              .escalar(QStringLiteral("SELECT COUNT(*) FROM ALUMNOS WHERE CURS = ?"), {clave})

@@ -63,6 +63,10 @@ bool borrarModelo(Aplicacion &app);
 // no letter runs. False when no letter ran.
 bool reclamar(Aplicacion &app, const QDate &fecha, QWidget *padre = nullptr);
 
+// "Name Surnames" of the member, as the claims window's caption names
+// them; empty for a member that does not exist.
+QString nombreSocio(Aplicacion &app, qint64 nuso);
+
 // Whether anything is on loan under the course key (the whole text).
 bool hayPrestamosCurso(Aplicacion &app, const QString &clave);
 

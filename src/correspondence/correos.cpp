@@ -32,6 +32,10 @@ bool Envio::enviar(qint64 socio, const QString &nombre, const QString &direccion
                    const QString &asunto, const QString &cuerpo) {
   if (remitenteRechazado_)
     return false;
+  if (!correo::valorCabeceraValido(asunto)) {
+    asuntoRechazado_ = true;
+    return false;
+  }
   correo::Mensaje m;
   m.servidor = app_.ajustes.ServidorSmtp;
   m.remitente = app_.ajustes.EmailBibliotecario;
@@ -52,6 +56,8 @@ QString Envio::textoFallidos() const {
   if (remitenteRechazado_)
     return app_.TextoMensaje(782) + QStringLiteral("\n\n") + app_.ajustes.EmailBibliotecario +
            QStringLiteral(": ") + app_.TextoMensaje(783);
+  if (asuntoRechazado_ && fallidos_.isEmpty())
+    return app_.TextoMensaje(782) + QStringLiteral("\n\n") + app_.TextoMensaje(1061);
   if (fallidos_.isEmpty())
     return {};
   QString t = app_.TextoMensaje(782) + QLatin1Char('\n');

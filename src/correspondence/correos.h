@@ -43,6 +43,9 @@ private:
   const Aplicacion &app_;
   correo::Sesion sesion_;
   bool remitenteRechazado_ = false;
+  // A subject that cannot go into a header (a tab, a line break): said once,
+  // not as every member's address.
+  bool asuntoRechazado_ = false;
   int enviados_ = 0;
   QList<Fallido> fallidos_;
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/rejilla.h"
 #include "shared/Calendar2.h"
 
 #include <QApplication>
@@ -64,22 +65,31 @@ modelo1::modelo1(Aplicacion &app, QWidget *padre)
   Label3->setStyleSheet(QStringLiteral("font-weight: normal;"));
 
   Text3->installEventFilter(this);
-  ui::conectar(Flex, &QTableWidget::cellClicked, this, [this](int f, int) { Flex_Click(f); });
+  ui::alElegirFila(Flex, [this](int f) { Flex_Click(f); });
   ui::conectar(Command1, &QPushButton::clicked, this, &modelo1::Command1_Click);
   ui::conectar(BtnSalir, &QPushButton::clicked, this, &QDialog::close);
   ui::conectar(Text1, &QLineEdit::textChanged, this,
                [this](const QString &t) { BtnAceptar->setVisible(!t.isEmpty()); });
 
-  // The load.
-  const QString &p = app_.estado.Proposito;
+  cargar();
+  ui::colocar(this);
+}
+
+void modelo1::cargar() {
+  // The purpose, the member and the course are the window's own from here
+  // on: what the caption says is what a click claims, whatever the other
+  // windows set meanwhile.
+  const Estado &e = app_.estado;
+  proposito_ = e.Proposito;
+  socio_ = e.SocioActual;
+  curso_ = e.CursoActual;
   setWindowTitle(app_.TextoMensaje(272));
-  SSFrame1->setTitle(app_.TextoMensaje(273));
+  SSFrame1->setTitle(titulo());
   BtnAceptar->setText(app_.TextoMensaje(18));
   BtnSalir->setText(app_.TextoMensaje(19));
-  if (ui::numeroImpresoras() == 0 || p == QLatin1String("MOD")) {
-    Frame1->hide();
-    Frame2->hide();
-  }
+  const bool sinFecha = ui::numeroImpresoras() == 0 || proposito_ == QLatin1String("MOD");
+  Frame1->setHidden(sinFecha);
+  Frame2->setHidden(sinFecha);
   Frame1->setTitle(app_.TextoMensaje(270));
   Command1->setText(app_.TextoMensaje(271));
   Label3->setText(app_.TextoMensaje(61));
@@ -99,7 +109,22 @@ modelo1::modelo1(Aplicacion &app, QWidget *padre)
            t.campo(QStringLiteral("NUMO")).toLongLong());
     }
   }
-  ui::colocar(this);
+}
+
+QString modelo1::titulo() const {
+  if (proposito_ == QLatin1String("USO"))
+    return app_.TextoMensaje(345) + cartas::nombreSocio(app_, socio_);
+  if (proposito_ == QLatin1String("CC"))
+    return app_.TextoMensaje(376) + curso_;
+  return app_.TextoMensaje(273);
+}
+
+const char *modelo1::abridor() const {
+  if (proposito_ == QLatin1String("USO"))
+    return "BSocios";
+  if (proposito_ == QLatin1String("CC"))
+    return "CorCursos";
+  return nullptr;
 }
 
 void modelo1::cabecera() {
@@ -142,11 +167,13 @@ void modelo1::Flex_Click(int f) {
   Estado &e = app_.estado;
   e.ModeloActual = Flex->item(f, 2)->text().toLongLong();
   cartas::irAModelo(app_, e.ModeloActual);
-  if (e.Proposito == QLatin1String("MOD")) {
-    if (QWidget *w = app_.ventanas().ventana(QStringLiteral("AppeCartas")))
-      w->show();
+  e.Proposito = proposito_;
+  if (proposito_ == QLatin1String("MOD")) {
+    app_.ventanas().mostrar(QStringLiteral("AppeCartas"));
     return;
   }
+  e.SocioActual = socio_;
+  e.CursoActual = curso_;
   // The e-mails first, then the letters for every member with overdue loans,
   // those who got a mail included.
   QDate fecha = Calendar2::leer(Text3->text());
@@ -191,8 +218,10 @@ void modelo1::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      const QString &p = app_.estado.Proposito;
-      if (p == QLatin1String("MOD") || p == QLatin1String("TSO") || p == QLatin1String("TC"))
+      // The main window waits for the window that opened the list (the
+      // member finder, the course choice) while it is still there.
+      const char *a = abridor();
+      if (!a || !app_.ventanas().visible(QLatin1String(a)))
         cartas::activar(app_, "Principal", true);
     }
     QWidget::closeEvent(e);

@@ -2,7 +2,10 @@
 // modelo1: the list of claim-letter models. In "MOD" a click on a model opens
 // the model editor on it; in "USO", "TSO", "CC" and "TC" a click runs the
 // claim of that model at the date of the date box, at once. The main window
-// waits while it is open.
+// waits while it is open. Shown again, it loads anew for the purpose,
+// member and course it is shown for.
+#include "platform/ui/registro.h"
+
 #include <QDialog>
 
 class Aplicacion;
@@ -12,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-class modelo1 : public QDialog {
+class modelo1 : public QDialog, public ui::Recargable {
   Q_OBJECT
 public:
   explicit modelo1(Aplicacion &app, QWidget *padre = nullptr);
@@ -23,6 +26,9 @@ public:
   QLineEdit *Text3, *Text1;
   QPushButton *Command1, *BtnSalir, *BtnAceptar;
 
+  // The caption, the frames and the list for the shared purpose, member and
+  // course, which the window keeps as its own.
+  void cargar() override;
   void Flex_Click(int fila);
   void Text3_Click();
   void Command1_Click();
@@ -36,9 +42,15 @@ protected:
   bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+  QString titulo() const;
+  // The window of the road that opened the list, which the main window
+  // waits for; nullptr when the main window opened it.
+  const char *abridor() const;
   void cabecera();
   void fila(const QString &resumen, const QString &tipo, qint64 numero);
 
   Aplicacion &app_;
   bool cerrada_ = false;
+  QString proposito_, curso_;
+  qint64 socio_ = 0;
 };

@@ -4,6 +4,7 @@
 // the administrator's row. Everything here writes through an open connection
 // (main database with the users database attached as "usuarios").
 #include "platform/db/conexion.h"
+#include "platform/db/mantenimiento.h"
 
 #include <QDate>
 #include <QString>
@@ -28,10 +29,22 @@ void migrar(db::Conexion &c, int hasta);
 // index of the main file's version that the file no longer has.
 void completarEsquema(db::Conexion &c);
 
+// Every table and index of the main database as the program defines it at the
+// version `c`'s main file has: what a repair rebuilds from when the file's
+// own definitions were on a damaged page.
+QList<db::Definicion> esquemaConocido(db::Conexion &c);
+
 // The authority data of a new installation (one transaction): the CDU classes
 // of each language, genres and periodicities, formats, languages, audience
-// ratings and a few courses, with the fallback entries.
-void cargarDatosIniciales(db::Conexion &c);
+// ratings and a few courses, with the fallback entries. Genres, formats,
+// languages and ratings are named in the interface language `idioma` (1
+// Spanish, 2 Catalan, 3 Galician) under the same codes in every language.
+void cargarDatosIniciales(db::Conexion &c, int idioma = 1);
+
+// The code the authority data give the entry of `tabla` ("GENECINE" with its
+// group, "FORMATOS", "IDIOMAS", "CALIFICACION") whose Spanish name is
+// `nombre`; 0 when there is none.
+int codigoInicial(const QString &tabla, const QString &nombre, int grupo = 0);
 
 // The sample data set (one transaction): documents, subject references and
 // their links, members and current loans falling due around `hoy`. Codes of
@@ -50,7 +63,7 @@ void crearAdministrador(db::Conexion &c, const QString &hash, QDate repara);
 // in one transaction: either all of it is there or none. `paso` is called
 // between the steps, inside the transaction.
 void crearInstalacion(db::Conexion &c, const QString &hashAdministrador, QDate hoy,
-                      const std::function<void(const char *paso)> &paso = {});
+                      const std::function<void(const char *paso)> &paso = {}, int idioma = 1);
 
 // The number of characters a text field holds ("LIBROS", "TITU" -> 125), names
 // compared without regard to case. 0 for fields without a size (numbers, dates,

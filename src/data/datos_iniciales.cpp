@@ -121,82 +121,106 @@ constexpr ClaseCDU kCDU[] = {
 // GENECINE groups.
 enum Grupo { Cine = 1, Literario = 2, Musical = 3, Periodicidad = 4 };
 
-constexpr const char *kSinEspecificar = "Sin especificar";
+// A name of the lookup tables in each interface language: Spanish, Catalan,
+// Galician. The codes are the same whatever the language.
+struct Nombre {
+  const char *es, *ca, *gl;
+  const char *en(int idioma) const { return idioma == 2 ? ca : idioma == 3 ? gl : es; }
+};
+
+constexpr Nombre kSinEspecificar = {"Sin especificar", "Sense especificar", "Sen especificar"};
 
 struct Genero {
   int grupo;
-  const char *nombre;
+  Nombre nombre;
 };
 constexpr Genero kGeneros[] = {
-    {Cine, "Acción"},
-    {Cine, "Animación"},
-    {Cine, "Aventuras"},
-    {Cine, "Bélico"},
-    {Cine, "Ciencia ficción"},
-    {Cine, "Comedia"},
-    {Cine, "Documental"},
-    {Cine, "Drama"},
-    {Cine, "Fantástico"},
-    {Cine, "Histórico"},
-    {Cine, "Musical"},
-    {Cine, "Policíaco"},
-    {Cine, "Suspense"},
-    {Cine, "Terror"},
-    {Cine, "Western"},
-    {Literario, "Aventuras"},
-    {Literario, "Biografía"},
-    {Literario, "Ciencia ficción"},
-    {Literario, "Cómic"},
-    {Literario, "Cuento"},
-    {Literario, "Ensayo"},
-    {Literario, "Fantasía"},
-    {Literario, "Histórica"},
-    {Literario, "Humor"},
-    {Literario, "Misterio"},
-    {Literario, "Novela"},
-    {Literario, "Poesía"},
-    {Literario, "Policíaca"},
-    {Literario, "Teatro"},
-    {Literario, "Divulgación"},
-    {Musical, "Banda sonora"},
-    {Musical, "Blues"},
-    {Musical, "Canción de autor"},
-    {Musical, "Clásica"},
-    {Musical, "Flamenco"},
-    {Musical, "Folk"},
-    {Musical, "Infantil"},
-    {Musical, "Jazz"},
-    {Musical, "Ópera"},
-    {Musical, "Pop"},
-    {Musical, "Rock"},
-    {Musical, "Zarzuela"},
-    {Periodicidad, "Diaria"},
-    {Periodicidad, "Semanal"},
-    {Periodicidad, "Quincenal"},
-    {Periodicidad, "Mensual"},
-    {Periodicidad, "Bimestral"},
-    {Periodicidad, "Trimestral"},
-    {Periodicidad, "Semestral"},
-    {Periodicidad, "Anual"},
-    {Periodicidad, "Irregular"},
+    {Cine, {"Acción", "Acció", "Acción"}},
+    {Cine, {"Animación", "Animació", "Animación"}},
+    {Cine, {"Aventuras", "Aventures", "Aventuras"}},
+    {Cine, {"Bélico", "Bèl·lic", "Bélico"}},
+    {Cine, {"Ciencia ficción", "Ciència-ficció", "Ciencia ficción"}},
+    {Cine, {"Comedia", "Comèdia", "Comedia"}},
+    {Cine, {"Documental", "Documental", "Documental"}},
+    {Cine, {"Drama", "Drama", "Drama"}},
+    {Cine, {"Fantástico", "Fantàstic", "Fantástico"}},
+    {Cine, {"Histórico", "Històric", "Histórico"}},
+    {Cine, {"Musical", "Musical", "Musical"}},
+    {Cine, {"Policíaco", "Policíac", "Policíaco"}},
+    {Cine, {"Suspense", "Suspens", "Suspense"}},
+    {Cine, {"Terror", "Terror", "Terror"}},
+    {Cine, {"Western", "Western", "Western"}},
+    {Literario, {"Aventuras", "Aventures", "Aventuras"}},
+    {Literario, {"Biografía", "Biografia", "Biografía"}},
+    {Literario, {"Ciencia ficción", "Ciència-ficció", "Ciencia ficción"}},
+    {Literario, {"Cómic", "Còmic", "Cómic"}},
+    {Literario, {"Cuento", "Conte", "Conto"}},
+    {Literario, {"Ensayo", "Assaig", "Ensaio"}},
+    {Literario, {"Fantasía", "Fantasia", "Fantasía"}},
+    {Literario, {"Histórica", "Històrica", "Histórica"}},
+    {Literario, {"Humor", "Humor", "Humor"}},
+    {Literario, {"Misterio", "Misteri", "Misterio"}},
+    {Literario, {"Novela", "Novel·la", "Novela"}},
+    {Literario, {"Poesía", "Poesia", "Poesía"}},
+    {Literario, {"Policíaca", "Policíaca", "Policíaca"}},
+    {Literario, {"Teatro", "Teatre", "Teatro"}},
+    {Literario, {"Divulgación", "Divulgació", "Divulgación"}},
+    {Musical, {"Banda sonora", "Banda sonora", "Banda sonora"}},
+    {Musical, {"Blues", "Blues", "Blues"}},
+    {Musical, {"Canción de autor", "Cançó d'autor", "Canción de autor"}},
+    {Musical, {"Clásica", "Clàssica", "Clásica"}},
+    {Musical, {"Flamenco", "Flamenc", "Flamenco"}},
+    {Musical, {"Folk", "Folk", "Folk"}},
+    {Musical, {"Infantil", "Infantil", "Infantil"}},
+    {Musical, {"Jazz", "Jazz", "Jazz"}},
+    {Musical, {"Ópera", "Òpera", "Ópera"}},
+    {Musical, {"Pop", "Pop", "Pop"}},
+    {Musical, {"Rock", "Rock", "Rock"}},
+    {Musical, {"Zarzuela", "Sarsuela", "Zarzuela"}},
+    {Periodicidad, {"Diaria", "Diària", "Diaria"}},
+    {Periodicidad, {"Semanal", "Setmanal", "Semanal"}},
+    {Periodicidad, {"Quincenal", "Quinzenal", "Quincenal"}},
+    {Periodicidad, {"Mensual", "Mensual", "Mensual"}},
+    {Periodicidad, {"Bimestral", "Bimestral", "Bimestral"}},
+    {Periodicidad, {"Trimestral", "Trimestral", "Trimestral"}},
+    {Periodicidad, {"Semestral", "Semestral", "Semestral"}},
+    {Periodicidad, {"Anual", "Anual", "Anual"}},
+    {Periodicidad, {"Irregular", "Irregular", "Irregular"}},
 };
 
 // Formats of films and recordings, languages and audience ratings; the first
 // of each list takes the fallback code 1.
-constexpr const char *kFormatos[] = {kSinEspecificar, "VHS",    "DVD", "Blu-ray",        "CD",
-                                     "Vinilo",        "Casete", "MP3", "Archivo digital"};
-constexpr const char *kIdiomas[] = {kSinEspecificar, "Español",   "Catalán", "Gallego",
-                                    "Euskera",       "Inglés",    "Francés", "Alemán",
-                                    "Italiano",      "Portugués", "Latín",   "Árabe"};
-constexpr const char *kCalificaciones[] = {kSinEspecificar,
-                                           "Todos los públicos",
-                                           "Infantil",
-                                           "Juvenil",
-                                           "Mayores de 7 años",
-                                           "Mayores de 12 años",
-                                           "Mayores de 16 años",
-                                           "Mayores de 18 años",
-                                           "Adultos"};
+constexpr Nombre kFormatos[] = {kSinEspecificar,
+                                {"VHS", "VHS", "VHS"},
+                                {"DVD", "DVD", "DVD"},
+                                {"Blu-ray", "Blu-ray", "Blu-ray"},
+                                {"CD", "CD", "CD"},
+                                {"Vinilo", "Vinil", "Vinilo"},
+                                {"Casete", "Casset", "Casete"},
+                                {"MP3", "MP3", "MP3"},
+                                {"Archivo digital", "Fitxer digital", "Ficheiro dixital"}};
+constexpr Nombre kIdiomas[] = {kSinEspecificar,
+                               {"Español", "Espanyol", "Español"},
+                               {"Catalán", "Català", "Catalán"},
+                               {"Gallego", "Gallec", "Galego"},
+                               {"Euskera", "Basc", "Éuscaro"},
+                               {"Inglés", "Anglès", "Inglés"},
+                               {"Francés", "Francès", "Francés"},
+                               {"Alemán", "Alemany", "Alemán"},
+                               {"Italiano", "Italià", "Italiano"},
+                               {"Portugués", "Portuguès", "Portugués"},
+                               {"Latín", "Llatí", "Latín"},
+                               {"Árabe", "Àrab", "Árabe"}};
+constexpr Nombre kCalificaciones[] = {
+    kSinEspecificar,
+    {"Todos los públicos", "Tots els públics", "Todos os públicos"},
+    {"Infantil", "Infantil", "Infantil"},
+    {"Juvenil", "Juvenil", "Xuvenil"},
+    {"Mayores de 7 años", "Majors de 7 anys", "Maiores de 7 anos"},
+    {"Mayores de 12 años", "Majors de 12 anys", "Maiores de 12 anos"},
+    {"Mayores de 16 años", "Majors de 16 anys", "Maiores de 16 anos"},
+    {"Mayores de 18 años", "Majors de 18 anys", "Maiores de 18 anos"},
+    {"Adultos", "Adults", "Adultos"}};
 
 struct Curso {
   const char *ocup, *sin;
@@ -208,15 +232,45 @@ constexpr Curso kCursos[] = {
 
 template <size_t N>
 void cargarCodigos(db::Conexion &c, const char *tabla, const char *codigo,
-                   const char *const (&nombres)[N]) {
+                   const Nombre (&nombres)[N], int idioma) {
   const QString sql = QStringLiteral("INSERT INTO %1 (%2, NOMB) VALUES (?, ?)").arg(tabla, codigo);
   for (size_t i = 0; i < N; ++i)
-    c.Execute(sql, {int(i) + CodigoSustituto, QString::fromUtf8(nombres[i])});
+    c.Execute(sql, {int(i) + CodigoSustituto, QString::fromUtf8(nombres[i].en(idioma))});
+}
+
+template <size_t N> int codigoEnLista(const Nombre (&nombres)[N], const QString &nombre) {
+  for (size_t i = 0; i < N; ++i)
+    if (nombre == QString::fromUtf8(nombres[i].es))
+      return int(i) + CodigoSustituto;
+  return 0;
 }
 
 } // namespace
 
-void cargarDatosIniciales(db::Conexion &c) {
+int codigoInicial(const QString &tabla, const QString &nombre, int grupo) {
+  if (tabla == QLatin1String("GENECINE")) {
+    if (nombre == QString::fromUtf8(kSinEspecificar.es))
+      return GeneroSustituto;
+    int codigo = 1;
+    for (const Genero &g : kGeneros) {
+      if (codigo == GeneroSustituto)
+        ++codigo;
+      if (g.grupo == grupo && nombre == QString::fromUtf8(g.nombre.es))
+        return codigo;
+      ++codigo;
+    }
+    return 0;
+  }
+  if (tabla == QLatin1String("FORMATOS"))
+    return codigoEnLista(kFormatos, nombre);
+  if (tabla == QLatin1String("IDIOMAS"))
+    return codigoEnLista(kIdiomas, nombre);
+  if (tabla == QLatin1String("CALIFICACION"))
+    return codigoEnLista(kCalificaciones, nombre);
+  return 0;
+}
+
+void cargarDatosIniciales(db::Conexion &c, int idioma) {
   db::Transaccion t(c);
 
   for (const char *tabla : {"CDU", "Catalan", "Gallego", "Vasco"}) {
@@ -236,14 +290,14 @@ void cargarDatosIniciales(db::Conexion &c) {
   for (const Genero &g : kGeneros) {
     if (codigo == GeneroSustituto)
       ++codigo;
-    c.Execute(genero, {g.grupo, codigo++, QString::fromUtf8(g.nombre)});
+    c.Execute(genero, {g.grupo, codigo++, QString::fromUtf8(g.nombre.en(idioma))});
   }
   for (int grupo : {Cine, Literario, Musical, Periodicidad})
-    c.Execute(genero, {grupo, GeneroSustituto, QString::fromUtf8(kSinEspecificar)});
+    c.Execute(genero, {grupo, GeneroSustituto, QString::fromUtf8(kSinEspecificar.en(idioma))});
 
-  cargarCodigos(c, "FORMATOS", "NUFO", kFormatos);
-  cargarCodigos(c, "IDIOMAS", "NUID", kIdiomas);
-  cargarCodigos(c, "CALIFICACION", "NUCA", kCalificaciones);
+  cargarCodigos(c, "FORMATOS", "NUFO", kFormatos, idioma);
+  cargarCodigos(c, "IDIOMAS", "NUID", kIdiomas, idioma);
+  cargarCodigos(c, "CALIFICACION", "NUCA", kCalificaciones, idioma);
 
   for (const Curso &k : kCursos)
     c.Execute(QStringLiteral("INSERT INTO CURSOS (OCUP, SIN) VALUES (?, ?)"),

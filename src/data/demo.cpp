@@ -198,16 +198,29 @@ QVariant sino(bool b) {
   return db::sino(b);
 }
 
-// The code of an authority entry by its name; 0 ("none") when it is missing.
+// The code of an authority entry by its Spanish name: the code the authority
+// data give it (its name there is in the installation's language) when the
+// table has that code, else the entry of that name; 0 ("none") when missing.
 int codigo(db::Conexion &c, const char *tabla, const char *campo, const QString &nombre,
            int grupo = 0) {
-  QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE NOMB = ?")
-                    .arg(QLatin1String(campo), QLatin1String(tabla));
-  QVariantList ps{nombre};
-  if (grupo) {
-    sql += QStringLiteral(" AND TIPO = ?");
-    ps << grupo;
+  const QString grupoSql = grupo ? QStringLiteral(" AND TIPO = ?") : QString();
+  const int inicial = codigoInicial(QLatin1String(tabla), nombre, grupo);
+  if (inicial) {
+    QVariantList ps{inicial};
+    if (grupo)
+      ps << grupo;
+    const QString sql = QStringLiteral("SELECT count(*) FROM %2 WHERE %1 = ?")
+                            .arg(QLatin1String(campo), QLatin1String(tabla)) +
+                        grupoSql;
+    if (c.escalar(sql, ps).toInt() > 0)
+      return inicial;
   }
+  QVariantList ps{nombre};
+  if (grupo)
+    ps << grupo;
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE NOMB = ?")
+                          .arg(QLatin1String(campo), QLatin1String(tabla)) +
+                      grupoSql;
   return c.escalar(sql, ps).toInt();
 }
 

@@ -7,7 +7,7 @@
 namespace datos {
 
 void crearInstalacion(db::Conexion &c, const QString &hashAdministrador, QDate hoy,
-                      const std::function<void(const char *)> &paso) {
+                      const std::function<void(const char *)> &paso, int idioma) {
   auto avisar = [&](const char *p) {
     if (paso)
       paso(p);
@@ -15,7 +15,7 @@ void crearInstalacion(db::Conexion &c, const QString &hashAdministrador, QDate h
   db::Transaccion t(c);
   migrar(c);
   avisar("migrada");
-  cargarDatosIniciales(c);
+  cargarDatosIniciales(c, idioma);
   avisar("iniciales");
   cargarDatosDemo(c, hoy);
   avisar("demo");

@@ -5,6 +5,7 @@
 #include "data/datos.h"
 #include "data/esquema.h"
 #include "platform/db/conexion.h"
+#include "platform/db/consulta.h"
 
 #include <QRegularExpression>
 #include <functional>
@@ -203,6 +204,28 @@ void completarEsquema(db::Conexion &c) {
     c.Execute(QLatin1String(kLlenarPlegados));
     t.confirmar();
   }
+}
+
+QList<db::Definicion> esquemaConocido(db::Conexion &c) {
+  // The steps run on an empty database in memory: its schema is the one the
+  // same steps gave the file, statement for statement.
+  const int vp = version(c, "main");
+  db::Conexion m;
+  m.abrir(QStringLiteral(":memory:"), db::claveAleatoria(), QStringLiteral(":memory:"),
+          db::claveAleatoria());
+  for (const Paso &paso : pasos()) {
+    if (paso.version > vp)
+      break;
+    ejecutar(m, paso.principal());
+  }
+  QList<db::Definicion> r;
+  for (const QVariantList &f :
+       m.consulta(QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_master "
+                                 "WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite*' ORDER BY rowid"))
+           .todas())
+    r << db::Definicion{f.value(0).toString(), f.value(1).toString(), f.value(2).toString(),
+                        f.value(3).toString()};
+  return r;
 }
 
 } // namespace datos

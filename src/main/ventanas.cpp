@@ -49,6 +49,8 @@
 #include "shared/fcrystal.h"
 #include "statistics/Datos.h"
 
+using ui::Reapertura;
+
 void registrarVentanas(Aplicacion &app) {
   auto &r = app.ventanas();
   acceso::registrarVentanas(app); // Acceso, CContraseña, Clave
@@ -98,6 +100,15 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("BSocios"), [&app] { return new BSocios(app); });
   r.registrar(QStringLiteral("MasDeDos"), [&app] { return new MasDeDos(app); });
   r.registrar(QStringLiteral("Prestar"), [&app] { return new Prestar(app); });
+  // A window that reads a shared value when it opens is, when shown again
+  // while open, the window of the new values: created anew, or loaded again
+  // by its own cargar(). The others are shown as they stand.
+  for (const char *n : {"CineGene", "CambiarReferencias", "IntroLibros", "frmAdaptacion", "nLibros",
+                        "Devolver", "AppeRefe", "clmaslee", "VerFicha", "Consultas", "Datos",
+                        "AppeCartas", "modisoci", "MasDeDos", "Prestar"})
+    r.fijarReapertura(QString::fromUtf8(n), Reapertura::Nueva);
+  for (const char *n : {"modelo1", "BSocios", "Reservas"})
+    r.fijarReapertura(QString::fromUtf8(n), Reapertura::Recargar);
   r.registrarOrden(QStringLiteral("ActualizarPrestamosDemo"), [&app](int) {
     principal::ActualizarPrestamosDemo(app, app.ventanas().abierta(QStringLiteral("Principal")));
   });

@@ -53,7 +53,7 @@ BSocios::BSocios(Aplicacion &app, QWidget *padre)
   QFont negrita = Flex->horizontalHeader()->font();
   negrita.setBold(true);
   Flex->horizontalHeader()->setFont(negrita);
-  ui::conectar(Flex, &QTableWidget::cellClicked, this, [this](int fila, int) { Flex_Click(fila); });
+  ui::alElegirFila(Flex, [this](int fila) { Flex_Click(fila); });
 
   BtnSalir = ui::boton(this, QStringLiteral("BtnSalir"), 102);
   BtnSalir->setGeometry(ui::cajaTwips(4680, 5160, 1692, 565));
@@ -81,26 +81,33 @@ BSocios::BSocios(Aplicacion &app, QWidget *padre)
       BtnAceptar->setDefault(false);
   });
 
-  // The load.
   setWindowTitle(app_.TextoMensaje(342));
   SSFrame1->setTitle(app_.TextoMensaje(343));
   BtnAceptar->setText(app_.TextoMensaje(118));
   BtnSalir->setText(app_.TextoMensaje(19));
   Label1->setText(app_.TextoMensaje(399));
+  cargar();
+  ui::colocar(this);
+}
+
+void BSocios::cargar() {
+  // The purpose is the window's own from here on: what another window sets
+  // meanwhile does not turn a loan's choice into something else.
+  proposito_ = app_.estado.Proposito;
   reiniciarRejilla();
-  if (app_.estado.Proposito == QLatin1String("HS")) {
-    Label1->show();
-    Combo1->show();
+  const bool historial = proposito_ == QLatin1String("HS");
+  Label1->setVisible(historial);
+  Combo1->setVisible(historial);
+  if (historial && Combo1->count() == 0) {
     LlenarCamposBusqueda(app_, *Combo1);
     Combo1->addItem(app_.TextoMensaje(165));
-    Combo1->setCurrentIndex(0);
   }
+  Combo1->setCurrentIndex(historial ? 0 : -1);
   if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
     p->setEnabled(false);
   BtnAceptar->setEnabled(false);
   BtnAceptar->setDefault(false);
   Text1->clear();
-  ui::colocar(this);
   Text1->setFocus();
 }
 
@@ -127,6 +134,21 @@ void BSocios::agregarFila(qint64 nuso, const QString &apel, const QString &nomb)
   const QString celdas[] = {QString::number(nuso), apel, nomb};
   for (int c = 0; c < 3; ++c)
     Flex->setItem(f, c, new QTableWidgetItem(celdas[c]));
+}
+
+void BSocios::vaciarBusqueda() {
+  Text1->clear();
+}
+
+void BSocios::seleccionarBusqueda() {
+  Text1->setFocus();
+  Text1->setSelection(0, 20);
+}
+
+void BSocios::mostrarSocio(qint64 nuso, const QString &apel, const QString &nomb) {
+  Text1->setText(nuso > 0 ? QString::number(nuso) : QString());
+  if (nuso > 0)
+    agregarFila(nuso, apel, nomb);
 }
 
 void BSocios::ActivarBuscar() {
@@ -174,7 +196,8 @@ void BSocios::buscarNumero(const QString &texto) {
   const auto s = n > 0 ? socios::leer(app_.conexion(), n) : std::nullopt;
   if (s)
     posicionar(s->NUSO);
-  const QString &p = app_.estado.Proposito;
+  const QString &p = proposito_;
+  app_.estado.Proposito = p;
   if (!s) {
     if (p == QLatin1String("PRE")) {
       Flex->setEnabled(true);
@@ -187,12 +210,12 @@ void BSocios::buscarNumero(const QString &texto) {
   }
   Flex->setEnabled(true);
   agregarFila(s->NUSO, s->APEL, s->NOMB);
-  app_.estado.SocioActual = s->NUSO;
   if (p == QLatin1String("USO") || p == QLatin1String("LS")) {
     if (!tienePrestamos(s->NUSO))
       return;
     Text1->setText(socios::textoSocio(s->APEL, s->NOMB));
     if (p == QLatin1String("LS")) {
+      app_.estado.SocioActual = s->NUSO;
       ImprimirPrestamosSocio(app_, s->NUSO);
       Text1->clear();
       return;
@@ -200,8 +223,10 @@ void BSocios::buscarNumero(const QString &texto) {
     elegir(s->NUSO);
     return;
   }
-  if (p == QLatin1String("HS"))
+  if (p == QLatin1String("HS")) {
+    app_.estado.SocioActual = s->NUSO;
     return; // the row waits for a click
+  }
   if (p == QLatin1String("PRE") || p == QLatin1String("MS"))
     elegir(s->NUSO);
 }
@@ -231,10 +256,14 @@ void BSocios::Flex_Click(int fila) {
 }
 
 void BSocios::elegir(qint64 nuso) {
+  // A member refused (no loans to claim or list) becomes nobody's current
+  // member: the windows that wait on the finder keep theirs.
   Estado &e = app_.estado;
-  e.SocioActual = nuso;
   const bool hallado = posicionar(nuso);
-  const QString &p = e.Proposito;
+  const QString &p = proposito_;
+  e.Proposito = p;
+  if (p != QLatin1String("USO") && p != QLatin1String("LS"))
+    e.SocioActual = nuso;
   if (p == QLatin1String("PRE")) {
     elegirPrestamo(nuso);
   } else if (p == QLatin1String("MS")) {
@@ -247,8 +276,10 @@ void BSocios::elegir(qint64 nuso) {
   } else if (p == QLatin1String("USO")) {
     carta(nuso);
   } else if (p == QLatin1String("LS")) {
-    if (tienePrestamos(nuso))
+    if (tienePrestamos(nuso)) {
+      e.SocioActual = nuso;
       ImprimirPrestamosSocio(app_, nuso);
+    }
   } else if (p == QLatin1String("HS")) {
     historial(nuso);
   }
@@ -315,16 +346,9 @@ bool BSocios::tienePrestamos(qint64 nuso) {
 void BSocios::carta(qint64 nuso) {
   if (!tienePrestamos(nuso))
     return;
-  const auto s = socios::leer(app_.conexion(), nuso);
-  QWidget *w = app_.ventanas().ventana(QStringLiteral("modelo1"));
-  if (!w)
-    return;
-  if (auto *marco = w->findChild<QGroupBox *>(QStringLiteral("SSFrame1")))
-    marco->setTitle(app_.TextoMensaje(345) +
-                    (s ? s->NOMB + QLatin1Char(' ') + s->APEL : QString()));
-  w->show();
-  w->raise();
-  w->activateWindow();
+  // Only a member who is claimed becomes the member of the claims window.
+  app_.estado.SocioActual = nuso;
+  abrir("modelo1");
 }
 
 void BSocios::historial(qint64 nuso) {
@@ -364,10 +388,17 @@ void BSocios::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      // On the loan road the lend window or the warning is open now.
-      if (app_.estado.Proposito != QLatin1String("PRE"))
+      // On the loan road the lend window or the warning is open now; a claims
+      // window opened from here keeps the main window waiting until it closes.
+      if (proposito_ != QLatin1String("PRE") && !app_.ventanas().visible(QStringLiteral("modelo1")))
         if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
           p->setEnabled(true);
+      // The card waits for the finder on the loan road; a road given up here
+      // gives it back.
+      if (proposito_ == QLatin1String("PRE") && !app_.ventanas().visible(QStringLiteral("Prestar")) &&
+          !app_.ventanas().visible(QStringLiteral("MasDeDos")))
+        if (QWidget *f = app_.ventanas().abierta(QStringLiteral("VerFicha")))
+          f->setEnabled(true);
     }
     QWidget::closeEvent(e);
   });

@@ -5,7 +5,10 @@
 // reservation (the refusal code, then the lend window or the lend-anyway
 // warning), "MS" the member editor, "USO" a claim letter, "LS" the member's
 // current loans, "HS" the member's loan history. The windows it opens are
-// reached by name through the window registry.
+// reached by name through the window registry. Shown again, it loads anew
+// for the purpose it is shown for.
+#include "platform/ui/registro.h"
+
 #include <QDialog>
 
 class Aplicacion;
@@ -16,7 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-class BSocios : public QDialog {
+class BSocios : public QDialog, public ui::Recargable {
   Q_OBJECT
 public:
   explicit BSocios(Aplicacion &app, QWidget *padre = nullptr);
@@ -28,6 +31,9 @@ public:
   QLabel *Label1;
   QComboBox *Combo1;
 
+  // The purpose-dependent controls and an empty search, for Proposito.
+  void cargar() override;
+
   // The search; with an empty box it only focuses the box. The member editor
   // calls it after emptying the box.
   Q_INVOKABLE void BtnAceptar_Click();
@@ -35,9 +41,15 @@ public:
   Q_INVOKABLE void Flex_Click(int fila);
   Q_INVOKABLE void ActivarBuscar();
   Q_INVOKABLE void DesactivarBuscar();
-  // Appends one member's row (number, surnames, name): the member editor's way
-  // back after it created a member for the loan road.
+  // Appends one member's row (number, surnames, name).
   Q_INVOKABLE void agregarFila(qint64 nuso, const QString &apel, const QString &nomb);
+  // The member editor's ways back: the box emptied after an edit; the box
+  // focused with its text selected; a member created for the loan road as
+  // the box's number and the list's new row (0: none was written, the box
+  // is emptied).
+  void vaciarBusqueda();
+  void seleccionarBusqueda();
+  void mostrarSocio(qint64 nuso, const QString &apel, const QString &nomb);
 
 protected:
   void closeEvent(QCloseEvent *e) override; // Form_Unload
@@ -65,4 +77,5 @@ private:
 
   Aplicacion &app_;
   bool cerrada_ = false;
+  QString proposito_;
 };

@@ -1,4 +1,6 @@
 #include "members/modisoci.h"
+#include "members/BSocios.h"
+#include "shared/imagenes.h"
 
 #include "app/aplicacion.h"
 #include "data/datos.h"
@@ -72,7 +74,8 @@ modisoci::modisoci(Aplicacion &app, QWidget *padre)
     const int x = 240 + (i - 7) * 2300;
     Label1[i] = control(new QLabel(SSFrame1), indice("Label1", i), x, 3380, 2200, 300);
     Text[i] = control(new QLineEdit(SSFrame1), indice("Text", i), x, 3660, 1900, 345);
-    bloquear(Text[i], true);
+    // A click opens the date picker; a date can be typed as well.
+    Calendar2::admitirTecleo(app_, Text[i]);
     Text[i]->setCursor(Qt::PointingHandCursor);
   }
   Label1[10] = control(new QLabel(SSFrame1), indice("Label1", 10), 240, 4330, 1900, 300);
@@ -82,6 +85,8 @@ modisoci::modisoci(Aplicacion &app, QWidget *padre)
   Picture1 = control(new QLabel(SSFrame1), QStringLiteral("Picture1"), 7300, 360, 1335, 1695);
   Image1 = control(new QLabel(SSFrame1), QStringLiteral("Image1"), 7300, 360, 1335, 1695);
   Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Picture1->setTextFormat(Qt::PlainText);
+  Picture1->setWordWrap(true);
   Image1->setScaledContents(true);
   for (int i = 0; i < 11; ++i) {
     Label1[i]->setText(app_.TextoMensaje(kEtiquetas[i]));
@@ -218,8 +223,19 @@ void modisoci::mostrarFoto(const QString &numero) {
     return;
   const QString ruta = socios::fotoEditor(app_, *n);
   QPixmap foto;
-  if (ruta.isEmpty() || !foto.load(ruta))
+  if (ruta.isEmpty() || !foto.load(ruta)) {
+    // The program attaches no photo itself: say which file it would show.
+    const QString gif = imagenes::nombreGif(*n);
+    if (gif.isEmpty())
+      return;
+    // A zero-width space lets the name break after the folder.
+    const QString carpeta = QStringLiteral("Socios/") + QChar(0x200B);
+    Picture1->setFrameShape(QFrame::Box);
+    Picture1->setText(app_.TextoMensaje(731).arg(carpeta + gif, carpeta + imagenes::nombreJpg(*n)));
+    Picture1->show();
     return;
+  }
+  Picture1->setText(QString());
   QLabel *donde = ruta.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ? Image1 : Picture1;
   donde->setFrameShape(QFrame::Box);
   donde->setPixmap(foto);
@@ -347,9 +363,8 @@ void modisoci::BtnSalir_Click() {
       !BtnAceptar_Click())
     return; // a refused save keeps the window open, nothing lost
   if (!intro())
-    if (QWidget *b = app_.ventanas().abierta(QStringLiteral("BSocios")))
-      if (auto *caja = b->findChild<QLineEdit *>(QStringLiteral("Text1")))
-        caja->clear();
+    if (auto *b = qobject_cast<BSocios *>(app_.ventanas().abierta(QStringLiteral("BSocios"))))
+      b->vaciarBusqueda();
   close();
 }
 
@@ -437,37 +452,26 @@ void modisoci::closeEvent(QCloseEvent *e) {
         app_.conexion().Execute("DELETE FROM ESTPREST WHERE NULI IS NULL OR NULI = '' OR NULI > 0");
       } catch (const db::Error &) {
       }
-      QWidget *finder = app_.ventanas().abierta(QStringLiteral("BSocios"));
-      auto *caja = finder ? finder->findChild<QLineEdit *>(QStringLiteral("Text1")) : nullptr;
+      auto *finder = qobject_cast<BSocios *>(app_.ventanas().abierta(QStringLiteral("BSocios")));
       if (!intro()) {
         if (finder) {
           finder->setEnabled(true);
-          if (caja) {
-            caja->setFocus();
-            caja->setSelection(0, 20);
-          }
+          finder->seleccionarBusqueda();
           if (app_.tablas().SOCIOS.RecordCount() == 0)
             finder->close();
         }
       } else {
-        if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
-          p->setEnabled(true);
+        // On the loan road the main window waits for the road's end.
+        if (es.AltaDesdePrestamo != QLatin1String("S"))
+          if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
+            p->setEnabled(true);
         if (es.AltaDesdePrestamo == QLatin1String("S")) {
           es.AltaDesdePrestamo = QStringLiteral("N");
           es.ModoIntro.clear();
           if (finder) {
             finder->setEnabled(true);
             // Only a member actually written goes back to the finder.
-            if (caja)
-              caja->setText(escrito_ > 0 ? QString::number(escrito_) : QString());
-            auto *flex = finder->findChild<QTableWidget *>(QStringLiteral("Flex"));
-            if (flex && escrito_ > 0) {
-              const int fila = flex->rowCount();
-              flex->insertRow(fila);
-              const QString columnas[3] = {QString::number(escrito_), apelEscrito_, nombEscrito_};
-              for (int c = 0; c < 3 && c < flex->columnCount(); ++c)
-                flex->setItem(fila, c, new QTableWidgetItem(columnas[c]));
-            }
+            finder->mostrarSocio(escrito_, apelEscrito_, nombEscrito_);
           }
         }
       }

@@ -56,10 +56,7 @@ bool exportar(Aplicacion &app, const QString &orden, QWidget *padre) {
     ExportarLibrosExcel(app, SeleccionExportacion{kMarcados, {}, orden});
     return true;
   } catch (const ErrorExportacion &e) {
-    avisar(archivo + (e.carpeta().isEmpty()
-                          ? e.texto()
-                          : app.TextoParte(703, 1).arg(QDir::toNativeSeparators(e.carpeta()))),
-           padre);
+    avisar(TextoErrorExportacion(app, e), padre);
   } catch (const db::Error &e) {
     avisar(archivo + e.texto(), padre);
   }

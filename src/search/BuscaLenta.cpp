@@ -105,7 +105,7 @@ BuscaLenta::BuscaLenta(Aplicacion &app, QWidget *padre)
   ui::conectar(Combo4, &QComboBox::currentIndexChanged, this, [this](int i) { elegirConector(i); });
 
   Flex = ui::rejilla(this, QStringLiteral("Flex"), ui::cajaTwips(120, 1080, 14460, 4560), 5);
-  ui::conectar(Flex, &QTableWidget::cellClicked, this, [this] { Flex_Click(); });
+  ui::alElegirFila(Flex, [this](int) { Flex_Click(); });
 
   BtnImprimir = ui::boton(this, QStringLiteral("BtnImprimir"), 122);
   BtnImprimir->setText(app_.TextoMensaje(836));

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "search/busqueda.h"
+#include "search/lista_resultados.h"
 
 class Aplicacion;
 class QComboBox;
@@ -14,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-class BuscaLenta : public QDialog {
+class BuscaLenta : public QDialog, public busqueda::ListaResultados {
   Q_OBJECT
 public:
   explicit BuscaLenta(Aplicacion &app, QWidget *padre = nullptr);
@@ -35,7 +36,8 @@ public:
 public slots:
   // Opens the record card for the grid's current row; the card calls it too
   // after moving the current row.
-  void Flex_Click();
+  void Flex_Click() override;
+  QTableWidget *rejillaResultados() const override { return Flex; }
 
 protected:
   void closeEvent(QCloseEvent *e) override;

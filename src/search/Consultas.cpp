@@ -95,7 +95,7 @@ Consultas::Consultas(Aplicacion &app, QWidget *padre)
   Combo7->setFont(grande(font()));
 
   Flex = ui::rejilla(Frame1, QStringLiteral("Flex"), ui::cajaTwips(120, 960, 8550, 3165), 5);
-  ui::conectar(Flex, &QTableWidget::cellClicked, this, [this] { Flex_Click(); });
+  ui::alElegirFila(Flex, [this](int) { Flex_Click(); });
 
   Label1 = new QLabel(this);
   Label1->setObjectName(QStringLiteral("Label1"));

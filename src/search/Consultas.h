@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include "search/consulta_busqueda.h"
+#include "search/lista_resultados.h"
 
 class Aplicacion;
 class QComboBox;
@@ -18,7 +19,7 @@ class QPushButton;
 class QTabBar;
 class QTableWidget;
 
-class Consultas : public QDialog {
+class Consultas : public QDialog, public busqueda::ListaResultados {
   Q_OBJECT
 public:
   explicit Consultas(Aplicacion &app, QWidget *padre = nullptr);
@@ -42,7 +43,8 @@ public:
 public slots:
   // Opens the record card for the grid's current row (or prints its loan
   // history); the card calls it too after moving the current row.
-  void Flex_Click();
+  void Flex_Click() override;
+  QTableWidget *rejillaResultados() const override { return Flex; }
 
 protected:
   void closeEvent(QCloseEvent *e) override;

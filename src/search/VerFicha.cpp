@@ -10,6 +10,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
+#include "search/lista_resultados.h"
 #include "search/prestado.h"
 #include "search/textos_ficha.h"
 #include "shared/fcrystal.h"
@@ -260,8 +261,32 @@ QWidget *VerFicha::lista() const {
 }
 
 QTableWidget *VerFicha::rejilla() const {
-  QWidget *l = lista();
-  return l ? l->findChild<QTableWidget *>(QStringLiteral("Flex")) : nullptr;
+  auto *l = dynamic_cast<busqueda::ListaResultados *>(lista());
+  return l ? l->rejillaResultados() : nullptr;
+}
+
+void VerFicha::pulsarLista() {
+  if (auto *l = dynamic_cast<busqueda::ListaResultados *>(lista()))
+    l->Flex_Click();
+}
+
+void VerFicha::mostrarPrestamoDe(qint64 nuli) {
+  if (!buscarDocumento(nuli))
+    return;
+  VerDatos();
+  PrestadoA();
+}
+
+void VerFicha::marcarPrestado() {
+  QTableWidget *flex = rejilla();
+  if (!flex || flex->currentRow() < 0)
+    return;
+  const int fila = flex->currentRow();
+  flex->setCurrentCell(fila, 0);
+  if (QTableWidgetItem *celda = flex->item(fila, 0))
+    celda->setText(QStringLiteral("P"));
+  else
+    flex->setItem(fila, 0, new QTableWidgetItem(QStringLiteral("P")));
 }
 
 void VerFicha::BtnAnterior_Click() {
@@ -284,7 +309,7 @@ void VerFicha::mover(int paso) {
   const qint64 antes = app_.estado.DocumentoActual;
   const int columna = qMax(0, flex->currentColumn());
   flex->setCurrentCell(r - 1 + paso, columna);
-  QMetaObject::invokeMethod(lista(), "Flex_Click");
+  pulsarLista();
   if (!buscarDocumento(app_.estado.DocumentoActual)) {
     // A document deleted since the search: the card and the list's row stay
     // on the one shown.
@@ -354,19 +379,16 @@ void VerFicha::BtnComprobar_Click() {
       busqueda::leerPrestamo(app_, app_.tablas().LIBROS.campo(QStringLiteral("NULI")));
   if (!p.hay)
     return;
-  QWidget *caja = app_.ventanas().ventana(QStringLiteral("Comprobar"));
+  auto *caja = app_.ventanas().ventana<Comprobar>(QStringLiteral("Comprobar"));
   if (!caja)
     return; // the who-has-it box is not part of this build
   const bool colegio = app_.ajustes.EsColegio == QLatin1String("S");
-  if (auto *l = caja->findChild<QLabel *>(QStringLiteral("Label1")))
-    l->setText(circulacion::lineasSocio(
-        app_, p.socioHallado ? p.nombre : app_.TextoMensaje(753), p.apellidos, p.socio,
-        colegio ? std::optional<QString>(app_.estado.CursoActual) : std::nullopt));
-  if (auto *l = caja->findChild<QLabel *>(QStringLiteral("Label2")))
-    l->setText(circulacion::lineasFechas(app_, p.fepe, p.fede));
   setEnabled(false);
-  caja->show();
-  caja->raise();
+  caja->mostrarPrestamo(
+      circulacion::lineasSocio(
+          app_, p.socioHallado ? p.nombre : app_.TextoMensaje(753), p.apellidos, p.socio,
+          colegio ? std::optional<QString>(app_.estado.CursoActual) : std::nullopt),
+      circulacion::lineasFechas(app_, p.fepe, p.fede));
 }
 
 void VerFicha::BtnImprimir_Click() {
@@ -397,10 +419,10 @@ void VerFicha::Command1_Click() {
   if (e.ClaveAceptada != QLatin1String("S"))
     return;
   e.Proposito = QStringLiteral("PRE");
-  if (QWidget *w = app_.ventanas().ventana(QStringLiteral("BSocios"))) {
-    w->show();
-    w->raise();
-  }
+  // The card waits while the finder is open: moved meanwhile, it would
+  // hand the lend window a document other than the one the choice was for.
+  if (app_.ventanas().mostrar(QStringLiteral("BSocios")))
+    setEnabled(false);
   e.ClaveAceptada = QStringLiteral("N");
 }
 

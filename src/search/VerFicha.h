@@ -4,7 +4,9 @@
 // stands; the wording of every line comes from textos_ficha. PrestadoA shows
 // the document's loan and contents. The list that opened the card (OrigenFicha
 // "B" BuscaLenta, "C" Consultas) is reached by name: the card moves its grid
-// Flex and calls its public slot Flex_Click.
+// Flex and calls its Flex_Click.
+#include "circulation/ficha_prestamo.h"
+
 #include <QWidget>
 
 class Aplicacion;
@@ -15,7 +17,7 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 
-class VerFicha : public QWidget {
+class VerFicha : public QWidget, public circulacion::FichaPrestamo {
   Q_OBJECT
 public:
   explicit VerFicha(Aplicacion &app, QWidget *padre = nullptr);
@@ -25,9 +27,10 @@ public:
   static VerFicha *crear(Aplicacion &app);
 
   void Form_Load();
-  // The lend window, which does not link the card, calls these by name.
-  Q_INVOKABLE void VerDatos();
-  Q_INVOKABLE void PrestadoA();
+  void VerDatos();
+  void PrestadoA();
+  void mostrarPrestamoDe(qint64 nuli) override;
+  void marcarPrestado() override;
 
   void BtnAnterior_Click();
   void BtnSiguiente_Click();
@@ -61,6 +64,8 @@ private:
   // The list that opened the card and its grid; nullptr for none.
   QWidget *lista() const;
   QTableWidget *rejilla() const;
+  // The list's row choice, on the row its grid stands on.
+  void pulsarLista();
   void mover(int paso);
   bool buscarDocumento(qint64 registro);
   void FondoDeSignatura();

@@ -2,6 +2,7 @@
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
 #include "app/idioma_qt.h"
+#include "app/textos_error.h"
 #include "platform/db/conexion.h"
 #include "platform/db/error.h"
 #include "shared/valores.h"
@@ -119,7 +120,7 @@ Ajustes nuevosAjustes(const Ajustes &antes, const Formulario &f, const QLocale &
 namespace {
 // The file named in the interface language, then the file system's reason.
 QString textoEscritura(const Aplicacion &app, const archivos::ErrorEscritura &e) {
-  return app.TextoMensaje(669).arg(QDir::toNativeSeparators(e.ruta)) + '\n' + e.causa;
+  return textos_error::escritura(app, e.ruta, e.causa, e.codigo);
 }
 } // namespace
 

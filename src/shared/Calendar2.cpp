@@ -2,6 +2,7 @@
 #include "app/aplicacion.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/cuadros.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -98,6 +99,22 @@ bool Calendar2::Elegir(Aplicacion &app, QLineEdit *caja) {
   return c.elegida().isValid();
 }
 
+void Calendar2::admitirTecleo(Aplicacion &app, QLineEdit *caja) {
+  caja->setReadOnly(false);
+  QObject::connect(caja, &QLineEdit::editingFinished, caja, [&app, caja] {
+    const QString t = caja->text().trimmed();
+    // The message box takes the focus and would finish the editing again.
+    if (t.isEmpty() || leer(t).isValid() || caja->property("avisandoFecha").toBool())
+      return;
+    caja->setProperty("avisandoFecha", true);
+    ui::mensaje(caja->window(), app.TextoMensaje(155) + t, caja->window()->windowTitle(),
+                ui::Icono::Exclamacion);
+    caja->setProperty("avisandoFecha", false);
+    caja->setFocus();
+    caja->selectAll();
+  });
+}
+
 QString Calendar2::texto(const QDate &d) {
   return QStringLiteral("%1/%2/%3")
       .arg(d.day())
@@ -122,12 +139,11 @@ void Calendar2::showEvent(QShowEvent *e) {
 }
 
 QString Calendar2::fechaEnPalabras(const QDate &d) const {
-  // The system's own day and month names, not the interface language's.
-  const QLocale l = QLocale::system();
-  return QStringLiteral("%1 %2 de %3")
-      .arg(l.dayName(d.dayOfWeek(), QLocale::LongFormat))
-      .arg(d.day())
-      .arg(l.monthName(d.month(), QLocale::LongFormat));
+  // The default locale is the interface language's (set with Qt's texts).
+  // Catalan month names carry their own "de " or "d'".
+  const QLocale l;
+  return l.toString(d, l.language() == QLocale::Catalan ? QStringLiteral("dddd d MMMM")
+                                                        : QStringLiteral("dddd d 'de' MMMM"));
 }
 
 void Calendar2::MostrarMes(const QDate &d) {

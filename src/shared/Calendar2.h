@@ -30,6 +30,12 @@ public:
   // The day picked, invalid while none was (or the picker closed by keyboard).
   QDate elegida() const { return elegida_; }
 
+  // Lets `caja` take a typed date as well as the picker's: on leaving it, a
+  // text that is not a date "d/m/yyyy" is told (message 155 followed by the
+  // text, titled with the window's caption) and the box keeps the focus. An
+  // empty box passes; what it may hold is the window's own check.
+  static void admitirTecleo(Aplicacion &app, QLineEdit *caja);
+
   // A date "d/m/yyyy" as the boxes show it, and back (invalid for anything else).
   static QString texto(const QDate &d);
   static QDate leer(const QString &s);

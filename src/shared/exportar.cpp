@@ -1,5 +1,7 @@
 #include "shared/exportar.h"
 #include "app/aplicacion.h"
+#include "app/textos_error.h"
+#include "platform/archivo/archivo.h"
 #include "platform/db/consulta.h"
 #include "platform/texto/cp1252.h"
 #include "platform/ui/cuadros.h"
@@ -10,8 +12,8 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -78,34 +80,59 @@ QString donde(const SeleccionExportacion &s) {
                                          : QStringLiteral(" WHERE (") + s.condicion + ')';
 }
 
+// A spreadsheet runs a cell that begins like a formula (a title or a name
+// "=HYPERLINK(...)" sends the row away when the file is opened): such a text
+// goes out behind an apostrophe, which the spreadsheet shows as text. A plain
+// number, negative ones included, goes out as it is.
+QString celda(const QString &v) {
+  if (v.isEmpty())
+    return v;
+  const QChar c = v.front();
+  if (c != '=' && c != '+' && c != '-' && c != '@' && c != '\t' && c != '\r')
+    return v;
+  static const QRegularExpression numero(QStringLiteral("^[-+]?\\d+([.,]\\d+)?$"));
+  return numero.match(v).hasMatch() ? v : QLatin1Char('\'') + v;
+}
+
+// The file holds members' addresses, phones and birth dates: owner-only, like
+// the settings.
 class Escritor {
 public:
-  explicit Escritor(const QString &ruta) : f_(ruta) {
+  explicit Escritor(const QString &ruta) : ruta_(ruta) {
     const QString carpeta = QFileInfo(ruta).absolutePath();
     if (!QDir().mkpath(carpeta))
       throw ErrorExportacion(ruta, carpeta, carpeta);
-    if (!f_.open(QIODevice::WriteOnly))
-      throw ErrorExportacion(ruta, f_.errorString());
+    intentar([&] { f_.emplace(ruta, archivo::Permisos::SoloPropietario); });
   }
   void linea(const QStringList &valores) {
-    buffer_ += texto::aCp1252(valores.join('\t'));
+    QStringList celdas;
+    celdas.reserve(valores.size());
+    for (const QString &v : valores)
+      celdas << celda(v);
+    buffer_ += texto::aCp1252(celdas.join('\t'));
     buffer_ += "\r\n";
     if (buffer_.size() > (1 << 20))
       vaciar();
   }
   void terminar() {
     vaciar();
-    if (!f_.commit())
-      throw ErrorExportacion(f_.fileName(), f_.errorString());
+    intentar([&] { f_->terminar(); });
   }
 
 private:
+  template <typename F> void intentar(F &&f) {
+    try {
+      f();
+    } catch (const archivo::Error &e) {
+      throw ErrorExportacion(ruta_, e.causa(), {}, e.codigo());
+    }
+  }
   void vaciar() {
-    if (f_.write(buffer_) != buffer_.size())
-      throw ErrorExportacion(f_.fileName(), f_.errorString());
+    intentar([&] { f_->escribir(buffer_); });
     buffer_.clear();
   }
-  QSaveFile f_;
+  QString ruta_;
+  std::optional<archivo::Escritor> f_;
   QByteArray buffer_;
 };
 
@@ -244,6 +271,13 @@ int ExportarSociosExcel(Aplicacion &app, const SeleccionExportacion &s) {
   return filas;
 }
 
+QString TextoErrorExportacion(const Aplicacion &app, const ErrorExportacion &e) {
+  if (!e.carpeta().isEmpty())
+    return app.TextoMensaje(669).arg(QDir::toNativeSeparators(e.archivo())) + QLatin1Char('\n') +
+           app.TextoParte(703, 1).arg(QDir::toNativeSeparators(e.carpeta()));
+  return textos_error::escritura(app, e.archivo(), e.texto(), e.codigo());
+}
+
 QString MensajeExportado(const Aplicacion &app, int mensaje) {
   return app.TextoMensaje(mensaje).arg(QDir::toNativeSeparators(CarpetaExportacion()));
 }
@@ -257,13 +291,7 @@ int exportarYAvisar(Aplicacion &app, const SeleccionExportacion &s, QWidget *pad
   try {
     n = socios ? ExportarSociosExcel(app, s) : ExportarLibrosExcel(app, s);
   } catch (const ErrorExportacion &e) {
-    const QString motivo = e.carpeta().isEmpty()
-                               ? e.texto()
-                               : app.TextoParte(703, 1).arg(QDir::toNativeSeparators(e.carpeta()));
-    ui::mensaje(padre,
-                app.TextoMensaje(669).arg(QDir::toNativeSeparators(ruta)) + QLatin1Char('\n') +
-                    motivo,
-                titulo, ui::Icono::Critico);
+    ui::mensaje(padre, TextoErrorExportacion(app, e), titulo, ui::Icono::Critico);
     return 0;
   } catch (const db::Error &e) {
     ui::mensaje(padre,

@@ -25,15 +25,19 @@ class ErrorExportacion : public std::runtime_error {
 public:
   // `texto` is the file system's; `carpeta` names the folder that could not
   // be made, which the message says in the interface language.
-  ErrorExportacion(const QString &archivo, const QString &texto, const QString &carpeta = {})
+  ErrorExportacion(const QString &archivo, const QString &texto, const QString &carpeta = {},
+                   int codigo = -1)
       : std::runtime_error(texto.toStdString()), archivo_(archivo), texto_(texto),
-        carpeta_(carpeta) {}
+        carpeta_(carpeta), codigo_(codigo) {}
   QString archivo() const { return archivo_; }
   QString texto() const { return texto_; }
   QString carpeta() const { return carpeta_; }
+  // The system's errno of a failed write (see archivo::Error), -1 when none.
+  int codigo() const { return codigo_; }
 
 private:
   QString archivo_, texto_, carpeta_;
+  int codigo_;
 };
 
 QString CarpetaExportacion();
@@ -52,6 +56,9 @@ int ExportarSociosExcel(Aplicacion &app, const SeleccionExportacion &s);
 // when it failed. Returns the rows written (0 after a failure).
 int ExportarLibrosYAvisar(Aplicacion &app, const SeleccionExportacion &s, QWidget *padre = nullptr);
 int ExportarSociosYAvisar(Aplicacion &app, const SeleccionExportacion &s, QWidget *padre = nullptr);
+
+// What a failed export says in the interface language: the file, and why.
+QString TextoErrorExportacion(const Aplicacion &app, const ErrorExportacion &e);
 
 // Messages 121 and 168 with the export folder named.
 QString MensajeExportado(const Aplicacion &app, int mensaje);

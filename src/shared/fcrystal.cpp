@@ -3,9 +3,9 @@
 #include "platform/informes/informe.h"
 #include "platform/informes/pintor.h"
 #include "platform/ui/cuadros.h"
+#include "platform/ui/espera.h"
 #include "platform/vista/impresion.h"
 #include "platform/vista/vista_previa.h"
-#include "platform/ui/espera.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,7 +39,58 @@ informes::VistaPrevia::Textos textosVista(const Aplicacion &app) {
   return t;
 }
 
+// The title of a run that names none, by template: a template's own `titulo`
+// is one text, and the preview window, the PDF it proposes and the print job
+// must speak the interface language. Part k of a message is written n.k.
+struct TituloPlantilla {
+  const char *archivo; // a file name, or a kind's prefix ending in '*'
+  int mensaje;
+  int parte = -1;
+};
+
+constexpr TituloPlantilla kTitulos[] = {
+    {"resumen.rpt", 721},     {"Cnt*", 722},
+    {"carta.rpt", 723},       {"circular.rpt", 724},
+    {"cartacur.rpt", 725},    {"Tj*", 137},
+    {"kestor.rpt", 137},      {"Brc*", 726},
+    {"autori.rpt", 727, 0},   {"tituloi.rpt", 727, 1},
+    {"materiai.rpt", 727, 2}, {"auto2i.rpt", 727, 3},
+    {"CDUCasC.rpt", 9},       {"CDUCatC.rpt", 9},
+    {"CDUGalC.rpt", 9},       {"E_Anual2.rpt", 851},
+    {"E_SocAn.rpt", 851},     {"E_Menli.rpt", 855},
+    {"E_MenSo.rpt", 855},     {"SociosRC.rpt", 882},
+    {"Fichados.rpt", 201},    {"lSocio.rpt", 192},
+    {"HisLibro.rpt", 58},     {"HisSocio.rpt", 57},
+    {"Preaula.rpt", 181},     {"Prefec.rpt", 182},
+    {"PrefecNC.rpt", 182},    {"Reservas.rpt", 377},
+    {"desidera.rpt", 63},     {"Socios.rpt", 194},
+    {"SociosCu.rpt", 199},    {"SociosLi.rpt", 197},
+    {"adquirid.rpt", 209},    {"lmleidos.rpt", 202},
+    {"smaslee.rpt", 207},     {"cmlee.rpt", 205},
+    {"registro.rpt", 334},    {"lautor.rpt", 547},
+    {"ltitulo.rpt", 187},     {"lRefer.rpt", 398},
+    {"referlis.rpt", 224},    {"cursolis.rpt", 228},
+    {"geneclis.rpt", 611},    {"genellis.rpt", 609},
+    {"genemlis.rpt", 610},    {"pperilis.rpt", 519},
+    {"formalis.rpt", 534},    {"idiomlis.rpt", 535},
+    {"califlis.rpt", 536},
+};
+
 } // namespace
+
+QString tituloInforme(const Aplicacion &app, const QString &archivo) {
+  const QString nombre = QFileInfo(archivo).fileName();
+  for (const TituloPlantilla &t : kTitulos) {
+    const QString clave = QString::fromLatin1(t.archivo);
+    const bool coincide = clave.endsWith(QLatin1Char('*'))
+                              ? nombre.startsWith(clave.chopped(1), Qt::CaseInsensitive) &&
+                                    nombre.endsWith(QLatin1String(".rpt"), Qt::CaseInsensitive)
+                              : nombre.compare(clave, Qt::CaseInsensitive) == 0;
+    if (coincide)
+      return t.parte < 0 ? app.TextoMensaje(t.mensaje) : app.TextoParte(t.mensaje, t.parte);
+  }
+  return {};
+}
 
 void fijarRegistroInformes(std::function<void(const EjecucionInforme &)> registro) {
   registroInformes() = std::move(registro);
@@ -80,7 +131,7 @@ bool ControlInforme::ejecutar() {
   };
   informes::Peticion pet;
   pet.plantilla = app_.ruta(nombre);
-  pet.titulo = titulo;
+  pet.titulo = titulo.isEmpty() ? tituloInforme(app_, nombre) : titulo;
   pet.seleccion = seleccion;
   pet.formulas = formulas_;
   pet.orden = orden_;

@@ -107,6 +107,10 @@ struct EjecucionInforme {
 // function turns it off.
 void fijarRegistroInformes(std::function<void(const EjecucionInforme &)> registro);
 
+// The title, in the interface language, of a run of this template that names
+// none; empty for a template the program does not know.
+QString tituloInforme(const Aplicacion &app, const QString &archivo);
+
 // The application's FCrystal, created through the window registry on first use.
 FCrystal &fcrystal(Aplicacion &app);
 

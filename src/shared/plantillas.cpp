@@ -1,6 +1,7 @@
 #include "shared/plantillas.h"
 
 #include "app/aplicacion.h"
+#include "app/textos_error.h"
 #include "platform/ui/cuadros.h"
 
 #include <QDir>
@@ -36,6 +37,20 @@ int filtro(Clase c) {
 }
 
 constexpr int kNombreMalo = 772;
+// "Elija la plantilla de tejuelos|...de carnets|...de códigos de barras".
+constexpr int kTituloElegir = 730;
+
+int parte(Clase c) {
+  switch (c) {
+  case Clase::Tejuelos:
+    return 0;
+  case Clase::Carnets:
+    return 1;
+  case Clase::Codigos:
+    break;
+  }
+  return 2;
+}
 
 void avisarNombreMalo(Aplicacion &app, const QString &ruta, Clase c, QWidget *padre) {
   ui::mensaje(padre, app.TextoMensaje(kNombreMalo).arg(ruta, patron(c)),
@@ -87,8 +102,8 @@ QString rotulo(const Aplicacion &app, Clase c) {
 
 QString elegir(Aplicacion &app, Clase c, QWidget *padre) {
   QString ruta;
-  if (ui::pedirArchivo(padre, ui::titulo(padre, ui::Titulo::Ventana, {}),
-                       app.TextoMensaje(filtro(c)), app.carpeta(), ruta)) {
+  if (ui::pedirArchivo(padre, app.TextoParte(kTituloElegir, parte(c)), app.TextoMensaje(filtro(c)),
+                       app.carpeta(), ruta)) {
     const QString bueno = nombreValido(ruta, c);
     if (bueno.isEmpty())
       avisarNombreMalo(app, QFileInfo(ruta).fileName(), c, padre);
@@ -98,7 +113,7 @@ QString elegir(Aplicacion &app, Clase c, QWidget *padre) {
   try {
     archivos::escribirImprimir(app.ruta(archivos::kImprimir), app.ajustes);
   } catch (const archivos::ErrorEscritura &e) {
-    ui::mensaje(padre, app.TextoMensaje(669).arg(QDir::toNativeSeparators(e.ruta)) + '\n' + e.causa,
+    ui::mensaje(padre, textos_error::escritura(app, e.ruta, e.causa, e.codigo),
                 ui::titulo(padre, ui::Titulo::Ventana, {}), ui::Icono::Critico);
   }
   const QString n = nombre(app.ajustes, c);

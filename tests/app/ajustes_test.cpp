@@ -3,6 +3,7 @@
 #include "app/mensajes.h"
 #include "platform/texto/cp1252.h"
 #include "support/carpeta_temporal.h"
+#include "support/disco_pequeno.h"
 
 #include <QFile>
 #include <clocale>
@@ -328,4 +329,39 @@ TEST(ImprimirRpt, UnArchivoDanadoNoSeUsaEnNada) {
   Ajustes a;
   EXPECT_TRUE(archivos::leerImprimir(d.archivo("Imprimir.rpt"), a));
   EXPECT_EQ(a.InformeCodigos, "Brc1.rpt");
+}
+
+// On a real full disk: the write fails, says so, and the old file stays whole.
+TEST(DatosRpt, EnUnDiscoLlenoSeFallaYElArchivoAnteriorQueda) {
+  prueba::DiscoPequeno disco(128 * 1024);
+  if (!disco.montado())
+    GTEST_SKIP() << "no se puede montar un tmpfs aquí";
+  contrasena::usarCosteMinimo(true);
+  const Ajustes a = Ajustes::porDefecto(1);
+  for (const char *nombre : {archivos::kDatos, archivos::kImprimir}) {
+    SCOPED_TRACE(nombre);
+    const QString ruta = disco.archivo(nombre);
+    if (QString(nombre) == archivos::kDatos)
+      archivos::escribirDatos(ruta, a);
+    else
+      archivos::escribirImprimir(ruta, a);
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    disco.llenar();
+    try {
+      if (QString(nombre) == archivos::kDatos)
+        archivos::escribirDatos(ruta, a);
+      else
+        archivos::escribirImprimir(ruta, a);
+      ADD_FAILURE() << "no ha fallado";
+    } catch (const archivos::ErrorEscritura &e) {
+      EXPECT_EQ(e.codigo, ENOSPC);
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    f.close();
+    QFile::remove(disco.archivo("relleno"));
+  }
 }

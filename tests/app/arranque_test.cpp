@@ -6,9 +6,11 @@
 #include "support/cuadros_prueba.h"
 #include "support/primera_instalacion.h"
 #include "app/textos_inicio.h"
+#include "data/datos.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -363,4 +365,67 @@ TEST(Splash, MuestraLaVersion) {
   EXPECT_EQ(s.size(), QSize(400, 207));
   QDir().mkpath(QStringLiteral(NORVI_CARPETA_PROGRAMA "/../capturas"));
   s.grab().save(QStringLiteral(NORVI_CARPETA_PROGRAMA "/../capturas/frmSplash.png"));
+}
+
+// A Catalan or Galician installation got its CDU classes in its language but
+// genres, formats, languages and ratings in Spanish, on the editor, the record
+// card and the listings. Codes stay those of every language, so the sample
+// documents keep theirs.
+TEST(Arranque, LasTablasDeUnaInstalacionNuevaEnSuIdioma) {
+  struct Entrada {
+    const char *tabla, *campo, *espanol;
+    int grupo;
+  };
+  const Entrada entradas[] = {{"GENECINE", "NUGE", "Cuento", 2},
+                              {"CALIFICACION", "NUCA", "Juvenil", 0},
+                              {"IDIOMAS", "NUID", "Gallego", 0},
+                              {"FORMATOS", "NUFO", "Archivo digital", 0}};
+  const struct {
+    int idioma;
+    const char *nombres[4];
+  } casos[] = {{1, {"Cuento", "Juvenil", "Gallego", "Archivo digital"}},
+               {2, {"Conte", "Juvenil", "Gallec", "Fitxer digital"}},
+               {3, {"Conto", "Xuvenil", "Galego", "Ficheiro dixital"}}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.idioma);
+    Inicio i;
+    i.instalar(c.idioma);
+    Aplicacion app(i.carpeta.ruta());
+    app.instalacion = Instalacion::leer(i.carpeta.ruta());
+    app.AbrirBasesDatos();
+    for (size_t k = 0; k < std::size(entradas); ++k) {
+      const Entrada &e = entradas[k];
+      const int codigo = datos::codigoInicial(e.tabla, QString::fromUtf8(e.espanol), e.grupo);
+      ASSERT_GT(codigo, 0) << e.espanol;
+      QString sql = QStringLiteral("SELECT NOMB FROM %1 WHERE %2 = ?").arg(e.tabla, e.campo);
+      QVariantList ps{codigo};
+      if (e.grupo) {
+        sql += QStringLiteral(" AND TIPO = ?");
+        ps << e.grupo;
+      }
+      EXPECT_EQ(app.conexion().escalar(sql, ps).toString(), QString::fromUtf8(c.nombres[k]));
+    }
+    // The sample documents' rating is the same code in every language.
+    EXPECT_GT(app.conexion()
+                  .escalar(QStringLiteral("SELECT count(*) FROM LIBROS WHERE PUBL = ?"),
+                           {datos::codigoInicial(QStringLiteral("CALIFICACION"),
+                                                 QStringLiteral("Juvenil"))})
+                  .toInt(),
+              0);
+  }
+}
+
+// The first spine-label, barcode or card run of a new installation opened a
+// bare file chooser, and the picture folders the program reads were missing.
+TEST(Arranque, UnaInstalacionNuevaNombraSusPlantillasYCreaLasCarpetasDeFotos) {
+  Inicio i;
+  i.instalar();
+  EXPECT_EQ(i.leer("Imprimir.rpt"), QByteArray("\"Tj65.rpt\",\"CntSocio.rpt\",\"Brc24.rpt\"\r\n"));
+  EXPECT_EQ(i.ajustes.InformeTejuelos, "Tj65.rpt");
+  EXPECT_EQ(i.ajustes.InformeCarnets, "CntSocio.rpt");
+  EXPECT_EQ(i.ajustes.InformeCodigos, "Brc24.rpt");
+  for (const char *f : {"Tj65.rpt", "CntSocio.rpt", "Brc24.rpt"})
+    EXPECT_TRUE(QFile::exists(i.carpeta.archivo(f))) << f;
+  for (const char *d : {"Portadas", "Socios"})
+    EXPECT_TRUE(QFileInfo(i.carpeta.archivo(d)).isDir()) << d;
 }

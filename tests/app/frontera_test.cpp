@@ -95,7 +95,8 @@ TEST(FronteraDeErrores, UnTemporizadorQueLanzaSeInformaUnaVez) {
   QTimer::singleShot(20, &bucle, &QEventLoop::quit);
   bucle.exec();
   ASSERT_EQ(cuadros.vistos.size(), 1);
-  EXPECT_TRUE(cuadros.vistos[0].texto.endsWith("database or disk is full"));
+  // A full disk is said in the interface language, not in the engine's English.
+  EXPECT_TRUE(cuadros.vistos[0].texto.endsWith(app.TextoMensaje(1054)));
   EXPECT_EQ(app.conexion().nivelTransaccion(), 0);
   EXPECT_EQ(app.conexion().escalar("SELECT count(*) FROM CURSOS WHERE OCUP = 'A medias'").toInt(),
             0);
@@ -144,8 +145,8 @@ TEST(FronteraDeErrores, UnSlotOUnaTeclaQueLanzanLleganALaFronteraPorElBorde) {
          QTest::mouseClick(v.findChild<QPushButton *>("Guardar"), Qt::LeftButton);
        },
        "NOEXISTE"},
-      {"keyPressEvent", [](VentanaConBorde &v) { QTest::keyClick(&v, Qt::Key_F2); },
-       "database or disk is full"},
+      // A full disk: said by the message table, not in the engine's English.
+      {"keyPressEvent", [](VentanaConBorde &v) { QTest::keyClick(&v, Qt::Key_F2); }, nullptr},
   };
   for (int idioma : {1, 2}) {
     for (const Caso &caso : casos) {
@@ -161,7 +162,9 @@ TEST(FronteraDeErrores, UnSlotOUnaTeclaQueLanzanLleganALaFronteraPorElBorde) {
       EXPECT_TRUE(
           cuadros.vistos[0].texto.startsWith(app.TextoMensaje(AplicacionQt::kMensajeError) + '\n'))
           << cuadros.vistos[0].texto.toStdString();
-      EXPECT_TRUE(cuadros.vistos[0].texto.contains(caso.textoMotor));
+      EXPECT_TRUE(cuadros.vistos[0].texto.contains(caso.textoMotor ? QString(caso.textoMotor)
+                                                                   : app.TextoMensaje(1054)));
+      EXPECT_FALSE(cuadros.vistos[0].texto.contains("database or disk is full"));
       EXPECT_EQ(app.conexion().nivelTransaccion(), 0);
       EXPECT_EQ(app.conexion().escalar("SELECT count(*) FROM CURSOS").toLongLong(), cursos);
       // The window takes the next key as any other.

@@ -1,9 +1,12 @@
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
 #include "app/instalar.h"
+#include "platform/archivo/archivo.h"
 #include "support/carpeta_temporal.h"
+#include "support/disco_pequeno.h"
 
 #include <QFile>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,4 +111,57 @@ TEST(Instalar, SoloEnUnaCarpetaSinInstalacion) {
   crear(carpeta.ruta());
   EXPECT_THROW(crear(carpeta.ruta()), std::runtime_error);
   comprobarEntera(carpeta.ruta());
+}
+
+// A first start on a full disk renamed the databases into place and left an
+// empty norvi32.ini: both keys lost for good. Whatever write of the first
+// start fails, the folder is a new installation again and the next try makes
+// a whole one.
+TEST(Instalar, DiscoLlenoEnLaPrimeraPuestaEnMarchaPerdiaLasClaves) {
+  contrasena::usarCosteMinimo(true);
+  struct SinFallo {
+    ~SinFallo() { archivo::fijarFalloPrueba({}); }
+  } limpio;
+  for (const char *nombre : {"norvi32.ini.nueva", "datos.rpt", "Imprimir.rpt", "Demo.rpt"})
+    for (archivo::Paso paso : {archivo::Paso::Abrir, archivo::Paso::Escribir,
+                               archivo::Paso::Sincronizar, archivo::Paso::Cerrar,
+                               archivo::Paso::Comprobar, archivo::Paso::Renombrar}) {
+      SCOPED_TRACE(QStringLiteral("%1 %2").arg(nombre).arg(int(paso)).toStdString());
+      prueba::CarpetaTemporal carpeta;
+      const QString ruta = carpeta.archivo(nombre);
+      archivo::fijarFalloPrueba([&](archivo::Paso p, const QString &r) {
+        return p == paso && r == ruta ? ENOSPC : 0;
+      });
+      EXPECT_THROW(crear(carpeta.ruta()), std::runtime_error);
+      archivo::fijarFalloPrueba({});
+      instalar::terminarPendiente(carpeta.ruta());
+      ASSERT_EQ(instalar::examinar(carpeta.ruta()), instalar::Carpeta::Nueva);
+      crear(carpeta.ruta());
+      comprobarEntera(carpeta.ruta());
+    }
+}
+
+// The same on a real small disk, at sizes around what an installation takes:
+// either a whole installation or none, never databases without their keys.
+TEST(Instalar, EnUnDiscoPequenoQuedaEnteraONada) {
+  contrasena::usarCosteMinimo(true);
+  for (const qint64 kb : {200, 260, 320, 400, 480, 560, 640, 900}) {
+    SCOPED_TRACE(kb);
+    prueba::DiscoPequeno disco(kb * 1024);
+    if (!disco.montado())
+      GTEST_SKIP() << "no se puede montar un tmpfs aquí";
+    bool hecho = false;
+    try {
+      crear(disco.ruta());
+      hecho = true;
+    } catch (const std::exception &) {
+    }
+    instalar::terminarPendiente(disco.ruta());
+    if (hecho) {
+      comprobarEntera(disco.ruta());
+    } else {
+      EXPECT_EQ(instalar::examinar(disco.ruta()), instalar::Carpeta::Nueva);
+      EXPECT_FALSE(QFile::exists(disco.archivo("norvi32.ini")));
+    }
+  }
 }

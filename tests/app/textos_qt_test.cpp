@@ -11,6 +11,9 @@
 #include "support/modal_prueba.h"
 #include "support/primera_instalacion.h"
 
+#include <QFileIconProvider>
+#include <QLocale>
+#include <QMimeDatabase>
 #include <gtest/gtest.h>
 
 TEST(TextosDeQt, LosBotonesDeLosCuadrosSalianEnInglesEnTodosLosIdiomas) {
@@ -65,4 +68,29 @@ TEST(TextosDeQt, ReintentarEnGallegoNoQuedaEnIngles) {
         box->reject();
       });
   EXPECT_EQ(reintentar, "Tentar de novo");
+}
+
+// The file dialogs named a folder "Folder" and a text file "plain text
+// document", and the date picker spoke English, on a system set to C or
+// English: Qt's own names follow the interface language, not the system.
+TEST(TextosDeQt, LosNombresDeQtSiguenElIdiomaYNoElSistema) {
+  const struct {
+    int idioma;
+    const char *locale, *carpeta, *texto, *dia;
+  } casos[] = {
+      {1, "es_ES", "Carpeta", "documento de texto sencillo", "lunes"},
+      {2, "ca_ES", "Carpeta", "document de text pla", "dilluns"},
+      // Qt's Galician catalogue has no kinds of files: the message table gives them.
+      {3, "gl_ES", "Cartafol", "documento de texto sinxelo", "luns"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.locale);
+    prueba::AppTemporal t({c.idioma});
+    EXPECT_EQ(QLocale().name(), c.locale);
+    EXPECT_EQ(QLocale().dayName(1), QString::fromUtf8(c.dia));
+    QFileIconProvider tipos;
+    EXPECT_EQ(tipos.type(QFileInfo(t.carpeta())), QString::fromUtf8(c.carpeta));
+    EXPECT_EQ(QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment(),
+              QString::fromUtf8(c.texto));
+  }
 }

@@ -218,11 +218,14 @@ TEST_F(AutoridadVentana, PulsarUnaFilaLaEligeConSusCajasYBotones) {
 
 TEST_F(AutoridadVentana, ElSelectorEscribeLaClaseEnElEditorYCierra) {
   preparar();
-  // The catalogue editor as the picker sees it: its CDU box, and disabled
-  // while the picker is open.
-  auto *editor = new QWidget;
-  auto *caja = new QLineEdit(editor);
-  caja->setObjectName("Text(12)");
+  // The catalogue editor as the picker sees it: the class it takes, and
+  // disabled while the picker is open.
+  struct EditorPrueba : QWidget, autoridad::selector::Destino {
+    QLineEdit *caja = new QLineEdit(this);
+    void ponerCDU(const QString &codigo) override { caja->setText(codigo); }
+  };
+  auto *editor = new EditorPrueba;
+  QLineEdit *caja = editor->caja;
   app().ventanas().anotar("IntroLibros", editor);
   editor->setEnabled(false);
   principal->setEnabled(false);

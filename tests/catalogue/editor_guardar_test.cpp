@@ -127,6 +127,44 @@ TEST(EditorGuardar, PestanaDeReferenciasTrasGuardar) {
   cerrar(e);
 }
 
+// After an entry's save, "Referenciar" opened the tab strip on tabs whose
+// boxes were still editable: a publisher typed there became, after "Otro"
+// and two Yes, a second new document with the same title.
+TEST(EditorGuardar, TrasGuardarUnaAltaSusPestanasDeDatosNoSeEditan) {
+  Editor s;
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  const qint64 n = e->texto(0).toLongLong();
+  e->ponerTexto(1, "Libro");
+  e->ponerTexto(16, "Editora");
+  s.cuadros.responder(ui::Respuesta::Si);
+  e->BtnAceptar->click();
+  ASSERT_EQ(s.c().escalar("SELECT count(*) FROM LIBROS WHERE NULI = ?1", {n}).toInt(), 1);
+  const int documentos = s.c().escalar("SELECT count(*) FROM LIBROS").toInt();
+  e->BtnReferenciar->click();
+  ASSERT_TRUE(e->TabStrip1->isEnabled());
+  ASSERT_TRUE(e->Frame1[1]->isAncestorOf(e->Text[16]));
+  for (int tab = 0; tab < 3; ++tab) {
+    SCOPED_TRACE(tab);
+    e->TabStrip1->setCurrentIndex(tab);
+    EXPECT_FALSE(e->Frame1[tab]->isEnabled());
+  }
+  EXPECT_FALSE(e->Text[16]->isEnabled());
+  EXPECT_FALSE(e->Text26->isEnabled());
+  e->TabStrip1->setCurrentIndex(3);
+  EXPECT_TRUE(e->Frame1[3]->isEnabled()) << "references can be attached";
+  s.cuadros.vistos.clear();
+  e->BtnOtroLibro->click();
+  EXPECT_TRUE(s.cuadros.vistos.isEmpty()) << "nothing was changed to save";
+  EXPECT_EQ(s.c().escalar("SELECT count(*) FROM LIBROS").toInt(), documentos);
+  EXPECT_EQ(s.c().escalar("SELECT EDIT FROM LIBROS WHERE NULI = ?1", {n}).toString(), "Editora");
+  // The next document is typed on every tab again.
+  EXPECT_EQ(e->texto(0).toLongLong(), n + 1);
+  for (int tab = 0; tab < 3; ++tab)
+    EXPECT_TRUE(e->Frame1[tab]->isEnabled()) << tab;
+  cerrar(e);
+}
+
 // What each refusal shows and where it leaves the focus; the typing stays.
 TEST(EditorGuardar, RechazosMuestranSuMensajeYConservanLoEscrito) {
   Editor s;

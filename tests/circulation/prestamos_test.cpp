@@ -56,6 +56,22 @@ TEST(Reservar, GuardaLaFechaDelCuadroSinComprobarla) {
   EXPECT_EQ(r[1].FEDE, dia(30));
 }
 
+// A reservation of a document that came back (or was never lent) waits for
+// nobody: refused with 706, nothing written; a lent one is reserved.
+TEST(Reservar, UnDocumentoSinPrestamoNoSeReserva) {
+  prueba::MesaPrestamos m;
+  m.libro(101, "Libro");
+  const socios::Resultado r = circulacion::reservar(m.app, 101, 1, dia(25), "");
+  EXPECT_TRUE(r.rehusado());
+  EXPECT_EQ(r.mensaje, 706);
+  EXPECT_EQ(r.texto, m.app.TextoMensaje(706));
+  EXPECT_EQ(m.cuenta("SELECT count(*) FROM RESERVAS"), 0);
+  EXPECT_EQ(m.app.conexion().nivelTransaccion(), 0);
+  m.prestamo(101, 2, dia(1), dia(16));
+  EXPECT_TRUE(circulacion::reservar(m.app, 101, 1, dia(25), "").hecho());
+  EXPECT_EQ(m.cuenta("SELECT count(*) FROM RESERVAS WHERE NULI = 101 AND NUSO = 1"), 1);
+}
+
 // Another workstation, or a card moved while the finder was open, reaches the
 // lending with a document already lent: every road refuses with 752 and
 // writes nothing.

@@ -4,6 +4,8 @@
 // enabled again.
 #include "circulation/Prestar.h"
 #include "mostrador.h"
+#include "search/BuscaLenta.h"
+#include "search/Consultas.h"
 
 #include "access/usuarios_prueba.h"
 #include "platform/ui/colocacion.h"
@@ -77,6 +79,8 @@ TEST(VentanaPrestar, FueraDeUnColegioEstaListoEnCadaModo) {
   for (const char *tipo : {"P", "R"}) {
     SCOPED_TRACE(tipo);
     MesaPrestar m;
+    if (QString(tipo) == "R")
+      m.prestamo(10, 8, dia(9), dia(24)); // a reservation waits for a loan
     Prestar *p = m.abrir(10, 7, tipo);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->windowTitle(), "Préstamo");
@@ -104,7 +108,7 @@ TEST(VentanaPrestar, FueraDeUnColegioEstaListoEnCadaModo) {
       EXPECT_EQ(m.cuenta("SELECT count(*) FROM RESERVAS WHERE NUSO = 7 AND NULI = 10 AND "
                          "FEDE = '2024-04-25' AND CURS = ''"),
                 1);
-      EXPECT_EQ(m.prestamos(), 0);
+      EXPECT_EQ(m.prestamos(), 1) << "only the loan it waits for";
     }
   }
 }
@@ -209,6 +213,7 @@ TEST(VentanaPrestar, UnaFechaAnteriorAHoyNoSeGuardaYHoySi) {
 
 TEST(VentanaPrestar, UnaReservaConFechaPasadaSeGuardaConEsaFecha) {
   MesaPrestar m;
+  m.prestamo(10, 7, dia(9), dia(24));
   Prestar *p = m.abrir(10, 8, "R");
   p->TextDevolucion->setText("1/4/2024");
   p->BtnReservar->click();
@@ -253,17 +258,20 @@ TEST(VentanaPrestar, UnGuardadoQueFallaNoEscribeNadaYSePuedeRepetir) {
     SCOPED_TRACE(tipo);
     MesaPrestar m;
     prueba::agregarUsuario(m.app(), "Luis", QVariant(), prueba::todosLosDerechos());
+    if (QString(tipo) == "R")
+      m.prestamo(10, 8, dia(9), dia(24));
+    const int antes = m.prestamos() + m.reservas();
     Prestar *p = m.abrir(10, 7, tipo);
     m.app().estado.UsuarioActual = "Luis"; // without CampoPrestar
     (QString(tipo) == "P" ? p->BtnPrestar : p->BtnReservar)->click();
     EXPECT_EQ(m.textosVistos(), QStringList{"Lo siento, pero no tiene acceso"});
-    EXPECT_EQ(m.prestamos() + m.reservas(), 0);
+    EXPECT_EQ(m.prestamos() + m.reservas(), antes);
     EXPECT_NE(m.ventana(), nullptr);
   }
 }
 
-// After a loan the row of the list that opened the card gets its "P"; a
-// reservation marks nothing.
+// After a loan the row of the list that opened the card gets its "P", through
+// the card; a reservation marks nothing.
 TEST(VentanaPrestar, LaPDelPrestamoVaALaListaDeLaFicha) {
   struct Caso {
     const char *origen, *tipo;
@@ -274,19 +282,25 @@ TEST(VentanaPrestar, LaPDelPrestamoVaALaListaDeLaFicha) {
   for (const Caso &k : casos) {
     SCOPED_TRACE(std::string(k.origen) + k.tipo);
     MesaPrestar m;
+    if (QString(k.tipo) == "R")
+      m.prestamo(10, 8, dia(9), dia(24));
     QMap<QString, QTableWidget *> listas;
     for (const char *nombre : {"Consultas", "BuscaLenta"}) {
-      auto *w = new QWidget;
-      w->setAttribute(Qt::WA_DeleteOnClose);
-      auto *f = new QTableWidget(3, 5, w);
-      f->setObjectName("Flex");
-      for (int r = 0; r < 3; ++r)
+      QWidget *w = m.app().ventanas().mostrar(nombre);
+      ASSERT_NE(w, nullptr);
+      auto *c = qobject_cast<Consultas *>(w);
+      QTableWidget *f = c ? c->Flex : qobject_cast<BuscaLenta *>(w)->Flex;
+      f->setRowCount(3);
+      for (int r = 0; r < 3; ++r) {
         f->setItem(r, 0, new QTableWidgetItem(""));
+        f->setItem(r, 4, new QTableWidgetItem("10"));
+      }
       f->setCurrentCell(1, 3);
-      m.app().ventanas().anotar(nombre, w);
       listas[nombre] = f;
     }
     m.app().estado.OrigenFicha = k.origen;
+    m.app().estado.DocumentoActual = 10;
+    ASSERT_NE(m.app().ventanas().mostrar("VerFicha"), nullptr);
     Prestar *p = m.abrir(10, 7, k.tipo);
     (QString(k.tipo) == "P" ? p->BtnPrestar : p->BtnReservar)->click();
     EXPECT_EQ(listas["Consultas"]->item(1, 0)->text(), k.consultas);
@@ -308,6 +322,9 @@ TEST(VentanaPrestar, ElBloqueDelDocumentoYElDelSocio) {
   EXPECT_EQ(p->LSocio->x(), p->LNSocio->geometry().right() + 1 + ui::px(100));
   EXPECT_EQ(p->LDireccion->y(), p->LSocio->geometry().bottom() + 1);
   EXPECT_EQ(p->LDireccion->text(), "C/ Mayor 1\n28001\n600\nDelegada");
+  // The name was the UTF-8 bytes read as Latin-1 ("LDirecciÃ³n").
+  EXPECT_EQ(p->LDireccion->objectName(), QString::fromUtf8("LDirección"));
+  EXPECT_EQ(p->findChild<QLabel *>(QString::fromUtf8("LDirección")), p->LDireccion);
   p->close();
   prueba::Mostrador::borrarPendientes();
 

@@ -195,4 +195,26 @@ TEST(PreguntaRapido, UnaPreguntaPorCodigo) {
             " tiene 3 Documentos, ¿Se le presta?");
 }
 
+// The Catalan quick desk asked "...té 3 Documents, Se li deixa?": a capital
+// after the comma and a caption's capital in the middle of the sentence.
+TEST(PreguntaRapido, EnCatalanYGallegoSinMayusculasDentroDeLaFrase) {
+  prueba::MesaPrestamos m;
+  m.socio(1, "Ana", "Pérez", {}, dia(15));
+  const auto s = socios::leer(m.c, 1);
+  const struct {
+    int idioma, codigo;
+    const char *texto;
+  } casos[] = {
+      {2, 1, "Ana Pérez té 3 documents, se li deixa?"},
+      {3, 1, "Ana Pérez ten 3 documentos, ¿préstaselle?"},
+      {2, 2, "Ana Pérez  ha de renovar la quota. Se li deixa?"},
+      {3, 10, "Ana Pérez Sancionado ata o día: 15/4/2024, ¿préstaselle?"},
+  };
+  for (const auto &k : casos) {
+    m.app.ajustes.IdiomaInterfaz = k.idioma;
+    EXPECT_EQ(circulacion::preguntaRapido(m.app, k.codigo, *s, 3), QString::fromUtf8(k.texto))
+        << k.idioma << " " << k.codigo;
+  }
+}
+
 } // namespace

@@ -195,3 +195,61 @@ TEST(Reservas, CapturaConDosReservadores) {
 }
 
 } // namespace
+
+// The reservers answered only the mouse: a keyboard user could not hand the
+// document to any of them.
+TEST(Reservas, LasFlechasYEnterEligenUnReservadorComoElClic) {
+  Reservados s;
+  Reservas *r = s.abrir();
+  ASSERT_TRUE(r);
+  EXPECT_FALSE(r->BtnPrestarlo->isEnabled());
+  // Tabbing into the list stands on its first row, which is then chosen.
+  QApplication::setActiveWindow(r);
+  r->Flex->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(r->Flex->currentRow(), 0);
+  EXPECT_TRUE(r->BtnPrestarlo->isEnabled());
+  EXPECT_TRUE(r->BtnEliminar->isEnabled());
+  EXPECT_EQ(s.app().estado.SocioActual, 2);
+  QTest::keyClick(r->Flex, Qt::Key_Down);
+  EXPECT_EQ(s.app().estado.SocioActual, 3);
+  QTest::keyClick(r->Flex, Qt::Key_Up);
+  QTest::keyClick(r->Flex, Qt::Key_Return);
+  EXPECT_EQ(s.app().estado.SocioActual, 2);
+  EXPECT_TRUE(r->isVisible()) << "Enter chooses; it does not close the window";
+  r->close();
+}
+
+// The reservations window of a first return left open: a second reserved
+// document returned showed the first one's reservers again.
+TEST(Reservas, UnaSegundaDevolucionMuestraLasReservasDeSuDocumento) {
+  Reservados s;
+  s.libro(30, "Rayuela", "Cortázar, Julio");
+  s.prestamo(30, 3, dia(1), dia(16));
+  s.reserva(30, 4, "");
+  auto devolver = [&](const char *numero) {
+    s.p->despacho().mGestion_Click(3);
+    auto *n = s.abierta<nLibros>("nLibros");
+    ASSERT_TRUE(n);
+    n->Text1->setText(numero);
+    n->Command1->click();
+    auto *d = s.abierta<Devolver>("Devolver");
+    ASSERT_TRUE(d);
+    d->BtnDevolver->click();
+    s.borrarPendientes();
+  };
+  devolver("20");
+  Reservas *r = s.reservas();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(s.apellidos(r->Flex), QStringList({"Gómez Ruiz", "Vidal", "Sanz"}));
+  devolver("30");
+  ASSERT_EQ(s.reservas(), r);
+  EXPECT_EQ(r->LTitulo->text(), "Rayuela");
+  EXPECT_EQ(s.apellidos(r->Flex), QStringList{"Sanz"});
+  EXPECT_FALSE(r->BtnPrestarlo->isEnabled()) << "no reserver chosen yet";
+  s.pulsar(r->Flex, 0);
+  r->BtnPrestarlo->click();
+  EXPECT_EQ(s.cuenta("SELECT count(*) FROM ALUMNOS WHERE NULI = 30 AND NUSO = 4"), 1);
+  EXPECT_EQ(s.cuenta("SELECT count(*) FROM ALUMNOS WHERE NULI = 20"), 0);
+  EXPECT_EQ(s.cuenta("SELECT count(*) FROM RESERVAS WHERE NULI = 20"), 3);
+}

@@ -24,8 +24,13 @@ struct Modelos : ::testing::Test {
   prueba::Cuadros cuadros;
 
   cartas::Modelo nuevo(const QString &numero, const QString &resumen = QStringLiteral("Aviso")) {
-    return {numero, resumen, QStringLiteral("s"), QStringLiteral("Carta"),
-            QStringLiteral("Uno"), QStringLiteral("Dos"), QStringLiteral("Firma")};
+    return {numero,
+            resumen,
+            QStringLiteral("s"),
+            QStringLiteral("Carta"),
+            QStringLiteral("Uno"),
+            QStringLiteral("Dos"),
+            QStringLiteral("Firma")};
   }
   int modelos() { return app.conexion().escalar("SELECT COUNT(*) FROM MODELOS").toInt(); }
   QString campo(qint64 n, const char *c) {
@@ -89,7 +94,7 @@ TEST_F(Modelos, SoloElTextoExactoDeCircularGuardaC) {
   struct Caso {
     const char *tipo, *fecha, *TIPO, *FECH;
   } casos[] = {
-      {"Circular", "s", "C", "S"}, {"circular", "S", "D", "S"}, {"Carta", "", "D", ""},
+      {"Circular", "s", "C", "S"}, {"circular", "S", "D", "S"},  {"Carta", "", "D", ""},
       {"", "n", "D", "N"},         {"Circular ", "x", "D", "X"},
   };
   qint64 n = 0;
@@ -123,8 +128,7 @@ TEST_F(Modelos, UnErrorDelMotorAlGuardarSeDeshaceYSeDevuelveSuTexto) {
   EXPECT_TRUE(r.error.contains("modelos cerrados")) << r.error.toStdString();
   EXPECT_EQ(app.conexion().nivelTransaccion(), 0);
   ASSERT_TRUE(cartas::irAModelo(app, 1));
-  EXPECT_EQ(cartas::guardarModelo(app, nuevo("1", "Otro"), false).estado,
-            cartas::Guardado::Error);
+  EXPECT_EQ(cartas::guardarModelo(app, nuevo("1", "Otro"), false).estado, cartas::Guardado::Error);
   EXPECT_EQ(app.conexion().nivelTransaccion(), 0);
   EXPECT_EQ(campo(1, "RESU"), "Primero");
   EXPECT_EQ(modelos(), 1);
@@ -217,7 +221,9 @@ TEST_F(Reclamaciones, CadaModoEscribeLosPrestamosVencidosAntesDelDia) {
     ASSERT_EQ(grabados.ejecuciones().size(), 1u);
     const EjecucionInforme &run = grabados.ultima();
     EXPECT_EQ(prueba::InformesGrabados::plantilla(run), c.plantilla);
-    EXPECT_TRUE(run.peticion.titulo.isEmpty());
+    // The letters pass no title: the run takes the table's, not the template's.
+    EXPECT_EQ(run.peticion.titulo, tituloInforme(app, QString::fromUtf8(c.plantilla)));
+    EXPECT_FALSE(run.peticion.titulo.isEmpty());
     EXPECT_TRUE(run.peticion.seleccion.isEmpty());
     EXPECT_TRUE(run.peticion.orden.join("").isEmpty());
     EXPECT_EQ(run.destino, ControlInforme::Ventana);
@@ -235,8 +241,8 @@ TEST_F(Reclamaciones, LaFilaLlevaElModeloElSocioYElDocumento) {
   app.estado.SocioActual = 1;
   app.estado.ModeloActual = 2;
   cartas::reclamar(app, marzo(10));
-  db::Consulta q = app.conexion().consulta(
-      "SELECT NULI, NUSO, SOLI, CURS, AUTO, TITU, NOMB, APEL, DIRE, CODI, PAR1, PAR2 FROM ESTPREST");
+  db::Consulta q = app.conexion().consulta("SELECT NULI, NUSO, SOLI, CURS, AUTO, TITU, NOMB, APEL, "
+                                           "DIRE, CODI, PAR1, PAR2 FROM ESTPREST");
   ASSERT_FALSE(q.Eof());
   EXPECT_EQ(q.campo("NULI").toInt(), 101);
   EXPECT_EQ(q.campo("NUSO").toInt(), 1);

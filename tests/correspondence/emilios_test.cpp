@@ -123,6 +123,23 @@ TEST_F(CorreoATodos, ElMenuConLaClaveAbreLaVentanaRegistrada) {
   EXPECT_FALSE(p->isEnabled());
 }
 
+// A subject with a tab or a line break was refused as every member's
+// address ("dirección no válida"): it is said once, as the subject.
+TEST_F(CorreoATodos, UnAsuntoConTabuladorSeDeciaDireccionNoValida) {
+  ASSERT_TRUE(servidor.enMarcha());
+  Emilios *w = abrir();
+  ASSERT_TRUE(w);
+  w->Text1->setText(QStringLiteral("Horario\tde verano"));
+  w->Text2->setPlainText(QStringLiteral("Texto"));
+  cuadros.vistos.clear();
+  w->BtnAceptar->click();
+  EXPECT_TRUE(servidor.recibidos().isEmpty());
+  ASSERT_EQ(cuadros.vistos.size(), 1);
+  EXPECT_EQ(cuadros.vistos[0].texto,
+            app().TextoMensaje(782) + QStringLiteral("\n\n") + app().TextoMensaje(1061));
+  EXPECT_FALSE(cuadros.vistos[0].texto.contains(QStringLiteral("ana@ejemplo.es")));
+}
+
 // Nothing typed is still a mail: the members get an empty subject and text.
 TEST_F(CorreoATodos, UnAsuntoYUnTextoVaciosSeEnvian) {
   ASSERT_TRUE(servidor.enMarcha());

@@ -6,11 +6,13 @@
 #include "correspondence/CorCursos.h"
 #include "correspondence/modelo1.h"
 #include "main/sesion_prueba.h"
+#include "members/BSocios.h"
 #include "mesa.h"
 #include "platform/db/consulta.h"
 #include "platform/db/tabla.h"
 #include "shared/Calendar2.h"
 #include "shared/fcrystal.h"
+#include "support/escribir.h"
 #include "support/informes_grabados.h"
 #include "support/modal_prueba.h"
 
@@ -81,6 +83,13 @@ struct Ventanas : prueba::Sesion {
     if (w)
       w->show();
     return w;
+  }
+  // The finder's number or surname typed and Enter: the claims list it
+  // opened for that member, if any.
+  modelo1 *reclamarDesde(BSocios *b, const char *texto) {
+    prueba::teclear(b->Text1, texto);
+    QTest::keyClick(b->Text1, Qt::Key_Return);
+    return qobject_cast<modelo1 *>(app().ventanas().abierta("modelo1"));
   }
   int filaDe(modelo1 *w, const QString &resumen) {
     for (int f = 0; f < w->Flex->rowCount(); ++f)
@@ -279,17 +288,91 @@ TEST(VentanasCartas, LaListaMuestraTiposFechaEImpresoraSegunElModo) {
   EXPECT_EQ(ui::impresoraElegida(), "Segunda");
 }
 
+// The main window waits for the list, and in "USO" and "CC" for the window
+// that opened it too, whichever closes last.
 TEST(VentanasCartas, AlCerrarLaListaSoloVuelveElPrincipalEnMODTSOyTC) {
   Ventanas s;
   for (const char *p : {"MOD", "TSO", "TC", "USO", "CC"}) {
     SCOPED_TRACE(p);
+    const char *abridor = QByteArray(p) == "USO"  ? "BSocios"
+                          : QByteArray(p) == "CC" ? "CorCursos"
+                                                  : nullptr;
     modelo1 *w = s.lista(p);
+    QWidget *a = abridor ? s.app().ventanas().mostrar(abridor) : nullptr;
+    s.app().ventanas().mostrar("modelo1");
     EXPECT_FALSE(s.p->isEnabled());
     w->close();
-    const bool vuelve = QByteArray(p) != "USO" && QByteArray(p) != "CC";
-    EXPECT_EQ(s.p->isEnabled(), vuelve);
+    EXPECT_EQ(s.p->isEnabled(), abridor == nullptr);
+    if (a) {
+      a->close();
+      EXPECT_TRUE(s.p->isEnabled());
+    }
     s.p->setEnabled(true);
   }
+}
+
+// The finder closed while the list of one member's claim stayed open gave
+// the main window back; the next claims item got the same list, under that
+// member's caption, and a click claimed every member.
+TEST(VentanasCartas, LaListaDeUnSocioNoReclamaATodosBajoSuNombre) {
+  Ventanas s;
+  auto *b = s.abrirPorMenu<BSocios>(4, "BSocios");
+  ASSERT_TRUE(b);
+  auto *l = s.reclamarDesde(b, "1");
+  ASSERT_TRUE(l);
+  EXPECT_EQ(l->SSFrame1->title(), s.msg(345) + "Ana Pérez");
+  b->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(s.p->isEnabled()) << "the claim of Ana is still open";
+
+  // Shown again for every member, it is the list of every member.
+  s.p->item(QStringLiteral("mCorres"), 5)->trigger();
+  ASSERT_EQ(s.app().ventanas().abierta("modelo1"), l);
+  EXPECT_EQ(l->SSFrame1->title(), s.msg(273));
+  l->Flex_Click(s.filaDe(l, "Aviso"));
+  EXPECT_EQ(s.m.reclamados(), QList<qint64>({101, 102}));
+  l->close();
+  EXPECT_TRUE(s.p->isEnabled());
+
+  // And the other way round: the list of every member shown again for Ana.
+  auto *todos = s.abrirPorMenu<modelo1>(5, "modelo1");
+  ASSERT_TRUE(todos);
+  b = s.abrirPorMenu<BSocios>(4, "BSocios");
+  ASSERT_TRUE(b);
+  ASSERT_EQ(s.reclamarDesde(b, "1"), todos);
+  EXPECT_EQ(todos->SSFrame1->title(), s.msg(345) + "Ana Pérez");
+  todos->Flex_Click(s.filaDe(todos, "Aviso"));
+  EXPECT_EQ(s.m.reclamados(), QList<qint64>({101}));
+}
+
+// A member refused by the finder (nothing on loan) became the member of the
+// open claim: the next click ran an empty claim and Ana's letter was lost.
+TEST(VentanasCartas, UnSocioRechazadoNoCambiaLaReclamacionAbierta) {
+  Ventanas s;
+  s.m.socio(3, QStringLiteral("Eva"), QStringLiteral("Sinlibros"));
+  auto *b = s.abrirPorMenu<BSocios>(4, "BSocios");
+  ASSERT_TRUE(b);
+  auto *l = s.reclamarDesde(b, "1");
+  ASSERT_TRUE(l);
+  for (bool porNumero : {true, false}) {
+    SCOPED_TRACE(porNumero ? "by number" : "by row");
+    s.cuadros.vistos.clear();
+    b->Text1->clear();
+    prueba::teclear(b->Text1, porNumero ? "3" : "sinlibros");
+    QTest::keyClick(b->Text1, Qt::Key_Return);
+    if (!porNumero) {
+      ASSERT_EQ(b->Flex->rowCount(), 1);
+      b->Flex_Click(0);
+    }
+    EXPECT_EQ(s.textosVistos(), QStringList{s.msg(344)});
+    EXPECT_EQ(s.app().estado.SocioActual, 1);
+    EXPECT_EQ(l->SSFrame1->title(), s.msg(345) + "Ana Pérez");
+  }
+  const int antes = s.grabados.ejecuciones().size();
+  l->Flex_Click(s.filaDe(l, "Aviso"));
+  EXPECT_EQ(s.m.reclamados(), QList<qint64>({101}));
+  ASSERT_EQ(int(s.grabados.ejecuciones().size()), antes + 1);
+  EXPECT_EQ(prueba::InformesGrabados::plantilla(s.grabados.ultima()), "carta.rpt");
 }
 
 TEST(VentanasCartas, UnClicReclamaALaFechaElegidaYLaConservaParaLaSiguiente) {
@@ -438,4 +521,20 @@ TEST(VentanasCartas, ElPrimerModeloEmpiezaEnUnoYSinTipoGuardaCarta) {
   EXPECT_EQ(w->Text2->text(), "S");
   EXPECT_TRUE(w->BtnAceptar_Click());
   EXPECT_EQ(s.fila(1), "Primero|D||||S");
+}
+
+// The list of models answered only the mouse: Enter on a row claims as the
+// click does.
+TEST(VentanasCartas, EnterEnLaListaReclamaComoElClic) {
+  Ventanas s;
+  s.app().estado.SocioActual = 2;
+  modelo1 *w = s.lista("USO");
+  w->Text3->setText("13/3/2024");
+  w->Flex->setFocus();
+  w->Flex->setCurrentCell(s.filaDe(w, "Aviso"), 0);
+  QTest::keyClick(w->Flex, Qt::Key_Return);
+  EXPECT_EQ(s.app().estado.ModeloActual, 1);
+  EXPECT_EQ(s.m.reclamados(), QList<qint64>({102, 103}));
+  ASSERT_FALSE(s.grabados.vacio());
+  EXPECT_EQ(prueba::InformesGrabados::plantilla(s.grabados.ultima()), "carta.rpt");
 }

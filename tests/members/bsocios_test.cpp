@@ -145,8 +145,9 @@ TEST(BSocios, CerrarloHabilitaLaVentanaPrincipalSalvoEnElPrestamo) {
   }
 }
 
-// Each purpose, by a click on the member's row and by the member's number.
-TEST(BSocios, CadaPropositoLlevaASuVentanaPorFilaYPorNumero) {
+// Each purpose, by a click on the member's row, by Enter on it (the finder
+// answered only the mouse) and by the member's number.
+TEST(BSocios, CadaPropositoLlevaASuVentanaPorFilaEnterYPorNumero) {
   struct Caso {
     const char *proposito;
     const char *busqueda; // surnames, for the row click
@@ -165,9 +166,10 @@ TEST(BSocios, CadaPropositoLlevaASuVentanaPorFilaYPorNumero) {
       {"USO", "Sinlibros", 22, "", {"Ese socio no tiene préstamos"}, true, -1, 99},
       {"LS", "Sinlibros", 22, "", {"Ese socio no tiene préstamos"}, true, -1, 99},
   };
-  for (bool porNumero : {false, true})
+  for (const std::string camino : {"row", "enter", "number"})
     for (const Caso &k : casos) {
-      SCOPED_TRACE(std::string(k.proposito) + " " + k.busqueda + (porNumero ? " number" : " row"));
+      const bool porNumero = camino == "number";
+      SCOPED_TRACE(std::string(k.proposito) + " " + k.busqueda + " " + camino);
       MesaBuscador m;
       m.app().estado.PrestamosSocio = 99;
       m.app().estado.AvisoPrestamo = -1;
@@ -178,11 +180,19 @@ TEST(BSocios, CadaPropositoLlevaASuVentanaPorFilaYPorNumero) {
       } else {
         m.buscar(k.busqueda);
         ASSERT_EQ(filas(m).size(), 1);
-        m.clicFila(0);
+        if (camino == "enter") {
+          QTableWidget *f = m.buscador()->Flex;
+          f->setFocus();
+          f->setCurrentCell(0, 1);
+          QTest::keyClick(f, Qt::Key_Return);
+        } else {
+          m.clicFila(0);
+        }
       }
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       EXPECT_EQ(m.textos(), k.textos);
-      EXPECT_EQ(m.app().estado.SocioActual, k.socio);
+      // A member refused for want of loans becomes nobody's current member.
+      EXPECT_EQ(m.app().estado.SocioActual, k.textos.isEmpty() ? k.socio : 0);
       EXPECT_EQ(m.buscador() != nullptr, k.buscadorAbierto);
       if (*k.ventana) {
         EXPECT_NE(m.abierta(k.ventana), nullptr) << k.ventana;

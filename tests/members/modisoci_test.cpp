@@ -10,11 +10,13 @@
 #include "platform/db/consulta.h"
 #include "shared/Calendar2.h"
 #include "shared/ayuda.h"
+#include "support/escribir.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -74,7 +76,7 @@ TEST_F(Editor, IntroConLaTablaVaciaPropone1) {
   EXPECT_TRUE(visible(m->BtnAceptar));
   EXPECT_TRUE(visible(m->BtnSalir));
   EXPECT_FALSE(m->Text[0]->isReadOnly());
-  EXPECT_TRUE(m->Text[8]->isReadOnly());
+  EXPECT_FALSE(m->Text[8]->isReadOnly()) << "a date can be typed as well as picked";
 }
 
 TEST_F(Editor, IntroNumeroEnUsoProponeElMayorYLaSiguienteVezGuarda) {
@@ -304,6 +306,55 @@ TEST_F(Editor, ConLasDosFotosMuestraLaJpg) {
   EXPECT_FALSE(QFile::exists(app().ruta("Socios/00000004.GIF")));
   EXPECT_FALSE(QFile::exists(app().ruta("Socios/4.JPG")));
   EXPECT_TRUE(QFile::exists(app().ruta("Socios/00000006.GIF")));
+}
+
+// The date boxes took only the picker's clicks. A typed date is checked on
+// leaving the box, with the message of a bad date elsewhere.
+TEST_F(Editor, UnaFechaTecleadaSeCompruebaAlSalirDeLaCaja) {
+  modisoci *m = abrir("Intro");
+  ASSERT_TRUE(m);
+  const struct {
+    int caja;
+    const char *texto;
+    bool aviso;
+  } casos[] = {{7, "31/2/2024", true},
+               {8, "5/6/2026", false},
+               {9, "manana", true},
+               {9, "", false},
+               {9, "1/12/2010", false}};
+  for (const auto &k : casos) {
+    SCOPED_TRACE(std::to_string(k.caja) + " " + k.texto);
+    s.cuadros.vistos.clear();
+    QLineEdit *caja = m->Text[k.caja];
+    caja->setFocus();
+    caja->clear();
+    prueba::teclear(caja, QString::fromUtf8(k.texto));
+    QTest::keyClick(caja, Qt::Key_Return);
+    if (k.aviso) {
+      ASSERT_EQ(s.cuadros.vistos.size(), 1);
+      EXPECT_EQ(s.cuadros.ultimoTexto(), app().TextoMensaje(155) + k.texto);
+      EXPECT_EQ(m->focusWidget(), caja) << "the box keeps the focus";
+    } else {
+      EXPECT_TRUE(s.cuadros.vistos.isEmpty()) << s.cuadros.ultimoTexto().toStdString();
+      EXPECT_NE(m->focusWidget(), caja);
+    }
+    EXPECT_EQ(caja->text(), k.texto);
+  }
+}
+
+// A member without a photo showed an empty place: it names the files the
+// editor looks for, since the program attaches none itself.
+TEST_F(Editor, SinFotoDiceQueArchivoBusca) {
+  socio(9, "Eva", "Cano");
+  modisoci *m = abrir("Modif", 9);
+  ASSERT_TRUE(m);
+  ASSERT_TRUE(visible(m->Picture1));
+  EXPECT_FALSE(visible(m->Image1));
+  const QString texto = m->Picture1->text().remove(QChar(0x200B));
+  EXPECT_EQ(texto, app().TextoMensaje(731).arg("Socios/00000009.GIF", "Socios/9.JPG"));
+  EXPECT_EQ(m->Picture1->textFormat(), Qt::PlainText);
+  EXPECT_GE(m->Picture1->height(), m->Picture1->heightForWidth(m->Picture1->width()));
+  EXPECT_TRUE(m->grab().save(prueba::carpetaCapturas() + "/modisoci_sin_foto.png"));
 }
 
 TEST_F(Editor, CaminoDelPrestamoDevuelveSoloUnSocioEscrito) {

@@ -50,24 +50,10 @@ struct VentanaSocios : ::testing::Test {
                 "'2020-01-01', '2025-01-01', '2010-02-03', 'N', 0)",
                 {n, nomb, apel});
   }
-  // The stand-in finder, open, as the loan road and "MS" leave it.
+  // The member finder, open, as "MS" leaves it.
   QWidget *buscador() {
-    app().ventanas().registrar(QStringLiteral("BSocios"), [] {
-      auto *w = new QWidget;
-      w->setObjectName(QStringLiteral("BSocios"));
-      w->setAttribute(Qt::WA_DeleteOnClose);
-      auto *l = new QVBoxLayout(w);
-      auto *t = new QLineEdit(w);
-      t->setObjectName(QStringLiteral("Text1"));
-      auto *f = new QTableWidget(0, 3, w);
-      f->setObjectName(QStringLiteral("Flex"));
-      l->addWidget(t);
-      l->addWidget(f);
-      return w;
-    });
-    QWidget *b = app().ventanas().ventana(QStringLiteral("BSocios"));
-    b->show();
-    return b;
+    app().estado.Proposito = QStringLiteral("MS");
+    return app().ventanas().mostrar(QStringLiteral("BSocios"));
   }
   // The editor in "Intro", or in "Modif" on member nuso (the finder open).
   modisoci *abrir(const char *modo, qint64 nuso = 0) {

@@ -52,7 +52,10 @@ TEST(Fichas, CuatroClasesCuatroEjecucionesEnOrdenALaImpresora) {
   for (const EjecucionInforme &e : m.grabados.ejecuciones()) {
     SCOPED_TRACE(prueba::InformesGrabados::plantilla(e).toStdString());
     EXPECT_EQ(e.destino, ControlInforme::Impresora);
-    EXPECT_TRUE(e.peticion.titulo.isEmpty());
+    // The cards pass no title: the run takes the table's, not the template's.
+    EXPECT_EQ(e.peticion.titulo,
+              tituloInforme(m.app(), prueba::InformesGrabados::plantilla(e)));
+    EXPECT_FALSE(e.peticion.titulo.isEmpty());
     EXPECT_TRUE(e.peticion.formulas.isEmpty());
     EXPECT_TRUE(e.peticion.orden.isEmpty());
     EXPECT_EQ(e.peticion.seleccion, prueba::InformesGrabados::plantilla(e) == "auto2i.rpt"
@@ -143,7 +146,7 @@ TEST(Tejuelos, CadaOrdenOrdenaElInformeYLaExportacion) {
     EXPECT_EQ(r.peticion.seleccion, "{LIBROS.FICH}");
     EXPECT_EQ(r.peticion.formulas.size(), 5);
     EXPECT_EQ(r.destino, ControlInforme::Ventana);
-    EXPECT_TRUE(r.peticion.titulo.isEmpty());
+    EXPECT_EQ(r.peticion.titulo, m->TextoMensaje(137)) << "the spine labels' own title";
     EXPECT_EQ(m.exportados(), k.exportados);
     EXPECT_EQ(m->estado.NumFormulas, 5);
     EXPECT_EQ(m.marcados(), (Lista{2, 5, 12, 25}));

@@ -6,6 +6,7 @@
 #include "circulation/Prestar.h"
 #include "main/sesion_prueba.h"
 #include "members/BSocios.h"
+#include "members/modisoci.h"
 #include "search/Consultas.h"
 #include "search/VerFicha.h"
 #include "support/escribir.h"
@@ -140,4 +141,116 @@ TEST(CaminoDelPrestamo, DeLaConsultaAlPrestamoYLaReservaPorLasVentanasDelProgram
   EXPECT_EQ(c.cuenta("SELECT count(*) FROM RESERVAS"), 1);
   EXPECT_EQ(c.cuenta("SELECT count(*) FROM ALUMNOS"), 4);
   EXPECT_FALSE(c.s.p->isEnabled()) << "the consultation holds the main window";
+}
+
+namespace {
+
+// The card on document `nuli` from the consultation's title search "cien".
+VerFicha *fichaDe(Camino &c, const char *nuli) {
+  c.s.p->item("mGestión", 0)->trigger();
+  auto *k = c.abierta<Consultas>("Consultas");
+  if (!k)
+    return nullptr;
+  k->TabStrip1->setCurrentIndex(1);
+  k->Text1->setText("cien");
+  k->BtnAceptar->click();
+  for (int fila = 0; fila < k->Flex->rowCount(); ++fila)
+    if (k->Flex->item(fila, 4)->text() == nuli)
+      QTest::mouseClick(k->Flex->viewport(), Qt::LeftButton, {},
+                        k->Flex->visualItemRect(k->Flex->item(fila, 2)).center());
+  return c.abierta<VerFicha>("VerFicha");
+}
+
+} // namespace
+
+// The card moved to a free document while the finder chose a member for a
+// reservation of a lent one: the lend window reserved the free document.
+TEST(CaminoDelPrestamo, LaFichaEsperaAlBuscadorYNoSeReservaUnDocumentoLibre) {
+  Camino c;
+  c.app().conexion().Execute("INSERT INTO SOCIOS (NUSO, NOMB, APEL) VALUES (9, 'Carla', 'Vidal')");
+  c.app().conexion().Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) VALUES "
+                             "(8, 10, '2024-03-01', '2024-03-15', '')");
+  VerFicha *f = fichaDe(c, "10");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->Command1->text(), "&Reservar");
+  f->Command1->click();
+  auto *b = c.abierta<BSocios>("BSocios");
+  ASSERT_NE(b, nullptr);
+  EXPECT_FALSE(f->isEnabled()) << "the card waits for the finder";
+  QTest::keyClick(b, Qt::Key_Escape);
+  EXPECT_EQ(c.abierta<BSocios>("BSocios"), nullptr);
+  EXPECT_TRUE(f->isEnabled()) << "a road given up gives the card back";
+
+  // The document comes back at another desk while the lend window is open.
+  c.elegirSocio(f, "9");
+  auto *p = c.abierta<Prestar>("Prestar");
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(p->BtnReservar->isVisible());
+  c.app().conexion().Execute("DELETE FROM ALUMNOS WHERE NULI = 10");
+  c.s.cuadros.vistos.clear();
+  p->BtnReservar->click();
+  EXPECT_EQ(c.s.textosVistos(), QStringList{c.app().TextoMensaje(706)});
+  EXPECT_EQ(c.cuenta("SELECT count(*) FROM RESERVAS"), 0);
+  ASSERT_EQ(c.abierta<Prestar>("Prestar"), p) << "the window stays for the lend";
+  EXPECT_TRUE(p->BtnPrestar->isVisible());
+  EXPECT_FALSE(p->BtnReservar->isVisible());
+  p->BtnPrestar->click();
+  EXPECT_EQ(c.cuenta("SELECT count(*) FROM ALUMNOS WHERE NULI = 10 AND NUSO = 9"), 1);
+  EXPECT_EQ(f->Command1->text(), "&Reservar");
+}
+
+// Two desks on one folder: the lend was refused because the other desk lent
+// the document, and the card still offered it as free.
+TEST(CaminoDelPrestamo, UnPrestamoRehusadoPorOtroPuestoDejaLaFichaEnPrestado) {
+  Camino c;
+  VerFicha *f = fichaDe(c, "12");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->Command1->text(), "&Prestar");
+  c.elegirSocio(f, "8");
+  auto *p = c.abierta<Prestar>("Prestar");
+  ASSERT_NE(p, nullptr);
+  c.app().conexion().Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) VALUES "
+                             "(7, 12, '2024-03-10', '2024-03-25', '')");
+  c.s.cuadros.vistos.clear();
+  p->BtnPrestar->click();
+  EXPECT_EQ(c.s.textosVistos(), QStringList{c.app().TextoMensaje(752)});
+  EXPECT_EQ(c.cuenta("SELECT count(*) FROM ALUMNOS WHERE NULI = 12 AND NUSO = 8"), 0);
+  QTest::keyClick(p, Qt::Key_Escape);
+  EXPECT_EQ(c.abierta<Prestar>("Prestar"), nullptr);
+  EXPECT_TRUE(f->isEnabled());
+  EXPECT_EQ(f->Command1->text(), "&Reservar");
+  EXPECT_TRUE(f->Label5->isVisibleTo(f));
+  EXPECT_EQ(f->Label5->text(), "Prestado");
+  EXPECT_TRUE(f->BtnComprobar->isEnabled());
+}
+
+// A member created from the loan road gave the main window back while the
+// consultation, the card and the finder still waited: a menu item could then
+// turn the finder to another purpose.
+TEST(CaminoDelPrestamo, ElAltaDeUnSocioEnElCaminoNoDevuelveLaVentanaPrincipal) {
+  Camino c;
+  VerFicha *f = fichaDe(c, "12");
+  ASSERT_NE(f, nullptr);
+  f->Command1->click();
+  auto *b = c.abierta<BSocios>("BSocios");
+  ASSERT_NE(b, nullptr);
+  c.s.cuadros.responder(ui::Respuesta::Si);
+  prueba::teclear(b->Text1, "777");
+  QTest::keyClick(b->Text1, Qt::Key_Return);
+  auto *e = c.abierta<modisoci>("modisoci");
+  ASSERT_NE(e, nullptr);
+  e->Text[1]->setText("Eva");
+  e->Text[2]->setText("Sanz Vidal");
+  ASSERT_TRUE(e->BtnAceptar_Click());
+  e->BtnSalir_Click();
+  EXPECT_EQ(c.abierta<modisoci>("modisoci"), nullptr);
+  EXPECT_FALSE(c.s.p->isEnabled()) << "the road has not ended";
+  ASSERT_EQ(c.abierta<BSocios>("BSocios"), b);
+  ASSERT_EQ(b->Flex->rowCount(), 1);
+  const QRect r = b->Flex->visualItemRect(b->Flex->item(0, 1));
+  QTest::mouseClick(b->Flex->viewport(), Qt::LeftButton, {}, r.center());
+  auto *p = c.abierta<Prestar>("Prestar");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->LSocio->text(), "Eva Sanz Vidal");
+  EXPECT_EQ(c.abierta<modisoci>("modisoci"), nullptr);
 }

@@ -363,7 +363,7 @@ TEST(VerFichaVentana, PrestarSinClaveYConClave) {
     EXPECT_EQ(c.buscadores[0].Proposito, "PRE");
     EXPECT_EQ(c.buscadores[0].TipoOperacion, "P");
     EXPECT_EQ(c.app().estado.ClaveAceptada, "N");
-    EXPECT_TRUE(f->isEnabled()) << "el buscador de socios no la deshabilita";
+    EXPECT_FALSE(f->isEnabled()) << "la ficha espera al buscador de socios";
   }
   {
     Catalogo c;
@@ -396,6 +396,7 @@ TEST(VerFichaVentana, PrestarSinClaveYConClave) {
     EXPECT_EQ(c.buscadores[0].Proposito, "PRE");
     c.app().ventanas().abierta("BSocios")->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f->setEnabled(true); // what the real finder does when it closes without a loan
     responder("llave");
     f->Command1->click();
     EXPECT_EQ(preguntas, 3) << "cada pulsación pide la clave";
@@ -441,7 +442,8 @@ TEST(VerFichaVentana, ElResumenSeleccionaSoloSuDocumento) {
   const EjecucionInforme &e = c.informes.ultima();
   EXPECT_EQ(prueba::InformesGrabados::plantilla(e), "resumen.rpt");
   EXPECT_EQ(e.peticion.seleccion, "{Libros.NULI} =125");
-  EXPECT_EQ(e.peticion.titulo, "");
+  // The card passes no title: the run takes the table's, not the template's.
+  EXPECT_EQ(e.peticion.titulo, c.app().TextoMensaje(721));
   EXPECT_EQ(c.app().estado.NumFormulas, 2);
   const auto vistas = fcrystal(c.app()).vistas();
   ASSERT_FALSE(vistas.isEmpty());

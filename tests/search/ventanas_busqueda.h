@@ -6,6 +6,7 @@
 #include "main/sesion_prueba.h"
 #include "search/BuscaLenta.h"
 #include "search/VerFicha.h"
+#include "search/lista_resultados.h"
 #include "support/informes_grabados.h"
 #include "support/rejilla_prueba.h"
 
@@ -19,7 +20,7 @@
 namespace prueba {
 
 // The consultation list: its grid and its public row click.
-class ConsultasPrueba : public QWidget {
+class ConsultasPrueba : public QWidget, public busqueda::ListaResultados {
   Q_OBJECT
 public:
   explicit ConsultasPrueba(Aplicacion &app) : app_(app) {
@@ -43,8 +44,10 @@ public:
     app_.estado.FilasResultado = int(registros.size());
   }
 
+  QTableWidget *rejillaResultados() const override { return Flex; }
+
 public slots:
-  void Flex_Click() {
+  void Flex_Click() override {
     app_.estado.DocumentoActual = Flex->item(Flex->currentRow(), 4)->text().toLongLong();
     if (app_.estado.Proposito.toUpper() == "HD" || app_.ventanas().abierta("VerFicha"))
       return;

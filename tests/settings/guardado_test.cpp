@@ -1,5 +1,6 @@
 #include "app/contrasenas.h"
 #include "app/mensajes.h"
+#include "platform/archivo/archivo.h"
 #include "platform/db/consulta.h"
 #include "settings/guardado.h"
 #include "support/app_temporal.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -248,4 +250,39 @@ TEST(ParametrosGuardar, OtroIdiomaCambiaTambienLosBotonesDeQt) {
     EXPECT_EQ(l.aceptar, c.esperados.aceptar);
     EXPECT_EQ(l.cancelar, c.esperados.cancelar);
   }
+}
+
+// A full disk made QSaveFile report success over a datos.rpt left empty: the
+// next start refused to run, the settings and the access key's hash gone.
+TEST(ParametrosGuardar, DiscoLlenoAlGuardarDejabaDatosRptVacio) {
+  struct SinFallo {
+    ~SinFallo() { archivo::fijarFalloPrueba({}); }
+  } limpio;
+  for (int idioma : {1, 2, 3})
+    for (archivo::Paso paso : {archivo::Paso::Abrir, archivo::Paso::Escribir,
+                               archivo::Paso::Sincronizar, archivo::Paso::Cerrar,
+                               archivo::Paso::Comprobar, archivo::Paso::Renombrar}) {
+      SCOPED_TRACE(int(paso));
+      prueba::AppTemporal t({idioma});
+      const QString ruta = t->ruta("datos.rpt");
+      QFile f(ruta);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      const QByteArray antes = f.readAll();
+      f.close();
+      archivo::fijarFalloPrueba([&](archivo::Paso p, const QString &r) {
+        return p == paso && r == ruta ? ENOSPC : 0;
+      });
+      Ajustes n = t->ajustes;
+      n.DiasPrestamo = 30;
+      const auto r = parametros::guardar(t.app(), n, std::nullopt);
+      archivo::fijarFalloPrueba({});
+      EXPECT_FALSE(r.ok);
+      EXPECT_EQ(r.error, t->TextoMensaje(1050).arg(QDir::toNativeSeparators(ruta)));
+      EXPECT_NE(t->ajustes.DiasPrestamo, 30);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), antes);
+      f.close();
+      Ajustes leidos;
+      EXPECT_EQ(archivos::leerDatos(ruta, leidos).estado, EstadoDatos::Correcto);
+    }
 }

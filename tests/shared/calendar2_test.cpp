@@ -180,8 +180,6 @@ TEST(Calendar2, NombresDelMesEnElIdiomaYHoyAbajo) {
   Selector s("10/3/2024", 2);
   EXPECT_EQ(s.l("LabelMonth")->text(), QString::fromUtf8("Març"));
   const QString hoy = s.l("LabelDate")->text();
-  EXPECT_TRUE(hoy.contains(" 10 de ")) << hoy.toStdString();
-  EXPECT_EQ(hoy, QLocale::system().dayName(7) + " 10 de " + QLocale::system().monthName(3));
   s.tecla(Qt::Key_PageDown, Qt::ControlModifier);
   EXPECT_EQ(s.l("LabelDate")->text(), hoy);
   // A box without a date opens on today.
@@ -191,6 +189,19 @@ TEST(Calendar2, NombresDelMesEnElIdiomaYHoyAbajo) {
   EXPECT_EQ(c.IntDate, QDate(2024, 3, 10));
   QDir().mkpath(QStringLiteral(NORVI_CARPETA_PROGRAMA "/../capturas"));
   s.c->grab().save(QStringLiteral(NORVI_CARPETA_PROGRAMA "/../capturas/Calendar2.png"));
+}
+
+// Today's line used the system's locale: on a system set to C or English it
+// read "Sunday 10 de March" in every language.
+TEST(Calendar2, HoyAbajoConLosNombresDelIdiomaYNoDelSistema) {
+  const struct {
+    int idioma;
+    const char *hoy;
+  } casos[] = {{1, "domingo 10 de marzo"}, {2, "diumenge 10 de març"}, {3, "domingo 10 de marzo"}};
+  for (const auto &c : casos) {
+    Selector s("10/3/2024", c.idioma);
+    EXPECT_EQ(s.l("LabelDate")->text(), QString::fromUtf8(c.hoy)) << c.idioma;
+  }
 }
 
 TEST(Calendar2, ElegirAbreModalYDevuelveLaFecha) {

@@ -9,6 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
+#include <QLocale>
+#include <QStyledItemDelegate>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using plantillas::Clase;
@@ -50,6 +54,8 @@ TEST(ElegirPlantilla, UnaPlantillaDeOtraCarpetaGuardaSuNombreYReescribeImprimir)
   ASSERT_EQ(cuadros.vistos.size(), 1);
   EXPECT_TRUE(cuadros.vistos[0].pideArchivo);
   EXPECT_EQ(cuadros.vistos[0].filtro, t->TextoMensaje(3));
+  // The chooser was titled "Norvi32": it says which template it asks for.
+  EXPECT_EQ(cuadros.vistos[0].titulo, t->TextoParte(730, 1));
   EXPECT_EQ(cuadros.vistos[0].carpeta, t.carpeta());
   EXPECT_EQ(t->ajustes.InformeCarnets, "CntNuevo.rpt");
   EXPECT_EQ(leerImprimir(t.carpeta()), "\"TjViejo.rpt\",\"CntNuevo.rpt\",\"\"");
@@ -101,6 +107,11 @@ TEST(ElegirPlantilla, UnNombreMaloEnImprimirCuentaComoNingunoYSeDice) {
   }
 }
 
+// What a delegate writes in a cell, read through its own option filling.
+struct LeerOpciones : QStyledItemDelegate {
+  using QStyledItemDelegate::initStyleOption;
+};
+
 // The real file dialog, in each language: Qt's own buttons must not stay in
 // English, and the filter reads the message table's caption.
 TEST(ElegirPlantilla, ElDialogoDeArchivosHablaElIdiomaDelPrograma) {
@@ -119,6 +130,17 @@ TEST(ElegirPlantilla, ElDialogoDeArchivosHablaElIdiomaDelPrograma) {
             EXPECT_NE(texto, "Open") << idioma;
             EXPECT_NE(texto, "Cancel") << idioma;
           }
+          // The date column was written in the system's locale ("14 Dec 2026").
+          auto *lista = m->findChild<QTreeView *>(QStringLiteral("treeView"));
+          ASSERT_NE(lista, nullptr);
+          auto *modelo = qobject_cast<QFileSystemModel *>(lista->model());
+          ASSERT_NE(modelo, nullptr);
+          const QModelIndex fila = modelo->index(f.fileName());
+          ASSERT_TRUE(fila.isValid());
+          QStyleOptionViewItem o;
+          static_cast<LeerOpciones *>(lista->itemDelegateForColumn(3))
+              ->initStyleOption(&o, fila.siblingAtColumn(3));
+          EXPECT_EQ(o.text, QLocale().toString(modelo->lastModified(fila), QLocale::ShortFormat));
           auto *tipos = m->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
           ASSERT_NE(tipos, nullptr);
           EXPECT_EQ(tipos->currentText(), t->TextoMensaje(3).section('|', 0, 0) + " (Cnt*.rpt)");

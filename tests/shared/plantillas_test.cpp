@@ -4,6 +4,8 @@
 // here before any window reaches it. A new template adds its row; a template
 // in the program folder without a row fails the last test.
 #include "platform/informes/informe.h"
+#include "platform/informes/plantilla.h"
+#include "shared/fcrystal.h"
 #include "support/app_temporal.h"
 
 #include <QDir>
@@ -96,4 +98,42 @@ TEST(PlantillasDelPrograma, CadaPlantillaDeLaCarpetaTieneSuFila) {
   ASSERT_FALSE(enCarpeta.isEmpty());
   for (const QString &f : enCarpeta)
     EXPECT_TRUE(listadas.count(f)) << f.toStdString() << " no tiene fila en kPlantillas";
+}
+
+// A run that names no title (the record card's summary, the cards, the letters,
+// the labels) used to be titled by the template's own Spanish `titulo`, or by
+// its file name: the preview window and the PDF it proposes then spoke Spanish
+// in a Catalan or Galician school.
+TEST(PlantillasDelPrograma, SinTituloDelProgramaSeTitulanEnLaLenguaDeLaInterfaz) {
+  const QStringList enCarpeta =
+      QDir(QStringLiteral(NORVI_CARPETA_PROGRAMA)).entryList({"*.rpt"}, QDir::Files);
+  ASSERT_FALSE(enCarpeta.isEmpty());
+  for (const int idioma : {2, 3}) {
+    prueba::AppTemporal a(prueba::OpcionesApp{.idioma = idioma, .demo = true});
+    Aplicacion &app = a.app();
+    for (const QString &f : enCarpeta) {
+      SCOPED_TRACE(f.toStdString() + " en la lengua " + std::to_string(idioma));
+      a.copiarDelPrograma(f);
+      const QString propio = informes::cargarPlantilla(app.ruta(f)).titulo;
+      app.ajustes.IdiomaInterfaz = 1;
+      const QString enCastellano = tituloInforme(app, f);
+      app.ajustes.IdiomaInterfaz = idioma;
+      const QString esperado = tituloInforme(app, f);
+      ControlInforme &cr = NuevoInforme(app);
+      cr.archivo = app.ruta(f);
+      cr.destino = ControlInforme::Archivo;
+      cr.archivoPdf = QDir(a.carpeta()).filePath(QStringLiteral("salida.pdf"));
+      cr.avisarErrores = false;
+      ASSERT_TRUE(cr.ejecutar()) << cr.textoError().toStdString();
+      const QString titulo = cr.documento()->titulo;
+      EXPECT_FALSE(esperado.isEmpty());
+      EXPECT_EQ(titulo, esperado);
+      EXPECT_NE(titulo, f);
+      // The language's own word may be the Spanish one ("Cursos"); otherwise
+      // the template's Spanish title must not show.
+      if (esperado != enCastellano)
+        EXPECT_NE(titulo, propio);
+      LimpiarInforme(cr, 0);
+    }
+  }
 }

@@ -22,7 +22,7 @@ AppTemporal::AppTemporal(OpcionesApp o) {
   a.conexion().abrir(a.ruta(archivos::kPrincipal), a.instalacion.claves.principal,
                      a.ruta(archivos::kUsuarios), a.instalacion.claves.usuarios);
   datos::migrar(a.conexion());
-  datos::cargarDatosIniciales(a.conexion());
+  datos::cargarDatosIniciales(a.conexion(), o.idioma);
   if (o.demo)
     datos::cargarDatosDemo(a.conexion(), hoy);
   datos::crearAdministrador(a.conexion(), contrasena::hash("admin"), hoy);

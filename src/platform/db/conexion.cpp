@@ -1,4 +1,5 @@
 #include "platform/db/conexion.h"
+#include "platform/db/apertura.h"
 #include "platform/db/consulta.h"
 #include "platform/db/texto_sql.h"
 
@@ -65,10 +66,16 @@ void comprobarLegible(sqlite3 *db, const char *esquema, const QString &ruta) {
   char *err = nullptr;
   int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
   sqlite3_free(err);
+  // Another program holding the file past the busy timeout is not a wrong key.
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+    throw ErrorApertura(
+        rc, QStringLiteral("No se puede abrir %1: lo está usando otro programa").arg(ruta), ruta);
   if (rc != SQLITE_OK)
-    throw Error(rc, QStringLiteral("No se puede abrir %1: la clave no es la suya o el archivo "
-                                   "no es una base de datos")
-                        .arg(ruta));
+    throw ErrorApertura(rc,
+                        QStringLiteral("No se puede abrir %1: la clave no es la suya o el archivo "
+                                       "no es una base de datos")
+                            .arg(ruta),
+                        ruta);
 }
 
 } // namespace
@@ -191,6 +198,9 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
   try {
     QByteArray k = "x'" + clavePrincipal + "'";
     sqlite3_key(db, k.constData(), int(k.size()));
+    // Before the first read: the check below waits for a lock as every other
+    // statement does.
+    sqlite3_busy_timeout(db, 3000);
     // Refuse to run on a library without the cipher: the data would be left
     // readable by anyone.
     sqlite3_stmt *st = nullptr;
@@ -208,7 +218,6 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
       ejecutarSimple(db, "PRAGMA writable_schema = ON");
       sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
-    sqlite3_busy_timeout(db, 3000);
     // The engine's 2 MB default holds 2,000 encrypted pages, less than a tenth
     // of a large catalogue's indexes: every search decrypted them again. The
     // cache only grows as pages are read.

@@ -1,5 +1,6 @@
 #include "platform/db/mantenimiento.h"
 #include "platform/db/consulta.h"
+#include "platform/db/recuperacion.h"
 #include "platform/db/texto_sql.h"
 
 #include <QDateTime>
@@ -77,7 +78,7 @@ constexpr qint64 kMenor = std::numeric_limits<qint64>::min();
 // page goes on after it: a seek for a rowid further on goes down through the
 // pages above the damaged one, and is pushed twice as far each time it lands
 // on it.
-QList<qint64> rowidsLegibles(Conexion &c, const QString &tabla) {
+QList<qint64> rowidsLegibles(Conexion &c, const QString &tabla, bool *saltos = nullptr) {
   QList<qint64> ids;
   const QString t = identificador(tabla);
   qint64 maximo = std::numeric_limits<qint64>::max();
@@ -103,6 +104,8 @@ QList<qint64> rowidsLegibles(Conexion &c, const QString &tabla) {
       }
       return ids;
     } catch (const Error &) {
+      if (saltos)
+        *saltos = true;
     }
     if (desde == kMenor)
       desde = 0; // rowids the engine gives start at 1
@@ -128,19 +131,23 @@ QList<qint64> rowidsLegibles(Conexion &c, const QString &tabla) {
 
 // The rowids an index names, as far as it can be read: the rows of a damaged
 // table page are still known there.
-void rowidsDeIndice(Conexion &c, const QString &tabla, const QString &indice,
+// True when the whole index was read.
+bool rowidsDeIndice(Conexion &c, const QString &tabla, const QString &indice,
                     QSet<qint64> &ids) {
   try {
     Consulta q = c.consulta(QStringLiteral("SELECT rowid FROM main.%1 INDEXED BY %2")
                                 .arg(identificador(tabla), identificador(indice)));
     for (; !q.Eof(); q.MoveNext())
       ids.insert(q.campo(0).toLongLong());
+    return true;
   } catch (const Error &) {
+    return false;
   }
 }
 
 struct Objeto {
   QString tipo, nombre, tabla, sql;
+  qint64 raiz = 0;
 };
 
 // The schema rows that can be read, in file order.
@@ -148,12 +155,12 @@ QList<Objeto> esquemaLegible(Conexion &c, QStringList &problemas) {
   QList<Objeto> objetos;
   for (qint64 id : rowidsLegibles(c, QStringLiteral("sqlite_master"))) {
     try {
-      Consulta q = c.consulta(QStringLiteral("SELECT type, name, tbl_name, sql FROM "
+      Consulta q = c.consulta(QStringLiteral("SELECT type, name, tbl_name, sql, rootpage FROM "
                                              "main.sqlite_master WHERE rowid = ?"),
                               {id});
       if (!q.Eof())
         objetos << Objeto{q.campo(0).toString(), q.campo(1).toString(), q.campo(2).toString(),
-                          q.campo(3).toString()};
+                          q.campo(3).toString(), q.campo(4).toLongLong()};
     } catch (const Error &e) {
       problemas << e.texto();
     }
@@ -163,17 +170,24 @@ QList<Objeto> esquemaLegible(Conexion &c, QStringList &problemas) {
 
 // Copies one table into the new file: at once when it reads whole, else row
 // by row, each row on its own so that a failed read does not stop the rest.
-// Returns the rows known to exist that could not be copied.
-int copiarTabla(Conexion &c, const QString &tabla, const QStringList &indices) {
+// Returns the rows known to exist that could not be copied, and whether
+// that count is all there was: a scan that had to jump over a page, with no
+// whole index to name the rows of that page, cannot know how many it missed.
+struct Copia {
+  int perdidas = 0;
+  bool exacta = true;
+};
+Copia copiarTabla(Conexion &c, const QString &tabla, const QStringList &indices) {
   try {
     c.Execute(QStringLiteral("INSERT INTO nueva.%1 SELECT * FROM main.%1").arg(identificador(tabla)));
-    return 0;
+    return {};
   } catch (const Error &) {
   }
-  const QList<qint64> lista = rowidsLegibles(c, tabla);
+  bool saltos = false, indiceEntero = false;
+  const QList<qint64> lista = rowidsLegibles(c, tabla, &saltos);
   QSet<qint64> ids(lista.begin(), lista.end());
   for (const QString &i : indices)
-    rowidsDeIndice(c, tabla, i, ids);
+    indiceEntero = rowidsDeIndice(c, tabla, i, ids) || indiceEntero;
   QList<qint64> orden(ids.begin(), ids.end());
   std::sort(orden.begin(), orden.end());
   int perdidas = 0;
@@ -186,19 +200,65 @@ int copiarTabla(Conexion &c, const QString &tabla, const QStringList &indices) {
       ++perdidas;
     }
   }
-  return perdidas;
+  return {perdidas, !saltos || indiceEntero};
+}
+
+// The rows of a lost table found again on its pages (see recuperacion.h).
+Copia copiarHallada(Conexion &c, const QString &tabla, const recuperacion::Hallazgo &h) {
+  QStringList destino{QStringLiteral("rowid")}, origen{QStringLiteral("rowid")};
+  int n = 0;
+  for (Consulta q = c.consulta(
+           QStringLiteral("PRAGMA nueva.table_info(%1)").arg(identificador(tabla)));
+       !q.Eof(); q.MoveNext(), ++n) {
+    // An INTEGER PRIMARY KEY is the rowid itself; its place in the row is empty.
+    if (q.campo(5).toInt() == 1 &&
+        q.campo(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+      continue;
+    destino << identificador(q.campo(1).toString());
+    origen << QStringLiteral("c%1").arg(n);
+  }
+  const QString sql = QStringLiteral("INSERT INTO nueva.%1 (%2) SELECT %3 FROM %4")
+                          .arg(identificador(tabla), destino.join(','), origen.join(','), h.origen);
+  try {
+    c.Execute(sql);
+    return {0, h.entera};
+  } catch (const Error &) {
+  }
+  bool saltos = false;
+  Copia r;
+  QList<qint64> ids;
+  try {
+    for (Consulta q = c.consulta(QStringLiteral("SELECT rowid FROM %1").arg(h.origen)); !q.Eof();
+         q.MoveNext())
+      ids << q.campo(0).toLongLong();
+  } catch (const Error &) {
+    saltos = true;
+  }
+  for (qint64 id : std::as_const(ids)) {
+    try {
+      c.Execute(sql + QStringLiteral(" WHERE rowid = ?"), {id});
+    } catch (const Error &) {
+      ++r.perdidas;
+    }
+  }
+  r.exacta = !saltos && h.entera;
+  return r;
 }
 
 // The automatic numbers go on from where they were, not from the highest row
 // that survived: a number once given is never given again.
-void copiarSecuencias(Conexion &c, QStringList &problemas) {
-  QList<std::pair<QString, qint64>> seqs;
-  try {
-    Consulta q = c.consulta(QStringLiteral("SELECT name, seq FROM main.sqlite_sequence"));
-    for (; !q.Eof(); q.MoveNext())
-      seqs << std::pair{q.campo(0).toString(), q.campo(1).toLongLong()};
-  } catch (const Error &e) {
-    problemas << e.texto();
+// `halladas` are the numbers read from the table's own page when the engine
+// could not take its definition.
+void copiarSecuencias(Conexion &c, QStringList &problemas,
+                      QList<std::pair<QString, qint64>> seqs) {
+  if (seqs.isEmpty()) {
+    try {
+      Consulta q = c.consulta(QStringLiteral("SELECT name, seq FROM main.sqlite_sequence"));
+      for (; !q.Eof(); q.MoveNext())
+        seqs << std::pair{q.campo(0).toString(), q.campo(1).toLongLong()};
+    } catch (const Error &e) {
+      problemas << e.texto();
+    }
   }
   for (const auto &[nombre, seq] : seqs) {
     if (c.Execute(QStringLiteral("UPDATE nueva.sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
@@ -221,6 +281,15 @@ int leerCon(const QString &ruta, const QByteArray &clave) {
   return rc;
 }
 
+// A stored CREATE statement of a table, index or trigger, made to create the
+// same object in the file being rebuilt (attached as "nueva").
+QString enNueva(const QString &sql) {
+  static const QRegularExpression kCrea(
+      QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?(TABLE|INDEX|TRIGGER)\\s+"));
+  QString crea = sql;
+  return crea.replace(kCrea, QStringLiteral("CREATE \\1\\2 nueva."));
+}
+
 } // namespace
 
 QString nombreTemporal(const QString &principal) {
@@ -230,6 +299,7 @@ QString nombreTemporal(const QString &principal) {
 void compactar(Conexion &c, const Claves &k, const Observador &obs) {
   const QString principal = c.rutaPrincipal(), usuarios = c.rutaUsuarios();
   const QString temporal = nombreTemporal(principal);
+  bool cerrada = false;
   try {
     paso(obs, "inicio");
     // A copy left by a compaction that was stopped is worthless.
@@ -256,21 +326,34 @@ void compactar(Conexion &c, const Claves &k, const Observador &obs) {
     }
     c.Execute("DETACH DATABASE copia");
     c.cerrar();
+    cerrada = true;
     sincronizar(temporal);
     paso(obs, "sustituyendo");
     renombrar(temporal, principal);
     paso(obs, "reabriendo");
     reabrir(c, principal, usuarios, k);
   } catch (const Error &) {
+    // Until the connection was closed, it is left as it was: closing it to
+    // open it again would meet the same lock and leave the program without
+    // its database. The failure that stopped the compaction is the one said.
+    if (!cerrada) {
+      try {
+        c.Execute("DETACH DATABASE copia");
+      } catch (const Error &) {
+      }
+      borrarConDiario(temporal);
+      throw;
+    }
     c.cerrar();
     borrarConDiario(temporal);
-    reabrir(c, principal, usuarios, k);
+    for (int intento = 0; intento < 5 && !c.abierta(); ++intento)
+      intentarReabrir(c, principal, usuarios, k);
     throw;
   }
 }
 
 Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs,
-                   const Enlazador &enlazar) {
+                   const Enlazador &enlazar, const QList<Definicion> &esquema) {
   const QString principal = c.rutaPrincipal(), usuarios = c.rutaUsuarios();
   Reparacion r;
   paso(obs, "comprobando");
@@ -301,7 +384,12 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs,
     }
     QStringList tablas;
     QHash<QString, QStringList> indices;
+    QSet<qint64> raices;
+    QSet<QString> legibles; // lower-case names of what the file still defines
     for (const Objeto &o : std::as_const(objetos)) {
+      if (o.raiz > 0)
+        raices.insert(o.raiz);
+      legibles.insert(o.nombre.toLower());
       if (o.sql.isEmpty() || o.nombre.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
         continue;
       if (o.tipo == "table")
@@ -309,34 +397,139 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs,
       else if (o.tipo == "index")
         indices[o.tabla.toLower()] << o.nombre;
     }
-    if (tablas.isEmpty())
+    // The program's own tables whose definition was on a damaged page.
+    QStringList faltan;
+    for (const Definicion &d : esquema)
+      if (d.tipo == QLatin1String("table") && !legibles.contains(d.nombre.toLower()))
+        faltan << d.nombre;
+    if (tablas.isEmpty() && faltan.isEmpty())
       throw ErrorMantenimiento(SQLITE_CORRUPT, ErrorMantenimiento::NadaLegible, {principal},
                                QStringLiteral("No se ha podido leer nada de %1").arg(principal));
+    auto conocida = [&](const QString &nombre) -> const Definicion * {
+      for (const Definicion &d : esquema)
+        if (d.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+          return &d;
+      return nullptr;
+    };
+    auto perder = [&](const QString &tabla, const Copia &copia) {
+      r.filasPerdidas += copia.perdidas;
+      if (copia.perdidas > 0 || !copia.exacta)
+        r.perdidasPorTabla[tabla] = copia.exacta ? copia.perdidas : Reparacion::kFilasSinContar;
+    };
     adjuntar(c, nueva, k.principal, "nueva");
     // The new file is synced once, whole, before it takes the old one's name.
     c.Execute("PRAGMA nueva.synchronous = OFF");
     paso(obs, "reconstruyendo");
     QSet<QString> creadas;
+    QHash<QString, qint64> directas;
+    QList<std::pair<QString, qint64>> secuencias;
+    QHash<QString, QString> propias; // definitions of tables the program does not know
     // Tables first, then what can be rebuilt from them.
     for (const Objeto &o : std::as_const(objetos)) {
       if (o.tipo != "table" || !tablas.contains(o.nombre))
         continue;
-      QString crea = o.sql;
-      crea.replace(QRegularExpression(QStringLiteral("^CREATE TABLE\\s+(\"?)")),
-                   QStringLiteral("CREATE TABLE nueva.\\1"));
+      const QString crea = enNueva(o.sql);
       try {
         c.Execute(crea);
       } catch (const Error &e) {
-        // A definition cut short by a damaged page: the table is lost.
+        // A definition cut short by a damaged page: the program's own, when
+        // it has one, and the rows looked for as for a lost definition.
         r.problemas << e.texto();
-        r.tablasPerdidas << o.nombre;
+        if (conocida(o.nombre)) {
+          faltan << conocida(o.nombre)->nombre;
+          if (o.raiz > 0)
+            directas.insert(faltan.last(), o.raiz);
+        } else {
+          r.tablasPerdidas << o.nombre;
+        }
+        continue;
+      }
+      // A definition that reads, of a table the engine did not take (its
+      // schema stopped at a damaged definition before it): read from its
+      // root page under its own definition.
+      bool tomada = true;
+      try {
+        c.consulta(QStringLiteral("SELECT rowid FROM main.%1 LIMIT 0").arg(identificador(o.nombre)));
+      } catch (const Error &) {
+        tomada = false;
+      }
+      if (!tomada && o.raiz > 0) {
+        c.Execute(QStringLiteral("DROP TABLE nueva.%1").arg(identificador(o.nombre)));
+        faltan << (conocida(o.nombre) ? conocida(o.nombre)->nombre : o.nombre);
+        directas.insert(faltan.last(), o.raiz);
+        if (!conocida(o.nombre))
+          propias.insert(o.nombre, o.sql);
         continue;
       }
       creadas.insert(o.nombre.toLower());
-      r.filasPerdidas += copiarTabla(c, o.nombre, indices.value(o.nombre.toLower()));
+      perder(o.nombre, copiarTabla(c, o.nombre, indices.value(o.nombre.toLower())));
       ++r.tablasCopiadas;
     }
-    for (const Objeto &o : std::as_const(objetos)) {
+    if (!faltan.isEmpty()) {
+      for (const QString &t : std::as_const(faltan)) {
+        const QString crea = enNueva(conocida(t) ? conocida(t)->sql : propias.value(t));
+        c.Execute(crea);
+        creadas.insert(t.toLower());
+      }
+      // In the order of the definitions, which is the order of their pages.
+      auto posicion = [&](const QString &t) {
+        for (int i = 0; i < esquema.size(); ++i)
+          if (esquema[i].nombre.compare(t, Qt::CaseInsensitive) == 0)
+            return i;
+        return int(esquema.size());
+      };
+      std::stable_sort(faltan.begin(), faltan.end(), [&](const QString &x, const QString &y) {
+        return posicion(x) < posicion(y);
+      });
+      paso(obs, "buscando");
+      const QString copia = principal + ".busqueda";
+      try {
+        c.escalar(QStringLiteral("SELECT count(*) FROM main.sqlite_sequence"));
+      } catch (const Error &) {
+        for (const Objeto &o : std::as_const(objetos))
+          if (o.nombre == QLatin1String("sqlite_sequence") && o.raiz > 0)
+            directas.insert(o.nombre, o.raiz);
+      }
+      QStringList leidas = tablas;
+      leidas << QStringLiteral("sqlite_master");
+      Conexion busqueda;
+      try {
+        const QHash<QString, recuperacion::Hallazgo> halladas =
+            recuperacion::buscar(busqueda, principal, usuarios, k, nueva, faltan, directas, raices,
+                                 leidas, copia, r.problemas);
+        for (const QString &t : std::as_const(faltan)) {
+          if (!halladas.contains(t)) {
+            r.tablasPerdidas << t;
+            continue;
+          }
+          perder(t, copiarHallada(busqueda, t, halladas.value(t)));
+          r.tablasRecuperadas << t;
+          ++r.tablasCopiadas;
+        }
+        if (halladas.contains(QStringLiteral("sqlite_sequence"))) {
+          try {
+            for (const QVariantList &f :
+                 busqueda.consulta(QStringLiteral("SELECT c0, c1 FROM %1")
+                                .arg(halladas.value(QStringLiteral("sqlite_sequence")).origen))
+                     .todas())
+              secuencias << std::pair{f.value(0).toString(), f.value(1).toLongLong()};
+          } catch (const Error &e) {
+            r.problemas << e.texto();
+          }
+        }
+      } catch (const Error &) {
+        recuperacion::terminar(busqueda, copia);
+        throw;
+      }
+      recuperacion::terminar(busqueda, copia);
+    }
+    // The program's own indexes whose definition was lost are made again.
+    QList<Objeto> porCrear = objetos;
+    for (const Definicion &d : esquema)
+      if (d.tipo == QLatin1String("index") && !d.sql.isEmpty() &&
+          !legibles.contains(d.nombre.toLower()))
+        porCrear << Objeto{d.tipo, d.nombre, d.tabla, d.sql};
+    for (const Objeto &o : std::as_const(porCrear)) {
       if (o.tipo != "index" || o.sql.isEmpty())
         continue;
       if (!creadas.contains(o.tabla.toLower())) {
@@ -345,9 +538,7 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs,
           r.tablasPerdidas << o.tabla;
         continue;
       }
-      QString crea = o.sql;
-      crea.replace(QRegularExpression(QStringLiteral("^CREATE (UNIQUE )?INDEX\\s+")),
-                   QStringLiteral("CREATE \\1INDEX nueva."));
+      const QString crea = enNueva(o.sql);
       try {
         c.Execute(crea);
       } catch (const Error &e) {
@@ -358,7 +549,47 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs,
         r.problemas << e.texto();
       }
     }
-    copiarSecuencias(c, r.problemas);
+    // Triggers last, once the rows are in: the file's own, then the
+    // program's own that the file lost.
+    QSet<QString> disparadores;
+    QList<Objeto> triggers;
+    for (const Objeto &o : std::as_const(objetos))
+      if (o.tipo == QLatin1String("trigger") && !o.sql.isEmpty())
+        triggers << o;
+    for (const Definicion &d : esquema)
+      if (d.tipo == QLatin1String("trigger") && !legibles.contains(d.nombre.toLower()))
+        triggers << Objeto{d.tipo, d.nombre, d.tabla, d.sql};
+    for (const Objeto &o : std::as_const(triggers)) {
+      if (disparadores.contains(o.nombre.toLower()) || !creadas.contains(o.tabla.toLower()))
+        continue;
+      const QString crea = enNueva(o.sql);
+      try {
+        c.Execute(crea);
+        disparadores.insert(o.nombre.toLower());
+      } catch (const Error &e) {
+        const Definicion *d = conocida(o.nombre);
+        if (!d || d->sql == o.sql) {
+          r.problemas << e.texto();
+          continue;
+        }
+        // A definition cut short: the program's own.
+        c.Execute(enNueva(d->sql));
+        disparadores.insert(o.nombre.toLower());
+      }
+    }
+    copiarSecuencias(c, r.problemas, secuencias);
+    // A rebuilt file without a table's rows would have the program go on as
+    // if the table had been empty: the damaged file stays as it is.
+    QStringList sinRecuperar;
+    for (const QString &t : std::as_const(r.tablasPerdidas))
+      if (conocida(t))
+        sinRecuperar << t;
+    if (!sinRecuperar.isEmpty())
+      throw ErrorMantenimiento(
+          SQLITE_CORRUPT, ErrorMantenimiento::TablasSinRecuperar,
+          {principal, sinRecuperar.join(QStringLiteral(", "))},
+          QStringLiteral("No se han podido recuperar las tablas %1 de %2; no se ha cambiado")
+              .arg(sinRecuperar.join(QStringLiteral(", ")), principal));
     c.Execute(QStringLiteral("PRAGMA nueva.user_version = %1").arg(version));
     c.Execute("DETACH DATABASE nueva");
     c.cerrar();

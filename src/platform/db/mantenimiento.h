@@ -5,6 +5,7 @@
 // name in one rename.
 #include "platform/db/conexion.h"
 
+#include <QMap>
 #include <QStringList>
 #include <functional>
 
@@ -25,15 +26,32 @@ QString nombreTemporal(const QString &principal);
 // Throws Error when it fails; the original is then untouched and reopened.
 void compactar(Conexion &c, const Claves &k, const Observador &obs = {});
 
+// One object of the main database as the program itself defines it (its
+// schema at the file's version): what a repair rebuilds when the file's own
+// definition was on a damaged page.
+struct Definicion {
+  QString tipo, nombre, tabla, sql; // as in sqlite_master
+};
+
 struct Reparacion {
   QStringList problemas; // empty when the integrity check said "ok"
   bool reconstruida = false;
   QString archivoDanado; // where the damaged original was kept
   int tablasCopiadas = 0;
   // Rows known to exist (through the table or one of its indexes) that could
-  // not be read; rows of a damaged page that no index names are not counted.
+  // not be read, in all.
   int filasPerdidas = 0;
-  QStringList tablasPerdidas; // tables whose definition could not be read
+  // Every table that lost rows, with how many; kFilasSinContar where rows
+  // were lost that nothing left in the file can count.
+  QMap<QString, int> perdidasPorTabla;
+  static constexpr int kFilasSinContar = -1;
+  // Tables whose rows could not be found at all (a table the program does
+  // not define). Where the program defines it, the file is not replaced
+  // (ErrorMantenimiento TablasSinRecuperar).
+  QStringList tablasPerdidas;
+  // Tables whose definition was on a damaged page and whose rows were found
+  // again under the program's own definition.
+  QStringList tablasRecuperadas;
 };
 
 // Makes a second name for a file, as ::link does (0, or -1 and errno). The
@@ -44,9 +62,13 @@ using Enlazador = std::function<int(const char *de, const char *a)>;
 // Checks the main database; a damaged file, or one the check itself cannot
 // read, is rebuilt from what can be read into a fresh file, the old one kept
 // beside it. The automatic numbering goes on where it was. A file of which
-// nothing can be read is left as it is (ErrorMantenimiento NadaLegible).
+// nothing can be read is left as it is (ErrorMantenimiento NadaLegible), and
+// so is one where a table's rows cannot be found (TablasSinRecuperar).
+// `esquema` is the program's own definition of the main database at the
+// file's version: a table or index whose definition cannot be read is rebuilt
+// from it, and the rows of such a table are looked for among the file's pages.
 Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs = {},
-                   const Enlazador &enlazar = {});
+                   const Enlazador &enlazar = {}, const QList<Definicion> &esquema = {});
 
 // What opening the main file alone with its key tells about it.
 enum class EstadoArchivo {
@@ -66,6 +88,7 @@ public:
     CompactadaIncorrecta, // datos: what the check said
     CompactadaIncompleta, // datos: the table
     NadaLegible,          // datos: the main file
+    TablasSinRecuperar,   // datos: the main file, the tables (joined)
   };
   ErrorMantenimiento(int codigo, Motivo m, const QStringList &datos, const QString &texto)
       : Error(codigo, texto), motivo_(m), datos_(datos) {}

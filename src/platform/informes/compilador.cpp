@@ -173,7 +173,8 @@ Sql compilarValor(const Nodo &n, Resolutor &r) {
     if (n.op == "not")
       return envolver(QStringLiteral("(NOT "), compilarCondicion(*n.hijos[0], r),
                       QStringLiteral(")"));
-    return envolver(QStringLiteral("(-"), compilarValor(*n.hijos[0], r), QStringLiteral(")"));
+    // The blank keeps two signs apart: "--" would begin a comment.
+    return envolver(QStringLiteral("(- "), compilarValor(*n.hijos[0], r), QStringLiteral(")"));
   case Nodo::Tipo::Binario:
     return binario(n, r);
   case Nodo::Tipo::EnLista: {

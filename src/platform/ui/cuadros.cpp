@@ -2,10 +2,13 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QWidget>
 
@@ -31,6 +34,20 @@ QMessageBox::Icon iconoQt(Icono i) {
     return QMessageBox::NoIcon;
   }
 }
+// Qt's file list writes the modification date in the system's locale; the
+// default locale is the interface language's.
+class FechaEnElIdioma : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+  void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &i) const override {
+    QStyledItemDelegate::initStyleOption(o, i);
+    if (const auto *m = qobject_cast<const QFileSystemModel *>(i.model()))
+      o->text = QLocale().toString(m->lastModified(i), QLocale::ShortFormat);
+  }
+};
+
 // A file dialog answered by the contestador: its text is the path picked.
 bool archivoContestado(const Cuadro &c, QString &archivo) {
   const Contestacion r = contestador()(c);
@@ -53,8 +70,10 @@ bool elegirEnDialogo(QFileDialog &d, const QString &filtro, QString &archivo) {
   d.setNameFilters(filtros);
   d.resize(820, 500);
   // Qt's fixed column widths cut the date and type columns in every language.
-  if (auto *lista = d.findChild<QTreeView *>(QStringLiteral("treeView")))
+  if (auto *lista = d.findChild<QTreeView *>(QStringLiteral("treeView"))) {
     lista->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    lista->setItemDelegateForColumn(3, new FechaEnElIdioma(lista));
+  }
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
     return false;
   archivo = d.selectedFiles().first();

@@ -4,33 +4,79 @@
 // Commands that produce their output without a window of their own (a report
 // run by the main window, the deletion of the sample data) are reached the same
 // way, by name, so the main window can dispatch to code that is built later.
+//
+// A window that reads the shared values (`Estado`) when it opens must be the
+// window of the purpose it is shown for, also when it is shown again while
+// open. Each such window says at its registration how (`fijarReapertura`):
+// `Reapertura::Nueva` closes the open one and creates it anew;
+// `Reapertura::Recargar` keeps it and runs its `cargar()` (the same load its
+// creation runs) at each later showing.
 #include <QHash>
 #include <QLabel>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <functional>
 
 namespace ui {
 
+// What showing an open window again does.
+enum class Reapertura {
+  Misma,    // shows it as it stands: it reads no shared value when it opens
+  Recargar, // runs its cargar() again: the window implements Recargable
+  Nueva,    // closes it and creates it anew
+};
+
+// A window whose load is one function, run at its creation and again each
+// time the registry shows it while it is open.
+class Recargable {
+public:
+  virtual ~Recargable() = default;
+  virtual void cargar() = 0;
+};
+
 class RegistroVentanas {
 public:
   using Fabrica = std::function<QWidget *()>;
   using Orden = std::function<void(int)>;
+  // Takes a copy of the shared values and returns what puts it back.
+  using Conservar = std::function<std::function<void()>()>;
 
   void registrar(const QString &nombre, Fabrica f) { fabricas_.insert(nombre, std::move(f)); }
+  void fijarReapertura(const QString &nombre, Reapertura r) { reaperturas_.insert(nombre, r); }
+  // How the shared values of a new showing survive the closing of the
+  // window it replaces, whose unload may write them (the application
+  // object sets it).
+  void fijarConservar(Conservar c) { conservar_ = std::move(c); }
   bool conoce(const QString &nombre) const { return fabricas_.contains(nombre); }
+  Reapertura reapertura(const QString &nombre) const {
+    return reaperturas_.value(nombre, Reapertura::Misma);
+  }
   // The names of every registered window, sorted.
   QStringList nombres() const {
     QStringList n = fabricas_.keys();
     n.sort();
     return n;
   }
-  // The open window of that name, or nullptr.
+  // The open window of that name, or nullptr. A window closed a moment ago
+  // and waiting for its deletion (Qt clears its delete-on-close mark when it
+  // schedules it) is no longer open.
   QWidget *abierta(const QString &nombre) const {
     auto it = abiertas_.constFind(nombre);
-    return it == abiertas_.constEnd() ? nullptr : it->data();
+    if (it == abiertas_.constEnd() || it->isNull())
+      return nullptr;
+    QWidget *w = it->data();
+    if (borrables_.contains(nombre) && !w->testAttribute(Qt::WA_DeleteOnClose))
+      return nullptr;
+    return w;
+  }
+  // The open window of that name when it is on the screen, or nullptr: a
+  // window closed a moment ago waits for its deletion and is not there.
+  QWidget *visible(const QString &nombre) const {
+    QWidget *w = abierta(nombre);
+    return w && w->isVisible() ? w : nullptr;
   }
   // Creates the window when needed; nullptr when no window of that name exists.
   QWidget *ventana(const QString &nombre) {
@@ -48,9 +94,40 @@ public:
     return qobject_cast<T *>(ventana(nombre));
   }
   // The window, created when needed, shown on top and active; nullptr when
-  // no window of that name exists.
+  // no window of that name exists. An open window is first made the window
+  // of the values it is shown for, as its registration says.
   QWidget *mostrar(const QString &nombre) {
-    QWidget *w = ventana(nombre);
+    QWidget *w = abierta(nombre);
+    if (w) {
+      switch (reapertura(nombre)) {
+      case Reapertura::Misma:
+        break;
+      case Reapertura::Recargar:
+        if (auto *r = dynamic_cast<Recargable *>(w))
+          r->cargar();
+        break;
+      case Reapertura::Nueva: {
+        // A window that refuses to close (a question its user answered No)
+        // stays as it is.
+        const std::function<void()> reponer = conservar_ ? conservar_() : nullptr;
+        const bool borrable = borrables_.contains(nombre);
+        const bool cerrada = w->close();
+        if (reponer)
+          reponer();
+        if (!cerrada)
+          return w;
+        abiertas_.remove(nombre);
+        orden_.removeAll(nombre);
+        borrables_.remove(nombre);
+        if (!borrable)
+          w->deleteLater();
+        w = nullptr;
+        break;
+      }
+      }
+    }
+    if (!w)
+      w = ventana(nombre);
     if (w) {
       w->show();
       w->raise();
@@ -69,6 +146,10 @@ public:
       if (l->textFormat() == Qt::AutoText)
         l->setTextFormat(Qt::PlainText);
     abiertas_.insert(nombre, w);
+    if (w->testAttribute(Qt::WA_DeleteOnClose))
+      borrables_.insert(nombre);
+    else
+      borrables_.remove(nombre);
     orden_.removeAll(nombre);
     orden_.append(nombre);
   }
@@ -104,6 +185,9 @@ public:
 
 private:
   QHash<QString, Fabrica> fabricas_;
+  QHash<QString, Reapertura> reaperturas_;
+  QSet<QString> borrables_; // open windows deleted when they close
+  Conservar conservar_;
   QHash<QString, QPointer<QWidget>> abiertas_;
   QStringList orden_; // names in the order they were opened
   QHash<QString, Orden> ordenes_;

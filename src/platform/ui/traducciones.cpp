@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <memory>
 #include <vector>
@@ -11,39 +12,55 @@ namespace ui {
 
 namespace {
 
-// Qt's standard buttons that the message table has a text for, by the
-// source text Qt asks for them with.
-struct BotonPropio {
+// Qt's texts that the message table has a text for, by the context and
+// source text Qt asks for them with: the standard buttons, and the kinds the
+// file dialogs show, which Qt's Spanish and Galician catalogues lack.
+struct TextoPropio {
+  const char *contexto;
   const char *fuente;
   int mensaje;
+  int parte;  // part of a message of several texts, or -1
   bool atajo; // Qt gives these a mnemonic; the table's text may lack it
 };
-constexpr BotonPropio kBotones[] = {
-    {"OK", 18, false},  {"Cancel", 172, false}, {"&Yes", 750, true},
-    {"&No", 751, true}, {"Close", 19, false},   {"Save", 146, false},
+constexpr const char *kContextoBotones = "QPlatformTheme";
+constexpr const char *kContextoTipos = "QAbstractFileIconProvider";
+constexpr TextoPropio kPropios[] = {
+    {kContextoBotones, "OK", 18, -1, false},    {kContextoBotones, "Cancel", 172, -1, false},
+    {kContextoBotones, "&Yes", 750, -1, true},  {kContextoBotones, "&No", 751, -1, true},
+    {kContextoBotones, "Close", 19, -1, false}, {kContextoBotones, "Save", 146, -1, false},
+    {kContextoTipos, "Folder", 728, 0, false},  {kContextoTipos, "File Folder", 728, 0, false},
+    {kContextoTipos, "Drive", 728, 1, false},   {kContextoTipos, "File", 728, 2, false},
+    {kContextoTipos, "Unknown", 728, 3, false}, {kContextoTipos, "Shortcut", 728, 4, false},
+    {kContextoTipos, "Alias", 728, 4, false},
 };
 
-constexpr const char *kContextoBotones = "QPlatformTheme";
 // Where Qt's catalogues from before Qt 5 keep the same button texts.
 constexpr const char *kContextoAntiguo = "QDialogButtonBox";
 
-// Answers Qt's standard buttons that none of Qt's catalogues of the language
-// has; it is installed last, so it is asked first and steps aside whenever
-// Qt has a text of its own.
-class BotonesSinTraducir : public QTranslator {
+QByteArray clave(const char *contexto, const char *fuente) {
+  return QByteArray(contexto) + '\0' + QByteArray(fuente);
+}
+
+// Answers Qt's texts that none of Qt's catalogues of the language has; it is
+// installed last, so it is asked first and steps aside whenever Qt has a text
+// of its own.
+class TextosSinTraducir : public QTranslator {
 public:
-  BotonesSinTraducir(std::vector<const QTranslator *> qt, QHash<QByteArray, QString> propios)
+  TextosSinTraducir(std::vector<const QTranslator *> qt, QHash<QByteArray, QString> propios)
       : qt_(std::move(qt)), propios_(std::move(propios)) {}
 
   QString translate(const char *contexto, const char *fuente, const char *desambiguacion,
                     int n) const override {
-    if (qstrcmp(contexto, kContextoBotones) != 0)
+    if (!contexto || !fuente)
+      return {};
+    const bool boton = qstrcmp(contexto, kContextoBotones) == 0;
+    const QString propio = propios_.value(clave(contexto, fuente));
+    if (!boton && propio.isEmpty())
       return {};
     for (const QTranslator *t : qt_)
       if (!t->translate(contexto, fuente, desambiguacion, n).isEmpty())
         return {};
-    const QString propio = propios_.value(QByteArray(fuente));
-    if (!propio.isEmpty())
+    if (!propio.isEmpty() || !boton)
       return propio;
     for (const QTranslator *t : qt_) {
       const QString antiguo = t->translate(kContextoAntiguo, fuente, desambiguacion, n);
@@ -67,6 +84,10 @@ std::vector<std::unique_ptr<QTranslator>> &instalados() {
 } // namespace
 
 bool traducirQt(const QString &codigo, const Textos &textos) {
+  // Day and month names, dates and numbers of Qt's own widgets (the date
+  // picker, the file dialogs' columns, the kinds of files) follow the
+  // interface language, not the system's locale.
+  QLocale::setDefault(QLocale(codigo + QStringLiteral("_ES")));
   if (!QCoreApplication::instance())
     return false;
   for (auto &t : instalados())
@@ -88,16 +109,18 @@ bool traducirQt(const QString &codigo, const Textos &textos) {
   }
   QHash<QByteArray, QString> propios;
   if (textos) {
-    for (const BotonPropio &b : kBotones) {
-      QString texto = textos(b.mensaje);
+    for (const TextoPropio &p : kPropios) {
+      QString texto = textos(p.mensaje);
+      if (p.parte >= 0)
+        texto = texto.split(QLatin1Char('|')).value(p.parte);
       if (texto.isEmpty())
         continue;
-      if (b.atajo && !texto.contains(QLatin1Char('&')))
+      if (p.atajo && !texto.contains(QLatin1Char('&')))
         texto.prepend(QLatin1Char('&'));
-      propios.insert(QByteArray(b.fuente), texto);
+      propios.insert(clave(p.contexto, p.fuente), texto);
     }
   }
-  auto propio = std::make_unique<BotonesSinTraducir>(qt, std::move(propios));
+  auto propio = std::make_unique<TextosSinTraducir>(qt, std::move(propios));
   QCoreApplication::installTranslator(propio.get());
   instalados().push_back(std::move(propio));
   return !qt.empty();

@@ -8,8 +8,9 @@
 
 namespace ui {
 
-// codigo: "es", "ca" or "gl". Replaces what the last call installed; boxes
-// made from then on speak the new language. False when Qt has no translation
+// codigo: "es", "ca" or "gl". Replaces what the last call installed and makes
+// the language's Spanish locale the default one; boxes and widgets made from
+// then on speak the new language. False when Qt has no translation
 // of that language on the system (its texts stay English, the message
 // table's buttons still apply).
 bool traducirQt(const QString &codigo, const Textos &textos);

@@ -75,6 +75,9 @@ TEST(LenguajeFormulas, CadaFormaDeSeleccionDaSusFilasYNingunaMas) {
       {"L", "not {LIBROS.FICH}", {2, 4, 5}},
       // true and false are what a yes/no field holds (-1 and 0).
       {"L", "{LIBROS.FICH} = true", {1, 3}},
+      // Two signs in a row became "--", which the engine reads as a comment.
+      {"L", "{LIBROS.FICH} = - -true", {1, 3}},
+      {"L", "{LIBROS.FICH} = -(-true)", {1, 3}},
       {"L", "{LIBROS.FICH} = false", {2, 4, 5}},
       {"L", "{LIBROS.CONS} <> true", {3, 4, 5}},
       {"L", "{LIBROS.FICH} = true and {LIBROS.CONS} = true", {1}},

@@ -1,0 +1,18 @@
+#pragma once
+// A database file that could not be opened, named: what is said about it
+// (in use, not a database of ours) begins with the file.
+#include "platform/db/error.h"
+
+namespace db {
+
+class ErrorApertura : public Error {
+public:
+  ErrorApertura(int codigo, const QString &texto, const QString &archivo)
+      : Error(codigo, texto), archivo_(archivo) {}
+  QString archivo() const { return archivo_; }
+
+private:
+  QString archivo_;
+};
+
+} // namespace db

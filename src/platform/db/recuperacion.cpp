@@ -1,0 +1,393 @@
+#include "platform/db/recuperacion.h"
+#include "platform/db/consulta.h"
+#include "platform/db/texto_sql.h"
+
+#include <QFile>
+#include <QVector>
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <sqlite3.h>
+
+namespace db::recuperacion {
+
+namespace {
+
+// Wider than any table of ours: a row with a value past a table's last
+// column is not one of its rows.
+constexpr int kColumnas = 80;
+
+enum Tipo : quint8 { Nulo = 1, Entero = 2, Real = 4, Texto = 8, Binario = 16 };
+
+quint8 tipoDe(const QVariant &v) {
+  if (!v.isValid() || v.isNull())
+    return Nulo;
+  switch (v.typeId()) {
+  case QMetaType::LongLong:
+  case QMetaType::Int:
+    return Entero;
+  case QMetaType::Double:
+    return Real;
+  case QMetaType::QByteArray:
+    return Binario;
+  default:
+    return Texto;
+  }
+}
+
+// What the rows of one page's tree look like.
+struct Candidata {
+  qint64 pagina = 0;
+  QString nombre;
+  bool entera = true;
+  QSet<qint64> ids;
+  int ultimaColumna = -1; // the last column holding a value in any row
+  QVector<quint8> tipos = QVector<quint8>(kColumnas, 0);
+  qint64 primerId = 0;
+  QVariantList primera;
+};
+
+QString columnasGenericas() {
+  QStringList c;
+  for (int i = 0; i < kColumnas; ++i)
+    c << QStringLiteral("c%1").arg(i);
+  return c.join(QStringLiteral(", "));
+}
+
+QString nombreCandidata(qint64 pagina) {
+  return QStringLiteral("norvi_pagina_%1").arg(pagina);
+}
+
+// Every page the readable schema does not name becomes, in the scratch copy,
+// the root of a table of generic columns. False when the copy cannot take them.
+// The engine reads the schema in rowid order and stops at the first row it
+// cannot read or parse, so the new rows go first, under negative rowids; where
+// the first page of the schema's rows is the damaged one, last.
+bool sembrar(const QString &copia, const QByteArray &clave, const QSet<qint64> &raices,
+             const QList<qint64> &directas, bool delante, QList<qint64> &paginas,
+             QStringList &problemas) {
+  sqlite3 *db = nullptr;
+  const QByteArray ruta = QFile::encodeName(copia);
+  if (sqlite3_open_v2(ruta.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return false;
+  }
+  const QByteArray k = "x'" + clave + "'";
+  sqlite3_key(db, k.constData(), int(k.size()));
+  sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  qint64 total = 0;
+  sqlite3_stmt *st = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    total = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  bool ok = total > 1 && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  st = nullptr;
+  ok = ok && sqlite3_prepare_v2(db,
+                                delante ? "INSERT INTO sqlite_master (rowid, type, name, tbl_name, "
+                                          "rootpage, sql) VALUES (-?2, 'table', ?1, ?1, ?2, ?3)"
+                                        : "INSERT INTO sqlite_master (type, name, tbl_name, "
+                                          "rootpage, sql) VALUES ('table', ?1, ?1, ?2, ?3)",
+                                -1, &st, nullptr) == SQLITE_OK;
+  const QString columnas = columnasGenericas();
+  // The known roots too: the pages below them are told apart by their rows.
+  for (qint64 p = 2; ok && p <= total; ++p) {
+    const QByteArray nombre = nombreCandidata(p).toUtf8();
+    const QByteArray sql =
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(nombreCandidata(p), columnas).toUtf8();
+    sqlite3_bind_text(st, 1, nombre.constData(), int(nombre.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st, 2, p);
+    sqlite3_bind_text(st, 3, sql.constData(), int(sql.size()), SQLITE_TRANSIENT);
+    ok = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_reset(st);
+    paginas << p;
+  }
+  sqlite3_finalize(st);
+  if (ok)
+    ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    problemas << QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close_v2(db);
+  return ok;
+}
+
+// Reads what a page's tree gives; nullopt when it is not a table's tree.
+std::optional<Candidata> leer(Conexion &c, qint64 pagina) {
+  Candidata k;
+  k.pagina = pagina;
+  k.nombre = nombreCandidata(pagina);
+  bool alguna = false;
+  try {
+    Consulta q = c.consulta(QStringLiteral("SELECT rowid, * FROM main.%1").arg(k.nombre));
+    for (; !q.Eof(); q.MoveNext()) {
+      const qint64 id = q.campo(0).toLongLong();
+      k.ids.insert(id);
+      for (int i = 0; i < kColumnas; ++i) {
+        const QVariant v = q.campo(i + 1);
+        const quint8 t = tipoDe(v);
+        k.tipos[i] |= t;
+        if (t != Nulo)
+          k.ultimaColumna = std::max(k.ultimaColumna, i);
+        if (!alguna)
+          k.primera << v;
+      }
+      if (!alguna)
+        k.primerId = id;
+      alguna = true;
+    }
+  } catch (const Error &) {
+    if (!alguna)
+      return std::nullopt;
+    k.entera = false;
+  }
+  return k;
+}
+
+// A page of a readable table's tree (or of the schema itself) gives rows the
+// file already has under their own name.
+bool esDeOtraTabla(Conexion &c, const Candidata &k, const QStringList &legibles) {
+  if (k.ids.isEmpty())
+    return false;
+  if (k.primera.value(1).toString().startsWith(QLatin1String("norvi_pagina_")))
+    return true;
+  for (const QString &t : legibles) {
+    try {
+      Consulta q =
+          c.consulta(QStringLiteral("SELECT * FROM main.%1 WHERE rowid = ?").arg(identificador(t)),
+                     {k.primerId});
+      if (q.Eof() || q.numCampos() > kColumnas)
+        continue;
+      bool igual = k.ultimaColumna < q.numCampos();
+      for (int i = 0; igual && i < q.numCampos(); ++i)
+        igual = q.campo(i) == k.primera.value(i);
+      if (igual)
+        return true;
+    } catch (const Error &) {
+    }
+  }
+  return false;
+}
+
+// Whether `arriba` gives the first row of `abajo` as it stands: two small
+// tables may well share their rowids, a page and the tree above it share rows.
+bool mismaFila(Conexion &c, const Candidata &arriba, const Candidata &abajo) {
+  try {
+    Consulta q =
+        c.consulta(QStringLiteral("SELECT * FROM main.%1 WHERE rowid = ?").arg(arriba.nombre),
+                   {abajo.primerId});
+    if (q.Eof())
+      return false;
+    for (int i = 0; i < kColumnas; ++i)
+      if (q.campo(i) != abajo.primera.value(i))
+        return false;
+    return true;
+  } catch (const Error &) {
+    return false;
+  }
+}
+
+// What a column of each declared type can hold: a text column never holds a
+// number (the engine turns it into text). A whole-number column could hold a
+// text that does not read as a number, but the program never writes one: a
+// page with such a row is not taken for it (left in doubt, never misplaced).
+quint8 admitidos(const QString &tipo) {
+  const QString t = tipo.toUpper();
+  if (t.contains(QLatin1String("INT")))
+    return Nulo | Entero | Real;
+  if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+      t.contains(QLatin1String("TEXT")))
+    return Nulo | Texto | Binario;
+  if (t.isEmpty() || t.contains(QLatin1String("BLOB")))
+    return Nulo | Entero | Real | Texto | Binario;
+  return Nulo | Entero | Real | Texto;
+}
+
+struct Forma {
+  QString tabla;
+  QVector<quint8> admite;
+};
+
+bool encaja(const Forma &f, const Candidata &k) {
+  if (k.ultimaColumna >= f.admite.size())
+    return false;
+  for (int i = 0; i < f.admite.size(); ++i)
+    if ((k.tipos[i] & ~f.admite[i]) != 0)
+      return false;
+  return true;
+}
+
+// Every way of giving the lost tables a page each that fits them, with as
+// many tables placed as can be; a table takes a page only when every such
+// way gives it the same one (or, for a table that was empty, an empty one).
+// `enOrden` keeps only the ways where the pages follow the order of the
+// tables' definitions, as the engine gives a new table the next free page:
+// that tells apart tables of the same shape (the CDU of each language). The
+// ways are counted out; past a bound nothing is placed.
+QHash<QString, int> asignar(const QList<Forma> &formas, const QList<Candidata> &paginas,
+                            bool enOrden) {
+  QHash<QString, int> r;
+  if (!enOrden && (formas.size() > 12 || paginas.size() > 24))
+    return r;
+  QVector<int> actual(formas.size(), -1);
+  QList<QVector<int>> maneras;
+  int maximo = -1;
+  long pasos = 0;
+  bool agotado = false;
+  QVector<bool> usada(paginas.size(), false);
+  std::function<void(int, int, qint64)> probar = [&](int t, int colocadas, qint64 ultima) {
+    if (++pasos > 400000) {
+      agotado = true;
+      return;
+    }
+    // Not enough tables left to beat the best.
+    if (colocadas + (formas.size() - t) < maximo)
+      return;
+    if (t == formas.size()) {
+      if (colocadas > maximo) {
+        maximo = colocadas;
+        maneras.clear();
+      }
+      if (colocadas == maximo && maneras.size() < 64)
+        maneras << actual;
+      return;
+    }
+    for (int i = 0; i < paginas.size() && !agotado; ++i) {
+      if (usada[i] || (enOrden && paginas[i].pagina <= ultima) || !encaja(formas[t], paginas[i]))
+        continue;
+      usada[i] = true;
+      actual[t] = i;
+      probar(t + 1, colocadas + 1, paginas[i].pagina);
+      usada[i] = false;
+      actual[t] = -1;
+    }
+    probar(t + 1, colocadas, ultima);
+  };
+  probar(0, 0, 0);
+  if (agotado || maneras.isEmpty() || maneras.size() >= 64)
+    return r;
+  for (int t = 0; t < formas.size(); ++t) {
+    const int primera = maneras.first()[t];
+    bool igual = primera >= 0;
+    for (const QVector<int> &m : std::as_const(maneras)) {
+      if (!igual)
+        break;
+      igual = m[t] == primera ||
+              (m[t] >= 0 && paginas[m[t]].ids.isEmpty() && paginas[primera].ids.isEmpty());
+    }
+    if (igual)
+      r.insert(formas[t].tabla, primera);
+  }
+  return r;
+}
+
+} // namespace
+
+QHash<QString, Hallazgo> buscar(Conexion &c, const QString &principal, const QString &usuarios,
+                                const Claves &claves, const QString &nueva,
+                                const QStringList &perdidas, const QHash<QString, qint64> &directas,
+                                const QSet<qint64> &raices, const QStringList &legibles,
+                                const QString &copia, QStringList &problemas) {
+  QHash<QString, Hallazgo> r;
+  QList<qint64> paginas;
+  bool sembrada = false;
+  for (bool delante : {true, false}) {
+    QFile::remove(copia);
+    QFile::remove(copia + QStringLiteral("-journal"));
+    paginas.clear();
+    if (QFile::copy(principal, copia) &&
+        sembrar(copia, claves.principal, raices, directas.values(), delante, paginas, problemas)) {
+      sembrada = true;
+      break;
+    }
+  }
+  if (!sembrada)
+    return r;
+  // A connection of its own: the engine takes a schema that stops at a
+  // damaged page only as a main file opened for repair, not attached.
+  c.abrir(copia, claves.principal, usuarios, claves.usuarios, Conexion::Apertura::ParaReparar);
+  c.Execute(QStringLiteral("ATTACH DATABASE ?1 AS nueva KEY ?2"),
+            {nueva, QString::fromLatin1("x'" + claves.principal + "'")});
+
+  // A table whose definition reads but which the engine did not take: its
+  // root page is known.
+  for (auto it = directas.cbegin(); it != directas.cend(); ++it) {
+    try {
+      c.escalar(QStringLiteral("SELECT count(*) FROM main.%1").arg(nombreCandidata(it.value())));
+      r.insert(it.key(), Hallazgo{QStringLiteral("main.") + nombreCandidata(it.value()), true});
+    } catch (const Error &) {
+      // Its page does not read as a table: nothing of it can be taken.
+    }
+  }
+  QList<Forma> formas;
+  for (const QString &t : perdidas) {
+    if (directas.contains(t))
+      continue;
+    Forma f{t, {}};
+    for (Consulta q =
+             c.consulta(QStringLiteral("PRAGMA nueva.table_info(%1)").arg(identificador(t)));
+         !q.Eof(); q.MoveNext())
+      f.admite << admitidos(q.campo(2).toString());
+    if (!f.admite.isEmpty() && f.admite.size() <= kColumnas)
+      formas << f;
+  }
+
+  QList<Candidata> cands;
+  const QList<qint64> tomadas = directas.values();
+  QList<Candidata> conocidas; // trees of the tables the schema still names
+  for (qint64 p : std::as_const(paginas)) {
+    auto k = leer(c, p);
+    if (!k)
+      continue;
+    if (raices.contains(p) || tomadas.contains(p))
+      conocidas << *k;
+    else if (!esDeOtraTabla(c, *k, legibles))
+      cands << *k;
+  }
+  // A page below a lost table's root gives part of its rows; the root gives
+  // them all.
+  QList<Candidata> raicesPosibles;
+  for (int i = 0; i < cands.size(); ++i) {
+    bool debajo = false;
+    for (int j = 0; !debajo && j < cands.size(); ++j)
+      debajo = i != j && !cands[i].ids.isEmpty() && cands[i].ids.size() <= cands[j].ids.size() &&
+               (cands[i].ids.size() < cands[j].ids.size() || j < i) &&
+               cands[j].ids.contains(cands[i].ids) && mismaFila(c, cands[j], cands[i]);
+    for (int j = 0; !debajo && j < conocidas.size(); ++j)
+      debajo = !cands[i].ids.isEmpty() && conocidas[j].ids.contains(cands[i].ids) &&
+               mismaFila(c, conocidas[j], cands[i]);
+    if (!debajo)
+      raicesPosibles << cands[i];
+  }
+
+  // Every way of giving the lost tables a page each that fits them, as many
+  // tables placed as can be: a table takes a page only when every such way
+  // gives it the same one (or, for a table that was empty, an empty one).
+  // Where two tables could have each other's pages, neither takes any.
+  std::sort(raicesPosibles.begin(), raicesPosibles.end(),
+            [](const Candidata &x, const Candidata &y) { return x.pagina < y.pagina; });
+  QHash<QString, int> asignada = asignar(formas, raicesPosibles, true);
+  if (asignada.size() < formas.size()) {
+    const QHash<QString, int> libre = asignar(formas, raicesPosibles, false);
+    // Only where both readings agree, or the free one places what the ordered
+    // one could not.
+    for (auto it = libre.cbegin(); it != libre.cend(); ++it)
+      if (!asignada.contains(it.key()) && !asignada.values().contains(it.value()))
+        asignada.insert(it.key(), it.value());
+  }
+  for (auto it = asignada.cbegin(); it != asignada.cend(); ++it) {
+    const Candidata &k = raicesPosibles[it.value()];
+    r.insert(it.key(), Hallazgo{QStringLiteral("main.") + k.nombre, k.entera});
+  }
+  return r;
+}
+
+void terminar(Conexion &c, const QString &copia) {
+  c.cerrar();
+  QFile::remove(copia);
+  QFile::remove(copia + QStringLiteral("-journal"));
+}
+
+} // namespace db::recuperacion

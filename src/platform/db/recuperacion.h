@@ -1,0 +1,40 @@
+#pragma once
+// Finding the rows of tables whose definition was on a damaged page of the
+// schema: the program knows each table's definition, but not the page where
+// its rows begin. Used by db::reparar only.
+#include "platform/db/conexion.h"
+#include "platform/db/mantenimiento.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+namespace db::recuperacion {
+
+// A lost table found again: its rows are read from `origen` (a table of the
+// search's own connection), its columns from c0 on. `entera` when every row of
+// its pages read.
+struct Hallazgo {
+  QString origen;
+  bool entera = true;
+};
+
+// Looks for the root pages of `perdidas` (tables already created, empty, in
+// the file `nueva`) in a scratch copy of the main file, which `c` (a
+// connection of the search's own) is left open on, with `nueva` attached, to
+// copy the rows found. A page is taken for a table only when it is the one page whose
+// rows all have that table's shape and no other lost table can claim it; what
+// stays in doubt is not taken. `raices` are the root pages the readable schema
+// already names, `legibles` the tables it can read. `directas` are tables of
+// `perdidas` whose root page the schema names though the engine cannot use
+// their definition: they are read from that page. The scratch copy is `copia`; the caller
+// detaches and removes it (terminar).
+QHash<QString, Hallazgo> buscar(Conexion &c, const QString &principal, const QString &usuarios,
+                                const Claves &claves, const QString &nueva,
+                                const QStringList &perdidas, const QHash<QString, qint64> &directas,
+                                const QSet<qint64> &raices, const QStringList &legibles,
+                                const QString &copia, QStringList &problemas);
+
+void terminar(Conexion &c, const QString &copia);
+
+} // namespace db::recuperacion

@@ -1,0 +1,204 @@
+// A repair of a real installation, page by page: whatever single page is
+// damaged, the rebuilt file either holds every row it held or the repair says
+// which tables lost rows and how many, and no row lands in another table.
+#include "app/aplicacion.h"
+#include "app/avisos_mantenimiento.h"
+#include "app/contrasenas.h"
+#include "data/datos.h"
+#include "platform/db/consulta.h"
+#include "support/app_temporal.h"
+#include "support/carpeta_temporal.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Filas = QHash<QString, QMultiHash<QString, int>>; // table -> row text -> 1
+
+QString textoFila(const QVariantList &f) {
+  QStringList t;
+  for (const QVariant &v : f)
+    t << (v.isNull() ? QStringLiteral("∅") : v.toString());
+  return t.join(QChar(0x1f));
+}
+
+QStringList tablasPrincipales(db::Conexion &c) {
+  QStringList t;
+  for (const QVariantList &f :
+       c.consulta("SELECT name FROM main.sqlite_master WHERE type = 'table'").todas())
+    if (!f.value(0).toString().startsWith(QLatin1String("sqlite_")))
+      t << f.value(0).toString();
+  return t;
+}
+
+// Every table, index and trigger of the main file.
+QStringList objetos(db::Conexion &c) {
+  QStringList t;
+  for (const QVariantList &f :
+       c.consulta("SELECT type || ' ' || name FROM main.sqlite_master").todas())
+    t << f.value(0).toString();
+  t.sort();
+  return t;
+}
+
+// Every row of every table of the main file, as text.
+QHash<QString, QStringList> filas(db::Conexion &c, const QStringList &tablas) {
+  QHash<QString, QStringList> r;
+  for (const QString &t : tablas) {
+    QStringList &l = r[t];
+    for (const QVariantList &f :
+         c.consulta(QStringLiteral("SELECT * FROM main.\"%1\"").arg(t)).todas())
+      l << textoFila(f);
+    l.sort();
+  }
+  return r;
+}
+
+// What a school has after a while: the sample documents and members, loans
+// open and returned, reservations.
+void usar(Aplicacion &app) {
+  db::Conexion &c = app.conexion();
+  db::Transaccion t(c);
+  for (int i = 0; i < 30; ++i)
+    c.Execute("INSERT INTO ARCHPRES (NULI, NUSO, CURS, FEPE, FEDE) VALUES (?, ?, ?, ?, ?)",
+              {1 + i % 18, 1 + i % 5, QStringLiteral("1º ESO"),
+               QStringLiteral("2024-01-%1").arg(10 + i % 18),
+               i % 3 ? QVariant(QStringLiteral("2024-02-01")) : QVariant()});
+  for (int i = 0; i < 4; ++i)
+    c.Execute("INSERT INTO RESERVAS (NUSO, NULI, FEDE, CURS) VALUES (?, ?, ?, ?)",
+              {1 + i, 2 + i, QStringLiteral("2024-03-0%1").arg(i + 1), QStringLiteral("2º ESO")});
+  t.confirmar();
+}
+
+void estropear(const QString &ruta, int pagina) {
+  QFile f(ruta);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  f.seek(qint64(pagina - 1) * 1024 + 200);
+  f.write(QByteArray(16, '\x5a'));
+}
+
+} // namespace
+
+// A damaged schema page left whole tables out of the rebuilt file, the start
+// made them again empty and the repair said "Filas perdidas: 0".
+TEST(Reparar, UnaPaginaDelEsquemaDanadaVaciabaTablasYDecia0) {
+  contrasena::usarCosteMinimo(true);
+  prueba::AppTemporal modelo;
+  usar(modelo.app());
+  const QStringList tablas = tablasPrincipales(modelo->conexion());
+  const QHash<QString, QStringList> antes = filas(modelo->conexion(), tablas);
+  const QStringList esquemaAntes = objetos(modelo->conexion());
+  const db::Claves claves = modelo->instalacion.claves;
+  const QString principal = modelo->ruta("QNT.MDB"), usuarios = modelo->ruta("usuarios.mdb");
+  modelo->CerrarBasesDatos();
+  modelo->conexion().cerrar();
+  const int paginas = int(QFileInfo(principal).size() / 1024);
+  ASSERT_GT(paginas, 20);
+  int reconstruidas = 0, recuperadas = 0, sinReconstruir = 0;
+  for (int p = 2; p <= paginas; ++p) {
+    SCOPED_TRACE(p);
+    prueba::CarpetaTemporal d;
+    const QString pr = d.archivo("QNT.MDB"), us = d.archivo("usuarios.mdb");
+    ASSERT_TRUE(QFile::copy(principal, pr));
+    ASSERT_TRUE(QFile::copy(usuarios, us));
+    estropear(pr, p);
+    db::Conexion c;
+    try {
+      c.abrir(pr, claves.principal, us, claves.usuarios);
+    } catch (const db::Error &) {
+      ASSERT_EQ(db::examinar(pr, claves.principal), db::EstadoArchivo::Danado);
+      c.abrir(pr, claves.principal, us, claves.usuarios, db::Conexion::Apertura::ParaReparar);
+    }
+    QFile f(pr);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray danado = f.readAll();
+    f.close();
+    db::Reparacion r;
+    try {
+      r = db::reparar(c, claves, {}, {}, datos::esquemaConocido(c));
+    } catch (const db::ErrorMantenimiento &e) {
+      // Where the rows of a table cannot be found, the damaged file stays,
+      // named with the tables.
+      ASSERT_EQ(e.motivo(), db::ErrorMantenimiento::TablasSinRecuperar) << e.what();
+      EXPECT_EQ(e.datos().value(0), pr);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), danado);
+      ++sinReconstruir;
+      continue;
+    }
+    ASSERT_TRUE(c.abierta());
+    if (!r.reconstruida)
+      continue;
+    ++reconstruidas;
+    SCOPED_TRACE(("perdidas: " + r.tablasPerdidas.join(',') +
+                  " recuperadas: " + r.tablasRecuperadas.join(',') +
+                  " problemas: " + r.problemas.mid(0, 3).join(" / "))
+                     .toStdString());
+    recuperadas += int(r.tablasRecuperadas.size());
+    EXPECT_EQ(c.escalar("PRAGMA main.integrity_check").toString(), "ok");
+    // The indexes and triggers come back too: a lost trigger would leave the
+    // folded copies of titles behind the documents from then on.
+    EXPECT_EQ(objetos(c), esquemaAntes);
+    const QHash<QString, QStringList> despues = filas(c, tablas);
+    int perdidas = 0;
+    bool todoContado = r.tablasPerdidas.isEmpty();
+    for (const QString &t : tablas) {
+      SCOPED_TRACE(t.toStdString());
+      const QStringList &a = antes.value(t), &b = despues.value(t);
+      // Nothing that was not there, and nothing twice: a page taken for the
+      // wrong table shows here.
+      QStringList resto = a;
+      for (const QString &f : b)
+        EXPECT_TRUE(resto.removeOne(f)) << "fila ajena: " << f.toStdString();
+      const int faltan = int(a.size() - b.size());
+      const bool nombrada = r.perdidasPorTabla.contains(t) || r.tablasPerdidas.contains(t);
+      // A table whose rows could not be counted may have lost none.
+      EXPECT_TRUE(faltan > 0 ? nombrada
+                             : r.perdidasPorTabla.value(t, 0) == db::Reparacion::kFilasSinContar ||
+                                   !nombrada)
+          << faltan;
+      if (r.perdidasPorTabla.value(t, 0) != db::Reparacion::kFilasSinContar &&
+          !r.tablasPerdidas.contains(t))
+        EXPECT_EQ(r.perdidasPorTabla.value(t, 0), faltan);
+      else
+        todoContado = false;
+      perdidas += faltan;
+    }
+    if (todoContado)
+      EXPECT_EQ(r.filasPerdidas, perdidas);
+    c.cerrar();
+  }
+  EXPECT_GT(reconstruidas, 0);
+  EXPECT_GT(recuperadas, 0) << "ningún caso ha perdido definiciones";
+  EXPECT_LT(sinReconstruir, reconstruidas);
+}
+
+// What the repair says: never "0" when a table came back empty; every table
+// that lost rows named, and where the rest is.
+TEST(Reparar, ElAvisoNombraCadaTablaYNoDice0SiHayTablasVacias) {
+  prueba::AppTemporal t;
+  db::Reparacion r;
+  r.reconstruida = true;
+  r.archivoDanado = QStringLiteral("/x/QNT.MDB.danada");
+  r.problemas << QStringLiteral("daño");
+  r.filasPerdidas = 0;
+  r.tablasPerdidas << QStringLiteral("CURSOS");
+  r.perdidasPorTabla[QStringLiteral("ESTPREST")] = db::Reparacion::kFilasSinContar;
+  const QString texto = textoReparacion(t.app(), r);
+  EXPECT_FALSE(texto.contains(aviso(t.app(), AvisoMantenimiento::FilasPerdidas).arg(0)))
+      << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QStringLiteral("CURSOS")));
+  EXPECT_TRUE(texto.contains(QStringLiteral("ESTPREST (") + t->TextoMensaje(742) + ')'));
+  EXPECT_TRUE(texto.contains(t->TextoMensaje(743).arg(r.archivoDanado)));
+
+  db::Reparacion exacta;
+  exacta.reconstruida = true;
+  exacta.problemas << QStringLiteral("daño");
+  exacta.filasPerdidas = 4;
+  exacta.perdidasPorTabla[QStringLiteral("LIBROS")] = 4;
+  const QString t2 = textoReparacion(t.app(), exacta);
+  EXPECT_TRUE(t2.contains(aviso(t.app(), AvisoMantenimiento::FilasPerdidas).arg(4)));
+  EXPECT_TRUE(t2.contains(t->TextoMensaje(741).arg(QStringLiteral("LIBROS (4)"))));
+}
