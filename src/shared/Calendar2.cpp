@@ -101,7 +101,7 @@ bool Calendar2::Elegir(Aplicacion &app, QLineEdit *caja) {
 
 void Calendar2::admitirTecleo(Aplicacion &app, QLineEdit *caja) {
   caja->setReadOnly(false);
-  QObject::connect(caja, &QLineEdit::editingFinished, caja, [&app, caja] {
+  ui::conectar(caja, &QLineEdit::editingFinished, caja, [&app, caja] {
     const QString t = caja->text().trimmed();
     // The message box takes the focus and would finish the editing again.
     if (t.isEmpty() || leer(t).isValid() || caja->property("avisandoFecha").toBool())
