@@ -1,8 +1,8 @@
 #include "access/perfiles.h"
 #include "access/sesion.h"
 #include "app/aplicacion.h"
-#include "app/textos_error.h"
 #include "app/contrasenas.h"
+#include "app/textos_error.h"
 #include "data/datos.h"
 #include "platform/db/error.h"
 

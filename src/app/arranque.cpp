@@ -304,8 +304,7 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
     // Said once, here: the library can still be consulted, and each change
     // refused says so as it happens.
     if (!seEscribe(app))
-      ui::mensaje(nullptr,
-                  app.TextoMensaje(1062).arg(QDir::toNativeSeparators(app.carpeta())),
+      ui::mensaje(nullptr, app.TextoMensaje(1062).arg(QDir::toNativeSeparators(app.carpeta())),
                   kTitulo, ui::Icono::Exclamacion);
     splash.reset();
     if (arr.mostrarPrincipal)

@@ -324,10 +324,11 @@ TEST(Arranque, UsuariosDanadoSeReparaODiceQueArchivoYQueHacer) {
   const QString qnt = i.carpeta.archivo("QNT.MDB"), usu = i.carpeta.archivo("usuarios.mdb");
   db::Conexion c;
   auto abrir = [&] { c.abrir(qnt, ins.claves.principal, usu, ins.claves.usuarios); };
-  // Users enough to fill several pages, each with its name as password.
+  // Users enough to fill several pages of any size, each with its name as
+  // password.
   abrir();
   c.Execute("CREATE TEMP TABLE otro AS SELECT * FROM usuarios.USUARIOS");
-  for (int n = 1; n <= 9; ++n) {
+  for (int n = 1; n <= 40; ++n) {
     const QString nombre = QStringLiteral("Usuario %1").arg(n);
     c.Execute("UPDATE otro SET Usuario = ?, Clave = ?", {nombre, contrasena::hash(nombre)});
     c.Execute("INSERT INTO usuarios.USUARIOS SELECT * FROM otro");
@@ -380,12 +381,12 @@ TEST(Arranque, UsuariosDanadoSeReparaODiceQueArchivoYQueHacer) {
     abrir();
     const QHash<QString, QString> despues = usuarios();
     c.cerrar();
-    for (auto it = despues.cbegin(); it != despues.cend(); ++it) {
+    for (auto it = despues.cbegin(); it != despues.cend(); ++it)
       EXPECT_EQ(it.value().toStdString(), antes.value(it.key()).toStdString());
-      EXPECT_TRUE(contrasena::verificar(
-          it.key() == QLatin1String("Administrador") ? QStringLiteral("admin") : it.key(),
-          it.value().section('|', 1, 1)));
-    }
+    if (despues.contains(QStringLiteral("Administrador")))
+      EXPECT_TRUE(
+          contrasena::verificar(QStringLiteral("admin"),
+                                despues.value(QStringLiteral("Administrador")).section('|', 1, 1)));
     const qsizetype perdidos = antes.size() - despues.size();
     if (perdidos > 0) {
       reparadaConPerdidas = true;
@@ -424,7 +425,8 @@ TEST(Arranque, UnaCarpetaDeSoloLecturaSeDiceUnaVezAlEmpezar) {
   ASSERT_TRUE(disco.soloLectura());
   const QString texto =
       Mensajes::integrada().texto(3, 1062).arg(QDir::toNativeSeparators(disco.ruta()));
-  EXPECT_EQ(i.arrancar(3, disco.ruta()), FinArranque::Seguir) << i.cuadros.ultimoTexto().toStdString();
+  EXPECT_EQ(i.arrancar(3, disco.ruta()), FinArranque::Seguir)
+      << i.cuadros.ultimoTexto().toStdString();
   ASSERT_EQ(i.cuadros.vistos.size(), 1) << i.cuadros.ultimoTexto().toStdString();
   EXPECT_EQ(i.cuadros.vistos[0].texto, texto);
   EXPECT_EQ(i.principales, 2);

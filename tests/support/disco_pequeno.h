@@ -1,8 +1,8 @@
 #pragma once
 // A small file system of its own (tmpfs) mounted on a temporary folder, to
-// see what a full disk, or a read-only one, does to a save. Mounting needs the right to mount; where
-// it is missing (an ordinary user, a container without it) montado() is false
-// and the test that needs it skips.
+// see what a full disk, or a read-only one, does to a save. Mounting needs
+// the right to mount; where it is missing (an ordinary user, a container
+// without it) montado() is false and the test that needs it skips.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
