@@ -114,7 +114,7 @@ TEST(DocumentoYaPrestado, ElIndiceUnicoTambienDa752) {
   m.c.Execute("CREATE TEMP TRIGGER otro_puesto BEFORE INSERT ON main.ALUMNOS "
               "BEGIN INSERT INTO ALUMNOS (NUSO, NULI) VALUES (9, NEW.NULI); END");
   for (const Resultado &r : {circulacion::prestar(m.app, 101, 2, dia(25), ""),
-                                     circulacion::prestarReservado(m.app, 101, 2, "1º A")}) {
+                             circulacion::prestarReservado(m.app, 101, 2, "1º A")}) {
     EXPECT_EQ(r.mensaje, 752);
     EXPECT_EQ(m.cuenta("SELECT count(*) FROM ALUMNOS"), 0);
     EXPECT_EQ(m.cuenta("SELECT count(*) FROM RESERVAS"), 1);
