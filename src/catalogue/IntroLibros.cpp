@@ -323,7 +323,7 @@ void IntroLibros::construir() {
   for (int i = 0; i < 26; ++i) {
     Text[i]->installEventFilter(this);
   }
-  connect(Text[0], &QLineEdit::textChanged, this, [this] { mostrarPortada(); });
+  ui::conectar(Text[0], &QLineEdit::textChanged, this, [this] { mostrarPortada(); });
   // A registration number is a whole number: a sign, a decimal point or a
   // letter never reaches the box, typed or pasted.
   Text[0]->setValidator(

@@ -195,8 +195,9 @@ TEST(AbrirEditor, SinPortadaDiceQueArchivoBusca) {
     SCOPED_TRACE(k.numero);
     e->Text[0]->setText(k.numero);
     EXPECT_EQ(visto(e->LPortada), !k.texto.isEmpty());
-    if (!k.texto.isEmpty())
+    if (!k.texto.isEmpty()) {
       EXPECT_EQ(e->LPortada->text().remove(QChar(0x200B)), k.texto);
+    }
   }
   EXPECT_EQ(e->LPortada->textFormat(), Qt::PlainText);
   e->Text[0]->setText("12345678");
