@@ -7,6 +7,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/fin.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -64,15 +65,15 @@ Acceso::Acceso(Aplicacion &app, QWidget *padre)
   setTabOrder(BtnCContrasena, Command2);
   setTabOrder(Command2, BtnAcep2);
 
-  connect(Text1, &QLineEdit::textChanged, this, [this](const QString &t) {
+  ui::conectar(Text1, &QLineEdit::textChanged, this, [this](const QString &t) {
     BtnAcep2->setEnabled(!t.isEmpty());
     BtnCContrasena->setEnabled(!t.isEmpty());
   });
-  connect(Text1, &QLineEdit::returnPressed, this, &Acceso::BtnAcep2_Click);
-  connect(Text2, &QLineEdit::returnPressed, this, &Acceso::BtnAcep2_Click);
-  connect(BtnAcep2, &QPushButton::clicked, this, &Acceso::BtnAcep2_Click);
-  connect(BtnCContrasena, &QPushButton::clicked, this, &Acceso::BtnCContrasena_Click);
-  connect(Command2, &QPushButton::clicked, this, &Acceso::Command2_Click);
+  ui::conectar(Text1, &QLineEdit::returnPressed, this, &Acceso::BtnAcep2_Click);
+  ui::conectar(Text2, &QLineEdit::returnPressed, this, &Acceso::BtnAcep2_Click);
+  ui::conectar(BtnAcep2, &QPushButton::clicked, this, &Acceso::BtnAcep2_Click);
+  ui::conectar(BtnCContrasena, &QPushButton::clicked, this, &Acceso::BtnCContrasena_Click);
+  ui::conectar(Command2, &QPushButton::clicked, this, &Acceso::Command2_Click);
 }
 
 QWidget *Acceso::principal() const {
@@ -105,33 +106,37 @@ void Acceso::abrir() {
 }
 
 void Acceso::keyPressEvent(QKeyEvent *e) {
-  switch (e->key()) {
-  case Qt::Key_Escape:
-    if (BtnCContrasena->isEnabled())
-      BtnCContrasena->click();
-    return;
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
-    if (focusWidget() == Text1 || focusWidget() == Text2)
-      return; // the boxes run the accept action themselves
-    if (auto *b = qobject_cast<QPushButton *>(focusWidget()))
-      b->click();
-    else if (BtnAcep2->isEnabled())
-      BtnAcep2->click();
-    return;
-  default:
-    QWidget::keyPressEvent(e);
-  }
+  ui::atender([&] {
+    switch (e->key()) {
+    case Qt::Key_Escape:
+      if (BtnCContrasena->isEnabled())
+        BtnCContrasena->click();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (focusWidget() == Text1 || focusWidget() == Text2)
+        return; // the boxes run the accept action themselves
+      if (auto *b = qobject_cast<QPushButton *>(focusWidget()))
+        b->click();
+      else if (BtnAcep2->isEnabled())
+        BtnAcep2->click();
+      return;
+    default:
+      QWidget::keyPressEvent(e);
+    }
+  });
 }
 
 void Acceso::closeEvent(QCloseEvent *e) {
-  // Only the program closes the login (accept, close button, third try):
-  // the window has no close box of its own to be closed by.
-  if (!cerrando_) {
-    e->ignore();
-    return;
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    // Only the program closes the login (accept, close button, third try):
+    // the window has no close box of its own to be closed by.
+    if (!cerrando_) {
+      e->ignore();
+      return;
+    }
+    QWidget::closeEvent(e);
+  });
 }
 
 void Acceso::intentoFallido() {

@@ -6,6 +6,7 @@
 #include "app/contrasenas.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -70,8 +71,8 @@ CContrasena::CContrasena(Aplicacion &app, QWidget *padre)
   setTabOrder(Text3, btnSalir);
   setTabOrder(btnSalir, BtnAceptar);
 
-  connect(BtnAceptar, &QPushButton::clicked, this, &CContrasena::BtnAceptar_Click);
-  connect(btnSalir, &QPushButton::clicked, this, &QWidget::close);
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, &CContrasena::BtnAceptar_Click);
+  ui::conectar(btnSalir, &QPushButton::clicked, this, &QWidget::close);
 }
 
 Acceso *CContrasena::acceso() const {
@@ -102,28 +103,34 @@ void CContrasena::abrir() {
 }
 
 bool CContrasena::eventFilter(QObject *o, QEvent *e) {
-  // Entering a password box selects its whole text.
-  if (e->type() == QEvent::FocusIn)
-    if (auto *t = qobject_cast<QLineEdit *>(o))
-      QTimer::singleShot(0, t, &QLineEdit::selectAll);
-  return QWidget::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        // Entering a password box selects its whole text.
+        if (e->type() == QEvent::FocusIn)
+          if (auto *t = qobject_cast<QLineEdit *>(o))
+            QTimer::singleShot(0, t, ui::protegido([t] { t->selectAll(); }));
+        return QWidget::eventFilter(o, e);
+      },
+      true);
 }
 
 void CContrasena::keyPressEvent(QKeyEvent *e) {
-  switch (e->key()) {
-  case Qt::Key_Escape:
-    btnSalir->click();
-    return;
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
-    if (auto *b = qobject_cast<QPushButton *>(focusWidget()))
-      b->click();
-    else
-      BtnAceptar->click();
-    return;
-  default:
-    QWidget::keyPressEvent(e);
-  }
+  ui::atender([&] {
+    switch (e->key()) {
+    case Qt::Key_Escape:
+      btnSalir->click();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (auto *b = qobject_cast<QPushButton *>(focusWidget()))
+        b->click();
+      else
+        BtnAceptar->click();
+      return;
+    default:
+      QWidget::keyPressEvent(e);
+    }
+  });
 }
 
 void CContrasena::BtnAceptar_Click() {
@@ -152,12 +159,14 @@ void CContrasena::BtnAceptar_Click() {
 }
 
 void CContrasena::closeEvent(QCloseEvent *e) {
-  QWidget::closeEvent(e);
-  if (Acceso *a = acceso()) {
-    a->show();
-    a->raise();
-    a->activateWindow();
-  }
+  ui::atender([&] {
+    QWidget::closeEvent(e);
+    if (Acceso *a = acceso()) {
+      a->show();
+      a->raise();
+      a->activateWindow();
+    }
+  });
 }
 
 namespace acceso {

@@ -1,10 +1,11 @@
 #include "access/Clave.h"
-#include "platform/ui/mayusculas.h"
 #include "access/sesion.h"
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
+#include "platform/ui/mayusculas.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -50,11 +51,11 @@ Clave::Clave(Aplicacion &app, QWidget *padre)
   setTabOrder(Text2, Command1);
   setTabOrder(Command1, Command2);
 
-  connect(Text2, &QLineEdit::textChanged, this,
-          [this](const QString &t) { Command1->setEnabled(!t.isEmpty()); });
-  connect(Text2, &QLineEdit::returnPressed, this, &Clave::Command1_Click);
-  connect(Command1, &QPushButton::clicked, this, &Clave::Command1_Click);
-  connect(Command2, &QPushButton::clicked, this, &Clave::Command2_Click);
+  ui::conectar(Text2, &QLineEdit::textChanged, this,
+               [this](const QString &t) { Command1->setEnabled(!t.isEmpty()); });
+  ui::conectar(Text2, &QLineEdit::returnPressed, this, &Clave::Command1_Click);
+  ui::conectar(Command1, &QPushButton::clicked, this, &Clave::Command1_Click);
+  ui::conectar(Command2, &QPushButton::clicked, this, &Clave::Command2_Click);
 }
 
 bool Clave::pedir() {
@@ -64,9 +65,11 @@ bool Clave::pedir() {
 }
 
 void Clave::showEvent(QShowEvent *e) {
-  Form_Load();
-  QDialog::showEvent(e);
-  Text2->setFocus();
+  ui::atender([&] {
+    Form_Load();
+    QDialog::showEvent(e);
+    Text2->setFocus();
+  });
 }
 
 void Clave::Form_Load() {
@@ -84,24 +87,26 @@ void Clave::Form_Load() {
 }
 
 void Clave::keyPressEvent(QKeyEvent *e) {
-  switch (e->key()) {
-  case Qt::Key_Escape:
-    Command2_Click();
-    return;
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
-    // The key box handles its own Enter; elsewhere Enter is the accept button
-    // while it is enabled, and a focused button's own click.
-    if (focusWidget() == Text2)
+  ui::atender([&] {
+    switch (e->key()) {
+    case Qt::Key_Escape:
+      Command2_Click();
       return;
-    if (auto *b = qobject_cast<QPushButton *>(focusWidget()))
-      b->click();
-    else if (Command1->isEnabled())
-      Command1->click();
-    return;
-  default:
-    QDialog::keyPressEvent(e);
-  }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // The key box handles its own Enter; elsewhere Enter is the accept button
+      // while it is enabled, and a focused button's own click.
+      if (focusWidget() == Text2)
+        return;
+      if (auto *b = qobject_cast<QPushButton *>(focusWidget()))
+        b->click();
+      else if (Command1->isEnabled())
+        Command1->click();
+      return;
+    default:
+      QDialog::keyPressEvent(e);
+    }
+  });
 }
 
 void Clave::Command1_Click() {

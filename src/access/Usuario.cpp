@@ -6,6 +6,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -78,10 +79,10 @@ void Usuario::construir() {
     cab->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listas_[size_t(l)] = items;
     cabeceras_[size_t(l)] = cab;
-    connect(items, &QListWidget::itemChanged, this, [this, l] { itemTocado(l); });
-    connect(items, &QListWidget::itemClicked, this, [this, l] { itemTocado(l); });
-    connect(cab, &QListWidget::itemChanged, this,
-            [this, l](QListWidgetItem *i) { cabeceraTocada(l, i); });
+    ui::conectar(items, &QListWidget::itemChanged, this, [this, l] { itemTocado(l); });
+    ui::conectar(items, &QListWidget::itemClicked, this, [this, l] { itemTocado(l); });
+    ui::conectar(cab, &QListWidget::itemChanged, this,
+                 [this, l](QListWidgetItem *i) { cabeceraTocada(l, i); });
   }
   // Four columns: List12/List1 and List16/List5; List13/List2 and List18/List7;
   // List14 over the tall List3; List15/List4 and List17/List6.
@@ -119,9 +120,9 @@ void Usuario::construir() {
   BtnAceptar->setDefault(true);
   btnSalir = ui::boton(this, QStringLiteral("btnSalir"), 102);
   BtnEliminar = ui::boton(this, QStringLiteral("BtnEliminar"), 111);
-  connect(BtnAceptar, &QPushButton::clicked, this, &Usuario::BtnAceptar_Click);
-  connect(btnSalir, &QPushButton::clicked, this, &Usuario::btnSalir_Click);
-  connect(BtnEliminar, &QPushButton::clicked, this, &Usuario::BtnEliminar_Click);
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, &Usuario::BtnAceptar_Click);
+  ui::conectar(btnSalir, &QPushButton::clicked, this, &Usuario::btnSalir_Click);
+  ui::conectar(BtnEliminar, &QPushButton::clicked, this, &Usuario::BtnEliminar_Click);
 
   auto *datosUsuario = new QGridLayout;
   datosUsuario->addWidget(Label1, 0, 0);
@@ -288,12 +289,14 @@ void Usuario::btnSalir_Click() {
 }
 
 void Usuario::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 // QDialog's own closing would call reject(), which closes.
 void Usuario::closeEvent(QCloseEvent *e) {
-  if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
-    p->setEnabled(true);
-  e->accept();
+  ui::atender([&] {
+    if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
+      p->setEnabled(true);
+    e->accept();
+  });
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 #include "platform/ui/rejilla.h"
 
 #include <QCloseEvent>
@@ -41,8 +42,8 @@ VerUsuarios::VerUsuarios(Aplicacion &app, QWidget *parent)
   BtnAceptar = ui::boton(this, QStringLiteral("BtnAceptar"), 101);
   BtnAceptar->setDefault(true);
   btnSalir = ui::boton(this, QStringLiteral("btnSalir"), 102);
-  connect(BtnAceptar, &QPushButton::clicked, this, &VerUsuarios::BtnAceptar_Click);
-  connect(btnSalir, &QPushButton::clicked, this, &VerUsuarios::btnSalir_Click);
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, &VerUsuarios::BtnAceptar_Click);
+  ui::conectar(btnSalir, &QPushButton::clicked, this, &VerUsuarios::btnSalir_Click);
   ui::alElegirFila(Flex, [this](int) { Flex_Click(); });
 
   auto *clave = new QVBoxLayout;
@@ -120,18 +121,24 @@ void VerUsuarios::btnSalir_Click() {
 }
 
 void VerUsuarios::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 bool VerUsuarios::eventFilter(QObject *o, QEvent *e) {
-  if (o == Text1 && e->type() == QEvent::FocusIn)
-    QTimer::singleShot(0, Text1, &QLineEdit::selectAll);
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        if (o == Text1 && e->type() == QEvent::FocusIn)
+          QTimer::singleShot(0, Text1, ui::protegido([this] { Text1->selectAll(); }));
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void VerUsuarios::closeEvent(QCloseEvent *e) {
-  perfiles::volverAlUsuarioActual(app_);
-  if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
-    p->setEnabled(true);
-  e->accept();
+  ui::atender([&] {
+    perfiles::volverAlUsuarioActual(app_);
+    if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
+      p->setEnabled(true);
+    e->accept();
+  });
 }

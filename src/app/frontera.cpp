@@ -36,12 +36,30 @@ void AplicacionQt::tratar(std::exception_ptr e) {
   try {
     std::rethrow_exception(e);
   } catch (const db::Error &x) {
-    informar(apps_.isEmpty() ? x.texto() : textos_error::motor(*apps_.last(), x));
+    informar(textoDe(x));
   } catch (const std::exception &x) {
     informar(QString::fromLocal8Bit(x.what()));
   } catch (...) {
     informar({});
   }
+}
+
+QString AplicacionQt::textoDe(const db::Error &e) const {
+  // The cursor's own failures, which name their table: said in the interface
+  // language. Everything else is the engine's text, said as the message
+  // table says it where the engine's code is one the program knows.
+  static const struct {
+    int codigo, mensaje;
+  } propios[] = {{db::SinRegistroActual, kMensajeSinRegistro},
+                 {db::RegistroDesaparecido, kMensajeRegistroDesaparecido}};
+  Aplicacion *app = apps_.isEmpty() ? nullptr : apps_.last();
+  for (const auto &p : propios)
+    if (app && e.codigo() == p.codigo && e.partes().size() == 1) {
+      const QString t = app->TextoMensaje(p.mensaje);
+      if (!t.isEmpty())
+        return t.arg(e.partes().first());
+    }
+  return app ? textos_error::motor(*app, e) : e.texto();
 }
 
 void AplicacionQt::informar(const QString &texto) {

@@ -7,6 +7,8 @@
 // numbered message with the engine's text, any transaction left open is rolled
 // back, and the program goes on. notify stays as the last net for an exception
 // that got past the edge. Handlers do not wrap themselves.
+#include "platform/db/error.h"
+
 #include <QApplication>
 #include <QList>
 #include <exception>
@@ -26,9 +28,12 @@ public:
 
   // The message number the boundary shows before the engine's text.
   static constexpr int kMensajeError = 700;
+  // The texts of the cursor's own failures in the interface language.
+  static constexpr int kMensajeSinRegistro = 1000, kMensajeRegistroDesaparecido = 1001;
 
 private:
   void tratar(std::exception_ptr e);
+  QString textoDe(const db::Error &e) const;
   void informar(const QString &texto);
 
   QList<Aplicacion *> apps_;

@@ -6,6 +6,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -82,24 +83,26 @@ void CambiarReferencias::construir() {
   BtnAceptar = boton(this, "BtnAceptar", 5640, 101);
 
   // Only a choice from a list moves the code beside it.
-  connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int i) {
+  ui::conectar(Combo1, &QComboBox::currentIndexChanged, this, [this](int i) {
     Combo2->setCurrentIndex(i);
     actualizarAceptar();
   });
-  connect(Combo3, &QComboBox::currentIndexChanged, this, [this](int i) {
+  ui::conectar(Combo3, &QComboBox::currentIndexChanged, this, [this](int i) {
     Combo4->setCurrentIndex(i);
     actualizarAceptar();
   });
-  connect(BtnAceptar, &QToolButton::clicked, this, &CambiarReferencias::BtnAceptar_Click);
-  connect(BtnSalir, &QToolButton::clicked, this, &CambiarReferencias::BtnSalir_Click);
+  ui::conectar(BtnAceptar, &QToolButton::clicked, this, &CambiarReferencias::BtnAceptar_Click);
+  ui::conectar(BtnSalir, &QToolButton::clicked, this, &CambiarReferencias::BtnSalir_Click);
 }
 
 void CambiarReferencias::showEvent(QShowEvent *e) {
-  QDialog::showEvent(e);
-  if (!cargada_) {
-    cargada_ = true;
-    Form_Load();
-  }
+  ui::atender([&] {
+    QDialog::showEvent(e);
+    if (!cargada_) {
+      cargada_ = true;
+      Form_Load();
+    }
+  });
 }
 
 void CambiarReferencias::Form_Load() {
@@ -173,14 +176,16 @@ void CambiarReferencias::BtnSalir_Click() {
 }
 
 void CambiarReferencias::reject() {
-  BtnSalir_Click();
+  ui::atender([&] { BtnSalir_Click(); });
 }
 
 void CambiarReferencias::closeEvent(QCloseEvent *e) {
-  if (cargada_) {
-    app_.estado.Contexto.clear();
-    if (QWidget *p = app_.ventanas().abierta(QLatin1String(selector::kPrincipal)))
-      p->setEnabled(true);
-  }
-  e->accept();
+  ui::atender([&] {
+    if (cargada_) {
+      app_.estado.Contexto.clear();
+      if (QWidget *p = app_.ventanas().abierta(QLatin1String(selector::kPrincipal)))
+        p->setEnabled(true);
+    }
+    e->accept();
+  });
 }

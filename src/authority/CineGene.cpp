@@ -7,6 +7,7 @@
 #include "app/aplicacion.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 #include "platform/ui/rejilla.h"
 
 #include <QGroupBox>
@@ -89,20 +90,20 @@ void CineGene::construir() {
                          BtnModificar, BtnAceptar, BtnAnadir, BtnBuscar})
     b->hide();
 
-  connect(Text1, &QLineEdit::textChanged, this, &CineGene::Text1_Change);
+  ui::conectar(Text1, &QLineEdit::textChanged, this, &CineGene::Text1_Change);
   Text1->installEventFilter(this);
   ui::alElegirFila(Flex, [this](int fila) { Flex_Click(fila); });
-  connect(BtnBuscar, &QToolButton::clicked, this, &CineGene::BtnBuscar_Click);
-  connect(BtnSalir, &QToolButton::clicked, this, &CineGene::BtnSalir_Click);
-  connect(BtnAnadir, &QToolButton::clicked, this, &CineGene::BtnAnadir_Click);
-  connect(BtnModificar, &QToolButton::clicked, this, &CineGene::BtnModificar_Click);
-  connect(BtnAceptar, &QToolButton::clicked, this, &CineGene::BtnAceptar_Click);
-  connect(BtnEliminar, &QToolButton::clicked, this, &CineGene::BtnEliminar_Click);
-  connect(BtnCancelar, &QToolButton::clicked, this, &CineGene::BtnCancelar_Click);
-  connect(BtnImprimir, &QToolButton::clicked, this, &CineGene::BtnImprimir_Click);
-  connect(BtnCambiarReferencias, &QToolButton::clicked, this,
-          &CineGene::BtnCambiarReferencias_Click);
-  connect(BtnCambiarCDU, &QToolButton::clicked, this, &CineGene::BtnCambiarCDU_Click);
+  ui::conectar(BtnBuscar, &QToolButton::clicked, this, &CineGene::BtnBuscar_Click);
+  ui::conectar(BtnSalir, &QToolButton::clicked, this, &CineGene::BtnSalir_Click);
+  ui::conectar(BtnAnadir, &QToolButton::clicked, this, &CineGene::BtnAnadir_Click);
+  ui::conectar(BtnModificar, &QToolButton::clicked, this, &CineGene::BtnModificar_Click);
+  ui::conectar(BtnAceptar, &QToolButton::clicked, this, &CineGene::BtnAceptar_Click);
+  ui::conectar(BtnEliminar, &QToolButton::clicked, this, &CineGene::BtnEliminar_Click);
+  ui::conectar(BtnCancelar, &QToolButton::clicked, this, &CineGene::BtnCancelar_Click);
+  ui::conectar(BtnImprimir, &QToolButton::clicked, this, &CineGene::BtnImprimir_Click);
+  ui::conectar(BtnCambiarReferencias, &QToolButton::clicked, this,
+               &CineGene::BtnCambiarReferencias_Click);
+  ui::conectar(BtnCambiarCDU, &QToolButton::clicked, this, &CineGene::BtnCambiarCDU_Click);
 }
 
 QString CineGene::texto(int n) const {
@@ -115,11 +116,13 @@ void CineGene::activarVentana(const char *nombre, bool si) {
 }
 
 void CineGene::showEvent(QShowEvent *e) {
-  QDialog::showEvent(e);
-  if (!cargada_) {
-    cargada_ = true;
-    Form_Load();
-  }
+  ui::atender([&] {
+    QDialog::showEvent(e);
+    if (!cargada_) {
+      cargada_ = true;
+      Form_Load();
+    }
+  });
 }
 
 void CineGene::Form_Load() {
@@ -279,25 +282,31 @@ void CineGene::Text1_Change(const QString &t) {
 }
 
 bool CineGene::eventFilter(QObject *o, QEvent *e) {
-  // Enter in the search box searches, in every mode, once.
-  if (o == Text1 && e->type() == QEvent::KeyPress) {
-    const int k = static_cast<QKeyEvent *>(e)->key();
-    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-      BtnBuscar_Click();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        // Enter in the search box searches, in every mode, once.
+        if (o == Text1 && e->type() == QEvent::KeyPress) {
+          const int k = static_cast<QKeyEvent *>(e)->key();
+          if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            BtnBuscar_Click();
+            return true;
+          }
+        }
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void CineGene::keyPressEvent(QKeyEvent *e) {
-  // BtnBuscar is the default button: Enter elsewhere presses it while shown.
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    if (!BtnBuscar->isHidden() && BtnBuscar->isEnabled())
-      BtnBuscar_Click();
-    return;
-  }
-  QDialog::keyPressEvent(e);
+  ui::atender([&] {
+    // BtnBuscar is the default button: Enter elsewhere presses it while shown.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      if (!BtnBuscar->isHidden() && BtnBuscar->isEnabled())
+        BtnBuscar_Click();
+      return;
+    }
+    QDialog::keyPressEvent(e);
+  });
 }
 
 void CineGene::BtnBuscar_Click() {
@@ -416,18 +425,20 @@ void CineGene::BtnSalir_Click() {
 }
 
 void CineGene::reject() {
-  BtnSalir_Click();
+  ui::atender([&] { BtnSalir_Click(); });
 }
 
 void CineGene::closeEvent(QCloseEvent *e) {
-  if (cargada_) {
-    if (selector_) {
-      activarVentana(selector::kEditor, true);
-    } else {
-      app_.estado.Proposito.clear();
-      app_.estado.Contexto.clear();
-      activarVentana(selector::kPrincipal, true);
+  ui::atender([&] {
+    if (cargada_) {
+      if (selector_) {
+        activarVentana(selector::kEditor, true);
+      } else {
+        app_.estado.Proposito.clear();
+        app_.estado.Contexto.clear();
+        activarVentana(selector::kPrincipal, true);
+      }
     }
-  }
-  e->accept();
+    e->accept();
+  });
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -103,16 +104,16 @@ void AppeRefe::construir() {
       catalogo::PanelReferencias::Controles{Text1, SSCommand1, List1, List2, List3, List4},
       catalogo::OrdenEnlaces::PorNumero, std::move(v));
 
-  connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
-  connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
-  connect(List1, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem *i) { List1_Click(List1->row(i)); });
-  connect(List3, &QListWidget::itemSelectionChanged, this, [this] {
+  ui::conectar(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+  ui::conectar(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
+  ui::conectar(List1, &QListWidget::itemClicked, this,
+               [this](QListWidgetItem *i) { List1_Click(List1->row(i)); });
+  ui::conectar(List3, &QListWidget::itemSelectionChanged, this, [this] {
     if (!List3->selectedItems().isEmpty())
       List3_Click();
   });
-  connect(BtnEliminar, &QPushButton::clicked, this, [this] { BtnEliminar_Click(); });
-  connect(BtnSalir, &QPushButton::clicked, this, [this] { BtnSalir_Click(); });
+  ui::conectar(BtnEliminar, &QPushButton::clicked, this, [this] { BtnEliminar_Click(); });
+  ui::conectar(BtnSalir, &QPushButton::clicked, this, [this] { BtnSalir_Click(); });
   Text1->installEventFilter(this);
   List1->installEventFilter(this);
 }
@@ -198,27 +199,33 @@ void AppeRefe::BtnSalir_Click() {
 }
 
 void AppeRefe::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 void AppeRefe::closeEvent(QCloseEvent *e) {
-  QWidget::closeEvent(e); // QDialog's would reject() and so close again
+  ui::atender([&] {
+    QWidget::closeEvent(e); // QDialog's would reject() and so close again
+  });
 }
 
 bool AppeRefe::eventFilter(QObject *o, QEvent *e) {
-  if (e->type() != QEvent::KeyPress)
-    return QDialog::eventFilter(o, e);
-  const int tecla = static_cast<QKeyEvent *>(e)->key();
-  if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
-    return QDialog::eventFilter(o, e);
-  // Enter looks up again even after a listing disabled the button.
-  if (o == Text1) {
-    SSCommand1_Click();
-    return true;
-  }
-  if (o == List1 && List1->currentRow() >= 0) {
-    List1_Click(List1->currentRow());
-    return true;
-  }
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        if (e->type() != QEvent::KeyPress)
+          return QDialog::eventFilter(o, e);
+        const int tecla = static_cast<QKeyEvent *>(e)->key();
+        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
+          return QDialog::eventFilter(o, e);
+        // Enter looks up again even after a listing disabled the button.
+        if (o == Text1) {
+          SSCommand1_Click();
+          return true;
+        }
+        if (o == List1 && List1->currentRow() >= 0) {
+          List1_Click(List1->currentRow());
+          return true;
+        }
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 #include "platform/ui/pitido.h"
 
 #include <QCloseEvent>
@@ -57,9 +58,9 @@ CambiarRegistro::CambiarRegistro(Aplicacion &app, QWidget *padre)
   Command1->setGeometry(ui::cajaTwips(3540, 2040, 1500, 480));
   Command1->hide();
   setWindowTitle(titulo);
-  connect(Text2, &QLineEdit::textChanged, this, [this] { Text2_Change(); });
-  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  ui::conectar(Text2, &QLineEdit::textChanged, this, [this] { Text2_Change(); });
+  ui::conectar(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  ui::conectar(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 
   // The load: the editor's number, the focus in the new box, the editor
   // waiting behind.
@@ -86,25 +87,29 @@ void CambiarRegistro::Text2_Change() {
 }
 
 bool CambiarRegistro::eventFilter(QObject *o, QEvent *e) {
-  if (o != Text2 || e->type() != QEvent::KeyPress)
-    return QDialog::eventFilter(o, e);
-  auto *k = static_cast<QKeyEvent *>(e);
-  if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-    if (Command1->isVisible())
-      Command1_Click();
-    else
-      focusNextChild();
-    return true;
-  }
-  // Digits and the editing keys pass; any other character is refused. A
-  // paste is a control key here: what it brings is checked on accepting.
-  const QString t = k->text();
-  if (!t.isEmpty() && t.at(0).isPrint() &&
-      !(t.size() == 1 && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9'))) {
-    ui::pitido();
-    return true;
-  }
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        if (o != Text2 || e->type() != QEvent::KeyPress)
+          return QDialog::eventFilter(o, e);
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+          if (Command1->isVisible())
+            Command1_Click();
+          else
+            focusNextChild();
+          return true;
+        }
+        // Digits and the editing keys pass; any other character is refused. A
+        // paste is a control key here: what it brings is checked on accepting.
+        const QString t = k->text();
+        if (!t.isEmpty() && t.at(0).isPrint() &&
+            !(t.size() == 1 && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9'))) {
+          ui::pitido();
+          return true;
+        }
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void CambiarRegistro::Command1_Click() {
@@ -137,16 +142,18 @@ void CambiarRegistro::Command2_Click() {
 }
 
 void CambiarRegistro::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 void CambiarRegistro::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    if (IntroLibros *ed = editor()) {
-      ed->setEnabled(true);
-      ed->activateWindow();
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      if (IntroLibros *ed = editor()) {
+        ed->setEnabled(true);
+        ed->activateWindow();
+      }
     }
-  }
-  QWidget::closeEvent(e); // QDialog's would reject() and so close again
+    QWidget::closeEvent(e); // QDialog's would reject() and so close again
+  });
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 #include "platform/ui/pitido.h"
 #include "shared/Calendar2.h"
 #include "shared/textos.h"
@@ -269,14 +270,14 @@ void IntroLibros::construir() {
   BtnEliminarR->hide();
   BtnBuscar->hide();
 
-  connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
-  connect(Combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
-  connect(TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
-  connect(BtnSalir, &QPushButton::clicked, this, [this] { BtnSalir_Click(); });
-  connect(BtnAnterior, &QPushButton::clicked, this, [this] { BtnAnterior_Click(); });
-  connect(BtnSiguiente, &QPushButton::clicked, this, [this] { BtnSiguiente_Click(); });
-  connect(BtnOtroLibro, &QPushButton::clicked, this, [this] { BtnOtroLibro_Click(); });
-  connect(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptar_Click(); });
+  ui::conectar(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+  ui::conectar(Combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
+  ui::conectar(TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
+  ui::conectar(BtnSalir, &QPushButton::clicked, this, [this] { BtnSalir_Click(); });
+  ui::conectar(BtnAnterior, &QPushButton::clicked, this, [this] { BtnAnterior_Click(); });
+  ui::conectar(BtnSiguiente, &QPushButton::clicked, this, [this] { BtnSiguiente_Click(); });
+  ui::conectar(BtnOtroLibro, &QPushButton::clicked, this, [this] { BtnOtroLibro_Click(); });
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptar_Click(); });
   catalogo::PanelReferencias::Ventana v;
   v.documento = [this] { return registro(); };
   v.preguntaCrear = [this](const QString &T) {
@@ -289,23 +290,23 @@ void IntroLibros::construir() {
       app_, this,
       catalogo::PanelReferencias::Controles{Text1, BtnBuscar, List1, List2, List3, List4},
       catalogo::OrdenEnlaces::Guardado, std::move(v));
-  connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
-  connect(BtnBuscar, &QPushButton::clicked, this, [this] { BtnBuscar_Click(); });
-  connect(List1, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem *i) { List1_Click(List1->row(i)); });
-  connect(List3, &QListWidget::itemSelectionChanged, this, [this] {
+  ui::conectar(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+  ui::conectar(BtnBuscar, &QPushButton::clicked, this, [this] { BtnBuscar_Click(); });
+  ui::conectar(List1, &QListWidget::itemClicked, this,
+               [this](QListWidgetItem *i) { List1_Click(List1->row(i)); });
+  ui::conectar(List3, &QListWidget::itemSelectionChanged, this, [this] {
     if (!List3->selectedItems().isEmpty())
       List3_Click();
   });
-  connect(BtnEliminarR, &QPushButton::clicked, this, [this] { BtnEliminarR_Click(); });
-  connect(BtnReferenciar, &QPushButton::clicked, this, [this] { BtnReferenciar_Click(); });
-  connect(BtnEliminar, &QPushButton::clicked, this, [this] { BtnEliminar_Click(); });
-  connect(BtnRegistro, &QPushButton::clicked, this, [this] { BtnRegistro_Click(); });
+  ui::conectar(BtnEliminarR, &QPushButton::clicked, this, [this] { BtnEliminarR_Click(); });
+  ui::conectar(BtnReferenciar, &QPushButton::clicked, this, [this] { BtnReferenciar_Click(); });
+  ui::conectar(BtnEliminar, &QPushButton::clicked, this, [this] { BtnEliminar_Click(); });
+  ui::conectar(BtnRegistro, &QPushButton::clicked, this, [this] { BtnRegistro_Click(); });
   for (int g = 1; g <= 4; ++g) {
     // Only typing that empties the box hides the save; a choice from the list,
     // the empty entry too, shows it.
-    connect(Genero[g], &QComboBox::activated, this, [this] { BtnAceptar->show(); });
-    connect(Genero[g]->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) {
+    ui::conectar(Genero[g], &QComboBox::activated, this, [this] { BtnAceptar->show(); });
+    ui::conectar(Genero[g]->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) {
       if (t.isEmpty())
         BtnAceptar->hide();
     });
@@ -358,45 +359,49 @@ bool IntroLibros::faltaLista() {
 }
 
 bool IntroLibros::eventFilter(QObject *o, QEvent *e) {
-  // Only the focused control's own key: one it let pass climbs through its
-  // frames to the window.
-  if (e->type() == QEvent::KeyPress && o == focusWidget() &&
-      teclaDeVentana(o, static_cast<QKeyEvent *>(e)))
-    return true;
-  const auto *caja = qobject_cast<QLineEdit *>(o);
-  const int i = caja ? int(std::find(Text.begin(), Text.end(), caja) - Text.begin()) : 26;
-  if (i < 26) {
-    switch (e->type()) {
-    // A box keeps the focus while another window is active: only a move
-    // inside the editor enters or leaves it.
-    case QEvent::FocusIn:
-    case QEvent::FocusOut: {
-      const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
-      if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
-        break;
-      if (e->type() == QEvent::FocusIn)
-        Text_GotFocus(i);
-      else
-        Text_LostFocus(i);
-      break;
-    }
-    case QEvent::KeyPress:
-      Text_KeyDown(i, static_cast<QKeyEvent *>(e)->key());
-      break;
-    case QEvent::KeyRelease:
-      Text_KeyUp(i);
-      break;
-    case QEvent::MouseButtonPress:
-      if (i == 10) {
-        Text_Click(i);
-        return true;
-      }
-      break;
-    default:
-      break;
-    }
-  }
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        // Only the focused control's own key: one it let pass climbs through its
+        // frames to the window.
+        if (e->type() == QEvent::KeyPress && o == focusWidget() &&
+            teclaDeVentana(o, static_cast<QKeyEvent *>(e)))
+          return true;
+        const auto *caja = qobject_cast<QLineEdit *>(o);
+        const int i = caja ? int(std::find(Text.begin(), Text.end(), caja) - Text.begin()) : 26;
+        if (i < 26) {
+          switch (e->type()) {
+          // A box keeps the focus while another window is active: only a move
+          // inside the editor enters or leaves it.
+          case QEvent::FocusIn:
+          case QEvent::FocusOut: {
+            const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
+            if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
+              break;
+            if (e->type() == QEvent::FocusIn)
+              Text_GotFocus(i);
+            else
+              Text_LostFocus(i);
+            break;
+          }
+          case QEvent::KeyPress:
+            Text_KeyDown(i, static_cast<QKeyEvent *>(e)->key());
+            break;
+          case QEvent::KeyRelease:
+            Text_KeyUp(i);
+            break;
+          case QEvent::MouseButtonPress:
+            if (i == 10) {
+              Text_Click(i);
+              return true;
+            }
+            break;
+          default:
+            break;
+          }
+        }
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void IntroLibros::Text_GotFocus(int i) {
@@ -411,7 +416,8 @@ void IntroLibros::Text_GotFocus(int i) {
   }
   if (i == 4)
     Text[4]->resize(Text[4]->width(), ui::px(TipoActual == 10 ? 750 : kAltoCaja));
-  QMetaObject::invokeMethod(Text[i], &QLineEdit::selectAll, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(Text[i], ui::protegido([t = Text[i]] { t->selectAll(); }),
+                            Qt::QueuedConnection);
 }
 
 void IntroLibros::Text_LostFocus(int i) {
@@ -1052,28 +1058,32 @@ bool IntroLibros::teclaDeVentana(QObject *o, QKeyEvent *k) {
 // Enter and Esc that reach the window itself: from the valuation, contents
 // or language box they end here; sent to the window, they act as anywhere.
 void IntroLibros::keyPressEvent(QKeyEvent *e) {
-  switch (e->key()) {
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
-  case Qt::Key_Escape:
-    e->accept();
-    if (QWidget *f = focusWidget(); f && f->window() == this)
-      teclaDeVentana(f, e);
-    else
-      teclaDeVentana(this, e);
-    return;
-  default:
-    QDialog::keyPressEvent(e);
-  }
+  ui::atender([&] {
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+      e->accept();
+      if (QWidget *f = focusWidget(); f && f->window() == this)
+        teclaDeVentana(f, e);
+      else
+        teclaDeVentana(this, e);
+      return;
+    default:
+      QDialog::keyPressEvent(e);
+    }
+  });
 }
 
 void IntroLibros::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 void IntroLibros::closeEvent(QCloseEvent *e) {
-  Form_Unload();
-  QWidget::closeEvent(e); // QDialog's would reject() and so close again
+  ui::atender([&] {
+    Form_Unload();
+    QWidget::closeEvent(e); // QDialog's would reject() and so close again
+  });
 }
 
 void IntroLibros::Form_Unload() {

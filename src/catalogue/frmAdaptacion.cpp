@@ -6,6 +6,7 @@
 #include "platform/db/consulta.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 #include "shared/valores.h"
 
 #include <QCloseEvent>
@@ -48,8 +49,8 @@ frmAdaptacion::frmAdaptacion(Aplicacion &app, QWidget *padre)
   Command1->setText(app_.TextoMensaje(18));
   Command1->setGeometry(ui::cajaTwips(4480, 1800, 1560, 500));
   setWindowTitle(app_.TextoMensaje(529));
-  connect(Command1, &QPushButton::clicked, this, &frmAdaptacion::Command1_Click);
-  connect(Command2, &QPushButton::clicked, this, &frmAdaptacion::Command2_Click);
+  ui::conectar(Command1, &QPushButton::clicked, this, &frmAdaptacion::Command1_Click);
+  ui::conectar(Command2, &QPushButton::clicked, this, &frmAdaptacion::Command2_Click);
 
   // The load: in entry mode the boxes start from the row of the number the
   // editor shows; in modify mode empty until the editor loads a document.
@@ -91,7 +92,9 @@ void frmAdaptacion::Command2_Click() {
 }
 
 void frmAdaptacion::closeEvent(QCloseEvent *e) {
-  if (QWidget *ed = editor())
-    ed->setEnabled(true);
-  QWidget::closeEvent(e); // QDialog's would reject(), which does nothing here
+  ui::atender([&] {
+    if (QWidget *ed = editor())
+      ed->setEnabled(true);
+    QWidget::closeEvent(e); // QDialog's would reject(), which does nothing here
+  });
 }

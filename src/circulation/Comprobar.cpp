@@ -3,6 +3,7 @@
 #include "app/aplicacion.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 #include "shared/Calendar2.h"
 
 #include <QCloseEvent>
@@ -67,7 +68,7 @@ Comprobar::Comprobar(Aplicacion &app)
   Command1 = ui::boton(this, QStringLiteral("Command1"), 101);
   Command1->setGeometry(ui::cajaTwips(7020, 1740, 1500, 480));
   Command1->setAutoDefault(false);
-  connect(Command1, &QPushButton::clicked, this, &Comprobar::Command1_Click);
+  ui::conectar(Command1, &QPushButton::clicked, this, &Comprobar::Command1_Click);
 
   // The load.
   if (!desdeReserva())
@@ -105,13 +106,15 @@ void Comprobar::Command1_Click() {
 }
 
 void Comprobar::reject() {
-  Command1_Click();
+  ui::atender([&] { Command1_Click(); });
 }
 
 void Comprobar::closeEvent(QCloseEvent *e) {
-  // Closed by the program's end or the title bar: the card is not left disabled.
-  if (!desdeReserva())
-    habilitarFicha(true);
-  // Not QDialog's: it would reject(), which is the button's own closing.
-  e->accept();
+  ui::atender([&] {
+    // Closed by the program's end or the title bar: the card is not left disabled.
+    if (!desdeReserva())
+      habilitarFicha(true);
+    // Not QDialog's: it would reject(), which is the button's own closing.
+    e->accept();
+  });
 }

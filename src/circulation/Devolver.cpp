@@ -8,6 +8,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 #include "shared/Calendar2.h"
 
 #include <QCloseEvent>
@@ -80,9 +81,9 @@ Devolver::Devolver(Aplicacion &app, QWidget *padre)
   BtnDevolver = ui::boton(this, QStringLiteral("BtnDevolver"), 101);
   BtnDevolver->setText(app_.TextoMensaje(163));
   BtnDevolver->setGeometry(BtnRenovar->geometry());
-  connect(BtnDevolver, &QPushButton::clicked, this, &Devolver::BtnDevolver_Click);
-  connect(BtnRenovar, &QPushButton::clicked, this, &Devolver::BtnRenovar_Click);
-  connect(BtnCancelar, &QPushButton::clicked, this, &Devolver::BtnCancelar_Click);
+  ui::conectar(BtnDevolver, &QPushButton::clicked, this, &Devolver::BtnDevolver_Click);
+  ui::conectar(BtnRenovar, &QPushButton::clicked, this, &Devolver::BtnRenovar_Click);
+  ui::conectar(BtnCancelar, &QPushButton::clicked, this, &Devolver::BtnCancelar_Click);
 
   // The load.
   if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrompt)))
@@ -125,12 +126,16 @@ Devolver::Devolver(Aplicacion &app, QWidget *padre)
 }
 
 bool Devolver::eventFilter(QObject *o, QEvent *e) {
-  if (o == Text1 && e->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
-    Text1_Click();
-    return true;
-  }
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        if (o == Text1 && e->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
+          Text1_Click();
+          return true;
+        }
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void Devolver::Text1_Click() {
@@ -184,16 +189,18 @@ void Devolver::BtnCancelar_Click() {
 }
 
 void Devolver::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 void Devolver::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    // The prompt takes the next number, or closes when no loan is left.
-    auto *p = qobject_cast<nLibros *>(app_.ventanas().abierta(QLatin1String(kPrompt)));
-    if (p && p->isVisible())
-      p->retomar();
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      // The prompt takes the next number, or closes when no loan is left.
+      auto *p = qobject_cast<nLibros *>(app_.ventanas().abierta(QLatin1String(kPrompt)));
+      if (p && p->isVisible())
+        p->retomar();
+    }
+    QWidget::closeEvent(e);
+  });
 }

@@ -5,6 +5,7 @@
 #include "members/socios.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 #include "platform/ui/pitido.h"
 #include "shared/fcrystal.h"
 
@@ -33,9 +34,9 @@ MasDeDos::MasDeDos(Aplicacion &app, QWidget *padre)
   VerPrestamos = ui::boton(this, QStringLiteral("VerPrestamos"), 103);
   BtnAceptar = ui::boton(this, QStringLiteral("BtnAceptar"), 101);
   BtnSalir = ui::boton(this, QStringLiteral("BtnSalir"), 102);
-  connect(BtnAceptar, &QPushButton::clicked, this, &MasDeDos::BtnAceptar_Click);
-  connect(BtnSalir, &QPushButton::clicked, this, &MasDeDos::BtnSalir_Click);
-  connect(VerPrestamos, &QPushButton::clicked, this, &MasDeDos::VerPrestamos_Click);
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, &MasDeDos::BtnAceptar_Click);
+  ui::conectar(BtnSalir, &QPushButton::clicked, this, &MasDeDos::BtnSalir_Click);
+  ui::conectar(VerPrestamos, &QPushButton::clicked, this, &MasDeDos::VerPrestamos_Click);
 
   // The load.
   setWindowTitle(app_.TextoMensaje(112));
@@ -91,16 +92,18 @@ void MasDeDos::VerPrestamos_Click() {
 }
 
 void MasDeDos::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 void MasDeDos::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    QWidget *ficha = app_.ventanas().abierta(QLatin1String(kFicha));
-    // With "Sí" the card stays disabled until the lend window closes.
-    if (ficha && !(prestar_ && app_.ventanas().abierta(QStringLiteral("Prestar"))))
-      ficha->setEnabled(true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      QWidget *ficha = app_.ventanas().abierta(QLatin1String(kFicha));
+      // With "Sí" the card stays disabled until the lend window closes.
+      if (ficha && !(prestar_ && app_.ventanas().abierta(QStringLiteral("Prestar"))))
+        ficha->setEnabled(true);
+    }
+    QWidget::closeEvent(e);
+  });
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 #include "shared/Calendar2.h"
 
 #include <QCloseEvent>
@@ -92,7 +93,7 @@ Prestar::Prestar(Aplicacion &app, QWidget *padre)
     auto *o = new QRadioButton(QString(QChar(u'A' + i)), SSFrame1);
     o->setObjectName(QStringLiteral("Option1(%1)").arg(i));
     o->setGeometry(ui::cajaTwips(120 + i * 540, 260, 540, 300));
-    connect(o, &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+    ui::conectar(o, &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
     Option1[size_t(i)] = o;
   }
   SSFrame2 = marco(Frame1, "SSFrame2", 2880, 860, 4560, 620);
@@ -100,7 +101,7 @@ Prestar::Prestar(Aplicacion &app, QWidget *padre)
     auto *o = new QRadioButton(SSFrame2);
     o->setObjectName(QStringLiteral("Option2(%1)").arg(i));
     o->setGeometry(ui::cajaTwips(120 + i * 1440, 260, 1420, 300));
-    connect(o, &QRadioButton::clicked, this, [this, i] { Option2_Click(i); });
+    ui::conectar(o, &QRadioButton::clicked, this, [this, i] { Option2_Click(i); });
     Option2[size_t(i)] = o;
   }
   Label2 = etiqueta(Frame1, "Label2", true);
@@ -121,10 +122,10 @@ Prestar::Prestar(Aplicacion &app, QWidget *padre)
   BtnReservar = ui::boton(this, QStringLiteral("BtnReservar"), 126);
   BtnReservar->setGeometry(BtnPrestar->geometry());
   BtnPrestar->setDefault(true);
-  connect(Combo1_0, qOverload<int>(&QComboBox::activated), this, &Prestar::Combo1_Click);
-  connect(BtnPrestar, &QPushButton::clicked, this, &Prestar::BtnPrestar_Click);
-  connect(BtnReservar, &QPushButton::clicked, this, &Prestar::BtnReservar_Click);
-  connect(BtnAnular, &QPushButton::clicked, this, &QDialog::close);
+  ui::conectar(Combo1_0, qOverload<int>(&QComboBox::activated), this, &Prestar::Combo1_Click);
+  ui::conectar(BtnPrestar, &QPushButton::clicked, this, &Prestar::BtnPrestar_Click);
+  ui::conectar(BtnReservar, &QPushButton::clicked, this, &Prestar::BtnReservar_Click);
+  ui::conectar(BtnAnular, &QPushButton::clicked, this, &QDialog::close);
 
   // The load.
   const Estado &e = app_.estado;
@@ -261,12 +262,16 @@ QString Prestar::claveCurso() const {
 }
 
 bool Prestar::eventFilter(QObject *o, QEvent *e) {
-  if (o == TextDevolucion && e->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
-    TextDevolucion_Click();
-    return true;
-  }
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        if (o == TextDevolucion && e->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
+          TextDevolucion_Click();
+          return true;
+        }
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void Prestar::TextDevolucion_Click() {
@@ -349,17 +354,19 @@ void Prestar::marcarFila() {
 }
 
 void Prestar::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 void Prestar::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    // The card shows the document's loan as it stands now, whatever this
-    // window wrote or was refused.
-    redibujarFicha();
-    if (QWidget *ficha = app_.ventanas().abierta(QLatin1String(kFicha)))
-      ficha->setEnabled(true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      // The card shows the document's loan as it stands now, whatever this
+      // window wrote or was refused.
+      redibujarFicha();
+      if (QWidget *ficha = app_.ventanas().abierta(QLatin1String(kFicha)))
+        ficha->setEnabled(true);
+    }
+    QWidget::closeEvent(e);
+  });
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -114,14 +115,14 @@ Rapido::Rapido(Aplicacion &app, QWidget *padre)
   // default while a loan is shown.
   for (QPushButton *b : {BtnRenovar, BtnPrestar, BtnSalir})
     b->setAutoDefault(false);
-  connect(BtnPrestar, &QPushButton::clicked, this, &Rapido::BtnPrestar_Click);
-  connect(BtnRenovar, &QPushButton::clicked, this, &Rapido::BtnRenovar_Click);
-  connect(BtnSalir, &QPushButton::clicked, this, &Rapido::BtnSalir_Click);
-  connect(nLibro, &QLineEdit::textChanged, this, [this](const QString &t) {
+  ui::conectar(BtnPrestar, &QPushButton::clicked, this, &Rapido::BtnPrestar_Click);
+  ui::conectar(BtnRenovar, &QPushButton::clicked, this, &Rapido::BtnRenovar_Click);
+  ui::conectar(BtnSalir, &QPushButton::clicked, this, &Rapido::BtnSalir_Click);
+  ui::conectar(nLibro, &QLineEdit::textChanged, this, [this](const QString &t) {
     if (t.isEmpty())
       ocurre(Evento::LibroVaciado);
   });
-  connect(nLibro, &QLineEdit::textEdited, this, [this](const QString &t) {
+  ui::conectar(nLibro, &QLineEdit::textEdited, this, [this](const QString &t) {
     if (!t.isEmpty())
       ocurre(Evento::LibroEditado);
   });
@@ -144,25 +145,30 @@ void Rapido::enfocar(QLineEdit *caja) {
 }
 
 bool Rapido::eventFilter(QObject *o, QEvent *e) {
-  if ((o == nLibro || o == nSocio) && e->type() == QEvent::FocusIn)
-    QTimer::singleShot(0, o, [c = static_cast<QLineEdit *>(o)] { c->selectAll(); });
-  if ((o == nLibro || o == nSocio) && e->type() == QEvent::KeyPress) {
-    const int tecla = static_cast<QKeyEvent *>(e)->key();
-    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-      if (o == nSocio)
-        BtnSocio_Click();
-      else if (estado_ == Paso::PrestamoVisto)
-        ocurre(Evento::Devolver);
-      else
-        BtnAceptar_Click();
-      return true;
-    }
-    if (tecla == Qt::Key_Escape) {
-      ocurre(o == nSocio ? Evento::EscSocio : Evento::Salir);
-      return true;
-    }
-  }
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        if ((o == nLibro || o == nSocio) && e->type() == QEvent::FocusIn)
+          QTimer::singleShot(0, o,
+                             ui::protegido([c = static_cast<QLineEdit *>(o)] { c->selectAll(); }));
+        if ((o == nLibro || o == nSocio) && e->type() == QEvent::KeyPress) {
+          const int tecla = static_cast<QKeyEvent *>(e)->key();
+          if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            if (o == nSocio)
+              BtnSocio_Click();
+            else if (estado_ == Paso::PrestamoVisto)
+              ocurre(Evento::Devolver);
+            else
+              BtnAceptar_Click();
+            return true;
+          }
+          if (tecla == Qt::Key_Escape) {
+            ocurre(o == nSocio ? Evento::EscSocio : Evento::Salir);
+            return true;
+          }
+        }
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void Rapido::BtnAceptar_Click() {
@@ -227,7 +233,7 @@ void Rapido::BtnSalir_Click() {
 }
 
 void Rapido::reject() {
-  ocurre(Evento::Salir);
+  ui::atender([&] { ocurre(Evento::Salir); });
 }
 
 void Rapido::ocurre(Evento ev) {
@@ -344,11 +350,13 @@ bool Rapido::hacer(Accion a) {
 }
 
 void Rapido::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    estado_ = Paso::Cerrada;
-    if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-      p->setEnabled(true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      estado_ = Paso::Cerrada;
+      if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
+        p->setEnabled(true);
+    }
+    QWidget::closeEvent(e);
+  });
 }

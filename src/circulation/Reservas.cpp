@@ -7,6 +7,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 #include "platform/ui/rejilla.h"
 
 #include <QCloseEvent>
@@ -56,10 +57,11 @@ Reservas::Reservas(Aplicacion &app, QWidget *padre)
   Flex->setColumnHidden(3, true); // the reservation's course key
   ui::alElegirFila(Flex, [this](int fila) { Flex_Click(fila); });
   // Moving through the reservers with the arrows chooses one as a click does.
-  connect(Flex, &QTableWidget::currentCellChanged, this, [this](int fila, int, int anterior, int) {
-    if (fila != anterior && Flex->hasFocus())
-      Flex_Click(fila);
-  });
+  ui::conectar(Flex, &QTableWidget::currentCellChanged, this,
+               [this](int fila, int, int anterior, int) {
+                 if (fila != anterior && Flex->hasFocus())
+                   Flex_Click(fila);
+               });
 
   BtnPrestarlo = ui::boton(this, QStringLiteral("BtnPrestarlo"), 110);
   BtnPrestarlo->setText(app_.TextoMensaje(379));
@@ -73,9 +75,9 @@ Reservas::Reservas(Aplicacion &app, QWidget *padre)
   BtnSalir->setText(app_.TextoMensaje(19));
   BtnSalir->setGeometry(ui::cajaTwips(5580, 4440, 1500, 480));
   BtnSalir->setAutoDefault(false);
-  connect(BtnPrestarlo, &QPushButton::clicked, this, &Reservas::BtnPrestarlo_Click);
-  connect(BtnEliminar, &QPushButton::clicked, this, &Reservas::BtnEliminar_Click);
-  connect(BtnSalir, &QPushButton::clicked, this, &Reservas::BtnSalir_Click);
+  ui::conectar(BtnPrestarlo, &QPushButton::clicked, this, &Reservas::BtnPrestarlo_Click);
+  ui::conectar(BtnEliminar, &QPushButton::clicked, this, &Reservas::BtnEliminar_Click);
+  ui::conectar(BtnSalir, &QPushButton::clicked, this, &Reservas::BtnSalir_Click);
 
   setWindowTitle(app_.TextoMensaje(377));
   cargar();
@@ -163,14 +165,16 @@ void Reservas::BtnSalir_Click() {
 }
 
 void Reservas::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 void Reservas::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-      p->setEnabled(true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
+        p->setEnabled(true);
+    }
+    QWidget::closeEvent(e);
+  });
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 #include "shared/valores.h"
 
 #include <QCloseEvent>
@@ -75,8 +76,8 @@ nLibros::nLibros(Aplicacion &app, QWidget *padre)
   Command1->setText(app_.TextoMensaje(18));
   Command1->setGeometry(ui::cajaTwips(3660, 1860, 1500, 480));
   Command1->setDefault(true);
-  connect(Command1, &QPushButton::clicked, this, &nLibros::Command1_Click);
-  connect(Command2, &QPushButton::clicked, this, &nLibros::Command2_Click);
+  ui::conectar(Command1, &QPushButton::clicked, this, &nLibros::Command1_Click);
+  ui::conectar(Command2, &QPushButton::clicked, this, &nLibros::Command2_Click);
 
   // The load.
   if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
@@ -110,11 +111,15 @@ bool nLibros::prestamos() const {
 }
 
 bool nLibros::eventFilter(QObject *o, QEvent *e) {
-  // A click would put the cursor where it lands after the focus came, so the
-  // whole text is selected once the event has passed.
-  if (o == Text1 && e->type() == QEvent::FocusIn)
-    QTimer::singleShot(0, Text1, [t = Text1] { t->selectAll(); });
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        // A click would put the cursor where it lands after the focus came, so the
+        // whole text is selected once the event has passed.
+        if (o == Text1 && e->type() == QEvent::FocusIn)
+          QTimer::singleShot(0, Text1, ui::protegido([t = Text1] { t->selectAll(); }));
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void nLibros::rehusar(bool vaciar) {
@@ -223,16 +228,18 @@ void nLibros::Command2_Click() {
 }
 
 void nLibros::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    app_.estado.ModoIntro.clear();
-    app_.estado.Proposito.clear();
-    if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-      p->setEnabled(true);
-  }
-  QWidget::closeEvent(e); // QDialog's would reject() and so close again
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      app_.estado.ModoIntro.clear();
+      app_.estado.Proposito.clear();
+      if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
+        p->setEnabled(true);
+    }
+    QWidget::closeEvent(e); // QDialog's would reject() and so close again
+  });
 }
 
 void nLibros::reject() {
-  close();
+  ui::atender([&] { close(); });
 }

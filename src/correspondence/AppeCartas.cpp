@@ -7,6 +7,7 @@
 #include "platform/db/tabla.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 #include "platform/ui/mayusculas.h"
 
 #include <QCloseEvent>
@@ -100,12 +101,12 @@ AppeCartas::AppeCartas(Aplicacion &app, QWidget *padre)
 
   for (QWidget *w : std::initializer_list<QWidget *>{Text0, Text1, Text2, Text4, Text5, Text6})
     w->installEventFilter(this);
-  connect(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptar_Click(); });
-  connect(BtnOtroModelo, &QPushButton::clicked, this, &AppeCartas::BtnOtroModelo_Click);
-  connect(SSCommand1, &QPushButton::clicked, this, &AppeCartas::SSCommand1_Click);
-  connect(SSCommand2, &QPushButton::clicked, this, &AppeCartas::SSCommand2_Click);
-  connect(BtnEliminar, &QPushButton::clicked, this, &AppeCartas::BtnEliminar_Click);
-  connect(BtnSalir, &QPushButton::clicked, this, &QDialog::close);
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptar_Click(); });
+  ui::conectar(BtnOtroModelo, &QPushButton::clicked, this, &AppeCartas::BtnOtroModelo_Click);
+  ui::conectar(SSCommand1, &QPushButton::clicked, this, &AppeCartas::SSCommand1_Click);
+  ui::conectar(SSCommand2, &QPushButton::clicked, this, &AppeCartas::SSCommand2_Click);
+  ui::conectar(BtnEliminar, &QPushButton::clicked, this, &AppeCartas::BtnEliminar_Click);
+  ui::conectar(BtnSalir, &QPushButton::clicked, this, &QDialog::close);
   cambios_.vigilar({Text0, Text1, Text2, Text4, Text5, Text6, Combo1});
 
   // The load.
@@ -245,33 +246,39 @@ void AppeCartas::BtnEliminar_Click() {
 }
 
 void AppeCartas::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 bool AppeCartas::eventFilter(QObject *o, QEvent *e) {
-  if (e->type() == QEvent::FocusIn) {
-    if (auto *l = qobject_cast<QLineEdit *>(o))
-      QTimer::singleShot(0, l, [l] { l->selectAll(); });
-    else if (auto *p = qobject_cast<QPlainTextEdit *>(o))
-      QTimer::singleShot(0, p, [p] { p->selectAll(); });
-  }
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        if (e->type() == QEvent::FocusIn) {
+          if (auto *l = qobject_cast<QLineEdit *>(o))
+            QTimer::singleShot(0, l, ui::protegido([l] { l->selectAll(); }));
+          else if (auto *p = qobject_cast<QPlainTextEdit *>(o))
+            QTimer::singleShot(0, p, ui::protegido([p] { p->selectAll(); }));
+        }
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void AppeCartas::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    if (entrada_) {
-      cartas::activar(app_, "Principal", true);
-    } else if (desdeLista_) {
-      auto *lista = qobject_cast<modelo1 *>(app_.ventanas().abierta(QStringLiteral("modelo1")));
-      if (lista) {
-        lista->rehacerLista();
-        lista->setEnabled(true);
-        if (app_.tablas().MODELOS.RecordCount() == 0)
-          lista->close();
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      if (entrada_) {
+        cartas::activar(app_, "Principal", true);
+      } else if (desdeLista_) {
+        auto *lista = qobject_cast<modelo1 *>(app_.ventanas().abierta(QStringLiteral("modelo1")));
+        if (lista) {
+          lista->rehacerLista();
+          lista->setEnabled(true);
+          if (app_.tablas().MODELOS.RecordCount() == 0)
+            lista->close();
+        }
       }
     }
-  }
-  QWidget::closeEvent(e);
+    QWidget::closeEvent(e);
+  });
 }

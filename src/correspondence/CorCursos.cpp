@@ -5,6 +5,7 @@
 #include "platform/db/tabla.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -38,7 +39,7 @@ CorCursos::CorCursos(Aplicacion &app, QWidget *padre)
     Option1[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
     Option1[i]->setText(QString(QChar('A' + i)));
     Option1[i]->setStyleSheet(normal);
-    connect(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+    ui::conectar(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
   }
   SSFrame2 = control(new QGroupBox(SSFrame3), "SSFrame2", 5280, 480, 1452, 1452);
   SSFrame2->setStyleSheet(negrita);
@@ -47,16 +48,16 @@ CorCursos::CorCursos(Aplicacion &app, QWidget *padre)
     Option2[i]->setObjectName(QStringLiteral("Option2(%1)").arg(i));
     Option2[i]->setText(app_.TextoMensaje(360 + i));
     Option2[i]->setStyleSheet(normal);
-    connect(Option2[i], &QRadioButton::clicked, this, [this, i] { Option2_Click(i); });
+    ui::conectar(Option2[i], &QRadioButton::clicked, this, [this, i] { Option2_Click(i); });
   }
   BtnSalir =
       control(ui::boton(this, QStringLiteral("BtnSalir"), 102), "BtnSalir", 3480, 3180, 1692, 600);
   BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 5280,
                        3180, 1692, 600);
   BtnAceptar->setDefault(true);
-  connect(Combo1[0], &QComboBox::activated, this, &CorCursos::Combo1_Click);
-  connect(BtnAceptar, &QPushButton::clicked, this, &CorCursos::BtnAceptar_Click);
-  connect(BtnSalir, &QPushButton::clicked, this, &QDialog::close);
+  ui::conectar(Combo1[0], &QComboBox::activated, this, &CorCursos::Combo1_Click);
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, &CorCursos::BtnAceptar_Click);
+  ui::conectar(BtnSalir, &QPushButton::clicked, this, &QDialog::close);
   Combo1[0]->installEventFilter(this);
 
   // The load.
@@ -80,7 +81,7 @@ CorCursos::CorCursos(Aplicacion &app, QWidget *padre)
   SSFrame2->hide();
   BtnAceptar->setEnabled(false);
   ui::colocar(this);
-  QTimer::singleShot(0, this, [this] { Combo1[0]->setFocus(); });
+  QTimer::singleShot(0, this, ui::protegido([this] { Combo1[0]->setFocus(); }));
 }
 
 void CorCursos::Combo1_Click(int i) {
@@ -137,24 +138,30 @@ void CorCursos::BtnAceptar_Click() {
 }
 
 bool CorCursos::eventFilter(QObject *o, QEvent *e) {
-  if (o == Combo1[0] && e->type() == QEvent::FocusIn && Combo1[0]->count() > 0)
-    QTimer::singleShot(0, Combo1[0], [c = Combo1[0]] {
-      if (c->hasFocus() && c->isVisible())
-        c->showPopup();
-    });
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        if (o == Combo1[0] && e->type() == QEvent::FocusIn && Combo1[0]->count() > 0)
+          QTimer::singleShot(0, Combo1[0], [c = Combo1[0]] {
+            if (c->hasFocus() && c->isVisible())
+              c->showPopup();
+          });
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void CorCursos::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 void CorCursos::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    // A claims window opened from here keeps the main window waiting.
-    if (!app_.ventanas().visible(QStringLiteral("modelo1")))
-      cartas::activar(app_, "Principal", true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      // A claims window opened from here keeps the main window waiting.
+      if (!app_.ventanas().visible(QStringLiteral("modelo1")))
+        cartas::activar(app_, "Principal", true);
+    }
+    QWidget::closeEvent(e);
+  });
 }

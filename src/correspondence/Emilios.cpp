@@ -9,6 +9,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/espera.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -37,8 +38,8 @@ Emilios::Emilios(Aplicacion &app, QWidget *padre)
                        5160, 1692, 565);
   BtnSalir->setAutoDefault(false);
   BtnAceptar->setAutoDefault(false);
-  connect(BtnAceptar, &QPushButton::clicked, this, &Emilios::BtnAceptar_Click);
-  connect(BtnSalir, &QPushButton::clicked, this, &QDialog::close);
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, &Emilios::BtnAceptar_Click);
+  ui::conectar(BtnSalir, &QPushButton::clicked, this, &QDialog::close);
 
   setWindowTitle(app_.TextoMensaje(13));
   Label1->setText(app_.TextoMensaje(14));
@@ -83,9 +84,11 @@ void Emilios::BtnAceptar_Click() {
 void Emilios::reject() {}
 
 void Emilios::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    cartas::activar(app_, "Principal", true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      cartas::activar(app_, "Principal", true);
+    }
+    QWidget::closeEvent(e);
+  });
 }

@@ -6,6 +6,7 @@
 #include "platform/db/tabla.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
+#include "platform/ui/manejadores.h"
 #include "platform/ui/rejilla.h"
 #include "shared/Calendar2.h"
 
@@ -65,10 +66,10 @@ modelo1::modelo1(Aplicacion &app, QWidget *padre)
 
   Text3->installEventFilter(this);
   ui::alElegirFila(Flex, [this](int f) { Flex_Click(f); });
-  connect(Command1, &QPushButton::clicked, this, &modelo1::Command1_Click);
-  connect(BtnSalir, &QPushButton::clicked, this, &QDialog::close);
-  connect(Text1, &QLineEdit::textChanged, this,
-          [this](const QString &t) { BtnAceptar->setVisible(!t.isEmpty()); });
+  ui::conectar(Command1, &QPushButton::clicked, this, &modelo1::Command1_Click);
+  ui::conectar(BtnSalir, &QPushButton::clicked, this, &QDialog::close);
+  ui::conectar(Text1, &QLineEdit::textChanged, this,
+               [this](const QString &t) { BtnAceptar->setVisible(!t.isEmpty()); });
 
   cargar();
   ui::colocar(this);
@@ -197,26 +198,32 @@ void modelo1::Command1_Click() {
 }
 
 bool modelo1::eventFilter(QObject *o, QEvent *e) {
-  if (o == Text3 && e->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
-    Text3_Click();
-    return true;
-  }
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        if (o == Text3 && e->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
+          Text3_Click();
+          return true;
+        }
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void modelo1::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 void modelo1::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    // The main window waits for the window that opened the list (the
-    // member finder, the course choice) while it is still there.
-    const char *a = abridor();
-    if (!a || !app_.ventanas().visible(QLatin1String(a)))
-      cartas::activar(app_, "Principal", true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      // The main window waits for the window that opened the list (the
+      // member finder, the course choice) while it is still there.
+      const char *a = abridor();
+      if (!a || !app_.ventanas().visible(QLatin1String(a)))
+        cartas::activar(app_, "Principal", true);
+    }
+    QWidget::closeEvent(e);
+  });
 }

@@ -3,6 +3,7 @@
 #include "main/recuentos.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
+#include "platform/ui/manejadores.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -47,8 +48,8 @@ InfoMarc::InfoMarc(Aplicacion &app, QWidget *parent)
   SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
   SSCommand1->setIcon(ui::icono(103));
   SSCommand1->setDefault(true);
-  connect(BtnSalir, &QPushButton::clicked, this, &InfoMarc::BtnSalir_Click);
-  connect(SSCommand1, &QPushButton::clicked, this, &InfoMarc::SSCommand1_Click);
+  ui::conectar(BtnSalir, &QPushButton::clicked, this, &InfoMarc::BtnSalir_Click);
+  ui::conectar(SSCommand1, &QPushButton::clicked, this, &InfoMarc::SSCommand1_Click);
   auto *botones = new QHBoxLayout;
   botones->addWidget(BtnSalir);
   botones->addStretch();
@@ -85,11 +86,13 @@ void InfoMarc::BtnSalir_Click() {
 }
 
 void InfoMarc::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 void InfoMarc::closeEvent(QCloseEvent *e) {
-  if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
-    p->setEnabled(true);
-  e->accept();
+  ui::atender([&] {
+    if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
+      p->setEnabled(true);
+    e->accept();
+  });
 }

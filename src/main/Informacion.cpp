@@ -2,6 +2,7 @@
 #include "app/aplicacion.h"
 #include "main/recuentos.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -27,7 +28,7 @@ Informacion::Informacion(Aplicacion &app, QWidget *parent)
   BtnAceptar->setIcon(ui::icono(101));
   BtnAceptar->setDefault(true);
   BtnAceptar->installEventFilter(this);
-  connect(BtnAceptar, &QPushButton::clicked, this, &Informacion::BtnAceptar_Click);
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, &Informacion::BtnAceptar_Click);
   auto *abajo = new QHBoxLayout;
   abajo->addStretch();
   abajo->addWidget(BtnAceptar);
@@ -81,18 +82,24 @@ void Informacion::BtnAceptar_Click() {
 
 // Escape closes only from the button, whose key handler clicks it.
 bool Informacion::eventFilter(QObject *o, QEvent *e) {
-  if (o == BtnAceptar && e->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
-    BtnAceptar_Click();
-    return true;
-  }
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        if (o == BtnAceptar && e->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+          BtnAceptar_Click();
+          return true;
+        }
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void Informacion::reject() {}
 
 void Informacion::closeEvent(QCloseEvent *e) {
-  if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
-    p->setEnabled(true);
-  e->accept();
+  ui::atender([&] {
+    if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
+      p->setEnabled(true);
+    e->accept();
+  });
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/fin.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
+#include "platform/ui/manejadores.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -77,7 +78,7 @@ void Principal::construirMenus() {
         act = new QAction(this);
         act->setSeparator(a.esSeparador(i));
         const QString nombre = a.nombre;
-        connect(act, &QAction::triggered, this, [this, nombre, i] {
+        ui::conectar(act, &QAction::triggered, this, [this, nombre, i] {
           if (nombre == QLatin1String("mHerr") && i == 0)
             item(nombre, 0)->setChecked(barra_); // the click toggled it already
           despacho_.ejecutar(nombre, i);
@@ -97,7 +98,7 @@ void Principal::construirMenus() {
   }
   mnuDEMO = menuBar()->addAction(QString());
   mnuDEMO->setObjectName(QStringLiteral("mnuDEMO"));
-  connect(mnuDEMO, &QAction::triggered, this, [this] { despacho_.mnuDEMO_Click(); });
+  ui::conectar(mnuDEMO, &QAction::triggered, this, [this] { despacho_.mnuDEMO_Click(); });
 
   QAction *barra = item(QStringLiteral("mHerr"), 0);
   barra->setCheckable(true);
@@ -118,7 +119,8 @@ void Principal::construirBarra() {
     QAction *a = Toolbar1->addAction(QString());
     a->setObjectName(b.clave);
     const QString clave = b.clave;
-    connect(a, &QAction::triggered, this, [this, clave] { despacho_.Toolbar1_ButtonClick(clave); });
+    ui::conectar(a, &QAction::triggered, this,
+                 [this, clave] { despacho_.Toolbar1_ButtonClick(clave); });
   }
 }
 
@@ -135,7 +137,7 @@ void Principal::construirEstado() {
   statusBar()->setSizeGripEnabled(false);
   Panels[3]->setText(QStringLiteral("INS"));
   reloj_ = new QTimer(this);
-  connect(reloj_, &QTimer::timeout, this, &Principal::actualizarEstado);
+  ui::conectar(reloj_, &QTimer::timeout, this, &Principal::actualizarEstado);
   reloj_->start(1000);
   actualizarEstado();
 }
@@ -150,12 +152,16 @@ void Principal::actualizarEstado() {
 }
 
 bool Principal::eventFilter(QObject *o, QEvent *e) {
-  if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Insert &&
-      o->isWidgetType() && !static_cast<QKeyEvent *>(e)->isAutoRepeat()) {
-    insercion_ = !insercion_;
-    actualizarEstado();
-  }
-  return QMainWindow::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Insert &&
+            o->isWidgetType() && !static_cast<QKeyEvent *>(e)->isAutoRepeat()) {
+          insercion_ = !insercion_;
+          actualizarEstado();
+        }
+        return QMainWindow::eventFilter(o, e);
+      },
+      true);
 }
 
 QMenu *Principal::cabecera(const QString &nombre) const {
@@ -230,15 +236,17 @@ void Principal::cerrarTrasMantenimiento() {
 }
 
 void Principal::closeEvent(QCloseEvent *e) {
-  if (!descargado_) {
-    if (ui::mensaje(this, acceso::textos(app_), 84, ui::Titulo::Ventana, ui::Icono::Pregunta,
-                    ui::Botones::SiNo) != ui::Respuesta::Si) {
-      e->ignore();
-      return;
+  ui::atender([&] {
+    if (!descargado_) {
+      if (ui::mensaje(this, acceso::textos(app_), 84, ui::Titulo::Ventana, ui::Icono::Pregunta,
+                      ui::Botones::SiNo) != ui::Respuesta::Si) {
+        e->ignore();
+        return;
+      }
+      descargar();
     }
-    descargar();
-  }
-  e->accept();
+    e->accept();
+  });
 }
 
 void Principal::descargar() {

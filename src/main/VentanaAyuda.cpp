@@ -2,6 +2,7 @@
 #include "app/aplicacion.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 #include "platform/ui/web.h"
 
 #include <QCoreApplication>
@@ -58,10 +59,10 @@ VentanaAyuda::VentanaAyuda(Aplicacion &app, QWidget *padre)
   resize(720, 560);
   ui::colocar(this);
 
-  connect(BtnAtras, &QToolButton::clicked, Pagina, &QTextBrowser::backward);
-  connect(Pagina, &QTextBrowser::backwardAvailable, BtnAtras, &QToolButton::setEnabled);
-  connect(BtnContenido, &QToolButton::clicked, this, &VentanaAyuda::contenido);
-  connect(Pagina, &QTextBrowser::anchorClicked, this, &VentanaAyuda::seguir);
+  ui::conectar(BtnAtras, &QToolButton::clicked, Pagina, &QTextBrowser::backward);
+  ui::conectar(Pagina, &QTextBrowser::backwardAvailable, BtnAtras, &QToolButton::setEnabled);
+  ui::conectar(BtnContenido, &QToolButton::clicked, this, &VentanaAyuda::contenido);
+  ui::conectar(Pagina, &QTextBrowser::anchorClicked, this, &VentanaAyuda::seguir);
   BtnAtras->setEnabled(false);
   contenido();
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 #include "platform/ui/web.h"
 
 #include <QDir>
@@ -65,7 +66,7 @@ frmAbout::frmAbout(Aplicacion &app, QWidget *padre)
     l->setTextFormat(Qt::RichText);
     l->setOpenExternalLinks(false);
     l->setCursor(Qt::PointingHandCursor);
-    connect(l, &QLabel::linkActivated, this, [](const QString &d) { ui::abrirWeb(d); });
+    ui::conectar(l, &QLabel::linkActivated, this, [](const QString &d) { ui::abrirWeb(d); });
   }
 
   Line1 = new QFrame(this);
@@ -79,8 +80,8 @@ frmAbout::frmAbout(Aplicacion &app, QWidget *padre)
   cmdOK = new QPushButton(ui::icono(101), app.TextoMensaje(18), this);
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
   cmdOK->setDefault(true);
-  connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cmdSysInfo, &QPushButton::clicked, this, [this] {
+  ui::conectar(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+  ui::conectar(cmdSysInfo, &QPushButton::clicked, this, [this] {
     QString t = app_.TextoMensaje(160);
     ui::mensaje(this, informacionSistema(), t.remove(QLatin1Char('&')), ui::Icono::Informacion);
   });

@@ -10,6 +10,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/espera.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 #include "platform/ui/rejilla.h"
 #include "shared/combos.h"
 #include "shared/fcrystal.h"
@@ -71,9 +72,9 @@ BSocios::BSocios(Aplicacion &app, QWidget *padre)
   Combo1->setObjectName(QStringLiteral("Combo1"));
   Combo1->setGeometry(ui::cajaTwips(240, 5360, 4335, 360));
   Combo1->hide();
-  connect(BtnAceptar, &QPushButton::clicked, this, &BSocios::BtnAceptar_Click);
-  connect(BtnSalir, &QPushButton::clicked, this, &QDialog::close);
-  connect(Text1, &QLineEdit::textChanged, this, [this](const QString &t) {
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, &BSocios::BtnAceptar_Click);
+  ui::conectar(BtnSalir, &QPushButton::clicked, this, &QDialog::close);
+  ui::conectar(Text1, &QLineEdit::textChanged, this, [this](const QString &t) {
     if (!t.isEmpty())
       ActivarBuscar();
     else
@@ -368,31 +369,37 @@ void BSocios::historial(qint64 nuso) {
 }
 
 bool BSocios::eventFilter(QObject *o, QEvent *e) {
-  // Entering the box selects its text, also by a click, once the click has
-  // placed the cursor.
-  if (o == Text1 && e->type() == QEvent::FocusIn)
-    QTimer::singleShot(0, Text1, [t = Text1] { t->selectAll(); });
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        // Entering the box selects its text, also by a click, once the click has
+        // placed the cursor.
+        if (o == Text1 && e->type() == QEvent::FocusIn)
+          QTimer::singleShot(0, Text1, ui::protegido([t = Text1] { t->selectAll(); }));
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void BSocios::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 void BSocios::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    // On the loan road the lend window or the warning is open now; a claims
-    // window opened from here keeps the main window waiting until it closes.
-    if (proposito_ != QLatin1String("PRE") && !app_.ventanas().visible(QStringLiteral("modelo1")))
-      if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-        p->setEnabled(true);
-    // The card waits for the finder on the loan road; a road given up here
-    // gives it back.
-    if (proposito_ == QLatin1String("PRE") && !app_.ventanas().visible(QStringLiteral("Prestar")) &&
-        !app_.ventanas().visible(QStringLiteral("MasDeDos")))
-      if (QWidget *f = app_.ventanas().abierta(QStringLiteral("VerFicha")))
-        f->setEnabled(true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      // On the loan road the lend window or the warning is open now; a claims
+      // window opened from here keeps the main window waiting until it closes.
+      if (proposito_ != QLatin1String("PRE") && !app_.ventanas().visible(QStringLiteral("modelo1")))
+        if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
+          p->setEnabled(true);
+      // The card waits for the finder on the loan road; a road given up here
+      // gives it back.
+      if (proposito_ == QLatin1String("PRE") && !app_.ventanas().visible(QStringLiteral("Prestar")) &&
+          !app_.ventanas().visible(QStringLiteral("MasDeDos")))
+        if (QWidget *f = app_.ventanas().abierta(QStringLiteral("VerFicha")))
+          f->setEnabled(true);
+    }
+    QWidget::closeEvent(e);
+  });
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
+#include "platform/ui/manejadores.h"
 #include "shared/plantillas.h"
 
 #include <QCloseEvent>
@@ -55,11 +56,11 @@ ImprimirCarnets::ImprimirCarnets(Aplicacion &app, QWidget *padre)
   for (QLineEdit *t : {Text1, Text2})
     t->installEventFilter(this);
 
-  connect(BtnAceptar, &QPushButton::clicked, this, &ImprimirCarnets::BtnAceptar_Click);
-  connect(BtnImprimir, &QPushButton::clicked, this, &ImprimirCarnets::BtnImprimir_Click);
-  connect(Command1, &QPushButton::clicked, this, &ImprimirCarnets::Command1_Click);
-  connect(Command2, &QPushButton::clicked, this, &ImprimirCarnets::Command2_Click);
-  connect(btnSalir, &QPushButton::clicked, this, &QWidget::close);
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, &ImprimirCarnets::BtnAceptar_Click);
+  ui::conectar(BtnImprimir, &QPushButton::clicked, this, &ImprimirCarnets::BtnImprimir_Click);
+  ui::conectar(Command1, &QPushButton::clicked, this, &ImprimirCarnets::Command1_Click);
+  ui::conectar(Command2, &QPushButton::clicked, this, &ImprimirCarnets::Command2_Click);
+  ui::conectar(btnSalir, &QPushButton::clicked, this, &QWidget::close);
 
   // The load.
   activarPrincipal(app_, false);
@@ -84,7 +85,7 @@ ImprimirCarnets::ImprimirCarnets(Aplicacion &app, QWidget *padre)
   Command2->hide();
   BtnImprimir->hide();
   ui::colocar(this);
-  QTimer::singleShot(0, Text1, [t = Text1] { t->setFocus(); });
+  QTimer::singleShot(0, Text1, ui::protegido([t = Text1] { t->setFocus(); }));
 }
 
 void ImprimirCarnets::activarCarnet() {
@@ -124,16 +125,22 @@ void ImprimirCarnets::Command2_Click() {
 }
 
 bool ImprimirCarnets::eventFilter(QObject *o, QEvent *e) {
-  if ((o == Text1 || o == Text2) && e->type() == QEvent::FocusIn)
-    QTimer::singleShot(0, static_cast<QLineEdit *>(o),
-                       [t = static_cast<QLineEdit *>(o)] { t->selectAll(); });
-  return QWidget::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        if ((o == Text1 || o == Text2) && e->type() == QEvent::FocusIn)
+          QTimer::singleShot(0, static_cast<QLineEdit *>(o),
+                             ui::protegido([t = static_cast<QLineEdit *>(o)] { t->selectAll(); }));
+        return QWidget::eventFilter(o, e);
+      },
+      true);
 }
 
 void ImprimirCarnets::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    activarPrincipal(app_, true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      activarPrincipal(app_, true);
+    }
+    QWidget::closeEvent(e);
+  });
 }

@@ -4,6 +4,7 @@
 #include "members/ventanas_listas.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
+#include "platform/ui/manejadores.h"
 #include "shared/fcrystal.h"
 
 #include <QCheckBox>
@@ -43,8 +44,8 @@ ListadoSocios::ListadoSocios(Aplicacion &app, QWidget *padre)
   Print_Report->setDefault(true);
   for (QLineEdit *t : {Text1, Text2, Text3})
     t->installEventFilter(this);
-  connect(Print_Report, &QPushButton::clicked, this, &ListadoSocios::Print_Report_Click);
-  connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+  ui::conectar(Print_Report, &QPushButton::clicked, this, &ListadoSocios::Print_Report_Click);
+  ui::conectar(Command1, &QPushButton::clicked, this, &QWidget::close);
 
   // The load.
   activarPrincipal(app_, false);
@@ -62,7 +63,7 @@ ListadoSocios::ListadoSocios(Aplicacion &app, QWidget *padre)
   Command1->setText(app_.TextoMensaje(19));
   Text3->setText(QStringLiteral("1"));
   ui::colocar(this);
-  QTimer::singleShot(0, Text1, [t = Text1] { t->setFocus(); });
+  QTimer::singleShot(0, Text1, ui::protegido([t = Text1] { t->setFocus(); }));
 }
 
 void ListadoSocios::Print_Report_Click() {
@@ -79,20 +80,26 @@ void ListadoSocios::Print_Report_Click() {
 }
 
 void ListadoSocios::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 bool ListadoSocios::eventFilter(QObject *o, QEvent *e) {
-  if (e->type() == QEvent::FocusIn)
-    if (auto *t = qobject_cast<QLineEdit *>(o))
-      QTimer::singleShot(0, t, [t] { t->selectAll(); });
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        if (e->type() == QEvent::FocusIn)
+          if (auto *t = qobject_cast<QLineEdit *>(o))
+            QTimer::singleShot(0, t, ui::protegido([t] { t->selectAll(); }));
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void ListadoSocios::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    activarPrincipal(app_, true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      activarPrincipal(app_, true);
+    }
+    QWidget::closeEvent(e);
+  });
 }

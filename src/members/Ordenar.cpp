@@ -4,6 +4,7 @@
 #include "members/ventanas_listas.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
+#include "platform/ui/manejadores.h"
 #include "shared/fcrystal.h"
 
 #include <QCloseEvent>
@@ -26,15 +27,15 @@ Ordenar::Ordenar(Aplicacion &app, QWidget *padre)
     QGroupBox *marco = i < 3 ? Frame2 : Frame1;
     Option1[i] = control(new QRadioButton(marco), QStringLiteral("Option1(%1)").arg(i), 240,
                          480 + (i % 3) * 600, 2200, 375);
-    connect(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+    ui::conectar(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
   }
   Command2 = control(ui::boton(this, QStringLiteral("Command2"), 102), QStringLiteral("Command2"),
                      1680, 2820, 1740, 565);
   BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 122),
                        QStringLiteral("BtnAceptar"), 3540, 2820, 1740, 565);
   BtnAceptar->setDefault(true);
-  connect(BtnAceptar, &QPushButton::clicked, this, &Ordenar::BtnAceptar_Click);
-  connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, &Ordenar::BtnAceptar_Click);
+  ui::conectar(Command2, &QPushButton::clicked, this, &QWidget::close);
 
   // The load.
   activarPrincipal(app_, false);
@@ -68,13 +69,15 @@ void Ordenar::BtnAceptar_Click() {
 }
 
 void Ordenar::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 void Ordenar::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    activarPrincipal(app_, true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      activarPrincipal(app_, true);
+    }
+    QWidget::closeEvent(e);
+  });
 }

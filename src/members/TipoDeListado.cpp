@@ -3,6 +3,7 @@
 #include "app/aplicacion.h"
 #include "members/ventanas_listas.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -27,8 +28,8 @@ TipoDeListado::TipoDeListado(Aplicacion &app, QWidget *padre)
   Print_Report = control(ui::boton(this, QStringLiteral("Print_Report"), 122),
                          QStringLiteral("Print_Report"), 2340, 2820, 1740, 565);
   Print_Report->setDefault(true);
-  connect(Print_Report, &QPushButton::clicked, this, &TipoDeListado::Print_Report_Click);
-  connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+  ui::conectar(Print_Report, &QPushButton::clicked, this, &TipoDeListado::Print_Report_Click);
+  ui::conectar(Command1, &QPushButton::clicked, this, &QWidget::close);
 
   // The load.
   activarPrincipal(app_, false);
@@ -47,13 +48,15 @@ void TipoDeListado::Print_Report_Click() {
 }
 
 void TipoDeListado::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 void TipoDeListado::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    activarPrincipal(app_, true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      activarPrincipal(app_, true);
+    }
+    QWidget::closeEvent(e);
+  });
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
+#include "platform/ui/manejadores.h"
 #include "platform/ui/pitido.h"
 #include "shared/Calendar2.h"
 #include "shared/plantillas.h"
@@ -124,15 +125,15 @@ modisoci::modisoci(Aplicacion &app, QWidget *padre)
   BtnImprimir->setText(app_.TextoMensaje(357));
   Frame1->setTitle(app_.TextoMensaje(842));
 
-  connect(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptar_Click(); });
-  connect(BtnAnterior, &QPushButton::clicked, this, &modisoci::BtnAnterior_Click);
-  connect(BtnSiguiente, &QPushButton::clicked, this, &modisoci::BtnSiguiente_Click);
-  connect(BtnOtroSocio, &QPushButton::clicked, this, &modisoci::BtnOtroSocio_Click);
-  connect(BtnEliminar, &QPushButton::clicked, this, &modisoci::BtnEliminar_Click);
-  connect(BtnSalir, &QPushButton::clicked, this, &modisoci::BtnSalir_Click);
-  connect(BtnImprimir, &QPushButton::clicked, this, &modisoci::BtnImprimir_Click);
-  connect(Command1, &QPushButton::clicked, this, &modisoci::Command1_Click);
-  connect(Command2, &QPushButton::clicked, this, &modisoci::Command2_Click);
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptar_Click(); });
+  ui::conectar(BtnAnterior, &QPushButton::clicked, this, &modisoci::BtnAnterior_Click);
+  ui::conectar(BtnSiguiente, &QPushButton::clicked, this, &modisoci::BtnSiguiente_Click);
+  ui::conectar(BtnOtroSocio, &QPushButton::clicked, this, &modisoci::BtnOtroSocio_Click);
+  ui::conectar(BtnEliminar, &QPushButton::clicked, this, &modisoci::BtnEliminar_Click);
+  ui::conectar(BtnSalir, &QPushButton::clicked, this, &modisoci::BtnSalir_Click);
+  ui::conectar(BtnImprimir, &QPushButton::clicked, this, &modisoci::BtnImprimir_Click);
+  ui::conectar(Command1, &QPushButton::clicked, this, &modisoci::Command1_Click);
+  ui::conectar(Command2, &QPushButton::clicked, this, &modisoci::Command2_Click);
 
   // The load.
   Command1->setText(ui::impresoraElegida());
@@ -407,69 +408,75 @@ void modisoci::Text_Click(int i) {
 }
 
 bool modisoci::eventFilter(QObject *o, QEvent *e) {
-  for (int i = 0; i < 11; ++i) {
-    if (o != Text[i])
-      continue;
-    if (e->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
-      Text_Click(i);
-    // Selected once the focus event has passed, or a click would put the
-    // cursor where it lands.
-    else if (e->type() == QEvent::FocusIn && i <= 6)
-      QTimer::singleShot(0, Text[i], [t = Text[i]] { t->selectAll(); });
-  }
-  // A key the number box leaves unused travels up to its frame, which takes
-  // no keys of its own: only a control's own keys count.
-  if (e->type() == QEvent::KeyPress && o != Text[0] && o != SSFrame1 && o != Frame1) {
-    auto *k = static_cast<QKeyEvent *>(e);
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-      focusNextChild();
-      return true;
-    }
-    if (k->key() == Qt::Key_Escape) {
-      close();
-      return true;
-    }
-  }
-  return QWidget::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        for (int i = 0; i < 11; ++i) {
+          if (o != Text[i])
+            continue;
+          if (e->type() == QEvent::MouseButtonRelease &&
+              static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
+            Text_Click(i);
+          // Selected once the focus event has passed, or a click would put the
+          // cursor where it lands.
+          else if (e->type() == QEvent::FocusIn && i <= 6)
+            QTimer::singleShot(0, Text[i], [t = Text[i]] { t->selectAll(); });
+        }
+        // A key the number box leaves unused travels up to its frame, which takes
+        // no keys of its own: only a control's own keys count.
+        if (e->type() == QEvent::KeyPress && o != Text[0] && o != SSFrame1 && o != Frame1) {
+          auto *k = static_cast<QKeyEvent *>(e);
+          if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+          }
+          if (k->key() == Qt::Key_Escape) {
+            close();
+            return true;
+          }
+        }
+        return QWidget::eventFilter(o, e);
+      },
+      true);
 }
 
 void modisoci::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    Estado &es = app_.estado;
-    // The work table is emptied as a courtesy: every report that fills it
-    // empties it first, so rows left by a failed delete are never printed.
-    // Letting the error out here would stop the close half-way and leave the
-    // finder disabled.
-    try {
-      app_.conexion().Execute("DELETE FROM ESTPREST WHERE NULI IS NULL OR NULI = '' OR NULI > 0");
-    } catch (const db::Error &) {
-    }
-    auto *finder = qobject_cast<BSocios *>(app_.ventanas().abierta(QStringLiteral("BSocios")));
-    if (!intro()) {
-      if (finder) {
-        finder->setEnabled(true);
-        finder->seleccionarBusqueda();
-        if (app_.tablas().SOCIOS.RecordCount() == 0)
-          finder->close();
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      Estado &es = app_.estado;
+      // The work table is emptied as a courtesy: every report that fills it
+      // empties it first, so rows left by a failed delete are never printed.
+      // Letting the error out here would stop the close half-way and leave the
+      // finder disabled.
+      try {
+        app_.conexion().Execute("DELETE FROM ESTPREST WHERE NULI IS NULL OR NULI = '' OR NULI > 0");
+      } catch (const db::Error &) {
       }
-    } else {
-      // On the loan road the main window waits for the road's end.
-      if (es.AltaDesdePrestamo != QLatin1String("S"))
-        if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
-          p->setEnabled(true);
-      if (es.AltaDesdePrestamo == QLatin1String("S")) {
-        es.AltaDesdePrestamo = QStringLiteral("N");
-        es.ModoIntro.clear();
+      auto *finder = qobject_cast<BSocios *>(app_.ventanas().abierta(QStringLiteral("BSocios")));
+      if (!intro()) {
         if (finder) {
           finder->setEnabled(true);
-          // Only a member actually written goes back to the finder.
-          finder->mostrarSocio(escrito_, apelEscrito_, nombEscrito_);
+          finder->seleccionarBusqueda();
+          if (app_.tablas().SOCIOS.RecordCount() == 0)
+            finder->close();
+        }
+      } else {
+        // On the loan road the main window waits for the road's end.
+        if (es.AltaDesdePrestamo != QLatin1String("S"))
+          if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
+            p->setEnabled(true);
+        if (es.AltaDesdePrestamo == QLatin1String("S")) {
+          es.AltaDesdePrestamo = QStringLiteral("N");
+          es.ModoIntro.clear();
+          if (finder) {
+            finder->setEnabled(true);
+            // Only a member actually written goes back to the finder.
+            finder->mostrarSocio(escrito_, apelEscrito_, nombEscrito_);
+          }
         }
       }
+      es.CajaFecha = 0;
     }
-    es.CajaFecha = 0;
-  }
-  QWidget::closeEvent(e);
+    QWidget::closeEvent(e);
+  });
 }

@@ -1,6 +1,7 @@
 #include "printing/Impres1.h"
 #include "app/aplicacion.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 #include "printing/comun.h"
 #include "printing/listados.h"
 
@@ -39,15 +40,15 @@ Impres1::Impres1(Aplicacion &app, QWidget *padre)
     Option1[size_t(i)] = control(new QRadioButton(Frame2), "", 120, 360 + 240 * i, 1850, 240);
     Option1[size_t(i)]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
     Option1[size_t(i)]->setText(m(kOpciones[i]));
-    connect(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+    ui::conectar(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
   }
   Print_Report = control(ui::boton(this, QStringLiteral("Print_Report"), 122), "Print_Report", 2880,
                          3480, 1692, 565);
   Print_Report->setDefault(true);
   Command1 =
       control(ui::boton(this, QStringLiteral("Command1"), 102), "Command1", 1080, 3480, 1692, 565);
-  connect(Print_Report, &QPushButton::clicked, this, &Impres1::Print_Report_Click);
-  connect(Command1, &QPushButton::clicked, this, &Impres1::Command1_Click);
+  ui::conectar(Print_Report, &QPushButton::clicked, this, &Impres1::Print_Report_Click);
+  ui::conectar(Command1, &QPushButton::clicked, this, &Impres1::Command1_Click);
 
   // The load.
   OrdenElegido = 0;
@@ -82,13 +83,15 @@ void Impres1::Command1_Click() {
 }
 
 void Impres1::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 void Impres1::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    listados::activarPrincipal(app_, true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      listados::activarPrincipal(app_, true);
+    }
+    QWidget::closeEvent(e);
+  });
 }

@@ -1,6 +1,7 @@
 #include "printing/LAutor.h"
 #include "app/aplicacion.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 #include "printing/comun.h"
 #include "printing/listados.h"
 #include "shared/combos.h"
@@ -43,9 +44,9 @@ LAutor::LAutor(Aplicacion &app, QWidget *padre)
                        1692, 565);
   BtnAceptar->setDefault(true);
   Text1->installEventFilter(this);
-  connect(Combo2, &QComboBox::activated, this, &LAutor::Combo2_Click);
-  connect(BtnAceptar, &QPushButton::clicked, this, &LAutor::BtnAceptar_Click);
-  connect(Command2, &QPushButton::clicked, this, &LAutor::Command2_Click);
+  ui::conectar(Combo2, &QComboBox::activated, this, &LAutor::Combo2_Click);
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, &LAutor::BtnAceptar_Click);
+  ui::conectar(Command2, &QPushButton::clicked, this, &LAutor::Command2_Click);
 
   // The load.
   listados::activarPrincipal(app_, false);
@@ -92,21 +93,27 @@ void LAutor::Command2_Click() {
 }
 
 void LAutor::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 bool LAutor::eventFilter(QObject *o, QEvent *e) {
-  // Selected once the focus event has passed, or a click would put the
-  // cursor where it lands.
-  if (o == Text1 && e->type() == QEvent::FocusIn)
-    QTimer::singleShot(0, Text1, [t = Text1] { t->selectAll(); });
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        // Selected once the focus event has passed, or a click would put the
+        // cursor where it lands.
+        if (o == Text1 && e->type() == QEvent::FocusIn)
+          QTimer::singleShot(0, Text1, ui::protegido([t = Text1] { t->selectAll(); }));
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void LAutor::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    listados::activarPrincipal(app_, true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      listados::activarPrincipal(app_, true);
+    }
+    QWidget::closeEvent(e);
+  });
 }

@@ -1,6 +1,7 @@
 #include "printing/MLAutor.h"
 #include "app/aplicacion.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 #include "printing/comun.h"
 #include "printing/listados.h"
 #include "printing/marcado.h"
@@ -58,11 +59,11 @@ MLAutor::MLAutor(Aplicacion &app, QWidget *padre)
   BtnAceptar->setDefault(true);
   Text1->installEventFilter(this);
   Text2->installEventFilter(this);
-  connect(Combo2, &QComboBox::activated, this, &MLAutor::Combo2_Click);
-  connect(ChTodos, &QCheckBox::clicked, this, &MLAutor::ChTodos_Click);
-  connect(BtnAceptar, &QPushButton::clicked, this, &MLAutor::BtnAceptar_Click);
-  connect(BtnVer, &QPushButton::clicked, this, &MLAutor::BtnVer_Click);
-  connect(BtnCancelar, &QPushButton::clicked, this, &MLAutor::BtnCancelar_Click);
+  ui::conectar(Combo2, &QComboBox::activated, this, &MLAutor::Combo2_Click);
+  ui::conectar(ChTodos, &QCheckBox::clicked, this, &MLAutor::ChTodos_Click);
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, &MLAutor::BtnAceptar_Click);
+  ui::conectar(BtnVer, &QPushButton::clicked, this, &MLAutor::BtnVer_Click);
+  ui::conectar(BtnCancelar, &QPushButton::clicked, this, &MLAutor::BtnCancelar_Click);
 
   // The load.
   setWindowTitle(m(253));
@@ -140,23 +141,31 @@ void MLAutor::BtnCancelar_Click() {
 }
 
 void MLAutor::reject() {
-  // Esc does nothing: Cerrar closes.
+  ui::atender([&] {
+    // Esc does nothing: Cerrar closes.
+  });
 }
 
 bool MLAutor::eventFilter(QObject *o, QEvent *e) {
-  // Selected once the focus event has passed, or a click would put the
-  // cursor where it lands.
-  if ((o == Text1 || o == Text2) && e->type() == QEvent::FocusIn) {
-    auto *t = static_cast<QLineEdit *>(o);
-    QTimer::singleShot(0, t, [t] { t->selectAll(); });
-  }
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        // Selected once the focus event has passed, or a click would put the
+        // cursor where it lands.
+        if ((o == Text1 || o == Text2) && e->type() == QEvent::FocusIn) {
+          auto *t = static_cast<QLineEdit *>(o);
+          QTimer::singleShot(0, t, ui::protegido([t] { t->selectAll(); }));
+        }
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void MLAutor::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    listados::activarPrincipal(app_, true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      listados::activarPrincipal(app_, true);
+    }
+    QWidget::closeEvent(e);
+  });
 }

@@ -2,6 +2,7 @@
 #include "app/aplicacion.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
+#include "platform/ui/manejadores.h"
 #include "printing/comun.h"
 #include "printing/impresos.h"
 
@@ -39,9 +40,9 @@ ModFicha::ModFicha(Aplicacion &app, QWidget *padre)
   // printer choice.
   for (QPushButton *b : {Command1, BtnAceptar, BtnSalir})
     b->setAutoDefault(false);
-  connect(Command1, &QPushButton::clicked, this, &ModFicha::Command1_Click);
-  connect(BtnAceptar, &QPushButton::clicked, this, &ModFicha::BtnAceptar_Click);
-  connect(BtnSalir, &QPushButton::clicked, this, &ModFicha::BtnSalir_Click);
+  ui::conectar(Command1, &QPushButton::clicked, this, &ModFicha::Command1_Click);
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, &ModFicha::BtnAceptar_Click);
+  ui::conectar(BtnSalir, &QPushButton::clicked, this, &ModFicha::BtnSalir_Click);
 
   // The load.
   listados::activarPrincipal(app_, false);
@@ -88,13 +89,15 @@ void ModFicha::BtnSalir_Click() {
 }
 
 void ModFicha::reject() {
-  BtnSalir_Click();
+  ui::atender([&] { BtnSalir_Click(); });
 }
 
 void ModFicha::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    listados::activarPrincipal(app_, true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      listados::activarPrincipal(app_, true);
+    }
+    QWidget::closeEvent(e);
+  });
 }

@@ -1,5 +1,6 @@
 #include "printing/Tejuelos.h"
 #include "app/aplicacion.h"
+#include "platform/ui/manejadores.h"
 #include "printing/comun.h"
 
 #include <QGroupBox>
@@ -19,7 +20,7 @@ Tejuelos::Tejuelos(Aplicacion &app, QWidget *padre)
     QRadioButton *o = control(new QRadioButton(Frame3), "", 240, 330 + 270 * i, 3600, 270);
     o->setObjectName(QStringLiteral("Option1(%1)").arg(i));
     o->setText(app_.TextoMensaje(kOpciones[i]));
-    connect(o, &QRadioButton::clicked, this, [this, i] { OrdenElegido = i; });
+    ui::conectar(o, &QRadioButton::clicked, this, [this, i] { OrdenElegido = i; });
     Option1[size_t(i)] = o;
   }
   Frame3->setTitle(app_.TextoMensaje(865));

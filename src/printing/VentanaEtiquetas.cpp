@@ -2,6 +2,7 @@
 #include "app/aplicacion.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
+#include "platform/ui/manejadores.h"
 #include "printing/comun.h"
 
 #include <QCheckBox>
@@ -46,10 +47,10 @@ VentanaEtiquetas::VentanaEtiquetas(Aplicacion &app, plantillas::Clase clase, con
   BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 4320,
                        yBotones, 1692, 565);
   BtnAceptar->setDefault(true);
-  connect(Command1, &QPushButton::clicked, this, &VentanaEtiquetas::Command1_Click);
-  connect(Command2, &QPushButton::clicked, this, &VentanaEtiquetas::Command2_Click);
-  connect(BtnAceptar, &QPushButton::clicked, this, &VentanaEtiquetas::BtnAceptar_Click);
-  connect(BtnSalir, &QPushButton::clicked, this, &VentanaEtiquetas::BtnSalir_Click);
+  ui::conectar(Command1, &QPushButton::clicked, this, &VentanaEtiquetas::Command1_Click);
+  ui::conectar(Command2, &QPushButton::clicked, this, &VentanaEtiquetas::Command2_Click);
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, &VentanaEtiquetas::BtnAceptar_Click);
+  ui::conectar(BtnSalir, &QPushButton::clicked, this, &VentanaEtiquetas::BtnSalir_Click);
 }
 
 void VentanaEtiquetas::abrir(int titulo, int marco) {
@@ -119,13 +120,15 @@ void VentanaEtiquetas::BtnSalir_Click() {
 }
 
 void VentanaEtiquetas::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 void VentanaEtiquetas::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    listados::activarPrincipal(app_, true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      listados::activarPrincipal(app_, true);
+    }
+    QWidget::closeEvent(e);
+  });
 }

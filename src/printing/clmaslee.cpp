@@ -3,6 +3,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/espera.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 #include "printing/comun.h"
 #include "printing/periodos.h"
 #include "shared/Calendar2.h"
@@ -65,8 +66,8 @@ clmaslee::clmaslee(Aplicacion &app, QWidget *padre)
   }
   Combo1->setEditable(true);
   Combo1->setInsertPolicy(QComboBox::NoInsert);
-  connect(BtnAceptar, &QPushButton::clicked, this, &clmaslee::BtnAceptar_Click);
-  connect(btnSalir, &QPushButton::clicked, this, &clmaslee::BtnSalir_Click);
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, &clmaslee::BtnAceptar_Click);
+  ui::conectar(btnSalir, &QPushButton::clicked, this, &clmaslee::BtnSalir_Click);
 
   // The load.
   Estado &e = app_.estado;
@@ -181,33 +182,39 @@ void clmaslee::BtnSalir_Click() {
 }
 
 void clmaslee::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 bool clmaslee::eventFilter(QObject *o, QEvent *e) {
-  if (o == Text1 || o == Text2) {
-    if (e->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
-      o == Text1 ? Text1_Click() : Text2_Click();
-      return true;
-    }
-    // The check runs when the focus comes from another control; the focus
-    // that comes back when its own message box (or the picker) closes is
-    // not a new arrival, or the box would open again without end.
-    if (o == Text2 && e->type() == QEvent::FocusIn) {
-      const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
-      if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
-        Text2_GotFocus();
-    }
-  }
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        if (o == Text1 || o == Text2) {
+          if (e->type() == QEvent::MouseButtonRelease &&
+              static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
+            o == Text1 ? Text1_Click() : Text2_Click();
+            return true;
+          }
+          // The check runs when the focus comes from another control; the focus
+          // that comes back when its own message box (or the picker) closes is
+          // not a new arrival, or the box would open again without end.
+          if (o == Text2 && e->type() == QEvent::FocusIn) {
+            const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
+            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+              Text2_GotFocus();
+          }
+        }
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void clmaslee::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    app_.estado.CajaFecha = 0;
-    listados::activarPrincipal(app_, true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      app_.estado.CajaFecha = 0;
+      listados::activarPrincipal(app_, true);
+    }
+    QWidget::closeEvent(e);
+  });
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/espera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
+#include "platform/ui/manejadores.h"
 #include "platform/ui/rejilla.h"
 #include "shared/combos.h"
 #include "shared/fcrystal.h"
@@ -73,18 +74,18 @@ BuscaLenta::BuscaLenta(Aplicacion &app, QWidget *padre)
     Combo1[lado * 2] = l.nombres;
     Combo1[lado * 2 + 1] = l.codigos;
 
-    connect(l.campos, &QComboBox::currentIndexChanged, this,
-            [this, lado](int i) { elegirCampo(lado, i); });
-    connect(l.nombres, &QComboBox::currentIndexChanged, this,
-            [this, lado](int i) { elegirNombre(lado, i); });
+    ui::conectar(l.campos, &QComboBox::currentIndexChanged, this,
+                 [this, lado](int i) { elegirCampo(lado, i); });
+    ui::conectar(l.nombres, &QComboBox::currentIndexChanged, this,
+                 [this, lado](int i) { elegirNombre(lado, i); });
     // A click on the support already shown ("Libro" at first) still offers its
     // sub-types.
-    connect(l.soporte, &QComboBox::currentIndexChanged, this,
-            [this, lado](int i) { elegirSoporte(lado, i); });
-    connect(l.soporte, &QComboBox::activated, this,
-            [this, lado](int i) { elegirSoporte(lado, i); });
-    connect(l.subtipo, &QComboBox::currentIndexChanged, this,
-            [this, lado](int i) { elegirSubtipo(lado, i); });
+    ui::conectar(l.soporte, &QComboBox::currentIndexChanged, this,
+                 [this, lado](int i) { elegirSoporte(lado, i); });
+    ui::conectar(l.soporte, &QComboBox::activated, this,
+                 [this, lado](int i) { elegirSoporte(lado, i); });
+    ui::conectar(l.subtipo, &QComboBox::currentIndexChanged, this,
+                 [this, lado](int i) { elegirSubtipo(lado, i); });
   }
   Combo3 = lados_[0].campos;
   Combo5 = lados_[1].campos;
@@ -95,13 +96,13 @@ BuscaLenta::BuscaLenta(Aplicacion &app, QWidget *padre)
   Combo8 = lados_[1].soporte;
   Combo9 = lados_[1].subtipo;
   Text1->installEventFilter(this);
-  connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+  ui::conectar(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
 
   Combo4 = lista(this, QStringLiteral("Combo4"), ui::cajaTwips(7860, 180, 1800, 330));
   Combo4->setPlaceholderText(app_.TextoMensaje(832));
   Combo4->addItems({app_.TextoMensaje(835), app_.TextoMensaje(834), app_.TextoMensaje(833)});
   Combo4->setCurrentIndex(-1);
-  connect(Combo4, &QComboBox::currentIndexChanged, this, [this](int i) { elegirConector(i); });
+  ui::conectar(Combo4, &QComboBox::currentIndexChanged, this, [this](int i) { elegirConector(i); });
 
   Flex = ui::rejilla(this, QStringLiteral("Flex"), ui::cajaTwips(120, 1080, 14460, 4560), 5);
   ui::alElegirFila(Flex, [this](int) { Flex_Click(); });
@@ -119,10 +120,10 @@ BuscaLenta::BuscaLenta(Aplicacion &app, QWidget *padre)
   BtnSalir = ui::boton(this, QStringLiteral("BtnSalir"), 102);
   BtnSalir->setText(app_.TextoMensaje(19));
   BtnSalir->setGeometry(ui::cajaTwips(13080, 5880, 1500, 480));
-  connect(BtnAceptar, &QPushButton::clicked, this, &BuscaLenta::BtnAceptar_Click);
-  connect(BtnNuevaBusca, &QPushButton::clicked, this, &BuscaLenta::BtnNuevaBusca_Click);
-  connect(BtnImprimir, &QPushButton::clicked, this, &BuscaLenta::BtnImprimir_Click);
-  connect(BtnSalir, &QPushButton::clicked, this, &BuscaLenta::close);
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, &BuscaLenta::BtnAceptar_Click);
+  ui::conectar(BtnNuevaBusca, &QPushButton::clicked, this, &BuscaLenta::BtnNuevaBusca_Click);
+  ui::conectar(BtnImprimir, &QPushButton::clicked, this, &BuscaLenta::BtnImprimir_Click);
+  ui::conectar(BtnSalir, &QPushButton::clicked, this, &BuscaLenta::close);
 
   // The load.
   if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
@@ -366,28 +367,34 @@ void BuscaLenta::Flex_Click() {
 }
 
 bool BuscaLenta::eventFilter(QObject *o, QEvent *e) {
-  if (o == Text1 && e->type() == QEvent::KeyPress) {
-    const int tecla = static_cast<QKeyEvent *>(e)->key();
-    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-      // Taken here, so the default button does not run the search a second time.
-      if (!Text1->text().isEmpty() && BtnAceptar->isVisible())
-        BtnAceptar_Click();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        if (o == Text1 && e->type() == QEvent::KeyPress) {
+          const int tecla = static_cast<QKeyEvent *>(e)->key();
+          if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            // Taken here, so the default button does not run the search a second time.
+            if (!Text1->text().isEmpty() && BtnAceptar->isVisible())
+              BtnAceptar_Click();
+            return true;
+          }
+        }
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void BuscaLenta::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    app_.estado.Contexto.clear();
-    if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-      p->setEnabled(true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      app_.estado.Contexto.clear();
+      if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
+        p->setEnabled(true);
+    }
+    QWidget::closeEvent(e);
+  });
 }
 
 void BuscaLenta::reject() {
-  close();
+  ui::atender([&] { close(); });
 }

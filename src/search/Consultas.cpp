@@ -8,6 +8,7 @@
 #include "platform/ui/espera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
+#include "platform/ui/manejadores.h"
 #include "platform/ui/rejilla.h"
 #include "search/consulta_informes.h"
 #include "shared/combos.h"
@@ -125,10 +126,10 @@ Consultas::Consultas(Aplicacion &app, QWidget *padre)
     b->setFont(f);
     b->setAutoDefault(false);
   }
-  connect(BtnAceptar, &QPushButton::clicked, this, &Consultas::BtnAceptar_Click);
-  connect(BtnNuevaBusca, &QPushButton::clicked, this, &Consultas::BtnNuevaBusca_Click);
-  connect(BtnImprimir, &QPushButton::clicked, this, &Consultas::BtnImprimir_Click);
-  connect(BtnCancelar, &QPushButton::clicked, this, &Consultas::close);
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, &Consultas::BtnAceptar_Click);
+  ui::conectar(BtnNuevaBusca, &QPushButton::clicked, this, &Consultas::BtnNuevaBusca_Click);
+  ui::conectar(BtnImprimir, &QPushButton::clicked, this, &Consultas::BtnImprimir_Click);
+  ui::conectar(BtnCancelar, &QPushButton::clicked, this, &Consultas::close);
 
   // The window is as the layout asks, and wider only when the nine tab
   // captions of the language need it: a tab is never cut.
@@ -148,13 +149,13 @@ Consultas::Consultas(Aplicacion &app, QWidget *padre)
        std::initializer_list<QWidget *>{BtnImprimir, BtnCancelar, BtnAceptar, BtnNuevaBusca})
     w->move(w->x() + mas, w->y());
 
-  connect(TabStrip1, &QTabBar::currentChanged, this, &Consultas::TabStrip1_Click);
-  connect(Combo1[0], &QComboBox::currentIndexChanged, this, &Consultas::Combo1_Click);
-  connect(Combo6, &QComboBox::currentIndexChanged, this, &Consultas::Combo6_Click);
+  ui::conectar(TabStrip1, &QTabBar::currentChanged, this, &Consultas::TabStrip1_Click);
+  ui::conectar(Combo1[0], &QComboBox::currentIndexChanged, this, &Consultas::Combo1_Click);
+  ui::conectar(Combo6, &QComboBox::currentIndexChanged, this, &Consultas::Combo6_Click);
   // A click on the support already shown ("Libro" at first) still offers its
   // sub-types.
-  connect(Combo6, &QComboBox::activated, this, &Consultas::Combo6_Click);
-  connect(Combo7, &QComboBox::currentIndexChanged, this, &Consultas::Combo7_Click);
+  ui::conectar(Combo6, &QComboBox::activated, this, &Consultas::Combo6_Click);
+  ui::conectar(Combo7, &QComboBox::currentIndexChanged, this, &Consultas::Combo7_Click);
   for (QWidget *w : std::initializer_list<QWidget *>{Text1, Combo1[0], Combo6, Combo7})
     w->installEventFilter(this);
 
@@ -457,29 +458,35 @@ void Consultas::Flex_Click() {
 }
 
 bool Consultas::eventFilter(QObject *o, QEvent *e) {
-  if (e->type() == QEvent::KeyPress) {
-    const int tecla = static_cast<QKeyEvent *>(e)->key();
-    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-      // Taken here, so no default button runs the search a second time.
-      if (o != Text1 || BtnAceptar->isVisible())
-        BtnAceptar_Click();
-      return true;
-    }
-  } else if (o == Text1 && e->type() == QEvent::FocusIn) {
-    QTimer::singleShot(0, Text1, [t = Text1] { t->selectAll(); });
-  }
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        if (e->type() == QEvent::KeyPress) {
+          const int tecla = static_cast<QKeyEvent *>(e)->key();
+          if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            // Taken here, so no default button runs the search a second time.
+            if (o != Text1 || BtnAceptar->isVisible())
+              BtnAceptar_Click();
+            return true;
+          }
+        } else if (o == Text1 && e->type() == QEvent::FocusIn) {
+          QTimer::singleShot(0, Text1, ui::protegido([t = Text1] { t->selectAll(); }));
+        }
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void Consultas::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-      p->setEnabled(true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
+        p->setEnabled(true);
+    }
+    QWidget::closeEvent(e);
+  });
 }
 
 void Consultas::reject() {
-  close();
+  ui::atender([&] { close(); });
 }

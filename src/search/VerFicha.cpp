@@ -9,6 +9,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
+#include "platform/ui/manejadores.h"
 #include "search/lista_resultados.h"
 #include "search/prestado.h"
 #include "search/textos_ficha.h"
@@ -186,12 +187,12 @@ VerFicha::VerFicha(Aplicacion &app, QWidget *padre) : QWidget(padre), app_(app) 
   botones->addWidget(BtnSalir);
   botones->addWidget(BtnComprobar);
   botones->addWidget(Command1);
-  connect(BtnAnterior, &QPushButton::clicked, this, &VerFicha::BtnAnterior_Click);
-  connect(BtnSiguiente, &QPushButton::clicked, this, &VerFicha::BtnSiguiente_Click);
-  connect(BtnComprobar, &QPushButton::clicked, this, &VerFicha::BtnComprobar_Click);
-  connect(BtnImprimir, &QPushButton::clicked, this, &VerFicha::BtnImprimir_Click);
-  connect(Command1, &QPushButton::clicked, this, &VerFicha::Command1_Click);
-  connect(BtnSalir, &QPushButton::clicked, this, &VerFicha::BtnSalir_Click);
+  ui::conectar(BtnAnterior, &QPushButton::clicked, this, &VerFicha::BtnAnterior_Click);
+  ui::conectar(BtnSiguiente, &QPushButton::clicked, this, &VerFicha::BtnSiguiente_Click);
+  ui::conectar(BtnComprobar, &QPushButton::clicked, this, &VerFicha::BtnComprobar_Click);
+  ui::conectar(BtnImprimir, &QPushButton::clicked, this, &VerFicha::BtnImprimir_Click);
+  ui::conectar(Command1, &QPushButton::clicked, this, &VerFicha::Command1_Click);
+  ui::conectar(BtnSalir, &QPushButton::clicked, this, &VerFicha::BtnSalir_Click);
   // The card sees every key before its controls: Esc closes it from any tab,
   // Enter lends.
   qApp->installEventFilter(this);
@@ -432,34 +433,40 @@ void VerFicha::BtnSalir_Click() {
 }
 
 bool VerFicha::eventFilter(QObject *o, QEvent *e) {
-  if (e->type() != QEvent::KeyPress || !o->isWidgetType())
-    return QWidget::eventFilter(o, e);
-  auto *w = static_cast<QWidget *>(o);
-  if (w != this && !isAncestorOf(w))
-    return QWidget::eventFilter(o, e);
-  const int tecla = static_cast<QKeyEvent *>(e)->key();
-  if (tecla == Qt::Key_Escape) {
-    BtnSalir_Click();
-    return true;
-  }
-  if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-    if (Command1->isVisible() && Command1->isEnabled())
-      Command1_Click();
-    return true;
-  }
-  return QWidget::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        if (e->type() != QEvent::KeyPress || !o->isWidgetType())
+          return QWidget::eventFilter(o, e);
+        auto *w = static_cast<QWidget *>(o);
+        if (w != this && !isAncestorOf(w))
+          return QWidget::eventFilter(o, e);
+        const int tecla = static_cast<QKeyEvent *>(e)->key();
+        if (tecla == Qt::Key_Escape) {
+          BtnSalir_Click();
+          return true;
+        }
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+          if (Command1->isVisible() && Command1->isEnabled())
+            Command1_Click();
+          return true;
+        }
+        return QWidget::eventFilter(o, e);
+      },
+      true);
 }
 
 void VerFicha::closeEvent(QCloseEvent *e) {
-  if (!cerrada_) {
-    cerrada_ = true;
-    if (QWidget *l = lista()) {
-      l->setEnabled(true);
-      if (app_.estado.OrigenFicha == QLatin1String("C"))
-        l->update();
+  ui::atender([&] {
+    if (!cerrada_) {
+      cerrada_ = true;
+      if (QWidget *l = lista()) {
+        l->setEnabled(true);
+        if (app_.estado.OrigenFicha == QLatin1String("C"))
+          l->update();
+      }
     }
-  }
-  QWidget::closeEvent(e);
+    QWidget::closeEvent(e);
+  });
 }
 
 void VerFicha::apilar(QLabel *l, const QString &texto, int &posicion) {

@@ -4,6 +4,7 @@
 #include "platform/texto/cp1252.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 #include "shared/valores.h"
 
 #include <QButtonGroup>
@@ -266,8 +267,8 @@ void Parametros::construir() {
   };
   BtnSalir = boton("BtnSalir", 102);
   BtnGuardar = boton("BtnGuardar", 101);
-  connect(BtnSalir, &QToolButton::clicked, this, &Parametros::BtnSalir_Click);
-  connect(BtnGuardar, &QToolButton::clicked, this, &Parametros::BtnGuardar_Click);
+  ui::conectar(BtnSalir, &QToolButton::clicked, this, &Parametros::BtnSalir_Click);
+  ui::conectar(BtnGuardar, &QToolButton::clicked, this, &Parametros::BtnGuardar_Click);
 
   auto *raiz = new QVBoxLayout(this);
   raiz->addWidget(Frame4);
@@ -332,17 +333,15 @@ void Parametros::avisarRechazo(const QString &malos) {
   if (rechazoPendiente_)
     return;
   rechazoPendiente_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this, malos] {
-        QWidget *caja = focusWidget();
-        ui::mensaje(this, app_.TextoParte(703, 0).arg(malos), app_.TextoMensaje(112),
-                    ui::Icono::Exclamacion);
-        rechazoPendiente_ = false;
-        if (caja)
-          caja->setFocus(Qt::OtherFocusReason);
-      },
-      Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, ui::protegido([this, malos] {
+                              QWidget *caja = focusWidget();
+                              ui::mensaje(this, app_.TextoParte(703, 0).arg(malos),
+                                          app_.TextoMensaje(112), ui::Icono::Exclamacion);
+                              rechazoPendiente_ = false;
+                              if (caja)
+                                caja->setFocus(Qt::OtherFocusReason);
+                            }),
+                            Qt::QueuedConnection);
 }
 
 void Parametros::rotular() {
@@ -485,52 +484,60 @@ void Parametros::TMulta_LostFocus() {
 }
 
 bool Parametros::eventFilter(QObject *o, QEvent *e) {
-  auto *box = qobject_cast<QLineEdit *>(o);
-  if (!box)
-    return QDialog::eventFilter(o, e);
-  if (e->type() == QEvent::KeyPress &&
-      (box == TPrestamo || box == TRenovacion || box == TColegio || box == TClave)) {
-    auto *k = static_cast<QKeyEvent *>(e);
-    const QString t = k->text();
-    if (t.size() == 1 && t[0] >= 'a' && t[0] <= 'z') {
-      QKeyEvent mayus(QEvent::KeyPress, k->key(), k->modifiers(), t.toUpper());
-      QCoreApplication::sendEvent(box, &mayus);
-      return true;
-    }
-  } else if (e->type() == QEvent::FocusIn && box != TClave) {
-    // After Qt's own handling, which would place the cursor on a click.
-    QTimer::singleShot(0, box, &QLineEdit::selectAll);
-  } else if (e->type() == QEvent::FocusOut && box == TMulta) {
-    TMulta_LostFocus();
-  }
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        auto *box = qobject_cast<QLineEdit *>(o);
+        if (!box)
+          return QDialog::eventFilter(o, e);
+        if (e->type() == QEvent::KeyPress &&
+            (box == TPrestamo || box == TRenovacion || box == TColegio || box == TClave)) {
+          auto *k = static_cast<QKeyEvent *>(e);
+          const QString t = k->text();
+          if (t.size() == 1 && t[0] >= 'a' && t[0] <= 'z') {
+            QKeyEvent mayus(QEvent::KeyPress, k->key(), k->modifiers(), t.toUpper());
+            QCoreApplication::sendEvent(box, &mayus);
+            return true;
+          }
+        } else if (e->type() == QEvent::FocusIn && box != TClave) {
+          // After Qt's own handling, which would place the cursor on a click.
+          QTimer::singleShot(0, box, ui::protegido([box] { box->selectAll(); }));
+        } else if (e->type() == QEvent::FocusOut && box == TMulta) {
+          TMulta_LostFocus();
+        }
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void Parametros::keyPressEvent(QKeyEvent *e) {
-  switch (e->key()) {
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
-    if (focusWidget() == BtnSalir)
+  ui::atender([&] {
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (focusWidget() == BtnSalir)
+        BtnSalir_Click();
+      else
+        BtnGuardar_Click();
+      return;
+    case Qt::Key_Escape:
       BtnSalir_Click();
-    else
-      BtnGuardar_Click();
-    return;
-  case Qt::Key_Escape:
-    BtnSalir_Click();
-    return;
-  default:
-    QDialog::keyPressEvent(e);
-  }
+      return;
+    default:
+      QDialog::keyPressEvent(e);
+    }
+  });
 }
 
 void Parametros::reject() {
-  close();
+  ui::atender([&] { close(); });
 }
 
 // QDialog's own closing would call reject(), which closes.
 void Parametros::closeEvent(QCloseEvent *e) {
-  activarPrincipal(true);
-  e->accept();
+  ui::atender([&] {
+    activarPrincipal(true);
+    e->accept();
+  });
 }
 
 void Parametros::activarPrincipal(bool si) {

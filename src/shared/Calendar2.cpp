@@ -1,6 +1,7 @@
 #include "shared/Calendar2.h"
 #include "app/aplicacion.h"
 #include "platform/ui/colocacion.h"
+#include "platform/ui/manejadores.h"
 #include "platform/ui/cuadros.h"
 
 #include <QKeyEvent>
@@ -100,7 +101,7 @@ bool Calendar2::Elegir(Aplicacion &app, QLineEdit *caja) {
 
 void Calendar2::admitirTecleo(Aplicacion &app, QLineEdit *caja) {
   caja->setReadOnly(false);
-  QObject::connect(caja, &QLineEdit::editingFinished, caja, [&app, caja] {
+  ui::conectar(caja, &QLineEdit::editingFinished, caja, [&app, caja] {
     const QString t = caja->text().trimmed();
     // The message box takes the focus and would finish the editing again.
     if (t.isEmpty() || leer(t).isValid() || caja->property("avisandoFecha").toBool())
@@ -130,9 +131,11 @@ QDate Calendar2::leer(const QString &s) {
 }
 
 void Calendar2::showEvent(QShowEvent *e) {
-  LabelDate->setText(fechaEnPalabras(app_.hoy()));
-  MostrarMes(IntDate);
-  QDialog::showEvent(e);
+  ui::atender([&] {
+    LabelDate->setText(fechaEnPalabras(app_.hoy()));
+    MostrarMes(IntDate);
+    QDialog::showEvent(e);
+  });
 }
 
 QString Calendar2::fechaEnPalabras(const QDate &d) const {
@@ -181,80 +184,88 @@ void Calendar2::LabelDay_Click(int celda) {
 }
 
 bool Calendar2::eventFilter(QObject *o, QEvent *e) {
-  if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease)
-    return QDialog::eventFilter(o, e);
-  const auto *m = static_cast<QMouseEvent *>(e);
-  const bool pulsado = e->type() == QEvent::MouseButtonPress;
-  const int paso = m->button() == Qt::LeftButton ? -1 : m->button() == Qt::RightButton ? 1 : 0;
-  if (o == LabelMonth || o == LabelYear) {
-    if (pulsado && paso)
-      MostrarMes(o == LabelMonth ? IntDate.addMonths(paso) : IntDate.addYears(paso));
-    return true;
-  }
-  if (o == LabelDate) {
-    if (!pulsado && m->button() == Qt::LeftButton)
-      MostrarMes(app_.hoy());
-    return true;
-  }
-  for (int j = 1; j <= 42; ++j)
-    if (o == LabelDay[size_t(j)]) {
-      if (!pulsado && m->button() == Qt::LeftButton)
-        LabelDay_Click(j);
-      return true;
-    }
-  return QDialog::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease)
+          return QDialog::eventFilter(o, e);
+        const auto *m = static_cast<QMouseEvent *>(e);
+        const bool pulsado = e->type() == QEvent::MouseButtonPress;
+        const int paso = m->button() == Qt::LeftButton    ? -1
+                         : m->button() == Qt::RightButton ? 1
+                                                          : 0;
+        if (o == LabelMonth || o == LabelYear) {
+          if (pulsado && paso)
+            MostrarMes(o == LabelMonth ? IntDate.addMonths(paso) : IntDate.addYears(paso));
+          return true;
+        }
+        if (o == LabelDate) {
+          if (!pulsado && m->button() == Qt::LeftButton)
+            MostrarMes(app_.hoy());
+          return true;
+        }
+        for (int j = 1; j <= 42; ++j)
+          if (o == LabelDay[size_t(j)]) {
+            if (!pulsado && m->button() == Qt::LeftButton)
+              LabelDay_Click(j);
+            return true;
+          }
+        return QDialog::eventFilter(o, e);
+      },
+      true);
 }
 
 void Calendar2::keyPressEvent(QKeyEvent *e) {
-  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-  switch (e->key()) {
-  case Qt::Key_Escape:
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
-  case Qt::Key_Space:
-    reject();
-    return;
-  default:
-    break;
-  }
-  if (mods == Qt::NoModifier) {
+  ui::atender([&] {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     switch (e->key()) {
-    case Qt::Key_Left:
-      MostrarMes(IntDate.addDays(-1));
-      return;
-    case Qt::Key_Right:
-      MostrarMes(IntDate.addDays(1));
-      return;
-    case Qt::Key_Up:
-      MostrarMes(IntDate.addDays(-7));
-      return;
-    case Qt::Key_Down:
-      MostrarMes(IntDate.addDays(7));
-      return;
-    case Qt::Key_PageUp:
-      MostrarMes(IntDate.addMonths(-1));
-      return;
-    case Qt::Key_PageDown:
-      MostrarMes(IntDate.addMonths(1));
-      return;
-    case Qt::Key_Home:
-    case Qt::Key_H:
-      MostrarMes(app_.hoy());
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      reject();
       return;
     default:
       break;
     }
-  } else if (mods == Qt::ControlModifier) {
-    switch (e->key()) {
-    case Qt::Key_PageUp:
-      MostrarMes(IntDate.addYears(-1));
-      return;
-    case Qt::Key_PageDown:
-      MostrarMes(IntDate.addYears(1));
-      return;
-    default:
-      break;
+    if (mods == Qt::NoModifier) {
+      switch (e->key()) {
+      case Qt::Key_Left:
+        MostrarMes(IntDate.addDays(-1));
+        return;
+      case Qt::Key_Right:
+        MostrarMes(IntDate.addDays(1));
+        return;
+      case Qt::Key_Up:
+        MostrarMes(IntDate.addDays(-7));
+        return;
+      case Qt::Key_Down:
+        MostrarMes(IntDate.addDays(7));
+        return;
+      case Qt::Key_PageUp:
+        MostrarMes(IntDate.addMonths(-1));
+        return;
+      case Qt::Key_PageDown:
+        MostrarMes(IntDate.addMonths(1));
+        return;
+      case Qt::Key_Home:
+      case Qt::Key_H:
+        MostrarMes(app_.hoy());
+        return;
+      default:
+        break;
+      }
+    } else if (mods == Qt::ControlModifier) {
+      switch (e->key()) {
+      case Qt::Key_PageUp:
+        MostrarMes(IntDate.addYears(-1));
+        return;
+      case Qt::Key_PageDown:
+        MostrarMes(IntDate.addYears(1));
+        return;
+      default:
+        break;
+      }
     }
-  }
-  e->accept(); // every other key does nothing
+    e->accept(); // every other key does nothing
+  });
 }

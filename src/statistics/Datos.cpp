@@ -6,6 +6,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/espera.h"
 #include "platform/ui/iconos.h"
+#include "platform/ui/manejadores.h"
 #include "statistics/informes_estadistica.h"
 
 #include <QApplication>
@@ -58,10 +59,10 @@ Datos::Datos(Aplicacion &app)
   BtnSocios = boton(QStringLiteral("BtnSocios"), 139, QStringLiteral("&") + m(810), 1365);
   BtnSalir = boton(QStringLiteral("BtnSalir"), 102, m(19), 2100);
   BtnAceptar = boton(QStringLiteral("BtnAceptar"), 101, m(18), 2835);
-  connect(BtnAceptar, &QPushButton::clicked, this, &Datos::BtnAceptar_Click);
-  connect(BtnSalir, &QPushButton::clicked, this, &Datos::BtnSalir_Click);
-  connect(BtnDocumentos, &QPushButton::clicked, this, &Datos::BtnDocumentos_Click);
-  connect(BtnSocios, &QPushButton::clicked, this, &Datos::BtnSocios_Click);
+  ui::conectar(BtnAceptar, &QPushButton::clicked, this, &Datos::BtnAceptar_Click);
+  ui::conectar(BtnSalir, &QPushButton::clicked, this, &Datos::BtnSalir_Click);
+  ui::conectar(BtnDocumentos, &QPushButton::clicked, this, &Datos::BtnDocumentos_Click);
+  ui::conectar(BtnSocios, &QPushButton::clicked, this, &Datos::BtnSocios_Click);
 
   // The load.
   if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
@@ -80,13 +81,13 @@ Datos::Datos(Aplicacion &app)
     List2->addItem(QString::number(a));
   // A click is a choice also on the entry already selected; the keyboard
   // chooses by moving the selection.
-  connect(List1, &QListWidget::itemClicked, this, &Datos::pasoMes);
-  connect(List2, &QListWidget::itemClicked, this, &Datos::pasoAno);
-  connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+  ui::conectar(List1, &QListWidget::itemClicked, this, &Datos::pasoMes);
+  ui::conectar(List2, &QListWidget::itemClicked, this, &Datos::pasoAno);
+  ui::conectar(List1, &QListWidget::itemSelectionChanged, this, [this] {
     if (hayMesElegido())
       pasoMes();
   });
-  connect(List2, &QListWidget::itemSelectionChanged, this, [this] {
+  ui::conectar(List2, &QListWidget::itemSelectionChanged, this, [this] {
     if (!List2->selectedItems().isEmpty())
       pasoAno();
   });
@@ -199,27 +200,33 @@ void Datos::BtnSalir_Click() {
 }
 
 bool Datos::eventFilter(QObject *o, QEvent *e) {
-  if ((o == List1 || o == List2) && e->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
-    if (trabajando_)
-      cerrarAlAcabar_ = true; // once the work is over
-    else
-      close();
-    return true;
-  }
-  return QWidget::eventFilter(o, e);
+  return ui::atender(
+      [&] {
+        if ((o == List1 || o == List2) && e->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+          if (trabajando_)
+            cerrarAlAcabar_ = true; // once the work is over
+          else
+            close();
+          return true;
+        }
+        return QWidget::eventFilter(o, e);
+      },
+      true);
 }
 
 void Datos::closeEvent(QCloseEvent *e) {
-  if (trabajando_) {
-    cerrarAlAcabar_ = true;
-    e->ignore();
-    return;
-  }
-  if (!cerrada_) {
-    cerrada_ = true;
-    if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-      p->setEnabled(true);
-  }
-  QWidget::closeEvent(e);
+  ui::atender([&] {
+    if (trabajando_) {
+      cerrarAlAcabar_ = true;
+      e->ignore();
+      return;
+    }
+    if (!cerrada_) {
+      cerrada_ = true;
+      if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
+        p->setEnabled(true);
+    }
+    QWidget::closeEvent(e);
+  });
 }

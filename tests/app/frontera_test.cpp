@@ -41,7 +41,7 @@ TEST(FronteraDeErrores, UnManejadorQueLanzaNoTerminaElPrograma) {
          t.Seek("=", -1);
          t.Edit();
        },
-       "No hay registro actual"},
+       "LIBROS"},
       {"otra excepción", [](Aplicacion &) { throw std::runtime_error("sin espacio"); },
        "sin espacio"},
   };
@@ -171,5 +171,40 @@ TEST(FronteraDeErrores, UnSlotOUnaTeclaQueLanzanLleganALaFronteraPorElBorde) {
       QTest::keyClick(&v, Qt::Key_A);
       EXPECT_EQ(cuadros.vistos.size(), 1);
     }
+  }
+}
+
+// The cursor's own failures reached Catalan and Galician users in Spanish
+// ("No hay registro actual en LIBROS") under message 700.
+TEST(FronteraDeErrores, LosFallosDelCursorSeDicenEnElIdiomaDeLaInterfaz) {
+  struct Caso {
+    int idioma;
+    const char *sinRegistro, *desaparecido;
+  } casos[] = {
+      {1, "No hay registro actual en LIBROS.", "El registro ya no existe en SOCIOS:"},
+      {2, "No hi ha cap registre actual a LIBROS.", "El registre ja no existeix a SOCIOS:"},
+      {3, "Non hai ningún rexistro actual en LIBROS.", "O rexistro xa non existe en SOCIOS:"},
+  };
+  for (const Caso &caso : casos) {
+    SCOPED_TRACE(caso.idioma);
+    prueba::AppTemporal t({.idioma = caso.idioma});
+    prueba::Cuadros cuadros;
+    Aplicacion &app = t.app();
+    ui::atender([&] {
+      db::Tabla &libros = app.tablas().LIBROS;
+      libros.setIndex("Registro");
+      libros.Seek("=", -1);
+      libros.Edit();
+    });
+    // What the cursor says when another program deleted its row between the
+    // read and the write.
+    ui::atender([] {
+      throw db::Error(db::RegistroDesaparecido, "El registro ya no existe en SOCIOS", {"SOCIOS"});
+    });
+    ASSERT_EQ(cuadros.vistos.size(), 2);
+    const QString cabecera = app.TextoMensaje(AplicacionQt::kMensajeError) + '\n';
+    EXPECT_EQ(cuadros.vistos[0].texto, cabecera + QString::fromUtf8(caso.sinRegistro));
+    EXPECT_TRUE(cuadros.vistos[1].texto.startsWith(cabecera + QString::fromUtf8(caso.desaparecido)))
+        << cuadros.vistos[1].texto.toStdString();
   }
 }

@@ -119,18 +119,14 @@ TEST(Estructura, UnManejadorSinElBordeDelProgramaSeSenala) {
     EXPECT_EQ(manejadoresSinBorde(QString::fromUtf8(c.fuente)), c.senalados) << c.fuente;
 }
 
-// The folders whose windows already run every slot and event handler through
-// ui::conectar, ui::protegido and ui::atender.
+// Every file of src/ runs its slots and event handlers through ui::conectar,
+// ui::protegido and ui::atender.
 TEST(Estructura, CadaSlotYManejadorPasaPorElBordeDelPrograma) {
-  const QStringList conBorde{"platform/ui", "platform/vista", "app"};
-  const QStringList orden = capas();
   int leidos = 0;
   for (const QString &ruta : archivos(kRaiz)) {
     if (!ruta.startsWith(QStringLiteral("src/")) ||
         !(ruta.endsWith(QStringLiteral(".cpp")) || ruta.endsWith(QStringLiteral(".h"))) ||
         ruta == QStringLiteral("src/platform/ui/manejadores.h"))
-      continue;
-    if (!conBorde.contains(capaDe(orden, ruta.mid(4))))
       continue;
     ++leidos;
     for (const QString &s : manejadoresSinBorde(texto(QDir(kRaiz).filePath(ruta))))

@@ -58,8 +58,8 @@ Tabla::Tabla(Conexion &c, const QString &tabla) : c_(c) {
     // The narrowest unique index is the row's key.
     QStringList unicos;
     {
-      sqlite3_stmt *lista =
-          c_.preparada(QStringLiteral("PRAGMA %1.index_list(%2)").arg(esquema_, identificador(tabla_)));
+      sqlite3_stmt *lista = c_.preparada(
+          QStringLiteral("PRAGMA %1.index_list(%2)").arg(esquema_, identificador(tabla_)));
       Paso p{lista};
       while (sqlite3_step(lista) == SQLITE_ROW)
         if (sqlite3_column_int(lista, 2) != 0)
@@ -82,7 +82,9 @@ Tabla::Tabla(Conexion &c, const QString &tabla) : c_(c) {
   MoveFirst();
 }
 
-QString Tabla::ident() const { return esquema_ + '.' + identificador(tabla_); }
+QString Tabla::ident() const {
+  return esquema_ + '.' + identificador(tabla_);
+}
 
 int Tabla::ordinal(const QString &nombre) const {
   for (int i = 0; i < columnas_.size(); ++i)
@@ -125,8 +127,8 @@ void Tabla::setIndex(const QString &indice) {
   }
   bool unico = false;
   {
-    sqlite3_stmt *lista =
-        c_.preparada(QStringLiteral("PRAGMA %1.index_list(%2)").arg(esquema_, identificador(tabla_)));
+    sqlite3_stmt *lista = c_.preparada(
+        QStringLiteral("PRAGMA %1.index_list(%2)").arg(esquema_, identificador(tabla_)));
     Paso p{lista};
     while (sqlite3_step(lista) == SQLITE_ROW)
       if (QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(lista, 1))) ==
@@ -263,7 +265,8 @@ void Tabla::refrescar() const {
 void Tabla::requiereFila() const {
   refrescar();
   if (!actual_)
-    throw Error(SinRegistroActual, QStringLiteral("No hay registro actual en %1").arg(tabla_));
+    throw Error(SinRegistroActual, QStringLiteral("No hay registro actual en %1").arg(tabla_),
+                {tabla_});
 }
 
 void Tabla::MoveFirst() {
@@ -345,7 +348,8 @@ void Tabla::MoveNext() {
   modo_ = Modo::Ninguno;
   noMatch_ = false;
   if (eof_ && !actual_)
-    throw Error(SinRegistroActual, QStringLiteral("No hay registro actual en %1").arg(tabla_));
+    throw Error(SinRegistroActual, QStringLiteral("No hay registro actual en %1").arg(tabla_),
+                {tabla_});
   if (bof_ && !actual_) {
     MoveFirst();
     return;
@@ -365,7 +369,8 @@ void Tabla::MovePrevious() {
   modo_ = Modo::Ninguno;
   noMatch_ = false;
   if (bof_ && !actual_)
-    throw Error(SinRegistroActual, QStringLiteral("No hay registro actual en %1").arg(tabla_));
+    throw Error(SinRegistroActual, QStringLiteral("No hay registro actual en %1").arg(tabla_),
+                {tabla_});
   if (eof_ && !actual_) {
     MoveLast();
     return;
@@ -512,8 +517,8 @@ void Tabla::Update() {
               ps) == 0) {
         modo_ = Modo::Ninguno;
         actual_ = false;
-        throw Error(SinRegistroActual,
-                    QStringLiteral("El registro ya no existe en %1").arg(tabla_));
+        throw Error(RegistroDesaparecido,
+                    QStringLiteral("El registro ya no existe en %1").arg(tabla_), {tabla_});
       }
     }
   }
@@ -537,7 +542,8 @@ void Tabla::Delete() {
   int borradas = c_.Execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(ident(), donde), ps);
   actual_ = false; // clave_, rowid_ and fila_ stay, so the next move goes on from here
   if (borradas == 0)
-    throw Error(SinRegistroActual, QStringLiteral("El registro ya no existe en %1").arg(tabla_));
+    throw Error(RegistroDesaparecido, QStringLiteral("El registro ya no existe en %1").arg(tabla_),
+                {tabla_});
 }
 
 qint64 Tabla::RecordCount() const {
@@ -552,7 +558,8 @@ qint64 Tabla::marcador() const {
 void Tabla::irAMarcador(qint64 rowid) {
   modo_ = Modo::Ninguno;
   if (!cargarPorRowid(rowid, fila_))
-    throw Error(SinRegistroActual, QStringLiteral("El registro ya no existe en %1").arg(tabla_));
+    throw Error(RegistroDesaparecido, QStringLiteral("El registro ya no existe en %1").arg(tabla_),
+                {tabla_});
   rowid_ = rowid;
   version_ = c_.version();
   situar(true);
