@@ -3,8 +3,10 @@
 #include "access/CContrasena.h"
 #include "access/Usuario.h"
 #include "access/VerUsuarios.h"
+#include "access/sesion.h"
 #include "app/PrimeraInstalacion.h"
 #include "app/aplicacion.h"
+#include "app/frontera.h"
 #include "authority/CambiarReferencias.h"
 #include "authority/CineGene.h"
 #include "catalogue/AppeRefe.h"
@@ -50,6 +52,17 @@
 #include "statistics/Datos.h"
 
 using ui::Reapertura;
+
+namespace {
+
+// The main window's own reports say what they have to say in boxes titled as
+// the main window.
+Decir enPrincipal(Aplicacion &app) {
+  QWidget *p = app.ventanas().abierta(QStringLiteral("Principal"));
+  return decirEn(p, ui::titulo(p, ui::Titulo::Ventana, acceso::textos(app)));
+}
+
+} // namespace
 
 void registrarVentanas(Aplicacion &app) {
   auto &r = app.ventanas();
@@ -116,16 +129,16 @@ void registrarVentanas(Aplicacion &app) {
     principal::SuprimirDatosDemo(app, app.ventanas().abierta(QStringLiteral("Principal")));
   });
   r.registrarOrden(QStringLiteral("ListadoPrestamosAula"), [&app](int) {
-    principal::ListadoPrestamosAula(app, app.ventanas().abierta(QStringLiteral("Principal")));
+    principal::ListadoPrestamosAula(app, enPrincipal(app));
   });
   r.registrarOrden(QStringLiteral("ListadoReservas"), [&app](int) {
-    principal::ListadoReservas(app, app.ventanas().abierta(QStringLiteral("Principal")));
+    principal::ListadoReservas(app, enPrincipal(app));
   });
   r.registrarOrden(QStringLiteral("ListadoDesiderata"), [&app](int) {
-    principal::ListadoDesiderata(app, app.ventanas().abierta(QStringLiteral("Principal")));
+    principal::ListadoDesiderata(app, enPrincipal(app));
   });
   r.registrarOrden(QStringLiteral("ListadoCDU"), [&app](int indice) {
-    principal::ListadoCDU(app, indice, app.ventanas().abierta(QStringLiteral("Principal")));
+    principal::ListadoCDU(app, indice, enPrincipal(app));
   });
   r.registrarOrden(QStringLiteral("ImprimirMarcados"), [&app](int) { ImprimirMarcados(app); });
 }

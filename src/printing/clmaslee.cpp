@@ -1,5 +1,6 @@
 #include "printing/clmaslee.h"
 #include "app/aplicacion.h"
+#include "app/frontera.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/espera.h"
 #include "platform/ui/iconos.h"
@@ -170,11 +171,13 @@ void clmaslee::BtnAceptar_Click() {
   // Read afresh at each click, as the main window set them.
   const QString proposito = e.Proposito, contexto = e.Contexto;
   if (proposito == QLatin1String("LA"))
-    periodos::ImprimirIncorporaciones(app_, ordenElegido(), Check1->isChecked(), this);
+    periodos::ImprimirIncorporaciones(app_, ordenElegido(), Check1->isChecked(),
+                                      decirEn(this, app_.TextoMensaje(112)));
   if (contexto == QLatin1String("PF"))
     periodos::ImprimirPrestamosPorFecha(app_, ordenElegido(), Option2[1]->isChecked());
   if (es(proposito, {"LML", "AML", "CML"}))
-    periodos::ImprimirClasificacion(app_, proposito, desde, hasta, this);
+    periodos::ImprimirClasificacion(app_, proposito, desde, hasta,
+                                    decirEn(this, app_.TextoMensaje(112)));
 }
 
 void clmaslee::BtnSalir_Click() {
