@@ -5,10 +5,11 @@
 //   same places on the same pages (the limit of the writer the report uses),
 //   in time and in peak memory;
 // - the 100,000 documents exported, against a raw query with the same joins
-//   writing the same rows and columns to a file in the same encoding.
+//   writing the byte-identical file (compared after the run).
 // Each is reported with its time per row and its ratio to its baseline.
 #include "app/aplicacion.h"
 #include "data/datos.h"
+#include "platform/archivo/archivo.h"
 #include "platform/db/consulta.h"
 #include "platform/informes/informe.h"
 #include "platform/informes/pintor.h"
@@ -22,11 +23,14 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <malloc.h>
 #include <random>
 #include <sqlite3.h>
@@ -243,20 +247,71 @@ void catalogo(benchmark::State &s) {
   programa(s, kCatalogo);
 }
 
-// The export's statement and its references join, run raw; each row's columns
-// as the engine gives their text, joined by tabs, in Windows-1252, CR LF.
-int exportarDirecto(sqlite3 *db, const QString &ruta) {
-  QHash<qint64, QByteArray> referencias;
+// The export's statement and its references join, run raw, writing the file
+// the program writes: its caption line; each value as the program gives it
+// (whole numbers in digits, dates "dd/mm/yyyy", the looked-up names, the
+// type's label, "Sí" or "No"), tabs and line breaks inside a text blanked, a
+// text that begins like a formula behind an apostrophe; joined by tabs, in
+// Windows-1252, CR LF, through the program's safe write.
+QString celdaDirecta(QString v) {
+  for (QChar &c : v)
+    if (c == '\t' || c == '\r' || c == '\n')
+      c = ' ';
+  if (v.isEmpty())
+    return v;
+  const QChar c = v.front();
+  if (c != '=' && c != '+' && c != '-' && c != '@')
+    return v;
+  static const QRegularExpression numero(QStringLiteral("^[-+]?\\d+([.,]\\d+)?$"));
+  return numero.match(v).hasMatch() ? v : QLatin1Char('\'') + v;
+}
+
+QString valorDirecto(sqlite3_stmt *st, int k) {
+  switch (sqlite3_column_type(st, k)) {
+  case SQLITE_NULL:
+    return {};
+  case SQLITE_INTEGER:
+    return QString::number(sqlite3_column_int64(st, k));
+  case SQLITE_FLOAT: {
+    const double d = sqlite3_column_double(st, k);
+    if (d == std::floor(d) && std::abs(d) < 1e15)
+      return QString::number(qint64(d));
+    return QString::number(d, 'g', 15).replace('.', QLocale::system().decimalPoint());
+  }
+  default:
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, k)),
+                             sqlite3_column_bytes(st, k));
+  }
+}
+
+QString fechaDirecta(sqlite3_stmt *st, int k) {
+  if (sqlite3_column_type(st, k) != SQLITE_TEXT || sqlite3_column_bytes(st, k) < 10)
+    return {};
+  const QDate d = QDate::fromString(
+      QString::fromLatin1(reinterpret_cast<const char *>(sqlite3_column_text(st, k)), 10),
+      Qt::ISODate);
+  return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+int exportarDirecto(Aplicacion &app, const QString &ruta) {
+  sqlite3 *db = app.conexion().nativa();
+  auto dos = [&](int a, int b) { return app.TextoMensaje(a) + ' ' + app.TextoMensaje(b); };
+  const QHash<qint64, QString> tipos{{0, dos(612, 537)},  {1, dos(612, 538)},
+                                     {2, dos(612, 539)},  {10, app.TextoMensaje(585)},
+                                     {20, dos(557, 542)}, {21, dos(557, 543)},
+                                     {30, dos(582, 546)}, {31, dos(582, 547)},
+                                     {32, dos(582, 548)}, {40, app.TextoMensaje(586)}};
+  QHash<qint64, QString> referencias;
   sqlite3_stmt *st;
   sqlite3_prepare_v2(db,
                      "SELECT C.NULI, R.REFE FROM CL_REFE AS C JOIN REFERENC AS R ON R.NURE = "
                      "C.NURE WHERE C.NULI IN (SELECT NULI FROM LIBROS) ORDER BY C.NULI, C.rowid",
                      -1, &st, nullptr);
   while (sqlite3_step(st) == SQLITE_ROW) {
-    QByteArray &r = referencias[sqlite3_column_int64(st, 0)];
+    QString &r = referencias[sqlite3_column_int64(st, 0)];
     if (!r.isEmpty())
-      r += ", ";
-    r += reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+      r += QStringLiteral(", ");
+    r += valorDirecto(st, 1);
   }
   sqlite3_finalize(st);
   sqlite3_prepare_v2(
@@ -271,37 +326,52 @@ int exportarDirecto(sqlite3 *db, const QString &ruta) {
       ", (SELECT x.NOMB FROM GENECINE AS x WHERE x.NUGE = LIBROS.GENE ORDER BY x.rowid LIMIT 1)"
       ", LIBROS.ADAP, LIBROS.TIPO, LIBROS.FOTO FROM LIBROS",
       -1, &st, nullptr);
-  QFile f(ruta);
-  f.open(QIODevice::WriteOnly);
+  archivo::Escritor f(ruta, archivo::Permisos::SoloPropietario);
+  QByteArray buffer = texto::aCp1252(QStringLiteral(
+      "NumReg\tTitulo\tSubitulo\tAutor\tSegundoAutor\tCDU\tLetAutor\tLetTitulo\tCiudad\tAño\t"
+      "Editorial\tEdición\tPáginas\tVolúmenes\tTamaño\tISBN\tUbicación\tColección\tObservaciones\t"
+      "Valoración\tAlta\tNotas\tTitOriginal\tTraductor\tTercerAutor\tIdioma\tFormato\tDirigido\t"
+      "Género\tAdaptación\tTipoDocumento\tOtrosDatos\tReferencias\r\n"));
   int filas = 0;
-  QByteArray buffer;
-  const int n = sqlite3_column_count(st);
   for (; sqlite3_step(st) == SQLITE_ROW; ++filas) {
     QString linea;
-    for (int k = 0; k < n; ++k) {
+    for (int k = 0; k < 29; ++k) {
       if (k > 0)
         linea += QLatin1Char('\t');
-      linea += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, k)));
+      linea += celdaDirecta(k == 20 ? fechaDirecta(st, k) : valorDirecto(st, k));
     }
-    linea += QLatin1Char('\t') + QString::fromUtf8(referencias.value(sqlite3_column_int64(st, 0)));
+    const bool adaptacion =
+        sqlite3_column_type(st, 29) == SQLITE_TEXT &&
+        qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 29)), "S") == 0;
+    linea += adaptacion ? QStringLiteral("\tSí\t") : QStringLiteral("\tNo\t");
+    if (sqlite3_column_type(st, 30) != SQLITE_NULL)
+      linea += celdaDirecta(tipos.value(sqlite3_column_int64(st, 30)));
+    linea += QLatin1Char('\t') + celdaDirecta(valorDirecto(st, 31));
+    linea += QLatin1Char('\t') + celdaDirecta(referencias.value(sqlite3_column_int64(st, 0)));
     buffer += texto::aCp1252(linea);
     buffer += "\r\n";
     if (buffer.size() > (1 << 20)) {
-      f.write(buffer);
+      f.escribir(buffer);
       buffer.clear();
     }
   }
-  f.write(buffer);
+  f.escribir(buffer);
+  f.terminar();
   sqlite3_finalize(st);
   return filas;
 }
 
+QByteArray contenido(const QString &ruta) {
+  QFile f(ruta);
+  f.open(QIODevice::ReadOnly);
+  return f.readAll();
+}
+
 void raw_exportacion(benchmark::State &s) {
-  sqlite3 *db = biblioteca().app.conexion().nativa();
   const QString ruta = biblioteca().app.ruta("directo.xls");
   int filas = 0;
   for (auto _ : s)
-    filas = exportarDirecto(db, ruta);
+    filas = exportarDirecto(biblioteca().app, ruta);
   if (filas != kDocumentos)
     s.SkipWithError("la lectura directa no escribió todos los documentos");
   porFila(s, kDocumentos);
@@ -314,6 +384,10 @@ void exportacion(benchmark::State &s) {
     filas = ExportarLibrosExcel(b.app, {});
   if (filas != kDocumentos)
     s.SkipWithError("la exportación no escribió todos los documentos");
+  // The baseline must have written the very same file.
+  const QByteArray directo = contenido(b.app.ruta("directo.xls"));
+  if (!directo.isEmpty() && contenido(ArchivoDocumentos()) != directo)
+    s.SkipWithError("la lectura directa no escribe el mismo archivo que la exportación");
   porFila(s, kDocumentos);
 }
 
