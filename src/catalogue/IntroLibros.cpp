@@ -16,11 +16,13 @@
 #include "platform/ui/manejadores.h"
 #include "platform/ui/pitido.h"
 #include "shared/Calendar2.h"
+#include "shared/imagenes.h"
 #include "shared/textos.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -194,6 +196,13 @@ void IntroLibros::construir() {
   campo(f2, 25, 3360, 2850, 3400, 75);
   Label1[30] = etiqueta(Frame1[f2], QStringLiteral("Label1(30)"), 6880, 2850, 2015);
   Idioma = combo(Frame1[f2], QStringLiteral("Idioma"), 6880, 3090, 2015, false);
+  // The program attaches no cover itself: the user copies the file in, so
+  // the editor names it.
+  LPortada = etiqueta(Frame1[f2], QStringLiteral("LPortada"), 240, 3720, 8655);
+  LPortada->resize(LPortada->width(), ui::px(2 * kAltoEtiqueta));
+  LPortada->setWordWrap(true);
+  LPortada->setTextFormat(Qt::PlainText);
+  LPortada->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Fotografia->hide();
   Sonido->hide();
   Formato->hide();
@@ -314,6 +323,7 @@ void IntroLibros::construir() {
   for (int i = 0; i < 26; ++i) {
     Text[i]->installEventFilter(this);
   }
+  ui::conectar(Text[0], &QLineEdit::textChanged, this, [this] { mostrarPortada(); });
   // A registration number is a whole number: a sign, a decimal point or a
   // letter never reaches the box, typed or pasted.
   Text[0]->setValidator(
@@ -423,7 +433,12 @@ void IntroLibros::Text_GotFocus(int i) {
 void IntroLibros::Text_LostFocus(int i) {
   switch (i) {
   case 0:
-    ComprobarRegistro(app_, double(catalogo::numeroRegistro(texto(0))), Text[0]);
+    if (const qint64 p = ComprobarRegistro(app_, double(catalogo::numeroRegistro(texto(0))));
+        app_.estado.RegistroPropuesto == 1) {
+      ui::mensaje(this, TextoRegistroEnUso(app_), app_.TextoMensaje(112), ui::Icono::Exclamacion);
+      Text[0]->setText(QString::number(p));
+      Text[0]->repaint();
+    }
     break;
   case 1:
     if (modo_ == QLatin1String("Intro"))
@@ -479,12 +494,29 @@ void IntroLibros::AbrirAdaptacion() {
   if (!a)
     return;
   const qint64 nuli = catalogo::numeroRegistro(texto(0));
-  db::Consulta q = app_.conexion().consulta(
-      QStringLiteral("SELECT TITU, AUTO FROM ADAPTACIONES WHERE NULI = ?1"), {nuli});
-  a->Text1->setText(q.Eof() ? QString() : q.campo(0).toString());
-  a->Text2->setText(q.Eof() ? QString() : q.campo(1).toString());
+  const auto adaptacion = catalogo::adaptacionDe(app_.conexion(), nuli);
+  a->Text1->setText(adaptacion ? adaptacion->titulo : QString());
+  a->Text2->setText(adaptacion ? adaptacion->autor : QString());
   a->show();
   setEnabled(false);
+}
+
+void IntroLibros::mostrarPortada() {
+  const qint64 n = catalogo::numeroRegistro(texto(0));
+  const QString gif = n > 0 ? imagenes::nombreGif(n) : QString();
+  LPortada->setVisible(!gif.isEmpty());
+  if (gif.isEmpty())
+    return;
+  const QString jpg = imagenes::nombreJpg(n);
+  // A zero-width space lets a long name break after the folder.
+  const QString carpeta = QStringLiteral("Portadas/") + QChar(0x200B);
+  // The card shows the JPG when both exist.
+  const imagenes::Archivos a = imagenes::archivosDe(app_.ruta(QStringLiteral("Portadas")), n);
+  if (!a.jpg.isEmpty() || !a.gif.isEmpty())
+    LPortada->setText(app_.TextoParte(732, 1).arg(
+        carpeta + QFileInfo(a.jpg.isEmpty() ? a.gif : a.jpg).fileName()));
+  else
+    LPortada->setText(app_.TextoParte(732, 0).arg(carpeta + gif, carpeta + jpg));
 }
 
 void IntroLibros::ponerCDU(const QString &codigo) {
@@ -932,6 +964,7 @@ bool IntroLibros::BtnAceptar_Click() {
     cambios_.fijar();
     return true;
   case catalogo::Resultado::Propuesto:
+    ui::mensaje(this, r.texto, app_.TextoMensaje(112), ui::Icono::Exclamacion);
     Text[0]->setText(QString::number(r.numero));
     return false;
   case catalogo::Resultado::NoConfirmado:
