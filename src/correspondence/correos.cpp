@@ -88,8 +88,8 @@ void Envio::informar(QWidget *padre, int mensajeFinal) const {
 
 bool reclamarPorCorreo(Aplicacion &app, const QDate &fecha, QWidget *padre) {
   const Estado &e = app.estado;
-  const bool uno = e.Proposito == QLatin1String("USO");
-  if ((!uno && e.Proposito != QLatin1String("TSO")) || !configurado(app))
+  const bool uno = e.Proposito == Proposito::CartaSocio;
+  if ((!uno && e.Proposito != Proposito::CartasTodos) || !configurado(app))
     return false;
 
   db::Conexion &c = app.conexion();

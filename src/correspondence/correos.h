@@ -21,8 +21,8 @@ class Envio {
 public:
   explicit Envio(const Aplicacion &app);
   // Sends one mail to member `socio`; true when the server accepted it.
-  bool enviar(qint64 socio, const QString &nombre, const QString &direccion,
-              const QString &asunto, const QString &texto);
+  bool enviar(qint64 socio, const QString &nombre, const QString &direccion, const QString &asunto,
+              const QString &texto);
   int enviados() const { return enviados_; }
   // Box 22 + the count + message `mensajeFinal` when anything was sent and
   // `mensajeFinal` is not 0, then one box with the mails that were not.
@@ -50,10 +50,10 @@ private:
   QList<Fallido> fallidos_;
 };
 
-// The claim e-mails of the claims window's current claim (Proposito "USO" or
-// "TSO", model ModeloActual): one mail to every member who accepts e-mails,
+// The claim e-mails of the claims window's current claim (Proposito CartaSocio
+// or CartasTodos, model ModeloActual): one mail to every member who accepts e-mails,
 // listing the loans due before `fecha`. Nothing for other claims or without
-// mail. True when a "USO" mail was sent.
+// mail. True when a CartaSocio mail was sent.
 bool reclamarPorCorreo(Aplicacion &app, const QDate &fecha, QWidget *padre = nullptr);
 
 } // namespace correos

@@ -13,9 +13,9 @@ namespace {
 using informes::formulaTexto;
 
 void vaciar(Estado &e) {
-  e.ModoIntro.clear();
-  e.Proposito.clear();
-  e.Contexto.clear();
+  e.ModoIntro = Edicion::Ninguna;
+  e.Proposito = Proposito::Ninguno;
+  e.Contexto = Contexto::Ninguno;
 }
 
 qint64 contar(Aplicacion &app, const QString &sql) {
@@ -115,7 +115,7 @@ bool ListadoDesiderata(Aplicacion &app, QWidget *padre) {
 bool ListadoCDU(Aplicacion &app, int indice, QWidget *padre) {
   if (indice != 1 && indice != 2)
     return false;
-  app.estado.ModoIntro.clear();
+  app.estado.ModoIntro = Edicion::Ninguna;
   struct Idioma {
     const char *plantilla, *tabla;
   };

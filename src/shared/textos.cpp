@@ -69,7 +69,7 @@ bool RegistroConHistoria(db::Conexion &c, qint64 numero) {
 
 qint64 ComprobarRegistro(Aplicacion &app, double numero, QLineEdit *caja) {
   app.estado.RegistroPropuesto = 0;
-  if (app.estado.ModoIntro != QLatin1String("Intro"))
+  if (app.estado.ModoIntro != Edicion::Alta)
     return 0;
   db::Tabla &libros = app.tablas().LIBROS;
   if (libros.Index() != QLatin1String("Registro"))
