@@ -62,8 +62,8 @@ void ours_prestar(benchmark::State &s) {
   sincronia(s);
   int i = 0;
   for (auto _ : s) {
-    const socios::Resultado r = circulacion::prestar(app(), documento(s, kNuestros, i), socio(i),
-                                                     QDate(2024, 4, 25), QString(""));
+    const Resultado r = circulacion::prestar(app(), documento(s, kNuestros, i), socio(i),
+                                             QDate(2024, 4, 25), QString(""));
     if (!r.hecho())
       s.SkipWithError("préstamo rehusado");
     ++i;

@@ -5,6 +5,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/manejadores.h"
 
+#include <QPointer>
 #include <QWidget>
 
 AplicacionQt::AplicacionQt(int &argc, char **argv) : QApplication(argc, argv) {
@@ -91,4 +92,19 @@ void AplicacionQt::informar(const QString &texto) {
   QWidget *padre = activeModalWidget() ? activeModalWidget() : activeWindow();
   ui::mensaje(padre, texto.isEmpty() ? cabecera : cabecera + QLatin1Char('\n') + texto,
               QString::fromLatin1(ui::kTituloPrograma), ui::Icono::Critico);
+}
+
+void mostrar(QWidget *padre, const Resultado &r, const QString &titulo, ui::Icono icono) {
+  if (!r.texto.isEmpty())
+    ui::mensaje(padre, r.texto, r.titulo.isEmpty() ? titulo : r.titulo,
+                r.hecho()      ? ui::Icono::Informacion
+                : r.rehusado() ? ui::Icono::Exclamacion
+                               : icono);
+}
+
+Decir decirEn(QWidget *padre, const QString &titulo, ui::Icono icono) {
+  QPointer<QWidget> p(padre);
+  return [p, padre, titulo, icono](const Resultado &r) {
+    mostrar(padre && !p ? nullptr : p.data(), r, titulo, icono);
+  };
 }

@@ -7,7 +7,9 @@
 // numbered message with the engine's text, any transaction left open is rolled
 // back, and the program goes on. notify stays as the last net for an exception
 // that got past the edge. Handlers do not wrap themselves.
+#include "app/resultado.h"
 #include "platform/db/error.h"
+#include "platform/ui/cuadros.h"
 
 #include <QApplication>
 #include <QList>
@@ -39,3 +41,12 @@ private:
   QList<Aplicacion *> apps_;
   bool informando_ = false;
 };
+
+// Where a rule's result becomes a box with this title (or the one the result
+// names): a notice of a rule
+// done with the information icon, a refusal with the exclamation, a failure
+// with `icono`; nothing left to say shows nothing.
+void mostrar(QWidget *padre, const Resultado &r, const QString &titulo,
+             ui::Icono icono = ui::Icono::Critico);
+// A Decir that shows each result so in `padre`.
+Decir decirEn(QWidget *padre, const QString &titulo, ui::Icono icono = ui::Icono::Critico);

@@ -286,7 +286,7 @@ bool Prestar::puedeGuardar() {
   return false;
 }
 
-bool Prestar::escrito(const socios::Resultado &r) {
+bool Prestar::escrito(const Resultado &r) {
   if (r.fallo())
     ui::mensaje(this, r.texto, QString::fromLatin1(ui::kTituloPrograma));
   else if (r.rehusado())
@@ -328,7 +328,7 @@ void Prestar::BtnReservar_Click() {
   close();
 }
 
-void Prestar::seguirAlDocumento(const socios::Resultado &r) {
+void Prestar::seguirAlDocumento(const Resultado &r) {
   // Another desk lent the document, or it came back, since this window
   // opened: its action becomes what the document's state allows now, and
   // the card shows that state.

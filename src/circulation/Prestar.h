@@ -7,7 +7,7 @@
 // saves through the engine; after a save the card is redrawn and, after a
 // loan, the result row it was opened from gets its "P". The card stays
 // disabled while this window is open.
-#include "members/resultado.h"
+#include "app/resultado.h"
 
 #include <QDialog>
 #include <array>
@@ -60,7 +60,7 @@ private:
   void verAccion(bool ver);
   void proponerFecha();
   // After a refusal because the document's loan changed meanwhile.
-  void seguirAlDocumento(const socios::Resultado &r);
+  void seguirAlDocumento(const Resultado &r);
   // After a committed save: the card redrawn on the document.
   void redibujarFicha();
   void marcarFila();
@@ -68,7 +68,7 @@ private:
   circulacion::FichaPrestamo *ficha() const;
   bool puedeGuardar();
   // Shows a refusal or an engine failure; true when the save was written.
-  bool escrito(const socios::Resultado &r);
+  bool escrito(const Resultado &r);
 
   Aplicacion &app_;
   qint64 nuli_ = 0, nuso_ = 0;

@@ -2,7 +2,7 @@
 // The loans, reservations and returns as the windows of the loan desk read
 // and save them. Every operation takes the document and member numbers,
 // seeks what it needs inside its own transaction (never where a shared cursor
-// stands), and returns a socios::Resultado: done; refused with a message
+// stands), and returns a Resultado: done; refused with a message
 // number and the text to show (nothing written); or failed with the engine's
 // text (everything rolled back). Today is app.hoy().
 //
@@ -12,7 +12,7 @@
 //
 // The optional observer is called with a step's name after each statement
 // that writes; tests use it to stop the process there.
-#include "members/resultado.h"
+#include "app/resultado.h"
 #include "platform/db/mantenimiento.h"
 
 #include <QDate>
@@ -27,7 +27,7 @@ class Conexion;
 
 namespace circulacion {
 
-using socios::Resultado;
+using ::Resultado;
 
 inline constexpr int kYaPrestado = 752; // that document is already on loan
 inline constexpr int kYaNoExiste = 753; // no longer on file

@@ -4,8 +4,6 @@
 #include "app/aplicacion.h"
 #include "correspondence/comun.h"
 #include "correspondence/correos.h"
-#include "platform/db/conexion.h"
-#include "platform/db/consulta.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/espera.h"
 #include "platform/ui/iconos.h"
@@ -56,27 +54,16 @@ void Emilios::BtnAceptar_Click() {
     ui::mensaje(this, acceso::textos(app_), 392, ui::Titulo::Ventana, ui::Icono::Critico);
     return;
   }
-  struct Socio {
-    qint64 numero;
-    QString nombre, direccion;
-  };
   // The whole list is read before the first mail goes: a failed read reaches
   // the error boundary with nothing sent, and the window keeps the mail.
-  QList<Socio> socios;
-  for (db::Consulta q =
-           app_.conexion().consulta(QStringLiteral("SELECT NUSO, NOMB, APEL, EMAIL FROM SOCIOS "
-                                                   "WHERE COALESCE(USARE, 0) <> 0 ORDER BY NUSO"));
-       !q.Eof(); q.MoveNext())
-    socios.append({q.campo(0).toLongLong(),
-                   q.campo(1).toString() + QLatin1Char(' ') + q.campo(2).toString(),
-                   q.campo(3).isNull() ? QString() : q.campo(3).toString()});
+  const QList<correos::Destinatario> socios = correos::destinatarios(app_);
   correos::Envio envio(app_);
   {
     ui::Espera espera;
-    for (const Socio &s : socios)
+    for (const correos::Destinatario &s : socios)
       envio.enviar(s.numero, s.nombre, s.direccion, Text1->text(), Text2->toPlainText());
   }
-  envio.informar(this, 781);
+  cartas::informar(this, envio.informe(781));
   close();
 }
 

@@ -5,7 +5,6 @@
 #include "platform/db/consulta.h"
 #include "platform/db/error.h"
 #include "platform/informes/formula.h"
-#include "platform/ui/cuadros.h"
 #include "shared/fcrystal.h"
 #include "shared/textos.h"
 #include "shared/valores.h"
@@ -139,7 +138,7 @@ bool hayPrestamosCurso(Aplicacion &app, const QString &clave) {
              .toLongLong() > 0;
 }
 
-bool reclamar(Aplicacion &app, const QDate &fecha, QWidget *padre) {
+Resultado reclamar(Aplicacion &app, const QDate &fecha) {
   Estado &e = app.estado;
   const Proposito p = e.Proposito;
   const bool cursos = p == Proposito::CartasCurso || p == Proposito::CartasTodosCursos;
@@ -158,7 +157,7 @@ bool reclamar(Aplicacion &app, const QDate &fecha, QWidget *padre) {
     e.CursoActual.clear();
     condicion = QStringLiteral("A.CURS > ''");
   } else {
-    return false;
+    return Resultado::fallar({});
   }
   orden = cursos ? QStringLiteral("A.CURS, L.TITU") : QStringLiteral("A.NUSO, L.TITU");
   valores << fecha;
@@ -193,9 +192,7 @@ bool reclamar(Aplicacion &app, const QDate &fecha, QWidget *padre) {
       conFecha = texto(m.campo(2));
     }
   } catch (const db::Error &err) {
-    ui::mensaje(padre, app.TextoMensaje(776) + err.texto(), app.TextoMensaje(112),
-                ui::Icono::Critico);
-    return false;
+    return Resultado::fallar(app.TextoMensaje(776) + err.texto());
   }
   const QString fechaTexto = conFecha == QLatin1String("S") ? FechaEnLetras(app) : QString();
 
@@ -222,7 +219,7 @@ bool reclamar(Aplicacion &app, const QDate &fecha, QWidget *padre) {
   const bool ok = cr.ejecutar();
   e.NumFormulas = 6;
   LimpiarInforme(cr, e.NumFormulas);
-  return ok;
+  return ok ? Resultado::ok() : Resultado::fallar({});
 }
 
 } // namespace cartas

@@ -2,11 +2,12 @@
 // The claim-letter models (MODELOS) and the claims: what the model editor,
 // the claims window and the course window do to the data, without widgets.
 // The windows show the messages these return by number.
+#include "app/resultado.h"
+
 #include <QDate>
 #include <QString>
 
 class Aplicacion;
-class QWidget;
 
 namespace cartas {
 
@@ -59,9 +60,10 @@ bool borrarModelo(Aplicacion &app);
 // The claim of the clicked model (ModeloActual) for the current Proposito
 // (one of the four claim purposes): empties ESTPREST and adds one row per loan due
 // before `fecha` in one transaction, then runs the letters. When the fill
-// fails nothing of it stays, message 776 with the engine's text is shown and
-// no letter runs. False when no letter ran.
-bool reclamar(Aplicacion &app, const QDate &fecha, QWidget *padre = nullptr);
+// fails nothing of it stays, no letter runs and the result fails with
+// message 776 and the engine's text. Done when the letters ran; a failed run
+// of the letters was said by the report itself.
+Resultado reclamar(Aplicacion &app, const QDate &fecha);
 
 // "Name Surnames" of the member, as the claims window's caption names
 // them; empty for a member that does not exist.

@@ -4,7 +4,6 @@
 #include "platform/db/conexion.h"
 #include "platform/db/consulta.h"
 #include "platform/db/error.h"
-#include "platform/ui/cuadros.h"
 #include "shared/Calendar2.h"
 
 namespace correos {
@@ -75,18 +74,28 @@ QString Envio::textoFallidos() const {
   return t;
 }
 
-void Envio::informar(QWidget *padre, int mensajeFinal) const {
-  const QString titulo = QString::fromLatin1(ui::kTituloPrograma);
+Envio::Informe Envio::informe(int mensajeFinal) const {
+  Informe i;
   if (enviados_ > 0 && mensajeFinal)
-    ui::mensaje(
-        padre, app_.TextoMensaje(22) + QString::number(enviados_) + app_.TextoMensaje(mensajeFinal),
-        titulo);
-  const QString fallos = textoFallidos();
-  if (!fallos.isEmpty())
-    ui::mensaje(padre, fallos, titulo, ui::Icono::Exclamacion);
+    i.enviados =
+        app_.TextoMensaje(22) + QString::number(enviados_) + app_.TextoMensaje(mensajeFinal);
+  i.fallos = textoFallidos();
+  return i;
 }
 
-bool reclamarPorCorreo(Aplicacion &app, const QDate &fecha, QWidget *padre) {
+QList<Destinatario> destinatarios(Aplicacion &app) {
+  QList<Destinatario> r;
+  for (db::Consulta q =
+           app.conexion().consulta(QStringLiteral("SELECT NUSO, NOMB, APEL, EMAIL FROM SOCIOS "
+                                                  "WHERE COALESCE(USARE, 0) <> 0 ORDER BY NUSO"));
+       !q.Eof(); q.MoveNext())
+    r.append({q.campo(0).toLongLong(),
+              q.campo(1).toString() + QLatin1Char(' ') + q.campo(2).toString(),
+              q.campo(3).isNull() ? QString() : q.campo(3).toString()});
+  return r;
+}
+
+bool reclamarPorCorreo(Aplicacion &app, const QDate &fecha, Envio::Informe &informe) {
   const Estado &e = app.estado;
   const bool uno = e.Proposito == Proposito::CartaSocio;
   if ((!uno && e.Proposito != Proposito::CartasTodos) || !configurado(app))
@@ -147,7 +156,7 @@ bool reclamarPorCorreo(Aplicacion &app, const QDate &fecha, QWidget *padre) {
   }
   // The count is the claim to all members' own: one member's claim reports
   // only a mail that failed.
-  envio.informar(padre, uno ? 0 : 886);
+  informe = envio.informe(uno ? 0 : 886);
   return uno && envio.enviados() > 0;
 }
 

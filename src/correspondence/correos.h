@@ -9,7 +9,6 @@
 #include "platform/correo/envio.h"
 
 class Aplicacion;
-class QWidget;
 
 namespace correos {
 
@@ -24,9 +23,13 @@ public:
   bool enviar(qint64 socio, const QString &nombre, const QString &direccion, const QString &asunto,
               const QString &texto);
   int enviados() const { return enviados_; }
-  // Box 22 + the count + message `mensajeFinal` when anything was sent and
-  // `mensajeFinal` is not 0, then one box with the mails that were not.
-  void informar(QWidget *padre, int mensajeFinal) const;
+  // What the run says: message 22 + the count + message `mensajeFinal` when
+  // anything was sent and `mensajeFinal` is not 0, then the mails that were
+  // not sent (each empty when there is nothing to say).
+  struct Informe {
+    QString enviados, fallos;
+  };
+  Informe informe(int mensajeFinal) const;
 
   struct Fallido {
     qint64 socio = 0;
@@ -50,10 +53,20 @@ private:
   QList<Fallido> fallidos_;
 };
 
+// A member who accepts e-mails, as the e-mail to all members addresses them:
+// "Name Surnames" and the address (empty when the member has none).
+struct Destinatario {
+  qint64 numero;
+  QString nombre, direccion;
+};
+// Every member who accepts e-mails, by number. Throws db::Error when the
+// engine fails.
+QList<Destinatario> destinatarios(Aplicacion &app);
+
 // The claim e-mails of the claims window's current claim (Proposito CartaSocio
 // or CartasTodos, model ModeloActual): one mail to every member who accepts e-mails,
 // listing the loans due before `fecha`. Nothing for other claims or without
-// mail. True when a CartaSocio mail was sent.
-bool reclamarPorCorreo(Aplicacion &app, const QDate &fecha, QWidget *padre = nullptr);
+// mail. True when a CartaSocio mail was sent; `informe` holds what the run says.
+bool reclamarPorCorreo(Aplicacion &app, const QDate &fecha, Envio::Informe &informe);
 
 } // namespace correos

@@ -1,5 +1,6 @@
 #include "correspondence/modelo1.h"
 #include "app/aplicacion.h"
+#include "app/frontera.h"
 #include "correspondence/cartas.h"
 #include "correspondence/comun.h"
 #include "correspondence/correos.h"
@@ -180,9 +181,11 @@ void modelo1::Flex_Click(int f) {
   if (!fecha.isValid())
     fecha = app_.hoy();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool enviado = correos::reclamarPorCorreo(app_, fecha, this);
+  correos::Envio::Informe informe;
+  const bool enviado = correos::reclamarPorCorreo(app_, fecha, informe);
   QApplication::restoreOverrideCursor();
-  cartas::reclamar(app_, fecha, this);
+  cartas::informar(this, informe);
+  mostrar(this, cartas::reclamar(app_, fecha), app_.TextoMensaje(112), ui::Icono::Critico);
   // One member's claim is over once the mail went out.
   if (enviado)
     close();

@@ -1,8 +1,6 @@
 #include "main/informes_principal.h"
-#include "access/sesion.h"
 #include "app/aplicacion.h"
 #include "platform/informes/formula.h"
-#include "platform/ui/cuadros.h"
 #include "shared/exportar.h"
 #include "shared/fcrystal.h"
 
@@ -23,9 +21,9 @@ qint64 contar(Aplicacion &app, const QString &sql) {
 }
 
 // Nothing to list: said with the message of the menu's own check.
-bool nada(Aplicacion &app, QWidget *padre, const QString &texto) {
-  ui::mensaje(padre, texto, ui::titulo(padre, ui::Titulo::Ventana, acceso::textos(app)),
-              ui::Icono::Informacion);
+bool nada(const Decir &decir, const QString &texto) {
+  if (decir)
+    decir(Resultado::aviso(texto));
   return false;
 }
 
@@ -48,10 +46,10 @@ bool ejecutar(Aplicacion &app, const QString &plantilla, int titulo,
 
 } // namespace
 
-bool ListadoPrestamosAula(Aplicacion &app, QWidget *padre) {
+bool ListadoPrestamosAula(Aplicacion &app, const Decir &decir) {
   vaciar(app.estado);
   if (contar(app, QStringLiteral("SELECT count(*) FROM ALUMNOS")) == 0)
-    return nada(app, padre, app.TextoMensaje(870));
+    return nada(decir, app.TextoMensaje(870));
   auto m = [&](int n) { return app.TextoMensaje(n); };
   return ejecutar(app, QStringLiteral("Preaula.rpt"), 181,
                   {{"centro", app.ajustes.NombreCentro},
@@ -64,7 +62,7 @@ bool ListadoPrestamosAula(Aplicacion &app, QWidget *padre) {
                    {"xcol7", m(818)}});
 }
 
-bool ListadoReservas(Aplicacion &app, QWidget *padre) {
+bool ListadoReservas(Aplicacion &app, const Decir &decir) {
   qint64 filas = 0;
   try {
     // Emptied and filled together: the report never reads half a table.
@@ -76,12 +74,12 @@ bool ListadoReservas(Aplicacion &app, QWidget *padre) {
                                      "SELECT NULI, NUSO, FEDE, CURS FROM RESERVAS"));
     t.confirmar();
   } catch (const db::Error &e) {
-    ui::mensaje(padre, app.TextoMensaje(645) + e.texto(), app.TextoMensaje(112),
-                ui::Icono::Critico);
+    if (decir)
+      decir(Resultado::fallar(app.TextoMensaje(645) + e.texto(), app.TextoMensaje(112)));
     return false;
   }
   if (filas == 0)
-    return nada(app, padre, app.TextoMensaje(64));
+    return nada(decir, app.TextoMensaje(64));
   auto m = [&](int n) { return app.TextoMensaje(n); };
   return ejecutar(app, QStringLiteral("Reservas.rpt"), 377,
                   {{"centro", app.ajustes.NombreCentro},
@@ -93,12 +91,19 @@ bool ListadoReservas(Aplicacion &app, QWidget *padre) {
                    {"xcol6", m(377)}});
 }
 
-bool ListadoDesiderata(Aplicacion &app, QWidget *padre) {
+bool ListadoDesiderata(Aplicacion &app, const Decir &decir) {
   vaciar(app.estado);
   const qint64 pedidos = contar(app, QStringLiteral("SELECT count(*) FROM LIBROS WHERE DESI <> 0"));
   // The export replaces the old file, or removes it when nothing is asked for,
   // and says which it did (or why it could not).
-  ExportarLibrosYAvisar(app, {QStringLiteral("DESI <> 0"), {}, QStringLiteral("TITU")}, padre);
+  const Resultado r =
+      ExportarLibrosConAviso(app, {QStringLiteral("DESI <> 0"), {}, QStringLiteral("TITU")});
+  if (decir) {
+    // The export's own boxes are titled 112, not as the window.
+    Resultado conTitulo = r;
+    conTitulo.titulo = app.TextoMensaje(112);
+    decir(conTitulo);
+  }
   if (pedidos == 0)
     return false;
   auto m = [&](int n) { return app.TextoMensaje(n); };
@@ -112,7 +117,7 @@ bool ListadoDesiderata(Aplicacion &app, QWidget *padre) {
                    {"xcol6", m(63)}});
 }
 
-bool ListadoCDU(Aplicacion &app, int indice, QWidget *padre) {
+bool ListadoCDU(Aplicacion &app, int indice, const Decir &decir) {
   if (indice != 1 && indice != 2)
     return false;
   app.estado.ModoIntro = Edicion::Ninguna;
@@ -127,7 +132,7 @@ bool ListadoCDU(Aplicacion &app, int indice, QWidget *padre) {
   const Idioma *idioma = i >= 1 && i <= 3 ? &kIdiomas[i - 1] : nullptr;
   if (idioma &&
       contar(app, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(idioma->tabla))) == 0)
-    return nada(app, padre, app.TextoMensaje(644));
+    return nada(decir, app.TextoMensaje(644));
   const QString orden =
       idioma ? QStringLiteral("+{%1.%2}")
                    .arg(QLatin1String(idioma->tabla),

@@ -4,21 +4,24 @@
 // reservations (mListados(8)), the desiderata export and list (mListados(9))
 // and the CDU classes of the interface language by class number or by subject
 // (MnuCDUCDU(1) and (2)). Each goes to the preview window through the report
-// protocol; a report that fails, or would list nothing, says so.
+// protocol; a report that fails, or would list nothing, says so: the report
+// itself, or `decir` (a notice with the window's title; failures and the
+// export titled 112).
+#include "app/resultado.h"
+
 class Aplicacion;
-class QWidget;
 
 namespace principal {
 
 // Each returns true when its report was run (its element is then
 // CR1(ContadorInformes) of FCrystal).
-bool ListadoPrestamosAula(Aplicacion &app, QWidget *padre = nullptr);
+bool ListadoPrestamosAula(Aplicacion &app, const Decir &decir = {});
 // Fills the report work table ESTPREST with one row per reservation first.
-bool ListadoReservas(Aplicacion &app, QWidget *padre = nullptr);
+bool ListadoReservas(Aplicacion &app, const Decir &decir = {});
 // Exports the documents asked for (DESI) to ExportarDocumentos.xls in title
 // order, tells the user what it wrote, then lists them.
-bool ListadoDesiderata(Aplicacion &app, QWidget *padre = nullptr);
+bool ListadoDesiderata(Aplicacion &app, const Decir &decir = {});
 // indice 1: by class number; 2: by subject.
-bool ListadoCDU(Aplicacion &app, int indice, QWidget *padre = nullptr);
+bool ListadoCDU(Aplicacion &app, int indice, const Decir &decir = {});
 
 } // namespace principal

@@ -107,8 +107,11 @@ void ImprimirCarnets::BtnAceptar_Click() {
 
 void ImprimirCarnets::BtnImprimir_Click() {
   const QString p = plantillas::elegida(app_, plantillas::Clase::Carnets, this);
-  if (!p.isEmpty())
-    carnets::imprimirMarcados(app_, p);
+  if (!p.isEmpty()) {
+    const carnets::Corrida c = carnets::imprimirMarcados(app_, p);
+    if (!c.texto.isEmpty())
+      ui::mensaje(this, c.texto, app_.TextoMensaje(112), ui::Icono::Critico);
+  }
   BtnImprimir->hide();
   Command2->hide();
 }

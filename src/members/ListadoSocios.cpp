@@ -1,6 +1,7 @@
 #include "members/ListadoSocios.h"
 
 #include "app/aplicacion.h"
+#include "app/frontera.h"
 #include "members/ventanas_listas.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
@@ -76,7 +77,8 @@ void ListadoSocios::Print_Report_Click() {
   e.Proposito = Proposito::Ninguno;
   e.Contexto = Contexto::Ninguno;
   socios::ListadoAlfabetico(app_, Text1->text(), Text2->text(), Text3->text(),
-                            tipoElegido(Option1.data()), Check1->isChecked(), this);
+                            tipoElegido(Option1.data()), Check1->isChecked(),
+                            decirEn(this, app_.TextoMensaje(112)));
 }
 
 void ListadoSocios::reject() {

@@ -3,7 +3,6 @@
 #include "app/aplicacion.h"
 #include "platform/db/conexion.h"
 #include "platform/informes/error.h"
-#include "platform/ui/cuadros.h"
 #include "shared/fcrystal.h"
 #include "shared/valores.h"
 
@@ -13,8 +12,8 @@ namespace carnets {
 
 namespace {
 
-Fin ejecutar(Aplicacion &app, const QString &plantilla, const QString &seleccion,
-             bool eligeQuienLlama) {
+Corrida ejecutar(Aplicacion &app, const QString &plantilla, const QString &seleccion,
+                 bool eligeQuienLlama) {
   ControlInforme &cr = NuevoInforme(app);
   cr.archivo = plantilla;
   cr.seleccion = seleccion;
@@ -31,11 +30,10 @@ Fin ejecutar(Aplicacion &app, const QString &plantilla, const QString &seleccion
   app.estado.NumFormulas = 3;
   LimpiarInforme(cr, app.estado.NumFormulas);
   if (hecho)
-    return Fin::Hecho;
+    return {Fin::Hecho, {}};
   if (codigo == informes::Error::NoSeAbre && eligeQuienLlama)
-    return Fin::NoSeAbre;
-  ui::mensaje(nullptr, texto, app.TextoMensaje(112), ui::Icono::Critico);
-  return codigo == informes::Error::NoSeAbre ? Fin::NoSeAbre : Fin::Fallo;
+    return {Fin::NoSeAbre, {}};
+  return {codigo == informes::Error::NoSeAbre ? Fin::NoSeAbre : Fin::Fallo, texto};
 }
 
 } // namespace
@@ -50,7 +48,7 @@ int marcar(Aplicacion &app, const QString &desde, const QString &hasta) {
   return n;
 }
 
-Fin imprimirSocio(Aplicacion &app, qint64 nuso, const QString &plantilla) {
+Corrida imprimirSocio(Aplicacion &app, qint64 nuso, const QString &plantilla) {
   {
     db::Conexion &c = app.conexion();
     db::Transaccion t(c);
@@ -60,7 +58,7 @@ Fin imprimirSocio(Aplicacion &app, qint64 nuso, const QString &plantilla) {
   return ejecutar(app, plantilla, QStringLiteral("{SOCIOS.NUSO} = ") + QString::number(nuso), true);
 }
 
-Fin imprimirMarcados(Aplicacion &app, const QString &plantilla) {
+Corrida imprimirMarcados(Aplicacion &app, const QString &plantilla) {
   return ejecutar(app, plantilla, QStringLiteral("{SOCIOS.CARN}"), false);
 }
 

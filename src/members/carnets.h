@@ -14,15 +14,20 @@ namespace carnets {
 int marcar(Aplicacion &app, const QString &desde, const QString &hasta);
 
 // How a card run ended. NoSeAbre: the template could not be opened (for one
-// member nothing was shown: the editor offers its chooser). Any other failure,
-// and NoSeAbre of the marked members' run, shows the engine's reason.
+// member there is nothing to say: the editor offers its chooser). Any other
+// failure, and NoSeAbre of the marked members' run, carries the engine's
+// reason for the window to show.
 enum class Fin { Hecho, NoSeAbre, Fallo };
+struct Corrida {
+  Fin fin = Fin::Hecho;
+  QString texto; // the reason to show; empty when there is none to show
+};
 
 // The card of member nuso: its mark is cleared, then `plantilla` runs for it
 // alone in the preview window.
-Fin imprimirSocio(Aplicacion &app, qint64 nuso, const QString &plantilla);
+Corrida imprimirSocio(Aplicacion &app, qint64 nuso, const QString &plantilla);
 
 // The cards of the marked members; the marks stay.
-Fin imprimirMarcados(Aplicacion &app, const QString &plantilla);
+Corrida imprimirMarcados(Aplicacion &app, const QString &plantilla);
 
 } // namespace carnets

@@ -2,7 +2,7 @@
 // The member editor's rules, without widgets: what a member's boxes show, the
 // number a new member is offered, the save of one member in one transaction,
 // browsing by number and the deletion of a member who owes nothing.
-#include "members/resultado.h"
+#include "app/resultado.h"
 
 #include <QString>
 #include <optional>

@@ -87,10 +87,15 @@ qint64 desplazamientoPagina(const QString &primera) {
 }
 
 void ListadoAlfabetico(Aplicacion &app, const QString &desde, const QString &hasta,
-                       const QString &primera, Tipo t, bool exportar, QWidget *padre) {
+                       const QString &primera, Tipo t, bool exportar, const Decir &decir) {
   if (exportar) {
-    ui::Espera espera;
-    ExportarSociosYAvisar(app, exportacionAlfabetica(app, desde, hasta, t), padre);
+    Resultado r;
+    {
+      ui::Espera espera;
+      r = ExportarSociosConAviso(app, exportacionAlfabetica(app, desde, hasta, t));
+    }
+    if (decir)
+      decir(r);
   }
   ControlInforme &cr = NuevoInforme(app);
   cr.titulo = app.TextoMensaje(193) + app.ajustes.NombreCentro;

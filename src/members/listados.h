@@ -7,7 +7,6 @@
 #include <QString>
 
 class Aplicacion;
-class QWidget;
 
 namespace socios {
 
@@ -37,7 +36,7 @@ qint64 desplazamientoPagina(const QString &primera);
 // The runs (Socios.rpt, SociosCu.rpt, SociosLi.rpt); a failure shows the
 // engine's reason. The alphabetical list first writes the export when asked.
 void ListadoAlfabetico(Aplicacion &app, const QString &desde, const QString &hasta,
-                       const QString &primera, Tipo t, bool exportar, QWidget *padre);
+                       const QString &primera, Tipo t, bool exportar, const Decir &decir = {});
 void ListadoRenovar(Aplicacion &app, Orden o, Tipo t);
 void ListadoPrestamos(Aplicacion &app, Tipo t);
 

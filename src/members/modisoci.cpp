@@ -261,7 +261,7 @@ void modisoci::botonesCarnet() {
 
 bool modisoci::BtnAceptar_Click() {
   const socios::Guardado g = socios::guardar(app_, modo_, ficha(), nuso_);
-  const socios::Resultado &r = g.resultado;
+  const Resultado &r = g.resultado;
   if (!r.hecho()) {
     if (!g.propuesto.isEmpty())
       Text[0]->setText(g.propuesto);
@@ -335,7 +335,7 @@ void modisoci::BtnEliminar_Click() {
   if (ui::mensaje(this, app_.TextoMensaje(372) + quien + QLatin1Char('?'), caption(),
                   ui::Icono::Pregunta, ui::Botones::SiNo) != ui::Respuesta::Si)
     return;
-  const socios::Resultado r = socios::borrarSinPendientes(app_, nuso_);
+  const Resultado r = socios::borrarSinPendientes(app_, nuso_);
   if (!r.hecho()) {
     ui::mensaje(this, r.texto, caption(), r.fallo() ? ui::Icono::Critico : ui::Icono::Exclamacion);
     return;
@@ -376,7 +376,10 @@ void modisoci::BtnImprimir_Click() {
     Command2_Click();
     return;
   }
-  const carnets::Fin fin = carnets::imprimirSocio(app_, n, p);
+  const carnets::Corrida c = carnets::imprimirSocio(app_, n, p);
+  const carnets::Fin fin = c.fin;
+  if (!c.texto.isEmpty())
+    ui::mensaje(this, c.texto, app_.TextoMensaje(112), ui::Icono::Critico);
   if (fin == carnets::Fin::NoSeAbre) {
     Command2_Click();
     return;

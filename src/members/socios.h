@@ -2,7 +2,7 @@
 // Members as the loan desk reads them (by number, never through the shared
 // cursor), their photo files, the loan refusal code of the member finder and
 // the deletion of a member. No widgets.
-#include "members/resultado.h"
+#include "app/resultado.h"
 
 #include <QDate>
 #include <QString>

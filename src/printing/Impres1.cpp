@@ -1,5 +1,6 @@
 #include "printing/Impres1.h"
 #include "app/aplicacion.h"
+#include "app/frontera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
 #include "printing/comun.h"
@@ -75,7 +76,8 @@ void Impres1::Option1_Click(int i) {
 void Impres1::Print_Report_Click() {
   const listados::LibroRegistro l =
       listados::leerLibroRegistro(Text1->text(), Text2->text(), Text3->text(), OrdenElegido);
-  listados::ImprimirLibroRegistro(app_, l, Check1->isChecked(), this);
+  listados::ImprimirLibroRegistro(app_, l, Check1->isChecked(),
+                                  decirEn(this, app_.TextoMensaje(112)));
 }
 
 void Impres1::Command1_Click() {

@@ -1,5 +1,6 @@
 #include "printing/LAutor.h"
 #include "app/aplicacion.h"
+#include "app/frontera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
 #include "printing/comun.h"
@@ -82,8 +83,8 @@ void LAutor::BtnAceptar_Click() {
     l.idioma = listados::entero(Combo3->itemText(Combo1->currentIndex()));
     l.nombreIdioma = Combo1->currentText();
   }
-  const listados::ListadoCatalogo hecho =
-      listados::ImprimirCatalogo(app_, l, Check1->isChecked(), this);
+  const listados::ListadoCatalogo hecho = listados::ImprimirCatalogo(
+      app_, l, Check1->isChecked(), decirEn(this, app_.TextoMensaje(112)));
   Text1->setText(hecho.v1);
   Text2->setText(hecho.v2);
 }

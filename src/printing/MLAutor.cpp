@@ -1,5 +1,6 @@
 #include "printing/MLAutor.h"
 #include "app/aplicacion.h"
+#include "app/frontera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
 #include "printing/comun.h"
@@ -119,7 +120,7 @@ void MLAutor::BtnAceptar_Click() {
   const int i = Combo3->currentIndex();
   if (i >= 0 && i < Combo5->count())
     p.idioma = listados::entero(Combo5->itemText(i));
-  marcado::Aceptar(app_, p, this);
+  mostrar(this, marcado::Aceptar(app_, p), ui::titulo(this, ui::Titulo::Ventana, {}));
   ContarMarcados();
 }
 

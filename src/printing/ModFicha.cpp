@@ -1,5 +1,6 @@
 #include "printing/ModFicha.h"
 #include "app/aplicacion.h"
+#include "app/frontera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
@@ -78,7 +79,7 @@ void ModFicha::BtnAceptar_Click() {
   f.autor2 = ChAutor2->isChecked();
   f.exportar = Check1->isChecked();
   f.desmarcar = ChDesmarcar->isChecked();
-  impresos::ImprimirFichas(app_, f, this);
+  impresos::ImprimirFichas(app_, f, decirEn(this, ui::titulo(this, ui::Titulo::Ventana, {})));
   close();
 }
 

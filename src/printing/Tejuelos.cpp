@@ -1,5 +1,6 @@
 #include "printing/Tejuelos.h"
 #include "app/aplicacion.h"
+#include "app/frontera.h"
 #include "platform/ui/manejadores.h"
 #include "printing/comun.h"
 
@@ -30,7 +31,8 @@ Tejuelos::Tejuelos(Aplicacion &app, QWidget *padre)
 }
 
 impresos::Final Tejuelos::imprimir(const impresos::Etiquetas &e) {
-  return impresos::ImprimirTejuelos(app_, e, this);
+  return impresos::ImprimirTejuelos(app_, e,
+                                    decirEn(this, ui::titulo(this, ui::Titulo::Ventana, {})));
 }
 
 Barcodes::Barcodes(Aplicacion &app, QWidget *padre)
@@ -39,5 +41,6 @@ Barcodes::Barcodes(Aplicacion &app, QWidget *padre)
 }
 
 impresos::Final Barcodes::imprimir(const impresos::Etiquetas &e) {
-  return impresos::ImprimirCodigos(app_, e, this);
+  return impresos::ImprimirCodigos(app_, e,
+                                   decirEn(this, ui::titulo(this, ui::Titulo::Ventana, {})));
 }

@@ -1,5 +1,6 @@
 #include "printing/VentanaEtiquetas.h"
 #include "app/aplicacion.h"
+#include "app/frontera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
@@ -100,6 +101,7 @@ void VentanaEtiquetas::BtnAceptar_Click() {
   e.orden = orden();
   e.exportar = Check1->isChecked();
   e.desmarcar = ChDesmarcar->isChecked();
+  e.plantilla = [this] { return plantillas::elegida(app_, clase_, this); };
   switch (imprimir(e)) {
   case impresos::Final::Hecho:
     // Printed and unmarked: nothing is left to print.

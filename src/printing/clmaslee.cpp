@@ -1,5 +1,6 @@
 #include "printing/clmaslee.h"
 #include "app/aplicacion.h"
+#include "app/frontera.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/espera.h"
 #include "platform/ui/iconos.h"
@@ -169,11 +170,13 @@ void clmaslee::BtnAceptar_Click() {
   const Proposito proposito = e.Proposito;
   const Contexto contexto = e.Contexto;
   if (proposito == Proposito::Incorporaciones)
-    periodos::ImprimirIncorporaciones(app_, ordenElegido(), Check1->isChecked(), this);
+    periodos::ImprimirIncorporaciones(app_, ordenElegido(), Check1->isChecked(),
+                                      decirEn(this, app_.TextoMensaje(112)));
   if (contexto == Contexto::PrestamosPorFecha)
     periodos::ImprimirPrestamosPorFecha(app_, ordenElegido(), Option2[1]->isChecked());
   if (esClasificacion(proposito))
-    periodos::ImprimirClasificacion(app_, proposito, desde, hasta, this);
+    periodos::ImprimirClasificacion(app_, proposito, desde, hasta,
+                                    decirEn(this, app_.TextoMensaje(112)));
 }
 
 void clmaslee::BtnSalir_Click() {

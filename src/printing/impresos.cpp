@@ -3,12 +3,10 @@
 #include "platform/db/error.h"
 #include "platform/informes/error.h"
 #include "platform/informes/formula.h"
-#include "platform/ui/cuadros.h"
 #include "printing/marcado.h"
 #include "printing/ordenes.h"
 #include "shared/exportar.h"
 #include "shared/fcrystal.h"
-#include "shared/plantillas.h"
 
 #include <QDir>
 
@@ -40,49 +38,46 @@ constexpr listados::Orden kOrdenesTejuelos[] = {
 // "FICH <> 0" lets the engine read the marks through their own index.
 const QString kMarcados = QStringLiteral("FICH <> 0 AND FICH = -1");
 
-QString titulo(QWidget *padre) {
-  return ui::titulo(padre, ui::Titulo::Ventana, {});
-}
-
-void avisar(const QString &texto, QWidget *padre) {
-  ui::mensaje(padre, texto, titulo(padre), ui::Icono::Critico);
+void avisar(const Decir &decir, const Resultado &r) {
+  if (decir)
+    decir(r);
 }
 
 // The silent export; a failure is shown. False then.
-bool exportar(Aplicacion &app, const QString &orden, QWidget *padre) {
+bool exportar(Aplicacion &app, const QString &orden, const Decir &decir) {
   const QString archivo =
       app.TextoMensaje(669).arg(QDir::toNativeSeparators(ArchivoDocumentos())) + QLatin1Char('\n');
   try {
     ExportarLibrosExcel(app, SeleccionExportacion{kMarcados, {}, orden});
     return true;
   } catch (const ErrorExportacion &e) {
-    avisar(TextoErrorExportacion(app, e), padre);
+    avisar(decir, Resultado::fallar(TextoErrorExportacion(app, e)));
   } catch (const db::Error &e) {
-    avisar(archivo + e.texto(), padre);
+    avisar(decir, Resultado::fallar(archivo + e.texto()));
   }
   return false;
 }
 
-bool desmarcar(Aplicacion &app, QWidget *padre) {
+bool desmarcar(Aplicacion &app, const Decir &decir) {
   try {
     marcado::desmarcarTodos(app);
     return true;
   } catch (const db::Error &e) {
-    avisar(app.TextoMensaje(700) + QLatin1Char('\n') + e.texto(), padre);
+    avisar(decir, Resultado::fallar(app.TextoMensaje(700) + QLatin1Char('\n') + e.texto()));
     return false;
   }
 }
 
-bool hayMarcados(Aplicacion &app, QWidget *padre) {
+bool hayMarcados(Aplicacion &app, const Decir &decir) {
   if (marcado::contarMarcados(app) > 0)
     return true;
-  ui::mensaje(padre, app.TextoMensaje(220), titulo(padre), ui::Icono::Informacion);
+  avisar(decir, Resultado::aviso(app.TextoMensaje(220)));
   return false;
 }
 
 // A label run whose failure the caller handles: a template that cannot be
 // opened sends the user back to the chooser, any other failure is shown.
-Final ejecutar(Aplicacion &app, ControlInforme &cr, int formulas, QWidget *padre) {
+Final ejecutar(Aplicacion &app, ControlInforme &cr, int formulas, const Decir &decir) {
   cr.destino = ControlInforme::Ventana;
   cr.avisarErrores = false;
   const bool ok = cr.ejecutar();
@@ -92,13 +87,13 @@ Final ejecutar(Aplicacion &app, ControlInforme &cr, int formulas, QWidget *padre
     return Final::Hecho;
   if (cr.codigoError() == informes::Error::NoSeAbre)
     return Final::ElegirPlantilla;
-  avisar(cr.textoError(), padre);
+  avisar(decir, Resultado::fallar(cr.textoError()));
   return Final::Fallo;
 }
 
 } // namespace
 
-bool ImprimirFichas(Aplicacion &app, const Fichas &f, QWidget *padre) {
+bool ImprimirFichas(Aplicacion &app, const Fichas &f, const Decir &decir) {
   bool todo = true;
   const bool marcadas[] = {f.autores, f.titulos, f.materias, f.autor2};
   for (size_t i = 0; i < std::size(kFichas); ++i) {
@@ -115,14 +110,14 @@ bool ImprimirFichas(Aplicacion &app, const Fichas &f, QWidget *padre) {
     LimpiarInforme(cr, app.estado.NumFormulas);
   }
   if (f.exportar)
-    todo = exportar(app, QStringLiteral("AUTO,TITU"), padre) && todo;
+    todo = exportar(app, QStringLiteral("AUTO,TITU"), decir) && todo;
   if (!f.desmarcar)
     return todo;
   if (!todo) {
-    ui::mensaje(padre, app.TextoMensaje(787), titulo(padre), ui::Icono::Exclamacion);
+    avisar(decir, Resultado::rehusar(787, app.TextoMensaje(787)));
     return false;
   }
-  return desmarcar(app, padre);
+  return desmarcar(app, decir);
 }
 
 bool centroPropio(const Ajustes &a) {
@@ -138,17 +133,17 @@ QStringList formulasTejuelos(const Ajustes &a) {
           formulaTexto(QStringLiteral("FfTitulo"), a.TejueloTitulo)};
 }
 
-Final ImprimirTejuelos(Aplicacion &app, const Etiquetas &e, QWidget *padre) {
-  if (!hayMarcados(app, padre))
+Final ImprimirTejuelos(Aplicacion &app, const Etiquetas &e, const Decir &decir) {
+  if (!hayMarcados(app, decir))
     return Final::NadaMarcado;
   QString ordenExportacion;
   Final r;
   if (centroPropio(app.ajustes)) {
     ControlInforme &cr = NuevoInforme(app);
     cr.archivo = app.ruta(QStringLiteral("kestor.rpt"));
-    r = ejecutar(app, cr, 2, padre);
+    r = ejecutar(app, cr, 2, decir);
   } else {
-    const QString nombre = plantillas::elegida(app, plantillas::Clase::Tejuelos, padre);
+    const QString nombre = e.plantilla ? e.plantilla() : QString();
     if (nombre.isEmpty())
       return Final::ElegirPlantilla;
     const listados::Orden *o = listados::orden(kOrdenesTejuelos, e.orden);
@@ -159,31 +154,31 @@ Final ImprimirTejuelos(Aplicacion &app, const Etiquetas &e, QWidget *padre) {
     for (int i = 0; i < formulas.size(); ++i)
       cr.setFormula(i, formulas[i]);
     cr.archivo = app.ruta(nombre);
-    r = ejecutar(app, cr, 5, padre);
+    r = ejecutar(app, cr, 5, decir);
     ordenExportacion = o ? QString::fromLatin1(o->exportacion) : QString();
   }
   if (r != Final::Hecho)
     return r;
-  if (e.exportar && !exportar(app, ordenExportacion, padre))
+  if (e.exportar && !exportar(app, ordenExportacion, decir))
     return Final::Fallo;
-  if (e.desmarcar && !desmarcar(app, padre))
+  if (e.desmarcar && !desmarcar(app, decir))
     return Final::Fallo;
   return Final::Hecho;
 }
 
-Final ImprimirCodigos(Aplicacion &app, const Etiquetas &e, QWidget *padre) {
-  if (!hayMarcados(app, padre))
+Final ImprimirCodigos(Aplicacion &app, const Etiquetas &e, const Decir &decir) {
+  if (!hayMarcados(app, decir))
     return Final::NadaMarcado;
-  const QString nombre = plantillas::elegida(app, plantillas::Clase::Codigos, padre);
+  const QString nombre = e.plantilla ? e.plantilla() : QString();
   if (nombre.isEmpty())
     return Final::ElegirPlantilla;
-  if (e.exportar && !exportar(app, QStringLiteral("AUTO,TITU"), padre))
+  if (e.exportar && !exportar(app, QStringLiteral("AUTO,TITU"), decir))
     return Final::Fallo;
   ControlInforme &cr = NuevoInforme(app);
   cr.archivo = app.ruta(nombre);
-  if (const Final r = ejecutar(app, cr, 5, padre); r != Final::Hecho)
+  if (const Final r = ejecutar(app, cr, 5, decir); r != Final::Hecho)
     return r;
-  if (e.desmarcar && !desmarcar(app, padre))
+  if (e.desmarcar && !desmarcar(app, decir))
     return Final::Fallo;
   return Final::Hecho;
 }

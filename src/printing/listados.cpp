@@ -71,7 +71,8 @@ SeleccionExportacion exportacionRegistro(const LibroRegistro &l) {
           o ? QString::fromLatin1(o->exportacion) : QString()};
 }
 
-void ImprimirLibroRegistro(Aplicacion &app, const LibroRegistro &l, bool exportar, QWidget *padre) {
+void ImprimirLibroRegistro(Aplicacion &app, const LibroRegistro &l, bool exportar,
+                           const Decir &decir) {
   ControlInforme &cr = NuevoInforme(app);
   ponerOrden(cr, orden(kOrdenesRegistro, l.orden));
   cr.destino = ControlInforme::Ventana;
@@ -88,8 +89,11 @@ void ImprimirLibroRegistro(Aplicacion &app, const LibroRegistro &l, bool exporta
   cr.setFormula(8, formulaTexto(QStringLiteral("xcol92"), app.ajustes.NombreCentro));
   cr.setFormula(9, formulaNumero(QStringLiteral("xcol8"), l.primeraPagina - 1));
   cr.seleccion = seleccionRegistro(l);
-  if (exportar)
-    ExportarLibrosYAvisar(app, exportacionRegistro(l), padre);
+  if (exportar) {
+    const Resultado r = ExportarLibrosConAviso(app, exportacionRegistro(l));
+    if (decir)
+      decir(r);
+  }
   cr.archivo = app.ruta(QStringLiteral("registro.rpt"));
   cr.ejecutar();
   app.estado.NumFormulas = 10;
@@ -156,7 +160,7 @@ SeleccionExportacion exportacionCatalogo(const ListadoCatalogo &l) {
 }
 
 ListadoCatalogo ImprimirCatalogo(Aplicacion &app, ListadoCatalogo l, bool exportar,
-                                 QWidget *padre) {
+                                 const Decir &decir) {
   ui::Espera espera;
   ControlInforme &cr = NuevoInforme(app);
   ponerOrden(cr, orden(kOrdenesCampos, l.orden));
@@ -164,8 +168,11 @@ ListadoCatalogo ImprimirCatalogo(Aplicacion &app, ListadoCatalogo l, bool export
   const QString cabecera = cabeceraCatalogo(app, l);
   ordenarRango(l);
   cr.seleccion = seleccionCatalogo(l);
-  if (exportar)
-    ExportarLibrosYAvisar(app, exportacionCatalogo(l), padre);
+  if (exportar) {
+    const Resultado r = ExportarLibrosConAviso(app, exportacionCatalogo(l));
+    if (decir)
+      decir(r);
+  }
   cr.setFormula(0, formulaTexto(QStringLiteral("cabecera"), cabecera));
   cr.setFormula(1, formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro));
   cr.setFormula(2, formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(800)));

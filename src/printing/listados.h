@@ -11,7 +11,6 @@
 #include <optional>
 
 class Aplicacion;
-class QWidget;
 
 namespace listados {
 
@@ -33,7 +32,7 @@ QString seleccionRegistro(const LibroRegistro &l);
 SeleccionExportacion exportacionRegistro(const LibroRegistro &l);
 // The export first (when asked), then the report in the preview window.
 void ImprimirLibroRegistro(Aplicacion &app, const LibroRegistro &l, bool exportar,
-                           QWidget *padre = nullptr);
+                           const Decir &decir = {});
 
 // LAutor: the field of the range (position in the field list, 0 to 14), the
 // order (position in the order list, 0 to 15), the two values as typed and,
@@ -64,6 +63,6 @@ SeleccionExportacion exportacionCatalogo(const ListadoCatalogo &l);
 // The run: the range put in order, the export (when asked), then the report.
 // Returns the listing as run, so the window can show the exchanged values.
 ListadoCatalogo ImprimirCatalogo(Aplicacion &app, ListadoCatalogo l, bool exportar,
-                                 QWidget *padre = nullptr);
+                                 const Decir &decir = {});
 
 } // namespace listados

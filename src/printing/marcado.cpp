@@ -1,7 +1,6 @@
 #include "printing/marcado.h"
 #include "app/aplicacion.h"
 #include "platform/db/conexion.h"
-#include "platform/ui/cuadros.h"
 #include "platform/ui/espera.h"
 #include "printing/listados.h"
 #include "printing/ordenes.h"
@@ -81,14 +80,12 @@ int aplicar(Aplicacion &app, const Peticion &p) {
   return n;
 }
 
-bool Aceptar(Aplicacion &app, const Peticion &p, QWidget *padre) {
+Resultado Aceptar(Aplicacion &app, const Peticion &p) {
   try {
     aplicar(app, p);
-    return true;
+    return Resultado::ok();
   } catch (const db::Error &e) {
-    ui::mensaje(padre, app.TextoMensaje(700) + QLatin1Char('\n') + e.texto(),
-                ui::titulo(padre, ui::Titulo::Ventana, {}), ui::Icono::Critico);
-    return false;
+    return Resultado::fallar(app.TextoMensaje(700) + QLatin1Char('\n') + e.texto());
   }
 }
 

@@ -4,11 +4,12 @@
 // barcode labels print the marked documents.
 //
 // Every change is one transaction: a failure leaves every mark as it was.
+#include "app/resultado.h"
+
 #include <QString>
 #include <optional>
 
 class Aplicacion;
-class QWidget;
 
 namespace marcado {
 
@@ -38,8 +39,9 @@ struct Peticion {
 //    number a bound begins with; an empty value never qualifies), or whose
 //    language is the one chosen, get the new mark; the others keep theirs.
 int aplicar(Aplicacion &app, const Peticion &p);
-// The same; a failure is shown (message 700 and the engine's text).
-bool Aceptar(Aplicacion &app, const Peticion &p, QWidget *padre);
+// The same; a failure is the window's to show (message 700 and the engine's
+// text).
+Resultado Aceptar(Aplicacion &app, const Peticion &p);
 
 qint64 contarMarcados(Aplicacion &app);
 

@@ -1,7 +1,6 @@
 #include "printing/periodos.h"
 #include "app/aplicacion.h"
 #include "platform/informes/formula.h"
-#include "platform/ui/cuadros.h"
 #include "printing/ordenes.h"
 #include "shared/Calendar2.h"
 #include "shared/fcrystal.h"
@@ -71,13 +70,16 @@ SeleccionExportacion exportacionIncorporaciones(const QDate &desde, const QDate 
           o ? QString::fromLatin1(o->exportacion) : QString()};
 }
 
-void ImprimirIncorporaciones(Aplicacion &app, int orden, bool exportar, QWidget *padre) {
+void ImprimirIncorporaciones(Aplicacion &app, int orden, bool exportar, const Decir &decir) {
   const Estado &e = app.estado;
   ControlInforme &cr = NuevoInforme(app);
   ponerOrden(cr, listados::orden(kOrdenesCampos, orden));
-  if (exportar)
-    ExportarLibrosYAvisar(app, exportacionIncorporaciones(e.FechaDesde, e.FechaHasta, orden),
-                          padre);
+  if (exportar) {
+    const Resultado r =
+        ExportarLibrosConAviso(app, exportacionIncorporaciones(e.FechaDesde, e.FechaHasta, orden));
+    if (decir)
+      decir(r);
+  }
   cr.seleccion = seleccionPeriodo(QStringLiteral("{LIBROS.SOLI}"), e.FechaDesde, e.FechaHasta);
   cr.titulo = app.TextoMensaje(209);
   cr.setFormula(0, formulaTexto(QStringLiteral("cabecera"), cabecera(app, 210, 211)));
@@ -137,7 +139,7 @@ void LlenarEstPrestArchivo(Aplicacion &app) {
 }
 
 bool ImprimirClasificacion(Aplicacion &app, Proposito proposito, const QDate &desde,
-                           const QDate &hasta, QWidget *padre) {
+                           const QDate &hasta, const Decir &decir) {
   const Clasificacion *k = nullptr;
   for (const Clasificacion &c : kClasificaciones)
     if (proposito == c.proposito)
@@ -153,8 +155,8 @@ bool ImprimirClasificacion(Aplicacion &app, Proposito proposito, const QDate &de
     LlenarEstPrestArchivo(app);
     t.confirmar();
   } catch (const db::Error &e) {
-    ui::mensaje(padre, app.TextoMensaje(795) + e.texto(), app.TextoMensaje(112),
-                ui::Icono::Critico);
+    if (decir)
+      decir(Resultado::fallar(app.TextoMensaje(795) + e.texto()));
     return false;
   }
   ControlInforme &cr = NuevoInforme(app);

@@ -10,7 +10,6 @@
 #include <QString>
 
 class Aplicacion;
-class QWidget;
 
 namespace periodos {
 
@@ -22,7 +21,7 @@ QString seleccionPeriodo(const QString &campo, const QDate &desde, const QDate &
 // Documents added from FechaDesde to FechaHasta, sorted by the position of
 // the order list (-1: the template's own order, and none for the export).
 SeleccionExportacion exportacionIncorporaciones(const QDate &desde, const QDate &hasta, int orden);
-void ImprimirIncorporaciones(Aplicacion &app, int orden, bool exportar, QWidget *padre = nullptr);
+void ImprimirIncorporaciones(Aplicacion &app, int orden, bool exportar, const Decir &decir = {});
 
 // Current loans made (or, with `devolucion`, due) from FechaDesde to
 // FechaHasta, sorted by the position of the order list (-1: none).
@@ -39,6 +38,6 @@ void LlenarEstPrestArchivo(Aplicacion &app);
 // when either fails nothing of them stays, message 795 says why and no
 // ranking is printed (false).
 bool ImprimirClasificacion(Aplicacion &app, Proposito proposito, const QDate &desde,
-                           const QDate &hasta, QWidget *padre = nullptr);
+                           const QDate &hasta, const Decir &decir = {});
 
 } // namespace periodos

@@ -11,7 +11,7 @@ Prestamo leerPrestamo(Aplicacion &app, const QVariant &nuli) {
   Prestamo p;
   const qint64 n = nuli.toLongLong();
   // A loan saved without a due date gets one before it is shown.
-  const socios::Resultado r = circulacion::repararVencimiento(app, n);
+  const Resultado r = circulacion::repararVencimiento(app, n);
   if (r.fallo())
     p.error = r.texto;
   const auto prestamo = circulacion::prestamoDe(app.conexion(), n);

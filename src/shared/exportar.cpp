@@ -4,7 +4,6 @@
 #include "platform/archivo/archivo.h"
 #include "platform/db/consulta.h"
 #include "platform/texto/cp1252.h"
-#include "platform/ui/cuadros.h"
 #include "platform/ui/espera.h"
 
 #include <QDir>
@@ -284,35 +283,27 @@ QString MensajeExportado(const Aplicacion &app, int mensaje) {
 
 namespace {
 
-int exportarYAvisar(Aplicacion &app, const SeleccionExportacion &s, QWidget *padre, bool socios) {
-  const QString titulo = app.TextoMensaje(112);
+Resultado exportarConAviso(Aplicacion &app, const SeleccionExportacion &s, bool socios) {
   const QString ruta = socios ? ArchivoSocios() : ArchivoDocumentos();
   int n = 0;
   try {
     n = socios ? ExportarSociosExcel(app, s) : ExportarLibrosExcel(app, s);
   } catch (const ErrorExportacion &e) {
-    ui::mensaje(padre, TextoErrorExportacion(app, e), titulo, ui::Icono::Critico);
-    return 0;
+    return Resultado::fallar(TextoErrorExportacion(app, e));
   } catch (const db::Error &e) {
-    ui::mensaje(padre,
-                app.TextoMensaje(669).arg(QDir::toNativeSeparators(ruta)) + QLatin1Char('\n') +
-                    e.texto(),
-                titulo, ui::Icono::Critico);
-    return 0;
+    return Resultado::fallar(app.TextoMensaje(669).arg(QDir::toNativeSeparators(ruta)) +
+                             QLatin1Char('\n') + e.texto());
   }
-  if (n > 0)
-    ui::mensaje(padre, MensajeExportado(app, socios ? 168 : 121), titulo, ui::Icono::Informacion);
-  else
-    ui::mensaje(padre, app.TextoMensaje(socios ? 668 : 667), titulo, ui::Icono::Informacion);
-  return n;
+  return Resultado::aviso(n > 0 ? MensajeExportado(app, socios ? 168 : 121)
+                                : app.TextoMensaje(socios ? 668 : 667));
 }
 
 } // namespace
 
-int ExportarLibrosYAvisar(Aplicacion &app, const SeleccionExportacion &s, QWidget *padre) {
-  return exportarYAvisar(app, s, padre, false);
+Resultado ExportarLibrosConAviso(Aplicacion &app, const SeleccionExportacion &s) {
+  return exportarConAviso(app, s, false);
 }
 
-int ExportarSociosYAvisar(Aplicacion &app, const SeleccionExportacion &s, QWidget *padre) {
-  return exportarYAvisar(app, s, padre, true);
+Resultado ExportarSociosConAviso(Aplicacion &app, const SeleccionExportacion &s) {
+  return exportarConAviso(app, s, true);
 }

@@ -7,12 +7,13 @@
 // The rows come from a selection written by the calling window in code: a
 // condition over the table's own columns with "?" for every value, the values
 // bound, and an order of column names. Typed text is only ever a value.
+#include "app/resultado.h"
+
 #include <QString>
 #include <QVariantList>
 #include <stdexcept>
 
 class Aplicacion;
-class QWidget;
 
 struct SeleccionExportacion {
   QString condicion;    // e.g. "NULI BETWEEN ? AND ?"; empty for every row
@@ -51,11 +52,11 @@ QString ArchivoSocios();     // the folder and "ExportarSocios.xls"
 int ExportarLibrosExcel(Aplicacion &app, const SeleccionExportacion &s);
 int ExportarSociosExcel(Aplicacion &app, const SeleccionExportacion &s);
 
-// The same, then tell the user: message 121 (168) naming the folder when a
-// file was written, that there was nothing to export otherwise, and the reason
-// when it failed. Returns the rows written (0 after a failure).
-int ExportarLibrosYAvisar(Aplicacion &app, const SeleccionExportacion &s, QWidget *padre = nullptr);
-int ExportarSociosYAvisar(Aplicacion &app, const SeleccionExportacion &s, QWidget *padre = nullptr);
+// The same, with what the window tells the user: done with message 121 (168)
+// naming the folder when a file was written, or that there was nothing to
+// export; failed with the reason. Shown titled message 112.
+Resultado ExportarLibrosConAviso(Aplicacion &app, const SeleccionExportacion &s);
+Resultado ExportarSociosConAviso(Aplicacion &app, const SeleccionExportacion &s);
 
 // What a failed export says in the interface language: the file, and why.
 QString TextoErrorExportacion(const Aplicacion &app, const ErrorExportacion &e);

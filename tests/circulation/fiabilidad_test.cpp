@@ -70,7 +70,7 @@ struct Mesa : prueba::MesaPrestamos {
   }
 };
 
-using Operacion = std::function<socios::Resultado(Aplicacion &, const db::Observador &)>;
+using Operacion = std::function<Resultado(Aplicacion &, const db::Observador &)>;
 
 void matarEnCadaPaso(const char *nombre, const Operacion &op) {
   SCOPED_TRACE(nombre);
@@ -97,7 +97,7 @@ void matarEnCadaPaso(const char *nombre, const Operacion &op) {
       prueba::vigilarArchivos({}); // the files must be opened through the watching layer
       m.app.AbrirBasesDatos();
       prueba::vigilarArchivos(contar);
-      const socios::Resultado r = op(m.app, [&](const char *que) { contar("sentencia", que); });
+      const Resultado r = op(m.app, [&](const char *que) { contar("sentencia", que); });
       prueba::vigilarArchivos({});
       ::_exit(r.hecho() ? 0 : 1);
     }

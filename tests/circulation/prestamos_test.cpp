@@ -29,7 +29,7 @@ TEST(Prestar, FechaDeDevolucionPropuestaHoyYAnterior) {
   m.socio(1, "Ana", "Pérez");
   EXPECT_EQ(circulacion::vencimientoPropuesto(m.app), dia(25));
 
-  const socios::Resultado ayer = circulacion::prestar(m.app, 101, 1, dia(9), "");
+  const Resultado ayer = circulacion::prestar(m.app, 101, 1, dia(9), "");
   EXPECT_TRUE(ayer.rehusado());
   EXPECT_EQ(ayer.mensaje, 530);
   EXPECT_EQ(ayer.texto, "La fecha debe ser posterior al 10/4/2024");
@@ -61,7 +61,7 @@ TEST(Reservar, GuardaLaFechaDelCuadroSinComprobarla) {
 TEST(Reservar, UnDocumentoSinPrestamoNoSeReserva) {
   prueba::MesaPrestamos m;
   m.libro(101, "Libro");
-  const socios::Resultado r = circulacion::reservar(m.app, 101, 1, dia(25), "");
+  const Resultado r = circulacion::reservar(m.app, 101, 1, dia(25), "");
   EXPECT_TRUE(r.rehusado());
   EXPECT_EQ(r.mensaje, 706);
   EXPECT_EQ(r.texto, m.app.TextoMensaje(706));
@@ -76,7 +76,7 @@ TEST(Reservar, UnDocumentoSinPrestamoNoSeReserva) {
 // lending with a document already lent: every road refuses with 752 and
 // writes nothing.
 TEST(DocumentoYaPrestado, CadaCaminoRehusaCon752SinEscribir) {
-  using Camino = std::function<socios::Resultado(prueba::MesaPrestamos &)>;
+  using Camino = std::function<Resultado(prueba::MesaPrestamos &)>;
   const std::pair<const char *, Camino> caminos[] = {
       {"ventana de préstamo",
        [](prueba::MesaPrestamos &m) { return circulacion::prestar(m.app, 101, 2, dia(25), ""); }},
@@ -95,7 +95,7 @@ TEST(DocumentoYaPrestado, CadaCaminoRehusaCon752SinEscribir) {
     m.libro(101, "Libro");
     m.prestamo(101, 1, dia(1), dia(16));
     m.reserva(101, 2, "1º A");
-    const socios::Resultado r = camino(m);
+    const Resultado r = camino(m);
     EXPECT_TRUE(r.rehusado());
     EXPECT_EQ(r.mensaje, 752);
     EXPECT_EQ(r.texto, "Ese documento ya está prestado");
@@ -113,8 +113,8 @@ TEST(DocumentoYaPrestado, ElIndiceUnicoTambienDa752) {
   m.reserva(101, 2, "1º A");
   m.c.Execute("CREATE TEMP TRIGGER otro_puesto BEFORE INSERT ON main.ALUMNOS "
               "BEGIN INSERT INTO ALUMNOS (NUSO, NULI) VALUES (9, NEW.NULI); END");
-  for (const socios::Resultado &r : {circulacion::prestar(m.app, 101, 2, dia(25), ""),
-                                     circulacion::prestarReservado(m.app, 101, 2, "1º A")}) {
+  for (const Resultado &r : {circulacion::prestar(m.app, 101, 2, dia(25), ""),
+                             circulacion::prestarReservado(m.app, 101, 2, "1º A")}) {
     EXPECT_EQ(r.mensaje, 752);
     EXPECT_EQ(m.cuenta("SELECT count(*) FROM ALUMNOS"), 0);
     EXPECT_EQ(m.cuenta("SELECT count(*) FROM RESERVAS"), 1);
@@ -148,7 +148,7 @@ TEST(Devolver, PasaAlHistorialConElCursoSoloEnUnColegio) {
 
 TEST(Devolver, DocumentoQueYaNoEstaPrestadoSeRehusa) {
   prueba::MesaPrestamos m;
-  const socios::Resultado r = circulacion::devolver(m.app, 101);
+  const Resultado r = circulacion::devolver(m.app, 101);
   EXPECT_EQ(r.mensaje, 60);
   EXPECT_EQ(m.cuenta("SELECT count(*) FROM ARCHPRES"), 0);
 }
@@ -163,7 +163,7 @@ TEST(Devolver, UnFalloLoDeshaceTodoYDevuelveElTextoDelMotor) {
   m.prestamo(101, 1, dia(1), dia(7));
   m.c.Execute("CREATE TEMP TRIGGER lleno AFTER INSERT ON main.ARCHPRES "
               "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
-  const socios::Resultado r = circulacion::devolver(m.app, 101);
+  const Resultado r = circulacion::devolver(m.app, 101);
   EXPECT_TRUE(r.fallo());
   EXPECT_TRUE(r.texto.contains("disco lleno")) << r.texto.toStdString();
   EXPECT_TRUE(prestamo(m, 101));
@@ -179,7 +179,7 @@ TEST(Renovar, VentanaDeDevolucionYProcesoRapido) {
   m.socio(1, "Ana", "Pérez");
   m.prestamo(101, 1, dia(1, 3), dia(7), "1º A");
 
-  const socios::Resultado ayer = circulacion::renovar(m.app, 101, dia(9));
+  const Resultado ayer = circulacion::renovar(m.app, 101, dia(9));
   EXPECT_EQ(ayer.mensaje, 530);
   EXPECT_EQ(prestamo(m, 101)->fede, dia(7));
 

@@ -67,7 +67,7 @@ struct Escritorio {
     e.Proposito = proposito;
     e.CursoActual = curso;
     e.ModeloActual = 1;
-    EXPECT_TRUE(cartas::reclamar(s.app(), marzo(10)));
+    EXPECT_TRUE(cartas::reclamar(s.app(), marzo(10)).hecho());
     ControlInforme *cr = fcrystal(s.app()).CR1(e.ContadorInformes);
     EXPECT_TRUE(cr && cr->documento());
     if (!cr || !cr->documento())

@@ -300,12 +300,13 @@ TEST_F(Reclamaciones, UnaFilaQueNoSePuedeAnadirDeshaceTodaLaReclamacionYNoImprim
                          "BEGIN SELECT RAISE(ABORT, 'tabla llena'); END");
   app.estado.Proposito = Proposito::CartasTodos;
   app.estado.ModeloActual = 1;
-  EXPECT_FALSE(cartas::reclamar(app, marzo(10)));
+  const Resultado r = cartas::reclamar(app, marzo(10));
+  EXPECT_TRUE(r.fallo());
   EXPECT_EQ(m.reclamados(), QList<qint64>{555}) << "the previous rows stay";
   EXPECT_TRUE(grabados.vacio());
-  ASSERT_EQ(cuadros.vistos.size(), 1);
-  EXPECT_TRUE(cuadros.vistos[0].texto.startsWith(app.TextoMensaje(776)));
-  EXPECT_TRUE(cuadros.vistos[0].texto.contains("tabla llena"));
+  EXPECT_TRUE(cuadros.vistos.isEmpty()) << "the window says it";
+  EXPECT_TRUE(r.texto.startsWith(app.TextoMensaje(776)));
+  EXPECT_TRUE(r.texto.contains("tabla llena"));
   EXPECT_EQ(app.conexion().nivelTransaccion(), 0);
 }
 
@@ -325,12 +326,11 @@ TEST_F(Reclamaciones, UnModeloQueNoSePuedeLeerNoImprimeCartasVacias) {
     cuadros.vistos.clear();
     app.estado.Proposito = proposito;
     app.estado.ModeloActual = 2;
-    EXPECT_FALSE(cartas::reclamar(app, marzo(10)));
+    const Resultado r = cartas::reclamar(app, marzo(10));
+    EXPECT_TRUE(r.fallo());
     EXPECT_TRUE(grabados.vacio());
-    ASSERT_EQ(cuadros.vistos.size(), 1);
-    EXPECT_TRUE(cuadros.vistos[0].texto.startsWith(app.TextoMensaje(776)));
-    EXPECT_TRUE(cuadros.vistos[0].texto.contains("overflow"))
-        << cuadros.vistos[0].texto.toStdString();
+    EXPECT_TRUE(r.texto.startsWith(app.TextoMensaje(776)));
+    EXPECT_TRUE(r.texto.contains("overflow")) << r.texto.toStdString();
     EXPECT_EQ(c.nivelTransaccion(), 0);
   }
   c.Execute("DROP VIEW MODELOS");

@@ -2,6 +2,7 @@
 // what it says, what the user is told, and that refused or failed mails are
 // listed, never counted as sent.
 #include "correspondence/cartas.h"
+#include "correspondence/comun.h"
 #include "correspondence/correos.h"
 #include "mesa.h"
 #include "support/cuadros_prueba.h"
@@ -64,7 +65,10 @@ struct CorreosReclamacion : ::testing::Test {
   bool reclamar(Proposito proposito, qint64 socio = 0) {
     app.estado.Proposito = proposito;
     app.estado.SocioActual = socio;
-    const bool enviado = correos::reclamarPorCorreo(app, marzo(10));
+    // What the claims window does: the mails, their boxes, then the letters.
+    correos::Envio::Informe informe;
+    const bool enviado = correos::reclamarPorCorreo(app, marzo(10), informe);
+    cartas::informar(nullptr, informe);
     cartas::reclamar(app, marzo(10));
     return enviado;
   }

@@ -1,4 +1,5 @@
 #include "app/aplicacion.h"
+#include "app/frontera.h"
 #include "main/informes_principal.h"
 #include "platform/db/consulta.h"
 #include "platform/informes/pintor.h"
@@ -34,6 +35,8 @@ struct Informes : prueba::AppTemporal {
     for (informes::VistaPrevia *v : fcrystal(app()).vistas())
       delete v;
   }
+  // What the main window does with what a report says: a box titled 112.
+  Decir decir() { return decirEn(nullptr, app().TextoMensaje(112)); }
   const ControlInforme *ultimo() { return fcrystal(app()).CR1(app().estado.ContadorInformes); }
   // The report as it prints: laid out, written to PDF and read back; a copy
   // stays among the captures for the eye.
@@ -66,7 +69,8 @@ void contiene(const QString &texto, const QStringList &partes) {
 TEST(InformesPrincipal, PrestamosPorAulaAgrupadosPorCurso) {
   Informes t;
   t->estado.Proposito = Proposito::Prestamo;
-  ASSERT_TRUE(principal::ListadoPrestamosAula(t.app())) << t.cuadros.ultimoTexto().toStdString();
+  ASSERT_TRUE(principal::ListadoPrestamosAula(t.app(), t.decir()))
+      << t.cuadros.ultimoTexto().toStdString();
   EXPECT_EQ(t->estado.Proposito, Proposito::Ninguno);
   EXPECT_TRUE(t.cuadros.vistos.isEmpty()) << t.cuadros.ultimoTexto().toStdString();
   EXPECT_EQ(t->estado.NumFormulas, 8);
@@ -90,7 +94,8 @@ TEST(InformesPrincipal, ReservasDesdeLaTablaDeTrabajo) {
                         "(5, 10, '2024-03-08', '2º ESO B')");
   // Rows another filler left: a negative registration number stays.
   t->conexion().Execute("INSERT INTO ESTPREST (NULI, NUSO) VALUES (-1, 9), (7, 3)");
-  ASSERT_TRUE(principal::ListadoReservas(t.app())) << t.cuadros.ultimoTexto().toStdString();
+  ASSERT_TRUE(principal::ListadoReservas(t.app(), t.decir()))
+      << t.cuadros.ultimoTexto().toStdString();
   QStringList filas;
   for (const QVariantList &f : t->conexion()
                                    .consulta("SELECT NULI, NUSO, SOLI, CURS FROM ESTPREST "
@@ -110,7 +115,7 @@ TEST(InformesPrincipal, ReservasDesdeLaTablaDeTrabajo) {
 
 TEST(InformesPrincipal, SinReservasLoDiceYNoHayInforme) {
   Informes t;
-  EXPECT_FALSE(principal::ListadoReservas(t.app()));
+  EXPECT_FALSE(principal::ListadoReservas(t.app(), t.decir()));
   ASSERT_EQ(t.cuadros.vistos.size(), 1);
   EXPECT_EQ(t.cuadros.vistos[0].texto, t->TextoMensaje(64));
   EXPECT_EQ(t->estado.ContadorInformes, 0);
@@ -125,7 +130,8 @@ TEST(InformesPrincipal, DesiderataSeExportaYSeLista) {
   ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
   viejo.write("antiguo");
   viejo.close();
-  ASSERT_TRUE(principal::ListadoDesiderata(t.app())) << t.cuadros.ultimoTexto().toStdString();
+  ASSERT_TRUE(principal::ListadoDesiderata(t.app(), t.decir()))
+      << t.cuadros.ultimoTexto().toStdString();
   // The export, then what it wrote is said, then the report.
   ASSERT_EQ(t.cuadros.vistos.size(), 1);
   EXPECT_EQ(t.cuadros.vistos[0].texto, MensajeExportado(t.app(), 121));
@@ -151,7 +157,7 @@ TEST(InformesPrincipal, SinDesiderataLoDiceYQuitaLaExportacionVieja) {
   QFile viejo(ArchivoDocumentos());
   ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
   viejo.close();
-  EXPECT_FALSE(principal::ListadoDesiderata(t.app()));
+  EXPECT_FALSE(principal::ListadoDesiderata(t.app(), t.decir()));
   ASSERT_EQ(t.cuadros.vistos.size(), 1);
   EXPECT_NE(t.cuadros.vistos[0].texto, MensajeExportado(t.app(), 121));
   EXPECT_FALSE(QFile::exists(ArchivoDocumentos()));
@@ -190,7 +196,7 @@ TEST(InformesPrincipal, ListasDeLaCDUPorClaseYPorMateriaEnCadaIdioma) {
 TEST(InformesPrincipal, UnaPlantillaQueFaltaLoDice) {
   Informes t;
   QFile::remove(t->ruta("Preaula.rpt"));
-  EXPECT_FALSE(principal::ListadoPrestamosAula(t.app()));
+  EXPECT_FALSE(principal::ListadoPrestamosAula(t.app(), t.decir()));
   ASSERT_EQ(t.cuadros.vistos.size(), 1);
   EXPECT_TRUE(t.cuadros.vistos[0].texto.contains("Preaula.rpt"));
 }

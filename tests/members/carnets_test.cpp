@@ -63,7 +63,7 @@ TEST_F(Carnets, MarcarUnTramoBorraLasMarcasAnteriores) {
 
 TEST_F(Carnets, ElCarnetDeUnSocioLeQuitaLaMarcaYSeleccionaSuNumero) {
   carnets::marcar(m.app, "1", "8");
-  EXPECT_EQ(carnets::imprimirSocio(m.app, 3, "CntSocio.rpt"), carnets::Fin::Hecho);
+  EXPECT_EQ(carnets::imprimirSocio(m.app, 3, "CntSocio.rpt").fin, carnets::Fin::Hecho);
   EXPECT_EQ(marcados(), (QList<int>{1, 2, 5, 8}));
   ASSERT_EQ(grabados.ejecuciones().size(), 1u);
   const EjecucionInforme &e = grabados.ultima();
@@ -78,7 +78,7 @@ TEST_F(Carnets, ElCarnetDeUnSocioLeQuitaLaMarcaYSeleccionaSuNumero) {
 
 TEST_F(Carnets, LaHojaDeCarnetsMuestraCentroNumerosYAviso) {
   carnets::marcar(m.app, "2", "5");
-  EXPECT_EQ(carnets::imprimirMarcados(m.app, "CntSocio.rpt"), carnets::Fin::Hecho);
+  EXPECT_EQ(carnets::imprimirMarcados(m.app, "CntSocio.rpt").fin, carnets::Fin::Hecho);
   const EjecucionInforme &e = grabados.ultima();
   EXPECT_EQ(e.peticion.seleccion, "{SOCIOS.CARN}");
   const QString texto = prueba::imprimirEjecucion(m.app, e, "carnets_hoja");
@@ -93,12 +93,14 @@ TEST_F(Carnets, LaHojaDeCarnetsMuestraCentroNumerosYAviso) {
 
 TEST_F(Carnets, PlantillaQueNoSeAbre) {
   // One member: nothing shown, the editor offers its chooser.
-  EXPECT_EQ(carnets::imprimirSocio(m.app, 3, "CntOtro.rpt"), carnets::Fin::NoSeAbre);
+  const carnets::Corrida uno = carnets::imprimirSocio(m.app, 3, "CntOtro.rpt");
+  EXPECT_EQ(uno.fin, carnets::Fin::NoSeAbre);
+  EXPECT_TRUE(uno.texto.isEmpty());
+  // The marked members: the reason is for the window to show.
+  const carnets::Corrida marcados = carnets::imprimirMarcados(m.app, "CntOtro.rpt");
+  EXPECT_EQ(marcados.fin, carnets::Fin::NoSeAbre);
+  EXPECT_TRUE(marcados.texto.contains("CntOtro.rpt"));
   EXPECT_TRUE(cuadros.vistos.isEmpty());
-  // The marked members: the reason is shown.
-  EXPECT_EQ(carnets::imprimirMarcados(m.app, "CntOtro.rpt"), carnets::Fin::NoSeAbre);
-  ASSERT_EQ(cuadros.vistos.size(), 1);
-  EXPECT_TRUE(cuadros.vistos[0].texto.contains("CntOtro.rpt"));
 }
 
 } // namespace

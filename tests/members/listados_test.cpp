@@ -1,6 +1,7 @@
 // The three member lists and the export of the alphabetical one: what each run
 // passes, and which members the templates then print (PDF text), over a few
 // members whose surnames, ages and end dates tell the cases apart.
+#include "app/frontera.h"
 #include "ayuda.h"
 
 #include "members/listados.h"
@@ -17,6 +18,11 @@ using socios::Orden;
 using socios::Tipo;
 
 namespace {
+
+// What the list window does with the export's result: a box titled 112.
+Decir caja(Aplicacion &app) {
+  return decirEn(nullptr, app.TextoMensaje(112));
+}
 
 const char *const kNombres[] = {"Azcona", "Bravo", "Castro", "O'Neill", "Zubiri"};
 
@@ -83,7 +89,7 @@ TEST_F(Listas, AlfabeticoPorTramoDeApellidosYTipo) {
     SCOPED_TRACE(
         QStringLiteral("%1 - %2 (%3)").arg(c.desde, c.hasta).arg(int(c.tipo)).toStdString());
     grabados.limpiar();
-    socios::ListadoAlfabetico(m.app, c.desde, c.hasta, "1", c.tipo, false, nullptr);
+    socios::ListadoAlfabetico(m.app, c.desde, c.hasta, "1", c.tipo, false);
     ASSERT_EQ(grabados.ejecuciones().size(), 1u);
     EXPECT_EQ(prueba::InformesGrabados::plantilla(grabados.ultima()), "Socios.rpt");
     EXPECT_EQ(impresos(QString::fromUtf8(c.desde) == "A" && QString::fromUtf8(c.hasta) == "Bz"
@@ -108,7 +114,7 @@ TEST_F(Listas, AlfabeticoPasaTituloFormulasYPrimeraPagina) {
   for (const auto &c : casos) {
     SCOPED_TRACE(c.primera);
     grabados.limpiar();
-    socios::ListadoAlfabetico(m.app, "A", "Zz", c.primera, Tipo::Adultos, false, nullptr);
+    socios::ListadoAlfabetico(m.app, "A", "Zz", c.primera, Tipo::Adultos, false);
     const informes::Peticion &p = grabados.ultima().peticion;
     EXPECT_EQ(p.titulo, "Listado de socios de IES Prueba");
     EXPECT_EQ(p.seleccion, "{SOCIOS.APEL} in 'A' to 'Zz' and {@EdadBuena} >=18");
@@ -120,7 +126,7 @@ TEST_F(Listas, AlfabeticoPasaTituloFormulasYPrimeraPagina) {
   }
   // The page numbers start at the first page asked for.
   grabados.limpiar();
-  socios::ListadoAlfabetico(m.app, "A", "Zz", "5", Tipo::Todos, false, nullptr);
+  socios::ListadoAlfabetico(m.app, "A", "Zz", "5", Tipo::Todos, false);
   const QStringList lineas = prueba::imprimirEjecucion(m.app, grabados.ultima()).split('\n');
   EXPECT_EQ(lineas.last(), "5");
 }
@@ -136,9 +142,9 @@ TEST_F(Listas, EnEneroElNacidoEnDiciembreEsAdultoEnLaExportacionYNinoEnLaLista) 
   m.app.fijarHoy([] { return QDate(2024, 1, 15); });
   alta(9, "Iker", "Elorza", dia(20, 12, 2006), dia(1, 1, 2030)); // 17 years old today
   grabados.limpiar();
-  socios::ListadoAlfabetico(m.app, "E", "Ez", "1", Tipo::Infantil, false, nullptr);
+  socios::ListadoAlfabetico(m.app, "E", "Ez", "1", Tipo::Infantil, false);
   EXPECT_TRUE(prueba::imprimirEjecucion(m.app, grabados.ultima()).contains("Elorza"));
-  socios::ListadoAlfabetico(m.app, "E", "Ez", "1", Tipo::Adultos, false, nullptr);
+  socios::ListadoAlfabetico(m.app, "E", "Ez", "1", Tipo::Adultos, false);
   EXPECT_FALSE(prueba::imprimirEjecucion(m.app, grabados.ultima()).contains("Elorza"));
 
   EXPECT_EQ(
@@ -176,7 +182,7 @@ TEST_F(Listas, LaExportacionEligeTramoTipoYOrden) {
     SCOPED_TRACE(
         QStringLiteral("%1 - %2 (%3)").arg(c.desde, c.hasta).arg(int(c.tipo)).toStdString());
     cuadros.vistos.clear();
-    socios::ListadoAlfabetico(m.app, c.desde, c.hasta, "1", c.tipo, true, nullptr);
+    socios::ListadoAlfabetico(m.app, c.desde, c.hasta, "1", c.tipo, true, caja(m.app));
     EXPECT_EQ(apellidosExportados(), c.apellidos);
     ASSERT_FALSE(cuadros.vistos.isEmpty());
     EXPECT_EQ(cuadros.vistos[0].texto, MensajeExportado(m.app, 168));
@@ -184,10 +190,10 @@ TEST_F(Listas, LaExportacionEligeTramoTipoYOrden) {
 }
 
 TEST_F(Listas, UnTramoVacioNoEscribeArchivoYAvisaCon668) {
-  socios::ListadoAlfabetico(m.app, "A", "Zz", "1", Tipo::Todos, true, nullptr);
+  socios::ListadoAlfabetico(m.app, "A", "Zz", "1", Tipo::Todos, true, caja(m.app));
   ASSERT_TRUE(QFile::exists(ArchivoSocios()));
   cuadros.vistos.clear();
-  socios::ListadoAlfabetico(m.app, "", "", "1", Tipo::Todos, true, nullptr);
+  socios::ListadoAlfabetico(m.app, "", "", "1", Tipo::Todos, true, caja(m.app));
   EXPECT_FALSE(QFile::exists(ArchivoSocios()));
   ASSERT_FALSE(cuadros.vistos.isEmpty());
   EXPECT_EQ(cuadros.vistos[0].texto, m.app.TextoMensaje(668));

@@ -132,7 +132,7 @@ TEST(BorrarSocio, QuitaFilaYFotosYDejaSusPrestamos) {
   EXPECT_EQ(m.cuenta("SELECT count(*) FROM RESERVAS WHERE NUSO = 25"), 1);
   EXPECT_EQ(m.cuenta("SELECT count(*) FROM ARCHPRES WHERE NUSO = 25"), 1);
 
-  const socios::Resultado otra = socios::borrar(m.app, 25);
+  const Resultado otra = socios::borrar(m.app, 25);
   EXPECT_TRUE(otra.rehusado());
   EXPECT_EQ(otra.mensaje, 753);
 }

@@ -5,11 +5,14 @@
 // Exports go to a home folder of the test's own; report runs are recorded;
 // boxes are answered.
 #include "app/aplicacion.h"
+#include "app/frontera.h"
 #include "casa.h"
 #include "platform/db/consulta.h"
 #include "platform/ui/impresoras.h"
+#include "printing/impresos.h"
 #include "shared/exportar.h"
 #include "shared/fcrystal.h"
+#include "shared/plantillas.h"
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
 #include "support/informes_grabados.h"
@@ -57,6 +60,13 @@ struct Marcas {
       delete v;
   }
   Aplicacion &app() { return a.app(); }
+  // What the label and card windows hand the rules: boxes titled as the
+  // window, and the template their chooser holds.
+  Decir decir() { return decirEn(nullptr, ui::titulo(nullptr, ui::Titulo::Ventana, {})); }
+  impresos::Etiquetas etiquetas(impresos::Etiquetas e, plantillas::Clase c) {
+    e.plantilla = [this, c] { return plantillas::elegida(app(), c, nullptr); };
+    return e;
+  }
   Aplicacion *operator->() { return &a.app(); }
   db::Conexion &c() { return a->conexion(); }
   QString msg(int n) { return app().TextoMensaje(n); }

@@ -78,7 +78,7 @@ TEST(EnPapel, FichasDeLasCuatroClases) {
   Papel m;
   impresos::Fichas f;
   f.autores = f.titulos = f.materias = f.autor2 = true;
-  ASSERT_TRUE(impresos::ImprimirFichas(m.app(), f, nullptr))
+  ASSERT_TRUE(impresos::ImprimirFichas(m.app(), f, m.decir()))
       << m.textosVistos().join(" | ").toStdString();
   ASSERT_EQ(m.grabados.ejecuciones().size(), 4u);
   struct Caso {
@@ -120,7 +120,9 @@ TEST(EnPapel, TejuelosEnCadaOrden) {
     m.grabados.limpiar();
     impresos::Etiquetas e;
     e.orden = orden;
-    ASSERT_EQ(impresos::ImprimirTejuelos(m.app(), e, nullptr), impresos::Final::Hecho);
+    ASSERT_EQ(
+        impresos::ImprimirTejuelos(m.app(), m.etiquetas(e, plantillas::Clase::Tejuelos), m.decir()),
+        impresos::Final::Hecho);
     const QString pdf = m.pdf(m.grabados.ultima(), QStringLiteral("tejuelos_orden%1").arg(orden));
     const QString t = m.texto(pdf);
     EXPECT_EQ(m.paginas(pdf), 1);
@@ -131,7 +133,9 @@ TEST(EnPapel, TejuelosEnCadaOrden) {
   m->ajustes.TejueloCentro = "N";
   m->ajustes.TejueloRegistro = "N";
   m.grabados.limpiar();
-  ASSERT_EQ(impresos::ImprimirTejuelos(m.app(), {}, nullptr), impresos::Final::Hecho);
+  ASSERT_EQ(
+      impresos::ImprimirTejuelos(m.app(), m.etiquetas({}, plantillas::Clase::Tejuelos), m.decir()),
+      impresos::Final::Hecho);
   const QString t = m.texto(m.pdf(m.grabados.ultima(), "tejuelos_sin_centro"));
   EXPECT_FALSE(t.contains("IES")) << t.toStdString();
   EXPECT_FALSE(t.contains("12")) << t.toStdString();
@@ -140,7 +144,9 @@ TEST(EnPapel, TejuelosEnCadaOrden) {
 
 TEST(EnPapel, CodigosDeBarrasQueUnLectorLee) {
   Papel m;
-  ASSERT_EQ(impresos::ImprimirCodigos(m.app(), {}, nullptr), impresos::Final::Hecho);
+  ASSERT_EQ(
+      impresos::ImprimirCodigos(m.app(), m.etiquetas({}, plantillas::Clase::Codigos), m.decir()),
+      impresos::Final::Hecho);
   const QString pdf = m.pdf(m.grabados.ultima(), "codigos");
   EXPECT_EQ(m.paginas(pdf), 1);
   // By author and title, side by side: the numbers in clear, then the titles.

@@ -4,6 +4,7 @@
 // returned loans; the export goes to a home folder of the test's own, report
 // runs are recorded, and message boxes are answered.
 #include "app/aplicacion.h"
+#include "app/frontera.h"
 #include "casa.h"
 #include "platform/db/consulta.h"
 #include "platform/informes/pintor.h"
@@ -77,6 +78,8 @@ struct Fondo {
         n << QString::fromLatin1(lineas[i].split('\t').value(0));
     return n;
   }
+  // What the printing windows do with a result: a box titled 112.
+  Decir decir() { return decirEn(nullptr, a->TextoMensaje(112)); }
   QStringList textosVistos() const {
     QStringList l;
     for (const ui::Cuadro &c : cuadros.vistos)

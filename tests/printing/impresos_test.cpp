@@ -13,7 +13,7 @@ namespace {
 
 using Lista = QList<qint64>;
 
-QStringList plantillas(const prueba::InformesGrabados &g) {
+QStringList corridas(const prueba::InformesGrabados &g) {
   QStringList l;
   for (const EjecucionInforme &e : g.ejecuciones())
     l << prueba::InformesGrabados::plantilla(e);
@@ -46,8 +46,8 @@ impresos::Fichas todas(bool exportar = false, bool desmarcar = false) {
 
 TEST(Fichas, CuatroClasesCuatroEjecucionesEnOrdenALaImpresora) {
   ConPlantillas m;
-  EXPECT_TRUE(impresos::ImprimirFichas(m.app(), todas(), nullptr));
-  EXPECT_EQ(plantillas(m.grabados),
+  EXPECT_TRUE(impresos::ImprimirFichas(m.app(), todas(), m.decir()));
+  EXPECT_EQ(corridas(m.grabados),
             (QStringList{"autori.rpt", "tituloi.rpt", "materiai.rpt", "auto2i.rpt"}));
   for (const EjecucionInforme &e : m.grabados.ejecuciones()) {
     SCOPED_TRACE(prueba::InformesGrabados::plantilla(e).toStdString());
@@ -73,13 +73,13 @@ TEST(Fichas, SoloLasClasesMarcadas) {
   ConPlantillas m;
   impresos::Fichas f;
   f.materias = f.autores = true;
-  EXPECT_TRUE(impresos::ImprimirFichas(m.app(), f, nullptr));
-  EXPECT_EQ(plantillas(m.grabados), (QStringList{"autori.rpt", "materiai.rpt"}));
+  EXPECT_TRUE(impresos::ImprimirFichas(m.app(), f, m.decir()));
+  EXPECT_EQ(corridas(m.grabados), (QStringList{"autori.rpt", "materiai.rpt"}));
 }
 
 TEST(Fichas, LaExportacionLlevaLosMarcadosPorAutorYTituloAntesDeDesmarcar) {
   ConPlantillas m;
-  EXPECT_TRUE(impresos::ImprimirFichas(m.app(), todas(true, true), nullptr));
+  EXPECT_TRUE(impresos::ImprimirFichas(m.app(), todas(true, true), m.decir()));
   // Baroja, C, Évole, Zurita.
   EXPECT_EQ(m.exportados(), (Lista{5, 2, 12, 25}));
   EXPECT_EQ(m.marcados(), Lista{});
@@ -88,9 +88,9 @@ TEST(Fichas, LaExportacionLlevaLosMarcadosPorAutorYTituloAntesDeDesmarcar) {
 
 TEST(Fichas, UnaPlantillaQueFaltaSeCallabaYSeDesmarcabaLoNoImpreso) {
   ConPlantillas m({"autori.rpt", "materiai.rpt", "auto2i.rpt"});
-  EXPECT_FALSE(impresos::ImprimirFichas(m.app(), todas(true, true), nullptr));
+  EXPECT_FALSE(impresos::ImprimirFichas(m.app(), todas(true, true), m.decir()));
   // The other three print, the export is written, every mark stays.
-  EXPECT_EQ(plantillas(m.grabados),
+  EXPECT_EQ(corridas(m.grabados),
             (QStringList{"autori.rpt", "tituloi.rpt", "materiai.rpt", "auto2i.rpt"}));
   EXPECT_EQ(m.exportados(), (Lista{5, 2, 12, 25}));
   EXPECT_EQ(m.marcados(), (Lista{2, 5, 12, 25}));
@@ -108,7 +108,7 @@ TEST(Fichas, UnaExportacionFallidaNoDesmarcaba) {
   estorbo.close();
   impresos::Fichas f;
   f.exportar = f.desmarcar = true;
-  EXPECT_FALSE(impresos::ImprimirFichas(m.app(), f, nullptr));
+  EXPECT_FALSE(impresos::ImprimirFichas(m.app(), f, m.decir()));
   EXPECT_EQ(m.marcados(), (Lista{2, 5, 12, 25}));
   const QStringList vistos = m.textosVistos();
   ASSERT_EQ(vistos.size(), 2) << vistos.join(" | ").toStdString();
@@ -138,7 +138,9 @@ TEST(Tejuelos, CadaOrdenOrdenaElInformeYLaExportacion) {
     impresos::Etiquetas e;
     e.orden = k.orden;
     e.exportar = true;
-    EXPECT_EQ(impresos::ImprimirTejuelos(m.app(), e, nullptr), Final::Hecho);
+    EXPECT_EQ(
+        impresos::ImprimirTejuelos(m.app(), m.etiquetas(e, plantillas::Clase::Tejuelos), m.decir()),
+        Final::Hecho);
     ASSERT_EQ(m.grabados.ejecuciones().size(), 1u);
     const EjecucionInforme &r = m.grabados.ultima();
     EXPECT_EQ(prueba::InformesGrabados::plantilla(r), "Tj65.rpt");
@@ -193,7 +195,9 @@ TEST(Tejuelos, LasFormulasSonLosAjustesDelTejuelo) {
     a.TejueloRegistro = k.registro;
     a.TejueloCDU = k.cdu;
     a.TejueloTitulo = k.titulo;
-    EXPECT_EQ(impresos::ImprimirTejuelos(m.app(), {}, nullptr), Final::Hecho);
+    EXPECT_EQ(impresos::ImprimirTejuelos(m.app(), m.etiquetas({}, plantillas::Clase::Tejuelos),
+                                         m.decir()),
+              Final::Hecho);
     ASSERT_FALSE(m.grabados.vacio());
     EXPECT_EQ(m.grabados.ultima().peticion.formulas, k.formulas);
   }
@@ -210,7 +214,9 @@ TEST(Tejuelos, ElCentroKestorUsaSuPropiaPlantilla) {
     impresos::Etiquetas e;
     e.orden = 2;
     e.exportar = true;
-    EXPECT_EQ(impresos::ImprimirTejuelos(m.app(), e, nullptr), Final::Hecho);
+    EXPECT_EQ(
+        impresos::ImprimirTejuelos(m.app(), m.etiquetas(e, plantillas::Clase::Tejuelos), m.decir()),
+        Final::Hecho);
     ASSERT_EQ(m.grabados.ejecuciones().size(), 1u);
     const EjecucionInforme &r = m.grabados.ultima();
     EXPECT_EQ(prueba::InformesGrabados::plantilla(r), k.plantilla);
@@ -235,8 +241,10 @@ TEST(Tejuelos, SinMarcadosSeImprimiaUnaHojaVaciaOSeCallaba) {
     m.marcar({});
     impresos::Etiquetas e;
     e.exportar = e.desmarcar = true;
-    EXPECT_EQ(codigos ? impresos::ImprimirCodigos(m.app(), e, nullptr)
-                      : impresos::ImprimirTejuelos(m.app(), e, nullptr),
+    EXPECT_EQ(codigos ? impresos::ImprimirCodigos(
+                            m.app(), m.etiquetas(e, plantillas::Clase::Codigos), m.decir())
+                      : impresos::ImprimirTejuelos(
+                            m.app(), m.etiquetas(e, plantillas::Clase::Tejuelos), m.decir()),
               Final::NadaMarcado);
     EXPECT_TRUE(m.grabados.vacio());
     EXPECT_FALSE(QFile::exists(ArchivoDocumentos()));
@@ -251,7 +259,9 @@ TEST(Tejuelos, UnaPlantillaQueNoSeAbreVuelveAlSelectorSinExportarNiDesmarcar) {
     m->ajustes.NombreCentro = centro;
     impresos::Etiquetas e;
     e.exportar = e.desmarcar = true;
-    EXPECT_EQ(impresos::ImprimirTejuelos(m.app(), e, nullptr), Final::ElegirPlantilla);
+    EXPECT_EQ(
+        impresos::ImprimirTejuelos(m.app(), m.etiquetas(e, plantillas::Clase::Tejuelos), m.decir()),
+        Final::ElegirPlantilla);
     EXPECT_EQ(m.grabados.ejecuciones().size(), 1u);
     EXPECT_TRUE(m.cuadros.vistos.isEmpty()) << m.textosVistos().join(" | ").toStdString();
     EXPECT_FALSE(QFile::exists(ArchivoDocumentos()));
@@ -268,7 +278,9 @@ TEST(Tejuelos, UnFalloDeLaPlantillaTerminabaLaPulsacionSinDecirNada) {
   m->ajustes.InformeTejuelos = "TjRoto.rpt";
   impresos::Etiquetas e;
   e.exportar = e.desmarcar = true;
-  EXPECT_EQ(impresos::ImprimirTejuelos(m.app(), e, nullptr), Final::Fallo);
+  EXPECT_EQ(
+      impresos::ImprimirTejuelos(m.app(), m.etiquetas(e, plantillas::Clase::Tejuelos), m.decir()),
+      Final::Fallo);
   const QStringList vistos = m.textosVistos();
   ASSERT_EQ(vistos.size(), 1);
   EXPECT_TRUE(vistos[0].contains("TjRoto.rpt")) << vistos[0].toStdString();
@@ -280,7 +292,9 @@ TEST(Tejuelos, UnNombreDeOtraClaseNoSeEjecuta) {
   ConPlantillas m;
   m.a.copiarDelPrograma("Fichados.rpt");
   m->ajustes.InformeTejuelos = "Fichados.rpt";
-  EXPECT_EQ(impresos::ImprimirTejuelos(m.app(), {}, nullptr), Final::ElegirPlantilla);
+  EXPECT_EQ(
+      impresos::ImprimirTejuelos(m.app(), m.etiquetas({}, plantillas::Clase::Tejuelos), m.decir()),
+      Final::ElegirPlantilla);
   EXPECT_TRUE(m.grabados.vacio());
   EXPECT_EQ(m.textosVistos(), QStringList{m.msg(772).arg("Fichados.rpt", "Tj*.rpt")});
 }
@@ -289,7 +303,9 @@ TEST(Tejuelos, DesmarcarTrasImprimir) {
   ConPlantillas m;
   impresos::Etiquetas e;
   e.desmarcar = true;
-  EXPECT_EQ(impresos::ImprimirTejuelos(m.app(), e, nullptr), Final::Hecho);
+  EXPECT_EQ(
+      impresos::ImprimirTejuelos(m.app(), m.etiquetas(e, plantillas::Clase::Tejuelos), m.decir()),
+      Final::Hecho);
   EXPECT_EQ(m.marcados(), Lista{});
   EXPECT_FALSE(QFile::exists(ArchivoDocumentos()));
 }
@@ -301,7 +317,9 @@ TEST(Codigos, LaExportacionVaAntesYPorAutorYTitulo) {
   impresos::Etiquetas e;
   e.orden = 3; // no order of its own: the window has none
   e.exportar = e.desmarcar = true;
-  EXPECT_EQ(impresos::ImprimirCodigos(m.app(), e, nullptr), Final::Hecho);
+  EXPECT_EQ(
+      impresos::ImprimirCodigos(m.app(), m.etiquetas(e, plantillas::Clase::Codigos), m.decir()),
+      Final::Hecho);
   ASSERT_EQ(m.grabados.ejecuciones().size(), 1u);
   const EjecucionInforme &r = m.grabados.ultima();
   EXPECT_EQ(prueba::InformesGrabados::plantilla(r), "Brc24.rpt");
@@ -318,7 +336,9 @@ TEST(Codigos, UnaPlantillaQueNoSeAbreDejaLaExportacionYLasMarcas) {
   ConPlantillas m(QStringList{});
   impresos::Etiquetas e;
   e.exportar = e.desmarcar = true;
-  EXPECT_EQ(impresos::ImprimirCodigos(m.app(), e, nullptr), Final::ElegirPlantilla);
+  EXPECT_EQ(
+      impresos::ImprimirCodigos(m.app(), m.etiquetas(e, plantillas::Clase::Codigos), m.decir()),
+      Final::ElegirPlantilla);
   EXPECT_EQ(m.exportados(), (Lista{5, 2, 12, 25}));
   EXPECT_EQ(m.marcados(), (Lista{2, 5, 12, 25}));
   EXPECT_TRUE(m.cuadros.vistos.isEmpty()) << m.textosVistos().join(" | ").toStdString();

@@ -80,7 +80,7 @@ TEST(LibroRegistro, CadaOrdenOrdenaElInformeYLaExportacionIgual) {
     Fondo f;
     LibroRegistro l;
     l.orden = c.orden;
-    ImprimirLibroRegistro(f.app(), l, true);
+    ImprimirLibroRegistro(f.app(), l, true, f.decir());
     const EjecucionInforme &e = unaEjecucion(f);
     QStringList campos = e.peticion.orden;
     campos.removeAll(QString());
@@ -93,10 +93,10 @@ TEST(LibroRegistro, CadaOrdenOrdenaElInformeYLaExportacionIgual) {
 
 TEST(LibroRegistro, ElDocumentoCienMilSoloConLaSegundaCajaSubida) {
   Fondo f;
-  ImprimirLibroRegistro(f.app(), leerLibroRegistro("1", "99999", "1", 0), true);
+  ImprimirLibroRegistro(f.app(), leerLibroRegistro("1", "99999", "1", 0), true, f.decir());
   EXPECT_FALSE(enLista(f.texto()).contains("100000"));
   EXPECT_FALSE(f.exportados().contains("100000"));
-  ImprimirLibroRegistro(f.app(), leerLibroRegistro("1", "100000", "1", 0), true);
+  ImprimirLibroRegistro(f.app(), leerLibroRegistro("1", "100000", "1", 0), true, f.decir());
   EXPECT_EQ(enLista(f.texto()).last(), "100000");
   EXPECT_EQ(f.exportados().last(), "100000");
 }
@@ -109,7 +109,7 @@ TEST(LibroRegistro, UnRangoAlRevesNoSeleccionaNadaYNoDiceQueHayArchivo) {
   ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
   viejo.write("antiguo");
   viejo.close();
-  ImprimirLibroRegistro(f.app(), leerLibroRegistro("500", "100", "1", 0), true);
+  ImprimirLibroRegistro(f.app(), leerLibroRegistro("500", "100", "1", 0), true, f.decir());
   EXPECT_EQ(unaEjecucion(f).peticion.seleccion, "{LIBROS.NULI} in 500 to 100");
   EXPECT_TRUE(enLista(f.texto()).isEmpty());
   EXPECT_FALSE(QFile::exists(ArchivoDocumentos())) << "no old file is taken for this export";
@@ -220,7 +220,7 @@ TEST(ListadoCatalogo, LosExtremosEntranEnElInformeYEnLaExportacion) {
     l.campo = c.campo;
     l.v1 = QString::fromUtf8(c.v1);
     l.v2 = QString::fromUtf8(c.v2);
-    ImprimirCatalogo(f.app(), l, true);
+    ImprimirCatalogo(f.app(), l, true, f.decir());
     EXPECT_EQ(enLista(f.texto()), c.numeros);
     EXPECT_EQ(f.exportados(), c.numeros);
     EXPECT_EQ(f.textosVistos(),
@@ -245,7 +245,7 @@ TEST(ListadoCatalogo, ElOrdenDeLaExportacionEsElElegidoNoElCampo) {
   l.orden = 1; // Título, then CDU
   l.v1 = "A";
   l.v2 = "F";
-  ImprimirCatalogo(f.app(), l, true);
+  ImprimirCatalogo(f.app(), l, true, f.decir());
   // Alianza, Anaya, Destino, Edicions 62: by title.
   const QStringList esperado{"5", "3", "2", "4", "1"};
   EXPECT_EQ(f.exportados(), esperado);
@@ -259,7 +259,7 @@ TEST(ListadoCatalogo, UnIdiomaEligeSusDocumentos) {
   l.campo = kCampoIdioma;
   l.idioma = 2;
   l.nombreIdioma = "Catalán";
-  ImprimirCatalogo(f.app(), l, true);
+  ImprimirCatalogo(f.app(), l, true, f.decir());
   const EjecucionInforme &e = unaEjecucion(f);
   EXPECT_EQ(e.peticion.seleccion, "{LIBROS.IDIO} = 2");
   EXPECT_EQ(e.peticion.formulas[0], "cabecera='Idioma: Catalán'");
@@ -272,7 +272,7 @@ TEST(ListadoCatalogo, SinIdiomasNoSeListaNada) {
   f.c().Execute("UPDATE LIBROS SET IDIO = 0 WHERE NULI = 1");
   ListadoCatalogo l;
   l.campo = kCampoIdioma;
-  ImprimirCatalogo(f.app(), l, true);
+  ImprimirCatalogo(f.app(), l, true, f.decir());
   EXPECT_TRUE(enLista(f.texto()).isEmpty()) << f.texto().toStdString();
   EXPECT_TRUE(f.exportados().isEmpty());
   EXPECT_EQ(f.textosVistos(), QStringList{f.msg(667)});

@@ -92,7 +92,7 @@ TEST(Marcado, CadaPeticionDejaExactamenteSusMarcas) {
     SCOPED_TRACE(k.que);
     Marcas m;
     m.marcar(k.antes);
-    EXPECT_TRUE(marcado::Aceptar(m.app(), k.p, nullptr));
+    EXPECT_TRUE(marcado::Aceptar(m.app(), k.p).hecho());
     EXPECT_EQ(m.marcados(), k.despues);
     EXPECT_EQ(marcado::contarMarcados(m.app()), k.despues.size());
     EXPECT_TRUE(m.cuadros.vistos.isEmpty()) << m.textosVistos().join(" | ").toStdString();
@@ -112,15 +112,15 @@ TEST(Marcado, MarcarTodoQueFallaAMitadNoBorrabaLasMarcas) {
   m.c().Execute(
       "CREATE TRIGGER lleno BEFORE UPDATE OF FICH ON LIBROS "
       "WHEN NEW.FICH = -1 AND NEW.NULI = 12 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
-  EXPECT_FALSE(marcado::Aceptar(m.app(), todo(true), nullptr));
+  const Resultado r = marcado::Aceptar(m.app(), todo(true));
+  EXPECT_TRUE(r.fallo());
   EXPECT_EQ(m.marcados(), (Lista{1, 25}));
-  ASSERT_EQ(m.cuadros.vistos.size(), 1);
-  EXPECT_TRUE(m.cuadros.vistos[0].texto.startsWith(m.msg(700)));
-  EXPECT_TRUE(m.cuadros.vistos[0].texto.contains("disco lleno"));
-  EXPECT_EQ(m.cuadros.vistos[0].icono, ui::Icono::Critico);
+  EXPECT_TRUE(r.texto.startsWith(m.msg(700)));
+  EXPECT_TRUE(r.texto.contains("disco lleno"));
+  EXPECT_TRUE(m.cuadros.vistos.isEmpty()) << "the window says it";
   EXPECT_EQ(m.c().nivelTransaccion(), 0);
   // A range that fails half-way leaves the marks as they were as well.
-  EXPECT_FALSE(marcado::Aceptar(m.app(), rango(13, "5", "30"), nullptr));
+  EXPECT_TRUE(marcado::Aceptar(m.app(), rango(13, "5", "30")).fallo());
   EXPECT_EQ(m.marcados(), (Lista{1, 25}));
 }
 

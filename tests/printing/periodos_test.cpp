@@ -102,7 +102,7 @@ TEST(Incorporaciones, ElPeriodoEnElInformeYEnLaExportacion) {
     Fondo f;
     f->estado.FechaDesde = c.desde;
     f->estado.FechaHasta = c.hasta;
-    ImprimirIncorporaciones(f.app(), c.orden, true);
+    ImprimirIncorporaciones(f.app(), c.orden, true, f.decir());
     EXPECT_EQ(enLista(f.texto()), c.numeros);
     if (c.sinOrden) {
       QStringList campos = f.grabados.ultima().peticion.orden;
@@ -239,7 +239,8 @@ TEST(Clasificaciones, UnFalloAlLlenarDejaLaTablaComoEstabaYNoImprime) {
   // Fails on a returned loan: the second fill.
   f.c().Execute("CREATE TRIGGER falla BEFORE INSERT ON ESTPREST WHEN NEW.CURS = 'Profesorado' "
                 "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
-  EXPECT_FALSE(ImprimirClasificacion(f.app(), Proposito::SociosMasLectores, kDesde, kHasta));
+  EXPECT_FALSE(
+      ImprimirClasificacion(f.app(), Proposito::SociosMasLectores, kDesde, kHasta, f.decir()));
   EXPECT_EQ(f.trabajo(), QStringList{"7|3|antes"});
   ASSERT_EQ(f.cuadros.vistos.size(), 1);
   EXPECT_TRUE(f.cuadros.vistos[0].texto.startsWith(f.msg(795)));

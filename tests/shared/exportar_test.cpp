@@ -1,18 +1,25 @@
 // The two exports, byte for byte on a small fixture, and the messages that
 // tell where the file is.
+#include "app/frontera.h"
 #include "ayuda.h"
+#include "platform/archivo/archivo.h"
 #include "platform/texto/cp1252.h"
 #include "shared/exportar.h"
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
 #include "support/disco_pequeno.h"
-#include "platform/archivo/archivo.h"
 
 #include <QFile>
 #include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
+
+// What a window does with an export's result: it shows it, titled 112.
+Resultado mostrarExportacion(Aplicacion &app, const Resultado &r) {
+  mostrar(nullptr, r, app.TextoMensaje(112), ui::Icono::Critico);
+  return r;
+}
 
 QByteArray leer(const QString &ruta) {
   QFile f(ruta);
@@ -126,7 +133,7 @@ TEST(Exportar, SinFilasNoQuedaArchivoYSeDice) {
   Fondo f;
   ASSERT_EQ(ExportarLibrosExcel(f.app(), {}), 3);
   prueba::Cuadros cuadros;
-  EXPECT_EQ(ExportarLibrosYAvisar(f.app(), {"NULI > ?", {1000}, {}}), 0);
+  mostrarExportacion(f.app(), ExportarLibrosConAviso(f.app(), {"NULI > ?", {1000}, {}}));
   EXPECT_FALSE(QFile::exists(ArchivoDocumentos())) << "no queda el archivo de otra exportación";
   ASSERT_EQ(cuadros.vistos.size(), 1);
   EXPECT_EQ(cuadros.vistos[0].texto,
@@ -137,8 +144,9 @@ TEST(Exportar, SinFilasNoQuedaArchivoYSeDice) {
 TEST(Exportar, LosMensajes121Y168NombranLaCarpeta) {
   Fondo f;
   prueba::Cuadros cuadros;
-  EXPECT_EQ(ExportarLibrosYAvisar(f.app(), {"NULI = ?", {3}, {}}), 1);
-  EXPECT_EQ(ExportarSociosYAvisar(f.app(), {}), 2);
+  EXPECT_TRUE(
+      mostrarExportacion(f.app(), ExportarLibrosConAviso(f.app(), {"NULI = ?", {3}, {}})).hecho());
+  EXPECT_TRUE(mostrarExportacion(f.app(), ExportarSociosConAviso(f.app(), {})).hecho());
   ASSERT_EQ(cuadros.vistos.size(), 2);
   const QString carpeta = QDir::toNativeSeparators(QDir(f.casa.ruta()).filePath("ExportarNorvi32"));
   EXPECT_EQ(
@@ -159,7 +167,7 @@ TEST(Exportar, UnFalloDejaElArchivoAnteriorYSeDiceConSuNombre) {
   const QByteArray antes = leer(ArchivoDocumentos());
   prueba::Cuadros cuadros;
   EXPECT_THROW(ExportarLibrosExcel(f.app(), {"NADA = ?", {1}, {}}), db::Error);
-  EXPECT_EQ(ExportarLibrosYAvisar(f.app(), {"NADA = ?", {1}, {}}), 0);
+  mostrarExportacion(f.app(), ExportarLibrosConAviso(f.app(), {"NADA = ?", {1}, {}}));
   EXPECT_EQ(leer(ArchivoDocumentos()), antes);
   ASSERT_EQ(cuadros.vistos.size(), 1);
   EXPECT_TRUE(cuadros.vistos[0].texto.contains("ExportarDocumentos.xls"));
@@ -168,7 +176,7 @@ TEST(Exportar, UnFalloDejaElArchivoAnteriorYSeDiceConSuNombre) {
   // A folder where the file should be: nothing can be written over it.
   QDir().mkpath(ArchivoSocios());
   cuadros.vistos.clear();
-  EXPECT_EQ(ExportarSociosYAvisar(f.app(), {}), 0);
+  mostrarExportacion(f.app(), ExportarSociosConAviso(f.app(), {}));
   ASSERT_EQ(cuadros.vistos.size(), 1);
   EXPECT_TRUE(cuadros.vistos[0].texto.contains("ExportarSocios.xls"))
       << cuadros.vistos[0].texto.toStdString();
@@ -183,7 +191,7 @@ TEST(Exportar, UnaCarpetaQueNoSePuedeCrearSeDiceEnElIdiomaDelUsuario) {
     ASSERT_TRUE(tapon.open(QIODevice::WriteOnly));
     tapon.close();
     prueba::Cuadros cuadros;
-    EXPECT_EQ(ExportarSociosYAvisar(f.app(), {}), 0);
+    mostrarExportacion(f.app(), ExportarSociosConAviso(f.app(), {}));
     ASSERT_EQ(cuadros.vistos.size(), 1);
     EXPECT_EQ(cuadros.vistos[0].texto,
               f.app().TextoMensaje(669).arg(QDir::toNativeSeparators(ArchivoSocios())) + '\n' +
@@ -208,7 +216,7 @@ TEST(Exportar, DiscoLlenoDabaFilasExportadasYUnArchivoVacio) {
       return p == paso && r == ArchivoDocumentos() ? ENOSPC : 0;
     });
     prueba::Cuadros cuadros;
-    EXPECT_EQ(ExportarLibrosYAvisar(f.app(), {}), 0);
+    mostrarExportacion(f.app(), ExportarLibrosConAviso(f.app(), {}));
     archivo::fijarFalloPrueba({});
     ASSERT_EQ(cuadros.vistos.size(), 1);
     EXPECT_EQ(cuadros.vistos[0].texto,
@@ -230,7 +238,7 @@ TEST(Exportar, EnUnDiscoLlenoSeDiceYElArchivoAnteriorQueda) {
   const QByteArray antes = leer(ArchivoSocios());
   disco.llenar();
   prueba::Cuadros cuadros;
-  EXPECT_EQ(ExportarSociosYAvisar(f.app(), {}), 0);
+  mostrarExportacion(f.app(), ExportarSociosConAviso(f.app(), {}));
   EXPECT_EQ(leer(ArchivoSocios()), antes);
   ASSERT_EQ(cuadros.vistos.size(), 1);
   EXPECT_EQ(cuadros.vistos[0].texto,
