@@ -3,8 +3,10 @@
 #include "access/CContrasena.h"
 #include "access/Usuario.h"
 #include "access/VerUsuarios.h"
+#include "access/sesion.h"
 #include "app/PrimeraInstalacion.h"
 #include "app/aplicacion.h"
+#include "app/frontera.h"
 #include "authority/CambiarReferencias.h"
 #include "authority/CineGene.h"
 #include "catalogue/AppeRefe.h"
@@ -36,6 +38,7 @@
 #include "members/Ordenar.h"
 #include "members/TipoDeListado.h"
 #include "members/modisoci.h"
+#include "platform/ui/manejadores.h"
 #include "printing/Impres1.h"
 #include "printing/LAutor.h"
 #include "printing/MLAutor.h"
@@ -51,6 +54,17 @@
 
 using ui::Reapertura;
 
+namespace {
+
+// The main window's own reports say what they have to say in boxes titled as
+// the main window.
+Decir enPrincipal(Aplicacion &app) {
+  QWidget *p = app.ventanas().abierta(QStringLiteral("Principal"));
+  return decirEn(p, ui::titulo(p, ui::Titulo::Ventana, acceso::textos(app)));
+}
+
+} // namespace
+
 void registrarVentanas(Aplicacion &app) {
   auto &r = app.ventanas();
   acceso::registrarVentanas(app); // Acceso, CContraseña, Clave
@@ -65,7 +79,7 @@ void registrarVentanas(Aplicacion &app) {
     auto *w = new Parametros(app);
     // A saved language shows at once in the main window's menus.
     if (auto *p = qobject_cast<Principal *>(app.ventanas().abierta(QStringLiteral("Principal"))))
-      QObject::connect(w, &Parametros::guardado, p, &Principal::EtiquetasMenu);
+      ui::conectar(w, &Parametros::guardado, p, &Principal::EtiquetasMenu);
     return w;
   });
   r.registrar(QStringLiteral("CineGene"), [&app] { return new CineGene(app); });
@@ -122,16 +136,16 @@ void registrarVentanas(Aplicacion &app) {
     principal::SuprimirDatosDemo(app, app.ventanas().abierta(QStringLiteral("Principal")));
   });
   r.registrarOrden(QStringLiteral("ListadoPrestamosAula"), [&app](int) {
-    principal::ListadoPrestamosAula(app, app.ventanas().abierta(QStringLiteral("Principal")));
+    principal::ListadoPrestamosAula(app, enPrincipal(app));
   });
   r.registrarOrden(QStringLiteral("ListadoReservas"), [&app](int) {
-    principal::ListadoReservas(app, app.ventanas().abierta(QStringLiteral("Principal")));
+    principal::ListadoReservas(app, enPrincipal(app));
   });
   r.registrarOrden(QStringLiteral("ListadoDesiderata"), [&app](int) {
-    principal::ListadoDesiderata(app, app.ventanas().abierta(QStringLiteral("Principal")));
+    principal::ListadoDesiderata(app, enPrincipal(app));
   });
   r.registrarOrden(QStringLiteral("ListadoCDU"), [&app](int indice) {
-    principal::ListadoCDU(app, indice, app.ventanas().abierta(QStringLiteral("Principal")));
+    principal::ListadoCDU(app, indice, enPrincipal(app));
   });
   r.registrarOrden(QStringLiteral("ImprimirMarcados"), [&app](int) { ImprimirMarcados(app); });
 }
