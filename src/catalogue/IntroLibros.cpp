@@ -16,11 +16,13 @@
 #include "platform/ui/manejadores.h"
 #include "platform/ui/pitido.h"
 #include "shared/Calendar2.h"
+#include "shared/imagenes.h"
 #include "shared/textos.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -194,6 +196,13 @@ void IntroLibros::construir() {
   campo(f2, 25, 3360, 2850, 3400, 75);
   Label1[30] = etiqueta(Frame1[f2], QStringLiteral("Label1(30)"), 6880, 2850, 2015);
   Idioma = combo(Frame1[f2], QStringLiteral("Idioma"), 6880, 3090, 2015, false);
+  // The program attaches no cover itself: the user copies the file in, so
+  // the editor names it.
+  LPortada = etiqueta(Frame1[f2], QStringLiteral("LPortada"), 240, 3720, 8655);
+  LPortada->resize(LPortada->width(), ui::px(2 * kAltoEtiqueta));
+  LPortada->setWordWrap(true);
+  LPortada->setTextFormat(Qt::PlainText);
+  LPortada->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Fotografia->hide();
   Sonido->hide();
   Formato->hide();
@@ -314,6 +323,7 @@ void IntroLibros::construir() {
   for (int i = 0; i < 26; ++i) {
     Text[i]->installEventFilter(this);
   }
+  ui::conectar(Text[0], &QLineEdit::textChanged, this, [this] { mostrarPortada(); });
   // A registration number is a whole number: a sign, a decimal point or a
   // letter never reaches the box, typed or pasted.
   Text[0]->setValidator(
@@ -485,6 +495,24 @@ void IntroLibros::AbrirAdaptacion() {
   a->Text2->setText(q.Eof() ? QString() : q.campo(1).toString());
   a->show();
   setEnabled(false);
+}
+
+void IntroLibros::mostrarPortada() {
+  const qint64 n = catalogo::numeroRegistro(texto(0));
+  const QString gif = n > 0 ? imagenes::nombreGif(n) : QString();
+  LPortada->setVisible(!gif.isEmpty());
+  if (gif.isEmpty())
+    return;
+  const QString jpg = imagenes::nombreJpg(n);
+  // A zero-width space lets a long name break after the folder.
+  const QString carpeta = QStringLiteral("Portadas/") + QChar(0x200B);
+  // The card shows the JPG when both exist.
+  const imagenes::Archivos a = imagenes::archivosDe(app_.ruta(QStringLiteral("Portadas")), n);
+  if (!a.jpg.isEmpty() || !a.gif.isEmpty())
+    LPortada->setText(app_.TextoParte(732, 1).arg(
+        carpeta + QFileInfo(a.jpg.isEmpty() ? a.gif : a.jpg).fileName()));
+  else
+    LPortada->setText(app_.TextoParte(732, 0).arg(carpeta + gif, carpeta + jpg));
 }
 
 void IntroLibros::ponerCDU(const QString &codigo) {

@@ -44,6 +44,8 @@ public:
   std::array<QComboBox *, 5> Genero; // Género(1) ... Género(4); [0] unused
   QComboBox *Combo1, *Combo2, *Publico, *Idioma, *Formato, *Fotografia, *Sonido;
   QLabel *Label2, *Label3, *Label4, *Label5, *Label10, *Label11, *Label12, *Label13, *LFormato;
+  // The edition tab's line naming the cover files of the number in Text(0).
+  QLabel *LPortada;
   QCheckBox *ChDesi;
   // The references tab.
   QLineEdit *Text1;
@@ -143,6 +145,7 @@ private:
   // List3 and List4 from the stored links of the document shown.
   void listarEnlaces();
   void vaciarBusqueda();
+  void mostrarPortada();
 
   Aplicacion &app_;
   std::unique_ptr<catalogo::PanelReferencias> referencias_;

@@ -1,6 +1,10 @@
 #include "editor.h"
 
 #include "platform/ui/colocacion.h"
+#include "support/capturas.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QScreen>
 
@@ -158,6 +162,47 @@ TEST(AbrirEditor, RotulosFijosYGenerosPorGrupo) {
     EXPECT_EQ(e->Genero[g]->itemText(0), "") << g;
     EXPECT_EQ(items, catalogo::nombresGenero(s.c(), g)) << g;
   }
+  e->close();
+}
+
+} // namespace
+
+namespace {
+
+// The cover place was empty whatever lay in Portadas: the editor names the
+// files it looks for, or the one the card shows, as the typed number changes.
+TEST(AbrirEditor, SinPortadaDiceQueArchivoBusca) {
+  Editor s(prueba::sesion(false));
+  const QString carpeta = s.app().ruta("Portadas");
+  QDir().mkpath(carpeta);
+  for (const char *f : {"00000007.gif", "8.JPG", "00000008.GIF"}) {
+    QFile a(QDir(carpeta).filePath(f));
+    ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+  }
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  const QString busca = s.app().TextoParte(732, 0);
+  const QString hay = s.app().TextoParte(732, 1);
+  const struct {
+    const char *numero;
+    QString texto;
+  } casos[] = {{"1", busca.arg("Portadas/00000001.GIF", "Portadas/1.JPG")},
+               {"7", hay.arg("Portadas/00000007.gif")},
+               {"8", hay.arg("Portadas/8.JPG")}, // the card shows the JPG
+               {"", {}}};
+  e->TabStrip1->setCurrentIndex(1);
+  for (const auto &k : casos) {
+    SCOPED_TRACE(k.numero);
+    e->Text[0]->setText(k.numero);
+    EXPECT_EQ(visto(e->LPortada), !k.texto.isEmpty());
+    if (!k.texto.isEmpty()) {
+      EXPECT_EQ(e->LPortada->text().remove(QChar(0x200B)), k.texto);
+    }
+  }
+  EXPECT_EQ(e->LPortada->textFormat(), Qt::PlainText);
+  e->Text[0]->setText("12345678");
+  EXPECT_GE(e->LPortada->height(), e->LPortada->heightForWidth(e->LPortada->width()));
+  EXPECT_TRUE(e->grab().save(prueba::captura("IntroLibros_sin_portada.png")));
   e->close();
 }
 

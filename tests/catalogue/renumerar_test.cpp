@@ -117,6 +117,8 @@ TEST(CambiarRegistro, ElDocumentoYTodoLoSuyoPasanAlNumeroNuevo) {
   EXPECT_TRUE(e->isEnabled());
   EXPECT_EQ(e->texto(0), "77");
   EXPECT_EQ(e->LRegistro->text(), s.msg(98) + ": 77");
+  EXPECT_EQ(e->LPortada->text().remove(QChar(0x200B)),
+            s.app().TextoParte(732, 1).arg("Portadas/77.JPG"));
   EXPECT_FALSE(e->HayCambios());
   EXPECT_EQ(s.app().tablas().LIBROS.campo("NULI").toLongLong(), 77);
 
