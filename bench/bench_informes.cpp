@@ -1,13 +1,15 @@
 // The report engine and the documents export, each against the shortest way
 // to the same result, on a generated library of 100,000 documents:
-// - a 10,000-row list laid out and written to PDF, against a bare QPdfWriter
-//   drawing the same strings at the same places on the same pages (the limit
-//   of the writer the report uses);
+// - the register book and the catalogue listing of every document written to
+//   PDF, against a bare QPdfWriter drawing the same strings and lines at the
+//   same places on the same pages (the limit of the writer the report uses),
+//   in time and in peak memory;
 // - the 100,000 documents exported, against a raw query with the same joins
-//   writing the same rows and columns to a file in the same encoding.
+//   writing the byte-identical file (compared after the run).
 // Each is reported with its time per row and its ratio to its baseline.
 #include "app/aplicacion.h"
 #include "data/datos.h"
+#include "platform/archivo/archivo.h"
 #include "platform/db/consulta.h"
 #include "platform/informes/informe.h"
 #include "platform/informes/pintor.h"
@@ -17,47 +19,43 @@
 #include "biblioteca.h"
 #include "cocientes.h"
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QHash>
+#include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <malloc.h>
 #include <random>
 #include <sqlite3.h>
 
 namespace {
 
-constexpr int kLista = 10000;
-
-const char *kPlantilla = R"([informe]
-tabla = LIBROS
-seleccion = {LIBROS.NULI} <= 10000
-orden = +{LIBROS.NULI}
-[formulas]
-centro = 'Biblioteca de prueba'
-[encabezado]
-texto negrita : {@centro}
-texto derecha junto : {#fecha}
-raya
-[columnas]
-columna 10 derecha : Nº Reg. | {LIBROS.NULI}
-columna 14 : CDU | {LIBROS.NUCO}
-columna 30 : Autor | {LIBROS.AUTO}
-columna 46 : Título | {LIBROS.TITU}
-[pie]
-texto centro : {#pagina} / {#paginas}
-)";
-
 using banco::kDocumentos;
+
+// The register book and the catalogue listing of every document, from the
+// templates the program ships, with the formulas their windows give.
+struct Listado {
+  const char *plantilla;
+  QStringList formulas;
+};
+
+const Listado kRegistro{"registro.rpt",
+                        {"xcol92='Biblioteca de prueba'", "cabecera='Libro de Registro'"}};
+const Listado kCatalogo{"lautor.rpt",
+                        {"centro='Biblioteca de prueba'", "cabecera='Nº Reg.: 1 a 100000'"}};
 
 struct Biblioteca {
   Aplicacion &app = banco::biblioteca().app;
   Biblioteca() {
-    QFile f(app.ruta("lista.rpt"));
-    f.open(QIODevice::WriteOnly);
-    f.write(kPlantilla);
+    for (const char *n : {kRegistro.plantilla, kCatalogo.plantilla})
+      QFile::copy(QDir(NORVI_CARPETA_PROGRAMA).filePath(n), app.ruta(n));
   }
 };
 
@@ -72,97 +70,248 @@ void porFila(benchmark::State &s, int filas) {
                                                          benchmark::Counter::kInvert);
 }
 
-informes::Peticion peticionLista() {
+informes::Peticion peticion(const Listado &l) {
   informes::Peticion p;
-  p.plantilla = biblioteca().app.ruta("lista.rpt");
+  p.plantilla = biblioteca().app.ruta(l.plantilla);
+  p.seleccion = QStringLiteral("{LIBROS.NULI} in 1 to %1").arg(kDocumentos);
+  p.formulas = l.formulas;
   p.hoy = QDate(2024, 3, 10);
   return p;
 }
 
-// The strings of the list as the layout placed them, page by page, each with
-// its font and its place in points.
-struct Trazo {
-  QFont fuente;
-  QPointF punto;
-  QString texto;
+// The growth of resident memory over what the process held when it was
+// made: the kernel's high-water mark is reset, and what the allocator kept
+// from earlier runs is given back first, so that neither side reuses pages
+// the other one left.
+class PicoMemoria {
+public:
+  PicoMemoria() {
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+      f.write("5");
+    base_ = leer("VmRSS:");
+  }
+  double mib() const { return (leer("VmHWM:") - base_) / 1024.0; }
+
+private:
+  static double leer(const char *campo) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray &l : f.readAll().split('\n'))
+      if (l.startsWith(campo))
+        return l.mid(qsizetype(strlen(campo))).trimmed().split(' ').value(0).toDouble();
+    return 0;
+  }
+  double base_ = 0;
 };
 
-QList<QList<Trazo>> trazosDeLaLista(QPageLayout &pagina) {
-  const informes::Documento d = informes::generar(biblioteca().app.conexion(), peticionLista());
-  pagina = informes::disposicion(d);
-  const double k = 600 / 25.4;
+// What a listing puts on paper, as the layout placed it: each text with its
+// font and the point of its baseline at the PDF's resolution, and each line.
+struct Trazo {
+  int fuente; // in Dibujo::fuentes; -1: a line from punto to fin
+  QPointF punto, fin;
+  QString texto;
+};
+struct Dibujo {
+  QPageLayout pagina;
+  QList<QFont> fuentes;
   QList<QList<Trazo>> paginas;
+};
+
+Dibujo dibujo(const Listado &l) {
+  const informes::Documento d = informes::generar(biblioteca().app.conexion(), peticion(l));
+  Dibujo out;
+  out.pagina = informes::disposicion(d);
+  QPdfWriter w(biblioteca().app.ruta("medidas.pdf"));
+  w.setResolution(600);
+  const double k = 600 / 25.4;
+  QList<informes::Fuente> fuentes;
+  QList<QFontMetricsF> medidas;
   for (const informes::Pagina &p : d.paginas) {
     QList<Trazo> t;
-    for (const informes::ElementoPagina &e : p.elementos)
-      if (e.tipo == informes::ElementoPagina::Tipo::Texto)
-        t.append({informes::fuenteQt(e.fuente), QPointF(e.caja.left() * k, e.caja.bottom() * k),
-                  e.texto});
-    paginas.append(t);
-  }
-  return paginas;
-}
-
-void raw_lista(benchmark::State &s) {
-  QPageLayout pagina;
-  const QList<QList<Trazo>> paginas = trazosDeLaLista(pagina);
-  const QString pdf = biblioteca().app.ruta("directo.pdf");
-  for (auto _ : s) {
-    QPdfWriter w(pdf);
-    w.setResolution(600);
-    w.setPageLayout(pagina);
-    QPainter p(&w);
-    for (qsizetype i = 0; i < paginas.size(); ++i) {
-      if (i > 0)
-        w.newPage();
-      for (const Trazo &t : paginas[i]) {
-        p.setFont(t.fuente);
-        p.drawText(t.punto, t.texto);
+    for (const informes::ElementoPagina &e : p.elementos) {
+      const QRectF r(e.caja.left() * k, e.caja.top() * k, e.caja.width() * k, e.caja.height() * k);
+      if (e.tipo == informes::ElementoPagina::Tipo::Linea) {
+        t.append({-1, r.topLeft(), r.bottomRight(), {}});
+        continue;
       }
+      if (e.tipo != informes::ElementoPagina::Tipo::Texto)
+        continue;
+      qsizetype f = fuentes.indexOf(e.fuente);
+      if (f < 0) {
+        f = fuentes.size();
+        fuentes.append(e.fuente);
+        out.fuentes.append(informes::fuenteQt(e.fuente));
+        medidas.append(QFontMetricsF(out.fuentes.last(), &w));
+      }
+      const QFontMetricsF &m = medidas[f];
+      double x = r.left();
+      if (e.alineacion & (Qt::AlignRight | Qt::AlignHCenter)) {
+        const double ancho = m.horizontalAdvance(e.texto);
+        x = (e.alineacion & Qt::AlignRight) ? r.right() - ancho
+                                            : r.left() + (r.width() - ancho) / 2;
+      }
+      const double y = r.top() + (r.height() - (m.ascent() + m.descent())) / 2 + m.ascent();
+      t.append({int(f), QPointF(x, y), {}, e.texto});
     }
+    out.paginas.append(t);
   }
-  s.counters["paginas"] = double(paginas.size());
-  porFila(s, kLista);
+  return out;
 }
 
-void informe_lista(benchmark::State &s) {
-  Biblioteca &b = biblioteca();
-  const informes::Peticion p = peticionLista();
-  const QString pdf = b.app.ruta("lista.pdf");
+// A copy that shares no text with the original.
+Dibujo copiaPropia(const Dibujo &d) {
+  Dibujo c{d.pagina, d.fuentes, {}};
+  for (const QList<Trazo> &p : d.paginas) {
+    QList<Trazo> t;
+    t.reserve(p.size());
+    for (const Trazo &x : p)
+      t.append({x.fuente, x.punto, x.fin, QString(x.texto.constData(), x.texto.size())});
+    c.paginas.append(t);
+  }
+  return c;
+}
+
+// A bare QPdfWriter drawing those strings and lines, page by page. Its memory
+// is the writer's and the strings' it draws, which it holds from the start as
+// the program holds the rows it lays out.
+void directo(benchmark::State &s, const Listado &l) {
+  const Dibujo original = dibujo(l);
+  const QString pdf = biblioteca().app.ruta("directo.pdf");
+  double pico = 0;
+  for (auto _ : s) {
+    s.PauseTiming();
+    PicoMemoria m;
+    {
+      const Dibujo d = copiaPropia(original);
+      s.ResumeTiming();
+      QPdfWriter w(pdf);
+      w.setResolution(600);
+      w.setPageLayout(d.pagina);
+      QPainter p(&w);
+      int actual = -1;
+      for (qsizetype i = 0; i < d.paginas.size(); ++i) {
+        if (i > 0)
+          w.newPage();
+        for (const Trazo &t : d.paginas[i]) {
+          if (t.fuente < 0) {
+            p.drawLine(t.punto, t.fin);
+            continue;
+          }
+          if (t.fuente != actual)
+            p.setFont(d.fuentes[actual = t.fuente]);
+          p.drawText(t.punto, t.texto);
+        }
+      }
+      p.end();
+      pico = std::max(pico, m.mib());
+      s.PauseTiming();
+    }
+    s.ResumeTiming();
+  }
+  s.counters["paginas"] = double(original.paginas.size());
+  s.counters["pico_MiB"] = pico;
+  porFila(s, kDocumentos);
+}
+
+// The listing as the program writes it to a PDF file: laid out and painted
+// page by page.
+void programa(benchmark::State &s, const Listado &l) {
+  const informes::Peticion p = peticion(l);
+  const QString pdf = biblioteca().app.ruta("programa.pdf");
+  double pico = 0;
   int paginas = 0;
   for (auto _ : s) {
-    const informes::Documento d = informes::generar(b.app.conexion(), p);
-    informes::guardarPdf(d, pdf);
-    paginas = d.numPaginas();
+    s.PauseTiming();
+    PicoMemoria m;
+    s.ResumeTiming();
+    paginas = informes::generarPdf(biblioteca().app.conexion(), p, pdf).second;
+    pico = std::max(pico, m.mib());
   }
   s.counters["paginas"] = paginas;
-  porFila(s, kLista);
+  s.counters["pico_MiB"] = pico;
+  porFila(s, kDocumentos);
 }
 
-// The same list laid out but not written: how the time splits between the
-// layout and the PDF.
-void informe_lista_sin_pdf(benchmark::State &s) {
-  Biblioteca &b = biblioteca();
-  const informes::Peticion p = peticionLista();
-  for (auto _ : s)
-    benchmark::DoNotOptimize(informes::generar(b.app.conexion(), p).numPaginas());
-  porFila(s, kLista);
+void raw_registro(benchmark::State &s) {
+  directo(s, kRegistro);
+}
+void registro(benchmark::State &s) {
+  programa(s, kRegistro);
+}
+void raw_catalogo(benchmark::State &s) {
+  directo(s, kCatalogo);
+}
+void catalogo(benchmark::State &s) {
+  programa(s, kCatalogo);
 }
 
-// The export's statement and its references join, run raw; each row's columns
-// as the engine gives their text, joined by tabs, in Windows-1252, CR LF.
-int exportarDirecto(sqlite3 *db, const QString &ruta) {
-  QHash<qint64, QByteArray> referencias;
+// The export's statement and its references join, run raw, writing the file
+// the program writes: its caption line; each value as the program gives it
+// (whole numbers in digits, dates "dd/mm/yyyy", the looked-up names, the
+// type's label, "Sí" or "No"), tabs and line breaks inside a text blanked, a
+// text that begins like a formula behind an apostrophe; joined by tabs, in
+// Windows-1252, CR LF, through the program's safe write.
+QString celdaDirecta(QString v) {
+  for (QChar &c : v)
+    if (c == '\t' || c == '\r' || c == '\n')
+      c = ' ';
+  if (v.isEmpty())
+    return v;
+  const QChar c = v.front();
+  if (c != '=' && c != '+' && c != '-' && c != '@')
+    return v;
+  static const QRegularExpression numero(QStringLiteral("^[-+]?\\d+([.,]\\d+)?$"));
+  return numero.match(v).hasMatch() ? v : QLatin1Char('\'') + v;
+}
+
+QString valorDirecto(sqlite3_stmt *st, int k) {
+  switch (sqlite3_column_type(st, k)) {
+  case SQLITE_NULL:
+    return {};
+  case SQLITE_INTEGER:
+    return QString::number(sqlite3_column_int64(st, k));
+  case SQLITE_FLOAT: {
+    const double d = sqlite3_column_double(st, k);
+    if (d == std::floor(d) && std::abs(d) < 1e15)
+      return QString::number(qint64(d));
+    return QString::number(d, 'g', 15).replace('.', QLocale::system().decimalPoint());
+  }
+  default:
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, k)),
+                             sqlite3_column_bytes(st, k));
+  }
+}
+
+QString fechaDirecta(sqlite3_stmt *st, int k) {
+  if (sqlite3_column_type(st, k) != SQLITE_TEXT || sqlite3_column_bytes(st, k) < 10)
+    return {};
+  const QDate d = QDate::fromString(
+      QString::fromLatin1(reinterpret_cast<const char *>(sqlite3_column_text(st, k)), 10),
+      Qt::ISODate);
+  return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+int exportarDirecto(Aplicacion &app, const QString &ruta) {
+  sqlite3 *db = app.conexion().nativa();
+  auto dos = [&](int a, int b) { return app.TextoMensaje(a) + ' ' + app.TextoMensaje(b); };
+  const QHash<qint64, QString> tipos{{0, dos(612, 537)},  {1, dos(612, 538)},
+                                     {2, dos(612, 539)},  {10, app.TextoMensaje(585)},
+                                     {20, dos(557, 542)}, {21, dos(557, 543)},
+                                     {30, dos(582, 546)}, {31, dos(582, 547)},
+                                     {32, dos(582, 548)}, {40, app.TextoMensaje(586)}};
+  QHash<qint64, QString> referencias;
   sqlite3_stmt *st;
   sqlite3_prepare_v2(db,
                      "SELECT C.NULI, R.REFE FROM CL_REFE AS C JOIN REFERENC AS R ON R.NURE = "
                      "C.NURE WHERE C.NULI IN (SELECT NULI FROM LIBROS) ORDER BY C.NULI, C.rowid",
                      -1, &st, nullptr);
   while (sqlite3_step(st) == SQLITE_ROW) {
-    QByteArray &r = referencias[sqlite3_column_int64(st, 0)];
+    QString &r = referencias[sqlite3_column_int64(st, 0)];
     if (!r.isEmpty())
-      r += ", ";
-    r += reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+      r += QStringLiteral(", ");
+    r += valorDirecto(st, 1);
   }
   sqlite3_finalize(st);
   sqlite3_prepare_v2(
@@ -177,37 +326,52 @@ int exportarDirecto(sqlite3 *db, const QString &ruta) {
       ", (SELECT x.NOMB FROM GENECINE AS x WHERE x.NUGE = LIBROS.GENE ORDER BY x.rowid LIMIT 1)"
       ", LIBROS.ADAP, LIBROS.TIPO, LIBROS.FOTO FROM LIBROS",
       -1, &st, nullptr);
-  QFile f(ruta);
-  f.open(QIODevice::WriteOnly);
+  archivo::Escritor f(ruta, archivo::Permisos::SoloPropietario);
+  QByteArray buffer = texto::aCp1252(QStringLiteral(
+      "NumReg\tTitulo\tSubitulo\tAutor\tSegundoAutor\tCDU\tLetAutor\tLetTitulo\tCiudad\tAño\t"
+      "Editorial\tEdición\tPáginas\tVolúmenes\tTamaño\tISBN\tUbicación\tColección\tObservaciones\t"
+      "Valoración\tAlta\tNotas\tTitOriginal\tTraductor\tTercerAutor\tIdioma\tFormato\tDirigido\t"
+      "Género\tAdaptación\tTipoDocumento\tOtrosDatos\tReferencias\r\n"));
   int filas = 0;
-  QByteArray buffer;
-  const int n = sqlite3_column_count(st);
   for (; sqlite3_step(st) == SQLITE_ROW; ++filas) {
     QString linea;
-    for (int k = 0; k < n; ++k) {
+    for (int k = 0; k < 29; ++k) {
       if (k > 0)
         linea += QLatin1Char('\t');
-      linea += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, k)));
+      linea += celdaDirecta(k == 20 ? fechaDirecta(st, k) : valorDirecto(st, k));
     }
-    linea += QLatin1Char('\t') + QString::fromUtf8(referencias.value(sqlite3_column_int64(st, 0)));
+    const bool adaptacion =
+        sqlite3_column_type(st, 29) == SQLITE_TEXT &&
+        qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 29)), "S") == 0;
+    linea += adaptacion ? QStringLiteral("\tSí\t") : QStringLiteral("\tNo\t");
+    if (sqlite3_column_type(st, 30) != SQLITE_NULL)
+      linea += celdaDirecta(tipos.value(sqlite3_column_int64(st, 30)));
+    linea += QLatin1Char('\t') + celdaDirecta(valorDirecto(st, 31));
+    linea += QLatin1Char('\t') + celdaDirecta(referencias.value(sqlite3_column_int64(st, 0)));
     buffer += texto::aCp1252(linea);
     buffer += "\r\n";
     if (buffer.size() > (1 << 20)) {
-      f.write(buffer);
+      f.escribir(buffer);
       buffer.clear();
     }
   }
-  f.write(buffer);
+  f.escribir(buffer);
+  f.terminar();
   sqlite3_finalize(st);
   return filas;
 }
 
+QByteArray contenido(const QString &ruta) {
+  QFile f(ruta);
+  f.open(QIODevice::ReadOnly);
+  return f.readAll();
+}
+
 void raw_exportacion(benchmark::State &s) {
-  sqlite3 *db = biblioteca().app.conexion().nativa();
   const QString ruta = biblioteca().app.ruta("directo.xls");
   int filas = 0;
   for (auto _ : s)
-    filas = exportarDirecto(db, ruta);
+    filas = exportarDirecto(biblioteca().app, ruta);
   if (filas != kDocumentos)
     s.SkipWithError("la lectura directa no escribió todos los documentos");
   porFila(s, kDocumentos);
@@ -220,14 +384,23 @@ void exportacion(benchmark::State &s) {
     filas = ExportarLibrosExcel(b.app, {});
   if (filas != kDocumentos)
     s.SkipWithError("la exportación no escribió todos los documentos");
+  // The baseline must have written the very same file.
+  const QByteArray directo = contenido(b.app.ruta("directo.xls"));
+  if (!directo.isEmpty() && contenido(ArchivoDocumentos()) != directo)
+    s.SkipWithError("la lectura directa no escribe el mismo archivo que la exportación");
   porFila(s, kDocumentos);
 }
 
 } // namespace
 
-BENCHMARK(raw_lista)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(informe_lista)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(informe_lista_sin_pdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Each pair twice, interleaved: the ratios come from the second.
+#define LISTADO(crudo, nuestro)                                                                    \
+  BENCHMARK(crudo)->Unit(benchmark::kMillisecond)->Iterations(1);                                  \
+  BENCHMARK(nuestro)->Unit(benchmark::kMillisecond)->Iterations(1);                                \
+  BENCHMARK(crudo)->Unit(benchmark::kMillisecond)->Iterations(1);                                  \
+  BENCHMARK(nuestro)->Unit(benchmark::kMillisecond)->Iterations(1)
+LISTADO(raw_registro, registro);
+LISTADO(raw_catalogo, catalogo);
 BENCHMARK(raw_exportacion)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(exportacion)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -235,9 +408,14 @@ int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  Cocientes r("Cociente frente al camino más corto al mismo resultado (objetivo: lista <= 1.3):",
-              {{"informe_lista", "raw_lista", kLista, 1.3, ""},
-               {"exportacion", "raw_exportacion", kDocumentos, 0, ""}});
+  Cocientes r(
+      "Cociente frente al camino más corto al mismo resultado (objetivos: listados a PDF <= 1.3 "
+      "en tiempo y <= 2 en pico de memoria):",
+      {{"registro", "raw_registro", kDocumentos, 1.3, "registro"},
+       {"registro", "raw_registro", 0, 2, "registro_memoria", "pico_MiB"},
+       {"catalogo", "raw_catalogo", kDocumentos, 1.3, "catalogo"},
+       {"catalogo", "raw_catalogo", 0, 2, "catalogo_memoria", "pico_MiB"},
+       {"exportacion", "raw_exportacion", kDocumentos, 0, ""}});
   benchmark::RunSpecifiedBenchmarks(&r);
   return 0;
 }

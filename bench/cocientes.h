@@ -17,10 +17,15 @@
   BENCHMARK(nuestro)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 struct ParCociente {
+  ParCociente(std::string nuestro, std::string directo, double filas = 0, double objetivo = 0,
+              std::string etiqueta = {}, std::string contador = {})
+      : nuestro(std::move(nuestro)), directo(std::move(directo)), filas(filas), objetivo(objetivo),
+        etiqueta(std::move(etiqueta)), contador(std::move(contador)) {}
   std::string nuestro, directo;
-  double filas = 0;     // > 0: also the time per row
-  double objetivo = 0;  // > 0: the ratio the goal allows, printed beside it
+  double filas;         // > 0: also the time per row
+  double objetivo;      // > 0: the ratio the goal allows, printed beside it
   std::string etiqueta; // the line's name when one run is in two pairs
+  std::string contador; // not empty: the pair compares this counter of both runs, not their time
 };
 
 class Cocientes : public benchmark::ConsoleReporter {
@@ -35,13 +40,16 @@ public:
           r.error_occurred
               ? 0
               : r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit); // s
+    for (const Run &r : runs)
+      for (const auto &[n, c] : r.counters)
+        contadores_[r.benchmark_name()][n] = r.error_occurred ? 0 : double(c);
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\n%s\n", titulo_.c_str());
     for (const ParCociente &p : pares_) {
-      const double a = tiempo(p.nuestro), b = tiempo(p.directo);
+      const double a = valor(p.nuestro, p.contador), b = valor(p.directo, p.contador);
       // A run that failed or did not run still has its line: a missing ratio
       // must be seen, not guessed from a shorter list.
       const std::string &nombre = p.etiqueta.empty() ? p.nuestro : p.etiqueta;
@@ -53,22 +61,36 @@ public:
       if (p.objetivo > 0)
         std::printf("  objetivo <= %.2f: %s", p.objetivo,
                     a / b <= p.objetivo ? "cumplido" : "NO cumplido");
-      if (p.filas > 0)
+      if (!p.contador.empty())
+        std::printf("  (%s %.1f; directo %.1f)", p.contador.c_str(), a, b);
+      else if (p.filas > 0)
         std::printf("  (%.2f us por fila; directo %.2f us)", a * 1e6 / p.filas, b * 1e6 / p.filas);
       std::printf("\n");
     }
   }
 
 private:
-  // A name, also when the run added "/iterations:N" to it.
-  double tiempo(const std::string &nombre) const {
-    for (const auto &[n, t] : tiempos_)
-      if (n == nombre || n.rfind(nombre + "/", 0) == 0)
-        return t;
+  // A name, also when the run added "/iterations:N" to it; of a name run
+  // twice, the last run.
+  static bool esDe(const std::string &n, const std::string &nombre) {
+    return n == nombre || n.rfind(nombre + "/", 0) == 0;
+  }
+  double valor(const std::string &nombre, const std::string &contador) const {
+    if (contador.empty()) {
+      for (const auto &[n, t] : tiempos_)
+        if (esDe(n, nombre))
+          return t;
+      return 0;
+    }
+    for (const auto &[n, c] : contadores_)
+      if (esDe(n, nombre))
+        if (auto i = c.find(contador); i != c.end())
+          return i->second;
     return 0;
   }
 
   std::string titulo_;
   std::vector<ParCociente> pares_;
   std::map<std::string, double> tiempos_;
+  std::map<std::string, std::map<std::string, double>> contadores_;
 };

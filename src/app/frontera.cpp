@@ -97,7 +97,7 @@ void AplicacionQt::informar(const QString &texto) {
 void mostrar(QWidget *padre, const Resultado &r, const QString &titulo, ui::Icono icono) {
   if (!r.texto.isEmpty())
     ui::mensaje(padre, r.texto, r.titulo.isEmpty() ? titulo : r.titulo,
-                r.hecho()      ? ui::Icono::Informacion
+                r.hecho()      ? (r.alerta ? ui::Icono::Exclamacion : ui::Icono::Informacion)
                 : r.rehusado() ? ui::Icono::Exclamacion
                                : icono);
 }

@@ -43,9 +43,9 @@ private:
 };
 
 // Where a rule's result becomes a box with this title (or the one the result
-// names): a notice of a rule
-// done with the information icon, a refusal with the exclamation, a failure
-// with `icono`; nothing left to say shows nothing.
+// names): a notice of a rule done with the information icon (the exclamation
+// when it warns), a refusal with the exclamation, a failure with `icono`;
+// nothing left to say shows nothing.
 void mostrar(QWidget *padre, const Resultado &r, const QString &titulo,
              ui::Icono icono = ui::Icono::Critico);
 // A Decir that shows each result so in `padre`.

@@ -3,8 +3,6 @@
 #include "catalogue/referencias.h"
 
 #include "app/aplicacion.h"
-#include "platform/db/conexion.h"
-#include "platform/db/consulta.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
@@ -127,10 +125,8 @@ void AppeRefe::Form_Load() {
   // The document the prompt chose, read by its number: the window keeps to
   // it whatever the shared cursor does later.
   nuli_ = app_.estado.DocumentoActual;
-  db::Consulta q = app_.conexion().consulta(
-      QStringLiteral("SELECT TITU, TIT1, TORI, AUTO, AUT1, AUT2 FROM LIBROS WHERE NULI = ?1"),
-      {nuli_});
-  auto campo = [&](int i) { return q.Eof() ? QString() : q.campo(i).toString(); };
+  const QStringList cabecera = catalogo::cabeceraDe(app_.conexion(), nuli_);
+  auto campo = [&](int i) { return cabecera.value(i); };
   titulo_ = campo(0);
   autor_ = campo(3);
 

@@ -435,7 +435,12 @@ void IntroLibros::Text_GotFocus(int i) {
 void IntroLibros::Text_LostFocus(int i) {
   switch (i) {
   case 0:
-    ComprobarRegistro(app_, double(catalogo::numeroRegistro(texto(0))), Text[0]);
+    if (const qint64 p = ComprobarRegistro(app_, double(catalogo::numeroRegistro(texto(0))));
+        app_.estado.RegistroPropuesto == 1) {
+      ui::mensaje(this, TextoRegistroEnUso(app_), app_.TextoMensaje(112), ui::Icono::Exclamacion);
+      Text[0]->setText(QString::number(p));
+      Text[0]->repaint();
+    }
     break;
   case 1:
     if (modo_ == QLatin1String("Intro"))
@@ -491,10 +496,9 @@ void IntroLibros::AbrirAdaptacion() {
   if (!a)
     return;
   const qint64 nuli = catalogo::numeroRegistro(texto(0));
-  db::Consulta q = app_.conexion().consulta(
-      QStringLiteral("SELECT TITU, AUTO FROM ADAPTACIONES WHERE NULI = ?1"), {nuli});
-  a->Text1->setText(q.Eof() ? QString() : q.campo(0).toString());
-  a->Text2->setText(q.Eof() ? QString() : q.campo(1).toString());
+  const auto adaptacion = catalogo::adaptacionDe(app_.conexion(), nuli);
+  a->Text1->setText(adaptacion ? adaptacion->titulo : QString());
+  a->Text2->setText(adaptacion ? adaptacion->autor : QString());
   a->show();
   setEnabled(false);
 }
@@ -967,6 +971,7 @@ bool IntroLibros::BtnAceptar_Click() {
     cambios_.fijar();
     return true;
   case catalogo::Resultado::Propuesto:
+    ui::mensaje(this, r.texto, app_.TextoMensaje(112), ui::Icono::Exclamacion);
     Text[0]->setText(QString::number(r.numero));
     return false;
   case catalogo::Resultado::NoConfirmado:

@@ -176,4 +176,12 @@ Plantilla plantilla(db::Conexion &c, db::Tabla &l, const QDate &hoy) {
   return p;
 }
 
+std::optional<Adaptacion> adaptacionDe(db::Conexion &c, qint64 nuli) {
+  db::Consulta q =
+      c.consulta(QStringLiteral("SELECT TITU, AUTO FROM ADAPTACIONES WHERE NULI = ?1"), {nuli});
+  if (q.Eof())
+    return std::nullopt;
+  return Adaptacion{q.campo(0).toString(), q.campo(1).toString()};
+}
+
 } // namespace catalogo

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace db {
 class Conexion;
@@ -65,5 +66,13 @@ struct Plantilla {
 Plantilla plantilla(db::Conexion &c, db::Tabla &libros, const QDate &hoy);
 
 QString fechaCorta(const QDate &d); // "d/m/yyyy"
+
+// The adaptation of document nuli (ADAPTACIONES): its title and author;
+// nothing when the document has none. The editor and the adaptation window
+// show it.
+struct Adaptacion {
+  QString titulo, autor;
+};
+std::optional<Adaptacion> adaptacionDe(db::Conexion &c, qint64 nuli);
 
 } // namespace catalogo

@@ -1,9 +1,8 @@
 #include "catalogue/frmAdaptacion.h"
 #include "catalogue/IntroLibros.h"
+#include "catalogue/ficha.h"
 
 #include "app/aplicacion.h"
-#include "platform/db/conexion.h"
-#include "platform/db/consulta.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
@@ -59,11 +58,9 @@ frmAdaptacion::frmAdaptacion(Aplicacion &app, QWidget *padre)
     qint64 nuli = 0;
     if (IntroLibros *e = editor())
       nuli = enteroInicial(e->texto(0));
-    db::Consulta q = app_.conexion().consulta(
-        QStringLiteral("SELECT TITU, AUTO FROM ADAPTACIONES WHERE NULI = ?1"), {nuli});
-    if (!q.Eof()) {
-      Text1->setText(q.campo(0).toString());
-      Text2->setText(q.campo(1).toString());
+    if (const auto a = catalogo::adaptacionDe(app_.conexion(), nuli)) {
+      Text1->setText(a->titulo);
+      Text2->setText(a->autor);
     }
   }
   ui::colocar(this);

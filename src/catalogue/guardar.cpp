@@ -140,6 +140,8 @@ Resultado guardar(Aplicacion &app, const Valores &v, const Confirmar &confirmar)
           app.estado.RegistroPropuesto == 1) {
         r.estado = Resultado::Propuesto;
         r.numero = propuesto;
+        r.mensaje = 110;
+        r.texto = TextoRegistroEnUso(app);
         return r;
       }
       // A deleted document's loan history stays for the statistics: a new

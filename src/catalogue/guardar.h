@@ -32,7 +32,7 @@ struct Resultado {
     NoConfirmado, // the librarian said No to the question
     Propuesto,    // the number was refused: `numero` is the proposal
   } estado = Hecho;
-  int mensaje = 0; // 813, 155, 687 or 680
+  int mensaje = 0; // 813, 155, 687 or 680; 110 with the proposal
   QString texto;   // the text of that message, ready to show
   int foco = -1;   // the box Text(foco) to put the focus in
   qint64 numero = 0;

@@ -98,4 +98,14 @@ QList<Referencia> referenciasDe(db::Conexion &c, qint64 nuli, OrdenEnlaces orden
   return l;
 }
 
+QStringList cabeceraDe(db::Conexion &c, qint64 nuli) {
+  db::Consulta q = c.consulta(
+      QStringLiteral("SELECT TITU, TIT1, TORI, AUTO, AUT1, AUT2 FROM LIBROS WHERE NULI = ?1"),
+      {nuli});
+  QStringList r;
+  for (int i = 0; i < 6; ++i)
+    r << (q.Eof() ? QString() : q.campo(i).toString());
+  return r;
+}
+
 } // namespace catalogo

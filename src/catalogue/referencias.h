@@ -9,6 +9,7 @@
 // as db::Error after their transaction was rolled back.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace db {
@@ -68,5 +69,10 @@ void desenlazar(db::Conexion &c, qint64 nuli, qint64 nure);
 // references window).
 enum class OrdenEnlaces { Guardado, PorNumero };
 QList<Referencia> referenciasDe(db::Conexion &c, qint64 nuli, OrdenEnlaces orden);
+
+// The header of the references window for document nuli: title, subtitle,
+// original title, author, second and third authors, as stored (empty texts
+// when the document is not on file).
+QStringList cabeceraDe(db::Conexion &c, qint64 nuli);
 
 } // namespace catalogo

@@ -156,11 +156,9 @@ Prestar::Prestar(Aplicacion &app, QWidget *padre)
 
   const bool colegio = app_.ajustes.EsColegio == QLatin1String("S");
   if (colegio) {
-    db::Consulta q = app_.conexion().consulta(
-        QStringLiteral("SELECT OCUP, SIN FROM CURSOS ORDER BY OCUP, NUCU"));
-    for (; !q.Eof(); q.MoveNext()) {
-      Combo1_0->addItem(q.campo(0).toString());
-      Combo1_1->addItem(q.campo(1).toString());
+    for (const auto &[ocup, sin] : circulacion::cursos(app_.conexion())) {
+      Combo1_0->addItem(ocup);
+      Combo1_1->addItem(sin);
     }
     Combo1_0->setCurrentIndex(Combo1_0->count() > 0 ? 0 : -1);
     Combo1_1->setCurrentIndex(Combo1_1->count() > 0 ? 0 : -1);

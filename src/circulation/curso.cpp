@@ -1,4 +1,6 @@
 #include "circulation/curso.h"
+#include "platform/db/conexion.h"
+#include "platform/db/consulta.h"
 
 namespace circulacion {
 
@@ -27,6 +29,15 @@ QString claveCurso(bool esColegio, const QString &curso, const QString &sin, int
   if (sin != QLatin1String("S"))
     return curso;
   return curso + codigoGrupo(grupo) + codigoTurno(turno);
+}
+
+QList<QPair<QString, QString>> cursos(db::Conexion &c) {
+  QList<QPair<QString, QString>> r;
+  for (db::Consulta q =
+           c.consulta(QStringLiteral("SELECT OCUP, SIN FROM CURSOS ORDER BY OCUP, NUCU"));
+       !q.Eof(); q.MoveNext())
+    r.append({q.campo(0).toString(), q.campo(1).toString()});
+  return r;
 }
 
 } // namespace circulacion

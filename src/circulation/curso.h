@@ -4,7 +4,13 @@
 // window and the course letters both compose it here, and compare it as
 // exact text: no blank trimmed, no letter case changed.
 #include <QChar>
+#include <QList>
+#include <QPair>
 #include <QString>
+
+namespace db {
+class Conexion;
+}
 
 namespace circulacion {
 
@@ -21,5 +27,9 @@ QString codigoTurno(Turno t);
 // its name, the group code and the shift code; any other course its name.
 QString claveCurso(bool esColegio, const QString &curso, const QString &sin, int grupo,
                    Turno turno);
+
+// The courses of a school as the lend window offers them: each one's level
+// (OCUP) and letter (SIN), in level and number order.
+QList<QPair<QString, QString>> cursos(db::Conexion &c);
 
 } // namespace circulacion

@@ -207,11 +207,8 @@ void nLibros::retomar() {
     return; // the end of the run
   // Nothing left to process: no loan for a return or a renewal, no document
   // for the editor.
-  const bool vacio =
-      prestamos()
-          ? app_.conexion().escalar(QStringLiteral("SELECT COUNT(*) FROM ALUMNOS")).toLongLong() ==
-                0
-          : app_.tablas().LIBROS.RecordCount() == 0;
+  const bool vacio = prestamos() ? !circulacion::hayPrestamos(app_.conexion())
+                                 : app_.tablas().LIBROS.RecordCount() == 0;
   if (vacio) {
     close();
     return;

@@ -85,6 +85,10 @@ int quitarReserva(db::Conexion &c, qint64 nuli, qint64 nuso) {
 
 } // namespace
 
+bool hayPrestamos(db::Conexion &c) {
+  return c.escalar(QStringLiteral("SELECT COUNT(*) FROM ALUMNOS")).toLongLong() > 0;
+}
+
 std::optional<Prestamo> prestamoDe(db::Conexion &c, qint64 nuli) {
   db::Consulta q =
       c.consulta("SELECT NULI, NUSO, FEPE, FEDE, CURS FROM ALUMNOS WHERE NULI = ?", {nuli});

@@ -41,6 +41,8 @@ struct Prestamo {
 };
 // The loan of document nuli, or nothing when it is free.
 std::optional<Prestamo> prestamoDe(db::Conexion &c, qint64 nuli);
+// Some document is on loan.
+bool hayPrestamos(db::Conexion &c);
 // The member's current loans, in index order.
 std::vector<Prestamo> prestamosDeSocio(db::Conexion &c, qint64 nuso);
 

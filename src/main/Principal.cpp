@@ -3,6 +3,7 @@
 #include "access/sesion.h"
 #include "app/aplicacion.h"
 #include "main/bloqueo.h"
+#include "main/despacho.h"
 #include "main/mantenimiento.h"
 #include "main/menus.h"
 #include "platform/ui/fin.h"
@@ -184,7 +185,7 @@ QString Principal::centro() const {
 }
 
 void Principal::cargar() {
-  principal::mantenimientoInicio(app_, bloqueo_.get(), this);
+  principal::mostrarMantenimiento(app_, this, principal::mantenimientoInicio(app_, bloqueo_.get()));
   setWindowTitle(QStringLiteral("Norvi32 ") + QStringLiteral(NORVI_VERSION));
   app_.estado.ContadorInformes = 0;
   setWindowIcon(ui::icono(141));
@@ -254,7 +255,8 @@ void Principal::descargar() {
   reloj_->stop();
   app_.MostrarEspera(); // stays until the program ends
   if (app_.basesAbiertas() && !mantenido_)
-    principal::mantenimientoSalida(app_, bloqueo_.get(), this);
+    principal::mostrarMantenimiento(app_, this,
+                                    principal::mantenimientoSalida(app_, bloqueo_.get()), true);
   app_.CerrarBasesDatos();
   app_.ventanas().cerrarTodas(this);
   ui::terminarPrograma();

@@ -1,11 +1,9 @@
 #include "main/demo.h"
-#include "access/sesion.h"
 #include "app/aplicacion.h"
 #include "data/datos.h"
 #include "main/despacho.h"
 #include "main/mantenimiento.h"
 #include "platform/db/error.h"
-#include "platform/ui/cuadros.h"
 #include "shared/imagenes.h"
 
 #include <QFile>
@@ -14,14 +12,14 @@ namespace principal {
 
 namespace {
 
-void avisar(Aplicacion &app, QWidget *padre, int n, const QString &error) {
-  ui::mensaje(padre, app.TextoMensaje(n) + error,
-              ui::titulo(padre, ui::Titulo::Atencion, acceso::textos(app)), ui::Icono::Critico);
+void avisar(Aplicacion &app, const Decir &decir, int n, const QString &error) {
+  if (decir)
+    decir(Resultado::fallar(app.TextoMensaje(n) + error));
 }
 
 } // namespace
 
-void ActualizarPrestamosDemo(Aplicacion &app, QWidget *padre) {
+void ActualizarPrestamosDemo(Aplicacion &app, const Decir &decir) {
   const QString marca = app.ruta(archivos::kMarcaDemo);
   const QString herramienta = app.instalacion.herramientaTraspaso;
   if (!herramienta.isEmpty() && QFile::exists(app.ruta(herramienta)) && QFile::exists(marca))
@@ -45,13 +43,13 @@ void ActualizarPrestamosDemo(Aplicacion &app, QWidget *padre) {
     }
     tr.confirmar();
   } catch (const std::exception &e) {
-    avisar(app, padre, 641, db::textoDe(e));
+    avisar(app, decir, 641, db::textoDe(e));
     return;
   }
   QFile::remove(marca);
 }
 
-bool SuprimirDatosDemo(Aplicacion &app, QWidget *padre) {
+bool SuprimirDatosDemo(Aplicacion &app, const Decir &decir) {
   using namespace datos::demo;
   try {
     app.AbrirBasesDatos();
@@ -77,7 +75,7 @@ bool SuprimirDatosDemo(Aplicacion &app, QWidget *padre) {
     c.Execute(QStringLiteral("DELETE FROM SOCIOS WHERE NUSO BETWEEN ? AND ?"), socios);
     tr.confirmar();
   } catch (const std::exception &e) {
-    avisar(app, padre, 642, db::textoDe(e));
+    avisar(app, decir, 642, db::textoDe(e));
     return false;
   }
 
@@ -88,7 +86,7 @@ bool SuprimirDatosDemo(Aplicacion &app, QWidget *padre) {
   fallos << imagenes::borrar(app.ruta(QStringLiteral("Socios")), PrimerSocio, UltimoSocio);
   try {
     auto *v = dynamic_cast<VentanaPrincipal *>(app.ventanas().abierta(QStringLiteral("Principal")));
-    mantener(app, v ? v->bloqueo() : nullptr, Mantenimiento::CompactaEnSilencio, padre);
+    mantener(app, v ? v->bloqueo() : nullptr, Mantenimiento::CompactaEnSilencio);
   } catch (const std::exception &e) {
     fallos << db::textoDe(e);
   }
@@ -99,7 +97,7 @@ bool SuprimirDatosDemo(Aplicacion &app, QWidget *padre) {
     fallos << db::textoDe(e);
   }
   if (!fallos.isEmpty())
-    avisar(app, padre, 643, fallos.join('\n'));
+    avisar(app, decir, 643, fallos.join('\n'));
   return true;
 }
 

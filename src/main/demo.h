@@ -1,8 +1,9 @@
 #pragma once
 // The sample data set of a new installation: its loans are re-dated at the
 // first login, and the whole set can be deleted from the main window's menu.
+#include "app/resultado.h"
+
 class Aplicacion;
-class QWidget;
 
 namespace principal {
 
@@ -12,17 +13,18 @@ namespace principal {
 // DiasPrestamo days before), all in one transaction, and the marker is then
 // deleted so it happens once. With the data-transfer tool's program in the
 // folder as well, the marker is deleted and nothing is re-dated. An engine
-// error rolls back, is shown, and leaves the marker for the next login.
-void ActualizarPrestamosDemo(Aplicacion &app, QWidget *padre = nullptr);
+// error rolls back, is said to `decir`, and leaves the marker for the next
+// login.
+void ActualizarPrestamosDemo(Aplicacion &app, const Decir &decir = {});
 
 // Deletes, in one transaction, the sample documents, subject references and
 // members (datos::demo) together with every row that refers to them: loans,
 // loan history, reservations, report work rows, reference links, contents and
 // adaptations. Their picture files go only after the commit; then the main
 // database is compacted, HayDatosDemo becomes "N" and datos.rpt is written.
-// An error of the transaction rolls it back, is shown, and leaves everything
+// An error of the transaction rolls it back, is said, and leaves everything
 // as it was: false. Errors after the commit (a picture, the compaction, the
-// settings file) are shown and the rest goes on.
-bool SuprimirDatosDemo(Aplicacion &app, QWidget *padre = nullptr);
+// settings file) are said and the rest goes on.
+bool SuprimirDatosDemo(Aplicacion &app, const Decir &decir = {});
 
 } // namespace principal

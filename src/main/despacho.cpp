@@ -3,6 +3,7 @@
 #include "access/derechos.h"
 #include "access/sesion.h"
 #include "app/aplicacion.h"
+#include "app/frontera.h"
 #include "main/mantenimiento.h"
 
 #include <QAbstractButton>
@@ -155,7 +156,7 @@ void Despacho::gestion(int i) {
     break;
   case 8:
     // The exit maintenance runs before the question, so a No keeps it done.
-    mantenimientoSalida(app_, v_.bloqueo(), v_.ventana());
+    mostrarMantenimiento(app_, v_.ventana(), mantenimientoSalida(app_, v_.bloqueo()), true);
     try {
       if (!app_.basesAbiertas())
         app_.AbrirBasesDatos();
@@ -471,7 +472,7 @@ void Despacho::herr(int i) {
 
 void Despacho::mantenimiento(Mantenimiento m) {
   try {
-    mantener(app_, v_.bloqueo(), m, v_.ventana());
+    mostrarMantenimiento(app_, v_.ventana(), mantener(app_, v_.bloqueo(), m));
   } catch (const db::Error &e) {
     ui::mensaje(v_.ventana(), QStringLiteral("%1 %2").arg(e.codigo()).arg(e.texto()),
                 ui::titulo(v_.ventana(), ui::Titulo::Ventana, acceso::textos(app_)),
@@ -551,6 +552,12 @@ void Despacho::Toolbar1_ButtonClick(const QString &clave) {
     herr(2);
   else if (clave == QLatin1String("Ayuda"))
     ayuda();
+}
+
+void mostrarMantenimiento(Aplicacion &app, QWidget *ventana, Resultado r, bool salida) {
+  if (salida && r.fallo())
+    r.titulo = QString::fromLatin1(ui::kTituloPrograma);
+  mostrar(ventana, r, ui::titulo(ventana, ui::Titulo::Ventana, acceso::textos(app)));
 }
 
 } // namespace principal

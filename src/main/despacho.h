@@ -20,6 +20,8 @@
 // A name with nothing registered under it does nothing once its checks passed.
 #include <QString>
 
+#include "app/resultado.h"
+
 class Aplicacion;
 class BloqueoBase;
 class QWidget;
@@ -106,5 +108,10 @@ private:
   Aplicacion &app_;
   VentanaPrincipal &v_;
 };
+
+// What the database maintenance says, as the main window shows it: in a box
+// titled as the window; a failure of the exit's run, when the program is
+// ending, titled as the program.
+void mostrarMantenimiento(Aplicacion &app, QWidget *ventana, Resultado r, bool salida = false);
 
 } // namespace principal

@@ -1,5 +1,6 @@
 #include "main/frmAbout.h"
 #include "app/aplicacion.h"
+#include "main/recuentos.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
@@ -114,15 +115,8 @@ QString frmAbout::informacionSistema() const {
   l << QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion();
   l << app_.TextoMensaje(650) + QStringLiteral(": ") + QSysInfo::currentCpuArchitecture();
   l << QStringLiteral("Qt ") + QString::fromLatin1(qVersion());
-  if (app_.conexion().abierta()) {
-    // A version that cannot be read is left out; it is never an error here.
-    try {
-      l << QStringLiteral("SQLCipher %1 (SQLite %2)")
-               .arg(app_.conexion().escalar(QStringLiteral("PRAGMA cipher_version")).toString(),
-                    app_.conexion().escalar(QStringLiteral("SELECT sqlite_version()")).toString());
-    } catch (const std::exception &) {
-    }
-  }
+  if (const QString motor = principal::versionesMotor(app_); !motor.isEmpty())
+    l << motor;
   l << QStringLiteral("libsodium ") + QString::fromLatin1(sodium_version_string());
   l << app_.TextoMensaje(651) + QStringLiteral(": ") + QDir::toNativeSeparators(app_.carpeta());
   return l.join(QLatin1Char('\n'));

@@ -1,5 +1,4 @@
 #include "main/mantenimiento.h"
-#include "access/sesion.h"
 #include "app/aplicacion.h"
 #include "app/avisos_mantenimiento.h"
 #include "main/bloqueo.h"
@@ -22,25 +21,17 @@ void fijarRepara(Aplicacion &app, const QDate &fecha) {
 
 namespace {
 
-void informar(Aplicacion &app, QWidget *padre, const QString &texto, ui::Icono icono) {
-  ui::mensaje(padre, texto, ui::titulo(padre, ui::Titulo::Ventana, acceso::textos(app)), icono);
-}
-
 bool hayDanos(const db::Reparacion &r) { return r.reconstruida || !r.problemas.isEmpty(); }
 
 } // namespace
 
-bool mantener(Aplicacion &app, BloqueoBase *bloqueo, Mantenimiento m, QWidget *padre,
-              const QDate &nuevaRepara) {
+Resultado mantener(Aplicacion &app, BloqueoBase *bloqueo, Mantenimiento m,
+                   const QDate &nuevaRepara) {
   std::optional<BloqueoBase::Exclusivo> solo;
   if (bloqueo) {
     solo.emplace(*bloqueo);
-    if (!solo->obtenido()) {
-      ui::mensaje(padre, app.TextoMensaje(640),
-                  ui::titulo(padre, ui::Titulo::Ventana, acceso::textos(app)),
-                  ui::Icono::Exclamacion);
-      return false;
-    }
+    if (!solo->obtenido())
+      return Resultado::rehusar(640, app.TextoMensaje(640));
   }
   // The menu's commands say when they have finished and what the repair
   // found; the scheduled runs speak only of damage.
@@ -60,37 +51,33 @@ bool mantener(Aplicacion &app, BloqueoBase *bloqueo, Mantenimiento m, QWidget *p
     break;
   case Mantenimiento::Compacta:
     app.CompactarBiblioteca();
-    informar(app, padre, aviso(app, AvisoMantenimiento::Compactada), ui::Icono::Informacion);
-    return true;
+    return Resultado::aviso(aviso(app, AvisoMantenimiento::Compactada));
   case Mantenimiento::CompactaEnSilencio:
     app.CompactarBiblioteca();
-    return true;
+    return Resultado::ok();
   case Mantenimiento::Repara1:
     r = app.RepararBiblioteca();
-    informar(app, padre, textoReparacion(app, r),
-             hayDanos(r) ? ui::Icono::Exclamacion : ui::Icono::Informacion);
-    return true;
+    return hayDanos(r) ? Resultado::advertir(textoReparacion(app, r))
+                       : Resultado::aviso(textoReparacion(app, r));
   }
   if (hayDanos(r))
-    informar(app, padre, textoReparacion(app, r), ui::Icono::Exclamacion);
-  return true;
+    return Resultado::advertir(textoReparacion(app, r));
+  return Resultado::ok();
 }
 
-void mantenimientoInicio(Aplicacion &app, BloqueoBase *bloqueo, QWidget *padre) {
+Resultado mantenimientoInicio(Aplicacion &app, BloqueoBase *bloqueo) {
   if (!vencida(fechaRepara(app), app.hoy()))
-    return;
-  mantener(app, bloqueo, Mantenimiento::Repara, padre, app.hoy().addDays(8));
+    return Resultado::ok();
+  return mantener(app, bloqueo, Mantenimiento::Repara, app.hoy().addDays(8));
 }
 
-bool mantenimientoSalida(Aplicacion &app, BloqueoBase *bloqueo, QWidget *padre) {
+Resultado mantenimientoSalida(Aplicacion &app, BloqueoBase *bloqueo) {
   try {
     if (!vencida(fechaRepara(app), app.hoy()))
-      return false;
-    return mantener(app, bloqueo, Mantenimiento::Salida, padre, app.hoy().addDays(20));
+      return Resultado::ok();
+    return mantener(app, bloqueo, Mantenimiento::Salida, app.hoy().addDays(20));
   } catch (const db::Error &e) {
-    ui::mensaje(padre, QStringLiteral("%1 %2").arg(e.codigo()).arg(e.texto()),
-                QString::fromLatin1(ui::kTituloPrograma), ui::Icono::Critico);
-    return false;
+    return Resultado::fallar(QStringLiteral("%1 %2").arg(e.codigo()).arg(e.texto()));
   }
 }
 

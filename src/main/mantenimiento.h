@@ -6,9 +6,10 @@
 // program has the databases open.
 #include <QDate>
 
+#include "app/resultado.h"
+
 class Aplicacion;
 class BloqueoBase;
-class QWidget;
 
 namespace principal {
 
@@ -27,19 +28,20 @@ bool vencida(const QDate &repara, const QDate &hoy);
 // Every user's REPARA, in one statement on the users database.
 void fijarRepara(Aplicacion &app, const QDate &fecha);
 
-// Runs the operations under the exclusive lock; a repair that found damage
-// says what it found and did, at the menu and on the schedule alike. When
-// another copy holds the databases it shows why and returns false, and nothing
-// is touched; an engine error is raised to the caller (the databases reopened
-// when they can be).
-bool mantener(Aplicacion &app, BloqueoBase *bloqueo, Mantenimiento m, QWidget *padre,
-              const QDate &nuevaRepara = {});
+// Runs the operations under the exclusive lock and returns what the window
+// says: a repair that found damage what it found and did (a warning), at the
+// menu and on the schedule alike; the menu's compaction and repair that they
+// finished. When another copy holds the databases it is refused (640) and
+// nothing is touched; an engine error is raised to the caller (the databases
+// reopened when they can be).
+Resultado mantener(Aplicacion &app, BloqueoBase *bloqueo, Mantenimiento m,
+                   const QDate &nuevaRepara = {});
 
 // The start's schedule: when REPARA is due, repair, compact, REPARA := today + 8.
-void mantenimientoInicio(Aplicacion &app, BloqueoBase *bloqueo, QWidget *padre);
+Resultado mantenimientoInicio(Aplicacion &app, BloqueoBase *bloqueo);
 // The exit's: when REPARA is due, REPARA := today + 20, compact, repair. An
-// engine error is shown (the program is ending) and the databases stay as the
-// error left them. True when it ran.
-bool mantenimientoSalida(Aplicacion &app, BloqueoBase *bloqueo, QWidget *padre);
+// engine error fails with its code and text (the program is ending) and the
+// databases stay as the error left them.
+Resultado mantenimientoSalida(Aplicacion &app, BloqueoBase *bloqueo);
 
 } // namespace principal

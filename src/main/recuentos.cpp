@@ -22,4 +22,17 @@ QList<QPair<int, qint64>> recuentos(Aplicacion &app) {
   };
 }
 
+QString versionesMotor(Aplicacion &app) {
+  if (!app.conexion().abierta())
+    return {};
+  // A version that cannot be read is left out; it is never an error here.
+  try {
+    return QStringLiteral("SQLCipher %1 (SQLite %2)")
+        .arg(app.conexion().escalar(QStringLiteral("PRAGMA cipher_version")).toString(),
+             app.conexion().escalar(QStringLiteral("SELECT sqlite_version()")).toString());
+  } catch (const std::exception &) {
+    return {};
+  }
+}
+
 } // namespace principal

@@ -3,6 +3,7 @@
 // hold, and how many documents are marked for printing.
 #include <QList>
 #include <QPair>
+#include <QString>
 
 class Aplicacion;
 
@@ -12,5 +13,9 @@ namespace principal {
 qint64 contarMarcados(Aplicacion &app);
 // The rows of the window: caption message and count, in the window's order.
 QList<QPair<int, qint64>> recuentos(Aplicacion &app);
+
+// "SQLCipher x (SQLite y)" of the open connection, for the about box; empty
+// when the connection is closed or the versions cannot be read.
+QString versionesMotor(Aplicacion &app);
 
 } // namespace principal

@@ -55,11 +55,11 @@ using ui::Reapertura;
 
 namespace {
 
-// The main window's own reports say what they have to say in boxes titled as
-// the main window.
-Decir enPrincipal(Aplicacion &app) {
+// The main window's own commands say what they have to say in boxes over the
+// main window, titled as the window (the sample data's, "Atención").
+Decir enPrincipal(Aplicacion &app, ui::Titulo t = ui::Titulo::Ventana) {
   QWidget *p = app.ventanas().abierta(QStringLiteral("Principal"));
-  return decirEn(p, ui::titulo(p, ui::Titulo::Ventana, acceso::textos(app)));
+  return decirEn(p, ui::titulo(p, t, acceso::textos(app)));
 }
 
 } // namespace
@@ -123,10 +123,10 @@ void registrarVentanas(Aplicacion &app) {
   for (const char *n : {"modelo1", "BSocios", "Reservas"})
     r.fijarReapertura(QString::fromUtf8(n), Reapertura::Recargar);
   r.registrarOrden(QStringLiteral("ActualizarPrestamosDemo"), [&app](int) {
-    principal::ActualizarPrestamosDemo(app, app.ventanas().abierta(QStringLiteral("Principal")));
+    principal::ActualizarPrestamosDemo(app, enPrincipal(app, ui::Titulo::Atencion));
   });
   r.registrarOrden(QStringLiteral("SuprimirDatosDemo"), [&app](int) {
-    principal::SuprimirDatosDemo(app, app.ventanas().abierta(QStringLiteral("Principal")));
+    principal::SuprimirDatosDemo(app, enPrincipal(app, ui::Titulo::Atencion));
   });
   r.registrarOrden(QStringLiteral("ListadoPrestamosAula"), [&app](int) {
     principal::ListadoPrestamosAula(app, enPrincipal(app));

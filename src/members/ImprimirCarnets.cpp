@@ -78,10 +78,9 @@ ImprimirCarnets::ImprimirCarnets(Aplicacion &app, QWidget *padre)
   Command1->setText(ui::impresoraElegida());
   Command1->setVisible(ui::numeroImpresoras() > 1);
   db::Conexion &c = app_.conexion();
-  const QVariant primero = c.escalar("SELECT min(NUSO) FROM SOCIOS");
-  Text1->setText(primero.isNull() ? QString() : QString::number(primero.toLongLong()));
-  const qint64 ultimo = socios::mayorNumero(c);
-  Text2->setText(primero.isNull() ? QString() : QString::number(ultimo));
+  const std::optional<qint64> primero = socios::menorNumero(c);
+  Text1->setText(primero ? QString::number(*primero) : QString());
+  Text2->setText(primero ? QString::number(socios::mayorNumero(c)) : QString());
   Command2->hide();
   BtnImprimir->hide();
   ui::colocar(this);

@@ -53,6 +53,17 @@ qint64 mayorNumero(db::Conexion &c) {
   return c.escalar("SELECT coalesce(max(NUSO), 0) FROM SOCIOS").toLongLong();
 }
 
+std::optional<qint64> menorNumero(db::Conexion &c) {
+  const QVariant v = c.escalar("SELECT min(NUSO) FROM SOCIOS");
+  if (v.isNull())
+    return std::nullopt;
+  return v.toLongLong();
+}
+
+void vaciarTablaInformes(db::Conexion &c) {
+  c.Execute("DELETE FROM ESTPREST WHERE NULI IS NULL OR NULI = '' OR NULI > 0");
+}
+
 QString bajaPropuesta(const Aplicacion &app, const QString &actual) {
   const QString p = app.ajustes.PeriodoSocio.trimmed();
   // A date wins over a number: "31/12/2025" also begins with a number.

@@ -28,6 +28,11 @@ std::optional<Ficha> leerFicha(Aplicacion &app, qint64 nuso);
 
 // The highest member number, 0 for an empty table.
 qint64 mayorNumero(db::Conexion &c);
+// The lowest member number; nothing for an empty table.
+std::optional<qint64> menorNumero(db::Conexion &c);
+// Empties the report work table ESTPREST, as the member editor does when it
+// closes (every report that fills it empties it first as well).
+void vaciarTablaInformes(db::Conexion &c);
 
 // The end date a new member is offered: today + PeriodoSocio days, or the date
 // PeriodoSocio holds; `actual` when it is neither.

@@ -452,7 +452,7 @@ void modisoci::closeEvent(QCloseEvent *e) {
       // Letting the error out here would stop the close half-way and leave the
       // finder disabled.
       try {
-        app_.conexion().Execute("DELETE FROM ESTPREST WHERE NULI IS NULL OR NULI = '' OR NULI > 0");
+        socios::vaciarTablaInformes(app_.conexion());
       } catch (const db::Error &) {
       }
       auto *finder = qobject_cast<BSocios *>(app_.ventanas().abierta(QStringLiteral("BSocios")));

@@ -142,13 +142,15 @@ bool ControlInforme::ejecutar() {
     ui::Espera espera;
     if (nombre.isEmpty())
       throw informes::Error(informes::Error::NoSeAbre, nombre, {});
+    if (destino == Archivo) {
+      // Written as it is laid out: a long list never holds all its pages.
+      documento_ = informes::generarPdf(app_.conexion(), pet, archivoPdf).first;
+      return true;
+    }
     documento_ = informes::generar(app_.conexion(), pet);
     switch (destino) {
     case Impresora:
       informes::imprimir(*documento_);
-      break;
-    case Archivo:
-      informes::guardarPdf(*documento_, archivoPdf);
       break;
     default: {
       FCrystal &f = fcrystal(app_);

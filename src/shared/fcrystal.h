@@ -60,7 +60,8 @@ public:
   bool ejecutar();
   int codigoError() const { return codigoError_; }
   QString textoError() const { return textoError_; }
-  // What the last run laid out.
+  // What the last run laid out; of a run to a PDF file, only its title and
+  // paper (its pages went to the file as they were laid out).
   const informes::Documento *documento() const { return documento_ ? &*documento_ : nullptr; }
   informes::VistaPrevia *vista() const { return vista_; }
 

@@ -1,9 +1,7 @@
 #include "shared/textos.h"
 #include "app/aplicacion.h"
 #include "platform/db/conexion.h"
-#include "platform/ui/cuadros.h"
 
-#include <QLineEdit>
 #include <cmath>
 
 QString FechaEnLetras(const Aplicacion &app) {
@@ -67,7 +65,11 @@ bool RegistroConHistoria(db::Conexion &c, qint64 numero) {
               .isNull();
 }
 
-qint64 ComprobarRegistro(Aplicacion &app, double numero, QLineEdit *caja) {
+QString TextoRegistroEnUso(const Aplicacion &app) {
+  return app.TextoMensaje(110) + QLatin1Char('\r') + app.TextoMensaje(111);
+}
+
+qint64 ComprobarRegistro(Aplicacion &app, double numero) {
   app.estado.RegistroPropuesto = 0;
   if (app.estado.ModoIntro != QLatin1String("Intro"))
     return 0;
@@ -83,16 +85,10 @@ qint64 ComprobarRegistro(Aplicacion &app, double numero, QLineEdit *caja) {
   }
   if (!refusar)
     return 0;
-  ui::mensaje(nullptr, app.TextoMensaje(110) + '\r' + app.TextoMensaje(111), app.TextoMensaje(112),
-              ui::Icono::Exclamacion);
   // The cursor stands on the last document, as the callers expect.
   if (libros.RecordCount() > 0)
     libros.MoveLast();
   const qint64 propuesto = RegistroSiguiente(app.conexion());
-  if (caja) {
-    caja->setText(QString::number(propuesto));
-    caja->repaint();
-  }
   app.estado.RegistroPropuesto = 1;
   return propuesto;
 }

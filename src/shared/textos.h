@@ -3,7 +3,6 @@
 #include <QString>
 
 class Aplicacion;
-class QLineEdit;
 namespace db {
 class Conexion;
 }
@@ -35,7 +34,10 @@ bool RegistroConHistoria(db::Conexion &c, qint64 numero);
 
 // The registration number of a new document (while ModoIntro is "Intro"):
 // 0, a negative or fractional number, or a number in use is refused with
-// messages 110 and 111, and RegistroSiguiente is proposed: written into `caja` when given,
-// RegistroPropuesto set to 1, and returned. An accepted number returns 0 and leaves
-// RegistroPropuesto at 0. Any other mode accepts everything.
-qint64 ComprobarRegistro(Aplicacion &app, double numero, QLineEdit *caja = nullptr);
+// messages 110 and 111 (TextoRegistroEnUso, for the window to show), and
+// RegistroSiguiente is proposed: RegistroPropuesto set to 1, and returned. An
+// accepted number returns 0 and leaves RegistroPropuesto at 0. Any other mode
+// accepts everything.
+qint64 ComprobarRegistro(Aplicacion &app, double numero);
+// Messages 110 and 111: the number is in use, type another or take the proposal.
+QString TextoRegistroEnUso(const Aplicacion &app);

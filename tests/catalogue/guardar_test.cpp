@@ -1,6 +1,7 @@
 // The save of a document without its window: what it writes, what it refuses
 // and that a refusal or an engine error leaves the catalogue as it was.
 #include "catalogue/guardar.h"
+#include "shared/textos.h"
 
 #include "app/aplicacion.h"
 #include "platform/db/consulta.h"
@@ -199,10 +200,12 @@ const QList<Caso> &casos() {
          v.texto[0] = "901";
          return v;
        },
-       E::Propuesto, 0, false,
+       E::Propuesto, 110, false,
        [](Banco &b, const Resultado &r) {
          EXPECT_EQ(r.numero, 903);
-         EXPECT_EQ(b.cuadros.vistos.size(), 1);
+         // The editor shows the refusal; the save, inside its transaction, does not.
+         EXPECT_TRUE(b.cuadros.vistos.isEmpty());
+         EXPECT_EQ(r.texto, TextoRegistroEnUso(b.app()));
          EXPECT_EQ(b.app().estado.RegistroPropuesto, 1);
        }},
       {"a number beyond the whole-number key",
@@ -211,7 +214,7 @@ const QList<Caso> &casos() {
          v.texto[0] = "2147483648";
          return v;
        },
-       E::Propuesto, 0, false,
+       E::Propuesto, 110, false,
        [](Banco &, const Resultado &r) { EXPECT_EQ(r.numero, 903); }},
       {"entry without a date",
        [](Banco &b) {

@@ -239,4 +239,101 @@ QStringList manejadoresSinBorde(const QString &fuente) {
   return r;
 }
 
+QStringList clasesDeVentana(const QString &cabecera, const QStringList &ventanas) {
+  static const QRegularExpression clase(
+      QStringLiteral(R"re(\bclass\s+(?:\w+\s+)*?(\w+)\s*(?:final\s*)?:\s*([^{;]*)\{)re"));
+  static const QRegularExpression deQt(
+      QStringLiteral(R"re(^Q(Widget|Dialog|MainWindow|Frame|\w+Widget|\w+Area|Label)$)re"));
+  const QString texto = sinComentarios(cabecera);
+  QStringList r;
+  for (auto it = clase.globalMatch(texto); it.hasNext();) {
+    const auto m = it.next();
+    for (QString base : m.captured(2).split(QLatin1Char(','))) {
+      base = base.trimmed();
+      base.remove(QRegularExpression(QStringLiteral(R"re(^(public|protected|private)\s+)re")));
+      base = base.section(QStringLiteral("::"), -1).trimmed();
+      if (base.contains(deQt) || ventanas.contains(base)) {
+        r << m.captured(1);
+        break;
+      }
+    }
+  }
+  return r;
+}
+
+QStringList cabecerasDeVentana(const QMap<QString, QString> &cabeceras) {
+  // A window class may derive from another of the tree: go on until no header
+  // adds one.
+  QStringList clases, r;
+  for (bool mas = true; mas;) {
+    mas = false;
+    for (auto it = cabeceras.begin(); it != cabeceras.end(); ++it)
+      for (const QString &c : clasesDeVentana(it.value(), clases))
+        if (!clases.contains(c)) {
+          clases << c;
+          if (!r.contains(it.key()))
+            r << it.key();
+          mas = true;
+        }
+  }
+  r.sort();
+  return r;
+}
+
+bool esDeVentana(const QStringList &deVentana, const QString &ruta) {
+  const qsizetype barra = ruta.lastIndexOf(QLatin1Char('/')) + 1;
+  QString nombre = ruta.mid(barra).section(QLatin1Char('.'), 0, 0);
+  if (ruta.endsWith(QStringLiteral(".cpp")))
+    nombre = nombre.section(QLatin1Char('_'), 0, 0);
+  return deVentana.contains(ruta.left(barra) + nombre + QStringLiteral(".h"));
+}
+
+QStringList usosDeVentanas(const QString &fuente) {
+  const QString texto = sinComentarios(fuente);
+  static const QRegularExpression uso(
+      QStringLiteral(R"re(\bui::mensaje\s*\(|\bQMessageBox\b|\bQWidget\b)re"));
+  QStringList r;
+  int ultima = 0;
+  for (auto it = uso.globalMatch(texto); it.hasNext();) {
+    const auto m = it.next();
+    const int n = linea(texto, m.capturedStart());
+    if (n == ultima)
+      continue;
+    ultima = n;
+    const qsizetype ini = texto.lastIndexOf(QLatin1Char('\n'), m.capturedStart()) + 1;
+    const qsizetype fin = texto.indexOf(QLatin1Char('\n'), m.capturedStart());
+    r << QStringLiteral("%1: %2").arg(n).arg(fuente.mid(ini, fin < 0 ? -1 : fin - ini).trimmed());
+  }
+  return r;
+}
+
+QStringList sqlEnTexto(const QString &fuente) {
+  static const QRegularExpression sql(
+      QStringLiteral(R"re("\s*(SELECT|INSERT\s+INTO|UPDATE|DELETE\s+FROM|PRAGMA)\b)re"),
+      QRegularExpression::CaseInsensitiveOption);
+  // Comments blanked; the literals themselves stay, for they are the point.
+  const QString sinNotas = [&] {
+    QString r = fuente;
+    static const QRegularExpression nota(QStringLiteral(R"re(//[^\n]*|/\*.*?\*/)re"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = nota.globalMatch(fuente); it.hasNext();) {
+      const auto m = it.next();
+      for (qsizetype i = m.capturedStart(); i < m.capturedEnd(); ++i)
+        if (r[i] != QLatin1Char('\n'))
+          r[i] = QLatin1Char(' ');
+    }
+    return r;
+  }();
+  QStringList r;
+  for (auto it = sql.globalMatch(sinNotas); it.hasNext();) {
+    const auto m = it.next();
+    const qsizetype ini = sinNotas.lastIndexOf(QLatin1Char('\n'), m.capturedStart()) + 1;
+    const qsizetype fin = sinNotas.indexOf(QLatin1Char('\n'), m.capturedStart());
+    r << QStringLiteral("%1: %2")
+             .arg(linea(sinNotas, m.capturedStart()))
+             .arg(fuente.mid(ini, fin < 0 ? -1 : fin - ini).trimmed());
+  }
+  return r;
+}
+
 } // namespace estructura

@@ -39,4 +39,28 @@ QStringList inclusionesHaciaArriba(const QStringList &capas,
 // "line: text" for each.
 QStringList manejadoresSinBorde(const QString &texto);
 
+// The classes a header declares that derive from a Qt widget class (QWidget,
+// QDialog, QMainWindow, QFrame and the other Q...Widget classes) or from one
+// of `ventanas`, the window classes already known.
+QStringList clasesDeVentana(const QString &cabecera, const QStringList &ventanas = {});
+
+// Of `cabeceras` (each header path → its text), the headers that declare a
+// window class, directly or through another window class of the tree.
+QStringList cabecerasDeVentana(const QMap<QString, QString> &cabeceras);
+
+// A window file: a header of `deVentana`, its .cpp, or a .cpp named after it
+// with a suffix ("catalogue/IntroLibros_referencias.cpp").
+bool esDeVentana(const QStringList &deVentana, const QString &ruta);
+
+// The places in a source text that show a box or handle a widget:
+// ui::mensaje, QMessageBox and QWidget outside comments and texts.
+// "line: text" for each.
+QStringList usosDeVentanas(const QString &texto);
+
+// The places in a source text where a string literal begins with SQL
+// (SELECT, INSERT INTO, UPDATE, DELETE FROM, PRAGMA, in any case), outside
+// comments.
+// "line: text" for each.
+QStringList sqlEnTexto(const QString &texto);
+
 } // namespace estructura

@@ -134,3 +134,97 @@ TEST(Estructura, CadaSlotYManejadorPasaPorElBordeDelPrograma) {
   }
   EXPECT_GT(leidos, 0);
 }
+
+TEST(Estructura, UnaVentanaSeReconoceAunqueDeriveDeOtraVentana) {
+  QMap<QString, QString> cabeceras;
+  cabeceras["src/a/Base.h"] = "class Base : public QDialog {\n};\n";
+  cabeceras["src/a/Tejuelo.h"] = "class Tejuelo final : public Base {\n  Q_OBJECT\n};\n";
+  cabeceras["src/a/Lista.h"] = "class Lista : public QObject, public ui::Recargable {\n};\n";
+  cabeceras["src/a/Panel.h"] =
+      "// class No : public QWidget {\nclass Panel : public QTableWidget {\n};\n";
+  cabeceras["src/a/reglas.h"] = "struct Regla {\n};\nclass QWidget;\n";
+  const QStringList deVentana = cabecerasDeVentana(cabeceras);
+  EXPECT_EQ(deVentana, (QStringList{"src/a/Base.h", "src/a/Panel.h", "src/a/Tejuelo.h"}));
+  EXPECT_TRUE(esDeVentana(deVentana, "src/a/Tejuelo.cpp"));
+  EXPECT_TRUE(esDeVentana(deVentana, "src/a/Panel_celdas.cpp"));
+  EXPECT_FALSE(esDeVentana(deVentana, "src/a/reglas.cpp"));
+  EXPECT_FALSE(esDeVentana(deVentana, "src/b/Tejuelo.cpp"));
+  EXPECT_EQ(usosDeVentanas("  ui::mensaje(this, t, titulo);\n"
+                           "  // QMessageBox::information(...)\n"
+                           "  const char *s = \"QWidget\";\n"
+                           "void f(QWidget *padre, QWidget *otro);\n"),
+            (QStringList{"1: ui::mensaje(this, t, titulo);",
+                         "4: void f(QWidget *padre, QWidget *otro);"}));
+  EXPECT_EQ(sqlEnTexto("  c.consulta(QStringLiteral(\"SELECT TITU FROM LIBROS\"));\n"
+                       "  // c.Execute(\"DELETE FROM SOCIOS\");\n"
+                       "  setText(\"Selecciona un socio\");\n"
+                       "  c.Execute(\"delete from ESTPREST\");\n"),
+            (QStringList{"1: c.consulta(QStringLiteral(\"SELECT TITU FROM LIBROS\"));",
+                         "4: c.Execute(\"delete from ESTPREST\");"}));
+}
+
+// The rules return; the windows speak. Outside the window files and the
+// platform's window layers nothing shows a box or takes a widget, and the
+// window files hold no SQL.
+TEST(Estructura, SoloLasVentanasMuestranCuadrosOTocanWidgets) {
+  // Files that hold window code without declaring a window class of their
+  // own, each with the reason it is window code.
+  const QMap<QString, const char *> conMotivo{
+      {"src/app/frontera.h", "the error boundary: where an exception or a result becomes a box"},
+      {"src/app/frontera.cpp", "the error boundary"},
+      {"src/app/arranque.cpp", "the start: its boxes come before any window exists"},
+      {"src/correspondence/comun.h", "what the correspondence windows share: placing, boxes"},
+      {"src/correspondence/comun.cpp", "what the correspondence windows share"},
+      {"src/printing/comun.h", "what the printing windows share: placing controls"},
+      {"src/printing/comun.cpp", "what the printing windows share"},
+      {"src/members/ventanas_listas.h", "what the member-list windows share"},
+      {"src/members/ventanas_listas.cpp", "what the member-list windows share"},
+      {"src/authority/botones.h", "the authority window's picture buttons"},
+      {"src/authority/botones.cpp", "the authority window's picture buttons"},
+      {"src/circulation/etiquetas_documento.h", "labels the loan windows place on themselves"},
+      {"src/circulation/etiquetas_documento.cpp", "labels the loan windows place on themselves"},
+      {"src/catalogue/panel_referencias.h", "the references panel of two windows"},
+      {"src/catalogue/panel_referencias.cpp", "the references panel of two windows"},
+      {"src/shared/plantillas.h", "the template chooser: a file dialog and its refusal"},
+      {"src/shared/plantillas.cpp", "the template chooser: a file dialog and its refusal"},
+      {"src/platform/informes/pintor.cpp", "names <QWidget> only to fail its build with it"},
+      {"src/shared/combos.h", "fills the lookup combo boxes of the windows"},
+      {"src/shared/combos.cpp", "fills the lookup combo boxes of the windows"},
+      {"src/access/derechos.h", "applies a profile's rights to the main window's menus"},
+      {"src/access/derechos.cpp", "applies a profile's rights to the main window's menus"},
+      {"src/main/despacho.h", "the main window's menu dispatch"},
+      {"src/main/despacho.cpp", "the main window's menu dispatch"},
+      {"src/main/menus.h", "the main window's menus"},
+      {"src/main/menus.cpp", "the main window's menus"},
+      {"src/main/ventanas.h", "the registration of every window"},
+      {"src/main/ventanas.cpp", "the registration of every window"},
+  };
+  QMap<QString, QString> cabeceras;
+  QStringList fuentes;
+  for (const QString &ruta : archivos(kRaiz)) {
+    if (!ruta.startsWith(QStringLiteral("src/")) ||
+        !(ruta.endsWith(QStringLiteral(".cpp")) || ruta.endsWith(QStringLiteral(".h"))))
+      continue;
+    fuentes << ruta;
+    if (ruta.endsWith(QStringLiteral(".h")))
+      cabeceras[ruta] = texto(QDir(kRaiz).filePath(ruta));
+  }
+  const QStringList deVentana = cabecerasDeVentana(cabeceras);
+  ASSERT_TRUE(deVentana.contains("src/circulation/Prestar.h")) << deVentana.join(' ').toStdString();
+  for (const QString &ruta : fuentes) {
+    if (ruta.startsWith(QStringLiteral("src/platform/ui/")) ||
+        ruta.startsWith(QStringLiteral("src/platform/vista/")) || esDeVentana(deVentana, ruta))
+      continue;
+    for (const QString &u : usosDeVentanas(texto(QDir(kRaiz).filePath(ruta))))
+      if (!conMotivo.contains(ruta))
+        ADD_FAILURE() << ruta.toStdString() << ':' << u.toStdString();
+  }
+  // And the windows hold no SQL: what they read or write is a rule's.
+  for (const QString &ruta : fuentes)
+    if (esDeVentana(deVentana, ruta))
+      for (const QString &q : sqlEnTexto(texto(QDir(kRaiz).filePath(ruta))))
+        ADD_FAILURE() << ruta.toStdString() << ':' << q.toStdString();
+  // A reason outlives its file only by mistake.
+  for (auto it = conMotivo.begin(); it != conMotivo.end(); ++it)
+    EXPECT_TRUE(fuentes.contains(it.key())) << it.key().toStdString() << " ya no existe";
+}

@@ -1,4 +1,6 @@
+#include "access/sesion.h"
 #include "app/aplicacion.h"
+#include "app/frontera.h"
 #include "main/demo.h"
 #include "platform/db/consulta.h"
 #include "support/app_temporal.h"
@@ -9,6 +11,11 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// What the main window does with what the sample data's commands say.
+Decir caja(Aplicacion &app) {
+  return decirEn(nullptr, ui::titulo(nullptr, ui::Titulo::Atencion, acceso::textos(app)));
+}
 
 void tocar(const QString &ruta) {
   QDir().mkpath(QFileInfo(ruta).absolutePath());
@@ -43,7 +50,7 @@ TEST(ActualizarPrestamosDemo, FechasDesdeAyerPorNumeroDeRegistro) {
   prueba::Cuadros cuadros;
   t->ajustes.DiasPrestamo = 15;
   tocar(t.marca());
-  principal::ActualizarPrestamosDemo(t.app());
+  principal::ActualizarPrestamosDemo(t.app(), caja(t.app()));
   const auto p = prestamos(t.app());
   EXPECT_EQ(p[5], qMakePair(QString("2024-03-09"), QString("2024-02-23")));
   EXPECT_EQ(p[12], qMakePair(QString("2024-03-10"), QString("2024-02-24")));
@@ -53,7 +60,7 @@ TEST(ActualizarPrestamosDemo, FechasDesdeAyerPorNumeroDeRegistro) {
 
   // The next login finds no marker and changes nothing.
   t->fijarHoy([] { return QDate(2024, 4, 1); });
-  principal::ActualizarPrestamosDemo(t.app());
+  principal::ActualizarPrestamosDemo(t.app(), caja(t.app()));
   EXPECT_EQ(prestamos(t.app()), p);
 }
 
@@ -78,7 +85,7 @@ TEST(ActualizarPrestamosDemo, MarcaYHerramientaDeTraspaso) {
     if (c.herramienta)
       tocar(t->ruta("Traspaso.exe"));
     const auto antes = prestamos(t.app());
-    principal::ActualizarPrestamosDemo(t.app());
+    principal::ActualizarPrestamosDemo(t.app(), caja(t.app()));
     EXPECT_EQ(prestamos(t.app()), antes) << c.nombre;
     EXPECT_EQ(QFile::exists(t.marca()), c.quedaMarca) << c.nombre;
     if (c.herramienta) {
@@ -95,7 +102,7 @@ TEST(ActualizarPrestamosDemo, UnErrorNoDejaNadaAMediasYGuardaLaMarca) {
   t->conexion().Execute("CREATE TRIGGER bloqueo BEFORE UPDATE ON ALUMNOS WHEN old.NULI = 30 "
                         "BEGIN SELECT RAISE(ABORT, 'prestamo bloqueado'); END");
   const auto antes = prestamos(t.app());
-  principal::ActualizarPrestamosDemo(t.app());
+  principal::ActualizarPrestamosDemo(t.app(), caja(t.app()));
   EXPECT_EQ(prestamos(t.app()), antes);
   EXPECT_TRUE(QFile::exists(t.marca()));
   ASSERT_EQ(cuadros.vistos.size(), 1);
@@ -185,7 +192,7 @@ TEST(SuprimirDatosDemo, SoloLaDemoYTodoLoQueLaNombra) {
     antes << filas(t.app(), sql).join(';');
   ASSERT_GT(restosDeLaDemo(t.app()), 0);
 
-  EXPECT_TRUE(principal::SuprimirDatosDemo(t.app()));
+  EXPECT_TRUE(principal::SuprimirDatosDemo(t.app(), caja(t.app())));
   EXPECT_TRUE(cuadros.vistos.isEmpty()) << cuadros.ultimoTexto().toStdString();
   EXPECT_EQ(restosDeLaDemo(t.app()), 0);
   QStringList despues;
@@ -218,7 +225,7 @@ TEST(SuprimirDatosDemo, UnErrorLoDejaTodoComoEstaba) {
                         "BEGIN SELECT RAISE(ABORT, 'socio bloqueado'); END");
   const int libros = t->conexion().escalar("SELECT count(*) FROM LIBROS").toInt();
   const int prestamos = t->conexion().escalar("SELECT count(*) FROM ALUMNOS").toInt();
-  EXPECT_FALSE(principal::SuprimirDatosDemo(t.app()));
+  EXPECT_FALSE(principal::SuprimirDatosDemo(t.app(), caja(t.app())));
   EXPECT_EQ(t->conexion().escalar("SELECT count(*) FROM LIBROS").toInt(), libros);
   EXPECT_EQ(t->conexion().escalar("SELECT count(*) FROM ALUMNOS").toInt(), prestamos);
   EXPECT_TRUE(QFile::exists(t->ruta("Portadas/00000006.GIF")));

@@ -4,7 +4,9 @@
 // here before any window reaches it. A new template adds its row; a template
 // in the program folder without a row fails the last test.
 #include "platform/informes/informe.h"
+#include "platform/informes/pintor.h"
 #include "platform/informes/plantilla.h"
+#include "shared/ayuda.h"
 #include "shared/fcrystal.h"
 #include "support/app_temporal.h"
 
@@ -77,6 +79,15 @@ TEST_P(Plantillas, SeCargaYSeMaquetaConLosDatosDeEjemplo) {
   try {
     const informes::Documento d = informes::generar(app.conexion(), pet);
     EXPECT_GE(d.paginas.size(), 1u);
+    // Written to a PDF file as it is laid out, it reads as the whole
+    // document painted at once.
+    const QString entero = app.ruta("entero.pdf"), aPaginas = app.ruta("paginas.pdf");
+    informes::guardarPdf(d, entero);
+    const auto [marco, paginas] = informes::generarPdf(app.conexion(), pet, aPaginas);
+    EXPECT_EQ(paginas, d.numPaginas());
+    EXPECT_EQ(marco.titulo, d.titulo);
+    EXPECT_EQ(prueba::paginasPdf(aPaginas), d.numPaginas());
+    EXPECT_EQ(prueba::textoPdf(aPaginas), prueba::textoPdf(entero));
   } catch (const informes::Error &e) {
     ADD_FAILURE() << p.archivo << ": " << e.texto().toStdString();
   }

@@ -4,7 +4,6 @@
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
 
-#include <QLineEdit>
 #include <gtest/gtest.h>
 
 TEST(FechaEnLetras, DiaMesEnElIdiomaYAno) {
@@ -84,7 +83,6 @@ namespace {
 
 struct Registro {
   prueba::AppTemporal a{{1, QDate(2024, 3, 10), false}};
-  QLineEdit caja;
   prueba::Cuadros cuadros;
   explicit Registro(std::initializer_list<int> numeros) {
     for (int n : numeros)
@@ -96,45 +94,38 @@ struct Registro {
 
 } // namespace
 
+// The check says nothing itself: the editor shows TextoRegistroEnUso.
 TEST(ComprobarRegistro, RechazaLosNoValidosYProponeElMayorMasUno) {
   struct Caso {
     double numero;
     qint64 propuesto; // 0: accepted
   };
   Registro r{1, 2, 5};
+  EXPECT_EQ(TextoRegistroEnUso(r.a.app()),
+            "El número de registro existe. Escríbalo \ro el programa tomará el "
+            "primero disponible");
   for (const Caso &c : {Caso{3, 0}, Caso{6, 0}, Caso{1e6, 0}, Caso{2, 6}, Caso{5, 6}, Caso{0, 6},
                         Caso{-4, 6}, Caso{2.5, 6}, Caso{3.0001, 6}}) {
-    r.cuadros.vistos.clear();
-    r.caja.setText("sin tocar");
     r.a->estado.RegistroPropuesto = 7;
-    EXPECT_EQ(ComprobarRegistro(r.a.app(), c.numero, &r.caja), c.propuesto) << c.numero;
+    EXPECT_EQ(ComprobarRegistro(r.a.app(), c.numero), c.propuesto) << c.numero;
     if (c.propuesto == 0) {
-      EXPECT_TRUE(r.cuadros.vistos.isEmpty()) << c.numero;
-      EXPECT_EQ(r.caja.text(), "sin tocar");
       EXPECT_EQ(r.a->estado.RegistroPropuesto, 0);
     } else {
-      ASSERT_EQ(r.cuadros.vistos.size(), 1) << c.numero;
-      EXPECT_EQ(r.cuadros.vistos[0].texto,
-                "El número de registro existe. Escríbalo \ro el programa tomará el "
-                "primero disponible");
-      EXPECT_EQ(r.cuadros.vistos[0].titulo, "Atención");
-      EXPECT_EQ(r.cuadros.vistos[0].icono, ui::Icono::Exclamacion);
-      EXPECT_EQ(r.caja.text(), "6");
       EXPECT_EQ(r.a->estado.RegistroPropuesto, 1);
       EXPECT_EQ(r.a->tablas().LIBROS.campo("NULI").toLongLong(), 5)
           << "el cursor queda en la última fila";
     }
   }
+  EXPECT_TRUE(r.cuadros.vistos.isEmpty());
 }
 
 TEST(ComprobarRegistro, EnUnCatalogoVacioTambienRechazaYProponeUno) {
   Registro r{};
   EXPECT_EQ(ComprobarRegistro(r.a.app(), 7), 0);
   for (double n : {0.0, -1.0, 1.5}) {
-    EXPECT_EQ(ComprobarRegistro(r.a.app(), n, &r.caja), 1) << n;
-    EXPECT_EQ(r.caja.text(), "1");
+    EXPECT_EQ(ComprobarRegistro(r.a.app(), n), 1) << n;
+    EXPECT_EQ(r.a->estado.RegistroPropuesto, 1) << n;
   }
-  EXPECT_EQ(r.cuadros.vistos.size(), 3);
 }
 
 TEST(ComprobarRegistro, FueraDelModoIntroNoHaceNada) {
@@ -142,10 +133,9 @@ TEST(ComprobarRegistro, FueraDelModoIntroNoHaceNada) {
   for (const char *modo : {"Modif", "", "intro", "Intro "}) {
     r.a->estado.ModoIntro = modo;
     r.a->estado.RegistroPropuesto = 1;
-    EXPECT_EQ(ComprobarRegistro(r.a.app(), 0, &r.caja), 0) << modo;
-    EXPECT_EQ(ComprobarRegistro(r.a.app(), 2, &r.caja), 0) << modo;
+    EXPECT_EQ(ComprobarRegistro(r.a.app(), 0), 0) << modo;
+    EXPECT_EQ(ComprobarRegistro(r.a.app(), 2), 0) << modo;
     EXPECT_EQ(r.a->estado.RegistroPropuesto, 0) << modo;
   }
   EXPECT_TRUE(r.cuadros.vistos.isEmpty());
-  EXPECT_TRUE(r.caja.text().isEmpty());
 }

@@ -26,34 +26,62 @@ struct Renglon {
   QList<ElementoPagina> elementos; // y from the top of the line
 };
 
+// A font's metrics, and the advance of each whole text it measured: a list
+// repeats its authors, publishers, places and classes row after row, and
+// shaping a text again costs far more than finding it.
+class MetricasFuente {
+public:
+  MetricasFuente(const Fuente &f, QPaintDevice *ref) : fuente(f), m(fuenteQt(f), ref) {}
+  double avance(const QString &s) {
+    if (s.isEmpty())
+      return 0;
+    if (auto i = avances_.constFind(s); i != avances_.constEnd())
+      return i.value();
+    // Every text of a long list is new: the cache is emptied rather than let
+    // grow with the list.
+    if (avances_.size() >= kMaxAvances)
+      avances_.clear();
+    const double a = m.horizontalAdvance(s);
+    avances_.insert(s, a);
+    return a;
+  }
+  const Fuente fuente;
+  const QFontMetricsF m;
+
+private:
+  static constexpr qsizetype kMaxAvances = 4096;
+  QHash<QString, double> avances_;
+};
+
 class Medidas {
 public:
   Medidas() : ref_(8, 8, QImage::Format_Mono) {
     ref_.setDotsPerMeterX(qRound(kDpi / 0.0254));
     ref_.setDotsPerMeterY(qRound(kDpi / 0.0254));
   }
-  const QFontMetricsF &metricas(const Fuente &f) {
-    for (const auto &[fuente, m] : cache_)
-      if (fuente == f)
+  MetricasFuente &metricas(const Fuente &f) {
+    for (const auto &m : cache_)
+      if (m->fuente == f)
         return *m;
-    cache_.emplace_back(f, std::make_unique<QFontMetricsF>(fuenteQt(f), &ref_));
-    return *cache_.back().second;
+    cache_.push_back(std::make_unique<MetricasFuente>(f, &ref_));
+    return *cache_.back();
   }
-  double alto(const Fuente &f) { return metricas(f).lineSpacing() * kMmPorPx; }
-  double ancho(const Fuente &f, const QString &s) {
-    return metricas(f).horizontalAdvance(s) * kMmPorPx;
-  }
+  double alto(const Fuente &f) { return metricas(f).m.lineSpacing() * kMmPorPx; }
 
   // Lines of at most `ancho` mm: at blanks, and inside a word only when the
   // word alone is longer than the line.
   QStringList partir(const QString &texto, const Fuente &f, double ancho) {
-    const QFontMetricsF &fm = metricas(f);
+    MetricasFuente &mf = metricas(f);
+    const QFontMetricsF &fm = mf.m;
     const double max = ancho / kMmPorPx;
     QStringList lineas;
+    if (!texto.contains(QLatin1Char('\r')) && !texto.contains(QLatin1Char('\n')) &&
+        mf.avance(texto) <= max)
+      return {texto};
     QString t = texto;
     t.remove('\r');
     for (const QString &parrafo : t.split('\n')) {
-      if (fm.horizontalAdvance(parrafo) <= max) {
+      if (mf.avance(parrafo) <= max) {
         lineas << parrafo;
         continue;
       }
@@ -90,7 +118,7 @@ public:
 private:
   QImage ref_;
   // A report uses a handful of fonts.
-  std::vector<std::pair<Fuente, std::unique_ptr<QFontMetricsF>>> cache_;
+  std::vector<std::unique_ptr<MetricasFuente>> cache_;
 };
 
 int alineacionQt(Alineacion a) {
@@ -145,6 +173,13 @@ struct Maquetador::Impl {
   double arriba = 0, abajo = 0, y = 0;
   bool vacia = true;
   QList<int> primeraFila, ultimaFila;
+  // Laid out page by page: each page goes to `salida` once complete and only
+  // the page being filled is kept.
+  const Salida *salida = nullptr;
+  int entregadas = 0;    // pages handed to salida
+  bool contando = false; // only the number of pages is wanted: nothing is placed
+  int total = 0;         // pages of the report, for {#paginas}, once known
+  int anterior = -1;     // the row a page header shows when its page has no row
 
   Impl(const Plantilla &pl, ConsultaInforme &qq) : p(pl), q(qq) {
     auto banda = [&](const QList<Elemento> &b) {
@@ -306,6 +341,8 @@ struct Maquetador::Impl {
       const double cx = cols[i].first + kRellenoCelda / 2, cw = cols[i].second - kRellenoCelda;
       const QStringList lineas = medidas.partir(textos[i], f, cw);
       maxLineas = std::max(maxLineas, int(lineas.size()));
+      if (contando) // only the height counts
+        continue;
       for (int l = 0; l < lineas.size(); ++l)
         if (!lineas[l].isEmpty())
           r.elementos.append(texto(QRectF(cx, l * h, cw, h), lineas[l], alineaciones.value(i), f));
@@ -432,6 +469,10 @@ struct Maquetador::Impl {
   // ---- lists and letters ----
 
   void nuevaPagina() {
+    if (salida && !doc.paginas.isEmpty()) {
+      completar(doc.paginas.last(), entregadas);
+      entregar();
+    }
     doc.paginas.append(Pagina{});
     primeraFila.append(-1);
     ultimaFila.append(-1);
@@ -441,12 +482,15 @@ struct Maquetador::Impl {
       poner(cabeceraColumnas(ctx(-1)), -1, false);
   }
 
-  void poner(const Renglon &r, int fila, bool cuerpo = true) {
+  void poner(Renglon r, int fila, bool cuerpo = true) {
     if (cuerpo && !vacia && y + r.alto > abajo + 1e-6)
       nuevaPagina();
-    for (ElementoPagina e : r.elementos) {
-      e.caja.translate(0, y);
-      doc.paginas.last().elementos.append(e);
+    if (!contando) {
+      QList<ElementoPagina> &pagina = doc.paginas.last().elementos;
+      for (ElementoPagina &e : r.elementos) {
+        e.caja.translate(0, y);
+        pagina.append(std::move(e));
+      }
     }
     y += r.alto;
     if (cuerpo)
@@ -457,9 +501,9 @@ struct Maquetador::Impl {
       ultimaFila.last() = fila;
     }
   }
-  void poner(const QList<Renglon> &rs, int fila) {
-    for (const Renglon &r : rs)
-      poner(r, fila);
+  void poner(QList<Renglon> rs, int fila) {
+    for (Renglon &r : rs)
+      poner(std::move(r), fila);
   }
 
   Ctx ctx(int fila, int desde = 0, int hasta = -1, int numero = 0) const {
@@ -522,7 +566,7 @@ struct Maquetador::Impl {
   void grupo(int nivel, const Tramo &t) {
     const Grupo &g = p.grupos[nivel];
     const bool ultimo = nivel == p.grupos.size() - 1;
-    const QList<Renglon> cabecera =
+    QList<Renglon> cabecera =
         banda(g.cabecera, ctx(t.desde, t.desde, t.hasta, t.numero), izquierda(), anchoUtil());
     if (g.salto && !vacia)
       nuevaPagina();
@@ -536,7 +580,7 @@ struct Maquetador::Impl {
       junto += alto(detalle(t.desde, t.desde, t.hasta));
     if (!vacia && y + junto > abajo)
       nuevaPagina();
-    poner(cabecera, t.desde);
+    poner(std::move(cabecera), t.desde);
     if (!ultimo) {
       for (const Tramo &s : tramos(nivel + 1, t.desde, t.hasta))
         grupo(nivel + 1, s);
@@ -553,6 +597,7 @@ struct Maquetador::Impl {
 
   void lista() {
     const int n = filas();
+    anterior = n ? 0 : -1;
     const Ctx primera = ctx(n ? 0 : -1);
     const double altoEnc = alto(banda(p.encabezado, primera, izquierda(), anchoUtil()));
     const double altoPie = alto(banda(p.pie, primera, izquierda(), anchoUtil()));
@@ -570,33 +615,63 @@ struct Maquetador::Impl {
     }
     poner(banda(p.final_, ctx(n ? n - 1 : -1), izquierda(), anchoUtil()), n ? n - 1 : -1);
 
-    // Page headers and footers last, when the number of pages is known.
-    const int total = doc.numPaginas();
-    int anterior = n ? 0 : -1;
-    for (int i = 0; i < total; ++i) {
-      const int f = primeraFila[i] >= 0 ? primeraFila[i] : anterior;
-      const int u = ultimaFila[i] >= 0 ? ultimaFila[i] : f;
-      anterior = u;
-      Ctx c = ctx(f);
-      c.pagina = i + 1;
-      c.paginas = total;
-      double yy = p.margenes.top();
-      for (const Renglon &r : banda(p.encabezado, c, izquierda(), anchoUtil()))
-        yy = colocarEn(i, r, yy);
-      c.fila = u;
-      const QList<Renglon> pie = banda(p.pie, c, izquierda(), anchoUtil());
-      yy = doc.papel.height() - p.margenes.bottom() - alto(pie);
-      for (const Renglon &r : pie)
-        yy = colocarEn(i, r, yy);
+    if (salida) {
+      completar(doc.paginas.last(), entregadas);
+      entregar();
+      return;
     }
+    // Page headers and footers last, when the number of pages is known.
+    total = doc.numPaginas();
+    for (int i = 0; i < total; ++i)
+      completar(doc.paginas[i], i);
   }
 
-  double colocarEn(int pagina, const Renglon &r, double yy) {
-    for (ElementoPagina e : r.elementos) {
+  // The page header and footer of page i, in page order: a page without a
+  // row of its own shows the last row of the page before it.
+  void completar(Pagina &pagina, int i) {
+    const int f = primeraFila[i] >= 0 ? primeraFila[i] : anterior;
+    const int u = ultimaFila[i] >= 0 ? ultimaFila[i] : f;
+    anterior = u;
+    if (contando)
+      return;
+    Ctx c = ctx(f);
+    c.pagina = i + 1;
+    c.paginas = total;
+    double yy = p.margenes.top();
+    for (Renglon &r : banda(p.encabezado, c, izquierda(), anchoUtil()))
+      yy = colocarEn(pagina, std::move(r), yy);
+    c.fila = u;
+    QList<Renglon> pie = banda(p.pie, c, izquierda(), anchoUtil());
+    yy = doc.papel.height() - p.margenes.bottom() - alto(pie);
+    for (Renglon &r : pie)
+      yy = colocarEn(pagina, std::move(r), yy);
+  }
+
+  static double colocarEn(Pagina &pagina, Renglon &&r, double yy) {
+    for (ElementoPagina &e : r.elementos) {
       e.caja.translate(0, yy);
-      doc.paginas[pagina].elementos.append(e);
+      pagina.elementos.append(std::move(e));
     }
     return yy + r.alto;
+  }
+
+  // The page being filled, handed over and forgotten.
+  void entregar() {
+    ++entregadas;
+    Pagina pagina = std::move(doc.paginas.last());
+    doc.paginas.clear();
+    (*salida)(std::move(pagina));
+  }
+
+  // A list shows the number of its pages in its page header or footer.
+  bool muestraTotal() const {
+    for (const auto *b : {&p.encabezado, &p.pie})
+      for (const Elemento &e : *b)
+        for (const Contenido &c : e.celdas)
+          for (const Pieza &pz : c)
+            if (pz.tipo == Pieza::Tipo::Especial && pz.texto == QLatin1String("paginas"))
+              return true;
+    return false;
   }
 
   // ---- cards and labels ----
@@ -616,8 +691,11 @@ struct Maquetador::Impl {
       doc.paginas.append(Pagina{});
     for (int i = 0; i < n; ++i) {
       const int k = i % porHoja;
-      if (k == 0)
+      if (k == 0) {
+        if (salida && !doc.paginas.isEmpty())
+          entregar();
         doc.paginas.append(Pagina{});
+      }
       const QRectF caja(p.margenes.left() + (k % cols) * (w + p.separacionH),
                         p.margenes.top() + (k / cols) * (h + p.separacionV), w, h);
       Pagina &pag = doc.paginas.last();
@@ -641,6 +719,18 @@ struct Maquetador::Impl {
         yy += r.alto;
       }
     }
+    if (salida)
+      entregar();
+  }
+
+  void desfasePrimeraPagina();
+
+  void empezar() {
+    doc = Documento{};
+    doc.papel = p.papelImpreso();
+    primeraFila.clear();
+    ultimaFila.clear();
+    entregadas = 0;
   }
 };
 
@@ -649,8 +739,44 @@ Maquetador::~Maquetador() = default;
 
 Documento Maquetador::maquetar() {
   Impl &d = *d_;
-  d.doc = Documento{};
-  d.doc.papel = d.p.papelImpreso();
+  d.salida = nullptr;
+  d.empezar();
+  d.desfasePrimeraPagina();
+  if (d.p.clase == Plantilla::Clase::Ficha || d.p.clase == Plantilla::Clase::Etiquetas)
+    d.etiquetas();
+  else
+    d.lista();
+  return d.doc;
+}
+
+int Maquetador::maquetar(const Salida &salida) {
+  Impl &d = *d_;
+  d.empezar();
+  d.desfasePrimeraPagina();
+  d.salida = &salida;
+  if (d.p.clase == Plantilla::Clase::Ficha || d.p.clase == Plantilla::Clase::Etiquetas) {
+    d.etiquetas();
+  } else {
+    if (d.muestraTotal()) {
+      // The same layout once without placing anything, for the number of
+      // pages the headers or footers show.
+      const Salida nada = [](Pagina &&) {};
+      d.salida = &nada;
+      d.contando = true;
+      d.lista();
+      d.contando = false;
+      d.total = d.entregadas;
+      d.empezar();
+      d.salida = &salida;
+    }
+    d.lista();
+  }
+  d.salida = nullptr;
+  return d.entregadas;
+}
+
+void Maquetador::Impl::desfasePrimeraPagina() {
+  Impl &d = *this;
   if (d.columnaPrimeraPagina >= 0) {
     const QVariant v = d.valor(d.columnaPrimeraPagina, d.ctx(d.filas() ? 0 : -1));
     // The value may come from the run ({@xcol8}): a page number is a few
@@ -663,11 +789,6 @@ Documento Maquetador::maquetar() {
                            QString::number(kDesfaseMaximo)));
     d.desfase = qint64(x);
   }
-  if (d.p.clase == Plantilla::Clase::Ficha || d.p.clase == Plantilla::Clase::Etiquetas)
-    d.etiquetas();
-  else
-    d.lista();
-  return d.doc;
 }
 
 } // namespace informes

@@ -7,6 +7,7 @@
 #include "platform/informes/documento.h"
 #include "platform/informes/plantilla.h"
 
+#include <functional>
 #include <memory>
 
 namespace informes {
@@ -18,6 +19,12 @@ public:
   Maquetador(const Plantilla &p, ConsultaInforme &q);
   ~Maquetador();
   Documento maquetar();
+  // The same layout handed over page by page, each page as soon as it is
+  // complete, and not kept; returns the number of pages. A list whose page
+  // header or footer shows {#paginas} is laid out twice, the first time only
+  // to count its pages.
+  using Salida = std::function<void(Pagina &&)>;
+  int maquetar(const Salida &salida);
 
 private:
   struct Impl;

@@ -115,13 +115,60 @@ void pintar(const Documento &d, QPagedPaintDevice &dispositivo, int desde, int h
   p.end();
 }
 
-void guardarPdf(const Documento &d, const QString &ruta) {
-  QPdfWriter w(ruta);
+struct Pdf::Impl {
+  QString ruta, titulo;
+  QSizeF papel;
+  std::optional<QPdfWriter> escritor;
+  QPainter pintor;
+  double k = 0;
+};
+
+Pdf::Pdf(const QString &ruta, const QString &titulo, QSizeF papel) : d_(std::make_unique<Impl>()) {
+  d_->ruta = ruta;
+  d_->titulo = titulo;
+  d_->papel = papel;
+}
+
+Pdf::~Pdf() {
+  if (d_->pintor.isActive())
+    d_->pintor.end();
+}
+
+void Pdf::abrir() {
+  Impl &d = *d_;
+  QPdfWriter &w = d.escritor.emplace(d.ruta);
   w.setResolution(600);
   w.setTitle(d.titulo);
   w.setCreator(QStringLiteral("Norvi32"));
-  w.setPageLayout(disposicion(d));
-  pintar(d, w);
+  Documento marco;
+  marco.papel = d.papel;
+  w.setPageLayout(disposicion(marco));
+  if (!d.pintor.begin(&w))
+    throw Error(Error::Archivo, d.titulo,
+                QStringLiteral("no se puede dibujar en el destino del informe"));
+  d.k = w.logicalDpiX() / 25.4;
+}
+
+void Pdf::pagina(const Pagina &p) {
+  Impl &d = *d_;
+  if (!d.escritor)
+    abrir();
+  else
+    d.escritor->newPage();
+  pintarPagina(d.pintor, p, d.k);
+}
+
+void Pdf::terminar() {
+  if (!d_->escritor)
+    abrir();
+  d_->pintor.end();
+}
+
+void guardarPdf(const Documento &d, const QString &ruta) {
+  Pdf pdf(ruta, d.titulo, d.papel);
+  for (const Pagina &p : d.paginas)
+    pdf.pagina(p);
+  pdf.terminar();
 }
 
 } // namespace informes

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QPageLayout>
+#include <memory>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -23,6 +24,25 @@ void pintarPagina(QPainter &p, const Pagina &pagina, double pxPorMm);
 // preview's printer, a PDF writer) whose page layout is already the
 // document's. Throws Error when the device cannot be painted on.
 void pintar(const Documento &d, QPagedPaintDevice &dispositivo, int desde = 0, int hasta = -1);
+
+// A PDF file painted page by page, as a layout hands its pages over, so that
+// no more than one page is held at a time. The file is created at the first
+// page: a run that fails before it leaves no file. Throws Error(Archivo).
+class Pdf {
+public:
+  Pdf(const QString &ruta, const QString &titulo, QSizeF papel);
+  ~Pdf();
+  Pdf(const Pdf &) = delete;
+  Pdf &operator=(const Pdf &) = delete;
+  void pagina(const Pagina &p);
+  // Ends the file; a document without pages gets one blank page.
+  void terminar();
+
+private:
+  void abrir();
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
 
 // The document as a PDF file; throws Error(Archivo).
 void guardarPdf(const Documento &d, const QString &ruta);

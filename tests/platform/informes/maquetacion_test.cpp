@@ -4,6 +4,7 @@
 #include "banco.h"
 #include "platform/informes/error.h"
 #include "platform/informes/informe.h"
+#include "platform/informes/maquetador.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -374,5 +375,105 @@ columna 1 : Resto | {LIBROS.EDIT}{? / }{LIBROS.CIUD}{? - }{LIBROS.TITU}
       if (!e.texto.trimmed().isEmpty() && e.texto != "Pie" && e.texto != "Resto")
         textos << e.texto;
     EXPECT_EQ(textos, k.textos);
+
+namespace {
+
+bool igual(const ElementoPagina &a, const ElementoPagina &b) {
+  return a.tipo == b.tipo && a.caja == b.caja && a.texto == b.texto &&
+         a.alineacion == b.alineacion && a.fuente == b.fuente && a.grosor == b.grosor &&
+         a.barras == b.barras && a.simbolo == b.simbolo;
+}
+
+// A report laid out page by page, each page handed over as it is completed.
+QList<informes::Pagina> paginaAPagina(prueba::Banco &b, const informes::Peticion &pet) {
+  const informes::Plantilla p = informes::cargarPlantilla(pet.plantilla);
+  informes::ConsultaInforme q(b.conexion(), p, pet);
+  informes::Maquetador m(p, q);
+  q.ejecutar();
+  QList<informes::Pagina> paginas;
+  const int n = m.maquetar([&](informes::Pagina &&pagina) { paginas.append(std::move(pagina)); });
+  EXPECT_EQ(n, paginas.size());
+  return paginas;
+}
+
+} // namespace
+
+// Written page by page (as a PDF file is), a report has the pages, texts and
+// places it has laid out whole: lists with and without the page count in
+// their footer, groups that start a page, page numbers shifted, labels on
+// several sheets, and no rows at all.
+TEST(Maquetacion, PaginaAPaginaDaLasMismasPaginasQueElDocumentoEntero) {
+  prueba::Banco b;
+  muchosLibros(b, 100, 399);
+  b.conexion().Execute("UPDATE LIBROS SET NUCO = CASE WHEN NULI < 250 THEN '82' ELSE '9' END");
+  b.escribir("total.rpt", R"([informe]
+tabla = LIBROS
+seleccion = {LIBROS.NULI} >= 100
+orden = +{LIBROS.NULI}
+[encabezado]
+texto : Libros {LIBROS.NULI}
+texto derecha junto : {#pagina} / {#paginas}
+[columnas]
+columna 1 derecha : Nº | {LIBROS.NULI}
+columna 4 : Título | {LIBROS.TITU} {LIBROS.TITU} {LIBROS.TITU} {LIBROS.TITU} {LIBROS.AUTO}
+[final]
+texto derecha : Total {#cuenta}
+[pie]
+texto centro : hasta {LIBROS.NULI}
+)");
+  b.escribir("grupos.rpt", R"([informe]
+tabla = LIBROS
+seleccion = {LIBROS.NULI} >= 100
+orden = +{LIBROS.NULI}
+primera pagina = 6
+[grupo]
+campo = {LIBROS.NUCO}
+salto = si
+texto negrita : CDU {LIBROS.NUCO}
+[pie de grupo]
+texto derecha : {#cuenta}
+[columnas]
+columna 1 derecha : Nº | {LIBROS.NULI}
+columna 2 : Título | {LIBROS.TITU}
+[pie]
+texto centro : Página {#pagina}
+)");
+  b.escribir("Tjhojas.rpt", R"([informe]
+tipo = etiquetas
+tabla = LIBROS
+seleccion = {LIBROS.NULI} >= 100
+orden = +{LIBROS.NULI}
+[etiqueta]
+ancho = 60
+alto = 30
+columnas = 3
+filas = 8
+borde = si
+[detalle]
+barras code39 centro alto=10 : {LIBROS.NULI}
+texto centro : {LIBROS.TITU}
+)");
+  const struct {
+    const char *plantilla, *seleccion;
+    int paginas; // at least
+  } casos[] = {{"total.rpt", "", 4},
+               {"grupos.rpt", "", 4},
+               {"Tjhojas.rpt", "", 4},
+               {"total.rpt", "{LIBROS.NULI} = 0", 1},
+               {"Tjhojas.rpt", "{LIBROS.NULI} = 0", 1}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(std::string(c.plantilla) + " " + c.seleccion);
+    const informes::Peticion pet = b.peticion(c.plantilla, c.seleccion);
+    const Documento entero = informes::generar(b.conexion(), pet);
+    ASSERT_GE(entero.numPaginas(), c.paginas);
+    const QList<informes::Pagina> paginas = paginaAPagina(b, pet);
+    ASSERT_EQ(paginas.size(), entero.numPaginas());
+    for (qsizetype i = 0; i < paginas.size(); ++i) {
+      const QList<ElementoPagina> &a = entero.paginas[i].elementos, &e = paginas[i].elementos;
+      ASSERT_EQ(a.size(), e.size()) << "página " << i + 1;
+      for (qsizetype k = 0; k < a.size(); ++k)
+        EXPECT_TRUE(igual(a[k], e[k])) << "página " << i + 1 << ": " << a[k].texto.toStdString()
+                                       << " / " << e[k].texto.toStdString();
+    }
   }
 }
