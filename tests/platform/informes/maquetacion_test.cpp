@@ -375,6 +375,8 @@ columna 1 : Resto | {LIBROS.EDIT}{? / }{LIBROS.CIUD}{? - }{LIBROS.TITU}
       if (!e.texto.trimmed().isEmpty() && e.texto != "Pie" && e.texto != "Resto")
         textos << e.texto;
     EXPECT_EQ(textos, k.textos);
+  }
+}
 
 namespace {
 
