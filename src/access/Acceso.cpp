@@ -102,7 +102,7 @@ void Acceso::abrir() {
   activateWindow();
   Text1->setFocus();
   repaint();
-  app_.estado.ClaveAceptada = QStringLiteral("N");
+  app_.estado.ClaveAceptada = false;
 }
 
 void Acceso::keyPressEvent(QKeyEvent *e) {

@@ -59,9 +59,9 @@ Clave::Clave(Aplicacion &app, QWidget *padre)
 }
 
 bool Clave::pedir() {
-  app_.estado.ClaveAceptada = QStringLiteral("N");
+  app_.estado.ClaveAceptada = false;
   exec();
-  return app_.estado.ClaveAceptada == QLatin1String("S");
+  return app_.estado.ClaveAceptada;
 }
 
 void Clave::showEvent(QShowEvent *e) {
@@ -73,7 +73,7 @@ void Clave::showEvent(QShowEvent *e) {
 }
 
 void Clave::Form_Load() {
-  app_.estado.ClaveAceptada = QStringLiteral("N");
+  app_.estado.ClaveAceptada = false;
   setWindowTitle(app_.TextoMensaje(390));
   Label2->setText(app_.TextoMensaje(17));
   Command1->setText(app_.TextoMensaje(18));
@@ -111,7 +111,7 @@ void Clave::keyPressEvent(QKeyEvent *e) {
 
 void Clave::Command1_Click() {
   if (acceso::claveAccesoCorrecta(app_.ajustes, Text2->text())) {
-    app_.estado.ClaveAceptada = QStringLiteral("S");
+    app_.estado.ClaveAceptada = true;
     accept();
     return;
   }

@@ -39,6 +39,6 @@ private:
 };
 
 namespace acceso {
-// Shows the run's Clave window modal; true when ClaveAceptada is "S" after it.
+// Shows the run's Clave window modal; true when ClaveAceptada is set after it.
 bool pedirClave(Aplicacion &app);
 } // namespace acceso

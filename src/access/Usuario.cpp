@@ -36,7 +36,7 @@ Usuario::Usuario(Aplicacion &app, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
   setObjectName(QStringLiteral("Usuario"));
   setAttribute(Qt::WA_DeleteOnClose);
-  nuevo_ = app_.estado.ModoUsuario == QLatin1String("Intro");
+  nuevo_ = app_.estado.ModoUsuario == Edicion::Alta;
   construir();
 
   auto m = [this](int n) { return app_.TextoMensaje(n); };

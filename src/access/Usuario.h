@@ -1,5 +1,5 @@
 #pragma once
-// Usuario: the profile editor. With ModoUsuario "Intro" it makes a new user
+// Usuario: the profile editor. With ModoUsuario Alta it makes a new user
 // (the administrator's password is asked before it is saved); otherwise it
 // changes or deletes the user on the current row of the USUARIOS cursor. The
 // menu rights show as seven check lists, each under its header's line.

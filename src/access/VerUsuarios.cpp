@@ -108,7 +108,7 @@ void VerUsuarios::BtnAceptar_Click() {
     return;
   // The editor reads the chosen row while it is made; an editor already open
   // on another profile gives way.
-  app_.estado.ModoUsuario = QStringLiteral("Modif");
+  app_.estado.ModoUsuario = Edicion::Cambio;
   if (QWidget *viejo = app_.ventanas().abierta(QStringLiteral("Usuario")))
     delete viejo;
   if (QWidget *w = app_.ventanas().ventana(QStringLiteral("Usuario")))

@@ -29,7 +29,7 @@ Comprobacion comprobarUsuario(Aplicacion &app, const QString &nombre, const QStr
 }
 
 void iniciarSesion(Aplicacion &app, const QString &nombre, const QString &clave) {
-  app.estado.ClaveAceptada = QStringLiteral("S");
+  app.estado.ClaveAceptada = true;
   app.estado.UsuarioActual = nombre;
   db::Tabla &u = buscar(app, nombre);
   if (u.NoMatch())
@@ -43,8 +43,8 @@ void iniciarSesion(Aplicacion &app, const QString &nombre, const QString &clave)
   if (contrasena::esHash(u.campo(QStringLiteral("Clave")).toString()))
     return;
   // A password stored as a plain value (a file written before hashing
-  // existed) is hashed now that it is known. Should the write fail the login still stands, and the next one
-  // tries again.
+  // existed) is hashed now that it is known. Should the write fail the login still stands, and the
+  // next one tries again.
   try {
     db::Transaccion t(app.conexion());
     u.Edit();

@@ -22,7 +22,7 @@ enum class Comprobacion { NoExiste, ClaveErronea, Correcta };
 // left on the row found.
 Comprobacion comprobarUsuario(Aplicacion &app, const QString &nombre, const QString &clave);
 
-// After a right password: ClaveAceptada "S", UsuarioActual, EsColegio by the
+// After a right password: ClaveAceptada, UsuarioActual, EsColegio by the
 // stored name ("IES" "S", "BIBLIOTECA" and "USUARIO" "N", in memory only), and
 // a password stored as a plain value replaced by its hash. The cursor stays on the
 // user's row.

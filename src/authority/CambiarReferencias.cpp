@@ -109,16 +109,16 @@ void CambiarReferencias::Form_Load() {
   auto t = [this](int n) { return app_.TextoMensaje(n); };
   BtnAceptar->setText(t(18));
   BtnSalir->setText(t(19));
-  const QString &contexto = app_.estado.Contexto;
-  valido_ = contexto == QLatin1String("MRe") || contexto == QLatin1String("CDU");
-  if (contexto == QLatin1String("MRe")) {
+  const Contexto contexto = app_.estado.Contexto;
+  valido_ = contexto == Contexto::Referencias || contexto == Contexto::CDU;
+  if (contexto == Contexto::Referencias) {
     modo_ = Modo::Referencias;
     setWindowTitle(t(842) + ' ' + t(225));
     Label1->setText(t(188));
     Label2->setText(t(189));
     Combo2->hide();
     Combo4->hide();
-  } else if (contexto == QLatin1String("CDU")) {
+  } else if (contexto == Contexto::CDU) {
     modo_ = Modo::CDU;
     setWindowTitle(t(705));
     Label1->setText(t(34));
@@ -182,7 +182,7 @@ void CambiarReferencias::reject() {
 void CambiarReferencias::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (cargada_) {
-      app_.estado.Contexto.clear();
+      app_.estado.Contexto = Contexto::Ninguno;
       if (QWidget *p = app_.ventanas().abierta(QLatin1String(selector::kPrincipal)))
         p->setEnabled(true);
     }

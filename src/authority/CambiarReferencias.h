@@ -1,6 +1,7 @@
 #pragma once
 // CambiarReferencias: moves every document from one subject reference to
-// another (Contexto "MRe") or from one CDU class to another ("CDU"). Opened by
+// another (Contexto::Referencias) or from one CDU class to another
+// (Contexto::CDU). Opened by
 // CineGene, which sets Contexto just before; the window reads it when first
 // shown. The main window is disabled while it is open.
 #include "authority/fichero.h"

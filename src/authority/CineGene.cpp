@@ -126,8 +126,8 @@ void CineGene::showEvent(QShowEvent *e) {
 }
 
 void CineGene::Form_Load() {
-  const QString &intro = app_.estado.ModoIntro;
-  selector_ = intro == QLatin1String("Intro") || intro == QLatin1String("Modif");
+  const Edicion intro = app_.estado.ModoIntro;
+  selector_ = intro == Edicion::Alta || intro == Edicion::Cambio;
   modo_ = modoDe(app_.estado.Contexto);
   if (modo_)
     fichero_ = std::make_unique<Fichero>(app_, *modo_);
@@ -434,8 +434,8 @@ void CineGene::closeEvent(QCloseEvent *e) {
       if (selector_) {
         activarVentana(selector::kEditor, true);
       } else {
-        app_.estado.Proposito.clear();
-        app_.estado.Contexto.clear();
+        app_.estado.Proposito = Proposito::Ninguno;
+        app_.estado.Contexto = Contexto::Ninguno;
         activarVentana(selector::kPrincipal, true);
       }
     }

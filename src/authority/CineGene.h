@@ -1,8 +1,8 @@
 #pragma once
 // CineGene: the one window that maintains the authority files, one table at a
 // time, chosen by Contexto when it opens (the modes of modos.h). Opened from
-// the main menu it maintains the table; opened with Contexto "CDU" while
-// ModoIntro is "Intro" or "Modif" it is the CDU picker of the catalogue editor:
+// the main menu it maintains the table; opened with Contexto::CDU while
+// ModoIntro names an edit it is the CDU picker of the catalogue editor:
 // a click on a class writes it into the editor's CDU box and closes.
 //
 // The window reads Contexto and ModoIntro when it is first shown, so whoever
@@ -88,7 +88,7 @@ private:
   autoridad::Entrada entradaDeFila(int fila) const;
   void vaciarLista();
   void volverAlListado();
-  void abrirReemplazo(const char *contexto);
+  void abrirReemplazo(Contexto contexto);
   void rehusar(const autoridad::Resultado &r);
   // Runs a handler's work; an error of the database engine (the write was
   // rolled back) is shown with the engine's text.

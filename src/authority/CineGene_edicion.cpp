@@ -220,17 +220,17 @@ void CineGene::BtnImprimir_Click() {
   imprimirLista(app_);
 }
 
-void CineGene::abrirReemplazo(const char *contexto) {
+void CineGene::abrirReemplazo(Contexto contexto) {
   BtnSalir_Click();
-  app_.estado.Contexto = QLatin1String(contexto);
+  app_.estado.Contexto = contexto;
   if (QWidget *w = app_.ventanas().ventana(QStringLiteral("CambiarReferencias")))
     w->show();
 }
 
 void CineGene::BtnCambiarReferencias_Click() {
-  abrirReemplazo("MRe");
+  abrirReemplazo(Contexto::Referencias);
 }
 
 void CineGene::BtnCambiarCDU_Click() {
-  abrirReemplazo("CDU");
+  abrirReemplazo(Contexto::CDU);
 }

@@ -7,7 +7,7 @@
 
 namespace autoridad {
 
-std::optional<ListaInforme> informeDeLista(const Aplicacion &app, const QString &contexto) {
+std::optional<ListaInforme> informeDeLista(const Aplicacion &app, Contexto contexto) {
   const DefModo *m = modoDe(contexto);
   if (!m)
     return std::nullopt;

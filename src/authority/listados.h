@@ -2,6 +2,8 @@
 // The list report of each authority mode: which template runs, with which
 // title, formulas and sort field, and the print button's run of it into the
 // preview window.
+#include "app/codigos_estado.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -22,7 +24,7 @@ struct ListaInforme {
 // The report of the mode `contexto` in the interface language of `app`;
 // nothing for a value that is no mode, or for the CDU of a language without a
 // list template.
-std::optional<ListaInforme> informeDeLista(const Aplicacion &app, const QString &contexto);
+std::optional<ListaInforme> informeDeLista(const Aplicacion &app, Contexto contexto);
 
 // Runs the report of the mode in Contexto on a fresh report element: into the
 // preview window, or into the PDF file `pdf` when one is given. False when

@@ -3,6 +3,8 @@
 // GENECINE) each maintains, its fields, its texts by message number and what
 // becomes of the documents when one of its entries is deleted. Table and field
 // names reach SQL only from here.
+#include "app/codigos_estado.h"
+
 #include <QString>
 
 namespace autoridad {
@@ -26,7 +28,7 @@ enum class Lista { PorBusqueda, Cursos, Nombres };
 
 struct DefModo {
   Modo modo;
-  const char *contexto; // the value of Contexto that opens it
+  Contexto contexto; // the value of Contexto that opens it
   Lista lista;
   const char *tabla;       // empty for the CDU: the table of the interface language
   const char *campoNombre; // REFE, MATE, OCUP, NOMB
@@ -45,8 +47,8 @@ struct DefModo {
   int msgTituloInforme;
 };
 
-// The mode of a Contexto value, or nullptr for any other value.
-const DefModo *modoDe(const QString &contexto);
+// The mode of a Contexto value, or nullptr for a value that names no table.
+const DefModo *modoDe(Contexto contexto);
 const DefModo &definicion(Modo m);
 
 // The picker's texts replace the maintenance ones in mode "CDU".

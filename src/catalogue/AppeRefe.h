@@ -1,6 +1,6 @@
 #pragma once
 // AppeRefe: the subject references of one document outside the catalogue
-// editor. The number prompt (Proposito "IR") sets DocumentoActual and opens
+// editor. The number prompt (Proposito::Referencias) sets DocumentoActual and opens
 // it; it fills itself from that document's row when it is made, and works
 // through the same functions as the editor's references tab
 // (catalogue/referencias.h). It disables no other window.

@@ -349,7 +349,7 @@ void IntroLibros::construir() {
 // asked on leaving the box, the question came back at every attempt to leave
 // it and before the close question.
 bool IntroLibros::faltaLista() {
-  if (modo_ != QLatin1String("Intro"))
+  if (modo_ != Edicion::Alta)
     return false;
   // The types whose layout has a format box, as the save stores it.
   const int t = TipoActual;
@@ -422,7 +422,7 @@ void IntroLibros::Text_GotFocus(int i) {
     return;
   }
   if (i == 7) {
-    if (modo_ == QLatin1String("Modif") && texto(7) == QLatin1String("S"))
+    if (modo_ == Edicion::Cambio && texto(7) == QLatin1String("S"))
       AbrirAdaptacion();
     return;
   }
@@ -443,7 +443,7 @@ void IntroLibros::Text_LostFocus(int i) {
     }
     break;
   case 1:
-    if (modo_ == QLatin1String("Intro"))
+    if (modo_ == Edicion::Alta)
       Text[13]->setText(catalogo::letrasTitulo(texto(1)));
     break;
   case 3:
@@ -457,7 +457,7 @@ void IntroLibros::Text_LostFocus(int i) {
     break;
   case 12:
     Label2->hide();
-    if (modo_ == QLatin1String("Intro") &&
+    if (modo_ == Edicion::Alta &&
         app_.ajustes.NombreCentro == QLatin1String(catalogo::kCentroPorClase))
       if (const auto n = catalogo::numeroPorClase(app_.conexion(), texto(12)))
         Text[0]->setText(QString::number(*n));
@@ -478,7 +478,7 @@ void IntroLibros::Text_KeyDown(int i, int tecla) {
   if (i != 12 || tecla != Qt::Key_F2)
     return;
   setEnabled(false);
-  app_.estado.Contexto = QStringLiteral("CDU");
+  app_.estado.Contexto = Contexto::CDU;
   if (QWidget *w = app_.ventanas().ventana(QStringLiteral("CineGene")))
     w->show();
   else
@@ -563,9 +563,9 @@ void IntroLibros::Form_Load() {
     TabStrip1->setCurrentIndex(0);
   }
   llenarGeneros();
-  if (modo_ == QLatin1String("Intro"))
+  if (modo_ == Edicion::Alta)
     cargarIntro();
-  else if (modo_ == QLatin1String("Modif"))
+  else if (modo_ == Edicion::Cambio)
     cargarModif();
   cambios_.fijar();
 }
@@ -904,7 +904,7 @@ void IntroLibros::TabStrip1_Click() {
   Label12->setText(texto(0));
   Label13->setText(texto(0));
   const bool referencias = i == 3;
-  const bool modif = modo_ == QLatin1String("Modif");
+  const bool modif = modo_ == Edicion::Cambio;
   const bool puedeReferenciar = modif || BtnOtroLibro->isEnabled();
   for (int k = 0; k < 4; ++k)
     Frame1[k]->setVisible(k == i && (k != 3 || puedeReferenciar));
@@ -952,7 +952,7 @@ bool IntroLibros::BtnAceptar_Click() {
   });
   switch (r.estado) {
   case catalogo::Resultado::Hecho:
-    if (modo_ == QLatin1String("Modif")) {
+    if (modo_ == Edicion::Cambio) {
       Text[7]->setText(r.adaptacion);
       cambios_.fijar();
       return true;
@@ -1039,7 +1039,7 @@ bool IntroLibros::preguntarGuardar() {
 void IntroLibros::BtnOtroLibro_Click() {
   if (!preguntarGuardar())
     return;
-  if (modo_ != QLatin1String("Intro")) {
+  if (modo_ != Edicion::Alta) {
     close();
     return;
   }
@@ -1135,9 +1135,9 @@ void IntroLibros::Form_Unload() {
     a->close();
     delete a;
   }
-  if (modo_ == QLatin1String("Intro")) {
+  if (modo_ == Edicion::Alta) {
     activar(kPrincipal, true);
-  } else if (modo_ == QLatin1String("Modif")) {
+  } else if (modo_ == Edicion::Cambio) {
     if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrompt))) {
       if (app_.basesAbiertas() && app_.tablas().LIBROS.RecordCount() == 0)
         p->close();

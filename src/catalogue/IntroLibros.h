@@ -1,10 +1,11 @@
 #pragma once
 // IntroLibros: the catalogue editor. ModoIntro, read when the window is made,
-// says what it edits: "Intro" a new document (the last one as template),
-// "Modif" the document on which the number prompt left the LIBROS cursor.
+// says what it edits: Alta a new document (the last one as template),
+// Cambio the document on which the number prompt left the LIBROS cursor.
 // The window lays itself out for the document's type (catalogo::ColocarForm),
 // shows a stored document through catalogo::fichaDe, and lives with its hidden
 // adaptation window frmAdaptacion.
+#include "app/codigos_estado.h"
 #include "authority/CineGene.h"
 #include "catalogue/panel_referencias.h"
 #include "platform/ui/cambios.h"
@@ -151,7 +152,7 @@ private:
 
   Aplicacion &app_;
   std::unique_ptr<catalogo::PanelReferencias> referencias_;
-  QString modo_;
+  Edicion modo_ = Edicion::Ninguna;
   bool descargada_ = false;
   ui::Cambios cambios_;
 };

@@ -53,8 +53,8 @@ frmAdaptacion::frmAdaptacion(Aplicacion &app, QWidget *padre)
 
   // The load: in entry mode the boxes start from the row of the number the
   // editor shows; in modify mode empty until the editor loads a document.
-  Command2->setVisible(app_.estado.ModoIntro == QLatin1String("Modif"));
-  if (app_.estado.ModoIntro == QLatin1String("Intro")) {
+  Command2->setVisible(app_.estado.ModoIntro == Edicion::Cambio);
+  if (app_.estado.ModoIntro == Edicion::Alta) {
     qint64 nuli = 0;
     if (IntroLibros *e = editor())
       nuli = enteroInicial(e->texto(0));
@@ -81,7 +81,7 @@ void frmAdaptacion::Command1_Click() {
 }
 
 void frmAdaptacion::Command2_Click() {
-  if (app_.estado.ModoIntro != QLatin1String("Modif"))
+  if (app_.estado.ModoIntro != Edicion::Cambio)
     return;
   Text1->clear();
   Text2->clear();

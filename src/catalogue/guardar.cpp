@@ -4,8 +4,8 @@
 #include "data/datos.h"
 #include "platform/db/conexion.h"
 #include "platform/db/tabla.h"
-#include "shared/valores.h"
 #include "shared/textos.h"
+#include "shared/valores.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -24,9 +24,8 @@ struct Caja {
   const char *campo;
 };
 constexpr Caja kPrimeros[] = {{1, "TITU"}, {2, "TIT1"}, {3, "AUTO"}, {4, "AUT1"}};
-constexpr Caja kUltimos[] = {{12, "NUCO"}, {14, "VALO"}, {15, "CIUD"}, {16, "EDIT"},
-                             {17, "ANOP"}, {20, "PAGI"}, {22, "COLE"}, {23, "OBSE"},
-                             {25, "NOTA"}, {24, "UBIC"}};
+constexpr Caja kUltimos[] = {{12, "NUCO"}, {14, "VALO"}, {15, "CIUD"}, {16, "EDIT"}, {17, "ANOP"},
+                             {20, "PAGI"}, {22, "COLE"}, {23, "OBSE"}, {25, "NOTA"}, {24, "UBIC"}};
 
 bool esCine(int t) {
   return t == 10;
@@ -104,7 +103,7 @@ qint64 numeroRegistro(const QString &texto) {
 }
 
 Resultado guardar(Aplicacion &app, const Valores &v, const Confirmar &confirmar) {
-  const bool nuevo = app.estado.ModoIntro == QLatin1String("Intro");
+  const bool nuevo = app.estado.ModoIntro == Edicion::Alta;
   const auto caja = [&](int i) { return v.texto[i].trimmed(); };
   Resultado r;
 
@@ -232,8 +231,7 @@ Resultado guardar(Aplicacion &app, const Valores &v, const Confirmar &confirmar)
     } else if (!nuevo && letra == QLatin1String("N")) {
       ad.Seek(QStringLiteral("="), nuli);
       if (!ad.NoMatch())
-        for (; !ad.Eof() && ad.hayActual() &&
-               ad.campo(QStringLiteral("NULI")).toLongLong() == nuli;
+        for (; !ad.Eof() && ad.hayActual() && ad.campo(QStringLiteral("NULI")).toLongLong() == nuli;
              ad.MoveNext())
           ad.Delete();
     } else if (nuevo && esCine(tipo) && letra == QLatin1String("S")) {

@@ -1,7 +1,7 @@
 #pragma once
 // The save of the catalogue editor: what the window holds, written as one
 // document (its LIBROS row, its adaptation and its contents) in one
-// transaction. In entry mode (ModoIntro "Intro") it adds a new document, in
+// transaction. In entry mode (ModoIntro Alta) it adds a new document, in
 // modify mode it rewrites the row on which the shared LIBROS cursor stands and
 // leaves the cursor there. Nothing here touches a widget: the editor passes
 // its values and shows what comes back.
@@ -15,10 +15,10 @@ namespace catalogo {
 
 // The editor's values at the moment of the save.
 struct Valores {
-  int tipo = 0;                  // TipoActual
-  int grupo = 0;                 // GeneroActivo
-  std::array<QString, 27> texto; // Text(0) ... Text(26)
-  bool desiderata = false;       // ChDesi
+  int tipo = 0;                     // TipoActual
+  int grupo = 0;                    // GeneroActivo
+  std::array<QString, 27> texto;    // Text(0) ... Text(26)
+  bool desiderata = false;          // ChDesi
   QString idioma, formato, publico; // names shown by the combos
   QString genero;                   // the text of Género(grupo)
   QString fotografia, sonido;

@@ -81,7 +81,7 @@ Comprobar::Comprobar(Aplicacion &app)
 }
 
 bool Comprobar::desdeReserva() const {
-  return app_.estado.Contexto == QLatin1String("Reserva");
+  return app_.estado.Contexto == Contexto::Reserva;
 }
 
 void Comprobar::habilitarFicha(bool si) {

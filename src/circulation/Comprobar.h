@@ -2,7 +2,7 @@
 // Comprobar: the who-has-it box. It reads nothing itself: the record card or
 // the reservations window writes its two labels and shows it. Opened from the
 // card it disables the card while it is up and is only hidden on closing, so
-// the card reuses it; opened by the reservations window (Contexto "Reserva")
+// the card reuses it; opened by the reservations window (Contexto::Reserva)
 // it leaves the card alone and is unloaded on closing.
 #include <QDate>
 #include <QDialog>

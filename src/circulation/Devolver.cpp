@@ -88,7 +88,7 @@ Devolver::Devolver(Aplicacion &app, QWidget *padre)
   // The load.
   if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrompt)))
     p->setEnabled(false);
-  renovar_ = app_.estado.Proposito == QLatin1String("R");
+  renovar_ = app_.estado.Proposito == Proposito::Renovacion;
   setWindowTitle(app_.TextoMensaje(renovar_ ? 164 : 158));
   Label1->setVisible(renovar_);
   Text1->setVisible(renovar_);

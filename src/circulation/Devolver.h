@@ -1,5 +1,5 @@
 #pragma once
-// Devolver: one loan, returned ("D") or renewed ("R"). The prompt nLibros
+// Devolver: one loan, returned (Devolucion) or renewed (Renovacion). The prompt nLibros
 // puts the document's number in DocumentoActual and opens it; it stays
 // disabled behind this window and gets the focus back when it closes. The
 // saves are the engine's (prestamos.h); a refused or failed one shows its

@@ -144,7 +144,7 @@ Prestar::Prestar(Aplicacion &app, QWidget *padre)
   BtnAnular->setText(app_.TextoMensaje(19));
   if (QWidget *ficha = app_.ventanas().abierta(QLatin1String(kFicha)))
     ficha->setEnabled(false);
-  reservar_ = e.TipoOperacion == QLatin1String("R");
+  reservar_ = e.TipoOperacion == TipoOperacion::Reservar;
   nuli_ = e.DocumentoActual;
   nuso_ = e.SocioActual;
 

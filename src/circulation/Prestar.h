@@ -3,7 +3,7 @@
 // (DocumentoActual) and the chosen member (SocioActual) are shown; in a
 // school the librarian picks the course, and for a course with groups a
 // group and then a shift; the due date is proposed and can be picked in the
-// date picker. The action button (TipoOperacion "P" lends, "R" reserves)
+// date picker. The action button (TipoOperacion Prestar lends, Reservar reserves)
 // saves through the engine; after a save the card is redrawn and, after a
 // loan, the result row it was opened from gets its "P". The card stays
 // disabled while this window is open.

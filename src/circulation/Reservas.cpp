@@ -131,7 +131,7 @@ void Reservas::BtnPrestarlo_Click() {
     return;
   }
   // The new loan in the who-has-it box, which closes itself in this context.
-  app_.estado.Contexto = QStringLiteral("Reserva");
+  app_.estado.Contexto = Contexto::Reserva;
   if (auto *c = app_.ventanas().ventana<Comprobar>(QLatin1String(kComprobar))) {
     QDate prestado = app_.hoy(), vence = circulacion::vencimientoPropuesto(app_);
     if (const auto p = circulacion::prestamoDe(app_.conexion(), nuli_)) {

@@ -82,10 +82,10 @@ nLibros::nLibros(Aplicacion &app, QWidget *padre)
   // The load.
   if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
     p->setEnabled(false);
-  const QString &proposito = app_.estado.Proposito;
-  setWindowTitle(app_.TextoMensaje(proposito == QLatin1String("ML")   ? 297
-                                   : proposito == QLatin1String("IR") ? 298
-                                                                      : 296));
+  const Proposito proposito = app_.estado.Proposito;
+  setWindowTitle(app_.TextoMensaje(proposito == Proposito::ModificarDocumento ? 297
+                                   : proposito == Proposito::Referencias      ? 298
+                                                                              : 296));
   leerRango();
   ui::colocar(this);
   Text1->setFocus();
@@ -106,8 +106,8 @@ void nLibros::leerRango() {
 }
 
 bool nLibros::prestamos() const {
-  const QString &p = app_.estado.Proposito;
-  return p == QLatin1String("D") || p == QLatin1String("R");
+  const Proposito p = app_.estado.Proposito;
+  return p == Proposito::Devolucion || p == Proposito::Renovacion;
 }
 
 bool nLibros::eventFilter(QObject *o, QEvent *e) {
@@ -154,8 +154,8 @@ void nLibros::Command1_Click() {
     Text1->setFocus();
     return;
   }
-  const bool ml = e.Proposito == QLatin1String("ML");
-  const bool ir = e.Proposito == QLatin1String("IR");
+  const bool ml = e.Proposito == Proposito::ModificarDocumento;
+  const bool ir = e.Proposito == Proposito::Referencias;
   if (!ml && !ir)
     return;
   db::Tabla &l = app_.tablas().LIBROS;
@@ -190,7 +190,7 @@ void nLibros::abrirDevolucion(qint64 numero) {
 }
 
 void nLibros::abrirReferencias(qint64) {
-  app_.estado.Contexto = app_.tablas().LIBROS.campo(QStringLiteral("TITU")).toString();
+  app_.estado.TituloFicha = app_.tablas().LIBROS.campo(QStringLiteral("TITU")).toString();
   // A fresh window for each document.
   if (QWidget *w = app_.ventanas().abierta(QLatin1String(kReferencias))) {
     w->close();
@@ -228,8 +228,8 @@ void nLibros::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      app_.estado.ModoIntro.clear();
-      app_.estado.Proposito.clear();
+      app_.estado.ModoIntro = Edicion::Ninguna;
+      app_.estado.Proposito = Proposito::Ninguno;
       if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
         p->setEnabled(true);
     }

@@ -1,11 +1,11 @@
 #pragma once
 // nLibros: the registration-number prompt. The main window sets Proposito and
 // opens it; it takes a number within the catalogue's range and hands the
-// document on by the LIBROS cursor: "ML" to the catalogue editor, which
-// disables the prompt while it is open and calls retomar() when it closes;
-// "IR" to the references window AppeRefe, beside which it stays usable; "D"
-// and "R" to the return window Devolver on the document's loan, which hands
-// back through retomar() as the editor does.
+// document on by the LIBROS cursor: ModificarDocumento to the catalogue
+// editor, which disables the prompt while it is open and calls retomar() when
+// it closes; Referencias to the references window AppeRefe, beside which it
+// stays usable; Devolucion and Renovacion to the return window Devolver on the document's loan,
+// which hands back through retomar() as the editor does.
 #include "catalogue/prompt.h"
 
 #include <QDialog>
@@ -62,7 +62,7 @@ private:
   void abrirEditor();
   void abrirReferencias(qint64 numero);
   void abrirDevolucion(qint64 numero);
-  bool prestamos() const; // "D" or "R"
+  bool prestamos() const; // Devolucion or Renovacion
 
   Aplicacion &app_;
   bool cerrada_ = false;

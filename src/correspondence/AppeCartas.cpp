@@ -31,8 +31,8 @@ QString texto(const QVariant &v) {
 
 AppeCartas::AppeCartas(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
-      entrada_(app.estado.ModoIntro != QLatin1String("Modif")),
-      desdeLista_(app.estado.Proposito == QLatin1String("MOD")) {
+      entrada_(app.estado.ModoIntro != Edicion::Cambio),
+      desdeLista_(app.estado.Proposito == Proposito::EditarModelos) {
   setObjectName(QStringLiteral("AppeCartas"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -42,7 +42,7 @@ AppeCartas::AppeCartas(Aplicacion &app, QWidget *padre)
   SSFrame1->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
   struct Etiqueta {
     int i, x, y, ancho, mensaje;
-  } etiquetas[] = {{1, 120, 240, 4572, 276}, {2, 5400, 240, 800, 284}, {0, 6240, 240, 1040, 285},
+  } etiquetas[] = {{1, 120, 240, 4572, 276},  {2, 5400, 240, 800, 284}, {0, 6240, 240, 1040, 285},
                    {3, 7320, 240, 1455, 286}, {4, 120, 960, 8655, 278}, {5, 120, 3000, 8655, 279},
                    {6, 120, 4800, 8655, 283}};
   for (const Etiqueta &e : etiquetas) {
@@ -70,8 +70,8 @@ AppeCartas::AppeCartas(Aplicacion &app, QWidget *padre)
   Text5 = control(new QPlainTextEdit(SSFrame1), "Text(5)", 120, 3240, 8655, 1500);
   Text6 = control(new QLineEdit(SSFrame1), "Text(6)", 120, 5040, 8655, 360);
   Text6->setMaxLength(80);
-  for (QWidget *w : std::initializer_list<QWidget *>{Label7, Text0, Text1, Text2, Text4, Text5,
-                                                      Text6, Combo1})
+  for (QWidget *w :
+       std::initializer_list<QWidget *>{Label7, Text0, Text1, Text2, Text4, Text5, Text6, Combo1})
     w->setStyleSheet(QStringLiteral("font-weight: normal;"));
   for (QPlainTextEdit *t : {Text4, Text5})
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -80,12 +80,12 @@ AppeCartas::AppeCartas(Aplicacion &app, QWidget *padre)
                         5640, 1692, 600);
   BtnSalir =
       control(ui::boton(this, QStringLiteral("BtnSalir"), 102), "BtnSalir", 4320, 5640, 1692, 600);
-  SSCommand1 = control(new QPushButton(ui::icono(121), QString(), this), "SSCommand1", 6180, 5640,
-                       565, 600);
-  SSCommand2 = control(new QPushButton(ui::icono(120), QString(), this), "SSCommand2", 6750, 5640,
-                       565, 600);
-  BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 7440,
-                       5640, 1695, 600);
+  SSCommand1 =
+      control(new QPushButton(ui::icono(121), QString(), this), "SSCommand1", 6180, 5640, 565, 600);
+  SSCommand2 =
+      control(new QPushButton(ui::icono(120), QString(), this), "SSCommand2", 6750, 5640, 565, 600);
+  BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 7440, 5640,
+                       1695, 600);
   BtnOtroModelo = control(ui::boton(this, QStringLiteral("BtnOtroModelo"), 124), "BtnOtroModelo",
                           7440, 5640, 1692, 600);
   BtnEliminar->setText(app_.TextoMensaje(119));
@@ -95,8 +95,7 @@ AppeCartas::AppeCartas(Aplicacion &app, QWidget *padre)
   SSCommand1->setToolTip(app_.TextoMensaje(287));
   SSCommand2->setToolTip(app_.TextoMensaje(288));
   // No default button: Enter in a paragraph is a line break.
-  for (QPushButton *b :
-       {BtnEliminar, BtnSalir, SSCommand1, SSCommand2, BtnAceptar, BtnOtroModelo})
+  for (QPushButton *b : {BtnEliminar, BtnSalir, SSCommand1, SSCommand2, BtnAceptar, BtnOtroModelo})
     b->setAutoDefault(false);
 
   for (QWidget *w : std::initializer_list<QWidget *>{Text0, Text1, Text2, Text4, Text5, Text6})
@@ -169,7 +168,7 @@ void AppeCartas::mostrarModelo() {
 }
 
 bool AppeCartas::BtnAceptar_Click() {
-  cartas::Modelo m{Text0->text(),      Text1->text(),      Text2->text(), Combo1->currentText(),
+  cartas::Modelo m{Text0->text(),        Text1->text(),        Text2->text(), Combo1->currentText(),
                    Text4->toPlainText(), Text5->toPlainText(), Text6->text()};
   const cartas::ResultadoGuardar r = cartas::guardarModelo(app_, m, entrada_);
   auto titulo = windowTitle();

@@ -1,7 +1,7 @@
 #pragma once
-// AppeCartas: the editor of the claim-letter models. Entry mode ("Intro")
+// AppeCartas: the editor of the claim-letter models. Entry mode (Edicion::Alta)
 // adds models one after another, each proposed as a copy of the last; modify
-// mode ("Modif", opened from the model list) changes, browses and deletes the
+// mode (Cambio, opened from the model list) changes, browses and deletes the
 // models in number order, on the MODELOS cursor.
 #include "platform/ui/cambios.h"
 

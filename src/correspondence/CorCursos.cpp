@@ -52,8 +52,8 @@ CorCursos::CorCursos(Aplicacion &app, QWidget *padre)
   }
   BtnSalir =
       control(ui::boton(this, QStringLiteral("BtnSalir"), 102), "BtnSalir", 3480, 3180, 1692, 600);
-  BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 5280,
-                       3180, 1692, 600);
+  BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 5280, 3180,
+                       1692, 600);
   BtnAceptar->setDefault(true);
   ui::conectar(Combo1[0], &QComboBox::activated, this, &CorCursos::Combo1_Click);
   ui::conectar(BtnAceptar, &QPushButton::clicked, this, &CorCursos::BtnAceptar_Click);
@@ -132,7 +132,7 @@ void CorCursos::BtnAceptar_Click() {
     return;
   }
   Estado &e = app_.estado;
-  e.Proposito = QStringLiteral("CC");
+  e.Proposito = Proposito::CartasCurso;
   e.CursoActual = k;
   app_.ventanas().mostrar(QStringLiteral("modelo1"));
 }

@@ -49,8 +49,8 @@ ResultadoGuardar guardarModelo(Aplicacion &app, const Modelo &m, bool entrada) {
       r.estado = Guardado::SinResumen;
       return r;
     }
-    if (app.conexion().escalar(QStringLiteral("SELECT COUNT(*) FROM MODELOS WHERE NUMO = ?"),
-                               {r.numero})
+    if (app.conexion()
+            .escalar(QStringLiteral("SELECT COUNT(*) FROM MODELOS WHERE NUMO = ?"), {r.numero})
             .toLongLong() > 0) {
       r.estado = Guardado::NumeroEnUso;
       r.propuesto = numeroPropuesto(app);
@@ -140,20 +140,20 @@ bool hayPrestamosCurso(Aplicacion &app, const QString &clave) {
 
 Resultado reclamar(Aplicacion &app, const QDate &fecha) {
   Estado &e = app.estado;
-  const QString &p = e.Proposito;
-  const bool cursos = p == QLatin1String("CC") || p == QLatin1String("TC");
+  const Proposito p = e.Proposito;
+  const bool cursos = p == Proposito::CartasCurso || p == Proposito::CartasTodosCursos;
   QString condicion, orden;
   QVariantList valores{e.ModeloActual};
-  if (p == QLatin1String("USO")) {
+  if (p == Proposito::CartaSocio) {
     condicion = QStringLiteral("A.NUSO = ?");
     valores << e.SocioActual;
-  } else if (p == QLatin1String("TSO")) {
+  } else if (p == Proposito::CartasTodos) {
     e.SocioActual = 0;
     condicion = QStringLiteral("A.NUSO > 0");
-  } else if (p == QLatin1String("CC")) {
+  } else if (p == Proposito::CartasCurso) {
     condicion = QStringLiteral("A.CURS = ?");
     valores << e.CursoActual;
-  } else if (p == QLatin1String("TC")) {
+  } else if (p == Proposito::CartasTodosCursos) {
     e.CursoActual.clear();
     condicion = QStringLiteral("A.CURS > ''");
   } else {
@@ -205,14 +205,14 @@ Resultado reclamar(Aplicacion &app, const QDate &fecha) {
   } else {
     cr.setFormula(0, formulaTexto(QStringLiteral("xcol2"), msg(88)));
     cr.setFormula(1, formulaTexto(QStringLiteral("xcol3"), msg(90) + QLatin1Char('/') + msg(569) +
-                                                              QLatin1Char('/') + msg(555) +
-                                                              QLatin1Char('/') + msg(568)));
+                                                               QLatin1Char('/') + msg(555) +
+                                                               QLatin1Char('/') + msg(568)));
   }
   cr.setFormula(2, formulaTexto(QStringLiteral("xcol1"), msg(800)));
   cr.setFormula(3, formulaTexto(QStringLiteral("xcol4"), msg(805)));
   cr.setFormula(4, formulaTexto(QStringLiteral("xfirma"), firma));
   cr.setFormula(5, formulaTexto(QStringLiteral("xgfecha"), fechaTexto));
-  cr.archivo = app.ruta(cursos                          ? QStringLiteral("cartacur.rpt")
+  cr.archivo = app.ruta(cursos                       ? QStringLiteral("cartacur.rpt")
                         : tipo == QLatin1String("D") ? QStringLiteral("carta.rpt")
                                                      : QStringLiteral("circular.rpt"));
   cr.destino = ControlInforme::Ventana;

@@ -58,7 +58,7 @@ bool irAModelo(Aplicacion &app, qint64 numero);
 bool borrarModelo(Aplicacion &app);
 
 // The claim of the clicked model (ModeloActual) for the current Proposito
-// ("USO", "TSO", "CC", "TC"): empties ESTPREST and adds one row per loan due
+// (one of the four claim purposes): empties ESTPREST and adds one row per loan due
 // before `fecha` in one transaction, then runs the letters. When the fill
 // fails nothing of it stays, no letter runs and the result fails with
 // message 776 and the engine's text. Done when the letters ran; a failed run

@@ -97,8 +97,8 @@ QList<Destinatario> destinatarios(Aplicacion &app) {
 
 bool reclamarPorCorreo(Aplicacion &app, const QDate &fecha, Envio::Informe &informe) {
   const Estado &e = app.estado;
-  const bool uno = e.Proposito == QLatin1String("USO");
-  if ((!uno && e.Proposito != QLatin1String("TSO")) || !configurado(app))
+  const bool uno = e.Proposito == Proposito::CartaSocio;
+  if ((!uno && e.Proposito != Proposito::CartasTodos) || !configurado(app))
     return false;
 
   db::Conexion &c = app.conexion();

@@ -20,8 +20,8 @@ class Envio {
 public:
   explicit Envio(const Aplicacion &app);
   // Sends one mail to member `socio`; true when the server accepted it.
-  bool enviar(qint64 socio, const QString &nombre, const QString &direccion,
-              const QString &asunto, const QString &texto);
+  bool enviar(qint64 socio, const QString &nombre, const QString &direccion, const QString &asunto,
+              const QString &texto);
   int enviados() const { return enviados_; }
   // What the run says: message 22 + the count + message `mensajeFinal` when
   // anything was sent and `mensajeFinal` is not 0, then the mails that were
@@ -63,10 +63,10 @@ struct Destinatario {
 // engine fails.
 QList<Destinatario> destinatarios(Aplicacion &app);
 
-// The claim e-mails of the claims window's current claim (Proposito "USO" or
-// "TSO", model ModeloActual): one mail to every member who accepts e-mails,
+// The claim e-mails of the claims window's current claim (Proposito CartaSocio
+// or CartasTodos, model ModeloActual): one mail to every member who accepts e-mails,
 // listing the loans due before `fecha`. Nothing for other claims or without
-// mail. True when a "USO" mail was sent; `informe` holds what the run says.
+// mail. True when a CartaSocio mail was sent; `informe` holds what the run says.
 bool reclamarPorCorreo(Aplicacion &app, const QDate &fecha, Envio::Informe &informe);
 
 } // namespace correos

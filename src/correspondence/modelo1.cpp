@@ -52,10 +52,10 @@ modelo1::modelo1(Aplicacion &app, QWidget *padre)
                      1740, 600);
   Text1 = control(new QLineEdit(this), "Text1", 120, 5700, 600, 300);
   Text1->hide();
-  BtnSalir = control(ui::boton(this, QStringLiteral("BtnSalir"), 102), "BtnSalir", 5160, 5700,
-                     1692, 600);
-  BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 6960,
-                       5700, 1692, 600);
+  BtnSalir =
+      control(ui::boton(this, QStringLiteral("BtnSalir"), 102), "BtnSalir", 5160, 5700, 1692, 600);
+  BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 6960, 5700,
+                       1692, 600);
   BtnAceptar->setDefault(true);
   BtnAceptar->setAutoDefault(false);
   BtnSalir->setAutoDefault(false);
@@ -88,7 +88,7 @@ void modelo1::cargar() {
   SSFrame1->setTitle(titulo());
   BtnAceptar->setText(app_.TextoMensaje(18));
   BtnSalir->setText(app_.TextoMensaje(19));
-  const bool sinFecha = ui::numeroImpresoras() == 0 || proposito_ == QLatin1String("MOD");
+  const bool sinFecha = ui::numeroImpresoras() == 0 || proposito_ == Proposito::EditarModelos;
   Frame1->setHidden(sinFecha);
   Frame2->setHidden(sinFecha);
   Frame1->setTitle(app_.TextoMensaje(270));
@@ -113,17 +113,17 @@ void modelo1::cargar() {
 }
 
 QString modelo1::titulo() const {
-  if (proposito_ == QLatin1String("USO"))
+  if (proposito_ == Proposito::CartaSocio)
     return app_.TextoMensaje(345) + cartas::nombreSocio(app_, socio_);
-  if (proposito_ == QLatin1String("CC"))
+  if (proposito_ == Proposito::CartasCurso)
     return app_.TextoMensaje(376) + curso_;
   return app_.TextoMensaje(273);
 }
 
 const char *modelo1::abridor() const {
-  if (proposito_ == QLatin1String("USO"))
+  if (proposito_ == Proposito::CartaSocio)
     return "BSocios";
-  if (proposito_ == QLatin1String("CC"))
+  if (proposito_ == Proposito::CartasCurso)
     return "CorCursos";
   return nullptr;
 }
@@ -169,7 +169,7 @@ void modelo1::Flex_Click(int f) {
   e.ModeloActual = Flex->item(f, 2)->text().toLongLong();
   cartas::irAModelo(app_, e.ModeloActual);
   e.Proposito = proposito_;
-  if (proposito_ == QLatin1String("MOD")) {
+  if (proposito_ == Proposito::EditarModelos) {
     app_.ventanas().mostrar(QStringLiteral("AppeCartas"));
     return;
   }

@@ -1,9 +1,10 @@
 #pragma once
-// modelo1: the list of claim-letter models. In "MOD" a click on a model opens
-// the model editor on it; in "USO", "TSO", "CC" and "TC" a click runs the
+// modelo1: the list of claim-letter models. For EditarModelos a click on a model
+// opens the model editor on it; for the four claim purposes a click runs the
 // claim of that model at the date of the date box, at once. The main window
 // waits while it is open. Shown again, it loads anew for the purpose,
 // member and course it is shown for.
+#include "app/codigos_estado.h"
 #include "platform/ui/registro.h"
 
 #include <QDialog>
@@ -51,6 +52,7 @@ private:
 
   Aplicacion &app_;
   bool cerrada_ = false;
-  QString proposito_, curso_;
+  Proposito proposito_ = Proposito::Ninguno;
+  QString curso_;
   qint64 socio_ = 0;
 };

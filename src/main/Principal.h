@@ -27,8 +27,9 @@ public:
   void cargar();
 
   // Every menu caption and toolbar tooltip in the interface language, and
-  // mnuDEMO by HayDatosDemo. The settings window calls it after each save.
-  Q_INVOKABLE void EtiquetasMenu() override;
+  // mnuDEMO by HayDatosDemo. The registry connects it to each save of the
+  // settings window.
+  void EtiquetasMenu() override;
 
   principal::Despacho &despacho() { return despacho_; }
   QMenu *cabecera(const QString &nombre) const;

@@ -17,9 +17,9 @@
 namespace principal {
 
 void Despacho::vaciar() {
-  app_.estado.ModoIntro.clear();
-  app_.estado.Proposito.clear();
-  app_.estado.Contexto.clear();
+  app_.estado.ModoIntro = Edicion::Ninguna;
+  app_.estado.Proposito = Proposito::Ninguno;
+  app_.estado.Contexto = Contexto::Ninguno;
 }
 
 bool Despacho::permitido(const QString &arreglo, int indice) {
@@ -133,25 +133,25 @@ void Despacho::gestion(int i) {
       abrir(i == 0 ? QStringLiteral("Consultas") : QStringLiteral("BuscaLenta"));
     break;
   case 3:
-    e.ModoIntro.clear();
-    e.Contexto.clear();
+    e.ModoIntro = Edicion::Ninguna;
+    e.Contexto = Contexto::Ninguno;
     if (!cumple(Condicion::Prestamos) || !claveSiRenovacion())
       return;
-    e.Proposito = QStringLiteral("D");
+    e.Proposito = Proposito::Devolucion;
     abrir(QStringLiteral("nLibros"));
     break;
   case 4:
     if (!cumple(Condicion::Prestamos) || !claveSiRenovacion())
       return;
-    e.ModoIntro.clear();
-    e.Contexto.clear();
-    e.Proposito = QStringLiteral("R");
+    e.ModoIntro = Edicion::Ninguna;
+    e.Contexto = Contexto::Ninguno;
+    e.Proposito = Proposito::Renovacion;
     abrir(QStringLiteral("nLibros"));
     break;
   case 6:
     if (!claveSiRenovacion())
       return;
-    e.Proposito = QStringLiteral("D");
+    e.Proposito = Proposito::Devolucion;
     abrir(QStringLiteral("Rapido"));
     break;
   case 8:
@@ -185,30 +185,30 @@ void Despacho::listados(int i) {
   case 1:
     if (!cumple(Condicion::Prestamos))
       return;
-    e.ModoIntro.clear();
-    e.Contexto = QStringLiteral("PF");
-    e.Proposito = QStringLiteral("PF");
+    e.ModoIntro = Edicion::Ninguna;
+    e.Contexto = Contexto::PrestamosPorFecha;
+    e.Proposito = Proposito::PrestamosPorFecha;
     abrir(QStringLiteral("clmaslee"));
     break;
   case 3:
     abrir(QStringLiteral("Impres1"));
     break;
   case 5:
-    e.ModoIntro.clear();
-    e.Proposito.clear();
+    e.ModoIntro = Edicion::Ninguna;
+    e.Proposito = Proposito::Ninguno;
     abrir(QStringLiteral("LAutor"));
     break;
   case 6:
     if (!cumple(Condicion::Prestamos))
       return;
-    e.ModoIntro.clear();
-    e.Proposito = QStringLiteral("LS");
+    e.ModoIntro = Edicion::Ninguna;
+    e.Proposito = Proposito::PrestamosSocio;
     abrir(QStringLiteral("BSocios"));
     break;
   case 7:
-    e.ModoIntro.clear();
-    e.Contexto.clear();
-    e.Proposito = QStringLiteral("LA");
+    e.ModoIntro = Edicion::Ninguna;
+    e.Contexto = Contexto::Ninguno;
+    e.Proposito = Proposito::Incorporaciones;
     abrir(QStringLiteral("clmaslee"));
     break;
   case 8:
@@ -227,7 +227,7 @@ void Despacho::listados(int i) {
 void Despacho::cducdu(int i) {
   if ((i != 1 && i != 2) || !cumple(Condicion::Impresora))
     return;
-  app_.estado.ModoIntro.clear();
+  app_.estado.ModoIntro = Edicion::Ninguna;
   app_.ventanas().ejecutar(QStringLiteral("ListadoCDU"), i);
 }
 
@@ -247,13 +247,13 @@ void Despacho::socios(int i) {
   case 2:
     if (!cumple(Condicion::Socios))
       return;
-    e.ModoIntro.clear();
-    e.Proposito.clear();
-    e.Contexto = QStringLiteral("SRC");
+    e.ModoIntro = Edicion::Ninguna;
+    e.Proposito = Proposito::Ninguno;
+    e.Contexto = Contexto::SociosARenovar;
     abrir(QStringLiteral("Ordenar"));
     break;
   case 3:
-    e.ModoEstadistica = QStringLiteral("SRC");
+    e.ModoEstadistica = ModoEstadistica::Cumpleanos;
     abrir(QStringLiteral("Datos"));
     break;
   }
@@ -264,46 +264,49 @@ void Despacho::manten(int i) {
     return;
   Estado &e = app_.estado;
   // The authority tables: one window, its table chosen by Contexto.
-  static const QList<QPair<int, const char *>> tablas{
-      {3, "MRe"},  {5, "MCu"},  {7, "GCi"},  {8, "GLi"},  {9, "GMu"},
-      {11, "FVi"}, {12, "FId"}, {13, "PPe"}, {14, "FCa"}, {19, "CDU"}};
+  static const QList<QPair<int, Contexto>> tablas{
+      {3, Contexto::Referencias},      {5, Contexto::Cursos},
+      {7, Contexto::GenerosCine},      {8, Contexto::GenerosLiterarios},
+      {9, Contexto::GenerosMusicales}, {11, Contexto::Formatos},
+      {12, Contexto::Idiomas},         {13, Contexto::Periodicidades},
+      {14, Contexto::Calificaciones},  {19, Contexto::CDU}};
   for (const auto &[indice, contexto] : tablas) {
     if (indice != i)
       continue;
     if (i == 5 && !cumple(Condicion::Colegio))
       return;
-    e.ModoIntro.clear();
+    e.ModoIntro = Edicion::Ninguna;
     if (i != 11 && i != 12) // formats and languages leave Proposito as it was
-      e.Proposito.clear();
-    e.Contexto = QString::fromLatin1(contexto);
+      e.Proposito = Proposito::Ninguno;
+    e.Contexto = contexto;
     abrir(QStringLiteral("CineGene"));
     return;
   }
   switch (i) {
   case 0:
-    e.Contexto.clear();
-    e.Proposito.clear();
-    e.ModoIntro = QStringLiteral("Intro");
+    e.Contexto = Contexto::Ninguno;
+    e.Proposito = Proposito::Ninguno;
+    e.ModoIntro = Edicion::Alta;
     abrir(QStringLiteral("IntroLibros"));
     break;
   case 1:
-    e.Contexto.clear();
-    e.ModoIntro = QStringLiteral("Modif");
-    e.Proposito = QStringLiteral("ML");
+    e.Contexto = Contexto::Ninguno;
+    e.ModoIntro = Edicion::Cambio;
+    e.Proposito = Proposito::ModificarDocumento;
     abrir(QStringLiteral("nLibros"));
     break;
   case 16:
-    e.Proposito.clear();
-    e.Contexto.clear();
-    e.ModoIntro = QStringLiteral("Intro");
+    e.Proposito = Proposito::Ninguno;
+    e.Contexto = Contexto::Ninguno;
+    e.ModoIntro = Edicion::Alta;
     abrir(QStringLiteral("modisoci"));
     break;
   case 17:
     if (!cumple(Condicion::Socios))
       return;
-    e.Contexto.clear();
-    e.ModoIntro = QStringLiteral("Modif");
-    e.Proposito = QStringLiteral("MS");
+    e.Contexto = Contexto::Ninguno;
+    e.ModoIntro = Edicion::Cambio;
+    e.Proposito = Proposito::ModificarSocio;
     abrir(QStringLiteral("BSocios"));
     break;
   }
@@ -356,27 +359,27 @@ void Despacho::estad(int i) {
   case 0:
   case 1:
   case 2:
-    e.ModoIntro.clear();
-    e.Contexto.clear();
-    e.Proposito = i == 0   ? QStringLiteral("LML")
-                  : i == 1 ? QStringLiteral("AML")
-                           : QStringLiteral("CML");
+    e.ModoIntro = Edicion::Ninguna;
+    e.Contexto = Contexto::Ninguno;
+    e.Proposito = i == 0   ? Proposito::DocumentosMasLeidos
+                  : i == 1 ? Proposito::SociosMasLectores
+                           : Proposito::CursosMasLectores;
     abrir(QStringLiteral("clmaslee"));
     break;
   case 4:
   case 5:
-    e.ModoEstadistica = i == 4 ? QStringLiteral("Anual") : QStringLiteral("Mensual");
+    e.ModoEstadistica = i == 4 ? ModoEstadistica::Anual : ModoEstadistica::Mensual;
     abrir(QStringLiteral("Datos"));
     break;
   case 7:
-    e.ModoIntro.clear();
-    e.Proposito = QStringLiteral("HS");
+    e.ModoIntro = Edicion::Ninguna;
+    e.Proposito = Proposito::HistorialSocio;
     abrir(QStringLiteral("BSocios"));
     break;
   case 8:
-    e.ModoIntro.clear();
-    e.Contexto.clear();
-    e.Proposito = QStringLiteral("HD");
+    e.ModoIntro = Edicion::Ninguna;
+    e.Contexto = Contexto::Ninguno;
+    e.Proposito = Proposito::HistorialDocumento;
     abrir(QStringLiteral("Consultas"));
     break;
   }
@@ -386,44 +389,44 @@ void Despacho::corres(int i) {
   if (i < 1 || i > 7)
     return;
   Estado &e = app_.estado;
-  e.Contexto.clear();
+  e.Contexto = Contexto::Ninguno;
   if (i >= 2 && !cumple(Condicion::Modelos))
     return;
   if (i >= 4 && !cumple({Condicion::Socios, Condicion::Prestamos}))
     return;
   switch (i) {
   case 1:
-    e.Proposito.clear();
-    e.ModoIntro = QStringLiteral("Intro");
+    e.Proposito = Proposito::Ninguno;
+    e.ModoIntro = Edicion::Alta;
     abrir(QStringLiteral("AppeCartas"));
     break;
   case 2:
-    e.ModoIntro = QStringLiteral("Modif");
-    e.Proposito = QStringLiteral("MOD");
+    e.ModoIntro = Edicion::Cambio;
+    e.Proposito = Proposito::EditarModelos;
     abrir(QStringLiteral("modelo1"));
     break;
   case 4:
-    e.ModoIntro.clear();
-    e.Proposito = QStringLiteral("USO");
+    e.ModoIntro = Edicion::Ninguna;
+    e.Proposito = Proposito::CartaSocio;
     abrir(QStringLiteral("BSocios"));
     break;
   case 5:
-    e.ModoIntro.clear();
-    e.Proposito = QStringLiteral("TSO");
+    e.ModoIntro = Edicion::Ninguna;
+    e.Proposito = Proposito::CartasTodos;
     abrir(QStringLiteral("modelo1"));
     break;
   case 6:
     if (!cumple(Condicion::Colegio))
       return;
-    e.ModoIntro.clear();
-    e.Proposito.clear();
+    e.ModoIntro = Edicion::Ninguna;
+    e.Proposito = Proposito::Ninguno;
     abrir(QStringLiteral("CorCursos"));
     break;
   case 7:
     if (!cumple(Condicion::Colegio))
       return;
-    e.ModoIntro.clear();
-    e.Proposito = QStringLiteral("TC");
+    e.ModoIntro = Edicion::Ninguna;
+    e.Proposito = Proposito::CartasTodosCursos;
     abrir(QStringLiteral("modelo1"));
     break;
   }
@@ -458,7 +461,7 @@ void Despacho::herr(int i) {
     break;
   case 9:
   case 10:
-    app_.estado.ModoUsuario = i == 9 ? QStringLiteral("Intro") : QStringLiteral("Modif");
+    app_.estado.ModoUsuario = i == 9 ? Edicion::Alta : Edicion::Cambio;
     abrir(i == 9 ? QStringLiteral("Usuario") : QStringLiteral("VerUsuarios"));
     break;
   case 12:

@@ -11,9 +11,9 @@ namespace {
 using informes::formulaTexto;
 
 void vaciar(Estado &e) {
-  e.ModoIntro.clear();
-  e.Proposito.clear();
-  e.Contexto.clear();
+  e.ModoIntro = Edicion::Ninguna;
+  e.Proposito = Proposito::Ninguno;
+  e.Contexto = Contexto::Ninguno;
 }
 
 qint64 contar(Aplicacion &app, const QString &sql) {
@@ -120,7 +120,7 @@ bool ListadoDesiderata(Aplicacion &app, const Decir &decir) {
 bool ListadoCDU(Aplicacion &app, int indice, const Decir &decir) {
   if (indice != 1 && indice != 2)
     return false;
-  app.estado.ModoIntro.clear();
+  app.estado.ModoIntro = Edicion::Ninguna;
   struct Idioma {
     const char *plantilla, *tabla;
   };

@@ -14,16 +14,16 @@
 #include "catalogue/IntroLibros.h"
 #include "catalogue/frmAdaptacion.h"
 #include "circulation/Comprobar.h"
-#include "correspondence/AppeCartas.h"
-#include "correspondence/CorCursos.h"
-#include "correspondence/Emilios.h"
-#include "correspondence/modelo1.h"
 #include "circulation/Devolver.h"
 #include "circulation/MasDeDos.h"
 #include "circulation/Prestar.h"
 #include "circulation/Rapido.h"
 #include "circulation/Reservas.h"
 #include "circulation/nLibros.h"
+#include "correspondence/AppeCartas.h"
+#include "correspondence/CorCursos.h"
+#include "correspondence/Emilios.h"
+#include "correspondence/modelo1.h"
 #include "main/InfoMarc.h"
 #include "main/Informacion.h"
 #include "main/Principal.h"
@@ -31,13 +31,14 @@
 #include "main/bloqueo.h"
 #include "main/demo.h"
 #include "main/frmAbout.h"
-#include "members/BSocios.h"
 #include "main/informes_principal.h"
+#include "members/BSocios.h"
 #include "members/ImprimirCarnets.h"
 #include "members/ListadoSocios.h"
 #include "members/Ordenar.h"
 #include "members/TipoDeListado.h"
 #include "members/modisoci.h"
+#include "platform/ui/manejadores.h"
 #include "printing/Impres1.h"
 #include "printing/LAutor.h"
 #include "printing/MLAutor.h"
@@ -74,7 +75,13 @@ void registrarVentanas(Aplicacion &app) {
   // known by name like every other window.
   r.registrar(QStringLiteral("PrimeraInstalacion"), [&app] { return new PrimeraInstalacion(app); });
   r.registrar(QStringLiteral("VentanaAyuda"), [&app] { return new VentanaAyuda(app); });
-  r.registrar(QStringLiteral("Parámetros"), [&app] { return new Parametros(app); });
+  r.registrar(QStringLiteral("Parámetros"), [&app] {
+    auto *w = new Parametros(app);
+    // A saved language shows at once in the main window's menus.
+    if (auto *p = qobject_cast<Principal *>(app.ventanas().abierta(QStringLiteral("Principal"))))
+      ui::conectar(w, &Parametros::guardado, p, &Principal::EtiquetasMenu);
+    return w;
+  });
   r.registrar(QStringLiteral("CineGene"), [&app] { return new CineGene(app); });
   r.registrar(QStringLiteral("CambiarReferencias"), [&app] { return new CambiarReferencias(app); });
   r.registrar(QStringLiteral("IntroLibros"), [&app] { return new IntroLibros(app); });

@@ -95,7 +95,7 @@ void BSocios::cargar() {
   // meanwhile does not turn a loan's choice into something else.
   proposito_ = app_.estado.Proposito;
   reiniciarRejilla();
-  const bool historial = proposito_ == QLatin1String("HS");
+  const bool historial = proposito_ == Proposito::HistorialSocio;
   Label1->setVisible(historial);
   Combo1->setVisible(historial);
   if (historial && Combo1->count() == 0) {
@@ -196,10 +196,10 @@ void BSocios::buscarNumero(const QString &texto) {
   const auto s = n > 0 ? socios::leer(app_.conexion(), n) : std::nullopt;
   if (s)
     posicionar(s->NUSO);
-  const QString &p = proposito_;
+  const Proposito p = proposito_;
   app_.estado.Proposito = p;
   if (!s) {
-    if (p == QLatin1String("PRE")) {
+    if (p == Proposito::Prestamo) {
       Flex->setEnabled(true);
       ofrecerAlta(n, false);
       Text1->clear();
@@ -210,11 +210,11 @@ void BSocios::buscarNumero(const QString &texto) {
   }
   Flex->setEnabled(true);
   agregarFila(s->NUSO, s->APEL, s->NOMB);
-  if (p == QLatin1String("USO") || p == QLatin1String("LS")) {
+  if (p == Proposito::CartaSocio || p == Proposito::PrestamosSocio) {
     if (!tienePrestamos(s->NUSO))
       return;
     Text1->setText(socios::textoSocio(s->APEL, s->NOMB));
-    if (p == QLatin1String("LS")) {
+    if (p == Proposito::PrestamosSocio) {
       app_.estado.SocioActual = s->NUSO;
       ImprimirPrestamosSocio(app_, s->NUSO);
       Text1->clear();
@@ -223,11 +223,11 @@ void BSocios::buscarNumero(const QString &texto) {
     elegir(s->NUSO);
     return;
   }
-  if (p == QLatin1String("HS")) {
+  if (p == Proposito::HistorialSocio) {
     app_.estado.SocioActual = s->NUSO;
     return; // the row waits for a click
   }
-  if (p == QLatin1String("PRE") || p == QLatin1String("MS"))
+  if (p == Proposito::Prestamo || p == Proposito::ModificarSocio)
     elegir(s->NUSO);
 }
 
@@ -260,27 +260,27 @@ void BSocios::elegir(qint64 nuso) {
   // member: the windows that wait on the finder keep theirs.
   Estado &e = app_.estado;
   const bool hallado = posicionar(nuso);
-  const QString &p = proposito_;
+  const Proposito p = proposito_;
   e.Proposito = p;
-  if (p != QLatin1String("USO") && p != QLatin1String("LS"))
+  if (p != Proposito::CartaSocio && p != Proposito::PrestamosSocio)
     e.SocioActual = nuso;
-  if (p == QLatin1String("PRE")) {
+  if (p == Proposito::Prestamo) {
     elegirPrestamo(nuso);
-  } else if (p == QLatin1String("MS")) {
+  } else if (p == Proposito::ModificarSocio) {
     // The editor needs the member's row: one deleted since the search is gone.
     if (!hallado) {
       noExiste(QString::number(nuso));
       return;
     }
     abrirEditor();
-  } else if (p == QLatin1String("USO")) {
+  } else if (p == Proposito::CartaSocio) {
     carta(nuso);
-  } else if (p == QLatin1String("LS")) {
+  } else if (p == Proposito::PrestamosSocio) {
     if (tienePrestamos(nuso)) {
       e.SocioActual = nuso;
       ImprimirPrestamosSocio(app_, nuso);
     }
-  } else if (p == QLatin1String("HS")) {
+  } else if (p == Proposito::HistorialSocio) {
     historial(nuso);
   }
 }
@@ -318,14 +318,14 @@ void BSocios::ofrecerAlta(qint64 nuso, bool desdeFila) {
     enfocar();
     return;
   }
-  const QString modoAntes = app_.estado.ModoIntro;
-  app_.estado.AltaDesdePrestamo = QStringLiteral("S");
-  app_.estado.ModoIntro = QStringLiteral("Intro");
+  const Edicion modoAntes = app_.estado.ModoIntro;
+  app_.estado.AltaDesdePrestamo = true;
+  app_.estado.ModoIntro = Edicion::Alta;
   if (desdeFila)
     setEnabled(false);
   // An editor that could not open must not leave the finder waiting for it.
   if (!abrir("modisoci")) {
-    app_.estado.AltaDesdePrestamo = QStringLiteral("N");
+    app_.estado.AltaDesdePrestamo = false;
     app_.estado.ModoIntro = modoAntes;
     setEnabled(true);
   }
@@ -390,12 +390,13 @@ void BSocios::closeEvent(QCloseEvent *e) {
       cerrada_ = true;
       // On the loan road the lend window or the warning is open now; a claims
       // window opened from here keeps the main window waiting until it closes.
-      if (proposito_ != QLatin1String("PRE") && !app_.ventanas().visible(QStringLiteral("modelo1")))
+      if (proposito_ != Proposito::Prestamo && !app_.ventanas().visible(QStringLiteral("modelo1")))
         if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
           p->setEnabled(true);
       // The card waits for the finder on the loan road; a road given up here
       // gives it back.
-      if (proposito_ == QLatin1String("PRE") && !app_.ventanas().visible(QStringLiteral("Prestar")) &&
+      if (proposito_ == Proposito::Prestamo &&
+          !app_.ventanas().visible(QStringLiteral("Prestar")) &&
           !app_.ventanas().visible(QStringLiteral("MasDeDos")))
         if (QWidget *f = app_.ventanas().abierta(QStringLiteral("VerFicha")))
           f->setEnabled(true);

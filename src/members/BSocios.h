@@ -1,12 +1,14 @@
 #pragma once
 // BSocios: the member finder. A member is looked up by number or by the
 // beginning of the surnames and chosen from the list; what the choice does
-// depends on Proposito, set by the caller: "PRE" the borrower of a loan or a
-// reservation (the refusal code, then the lend window or the lend-anyway
-// warning), "MS" the member editor, "USO" a claim letter, "LS" the member's
-// current loans, "HS" the member's loan history. The windows it opens are
+// depends on Proposito, set by the caller: Prestamo the borrower of a loan or
+// a reservation (the refusal code, then the lend window or the lend-anyway
+// warning), ModificarSocio the member editor, CartaSocio a claim letter,
+// PrestamosSocio the member's current loans, HistorialSocio the member's loan
+// history. The windows it opens are
 // reached by name through the window registry. Shown again, it loads anew
 // for the purpose it is shown for.
+#include "app/codigos_estado.h"
 #include "platform/ui/registro.h"
 
 #include <QDialog>
@@ -77,5 +79,5 @@ private:
 
   Aplicacion &app_;
   bool cerrada_ = false;
-  QString proposito_;
+  Proposito proposito_ = Proposito::Ninguno;
 };

@@ -73,9 +73,9 @@ void ListadoSocios::Print_Report_Click() {
     return;
   }
   Estado &e = app_.estado;
-  e.ModoIntro.clear();
-  e.Proposito.clear();
-  e.Contexto.clear();
+  e.ModoIntro = Edicion::Ninguna;
+  e.Proposito = Proposito::Ninguno;
+  e.Contexto = Contexto::Ninguno;
   socios::ListadoAlfabetico(app_, Text1->text(), Text2->text(), Text3->text(),
                             tipoElegido(Option1.data()), Check1->isChecked(),
                             decirEn(this, app_.TextoMensaje(112)));

@@ -62,8 +62,8 @@ void Ordenar::BtnAceptar_Click() {
     AvisoSinImpresora(app_, this);
     return;
   }
-  app_.estado.ModoIntro.clear();
-  app_.estado.Proposito.clear();
+  app_.estado.ModoIntro = Edicion::Ninguna;
+  app_.estado.Proposito = Proposito::Ninguno;
   QRadioButton *const tipos[3] = {Option1[3], Option1[4], Option1[5]};
   socios::ListadoRenovar(app_, orden_, tipoElegido(tipos));
 }

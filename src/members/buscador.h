@@ -30,7 +30,7 @@ bool hayApellidoDesde(db::Conexion &c, const QString &texto);
 // 0 when the text holds no number a member could have.
 qint64 numeroBuscado(const QString &texto);
 
-// What a search by number puts into the box for "USO" and "LS": the
+// What a search by number puts into the box for CartaSocio and PrestamosSocio: the
 // surnames and the name that are not empty, joined by a blank.
 QString textoSocio(const QString &apel, const QString &nomb);
 

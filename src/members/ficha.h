@@ -58,9 +58,9 @@ struct Guardado {
   qint64 escrito = 0;
 };
 
-// Saves the boxes: "Intro" adds the member under the typed number, "Modif"
+// Saves the boxes: Alta adds the member under the typed number, Cambio
 // rewrites member `nuso`. Refusals, in this order, write nothing: a box that
-// holds no date (155: end, joined, birth), no name nor surnames in "Intro"
+// holds no date (155: end, joined, birth), no name nor surnames in Alta
 // (358), a number that is not a positive whole number (770), a number in use
 // (359 and 329, with the highest number + 1 offered), a member no longer on
 // file (753). Texts are cut to their fields' sizes.

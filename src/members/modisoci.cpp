@@ -57,8 +57,7 @@ void bloquear(QLineEdit *t, bool bloqueada) {
 
 modisoci::modisoci(Aplicacion &app, QWidget *padre)
     : QWidget(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
-      modo_(app.estado.ModoIntro == QLatin1String("Modif") ? socios::Modo::Modif
-                                                           : socios::Modo::Intro) {
+      modo_(app.estado.ModoIntro == Edicion::Cambio ? socios::Modo::Modif : socios::Modo::Intro) {
   setObjectName(QStringLiteral("modisoci"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(ui::px(9120), ui::px(7200));
@@ -465,12 +464,12 @@ void modisoci::closeEvent(QCloseEvent *e) {
         }
       } else {
         // On the loan road the main window waits for the road's end.
-        if (es.AltaDesdePrestamo != QLatin1String("S"))
+        if (!es.AltaDesdePrestamo)
           if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
             p->setEnabled(true);
-        if (es.AltaDesdePrestamo == QLatin1String("S")) {
-          es.AltaDesdePrestamo = QStringLiteral("N");
-          es.ModoIntro.clear();
+        if (es.AltaDesdePrestamo) {
+          es.AltaDesdePrestamo = false;
+          es.ModoIntro = Edicion::Ninguna;
           if (finder) {
             finder->setEnabled(true);
             // Only a member actually written goes back to the finder.

@@ -1,6 +1,6 @@
 #pragma once
-// modisoci: the member editor. "Intro" adds members (from the main window, or
-// from the member finder on the loan road), "Modif" changes, browses and
+// modisoci: the member editor. Edicion::Alta adds members (from the main window,
+// or from the member finder on the loan road), Edicion::Cambio changes, browses and
 // deletes the member the finder chose. One member at a time, with its photo
 // and the controls for printing its card. The window it came from waits while
 // it is open.
@@ -43,7 +43,7 @@ public:
   void Text_Click(int i);
 
   bool intro() const { return modo_ == socios::Modo::Intro; }
-  // The member shown ("Modif") or last written ("Intro"; 0 while none was).
+  // The member shown (Cambio) or last written (Alta; 0 while none was).
   qint64 socio() const { return intro() ? escrito_ : nuso_; }
 
 protected:
@@ -62,10 +62,10 @@ private:
 
   Aplicacion &app_;
   socios::Modo modo_;
-  qint64 nuso_ = 0;    // "Modif": the member shown
-  qint64 escrito_ = 0; // "Intro": the member the last save wrote
+  qint64 nuso_ = 0;    // Cambio: the member shown
+  qint64 escrito_ = 0; // Alta: the member the last save wrote
   QString apelEscrito_, nombEscrito_;
-  bool guardadoAhora_ = false; // "Intro": the boxes show the member just written
+  bool guardadoAhora_ = false; // Alta: the boxes show the member just written
   bool cerrada_ = false;
   ui::Cambios cambios_;
 };

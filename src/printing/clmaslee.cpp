@@ -24,11 +24,9 @@ using listados::control;
 
 namespace {
 
-bool es(const QString &valor, std::initializer_list<const char *> posibles) {
-  for (const char *p : posibles)
-    if (valor == QLatin1String(p))
-      return true;
-  return false;
+bool esClasificacion(Proposito p) {
+  return p == Proposito::DocumentosMasLeidos || p == Proposito::SociosMasLectores ||
+         p == Proposito::CursosMasLectores;
 }
 
 } // namespace
@@ -88,31 +86,31 @@ clmaslee::clmaslee(Aplicacion &app, QWidget *padre)
   // The same words in every language.
   Check1->setText(m(115));
   Check1->hide();
-  const QString &p = e.Proposito;
-  if (p == QLatin1String("PF")) {
+  const Proposito p = e.Proposito;
+  if (p == Proposito::PrestamosPorFecha) {
     const QString de = m(321);
     Combo1->addItems({m(304), m(284) + de + m(129).toLower(), m(284) + de + m(66).toLower(), m(355),
                       m(241), m(98)});
     if (app_.ajustes.EsColegio == QLatin1String("S"))
       Combo1->addItem(m(315));
     Combo1->setCurrentIndex(0);
-  } else if (p == QLatin1String("LA")) {
+  } else if (p == Proposito::Incorporaciones) {
     Check1->show();
     LlenarCamposBusqueda(app_, *Combo1);
     Combo1->setCurrentIndex(0);
-  } else if (es(p, {"LML", "AML", "CML"})) {
+  } else if (esClasificacion(p)) {
     Combo1->hide();
     Label3->hide();
   }
-  Frame3->setVisible(p == QLatin1String("PF"));
-  setWindowTitle(m(p == QLatin1String("AML")   ? 151
-                   : p == QLatin1String("LML") ? 152
-                   : p == QLatin1String("PF")  ? 153
-                   : p == QLatin1String("LA")  ? 154
-                                               : 147));
+  Frame3->setVisible(p == Proposito::PrestamosPorFecha);
+  setWindowTitle(m(p == Proposito::SociosMasLectores     ? 151
+                   : p == Proposito::DocumentosMasLeidos ? 152
+                   : p == Proposito::PrestamosPorFecha   ? 153
+                   : p == Proposito::Incorporaciones     ? 154
+                                                         : 147));
   ui::colocar(this);
   const QDate hoy = app_.hoy();
-  Text1->setText(Calendar2::texto(p == QLatin1String("PF") ? hoy : hoy.addDays(-365)));
+  Text1->setText(Calendar2::texto(p == Proposito::PrestamosPorFecha ? hoy : hoy.addDays(-365)));
   Text2->setText(Calendar2::texto(hoy));
   Text1->setFocus();
 }
@@ -169,13 +167,14 @@ void clmaslee::BtnAceptar_Click() {
   e.FechaHasta = hasta;
   ui::Espera espera;
   // Read afresh at each click, as the main window set them.
-  const QString proposito = e.Proposito, contexto = e.Contexto;
-  if (proposito == QLatin1String("LA"))
+  const Proposito proposito = e.Proposito;
+  const Contexto contexto = e.Contexto;
+  if (proposito == Proposito::Incorporaciones)
     periodos::ImprimirIncorporaciones(app_, ordenElegido(), Check1->isChecked(),
                                       decirEn(this, app_.TextoMensaje(112)));
-  if (contexto == QLatin1String("PF"))
+  if (contexto == Contexto::PrestamosPorFecha)
     periodos::ImprimirPrestamosPorFecha(app_, ordenElegido(), Option2[1]->isChecked());
-  if (es(proposito, {"LML", "AML", "CML"}))
+  if (esClasificacion(proposito))
     periodos::ImprimirClasificacion(app_, proposito, desde, hasta,
                                     decirEn(this, app_.TextoMensaje(112)));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // clmaslee: the period reports. One window in five modes, set by the main
 // window in Proposito (and Contexto for the loans by date): the most-lent
-// documents ("LML"), the members ("AML") and the class ("CML") with most
-// loans, the current loans by date ("PF") and the documents added ("LA").
+// documents, the members and the class with most loans, the current loans by
+// date and the documents added.
 // It asks for the first and the last day (through the date picker: the boxes
 // are read-only), in two modes for an order, and runs the report of its mode.
 // The main window waits while it is open; only Cerrar (or Esc) closes it.

@@ -15,7 +15,6 @@ using listados::ponerOrden;
 
 namespace {
 
-
 // The loans-by-date order list (no export); the last entry only in a school.
 constexpr Orden kOrdenesPrestamos[] = {
     {"+{SOCIOS.APEL}", "+{SOCIOS.NOMB}", nullptr}, {"+{ALUMNOS.FEPE}", nullptr, nullptr},
@@ -41,15 +40,16 @@ void copiarPrestamos(Aplicacion &app, const char *tabla) {
 }
 
 struct Clasificacion {
-  const char *proposito, *plantilla;
+  Proposito proposito;
+  const char *plantilla;
   int titulo, cabecera;
   int columnas[5]; // xcol1..xcol5; 0 ends the list
 };
 
 constexpr Clasificacion kClasificaciones[] = {
-    {"LML", "lmleidos.rpt", 202, 203, {800, 88, 806, 807, 808}},
-    {"AML", "smaslee.rpt", 207, 208, {817, 821, 806, 807, 808}},
-    {"CML", "cmlee.rpt", 205, 206, {315, 806, 807, 808, 0}},
+    {Proposito::DocumentosMasLeidos, "lmleidos.rpt", 202, 203, {800, 88, 806, 807, 808}},
+    {Proposito::SociosMasLectores, "smaslee.rpt", 207, 208, {817, 821, 806, 807, 808}},
+    {Proposito::CursosMasLectores, "cmlee.rpt", 205, 206, {315, 806, 807, 808, 0}},
 };
 
 } // namespace
@@ -138,11 +138,11 @@ void LlenarEstPrestArchivo(Aplicacion &app) {
   t.confirmar();
 }
 
-bool ImprimirClasificacion(Aplicacion &app, const QString &proposito, const QDate &desde,
+bool ImprimirClasificacion(Aplicacion &app, Proposito proposito, const QDate &desde,
                            const QDate &hasta, const Decir &decir) {
   const Clasificacion *k = nullptr;
   for (const Clasificacion &c : kClasificaciones)
-    if (proposito == QLatin1String(c.proposito))
+    if (proposito == c.proposito)
       k = &c;
   if (!k)
     return false;

@@ -3,6 +3,7 @@
 // documents added, the current loans by date, and the three loan rankings,
 // which copy one work row per loan of the period into ESTPREST for their
 // templates to group and count.
+#include "app/codigos_estado.h"
 #include "shared/exportar.h"
 
 #include <QDate>
@@ -32,11 +33,11 @@ void ImprimirPrestamosPorFecha(Aplicacion &app, int orden, bool devolucion);
 void LlenarEstPrestPrestamos(Aplicacion &app);
 void LlenarEstPrestArchivo(Aplicacion &app);
 
-// The ranking of `proposito` ("LML", "AML" or "CML") for the period desde to
+// The ranking of `proposito` (one of the three rankings) for the period desde to
 // hasta, headed by FechaDesde and FechaHasta. Both fills are one transaction:
 // when either fails nothing of them stays, message 795 says why and no
 // ranking is printed (false).
-bool ImprimirClasificacion(Aplicacion &app, const QString &proposito, const QDate &desde,
+bool ImprimirClasificacion(Aplicacion &app, Proposito proposito, const QDate &desde,
                            const QDate &hasta, const Decir &decir = {});
 
 } // namespace periodos

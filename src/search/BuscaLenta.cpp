@@ -143,7 +143,7 @@ BuscaLenta::BuscaLenta(Aplicacion &app, QWidget *padre)
   // The load.
   if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
     p->setEnabled(false);
-  app_.estado.OrigenFicha = QStringLiteral("B");
+  app_.estado.OrigenFicha = OrigenFicha::BuscaLenta;
   prepararRejilla();
   for (QPushButton *b : {BtnImprimir, BtnNuevaBusca, BtnAceptar})
     b->hide();
@@ -370,7 +370,7 @@ void BuscaLenta::Flex_Click() {
   if (fila < 0 || !Flex->item(fila, 4))
     return;
   app_.estado.DocumentoActual = Flex->item(fila, 4)->text().toLongLong();
-  app_.estado.Contexto = app_.TextoMensaje(250);
+  app_.estado.TituloFicha = app_.TextoMensaje(250);
   // An open card is moving through this list and redraws itself.
   if (app_.ventanas().abierta(QLatin1String(kFicha)))
     return;
@@ -402,7 +402,7 @@ void BuscaLenta::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      app_.estado.Contexto.clear();
+      app_.estado.TituloFicha.clear();
       if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
         p->setEnabled(true);
     }

@@ -162,7 +162,7 @@ Consultas::Consultas(Aplicacion &app, QWidget *padre)
   // The load.
   if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
     p->setEnabled(false);
-  app_.estado.OrigenFicha = QStringLiteral("C");
+  app_.estado.OrigenFicha = OrigenFicha::Consultas;
   if (historia()) {
     Label1->setText(app_.TextoMensaje(865));
     Label1->show();
@@ -181,7 +181,7 @@ Consultas::Consultas(Aplicacion &app, QWidget *padre)
 }
 
 bool Consultas::historia() const {
-  return app_.estado.Proposito.compare(QLatin1String("HD"), Qt::CaseInsensitive) == 0;
+  return app_.estado.Proposito == Proposito::HistorialDocumento;
 }
 
 Pestana Consultas::pestana() const {
@@ -214,7 +214,7 @@ void Consultas::llenarLista(const QString &tabla, const QString &indice, const Q
 
 void Consultas::TabStrip1_Click(int indice) {
   Estado &e = app_.estado;
-  e.Contexto = app_.TextoMensaje(331);
+  e.TituloFicha = app_.TextoMensaje(331);
   Text1->clear();
   Flex->setEnabled(false);
   Combo6->hide();
@@ -241,17 +241,17 @@ void Consultas::TabStrip1_Click(int indice) {
   switch (p) {
   case Pestana::Autores:
     LOpcion->setText(app_.TextoMensaje(90));
-    e.Contexto = app_.TextoMensaje(265);
+    e.TituloFicha = app_.TextoMensaje(265);
     escribir();
     break;
   case Pestana::Titulos:
     LOpcion->setText(app_.TextoMensaje(88));
-    e.Contexto = app_.TextoMensaje(266);
+    e.TituloFicha = app_.TextoMensaje(266);
     escribir();
     break;
   case Pestana::Materia:
     LOpcion->setText(app_.TextoMensaje(237));
-    e.Contexto = app_.TextoMensaje(267);
+    e.TituloFicha = app_.TextoMensaje(267);
     elegir([this] {
       llenarLista(QStringLiteral("CDU"), app_.estado.IndiceCDUMateria, QStringLiteral("MATE"),
                   QStringLiteral("NUCO"));
@@ -260,7 +260,7 @@ void Consultas::TabStrip1_Click(int indice) {
     break;
   case Pestana::CDU:
     LOpcion->setText(app_.TextoMensaje(140));
-    e.Contexto = app_.TextoMensaje(140);
+    e.TituloFicha = app_.TextoMensaje(140);
     escribir();
     break;
   case Pestana::Registro:
@@ -269,7 +269,7 @@ void Consultas::TabStrip1_Click(int indice) {
     break;
   case Pestana::Referencia:
     LOpcion->setText(app_.TextoMensaje(116));
-    e.Contexto = app_.TextoMensaje(224);
+    e.TituloFicha = app_.TextoMensaje(224);
     elegir([this] {
       llenarLista(QStringLiteral("REFERENC"), QStringLiteral("RefeRefe"), QStringLiteral("REFE"),
                   QStringLiteral("NURE"));
@@ -278,7 +278,7 @@ void Consultas::TabStrip1_Click(int indice) {
     break;
   case Pestana::Tipo:
     LOpcion->setText(app_.TextoMensaje(608));
-    e.Contexto = app_.TextoMensaje(608);
+    e.TituloFicha = app_.TextoMensaje(608);
     Combo1[0]->hide();
     Text1->hide();
     Combo6->show();
@@ -291,13 +291,13 @@ void Consultas::TabStrip1_Click(int indice) {
     break;
   case Pestana::Adaptadas:
     LOpcion->setText(app_.TextoMensaje(533));
-    e.Contexto = app_.TextoMensaje(757);
+    e.TituloFicha = app_.TextoMensaje(757);
     escribir();
     Text1->setText(QStringLiteral("S"));
     break;
   case Pestana::Publico:
     LOpcion->setText(app_.TextoMensaje(527));
-    e.Contexto = app_.TextoMensaje(758);
+    e.TituloFicha = app_.TextoMensaje(758);
     elegir([this] {
       Combo1[0]->clear();
       Combo1[1]->clear();

@@ -3,7 +3,7 @@
 // The window gathers the criterion and shows the hits; consulta::buscar finds
 // and marks them. A row click opens the record card, which moves through the
 // rows of Flex (row r of the list is the grid's row r - 1: the heading is the
-// grid's own header); in loan-history mode ("HD") it prints the document's
+// grid's own header); in loan-history mode (HistorialDocumento) it prints the document's
 // loan history instead.
 #include <QDialog>
 

@@ -232,8 +232,8 @@ void VerFicha::Form_Load() {
   TabStrip1->setCurrentIndex(0);
   const Estado &e = app_.estado;
   QString primera = app_.TextoMensaje(594);
-  if (e.OrigenFicha == QLatin1String("C") || e.OrigenFicha == QLatin1String("B")) {
-    primera = e.OrigenFicha == QLatin1String("C") ? e.Contexto : e.DescripcionBusqueda;
+  if (e.OrigenFicha == OrigenFicha::Consultas || e.OrigenFicha == OrigenFicha::BuscaLenta) {
+    primera = e.OrigenFicha == OrigenFicha::Consultas ? e.TituloFicha : e.DescripcionBusqueda;
     if (QWidget *l = lista())
       l->setEnabled(false);
   }
@@ -295,10 +295,10 @@ bool VerFicha::buscarDocumento(qint64 registro) {
 }
 
 QWidget *VerFicha::lista() const {
-  const QString &o = app_.estado.OrigenFicha;
-  if (o == QLatin1String("B"))
+  const OrigenFicha o = app_.estado.OrigenFicha;
+  if (o == OrigenFicha::BuscaLenta)
     return app_.ventanas().abierta(QStringLiteral("BuscaLenta"));
-  if (o == QLatin1String("C"))
+  if (o == OrigenFicha::Consultas)
     return app_.ventanas().abierta(QStringLiteral("Consultas"));
   return nullptr;
 }
@@ -452,22 +452,22 @@ void VerFicha::Command1_Click() {
     return;
   Estado &e = app_.estado;
   if (Command1->text() == app_.TextoMensaje(379))
-    e.TipoOperacion = QStringLiteral("P");
+    e.TipoOperacion = TipoOperacion::Prestar;
   else if (Command1->text() == app_.TextoMensaje(424))
-    e.TipoOperacion = QStringLiteral("R");
-  e.Proposito.clear();
+    e.TipoOperacion = TipoOperacion::Reservar;
+  e.Proposito = Proposito::Ninguno;
   if (app_.ajustes.ClavePrestamo == QLatin1String("S"))
     acceso::pedirClave(app_);
   else
-    e.ClaveAceptada = QStringLiteral("S");
-  if (e.ClaveAceptada != QLatin1String("S"))
+    e.ClaveAceptada = true;
+  if (!e.ClaveAceptada)
     return;
-  e.Proposito = QStringLiteral("PRE");
+  e.Proposito = Proposito::Prestamo;
   // The card waits while the finder is open: moved meanwhile, it would
   // hand the lend window a document other than the one the choice was for.
   if (app_.ventanas().mostrar(QStringLiteral("BSocios")))
     setEnabled(false);
-  e.ClaveAceptada = QStringLiteral("N");
+  e.ClaveAceptada = false;
 }
 
 void VerFicha::BtnSalir_Click() {
@@ -505,7 +505,7 @@ void VerFicha::closeEvent(QCloseEvent *e) {
       cerrada_ = true;
       if (QWidget *l = lista()) {
         l->setEnabled(true);
-        if (app_.estado.OrigenFicha == QLatin1String("C"))
+        if (app_.estado.OrigenFicha == OrigenFicha::Consultas)
           l->update();
       }
     }

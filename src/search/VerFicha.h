@@ -3,7 +3,7 @@
 // the first. VerDatos lays out the document on which the LIBROS cursor
 // stands; the wording of every line comes from textos_ficha. PrestadoA shows
 // the document's loan and contents. The list that opened the card (OrigenFicha
-// "B" BuscaLenta, "C" Consultas) is reached by name: the card moves its grid
+// BuscaLenta or Consultas) is reached by name: the card moves its grid
 // Flex and calls its Flex_Click.
 #include "circulation/ficha_prestamo.h"
 

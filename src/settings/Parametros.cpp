@@ -26,12 +26,6 @@
 
 namespace {
 
-// The main window shows its menus in the interface language again.
-void etiquetarPrincipal(Aplicacion &app) {
-  if (QWidget *p = app.ventanas().abierta(QStringLiteral("Principal")))
-    QMetaObject::invokeMethod(p, "EtiquetasMenu", Qt::DirectConnection);
-}
-
 // What datos.rpt holds of a text: one line of Windows-1252 without double
 // quotes, since it quotes its texts without escaping and ends its line with
 // CR LF. Whatever else is typed or pasted is refused whole, and the refused
@@ -471,7 +465,7 @@ void Parametros::BtnGuardar_Click() {
     ui::mensaje(this, app_.TextoMensaje(671) + r.error, app_.TextoMensaje(112), ui::Icono::Critico);
     return;
   }
-  etiquetarPrincipal(app_);
+  emit guardado();
   close();
 }
 

@@ -28,6 +28,11 @@ public:
   // The locale of the fine box; the system's unless a test sets another.
   void fijarLocale(const QLocale &l);
 
+signals:
+  // The settings were written: whoever shows their texts (the main window's
+  // menus, in the interface language) shows them again.
+  void guardado();
+
 public slots:
   void BtnGuardar_Click();
   void BtnSalir_Click();

@@ -71,7 +71,7 @@ QString TextoRegistroEnUso(const Aplicacion &app) {
 
 qint64 ComprobarRegistro(Aplicacion &app, double numero) {
   app.estado.RegistroPropuesto = 0;
-  if (app.estado.ModoIntro != QLatin1String("Intro"))
+  if (app.estado.ModoIntro != Edicion::Alta)
     return 0;
   db::Tabla &libros = app.tablas().LIBROS;
   if (libros.Index() != QLatin1String("Registro"))

@@ -32,7 +32,7 @@ qint64 RegistroSiguiente(db::Conexion &c);
 // Whether the loan history holds the number (a new document may not take it).
 bool RegistroConHistoria(db::Conexion &c, qint64 numero);
 
-// The registration number of a new document (while ModoIntro is "Intro"):
+// The registration number of a new document (while ModoIntro is Alta):
 // 0, a negative or fractional number, or a number in use is refused with
 // messages 110 and 111 (TextoRegistroEnUso, for the window to show), and
 // RegistroSiguiente is proposed: RegistroPropuesto set to 1, and returned. An

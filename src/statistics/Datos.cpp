@@ -95,8 +95,8 @@ Datos::Datos(Aplicacion &app)
     List2->setCurrentRow(hoy - kPrimerAno); // the year step runs
     List2->scrollToItem(List2->currentItem(), QAbstractItemView::PositionAtCenter);
   }
-  List2->setVisible(modo_ == QLatin1String("Anual"));
-  List1->setVisible(modo_ == QLatin1String("Mensual") || modo_ == QLatin1String("SRC"));
+  List2->setVisible(modo_ == ModoEstadistica::Anual);
+  List1->setVisible(modo_ == ModoEstadistica::Mensual || modo_ == ModoEstadistica::Cumpleanos);
   ui::colocar(this);
 }
 
@@ -109,7 +109,7 @@ void Datos::pasoMes() {
     return;
   MesElegido = QString::number(List1->currentRow() + 1);
   NombreMes = List1->currentItem()->text();
-  if (modo_ == QLatin1String("SRC")) {
+  if (modo_ == ModoEstadistica::Cumpleanos) {
     List2->hide();
     BtnAceptar->show();
   } else {
@@ -128,9 +128,9 @@ void Datos::pasoAno() {
 }
 
 void Datos::BtnAceptar_Click() {
-  const bool anual = modo_ == QLatin1String("Anual");
-  const bool mensual = modo_ == QLatin1String("Mensual");
-  const bool src = modo_ == QLatin1String("SRC");
+  const bool anual = modo_ == ModoEstadistica::Anual;
+  const bool mensual = modo_ == ModoEstadistica::Mensual;
+  const bool src = modo_ == ModoEstadistica::Cumpleanos;
   // Without the period there is nothing to rebuild: the figures of the last
   // run stay as they are.
   if (trabajando_ || ((mensual || src) && !hayMesElegido()) ||
@@ -178,7 +178,7 @@ void Datos::BtnAceptar_Click() {
 
 void Datos::informe(bool documentos) {
   estadistica::Periodo p;
-  p.modo = modo_ == QLatin1String("Anual") ? estadistica::Modo::Anual : estadistica::Modo::Mensual;
+  p.modo = modo_ == ModoEstadistica::Anual ? estadistica::Modo::Anual : estadistica::Modo::Mensual;
   p.AnoElegido = AnoElegido;
   p.NombreMes = NombreMes;
   p.FinPeriodo = finPeriodo_;

@@ -1,9 +1,10 @@
 #pragma once
-// Datos: the choice of the period of the loan statistics ("Anual": a year;
-// "Mensual": a month, then a year) or of the month of the birthdays list
-// ("SRC"), by ModoEstadistica, which the main window sets before it opens it.
+// Datos: the choice of the period of the loan statistics (Anual: a year;
+// Mensual: a month, then a year) or of the month of the birthdays list
+// (Cumpleanos), by ModoEstadistica, which the main window sets before it opens it.
 // BtnAceptar rebuilds the statistics (or runs the birthdays list); the two
 // report buttons show only after a rebuild of the period now chosen.
+#include "app/codigos_estado.h"
 #include "statistics/estadistica.h"
 
 #include <QWidget>
@@ -44,7 +45,7 @@ private:
   void informe(bool documentos);
 
   Aplicacion &app_;
-  QString modo_;
+  ModoEstadistica modo_ = ModoEstadistica::Ninguno;
   bool trabajando_ = false;
   bool cerrarAlAcabar_ = false;
   bool cerrada_ = false;

@@ -238,8 +238,8 @@ struct Ventanas : Sesion {
     app().ventanas().registrar("Usuario", [this] { return new Usuario(app()); });
     app().ventanas().registrar("VerUsuarios", [this] { return new VerUsuarios(app()); });
   }
-  template <typename T> T *abrir(const char *nombre, const char *modo) {
-    app().estado.ModoUsuario = QString::fromLatin1(modo);
+  template <typename T> T *abrir(const char *nombre, Edicion modo) {
+    app().estado.ModoUsuario = modo;
     auto *w = qobject_cast<T *>(app().ventanas().ventana(QString::fromLatin1(nombre)));
     w->show();
     return w;
@@ -295,7 +295,7 @@ TEST(PerfilesSituar, ElPerfilElegidoOElUsuarioActualSiYaNoEsta) {
 TEST(UsuarioVentanas, PerfilCreadoCambiadoYEliminadoPorLasVentanas) {
   Ventanas v;
   // Created.
-  QPointer<Usuario> u = v.abrir<Usuario>("Usuario", "Intro");
+  QPointer<Usuario> u = v.abrir<Usuario>("Usuario", Edicion::Alta);
   EXPECT_EQ(u->windowTitle(), "Nuevo Usuario");
   EXPECT_TRUE(v.hijo<QPushButton>(u, "BtnEliminar")->isHidden());
   for (int l = 1; l <= 7; ++l) {
@@ -323,7 +323,7 @@ TEST(UsuarioVentanas, PerfilCreadoCambiadoYEliminadoPorLasVentanas) {
   EXPECT_EQ(v.usuarioDelCursor(), "Administrador");
 
   // Changed, through the list.
-  QPointer<VerUsuarios> l = v.abrir<VerUsuarios>("VerUsuarios", "Modif");
+  QPointer<VerUsuarios> l = v.abrir<VerUsuarios>("VerUsuarios", Edicion::Cambio);
   EXPECT_FALSE(v.principal->isEnabled());
   auto *flex = v.hijo<QTableWidget>(l, "Flex");
   EXPECT_EQ(flex->rowCount(), 2);
@@ -361,7 +361,7 @@ TEST(UsuarioVentanas, PerfilCreadoCambiadoYEliminadoPorLasVentanas) {
   EXPECT_EQ(v.usuarioDelCursor(), "Administrador");
 
   // Deleted.
-  l = v.abrir<VerUsuarios>("VerUsuarios", "Modif");
+  l = v.abrir<VerUsuarios>("VerUsuarios", Edicion::Cambio);
   v.elegir(l, QString::fromUtf8("Begoña"), "admin");
   u = qobject_cast<Usuario *>(v->ventanas().abierta("Usuario"));
   ASSERT_TRUE(u);
@@ -390,7 +390,7 @@ TEST(UsuarioVentanas, NombreVacioOEnUsoContrasenaVaciaYClaveDelAdministradorErro
   };
   for (const Caso &c : casos) {
     Ventanas v;
-    QPointer<Usuario> u = v.abrir<Usuario>("Usuario", "Intro");
+    QPointer<Usuario> u = v.abrir<Usuario>("Usuario", Edicion::Alta);
     prueba::teclear(v.hijo<QLineEdit>(u, "Text1"), QString::fromUtf8(c.nombre));
     prueba::teclear(v.hijo<QLineEdit>(u, "Text2"), QString::fromUtf8(c.contrasena));
     if (c.clave)
@@ -412,7 +412,7 @@ TEST(UsuarioVentanas, NombreVacioOEnUsoContrasenaVaciaYClaveDelAdministradorErro
 
 TEST(UsuarioVentanas, ElAdministradorNoSeAbreDesdeLaLista) {
   Ventanas v;
-  QPointer<VerUsuarios> l = v.abrir<VerUsuarios>("VerUsuarios", "Modif");
+  QPointer<VerUsuarios> l = v.abrir<VerUsuarios>("VerUsuarios", Edicion::Cambio);
   v.elegir(l, "Administrador", "admin");
   v.asentar();
   ASSERT_FALSE(l.isNull());
@@ -428,7 +428,7 @@ TEST(UsuarioVentanas, ElAdministradorNoSeAbreDesdeLaLista) {
 
 TEST(UsuarioVentanas, UnaLineaMarcaSuCabecera) {
   Ventanas v;
-  QPointer<Usuario> u = v.abrir<Usuario>("Usuario", "Intro");
+  QPointer<Usuario> u = v.abrir<Usuario>("Usuario", Edicion::Alta);
   v.linea(u, 13, 0)->setCheckState(Qt::Unchecked);
   for (int i = 0; i < 14; ++i)
     EXPECT_EQ(v.linea(u, 2, i)->checkState(), Qt::Unchecked);
@@ -447,7 +447,7 @@ TEST(UsuarioVentanas, Captura) {
   for (int idioma : {1, 2}) {
     Ventanas v;
     v->ajustes.IdiomaInterfaz = idioma;
-    QPointer<Usuario> u = v.abrir<Usuario>("Usuario", "Intro");
+    QPointer<Usuario> u = v.abrir<Usuario>("Usuario", Edicion::Alta);
     EXPECT_TRUE(u->grab().save(
         QStringLiteral(NORVI_CARPETA_PROGRAMA "/../capturas/Usuario_%1.png").arg(idioma)));
     for (QListWidget *l : u->findChildren<QListWidget *>())

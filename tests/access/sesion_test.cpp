@@ -56,7 +56,7 @@ TEST(Sesion, LaClaveEnClaroDeUnaFilaAntiguaQuedaCifradaAlEntrar) {
   EXPECT_TRUE(contrasena::esHash(guardada));
   EXPECT_FALSE(guardada.contains("Secreto"));
   EXPECT_EQ(app.estado.UsuarioActual, "pepe");
-  EXPECT_EQ(app.estado.ClaveAceptada, "S");
+  EXPECT_TRUE(app.estado.ClaveAceptada);
   EXPECT_EQ(app.tablas().USUARIOS.campo("Usuario").toString(), "Pepe");
   // The same text still signs in, and nothing else does.
   EXPECT_EQ(acceso::comprobarUsuario(app, "Pepe", "Secreto"), Comprobacion::Correcta);

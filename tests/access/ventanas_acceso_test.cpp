@@ -55,7 +55,7 @@ TEST(Acceso, AlAbrirDeshabilitaLaPrincipalYSoloAceptaConUnNombre) {
   Entrada e;
   EXPECT_FALSE(e.principal->isEnabled());
   EXPECT_EQ(e.acceso->windowTitle(), e.t->TextoMensaje(15));
-  EXPECT_EQ(e.t->estado.ClaveAceptada, "N");
+  EXPECT_FALSE(e.t->estado.ClaveAceptada);
   EXPECT_FALSE(e.acceso->BtnAcep2->isEnabled());
   EXPECT_FALSE(e.acceso->BtnCContrasena->isEnabled());
   prueba::teclear(e.acceso->Text1, "a");
@@ -119,7 +119,7 @@ TEST(Acceso, UnNombreQueSoloCambiaEnMayusculasEntraYHabilitaLaPrincipal) {
   QTest::keyClick(e.acceso->Text2, Qt::Key_Return);
 
   EXPECT_TRUE(e.cuadros.vistos.isEmpty());
-  EXPECT_EQ(e.t->estado.ClaveAceptada, "S");
+  EXPECT_TRUE(e.t->estado.ClaveAceptada);
   EXPECT_EQ(e.t->estado.UsuarioActual, "BIBLIOTECA");
   EXPECT_EQ(e.t->ajustes.EsColegio, "N");
   EXPECT_TRUE(e.principal->isEnabled());
@@ -189,7 +189,7 @@ TEST(CContrasena, LaNuevaContrasenaVuelveALaEntradaSinReiniciarLosIntentos) {
 
   e.acceso->BtnAcep2->click();
   EXPECT_TRUE(e.principal->isEnabled());
-  EXPECT_EQ(e.t->estado.ClaveAceptada, "S");
+  EXPECT_TRUE(e.t->estado.ClaveAceptada);
 }
 
 TEST(CContrasena, CerrarVuelveALaEntradaConSusCajasIntactas) {
@@ -220,7 +220,7 @@ struct PromptClave {
     clave = t->ventanas().ventana<Clave>("Clave");
   }
   void abrir() {
-    t->estado.ClaveAceptada = "S"; // the opening sets it to "N"
+    t->estado.ClaveAceptada = true; // the opening clears it
     clave->show();
   }
 };
@@ -228,7 +228,7 @@ struct PromptClave {
 TEST(Clave, LasMinusculasSeEscribenEnMayusculasYUnaClaveBuenaSeAcepta) {
   PromptClave p(contrasena::hash("ABC"));
   p.abrir();
-  EXPECT_EQ(p.t->estado.ClaveAceptada, "N");
+  EXPECT_FALSE(p.t->estado.ClaveAceptada);
   EXPECT_EQ(p.clave->windowTitle(), p.t->TextoMensaje(390));
   EXPECT_FALSE(p.clave->Command1->isEnabled());
   prueba::teclear(p.clave->Text2, "abc");
@@ -238,7 +238,7 @@ TEST(Clave, LasMinusculasSeEscribenEnMayusculasYUnaClaveBuenaSeAcepta) {
   QTest::keyClick(p.clave->Text2, Qt::Key_Backspace);
   EXPECT_TRUE(p.clave->Command1->isEnabled());
   QTest::keyClick(p.clave->Text2, Qt::Key_Return);
-  EXPECT_EQ(p.t->estado.ClaveAceptada, "S");
+  EXPECT_TRUE(p.t->estado.ClaveAceptada);
   EXPECT_FALSE(p.clave->isVisible());
   EXPECT_TRUE(p.cuadros.vistos.isEmpty());
 }
@@ -255,7 +255,7 @@ TEST(Clave, ElTercerErrorDeLaEjecucionCierraCadaAperturaSiguiente) {
   EXPECT_EQ(p.cuadros.vistos[1].titulo, p.t->TextoMensaje(390));
   EXPECT_TRUE(p.clave->Text2->text().isEmpty());
   p.clave->Command2->click();
-  EXPECT_EQ(p.t->estado.ClaveAceptada, "N");
+  EXPECT_FALSE(p.t->estado.ClaveAceptada);
 
   p.abrir();
   p.clave->Text2->setText("OTRA");
@@ -263,12 +263,12 @@ TEST(Clave, ElTercerErrorDeLaEjecucionCierraCadaAperturaSiguiente) {
   EXPECT_EQ(p.cuadros.vistos.last().texto, p.t->TextoMensaje(392));
   EXPECT_EQ(p.cuadros.vistos.last().icono, ui::Icono::Critico);
   EXPECT_FALSE(p.clave->isVisible());
-  EXPECT_EQ(p.t->estado.ClaveAceptada, "N");
+  EXPECT_FALSE(p.t->estado.ClaveAceptada);
 
   p.abrir();
   prueba::teclear(p.clave->Text2, " abc ");
   p.clave->Command1->click();
-  EXPECT_EQ(p.t->estado.ClaveAceptada, "S");
+  EXPECT_TRUE(p.t->estado.ClaveAceptada);
   EXPECT_EQ(p.clave->intentos(), 3);
 }
 
@@ -278,13 +278,13 @@ TEST(Clave, EscCancelaSinContarYUnaClaveEnBlancoSeAceptaConIntro) {
   p.clave->Text2->setText("X");
   QTest::keyClick(p.clave->Text2, Qt::Key_Escape);
   EXPECT_FALSE(p.clave->isVisible());
-  EXPECT_EQ(p.t->estado.ClaveAceptada, "N");
+  EXPECT_FALSE(p.t->estado.ClaveAceptada);
   EXPECT_EQ(p.clave->intentos(), 0);
 
   p.abrir();
   EXPECT_TRUE(p.clave->Text2->text().isEmpty());
   QTest::keyClick(p.clave->Text2, Qt::Key_Return);
-  EXPECT_EQ(p.t->estado.ClaveAceptada, "S");
+  EXPECT_TRUE(p.t->estado.ClaveAceptada);
 }
 
 // The settings window keeps at most 10 characters of a key; the prompt cuts
@@ -296,7 +296,7 @@ TEST(Clave, UnaClaveDe13CaracteresTecleadaEnteraSeAcepta) {
   prueba::teclear(p.clave->Text2, "abcdefghijklm");
   EXPECT_EQ(p.clave->Text2->text(), "ABCDEFGHIJ");
   QTest::keyClick(p.clave->Text2, Qt::Key_Return);
-  EXPECT_EQ(p.t->estado.ClaveAceptada, "S");
+  EXPECT_TRUE(p.t->estado.ClaveAceptada);
   EXPECT_TRUE(p.cuadros.vistos.isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include "authority/fichero.h"
 #include "platform/db/consulta.h"
 #include "support/app_temporal.h"
+#include "support/contextos.h"
 
 #include <QStringList>
 

@@ -16,7 +16,7 @@ protected:
   CambiarReferencias *abrirCambio(const char *contexto) {
     if (!t)
       preparar();
-    app().estado.Contexto = QLatin1String(contexto);
+    app().estado.Contexto = prueba::contextoDe(QLatin1String(contexto));
     auto *w = app().ventanas().ventana<CambiarReferencias>("CambiarReferencias");
     w->show();
     cambio = w;
@@ -117,7 +117,7 @@ TEST_F(AutoridadCambiar, SinEntradasNoHayNadaQueAceptar_CerrarVaciaElModo) {
   QTest::keyClick(w, Qt::Key_Escape);
   asentar();
   EXPECT_TRUE(cambio.isNull());
-  EXPECT_TRUE(app().estado.Contexto.isEmpty());
+  EXPECT_EQ(app().estado.Contexto, Contexto::Ninguno);
   EXPECT_TRUE(principal->isEnabled());
 }
 

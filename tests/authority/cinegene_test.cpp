@@ -230,7 +230,7 @@ TEST_F(AutoridadVentana, ElSelectorEscribeLaClaseEnElEditorYCierra) {
   editor->setEnabled(false);
   principal->setEnabled(false);
 
-  CineGene *w = abrir("CDU", "Modif");
+  CineGene *w = abrir("CDU", Edicion::Cambio);
   EXPECT_TRUE(w->enSelector());
   EXPECT_EQ(w->windowTitle(), msg(412));
   EXPECT_EQ(w->SSFrame1->title(), msg(413));
@@ -248,7 +248,7 @@ TEST_F(AutoridadVentana, ElSelectorEscribeLaClaseEnElEditorYCierra) {
   EXPECT_EQ(caja->text(), "(4)");
   EXPECT_TRUE(editor->isEnabled());
   EXPECT_FALSE(principal->isEnabled());
-  EXPECT_EQ(app().estado.Contexto, "CDU");
+  EXPECT_EQ(app().estado.Contexto, Contexto::CDU);
 }
 
 TEST_F(AutoridadVentana, DesdeElMenuLaMismaModalidadMantieneLasClases) {
@@ -269,14 +269,14 @@ TEST_F(AutoridadVentana, DesdeElMenuLaMismaModalidadMantieneLasClases) {
 
 TEST_F(AutoridadVentana, CerrarDesdeElMenuVaciaElModoYActivaLaPrincipal) {
   preparar();
-  app().estado.Proposito = "X";
+  app().estado.Proposito = Proposito::Prestamo; // as a road left it
   CineGene *w = abrir("GCi");
   EXPECT_FALSE(principal->isEnabled());
   QTest::keyClick(w->Text1, Qt::Key_Escape);
   asentar();
   EXPECT_TRUE(ventana.isNull());
-  EXPECT_TRUE(app().estado.Contexto.isEmpty());
-  EXPECT_TRUE(app().estado.Proposito.isEmpty());
+  EXPECT_EQ(app().estado.Contexto, Contexto::Ninguno);
+  EXPECT_EQ(app().estado.Proposito, Proposito::Ninguno);
   EXPECT_TRUE(principal->isEnabled());
   // Opened again, it starts anew.
   w = abrir("GCi");

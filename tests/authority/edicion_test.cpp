@@ -126,7 +126,8 @@ TEST_F(AutoridadEdicion, LaLetraDeUnCursoSoloEsSoN) {
 
 TEST_F(AutoridadEdicion, BorrarUnGeneroEnUsoPreguntaDosVecesYMueveLosDocumentosAl27) {
   preparar();
-  const Entrada e = Fichero(app(), *modoDe("GLi")).anadir("Epistolar").entrada;
+  const Entrada e =
+      Fichero(app(), *modoDe(Contexto::GenerosLiterarios)).anadir("Epistolar").entrada;
   prueba::documento(app(), 1, "GENE", e.clave);
   prueba::documento(app(), 2, "GENE", e.clave);
 
@@ -245,7 +246,7 @@ TEST_F(AutoridadEdicion, BorrarLaUnicaFilaCierraLaVentana) {
   asentar();
   EXPECT_TRUE(ventana.isNull());
   EXPECT_TRUE(principal->isEnabled());
-  EXPECT_TRUE(app().estado.Contexto.isEmpty());
+  EXPECT_EQ(app().estado.Contexto, Contexto::Ninguno);
   EXPECT_EQ(contar(app(), "SELECT count(*) FROM REFERENC"), 0);
 }
 

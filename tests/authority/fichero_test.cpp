@@ -9,6 +9,7 @@
 
 using namespace autoridad;
 using prueba::contar;
+using prueba::contextoDe;
 using prueba::textos;
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 const QStringList kListas = {"GCi", "GLi", "GMu", "PPe", "FVi", "FId", "FCa"};
 
 Fichero fichero(Aplicacion &app, const char *contexto) {
-  return Fichero(app, *modoDe(contexto));
+  return Fichero(app, *modoDe(contextoDe(QLatin1String(contexto))));
 }
 
 QStringList nombres(const QList<Entrada> &filas) {
@@ -28,19 +29,23 @@ QStringList nombres(const QList<Entrada> &filas) {
 
 // The table and code field of a list mode.
 QString tablaDe(const QString &ctx) {
-  return QLatin1String(modoDe(ctx)->tabla);
+  return QLatin1String(modoDe(contextoDe(ctx))->tabla);
 }
 QString codigoDe(const QString &ctx) {
-  return QLatin1String(modoDe(ctx)->campoCodigo);
+  return QLatin1String(modoDe(contextoDe(ctx))->campoCodigo);
 }
 
 } // namespace
 
 TEST(AutoridadModos, SoloLosDiezContextosAbrenUnModo) {
-  for (const char *c : {"MRe", "CDU", "MCu", "GCi", "GLi", "GMu", "PPe", "FVi", "FId", "FCa"})
-    EXPECT_NE(modoDe(c), nullptr) << c;
-  for (const char *c : {"", "mre", "cdu", "SRC", "PF", "GCI "})
-    EXPECT_EQ(modoDe(c), nullptr) << c;
+  for (const char *c : {"MRe", "CDU", "MCu", "GCi", "GLi", "GMu", "PPe", "FVi", "FId", "FCa"}) {
+    const DefModo *m = modoDe(contextoDe(QLatin1String(c)));
+    ASSERT_NE(m, nullptr) << c;
+    EXPECT_EQ(m->contexto, contextoDe(QLatin1String(c))) << c;
+  }
+  for (Contexto c : {Contexto::Ninguno, Contexto::Reserva, Contexto::SociosARenovar,
+                     Contexto::PrestamosPorFecha})
+    EXPECT_EQ(modoDe(c), nullptr) << int(c);
 }
 
 TEST(AutoridadListaInicial, CadaGrupoDeGeneroSoloTraeLosSuyosPorNombre) {
@@ -194,7 +199,7 @@ TEST(AutoridadAnadirReferencia, SeGuardanTreintaYTresLetrasYLaUnicidadMiraLoGuar
 TEST(AutoridadAnadirNombre, CodigoEsElNumeroAutomaticoMasQuinientosYElGrupoDelModo) {
   auto t = prueba::sinDemo();
   for (const QString &ctx : kListas) {
-    const DefModo &m = *modoDe(ctx);
+    const DefModo &m = *modoDe(contextoDe(ctx));
     const Resultado r = Fichero(t.app(), m).anadir("Nuevo " + ctx);
     ASSERT_TRUE(r.ok()) << ctx.toStdString();
     const qint64 id = contar(t.app(),
@@ -334,7 +339,7 @@ TEST(AutoridadBorrar, LosDocumentosDeUnCodigoBorradoPasanAlSustituto) {
   auto t = prueba::sinDemo();
   int nuli = 1;
   for (const QString &ctx : kListas) {
-    const DefModo &m = *modoDe(ctx);
+    const DefModo &m = *modoDe(contextoDe(ctx));
     Fichero f(t.app(), m);
     const Entrada e = f.anadir("Para borrar " + ctx).entrada;
     prueba::documento(t.app(), nuli++, m.campoLibros, e.clave);
@@ -360,7 +365,7 @@ TEST(AutoridadBorrar, LosDocumentosDeUnCodigoBorradoPasanAlSustituto) {
 TEST(AutoridadBorrar, LasEntradasSustitutasNoSeBorran) {
   auto t = prueba::sinDemo();
   for (const QString &ctx : kListas) {
-    const DefModo &m = *modoDe(ctx);
+    const DefModo &m = *modoDe(contextoDe(ctx));
     Fichero f(t.app(), m);
     const Entrada e{m.sustituto, "x", QString::number(m.sustituto), {}};
     EXPECT_TRUE(f.esSustituta(e));

@@ -43,7 +43,7 @@ TEST_F(AutoridadListados, CadaModoPasaSuPlantillaTituloYFormulas) {
   preparar(2);
   for (const Informe &i : kInformes) {
     SCOPED_TRACE(i.ctx);
-    const auto li = informeDeLista(app(), i.ctx);
+    const auto li = informeDeLista(app(), prueba::contextoDe(QLatin1String(i.ctx)));
     ASSERT_TRUE(li.has_value());
     EXPECT_EQ(li->titulo, msg(i.titulo));
     ASSERT_EQ(li->formulas.size(), 4);
@@ -63,8 +63,8 @@ TEST_F(AutoridadListados, CadaModoPasaSuPlantillaTituloYFormulas) {
       EXPECT_TRUE(li->orden.isEmpty());
     }
   }
-  EXPECT_FALSE(informeDeLista(app(), "").has_value());
-  EXPECT_FALSE(informeDeLista(app(), "XYZ").has_value());
+  EXPECT_FALSE(informeDeLista(app(), Contexto::Ninguno).has_value());
+  EXPECT_FALSE(informeDeLista(app(), Contexto::Reserva).has_value());
 }
 
 TEST_F(AutoridadListados, LaCDUDeCadaIdiomaTieneSuPlantillaYSuOrden) {
@@ -76,13 +76,13 @@ TEST_F(AutoridadListados, LaCDUDeCadaIdiomaTieneSuPlantillaYSuOrden) {
                {3, "CDUGalC.rpt", "+{GALLEGO.MATE}", "América do Sur"}};
   for (const Caso &c : casos) {
     preparar(c.idioma);
-    const auto li = informeDeLista(app(), "CDU");
+    const auto li = informeDeLista(app(), Contexto::CDU);
     ASSERT_TRUE(li.has_value());
     EXPECT_EQ(li->archivo, c.archivo);
     EXPECT_EQ(li->orden, c.orden);
     EXPECT_EQ(li->titulo, msg(606));
     t->copiarDelPrograma(c.archivo);
-    app().estado.Contexto = "CDU";
+    app().estado.Contexto = Contexto::CDU;
     const QString pdf = t->carpeta() + "/cdu.pdf";
     ASSERT_TRUE(imprimirLista(app(), pdf));
     const QString texto = textoPdf(pdf);
@@ -113,9 +113,9 @@ TEST_F(AutoridadListados, CadaListaSeImprimeEnPdfConSusEntradas) {
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.ctx);
-    const auto li = informeDeLista(app(), c.ctx);
+    const auto li = informeDeLista(app(), prueba::contextoDe(QLatin1String(c.ctx)));
     t->copiarDelPrograma(li->archivo);
-    app().estado.Contexto = c.ctx;
+    app().estado.Contexto = prueba::contextoDe(QLatin1String(c.ctx));
     const QString pdf = t->carpeta() + "/" + c.ctx + ".pdf";
     ASSERT_TRUE(imprimirLista(app(), pdf));
     const QString texto = textoPdf(pdf);
@@ -142,7 +142,7 @@ TEST_F(AutoridadListados, DosImpresionesSeguidasUsanDosElementosLimpios) {
   t->copiarDelPrograma("cursolis.rpt");
   t->copiarDelPrograma("idiomlis.rpt");
   app().estado.ContadorInformes = 0;
-  app().estado.Contexto = "MCu";
+  app().estado.Contexto = Contexto::Cursos;
   ASSERT_TRUE(imprimirLista(app(), t->carpeta() + "/a.pdf"));
   EXPECT_EQ(app().estado.ContadorInformes, 1);
   EXPECT_EQ(app().estado.NumFormulas, 4);
@@ -152,7 +152,7 @@ TEST_F(AutoridadListados, DosImpresionesSeguidasUsanDosElementosLimpios) {
     EXPECT_TRUE(primero->formula(i).isEmpty()) << i;
   EXPECT_TRUE(primero->archivo.isEmpty());
 
-  app().estado.Contexto = "FId";
+  app().estado.Contexto = Contexto::Idiomas;
   ASSERT_TRUE(imprimirLista(app(), t->carpeta() + "/b.pdf"));
   EXPECT_EQ(app().estado.ContadorInformes, 2);
   EXPECT_EQ(fcrystal(app()).CR1(1), nullptr);
@@ -179,7 +179,7 @@ TEST_F(AutoridadListados, ElBotonAbreLaVistaPreviaTambienEnElSelector) {
   auto *editor = new QWidget;
   (new QLineEdit(editor))->setObjectName("Text(12)");
   app().ventanas().anotar("IntroLibros", editor);
-  CineGene *w = abrir("CDU", "Intro");
+  CineGene *w = abrir("CDU", Edicion::Alta);
   buscar("a");
   const int filas = w->Flex->rowCount();
   w->BtnImprimir->click();

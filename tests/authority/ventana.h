@@ -36,13 +36,13 @@ protected:
     a.ventanas().anotar("Principal", principal);
   }
 
-  // Opens the window as the main menu does (or, with modoIntro "Intro" or
-  // "Modif", as the catalogue editor does).
-  CineGene *abrir(const char *contexto, const QString &modoIntro = {}) {
+  // Opens the window as the main menu does (or, with an edit in modoIntro, as
+  // the catalogue editor does).
+  CineGene *abrir(const char *contexto, Edicion modoIntro = Edicion::Ninguna) {
     if (!t)
       preparar();
     app().estado.ModoIntro = modoIntro;
-    app().estado.Contexto = QLatin1String(contexto);
+    app().estado.Contexto = contextoDe(QLatin1String(contexto));
     auto *w = app().ventanas().ventana<CineGene>("CineGene");
     w->show();
     ventana = w;

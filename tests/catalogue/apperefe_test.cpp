@@ -1,4 +1,4 @@
-// The references window, opened by the number prompt with the purpose "IR"
+// The references window, opened by the number prompt with the purpose Referencias
 // through the program's own registration.
 #include "editor.h"
 
@@ -33,7 +33,7 @@ struct Ventana : Editor {
       c().Execute("INSERT INTO REFERENC (NURE, REFE) VALUES (?1, ?2)",
                   {i + 1, QString::fromUtf8(refes[i])});
     c().Execute("INSERT INTO CL_REFE (NULI, NURE) VALUES (42, 5), (42, 3)");
-    app().estado.Proposito = "IR";
+    app().estado.Proposito = Proposito::Referencias;
     app().ventanas().ventana<nLibros>("nLibros")->show();
   }
   AppeRefe *abrir(const char *numero) {

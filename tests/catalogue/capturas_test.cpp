@@ -113,7 +113,7 @@ TEST_P(CapturasReferencias, VentanaDeReferenciasYCambioDeNumeroSinRotulosCortado
   const int idioma = GetParam();
   const QString sufijo = idioma == 1 ? "es" : idioma == 2 ? "ca" : "gl";
   Editor s(prueba::sesion(true, idioma));
-  s.app().estado.Proposito = "IR";
+  s.app().estado.Proposito = Proposito::Referencias;
   nLibros *p = s.app().ventanas().ventana<nLibros>("nLibros");
   ASSERT_TRUE(p);
   p->show();

@@ -46,11 +46,11 @@ TEST(EditorGuardar, PeliculaYLibroGuardadosSeVuelvenAVerComoSeEscribieron) {
   e->Combo1->setCurrentIndex(1);
   e->Combo1_Click();
   ASSERT_EQ(e->TipoActual, 10);
-  const QMap<int, QString> cajas{{1, "Película"}, {2, "Sub"},    {3, "Directora"}, {4, "Reparto"},
-                                 {6, "Original"}, {8, "Trad"},   {9, "84-000"},    {11, "DIR"},
-                                 {12, "791"},     {13, "pel"},   {14, "12"},       {15, "Madrid"},
-                                 {16, "Editora"}, {17, "2001"},  {20, "90 min"},   {22, "Colec"},
-                                 {23, "Obs"},     {24, "Sala"},  {25, "Nota"},     {26, "Sinopsis"}};
+  const QMap<int, QString> cajas{{1, "Película"}, {2, "Sub"},   {3, "Directora"}, {4, "Reparto"},
+                                 {6, "Original"}, {8, "Trad"},  {9, "84-000"},    {11, "DIR"},
+                                 {12, "791"},     {13, "pel"},  {14, "12"},       {15, "Madrid"},
+                                 {16, "Editora"}, {17, "2001"}, {20, "90 min"},   {22, "Colec"},
+                                 {23, "Obs"},     {24, "Sala"}, {25, "Nota"},     {26, "Sinopsis"}};
   for (auto it = cajas.begin(); it != cajas.end(); ++it)
     e->ponerTexto(it.key(), it.value());
   e->ponerTexto(10, "3/2/2004");
@@ -397,7 +397,7 @@ TEST(EditorReglas, F2EnLaCduAbreElSelector) {
   ASSERT_TRUE(cdu) << "CineGene no está registrada";
   EXPECT_TRUE(visto(cdu));
   EXPECT_FALSE(e->isEnabled());
-  EXPECT_EQ(s.app().estado.Contexto, "CDU");
+  EXPECT_EQ(s.app().estado.Contexto, Contexto::CDU);
   cdu->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(e->isEnabled());

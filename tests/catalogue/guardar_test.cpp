@@ -8,8 +8,8 @@
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 using catalogo::Resultado;
 using catalogo::Valores;
@@ -59,11 +59,11 @@ struct Banco {
   qint64 ultimo() { return c().escalar("SELECT max(NULI) FROM LIBROS").toLongLong(); }
   // Entry mode, the cursor on its index as the editor leaves it.
   void nuevo() {
-    app().estado.ModoIntro = "Intro";
+    app().estado.ModoIntro = Edicion::Alta;
     app().tablas().LIBROS.setIndex("Registro");
   }
   void modificar(qint64 nuli) {
-    app().estado.ModoIntro = "Modif";
+    app().estado.ModoIntro = Edicion::Cambio;
     db::Tabla &l = app().tablas().LIBROS;
     l.setIndex("Registro");
     l.Seek("=", nuli);
@@ -169,7 +169,10 @@ const QList<Caso> &casos() {
          v.texto[3].clear();
          return v;
        },
-       E::Rechazado, 813, false, {}},
+       E::Rechazado,
+       813,
+       false,
+       {}},
       {"KESTOR without a class",
        [](Banco &b) {
          b.app().ajustes.NombreCentro = "KESTOR";
@@ -245,7 +248,10 @@ const QList<Caso> &casos() {
          v.texto[10] = "31/2/2021";
          return v;
        },
-       E::Rechazado, 155, false, {}},
+       E::Rechazado,
+       155,
+       false,
+       {}},
       {"unknown language, rating and format names",
        [](Banco &b) {
          Valores v = nuevoDe(b, 10);
@@ -257,8 +263,7 @@ const QList<Caso> &casos() {
          for (const char *f : {"IDIO", "PUBL", "FORM"})
            EXPECT_EQ(b.campo(903, f).toLongLong(), 0) << f;
        }},
-      {"known names give their codes",
-       [](Banco &b) { return nuevoDe(b, 10); }, E::Hecho, 0, true,
+      {"known names give their codes", [](Banco &b) { return nuevoDe(b, 10); }, E::Hecho, 0, true,
        [](Banco &b, const Resultado &) {
          EXPECT_EQ(b.campo(903, "IDIO").toLongLong(), b.nIdioma);
          EXPECT_EQ(b.campo(903, "PUBL").toLongLong(), b.nPublico);

@@ -99,20 +99,20 @@ TEST(nLibrosModificar, LaVueltaDelEditorLeeOtraVezElRangoYSinDocumentosCierra) {
   borrarPendientes();
   EXPECT_FALSE(prompt);
   EXPECT_TRUE(s.p->isEnabled());
-  EXPECT_EQ(s.app().estado.ModoIntro, "");
-  EXPECT_EQ(s.app().estado.Proposito, "");
+  EXPECT_EQ(s.app().estado.ModoIntro, Edicion::Ninguna);
+  EXPECT_EQ(s.app().estado.Proposito, Proposito::Ninguno);
 }
 
 TEST(nLibrosModificar, CerrarVaciaModoYPropositoYHabilitaPrincipal) {
   Editor s;
   nLibros *p = s.abrirPrompt(1);
   ASSERT_TRUE(p);
-  EXPECT_EQ(s.app().estado.ModoIntro, "Modif");
+  EXPECT_EQ(s.app().estado.ModoIntro, Edicion::Cambio);
   QTest::keyClick(p, Qt::Key_Escape);
   borrarPendientes();
   EXPECT_FALSE(s.prompt());
-  EXPECT_EQ(s.app().estado.ModoIntro, "");
-  EXPECT_EQ(s.app().estado.Proposito, "");
+  EXPECT_EQ(s.app().estado.ModoIntro, Edicion::Ninguna);
+  EXPECT_EQ(s.app().estado.Proposito, Proposito::Ninguno);
   EXPECT_TRUE(s.p->isEnabled());
 }
 
@@ -123,12 +123,12 @@ TEST(nLibrosReferencias, CadaNumeroAbreSuVentanaDeReferenciasYElPromptSigue) {
   QStringList contextos;
   s.app().ventanas().registrar("AppeRefe", [&] {
     documentos << s.app().estado.DocumentoActual;
-    contextos << s.app().estado.Contexto;
+    contextos << s.app().estado.TituloFicha;
     auto *w = new QWidget;
     w->setAttribute(Qt::WA_DeleteOnClose);
     return w;
   });
-  s.app().estado.Proposito = "IR";
+  s.app().estado.Proposito = Proposito::Referencias;
   auto *p = s.app().ventanas().ventana<nLibros>("nLibros");
   ASSERT_TRUE(p);
   p->show();

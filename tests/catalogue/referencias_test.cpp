@@ -25,7 +25,7 @@ struct Referencias : Editor {
   }
   // The editor on document 42, on its references tab.
   IntroLibros *abrir(qint64 nuli = 42) {
-    app().estado.ModoIntro = "Modif";
+    app().estado.ModoIntro = Edicion::Cambio;
     situar(nuli);
     auto *e = qobject_cast<IntroLibros *>(app().ventanas().ventana("IntroLibros"));
     if (e) {

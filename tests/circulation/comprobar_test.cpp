@@ -22,7 +22,8 @@ namespace {
 
 class CajaComprobar : public ::testing::Test {
 protected:
-  explicit CajaComprobar(int idioma = 1) : a_(prueba::OpcionesApp{.idioma = idioma, .demo = false}) {
+  explicit CajaComprobar(int idioma = 1)
+      : a_(prueba::OpcionesApp{.idioma = idioma, .demo = false}) {
     registrarVentanas(app());
     // The card is another issue's window; a plain one stands in for its enabled state.
     ficha_ = new QWidget;
@@ -30,7 +31,7 @@ protected:
     ficha_->show();
   }
   Aplicacion &app() { return a_.app(); }
-  Comprobar *abrir(const QString &contexto) {
+  Comprobar *abrir(Contexto contexto) {
     app().estado.Contexto = contexto;
     auto *c = app().ventanas().ventana<Comprobar>(QStringLiteral("Comprobar"));
     if (c)
@@ -57,7 +58,8 @@ TEST_F(CajaComprobar, LasLineasDelSocioYDeLasFechas) {
   };
   const Caso casos[] = {
       {std::nullopt, "Nombre: Ana Pérez Gil\nNúmero de socio: 25"},
-      {QStringLiteral("1º ESO B T"), "Nombre: Ana Pérez Gil\nNúmero de socio: 25\nCurso: 1º ESO B T"},
+      {QStringLiteral("1º ESO B T"),
+       "Nombre: Ana Pérez Gil\nNúmero de socio: 25\nCurso: 1º ESO B T"},
       {QString(), "Nombre: Ana Pérez Gil\nNúmero de socio: 25\nCurso: "},
   };
   for (const Caso &k : casos)
@@ -67,7 +69,7 @@ TEST_F(CajaComprobar, LasLineasDelSocioYDeLasFechas) {
 }
 
 TEST_F(CajaComprobar, DesdeLaFichaLaInhabilitaYAlCerrarSeOcultaYLaHabilita) {
-  Comprobar *c = abrir(QString());
+  Comprobar *c = abrir(Contexto::Ninguno);
   ASSERT_TRUE(c) << "Comprobar no está registrada";
   EXPECT_EQ(c->windowTitle(), "Comprobar quién tiene un préstamo");
   EXPECT_EQ(c->Frame1->title(), "Lo tiene...");
@@ -83,7 +85,7 @@ TEST_F(CajaComprobar, DesdeLaFichaLaInhabilitaYAlCerrarSeOcultaYLaHabilita) {
 
   // The card disables itself before showing it again; the box's load does not run twice.
   ficha_->setEnabled(false);
-  Comprobar *otra = abrir(QString());
+  Comprobar *otra = abrir(Contexto::Ninguno);
   EXPECT_EQ(otra, c);
   otra->Label1->setText(lineasSocio(app(), "Jordi", "Bosch", 7, std::nullopt));
   EXPECT_TRUE(otra->Label1->text().contains("Jordi Bosch"));
@@ -94,7 +96,7 @@ TEST_F(CajaComprobar, DesdeLaFichaLaInhabilitaYAlCerrarSeOcultaYLaHabilita) {
 
 TEST_F(CajaComprobar, DesdeLasReservasNoTocaLaFichaYAlCerrarSeDescarga) {
   ficha_->setEnabled(false); // as another window left it
-  QPointer<Comprobar> c = abrir(QStringLiteral("Reserva"));
+  QPointer<Comprobar> c = abrir(Contexto::Reserva);
   ASSERT_TRUE(c);
   EXPECT_FALSE(ficha_->isEnabled());
   ficha_->setEnabled(true);
@@ -104,8 +106,8 @@ TEST_F(CajaComprobar, DesdeLasReservasNoTocaLaFichaYAlCerrarSeDescarga) {
   EXPECT_EQ(app().ventanas().abierta(QStringLiteral("Comprobar")), nullptr);
   EXPECT_TRUE(ficha_->isEnabled());
 
-  // Letter case counts: "reserva" is the card's.
-  QPointer<Comprobar> d = abrir(QStringLiteral("reserva"));
+  // Opened with no context it is the card's again.
+  QPointer<Comprobar> d = abrir(Contexto::Ninguno);
   ASSERT_TRUE(d);
   EXPECT_FALSE(ficha_->isEnabled());
   esc(d);
@@ -114,7 +116,7 @@ TEST_F(CajaComprobar, DesdeLasReservasNoTocaLaFichaYAlCerrarSeDescarga) {
 }
 
 TEST_F(CajaComprobarCatalan, EnCatalanConTresLineasCaben) {
-  Comprobar *c = abrir(QStringLiteral("Reserva"));
+  Comprobar *c = abrir(Contexto::Reserva);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->windowTitle(), app().TextoMensaje(156));
   EXPECT_EQ(c->Command1->text(), "&Acceptar");
@@ -122,7 +124,8 @@ TEST_F(CajaComprobarCatalan, EnCatalanConTresLineasCaben) {
                                  QStringLiteral("2n ESO B T")));
   c->Label2->setText(lineasFechas(app(), QDate(2024, 12, 30), QDate(2025, 1, 14)));
   for (QLabel *l : {c->Label1, c->Label2}) {
-    const QSize cabe = l->fontMetrics().boundingRect(QRect(0, 0, 10000, 10000), 0, l->text()).size();
+    const QSize cabe =
+        l->fontMetrics().boundingRect(QRect(0, 0, 10000, 10000), 0, l->text()).size();
     EXPECT_LE(cabe.width(), l->width()) << l->objectName().toStdString();
     EXPECT_LE(cabe.height(), l->height()) << l->objectName().toStdString();
   }

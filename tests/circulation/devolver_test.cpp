@@ -87,8 +87,8 @@ TEST(nLibrosPrestamos, MenuYBarraAbrenElPromptQueRehusaLoQueNoEstaPrestado) {
     n->close();
     s.borrarPendientes();
     EXPECT_FALSE(s.prompt());
-    EXPECT_EQ(s.app().estado.Proposito, "");
-    EXPECT_EQ(s.app().estado.ModoIntro, "");
+    EXPECT_EQ(s.app().estado.Proposito, Proposito::Ninguno);
+    EXPECT_EQ(s.app().estado.ModoIntro, Edicion::Ninguna);
     EXPECT_TRUE(s.p->isEnabled());
   }
 }
@@ -119,7 +119,7 @@ TEST(nLibrosPrestamos, DevolucionesUnaTrasOtraYLaUltimaCierraElPrompt) {
   s.borrarPendientes();
   EXPECT_FALSE(n) << "sin préstamos no queda nada que devolver";
   EXPECT_TRUE(s.p->isEnabled());
-  EXPECT_EQ(s.app().estado.Proposito, "");
+  EXPECT_EQ(s.app().estado.Proposito, Proposito::Ninguno);
 }
 
 TEST(nLibrosPrestamos, UnPrestamoFueraDelRangoOSinCatalogoSeDevuelve) {

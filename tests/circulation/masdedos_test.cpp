@@ -38,13 +38,13 @@ struct MesaAviso : prueba::Mostrador {
   }
   // The card of document 10, then the warning as the finder leaves it.
   QWidget *ficha() { return app().ventanas().abierta("VerFicha"); }
-  MasDeDos *abrir(int codigo, const char *tipo = "P") {
+  MasDeDos *abrir(int codigo, TipoOperacion tipo = TipoOperacion::Prestar) {
     Estado &e = app().estado;
     e.DocumentoActual = 10;
-    e.OrigenFicha.clear();
+    e.OrigenFicha = OrigenFicha::Ninguno;
     if (QWidget *f = app().ventanas().ventana("VerFicha"))
       f->show();
-    e.TipoOperacion = QLatin1String(tipo);
+    e.TipoOperacion = tipo;
     e.SocioActual = 7;
     e.AvisoPrestamo = codigo;
     e.PrestamosSocio = 4;
@@ -92,8 +92,8 @@ TEST(MasDeDos, VerImprimeLosPrestamosYElAvisoSigueAbierto) {
 }
 
 TEST(MasDeDos, SiAbrePrestarEnElModoDeLaFichaYNoNoEscribeNada) {
-  for (const char *tipo : {"P", "R"}) {
-    SCOPED_TRACE(tipo);
+  for (TipoOperacion tipo : {TipoOperacion::Prestar, TipoOperacion::Reservar}) {
+    SCOPED_TRACE(int(tipo));
     MesaAviso m;
     MasDeDos *w = m.abrir(1, tipo);
     w->BtnAceptar->click();
@@ -101,8 +101,8 @@ TEST(MasDeDos, SiAbrePrestarEnElModoDeLaFichaYNoNoEscribeNada) {
     EXPECT_EQ(m.abierta<MasDeDos>("MasDeDos"), nullptr);
     auto *p = m.abierta<Prestar>("Prestar");
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->BtnPrestar->isVisibleTo(p), QString(tipo) == "P");
-    EXPECT_EQ(p->BtnReservar->isVisibleTo(p), QString(tipo) == "R");
+    EXPECT_EQ(p->BtnPrestar->isVisibleTo(p), tipo == TipoOperacion::Prestar);
+    EXPECT_EQ(p->BtnReservar->isVisibleTo(p), tipo == TipoOperacion::Reservar);
     EXPECT_EQ(p->LSocio->text(), "Ana Ruiz Puig");
     EXPECT_FALSE(m.ficha()->isEnabled()) << "the lend window holds the card";
     EXPECT_EQ(m.app().tablas().SOCIOS.campo("NUSO").toLongLong(), 7);

@@ -44,12 +44,12 @@ struct MesaPrestar : prueba::Mostrador {
     c.Execute("INSERT INTO CURSOS (OCUP, SIN) VALUES ('Taller', NULL)");
   }
   // The window as the finder or the warning opens it.
-  Prestar *abrir(qint64 nuli = 10, qint64 nuso = 7, const char *tipo = "P",
+  Prestar *abrir(qint64 nuli = 10, qint64 nuso = 7, TipoOperacion tipo = TipoOperacion::Prestar,
                  const char *colegio = "N") {
     Estado &e = app().estado;
     e.DocumentoActual = nuli;
     e.SocioActual = nuso;
-    e.TipoOperacion = QLatin1String(tipo);
+    e.TipoOperacion = tipo;
     app().ajustes.EsColegio = QLatin1String(colegio);
     auto *p = app().ventanas().ventana<Prestar>("Prestar");
     if (p)
@@ -76,10 +76,10 @@ struct MesaPrestar : prueba::Mostrador {
 } // namespace
 
 TEST(VentanaPrestar, FueraDeUnColegioEstaListoEnCadaModo) {
-  for (const char *tipo : {"P", "R"}) {
-    SCOPED_TRACE(tipo);
+  for (TipoOperacion tipo : {TipoOperacion::Prestar, TipoOperacion::Reservar}) {
+    SCOPED_TRACE(int(tipo));
     MesaPrestar m;
-    if (QString(tipo) == "R")
+    if (tipo == TipoOperacion::Reservar)
       m.prestamo(10, 8, dia(9), dia(24)); // a reservation waits for a loan
     Prestar *p = m.abrir(10, 7, tipo);
     ASSERT_NE(p, nullptr);
@@ -90,16 +90,16 @@ TEST(VentanaPrestar, FueraDeUnColegioEstaListoEnCadaModo) {
     EXPECT_FALSE(p->SSFrame1->isVisibleTo(p));
     EXPECT_FALSE(p->SSFrame2->isVisibleTo(p));
     EXPECT_EQ(p->TextDevolucion->text(), "25/4/2024");
-    EXPECT_EQ(p->BtnPrestar->isVisibleTo(p), QString(tipo) == "P");
-    EXPECT_EQ(p->BtnReservar->isVisibleTo(p), QString(tipo) == "R");
+    EXPECT_EQ(p->BtnPrestar->isVisibleTo(p), tipo == TipoOperacion::Prestar);
+    EXPECT_EQ(p->BtnReservar->isVisibleTo(p), tipo == TipoOperacion::Reservar);
     EXPECT_EQ(p->claveCurso(), "");
     QTest::keyClick(p->TextDevolucion,
                     Qt::Key_Return); // Enter lends; a reservation needs its button
-    if (QString(tipo) == "R")
+    if (tipo == TipoOperacion::Reservar)
       p->BtnReservar->click();
     prueba::Mostrador::borrarPendientes();
     EXPECT_EQ(m.ventana(), nullptr);
-    if (QString(tipo) == "P") {
+    if (tipo == TipoOperacion::Prestar) {
       EXPECT_EQ(m.cuenta("SELECT count(*) FROM ALUMNOS WHERE NUSO = 7 AND NULI = 10 AND "
                          "FEPE = '2024-04-10' AND FEDE = '2024-04-25' AND CURS = ''"),
                 1);
@@ -153,7 +153,7 @@ TEST(VentanaPrestar, EnUnColegioLaClaveDelCursoSigueLasElecciones) {
   for (const Caso &k : casos) {
     SCOPED_TRACE(k.nombre);
     MesaPrestar m;
-    Prestar *p = m.abrir(10, 7, "P", "S");
+    Prestar *p = m.abrir(10, 7, TipoOperacion::Prestar, "S");
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->Combo1_0->isVisibleTo(p));
     EXPECT_EQ(p->Combo1_0->count(), 3);
@@ -186,7 +186,7 @@ TEST(VentanaPrestar, EnUnColegioLaClaveDelCursoSigueLasElecciones) {
 
 TEST(VentanaPrestar, ElegirUnCursoDevuelveLaFechaPropuesta) {
   MesaPrestar m;
-  Prestar *p = m.abrir(10, 7, "P", "S");
+  Prestar *p = m.abrir(10, 7, TipoOperacion::Prestar, "S");
   MesaPrestar::curso(p, "Profesorado");
   EXPECT_EQ(p->TextDevolucion->text(), "25/4/2024");
   p->TextDevolucion->setText("2/5/2024"); // as the date picker writes it
@@ -214,7 +214,7 @@ TEST(VentanaPrestar, UnaFechaAnteriorAHoyNoSeGuardaYHoySi) {
 TEST(VentanaPrestar, UnaReservaConFechaPasadaSeGuardaConEsaFecha) {
   MesaPrestar m;
   m.prestamo(10, 7, dia(9), dia(24));
-  Prestar *p = m.abrir(10, 8, "R");
+  Prestar *p = m.abrir(10, 8, TipoOperacion::Reservar);
   p->TextDevolucion->setText("1/4/2024");
   p->BtnReservar->click();
   EXPECT_TRUE(m.cuadros.vistos.isEmpty());
@@ -254,16 +254,16 @@ TEST(VentanaPrestar, UnGuardadoQueFallaNoEscribeNadaYSePuedeRepetir) {
     EXPECT_EQ(m.cuenta("SELECT count(*) FROM ALUMNOS WHERE NUSO = 7"), 0);
     EXPECT_NE(m.ventana(), nullptr);
   }
-  for (const char *tipo : {"P", "R"}) {
-    SCOPED_TRACE(tipo);
+  for (TipoOperacion tipo : {TipoOperacion::Prestar, TipoOperacion::Reservar}) {
+    SCOPED_TRACE(int(tipo));
     MesaPrestar m;
     prueba::agregarUsuario(m.app(), "Luis", QVariant(), prueba::todosLosDerechos());
-    if (QString(tipo) == "R")
+    if (tipo == TipoOperacion::Reservar)
       m.prestamo(10, 8, dia(9), dia(24));
     const int antes = m.prestamos() + m.reservas();
     Prestar *p = m.abrir(10, 7, tipo);
     m.app().estado.UsuarioActual = "Luis"; // without CampoPrestar
-    (QString(tipo) == "P" ? p->BtnPrestar : p->BtnReservar)->click();
+    (tipo == TipoOperacion::Prestar ? p->BtnPrestar : p->BtnReservar)->click();
     EXPECT_EQ(m.textosVistos(), QStringList{"Lo siento, pero no tiene acceso"});
     EXPECT_EQ(m.prestamos() + m.reservas(), antes);
     EXPECT_NE(m.ventana(), nullptr);
@@ -274,15 +274,18 @@ TEST(VentanaPrestar, UnGuardadoQueFallaNoEscribeNadaYSePuedeRepetir) {
 // the card; a reservation marks nothing.
 TEST(VentanaPrestar, LaPDelPrestamoVaALaListaDeLaFicha) {
   struct Caso {
-    const char *origen, *tipo;
+    OrigenFicha origen;
+    TipoOperacion tipo;
     const char *consultas, *busqueda; // column 0 of row 1 afterwards
   };
+  constexpr auto C = OrigenFicha::Consultas, B = OrigenFicha::BuscaLenta;
+  constexpr auto P = TipoOperacion::Prestar, R = TipoOperacion::Reservar;
   const Caso casos[] = {
-      {"C", "P", "P", ""}, {"B", "P", "", "P"}, {"", "P", "", ""}, {"C", "R", "", ""}};
+      {C, P, "P", ""}, {B, P, "", "P"}, {OrigenFicha::Ninguno, P, "", ""}, {C, R, "", ""}};
   for (const Caso &k : casos) {
-    SCOPED_TRACE(std::string(k.origen) + k.tipo);
+    SCOPED_TRACE(QString("%1 %2").arg(int(k.origen)).arg(int(k.tipo)).toStdString());
     MesaPrestar m;
-    if (QString(k.tipo) == "R")
+    if (k.tipo == TipoOperacion::Reservar)
       m.prestamo(10, 8, dia(9), dia(24));
     QMap<QString, QTableWidget *> listas;
     for (const char *nombre : {"Consultas", "BuscaLenta"}) {
@@ -302,7 +305,7 @@ TEST(VentanaPrestar, LaPDelPrestamoVaALaListaDeLaFicha) {
     m.app().estado.DocumentoActual = 10;
     ASSERT_NE(m.app().ventanas().mostrar("VerFicha"), nullptr);
     Prestar *p = m.abrir(10, 7, k.tipo);
-    (QString(k.tipo) == "P" ? p->BtnPrestar : p->BtnReservar)->click();
+    (k.tipo == TipoOperacion::Prestar ? p->BtnPrestar : p->BtnReservar)->click();
     EXPECT_EQ(listas["Consultas"]->item(1, 0)->text(), k.consultas);
     EXPECT_EQ(listas["BuscaLenta"]->item(1, 0)->text(), k.busqueda);
     EXPECT_EQ(listas["Consultas"]->item(0, 0)->text(), "");

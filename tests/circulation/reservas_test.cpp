@@ -134,7 +134,7 @@ TEST(Reservas, PrestarAUnoLoMuestraEnComprobarYDejaLasDemasReservas) {
   auto *c = s.abierta<Comprobar>("Comprobar");
   ASSERT_TRUE(c);
   EXPECT_TRUE(c->isVisible());
-  EXPECT_EQ(s.app().estado.Contexto, "Reserva");
+  EXPECT_EQ(s.app().estado.Contexto, Contexto::Reserva);
   EXPECT_EQ(c->Label1->text(),
             s.msg(349) + ": Bea Gómez Ruiz\n" + s.msg(355) + ": 2\n" + s.msg(315) + ": 3º ESO B")
       << "la línea del curso también fuera de un colegio";

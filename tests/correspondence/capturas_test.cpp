@@ -28,11 +28,12 @@ class EnCadaIdioma : public ::testing::TestWithParam<int> {};
 struct Escritorio {
   prueba::Sesion s;
   prueba::MesaCartas m{s.app()};
-  explicit Escritorio(int idioma) : s([idioma] {
-    prueba::OpcionesSesion o;
-    o.app = prueba::OpcionesApp{idioma, marzo(10), false};
-    return o;
-  }()) {
+  explicit Escritorio(int idioma)
+      : s([idioma] {
+          prueba::OpcionesSesion o;
+          o.app = prueba::OpcionesApp{idioma, marzo(10), false};
+          return o;
+        }()) {
     for (const char *p : {"carta.rpt", "circular.rpt", "cartacur.rpt"})
       s.t.copiarDelPrograma(p);
     s.app().conexion().Execute(
@@ -61,7 +62,7 @@ struct Escritorio {
       delete v;
   }
   // The letters of a claim as a PDF: the text of every page.
-  QString cartas(const char *proposito, const QString &curso, const QString &pdf) {
+  QString cartas(Proposito proposito, const QString &curso, const QString &pdf) {
     Estado &e = s.app().estado;
     e.Proposito = proposito;
     e.CursoActual = curso;
@@ -84,18 +85,20 @@ TEST_P(EnCadaIdioma, LasVentanasDeCartasSeVenEnteras) {
   Escritorio d(idioma);
   prueba::Sesion &s = d.s;
   struct Vista {
-    const char *nombre, *ventana, *proposito, *modo;
+    const char *nombre, *ventana;
+    Proposito proposito;
+    Edicion modo;
     std::function<void(QWidget *)> despues;
   } vistas[] = {
-      {"AppeCartas_alta", "AppeCartas", "", "Intro", {}},
-      {"AppeCartas_modificar", "AppeCartas", "MOD", "Modif", {}},
-      {"modelo1_TSO", "modelo1", "TSO", "", {}},
-      {"modelo1_CC", "modelo1", "CC", "",
+      {"AppeCartas_alta", "AppeCartas", Proposito::Ninguno, Edicion::Alta, {}},
+      {"AppeCartas_modificar", "AppeCartas", Proposito::EditarModelos, Edicion::Cambio, {}},
+      {"modelo1_TSO", "modelo1", Proposito::CartasTodos, Edicion::Ninguna, {}},
+      {"modelo1_CC", "modelo1", Proposito::CartasCurso, Edicion::Ninguna,
        [&](QWidget *w) {
          w->findChild<QGroupBox *>("SSFrame1")
              ->setTitle(s.app().TextoMensaje(376) + QStringLiteral("Grupo Dos B T"));
        }},
-      {"CorCursos_grupo", "CorCursos", "", "",
+      {"CorCursos_grupo", "CorCursos", Proposito::Ninguno, Edicion::Ninguna,
        [](QWidget *w) {
          auto *c = qobject_cast<CorCursos *>(w);
          c->Combo1[0]->hidePopup();
@@ -121,7 +124,8 @@ TEST_P(EnCadaIdioma, LasVentanasDeCartasSeVenEnteras) {
     if (v.despues)
       v.despues(w);
     QTest::qWait(10);
-    EXPECT_TRUE(w->grab().save(QStringLiteral("%1/cartas_%2_%3.png").arg(carpeta, v.nombre, sufijo)));
+    EXPECT_TRUE(
+        w->grab().save(QStringLiteral("%1/cartas_%2_%3.png").arg(carpeta, v.nombre, sufijo)));
   }
 }
 
@@ -131,11 +135,11 @@ TEST_P(EnCadaIdioma, UnaCartaPorSocioOCursoConSoloLosDocumentosVencidos) {
   Escritorio d(idioma);
   QTemporaryDir dir;
   const QString socios = dir.filePath("socios.pdf");
-  const QString texto = d.cartas("TSO", {}, socios);
+  const QString texto = d.cartas(Proposito::CartasTodos, {}, socios);
   EXPECT_EQ(prueba::paginasPdf(socios), 2) << "one letter per member";
-  for (const char *t : {"Ana Pérez", "Luis Gil", "El bosque animado", "Marina", "Platero y yo",
-                        "4/3/2024", "8/3/2024", "1/3/2024", "Le recordamos", "Le rogamos",
-                        "La bibliotecaria, M. D'Ors"})
+  for (const char *t :
+       {"Ana Pérez", "Luis Gil", "El bosque animado", "Marina", "Platero y yo", "4/3/2024",
+        "8/3/2024", "1/3/2024", "Le recordamos", "Le rogamos", "La bibliotecaria, M. D'Ors"})
     EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
   EXPECT_FALSE(texto.contains("La casa de los espíritus")) << "not yet due";
   EXPECT_TRUE(texto.contains(FechaEnLetras(d.s.app())));
@@ -146,7 +150,7 @@ TEST_P(EnCadaIdioma, UnaCartaPorSocioOCursoConSoloLosDocumentosVencidos) {
   prueba::capturarPdf(socios, "cartas_carta_" + sufijo);
 
   const QString curso = dir.filePath("curso.pdf");
-  const QString tc = d.cartas("CC", "Grupo Dos B T", curso);
+  const QString tc = d.cartas(Proposito::CartasCurso, "Grupo Dos B T", curso);
   EXPECT_EQ(prueba::paginasPdf(curso), 1) << "one letter for the course";
   for (const char *t : {"Grupo Dos B T", "Marina", "Platero y yo", "Gil, Luis", "Le rogamos"})
     EXPECT_TRUE(tc.contains(QString::fromUtf8(t))) << t << "\n" << tc.toStdString();

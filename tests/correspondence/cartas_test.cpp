@@ -188,7 +188,7 @@ struct Reclamaciones : Modelos {
 
 TEST_F(Reclamaciones, CadaModoEscribeLosPrestamosVencidosAntesDelDia) {
   struct Caso {
-    const char *proposito;
+    Proposito proposito;
     qint64 socio;
     const char *curso;
     int modelo;
@@ -196,20 +196,20 @@ TEST_F(Reclamaciones, CadaModoEscribeLosPrestamosVencidosAntesDelDia) {
     QList<qint64> nulis;
     const char *plantilla;
   } casos[] = {
-      {"USO", 1, "", 1, marzo(10), {101}, "carta.rpt"},
-      {"USO", 1, "", 1, marzo(11), {102, 101}, "carta.rpt"},
-      {"USO", 2, "", 2, marzo(17), {103, 104, 106}, "circular.rpt"},
-      {"USO", 2, "", 1, marzo(1), {}, "carta.rpt"},
-      {"TSO", 2, "", 1, marzo(10), {101, 104, 106}, "carta.rpt"},
-      {"TSO", 0, "", 2, marzo(17), {102, 101, 103, 104, 106}, "circular.rpt"},
-      {"CC", 0, "1º ESO A", 1, marzo(17), {102, 101}, "cartacur.rpt"},
-      {"CC", 0, "D'Artagnan", 2, marzo(10), {104}, "cartacur.rpt"},
-      {"CC", 0, "1º ESO A T", 1, marzo(10), {}, "cartacur.rpt"},
-      {"TC", 0, "1º ESO A", 1, marzo(10), {101, 104}, "cartacur.rpt"},
+      {Proposito::CartaSocio, 1, "", 1, marzo(10), {101}, "carta.rpt"},
+      {Proposito::CartaSocio, 1, "", 1, marzo(11), {102, 101}, "carta.rpt"},
+      {Proposito::CartaSocio, 2, "", 2, marzo(17), {103, 104, 106}, "circular.rpt"},
+      {Proposito::CartaSocio, 2, "", 1, marzo(1), {}, "carta.rpt"},
+      {Proposito::CartasTodos, 2, "", 1, marzo(10), {101, 104, 106}, "carta.rpt"},
+      {Proposito::CartasTodos, 0, "", 2, marzo(17), {102, 101, 103, 104, 106}, "circular.rpt"},
+      {Proposito::CartasCurso, 0, "1º ESO A", 1, marzo(17), {102, 101}, "cartacur.rpt"},
+      {Proposito::CartasCurso, 0, "D'Artagnan", 2, marzo(10), {104}, "cartacur.rpt"},
+      {Proposito::CartasCurso, 0, "1º ESO A T", 1, marzo(10), {}, "cartacur.rpt"},
+      {Proposito::CartasTodosCursos, 0, "1º ESO A", 1, marzo(10), {101, 104}, "cartacur.rpt"},
   };
   for (const Caso &c : casos) {
-    SCOPED_TRACE(std::string(c.proposito) + " " + std::to_string(c.socio) + " " + c.curso + " " +
-                 c.dia.toString("d/M").toStdString());
+    SCOPED_TRACE(std::to_string(int(c.proposito)) + " " + std::to_string(c.socio) + " " + c.curso +
+                 " " + c.dia.toString("d/M").toStdString());
     Estado &e = app.estado;
     e.Proposito = c.proposito;
     e.SocioActual = c.socio;
@@ -227,9 +227,9 @@ TEST_F(Reclamaciones, CadaModoEscribeLosPrestamosVencidosAntesDelDia) {
     EXPECT_TRUE(run.peticion.seleccion.isEmpty());
     EXPECT_TRUE(run.peticion.orden.join("").isEmpty());
     EXPECT_EQ(run.destino, ControlInforme::Ventana);
-    if (e.Proposito == "TSO")
+    if (e.Proposito == Proposito::CartasTodos)
       EXPECT_EQ(e.SocioActual, 0);
-    else if (e.Proposito == "TC")
+    else if (e.Proposito == Proposito::CartasTodosCursos)
       EXPECT_EQ(e.CursoActual, "");
     else
       EXPECT_EQ(e.CursoActual, QString::fromUtf8(c.curso));
@@ -237,7 +237,7 @@ TEST_F(Reclamaciones, CadaModoEscribeLosPrestamosVencidosAntesDelDia) {
 }
 
 TEST_F(Reclamaciones, LaFilaLlevaElModeloElSocioYElDocumento) {
-  app.estado.Proposito = "USO";
+  app.estado.Proposito = Proposito::CartaSocio;
   app.estado.SocioActual = 1;
   app.estado.ModeloActual = 2;
   cartas::reclamar(app, marzo(10));
@@ -257,16 +257,18 @@ TEST_F(Reclamaciones, LaFilaLlevaElModeloElSocioYElDocumento) {
 
 TEST_F(Reclamaciones, LasFormulasLlevanLosTitulosLaFirmaEnteraYLaFechaDeHoyEnLetras) {
   struct Caso {
-    const char *proposito;
+    Proposito proposito;
     int modelo;
     int xcol2, xcol3;
     bool fecha;
-  } casos[] = {{"TSO", 1, 88, 0, false}, {"TSO", 2, 88, 0, true}, {"TC", 2, 813, 810, true}};
+  } casos[] = {{Proposito::CartasTodos, 1, 88, 0, false},
+               {Proposito::CartasTodos, 2, 88, 0, true},
+               {Proposito::CartasTodosCursos, 2, 813, 810, true}};
   auto f = [](const char *n, const QString &v) {
     return informes::formulaTexto(QString::fromUtf8(n), v);
   };
   for (const Caso &c : casos) {
-    SCOPED_TRACE(c.proposito);
+    SCOPED_TRACE(int(c.proposito));
     app.estado.Proposito = c.proposito;
     app.estado.ModeloActual = c.modelo;
     grabados.limpiar();
@@ -296,7 +298,7 @@ TEST_F(Reclamaciones, UnaFilaQueNoSePuedeAnadirDeshaceTodaLaReclamacionYNoImprim
   app.conexion().Execute("CREATE TRIGGER segunda BEFORE INSERT ON ESTPREST "
                          "WHEN (SELECT COUNT(*) FROM ESTPREST) >= 1 "
                          "BEGIN SELECT RAISE(ABORT, 'tabla llena'); END");
-  app.estado.Proposito = "TSO";
+  app.estado.Proposito = Proposito::CartasTodos;
   app.estado.ModeloActual = 1;
   const Resultado r = cartas::reclamar(app, marzo(10));
   EXPECT_TRUE(r.fallo());
@@ -319,8 +321,8 @@ TEST_F(Reclamaciones, UnModeloQueNoSePuedeLeerNoImprimeCartasVacias) {
   c.Execute("ALTER TABLE MODELOS RENAME TO MODELOS_T");
   c.Execute("CREATE VIEW MODELOS AS SELECT NUMO, RESU, TIPO, PAR1, PAR2, "
             "abs(-9223372036854775807 - 1) AS FIRM, FECH FROM MODELOS_T");
-  for (const char *proposito : {"TSO", "TC"}) {
-    SCOPED_TRACE(proposito);
+  for (Proposito proposito : {Proposito::CartasTodos, Proposito::CartasTodosCursos}) {
+    SCOPED_TRACE(int(proposito));
     cuadros.vistos.clear();
     app.estado.Proposito = proposito;
     app.estado.ModeloActual = 2;

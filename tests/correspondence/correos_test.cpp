@@ -62,7 +62,7 @@ struct CorreosReclamacion : ::testing::Test {
     app.conexion().Execute("UPDATE SOCIOS SET EMAIL = ?, USARE = ? WHERE NUSO = ?",
                            {QString::fromUtf8(email), usare, n});
   }
-  bool reclamar(const char *proposito, qint64 socio = 0) {
+  bool reclamar(Proposito proposito, qint64 socio = 0) {
     app.estado.Proposito = proposito;
     app.estado.SocioActual = socio;
     // What the claims window does: the mails, their boxes, then the letters.
@@ -74,9 +74,8 @@ struct CorreosReclamacion : ::testing::Test {
   }
   static QString cuerpo(const char *nombre, const char *email, const QStringList &documentos) {
     return QString::fromUtf8(nombre) + kFin + "Calle Mayor 1" + kFin + "28001" + kFin +
-           QString::fromUtf8(email) + kFin + kFin + kFin + "Primer párrafo 1" + kFin + kFin +
-           kFin + documentos.join(kFin) + kFin + kFin + "Segundo párrafo 1" + kFin +
-           "La bibliotecaria";
+           QString::fromUtf8(email) + kFin + kFin + kFin + "Primer párrafo 1" + kFin + kFin + kFin +
+           documentos.join(kFin) + kFin + kFin + "Segundo párrafo 1" + kFin + "La bibliotecaria";
   }
 };
 
@@ -88,8 +87,7 @@ TEST_F(CorreosReclamacion, TodosLosSociosRecibenSusPrestamosVencidosSiAceptanCor
   } casos[] = {
       {1, "Reclamar préstamos", "Se han enviado 2 e-mails reclamando préstamos",
        "No se han enviado estos correos electrónicos:", "dirección no válida"},
-      {2, "Reclamació de préstecs",
-       "S'han enviat 2 correus electrònics de reclamació de préstecs",
+      {2, "Reclamació de préstecs", "S'han enviat 2 correus electrònics de reclamació de préstecs",
        "No s'han enviat aquests correus electrònics:", "adreça no vàlida"},
   };
   for (const Caso &c : casos) {
@@ -99,7 +97,7 @@ TEST_F(CorreosReclamacion, TodosLosSociosRecibenSusPrestamosVencidosSiAceptanCor
     app.ajustes.ServidorSmtp = s.direccion();
     app.ajustes.IdiomaInterfaz = c.idioma;
     cuadros.vistos.clear();
-    EXPECT_FALSE(reclamar("TSO"));
+    EXPECT_FALSE(reclamar(Proposito::CartasTodos));
 
     const auto r = s.recibidos();
     ASSERT_EQ(r.size(), 2);
@@ -119,8 +117,8 @@ TEST_F(CorreosReclamacion, TodosLosSociosRecibenSusPrestamosVencidosSiAceptanCor
 
     ASSERT_EQ(cuadros.vistos.size(), 2);
     EXPECT_EQ(cuadros.vistos[0].texto, QString::fromUtf8(c.enviados));
-    EXPECT_EQ(cuadros.vistos[1].texto, QString::fromUtf8(c.cabecera) + "\n\n5  Sara Díaz  <>: " +
-                                           QString::fromUtf8(c.fallo));
+    EXPECT_EQ(cuadros.vistos[1].texto, QString::fromUtf8(c.cabecera) +
+                                           "\n\n5  Sara Díaz  <>: " + QString::fromUtf8(c.fallo));
     // The letters go to every member with overdue loans, mailed or not.
     EXPECT_EQ(m.reclamados().size(), 5);
   }
@@ -145,7 +143,7 @@ TEST_F(CorreosReclamacion, UnSocioSoloRecibeCorreoSiLoAceptaYTieneVencidos) {
     app.ajustes.IdiomaInterfaz = c.idioma;
     cuadros.vistos.clear();
     grabados.limpiar();
-    EXPECT_EQ(reclamar("USO", c.socio), c.enviado);
+    EXPECT_EQ(reclamar(Proposito::CartaSocio, c.socio), c.enviado);
     const auto r = servidor.recibidos();
     ASSERT_EQ(r.size(), antes + (c.enviado ? 1 : 0));
     if (c.enviado)
@@ -158,15 +156,16 @@ TEST_F(CorreosReclamacion, UnSocioSoloRecibeCorreoSiLoAceptaYTieneVencidos) {
 TEST_F(CorreosReclamacion, SinCorreoOParaCursosNoSeEnviaNadaYLasCartasSiguen) {
   ASSERT_TRUE(servidor.enMarcha()) << servidor.error().toStdString();
   struct Caso {
-    const char *proposito, *remitente, *servidor;
+    Proposito proposito;
+    const char *remitente, *servidor;
   } casos[] = {
-      {"CC", "biblioteca@instituto.es", nullptr},
-      {"TC", "biblioteca@instituto.es", nullptr},
-      {"TSO", "", nullptr},
-      {"TSO", "biblioteca@instituto.es", ""},
+      {Proposito::CartasCurso, "biblioteca@instituto.es", nullptr},
+      {Proposito::CartasTodosCursos, "biblioteca@instituto.es", nullptr},
+      {Proposito::CartasTodos, "", nullptr},
+      {Proposito::CartasTodos, "biblioteca@instituto.es", ""},
   };
   for (const Caso &c : casos) {
-    SCOPED_TRACE(std::string(c.proposito) + " " + c.remitente);
+    SCOPED_TRACE(std::to_string(int(c.proposito)) + " " + c.remitente);
     app.ajustes.EmailBibliotecario = QString::fromUtf8(c.remitente);
     app.ajustes.ServidorSmtp = c.servidor ? QString::fromUtf8(c.servidor) : servidor.direccion();
     app.estado.CursoActual = QStringLiteral("");
@@ -191,21 +190,22 @@ TEST_F(CorreosReclamacion, UnaDireccionQueNoEsUnaSolaSeRechazaYSeLista) {
     app.conexion().Execute("UPDATE SOCIOS SET EMAIL = ? WHERE NUSO = 1",
                            {QString::fromUtf8(direccion)});
     cuadros.vistos.clear();
-    reclamar("TSO");
+    reclamar(Proposito::CartasTodos);
     const auto r = s.recibidos();
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].para, QStringList{"luis@ejemplo.es"});
     EXPECT_FALSE(r[0].cabeceras.contains("Bcc"));
     ASSERT_EQ(cuadros.vistos.size(), 2);
     EXPECT_EQ(cuadros.vistos[0].texto, "Se han enviado 1 e-mails reclamando préstamos");
-    EXPECT_TRUE(cuadros.vistos[1].texto.contains(
-        "1  Ana Pérez  <" + QString::fromUtf8(direccion) + ">: dirección no válida"));
+    EXPECT_TRUE(cuadros.vistos[1].texto.contains("1  Ana Pérez  <" + QString::fromUtf8(direccion) +
+                                                 ">: dirección no válida"));
   }
 }
 
 TEST_F(CorreosReclamacion, UnServidorQueNoContestaSeDiceUnaVezYNadaCuentaComoEnviado) {
-  app.ajustes.ServidorSmtp = QStringLiteral("127.0.0.1:%1").arg(prueba::ServidorCorreo::puertoLibre());
-  reclamar("TSO");
+  app.ajustes.ServidorSmtp =
+      QStringLiteral("127.0.0.1:%1").arg(prueba::ServidorCorreo::puertoLibre());
+  reclamar(Proposito::CartasTodos);
   ASSERT_EQ(cuadros.vistos.size(), 1);
   const QString t = cuadros.vistos[0].texto;
   EXPECT_TRUE(t.startsWith("No se han enviado estos correos electrónicos:"));
@@ -219,7 +219,7 @@ TEST_F(CorreosReclamacion, UnServidorQueNoContestaSeDiceUnaVezYNadaCuentaComoEnv
 TEST_F(CorreosReclamacion, UnRemitenteQueNoEsUnaSolaDireccionNoEnviaNadaYSeDiceUnaVez) {
   ASSERT_TRUE(servidor.enMarcha());
   app.ajustes.EmailBibliotecario = QStringLiteral("a@b.es, c@d.es");
-  reclamar("TSO");
+  reclamar(Proposito::CartasTodos);
   EXPECT_TRUE(servidor.recibidos().isEmpty());
   ASSERT_EQ(cuadros.vistos.size(), 1);
   EXPECT_EQ(cuadros.vistos[0].texto, "No se han enviado estos correos electrónicos:\n\na@b.es, "

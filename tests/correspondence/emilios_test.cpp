@@ -84,8 +84,7 @@ TEST_F(CorreoATodos, CadaSocioQueAceptaCorreoRecibeElTextoTecleado) {
   EXPECT_EQ(r[0].para, QStringList{"ana@ejemplo.es"});
   EXPECT_EQ(r[1].para, QStringList{"luis@ejemplo.es"});
   EXPECT_EQ(r[0].asunto, "Horario de verano");
-  EXPECT_EQ(r[0].cuerpo.split("\r\n"),
-            (QStringList{"Abrimos por la mañana.", ".", "Un saludo"}));
+  EXPECT_EQ(r[0].cuerpo.split("\r\n"), (QStringList{"Abrimos por la mañana.", ".", "Un saludo"}));
   ASSERT_EQ(cuadros.vistos.size(), 2);
   EXPECT_EQ(cuadros.vistos[0].texto, "Se han enviado 2 e-mails");
   EXPECT_TRUE(cuadros.vistos[1].texto.contains("5  Socio 5  <>: dirección no válida"));
@@ -233,7 +232,7 @@ TEST_F(CorreoATodos, LaFilaDeLaListaDeReclamacionesEnviaYDespuesImprime) {
   m.libro(102, QStringLiteral("Árbol"));
   m.prestamo(101, 1, marzo(1));
   m.prestamo(102, 3, marzo(1));
-  app().estado.Proposito = QStringLiteral("TSO");
+  app().estado.Proposito = Proposito::CartasTodos;
   auto *w = app().ventanas().ventana<modelo1>(QStringLiteral("modelo1"));
   ASSERT_TRUE(w);
   w->show();
@@ -260,7 +259,7 @@ TEST_F(CorreoATodos, UnSocioRecibeCorreoYCartaConLaFechaElegidaYLaVentanaSeCierr
   m.libro(102, QStringLiteral("Árbol"));
   m.prestamo(101, 1, marzo(8));
   m.prestamo(102, 1, marzo(12)); // not due today (10/3), due by the 13th
-  app().estado.Proposito = QStringLiteral("USO");
+  app().estado.Proposito = Proposito::CartaSocio;
   app().estado.SocioActual = 1;
   auto *w = app().ventanas().ventana<modelo1>(QStringLiteral("modelo1"));
   ASSERT_TRUE(w);

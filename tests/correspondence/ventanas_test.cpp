@@ -16,10 +16,10 @@
 #include "support/informes_grabados.h"
 #include "support/modal_prueba.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -75,10 +75,11 @@ struct Ventanas : prueba::Sesion {
       QTest::qWait(10);
     return w;
   }
-  modelo1 *lista(const char *proposito) {
+  modelo1 *lista(Proposito proposito) {
     cerrarVentanas();
-    app().estado.Proposito = QString::fromUtf8(proposito);
-    app().estado.ModoIntro = proposito == QByteArray("MOD") ? "Modif" : "";
+    app().estado.Proposito = proposito;
+    app().estado.ModoIntro =
+        proposito == Proposito::EditarModelos ? Edicion::Cambio : Edicion::Ninguna;
     auto *w = app().ventanas().ventana<modelo1>("modelo1");
     if (w)
       w->show();
@@ -99,7 +100,7 @@ struct Ventanas : prueba::Sesion {
   }
   // The model editor on model n, opened by a click in the list.
   AppeCartas *editar(int n) {
-    modelo1 *l = lista("MOD");
+    modelo1 *l = lista(Proposito::EditarModelos);
     for (int f = 0; f < l->Flex->rowCount(); ++f)
       if (l->Flex->item(f, 2)->text().toInt() == n)
         l->Flex_Click(f);
@@ -127,15 +128,20 @@ TEST(VentanasCartas, CadaMenuAbreSuVentanaPorSuNombre) {
   s.app().ajustes.EsColegio = "S";
   struct Caso {
     int indice;
-    const char *ventana, *proposito, *modo;
-  } casos[] = {{1, "AppeCartas", "", "Intro"}, {2, "modelo1", "MOD", "Modif"},
-               {5, "modelo1", "TSO", ""},      {6, "CorCursos", "", ""},
-               {7, "modelo1", "TC", ""}};
+    const char *ventana;
+    Proposito proposito;
+    Edicion modo;
+  } casos[] = {{1, "AppeCartas", Proposito::Ninguno, Edicion::Alta},
+               {2, "modelo1", Proposito::EditarModelos, Edicion::Cambio},
+               {5, "modelo1", Proposito::CartasTodos, Edicion::Ninguna},
+               {6, "CorCursos", Proposito::Ninguno, Edicion::Ninguna},
+               {7, "modelo1", Proposito::CartasTodosCursos, Edicion::Ninguna}};
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.indice);
     s.cerrarVentanas();
     QWidget *w = s.abrirPorMenu<QWidget>(c.indice, c.ventana);
-    ASSERT_TRUE(w) << c.ventana << " no está registrada: " << s.textosVistos().join(" | ").toStdString();
+    ASSERT_TRUE(w) << c.ventana
+                   << " no está registrada: " << s.textosVistos().join(" | ").toStdString();
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(s.app().estado.Proposito, c.proposito);
     EXPECT_EQ(s.app().estado.ModoIntro, c.modo);
@@ -144,7 +150,7 @@ TEST(VentanasCartas, CadaMenuAbreSuVentanaPorSuNombre) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(s.p->isEnabled());
   }
-  // A click on a model row in "MOD" opens the editor on that model.
+  // A click on a model row for EditarModelos opens the editor on that model.
   auto *l = s.abrirPorMenu<modelo1>(2, "modelo1");
   ASSERT_TRUE(l);
   l->Flex_Click(s.filaDe(l, "Recordatorio"));
@@ -266,7 +272,7 @@ TEST(VentanasCartas, CerrarSinGuardarPierdeElCambioYRehaceLaListaConLetras) {
 TEST(VentanasCartas, LaListaMuestraTiposFechaEImpresoraSegunElModo) {
   Ventanas s({"Primera", "Segunda"});
   s.m.modelo(3, "Aviso", "d");
-  modelo1 *w = s.lista("MOD");
+  modelo1 *w = s.lista(Proposito::EditarModelos);
   EXPECT_FALSE(visible(w->Frame1));
   EXPECT_FALSE(visible(w->Frame2));
   ASSERT_EQ(w->Flex->rowCount(), 4);
@@ -277,7 +283,7 @@ TEST(VentanasCartas, LaListaMuestraTiposFechaEImpresoraSegunElModo) {
   EXPECT_EQ(tipos.count("Aviso/" + s.msg(178)) + tipos.count("Aviso/" + s.msg(179)), 2);
   EXPECT_TRUE(tipos.contains("Aviso/" + s.msg(179)));
   EXPECT_TRUE(tipos.contains("Recordatorio/" + s.msg(179)));
-  w = s.lista("TSO");
+  w = s.lista(Proposito::CartasTodos);
   EXPECT_TRUE(visible(w->Frame1));
   EXPECT_TRUE(visible(w->Frame2));
   EXPECT_EQ(w->Text3->text(), "10/3/2024");
@@ -288,15 +294,17 @@ TEST(VentanasCartas, LaListaMuestraTiposFechaEImpresoraSegunElModo) {
   EXPECT_EQ(ui::impresoraElegida(), "Segunda");
 }
 
-// The main window waits for the list, and in "USO" and "CC" for the window
+// The main window waits for the list, and for CartaSocio and CartasCurso for the window
 // that opened it too, whichever closes last.
 TEST(VentanasCartas, AlCerrarLaListaSoloVuelveElPrincipalEnMODTSOyTC) {
   Ventanas s;
-  for (const char *p : {"MOD", "TSO", "TC", "USO", "CC"}) {
-    SCOPED_TRACE(p);
-    const char *abridor = QByteArray(p) == "USO"  ? "BSocios"
-                          : QByteArray(p) == "CC" ? "CorCursos"
-                                                  : nullptr;
+  for (Proposito p :
+       {Proposito::EditarModelos, Proposito::CartasTodos, Proposito::CartasTodosCursos,
+        Proposito::CartaSocio, Proposito::CartasCurso}) {
+    SCOPED_TRACE(int(p));
+    const char *abridor = p == Proposito::CartaSocio    ? "BSocios"
+                          : p == Proposito::CartasCurso ? "CorCursos"
+                                                        : nullptr;
     modelo1 *w = s.lista(p);
     QWidget *a = abridor ? s.app().ventanas().mostrar(abridor) : nullptr;
     s.app().ventanas().mostrar("modelo1");
@@ -378,7 +386,7 @@ TEST(VentanasCartas, UnSocioRechazadoNoCambiaLaReclamacionAbierta) {
 TEST(VentanasCartas, UnClicReclamaALaFechaElegidaYLaConservaParaLaSiguiente) {
   Ventanas s;
   s.app().estado.SocioActual = 2;
-  modelo1 *w = s.lista("USO");
+  modelo1 *w = s.lista(Proposito::CartaSocio);
   prueba::conModal([&] { QTest::mouseClick(w->Text3, Qt::LeftButton); },
                    [](QWidget *m) {
                      auto *c = qobject_cast<Calendar2 *>(m);
@@ -420,13 +428,18 @@ TEST(VentanasCartas, ElCursoSeComponeDeNombreGrupoYTurno) {
     const char *clave;
     bool aceptar;
   } casos[] = {
-      {"Aula Uno", -1, -1, "Aula Uno", true},  {"Grupo Dos", -1, -1, "", false},
-      {"Grupo Dos", 0, -1, "", false},        {"Grupo Dos", 0, 0, "Grupo Dos A", true},
-      {"Grupo Dos", 7, 2, "Grupo Dos H N", true}, {"Grupo Tres", 2, 1, "Grupo Tres C T", true},
-      {"Grupo Tres", -1, -1, "", false},       {"Aula Uno", -1, -1, "Aula Uno", true},
+      {"Aula Uno", -1, -1, "Aula Uno", true},
+      {"Grupo Dos", -1, -1, "", false},
+      {"Grupo Dos", 0, -1, "", false},
+      {"Grupo Dos", 0, 0, "Grupo Dos A", true},
+      {"Grupo Dos", 7, 2, "Grupo Dos H N", true},
+      {"Grupo Tres", 2, 1, "Grupo Tres C T", true},
+      {"Grupo Tres", -1, -1, "", false},
+      {"Aula Uno", -1, -1, "Aula Uno", true},
   };
   for (const Caso &c : casos) {
-    SCOPED_TRACE(std::string(c.curso) + " " + std::to_string(c.grupo) + " " + std::to_string(c.turno));
+    SCOPED_TRACE(std::string(c.curso) + " " + std::to_string(c.grupo) + " " +
+                 std::to_string(c.turno));
     elegir(QString::fromUtf8(c.curso));
     if (c.grupo >= 0) {
       EXPECT_TRUE(visible(w->SSFrame1));
@@ -467,7 +480,7 @@ TEST(VentanasCartas, AceptarUnCursoAbreLaListaYOtroCursoNoCambiaLaReclamacion) {
   w->BtnAceptar->click();
   auto *l = qobject_cast<modelo1 *>(s.app().ventanas().abierta("modelo1"));
   ASSERT_TRUE(l);
-  EXPECT_EQ(s.app().estado.Proposito, "CC");
+  EXPECT_EQ(s.app().estado.Proposito, Proposito::CartasCurso);
   EXPECT_EQ(s.app().estado.CursoActual, "Grupo Dos B T");
   EXPECT_EQ(l->SSFrame1->title(), s.msg(376) + "Grupo Dos B T");
   EXPECT_TRUE(visible(l->Frame2));
@@ -528,7 +541,7 @@ TEST(VentanasCartas, ElPrimerModeloEmpiezaEnUnoYSinTipoGuardaCarta) {
 TEST(VentanasCartas, EnterEnLaListaReclamaComoElClic) {
   Ventanas s;
   s.app().estado.SocioActual = 2;
-  modelo1 *w = s.lista("USO");
+  modelo1 *w = s.lista(Proposito::CartaSocio);
   w->Text3->setText("13/3/2024");
   w->Flex->setFocus();
   w->Flex->setCurrentCell(s.filaDe(w, "Aviso"), 0);

@@ -24,7 +24,7 @@ TEST(frmAbout, MuestraVersionCarpetaEnlacesEInformacionDelSistema) {
   Aplicacion &app = s.app();
   app.instalacion.webAutor = "https://norvi32.example.org/contacto";
   app.instalacion.webPrograma = "file:///bin/sh"; // not a web page: never opened
-  app.estado.Proposito = "x";
+  app.estado.Proposito = Proposito::Prestamo;     // as a road left it
   bool visto = false;
   prueba::alAbrirModal([&](QWidget *m) {
     auto *a = qobject_cast<frmAbout *>(m);
@@ -43,7 +43,7 @@ TEST(frmAbout, MuestraVersionCarpetaEnlacesEInformacionDelSistema) {
   QDir().mkpath(QStringLiteral(NORVI_CAPTURAS));
   s.p->despacho().mAyud_Click(3);
   EXPECT_TRUE(visto);
-  EXPECT_EQ(app.estado.Proposito, "");
+  EXPECT_EQ(app.estado.Proposito, Proposito::Ninguno);
   ASSERT_EQ(s.paginas.size(), 1);
   EXPECT_EQ(s.paginas[0].toString(), "https://norvi32.example.org/contacto");
   ASSERT_EQ(s.cuadros.vistos.size(), 1);

@@ -13,16 +13,28 @@ namespace {
 using prueba::Apertura;
 using prueba::Sesion;
 
-const QString X = QStringLiteral("x"); // a value no command sets
+// A value no command sets: a command that must leave a value alone leaves it so.
+template <typename T> constexpr T kIntacto = static_cast<T>(-1);
+constexpr Edicion xE = kIntacto<Edicion>;
+constexpr Proposito xP = kIntacto<Proposito>;
+constexpr Contexto xC = kIntacto<Contexto>;
+constexpr ModoEstadistica xM = kIntacto<ModoEstadistica>;
+
+using E = Edicion;
+using P = Proposito;
+using C = Contexto;
 
 struct Esperado {
   const char *arreglo;
   int indice;
-  const char *ventana, *modoIntro, *proposito, *contexto;
-  const char *otro = nullptr; // ModoEstadistica or ModoUsuario, when set
+  const char *ventana;
+  Edicion modoIntro;
+  Proposito proposito;
+  Contexto contexto;
+  ModoEstadistica estadistica = xM;
+  Edicion usuario = xE;
 };
 
-// A value the command must leave alone shows as "x".
 void comprobar(Sesion &s, const Esperado &c, const char *origen) {
   SCOPED_TRACE(QStringLiteral("%1 %2(%3)").arg(origen, c.arreglo).arg(c.indice).toStdString());
   ASSERT_EQ(s.aperturas.size(), 1) << s.textosVistos().join(" | ").toStdString();
@@ -31,9 +43,8 @@ void comprobar(Sesion &s, const Esperado &c, const char *origen) {
   EXPECT_EQ(a.ModoIntro, c.modoIntro);
   EXPECT_EQ(a.Proposito, c.proposito);
   EXPECT_EQ(a.Contexto, c.contexto);
-  if (c.otro) {
-    EXPECT_TRUE(a.ModoEstadistica == c.otro || a.ModoUsuario == c.otro);
-  }
+  EXPECT_EQ(a.ModoEstadistica, c.estadistica);
+  EXPECT_EQ(a.ModoUsuario, c.usuario);
   EXPECT_TRUE(s.cuadros.vistos.isEmpty()) << s.textosVistos().join(" | ").toStdString();
 }
 
@@ -42,7 +53,10 @@ void preparar(Sesion &s) {
   s.cuadros.vistos.clear();
   s.cerrarVentanas();
   Estado &e = s.app().estado;
-  e.ModoIntro = e.Proposito = e.Contexto = e.ModoEstadistica = e.ModoUsuario = X;
+  e.ModoIntro = e.ModoUsuario = xE;
+  e.Proposito = xP;
+  e.Contexto = xC;
+  e.ModoEstadistica = xM;
 }
 
 void conModelosYReservas(Aplicacion &app) {
@@ -59,61 +73,61 @@ TEST(Despacho, CadaItemPoneSusValoresYAbreSuVentana) {
   s.app().ajustes.ClaveRenovacion = "N";
   s.app().ajustes.EsColegio = "S";
   const Esperado casos[] = {
-      {"mGestión", 0, "Consultas", "", "", ""},
-      {"mGestión", 1, "BuscaLenta", "", "", ""},
-      {"mGestión", 3, "nLibros", "", "D", ""},
-      {"mGestión", 4, "nLibros", "", "R", ""},
-      {"mGestión", 6, "Rapido", "x", "D", "x"},
-      {"mListados", 0, "ListadoPrestamosAula", "", "", ""},
-      {"mListados", 1, "clmaslee", "", "PF", "PF"},
-      {"mListados", 3, "Impres1", "x", "x", "x"},
-      {"mListados", 5, "LAutor", "", "", "x"},
-      {"mListados", 6, "BSocios", "", "LS", "x"},
-      {"mListados", 7, "clmaslee", "", "LA", ""},
-      {"mListados", 8, "ListadoReservas", "", "", ""},
-      {"mListados", 9, "ListadoDesiderata", "", "", ""},
-      {"MnuCDUCDU", 1, "ListadoCDU", "", "x", "x"},
-      {"mSocios", 0, "ListadoSocios", "", "", ""},
-      {"mSocios", 1, "TipoDeListado", "x", "x", "x"},
-      {"mSocios", 2, "Ordenar", "", "", "SRC"},
-      {"mSocios", 3, "Datos", "x", "x", "x", "SRC"},
-      {"mManten", 0, "IntroLibros", "Intro", "", ""},
-      {"mManten", 1, "nLibros", "Modif", "ML", ""},
-      {"mManten", 3, "CineGene", "", "", "MRe"},
-      {"mManten", 5, "CineGene", "", "", "MCu"},
-      {"mManten", 7, "CineGene", "", "", "GCi"},
-      {"mManten", 8, "CineGene", "", "", "GLi"},
-      {"mManten", 9, "CineGene", "", "", "GMu"},
-      {"mManten", 11, "CineGene", "", "x", "FVi"},
-      {"mManten", 12, "CineGene", "", "x", "FId"},
-      {"mManten", 13, "CineGene", "", "", "PPe"},
-      {"mManten", 14, "CineGene", "", "", "FCa"},
-      {"mManten", 16, "modisoci", "Intro", "", ""},
-      {"mManten", 17, "BSocios", "Modif", "MS", ""},
-      {"mManten", 19, "CineGene", "", "", "CDU"},
-      {"mImpr", 0, "MLAutor", "x", "x", "x"},
-      {"mImpr", 1, "ModFicha", "x", "x", "x"},
-      {"mImpr", 2, "Tejuelos", "x", "x", "x"},
-      {"mImpr", 3, "ImprimirCarnets", "x", "x", "x"},
-      {"mImpr", 4, "Barcodes", "x", "x", "x"},
-      {"mImpr", 5, "InfoMarc", "", "", ""},
-      {"mImpr", 6, "ImprimirMarcados", "", "", ""},
-      {"mEstad", 0, "clmaslee", "", "LML", ""},
-      {"mEstad", 1, "clmaslee", "", "AML", ""},
-      {"mEstad", 2, "clmaslee", "", "CML", ""},
-      {"mEstad", 4, "Datos", "x", "x", "x", "Anual"},
-      {"mEstad", 5, "Datos", "x", "x", "x", "Mensual"},
-      {"mEstad", 7, "BSocios", "", "HS", "x"},
-      {"mEstad", 8, "Consultas", "", "HD", ""},
-      {"mCorres", 1, "AppeCartas", "Intro", "", ""},
-      {"mCorres", 2, "modelo1", "Modif", "MOD", ""},
-      {"mCorres", 4, "BSocios", "", "USO", ""},
-      {"mCorres", 5, "modelo1", "", "TSO", ""},
-      {"mCorres", 6, "CorCursos", "", "", ""},
-      {"mCorres", 7, "modelo1", "", "TC", ""},
-      {"mHerr", 9, "Usuario", "x", "x", "x", "Intro"},
-      {"mHerr", 10, "VerUsuarios", "x", "x", "x", "Modif"},
-      {"mAyud", 5, "Informacion", "x", "x", "x"},
+      {"mGestión", 0, "Consultas", E::Ninguna, P::Ninguno, C::Ninguno},
+      {"mGestión", 1, "BuscaLenta", E::Ninguna, P::Ninguno, C::Ninguno},
+      {"mGestión", 3, "nLibros", E::Ninguna, P::Devolucion, C::Ninguno},
+      {"mGestión", 4, "nLibros", E::Ninguna, P::Renovacion, C::Ninguno},
+      {"mGestión", 6, "Rapido", xE, P::Devolucion, xC},
+      {"mListados", 0, "ListadoPrestamosAula", E::Ninguna, P::Ninguno, C::Ninguno},
+      {"mListados", 1, "clmaslee", E::Ninguna, P::PrestamosPorFecha, C::PrestamosPorFecha},
+      {"mListados", 3, "Impres1", xE, xP, xC},
+      {"mListados", 5, "LAutor", E::Ninguna, P::Ninguno, xC},
+      {"mListados", 6, "BSocios", E::Ninguna, P::PrestamosSocio, xC},
+      {"mListados", 7, "clmaslee", E::Ninguna, P::Incorporaciones, C::Ninguno},
+      {"mListados", 8, "ListadoReservas", E::Ninguna, P::Ninguno, C::Ninguno},
+      {"mListados", 9, "ListadoDesiderata", E::Ninguna, P::Ninguno, C::Ninguno},
+      {"MnuCDUCDU", 1, "ListadoCDU", E::Ninguna, xP, xC},
+      {"mSocios", 0, "ListadoSocios", E::Ninguna, P::Ninguno, C::Ninguno},
+      {"mSocios", 1, "TipoDeListado", xE, xP, xC},
+      {"mSocios", 2, "Ordenar", E::Ninguna, P::Ninguno, C::SociosARenovar},
+      {"mSocios", 3, "Datos", xE, xP, xC, ModoEstadistica::Cumpleanos},
+      {"mManten", 0, "IntroLibros", E::Alta, P::Ninguno, C::Ninguno},
+      {"mManten", 1, "nLibros", E::Cambio, P::ModificarDocumento, C::Ninguno},
+      {"mManten", 3, "CineGene", E::Ninguna, P::Ninguno, C::Referencias},
+      {"mManten", 5, "CineGene", E::Ninguna, P::Ninguno, C::Cursos},
+      {"mManten", 7, "CineGene", E::Ninguna, P::Ninguno, C::GenerosCine},
+      {"mManten", 8, "CineGene", E::Ninguna, P::Ninguno, C::GenerosLiterarios},
+      {"mManten", 9, "CineGene", E::Ninguna, P::Ninguno, C::GenerosMusicales},
+      {"mManten", 11, "CineGene", E::Ninguna, xP, C::Formatos},
+      {"mManten", 12, "CineGene", E::Ninguna, xP, C::Idiomas},
+      {"mManten", 13, "CineGene", E::Ninguna, P::Ninguno, C::Periodicidades},
+      {"mManten", 14, "CineGene", E::Ninguna, P::Ninguno, C::Calificaciones},
+      {"mManten", 16, "modisoci", E::Alta, P::Ninguno, C::Ninguno},
+      {"mManten", 17, "BSocios", E::Cambio, P::ModificarSocio, C::Ninguno},
+      {"mManten", 19, "CineGene", E::Ninguna, P::Ninguno, C::CDU},
+      {"mImpr", 0, "MLAutor", xE, xP, xC},
+      {"mImpr", 1, "ModFicha", xE, xP, xC},
+      {"mImpr", 2, "Tejuelos", xE, xP, xC},
+      {"mImpr", 3, "ImprimirCarnets", xE, xP, xC},
+      {"mImpr", 4, "Barcodes", xE, xP, xC},
+      {"mImpr", 5, "InfoMarc", E::Ninguna, P::Ninguno, C::Ninguno},
+      {"mImpr", 6, "ImprimirMarcados", E::Ninguna, P::Ninguno, C::Ninguno},
+      {"mEstad", 0, "clmaslee", E::Ninguna, P::DocumentosMasLeidos, C::Ninguno},
+      {"mEstad", 1, "clmaslee", E::Ninguna, P::SociosMasLectores, C::Ninguno},
+      {"mEstad", 2, "clmaslee", E::Ninguna, P::CursosMasLectores, C::Ninguno},
+      {"mEstad", 4, "Datos", xE, xP, xC, ModoEstadistica::Anual},
+      {"mEstad", 5, "Datos", xE, xP, xC, ModoEstadistica::Mensual},
+      {"mEstad", 7, "BSocios", E::Ninguna, P::HistorialSocio, xC},
+      {"mEstad", 8, "Consultas", E::Ninguna, P::HistorialDocumento, C::Ninguno},
+      {"mCorres", 1, "AppeCartas", E::Alta, P::Ninguno, C::Ninguno},
+      {"mCorres", 2, "modelo1", E::Cambio, P::EditarModelos, C::Ninguno},
+      {"mCorres", 4, "BSocios", E::Ninguna, P::CartaSocio, C::Ninguno},
+      {"mCorres", 5, "modelo1", E::Ninguna, P::CartasTodos, C::Ninguno},
+      {"mCorres", 6, "CorCursos", E::Ninguna, P::Ninguno, C::Ninguno},
+      {"mCorres", 7, "modelo1", E::Ninguna, P::CartasTodosCursos, C::Ninguno},
+      {"mHerr", 9, "Usuario", xE, xP, xC, xM, E::Alta},
+      {"mHerr", 10, "VerUsuarios", xE, xP, xC, xM, E::Cambio},
+      {"mAyud", 5, "Informacion", xE, xP, xC},
   };
   for (const Esperado &c : casos) {
     preparar(s);
@@ -135,15 +149,15 @@ TEST(Despacho, LosBotonesVacianLosValoresYLlamanASuItem) {
   s.simularVentanas(prueba::ventanasDeOtros());
   s.app().ajustes.ClaveRenovacion = "N";
   const Esperado casos[] = {
-      {"Consulta", 0, "Consultas", "", "", ""},
-      {"Renovar", 0, "nLibros", "", "R", ""},
-      {"Prestar", 0, "nLibros", "", "D", ""},
-      {"AltasL", 0, "IntroLibros", "Intro", "", ""},
-      {"ModificarL", 0, "nLibros", "Modif", "ML", ""},
-      {"AltasS", 0, "modisoci", "Intro", "", ""},
-      {"ModificarS", 0, "BSocios", "Modif", "MS", ""},
-      {"LibrosS", 0, "BSocios", "", "LS", ""},
-      {"Fichas", 0, "ModFicha", "", "", ""},
+      {"Consulta", 0, "Consultas", E::Ninguna, P::Ninguno, C::Ninguno},
+      {"Renovar", 0, "nLibros", E::Ninguna, P::Renovacion, C::Ninguno},
+      {"Prestar", 0, "nLibros", E::Ninguna, P::Devolucion, C::Ninguno},
+      {"AltasL", 0, "IntroLibros", E::Alta, P::Ninguno, C::Ninguno},
+      {"ModificarL", 0, "nLibros", E::Cambio, P::ModificarDocumento, C::Ninguno},
+      {"AltasS", 0, "modisoci", E::Alta, P::Ninguno, C::Ninguno},
+      {"ModificarS", 0, "BSocios", E::Cambio, P::ModificarSocio, C::Ninguno},
+      {"LibrosS", 0, "BSocios", E::Ninguna, P::PrestamosSocio, C::Ninguno},
+      {"Fichas", 0, "ModFicha", E::Ninguna, P::Ninguno, C::Ninguno},
   };
   for (const Esperado &c : casos) {
     preparar(s);
@@ -286,14 +300,14 @@ TEST(Despacho, LaClaveDeAccesoGuardaDevolucionesYParametros) {
   s.p->despacho().mGestion_Click(3);
   EXPECT_TRUE(s.aperturas.isEmpty());
   EXPECT_TRUE(s.cuadros.vistos.isEmpty());
-  EXPECT_EQ(app.estado.Proposito, X);  // set only after the key
-  EXPECT_EQ(app.estado.ModoIntro, ""); // set before it
+  EXPECT_EQ(app.estado.Proposito, xP);               // set only after the key
+  EXPECT_EQ(app.estado.ModoIntro, Edicion::Ninguna); // set before it
 
   preparar(s);
   responder("llave");
   s.p->despacho().mGestion_Click(4);
   ASSERT_EQ(s.aperturas.size(), 1);
-  EXPECT_EQ(s.aperturas[0].Proposito, "R");
+  EXPECT_EQ(s.aperturas[0].Proposito, Proposito::Renovacion);
 
   // Settings: the key is asked even when ClaveRenovacion is "N"; the window
   // fills its boxes from the settings itself.
@@ -307,7 +321,7 @@ TEST(Despacho, LaClaveDeAccesoGuardaDevolucionesYParametros) {
   responder(nullptr);
   s.p->despacho().mHerr_Click(7);
   EXPECT_FALSE(app.ventanas().abierta("Parámetros"));
-  EXPECT_EQ(app.estado.Contexto, ""); // emptied before the key
+  EXPECT_EQ(app.estado.Contexto, Contexto::Ninguno); // emptied before the key
   responder("LLAVE");
   s.p->despacho().mHerr_Click(7);
   EXPECT_TRUE(app.ventanas().abierta("Parámetros"));

@@ -11,6 +11,7 @@
 #include "settings/Parametros.h"
 #include "support/ajuste_prueba.h"
 #include "support/capturas.h"
+#include "support/contextos.h"
 #include "support/escribir.h"
 
 #include <QAbstractButton>
@@ -168,10 +169,10 @@ struct Apertura {
 };
 
 QList<Apertura> aperturas(const QString &nombre) {
-  auto contexto = [](const char *ctx, const char *intro = "") {
-    return [ctx, intro](Aplicacion &app) {
-      app.estado.Contexto = QLatin1String(ctx);
-      app.estado.ModoIntro = QLatin1String(intro);
+  auto contexto = [](Contexto ctx) {
+    return [ctx](Aplicacion &app) {
+      app.estado.Contexto = ctx;
+      app.estado.ModoIntro = Edicion::Ninguna;
     };
   };
   auto buscarEn = [](const char *texto) {
@@ -189,30 +190,28 @@ QList<Apertura> aperturas(const QString &nombre) {
   if (nombre == "CineGene") {
     QList<Apertura> l;
     // A search in the CDU and references; a chosen entry in the lists.
-    l << Apertura{"CDU", contexto("CDU"), buscarEn("zzz")}
-      << Apertura{"CDU_lista", contexto("CDU"), buscarEn("")}
-      << Apertura{"MRe", contexto("MRe"), buscarEn("a")};
+    l << Apertura{"CDU", contexto(Contexto::CDU), buscarEn("zzz")}
+      << Apertura{"CDU_lista", contexto(Contexto::CDU), buscarEn("")}
+      << Apertura{"MRe", contexto(Contexto::Referencias), buscarEn("a")};
     for (const char *ctx : {"MCu", "GCi", "GLi", "GMu", "PPe", "FVi", "FId", "FCa"})
-      l << Apertura{ctx, contexto(ctx), filaPulsada};
+      l << Apertura{ctx, contexto(prueba::contextoDe(ctx)), filaPulsada};
     return l;
   }
   if (nombre == "CambiarReferencias")
-    return {{"MRe", contexto("MRe"), {}}, {"CDU", contexto("CDU"), {}}};
+    return {{"MRe", contexto(Contexto::Referencias), {}}, {"CDU", contexto(Contexto::CDU), {}}};
   if (nombre == "Usuario") {
-    auto modo = [](const char *m) {
-      return [m](Aplicacion &app) { app.estado.ModoUsuario = QLatin1String(m); };
-    };
-    return {{"Intro", modo("Intro"), {}}, {"Modif", modo("Modif"), {}}};
+    auto modo = [](Edicion m) { return [m](Aplicacion &app) { app.estado.ModoUsuario = m; }; };
+    return {{"Intro", modo(Edicion::Alta), {}}, {"Modif", modo(Edicion::Cambio), {}}};
   }
   if (nombre == "Devolver") { // on a loan of the sample data, to return and to renew
-    auto modo = [](const char *m) {
+    auto modo = [](Proposito m) {
       return [m](Aplicacion &app) {
-        app.estado.Proposito = QLatin1String(m);
+        app.estado.Proposito = m;
         app.estado.DocumentoActual =
             app.conexion().escalar(QStringLiteral("SELECT MIN(NULI) FROM ALUMNOS")).toLongLong();
       };
     };
-    return {{"D", modo("D"), {}}, {"R", modo("R"), {}}};
+    return {{"D", modo(Proposito::Devolucion), {}}, {"R", modo(Proposito::Renovacion), {}}};
   }
   if (nombre == "Reservas") // a document of the sample data reserved by one member
     return {{"",
@@ -253,9 +252,9 @@ QList<Apertura> aperturas(const QString &nombre) {
     return {{"eligiendo", {}, eligiendo}, {"autores", {}, autores}, {"lista", {}, lista}};
   }
   if (nombre == "modisoci") { // both modes with a card template; a new member saved
-    auto modo = [](const char *m) {
+    auto modo = [](Edicion m) {
       return [m](Aplicacion &app) {
-        app.estado.ModoIntro = QLatin1String(m);
+        app.estado.ModoIntro = m;
         app.ajustes.InformeCarnets = QStringLiteral("CntSocio.rpt");
         ui::fijarImpresorasPrueba(QStringList{QStringLiteral("Impresora"), QStringLiteral("Otra")});
         db::Tabla &t = app.tablas().SOCIOS;
@@ -268,9 +267,9 @@ QList<Apertura> aperturas(const QString &nombre) {
       w->findChild<QPushButton *>(QStringLiteral("BtnAceptar"))->click();
       unaImpresora(w);
     };
-    return {{"Intro", modo("Intro"), unaImpresora},
-            {"Intro_guardado", modo("Intro"), guardado},
-            {"Modif", modo("Modif"), unaImpresora}};
+    return {{"Intro", modo(Edicion::Alta), unaImpresora},
+            {"Intro_guardado", modo(Edicion::Alta), guardado},
+            {"Modif", modo(Edicion::Cambio), unaImpresora}};
   }
   if (nombre == "ImprimirCarnets") // a range marked: its card controls show
     return {
@@ -351,10 +350,9 @@ QList<Apertura> aperturas(const QString &nombre) {
             {"Modif_renumerado", modo("Modif"), renumerado}};
   }
   if (nombre == "BSocios") { // surnames listed; the history's order list
-    auto proposito = [](const char *p) {
-      return [p](Aplicacion &app) { app.estado.Proposito = QLatin1String(p); };
-    };
-    return {{"MS", proposito("MS"), buscarEn("g")}, {"HS", proposito("HS"), buscarEn("g")}};
+    auto proposito = [](Proposito p) { return [p](Aplicacion &app) { app.estado.Proposito = p; }; };
+    return {{"MS", proposito(Proposito::ModificarSocio), buscarEn("g")},
+            {"HS", proposito(Proposito::HistorialSocio), buscarEn("g")}};
   }
   if (nombre == "MasDeDos") // every reason at once, with the copies button
     return {{"",
@@ -372,7 +370,7 @@ QList<Apertura> aperturas(const QString &nombre) {
     auto prestamo = [](const char *colegio) {
       return [colegio](Aplicacion &app) {
         app.ajustes.EsColegio = QLatin1String(colegio);
-        app.estado.TipoOperacion = QStringLiteral("P");
+        app.estado.TipoOperacion = TipoOperacion::Prestar;
         db::Conexion &c = app.conexion();
         app.estado.DocumentoActual =
             c.escalar(QStringLiteral("SELECT MIN(NULI) FROM LIBROS")).toLongLong();
@@ -421,8 +419,8 @@ TEST_P(EnCadaIdioma, CadaVentanaCabeConSusTextos) {
     for (const Apertura &a : aperturas(nombre)) {
       const QString cual = a.etiqueta.isEmpty() ? nombre : nombre + "_" + a.etiqueta;
       SCOPED_TRACE(cual.toStdString() + " " + sufijoDe(idioma).toStdString());
-      s.app().estado.Contexto.clear();
-      s.app().estado.ModoIntro.clear();
+      s.app().estado.Contexto = Contexto::Ninguno;
+      s.app().estado.ModoIntro = Edicion::Ninguna;
       if (a.antes)
         a.antes(s.app());
       QPointer<QWidget> w = s.app().ventanas().ventana(nombre);

@@ -68,10 +68,10 @@ void contiene(const QString &texto, const QStringList &partes) {
 
 TEST(InformesPrincipal, PrestamosPorAulaAgrupadosPorCurso) {
   Informes t;
-  t->estado.Proposito = "PRE";
+  t->estado.Proposito = Proposito::Prestamo;
   ASSERT_TRUE(principal::ListadoPrestamosAula(t.app(), t.decir()))
       << t.cuadros.ultimoTexto().toStdString();
-  EXPECT_TRUE(t->estado.Proposito.isEmpty());
+  EXPECT_EQ(t->estado.Proposito, Proposito::Ninguno);
   EXPECT_TRUE(t.cuadros.vistos.isEmpty()) << t.cuadros.ultimoTexto().toStdString();
   EXPECT_EQ(t->estado.NumFormulas, 8);
   EXPECT_EQ(t.ultimo()->documento()->titulo, "Préstamos por aula");

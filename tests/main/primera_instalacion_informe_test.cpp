@@ -26,7 +26,7 @@ TEST(PrimeraInstalacion, ElNombreDelCentroLlegaAlInforme) {
   ASSERT_EQ(Main(app, a), FinArranque::Seguir) << cuadros.ultimoTexto().toStdString();
   EXPECT_EQ(app.ajustes.NombreCentro, QString::fromUtf8("IES Castelao d'Ourense"));
 
-  app.estado.Proposito = "PRE";
+  app.estado.Proposito = Proposito::Prestamo;
   ASSERT_TRUE(principal::ListadoPrestamosAula(app)) << cuadros.ultimoTexto().toStdString();
   const ControlInforme *cr = fcrystal(app).CR1(app.estado.ContadorInformes);
   ASSERT_TRUE(cr && cr->documento());

@@ -4,10 +4,12 @@
 #include "main/menus.h"
 #include "main/sesion_prueba.h"
 #include "platform/db/consulta.h"
+#include "settings/Parametros.h"
 
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -67,6 +69,21 @@ TEST(Principal, CadaRotuloDeLosMenusEnLasTresLenguas) {
       EXPECT_EQ(s.p->item("mGestión", 8)->text(), "&Sortir");
     }
   }
+}
+
+// The settings window, as the registry makes it, relabels the menus when it
+// saves another interface language.
+TEST(Principal, ElIdiomaGuardadoEnLosAjustesRotulaLosMenusEnSeguida) {
+  Sesion s;
+  auto *par = qobject_cast<Parametros *>(s.app().ventanas().mostrar("Parámetros"));
+  ASSERT_TRUE(par);
+  EXPECT_EQ(s.p->item("mGestión", 8)->text(), "&Salir");
+  par->findChild<QRadioButton *>("OpCatalán")->setChecked(true);
+  par->BtnGuardar_Click();
+  EXPECT_EQ(s.textosVistos(), QStringList{});
+  EXPECT_EQ(s.app().ajustes.IdiomaInterfaz, 2);
+  EXPECT_EQ(s.p->item("mGestión", 8)->text(), "&Sortir");
+  EXPECT_EQ(s.p->menuBar()->actions().value(0)->text(), s.app().TextoMensaje(50));
 }
 
 TEST(Principal, LaBarraYElMenuTienenSuOrdenYSusAtajos) {

@@ -85,13 +85,13 @@ struct Caso {
 } // namespace
 
 TEST(Reapertura, UnaVentanaMostradaDeNuevoEsLaDeSuNuevoProposito) {
-  auto proposito = [](const char *pr, const char *modo = "") {
+  auto proposito = [](Proposito pr, Edicion modo = Edicion::Ninguna) {
     return [pr, modo](Aplicacion &a) {
       a.estado.Proposito = pr;
       a.estado.ModoIntro = modo;
     };
   };
-  auto documento = [](qint64 nuli, qint64 nuso = 0, const char *tipo = "P") {
+  auto documento = [](qint64 nuli, qint64 nuso = 0, TipoOperacion tipo = TipoOperacion::Prestar) {
     return [nuli, nuso, tipo](Aplicacion &a) {
       Estado &e = a.estado;
       e.DocumentoActual = nuli;
@@ -101,46 +101,49 @@ TEST(Reapertura, UnaVentanaMostradaDeNuevoEsLaDeSuNuevoProposito) {
       e.PrestamosSocio = 3;
     };
   };
-  auto contexto = [](const char *c) { return [c](Aplicacion &a) { a.estado.Contexto = c; }; };
-  auto estadistica = [](const char *m) {
+  auto contexto = [](Contexto c) { return [c](Aplicacion &a) { a.estado.Contexto = c; }; };
+  auto estadistica = [](ModoEstadistica m) {
     return [m](Aplicacion &a) { a.estado.ModoEstadistica = m; };
   };
-  auto carta = [](const char *pr, qint64 nuso) {
+  auto carta = [](Proposito pr, qint64 nuso) {
     return [pr, nuso](Aplicacion &a) {
       a.estado.Proposito = pr;
       a.estado.SocioActual = nuso;
-      a.estado.ModoIntro = QString(pr) == "MOD" ? "Modif" : "";
+      a.estado.ModoIntro = pr == Proposito::EditarModelos ? Edicion::Cambio : Edicion::Ninguna;
       situar(a.tablas().MODELOS, "ModeNuMo", 1);
     };
   };
   const Caso casos[] = {
-      {"nLibros", proposito("D"), proposito("ML", "Modif"), true},
+      {"nLibros", proposito(Proposito::Devolucion),
+       proposito(Proposito::ModificarDocumento, Edicion::Cambio), true},
       {"Devolver", documento(10), documento(11), true},
-      {"Prestar", documento(12, 7), documento(10, 8, "R"), true},
+      {"Prestar", documento(12, 7), documento(10, 8, TipoOperacion::Reservar), true},
       {"MasDeDos", documento(12, 7), documento(12, 8), true},
       {"VerFicha", documento(10), documento(12), true},
-      {"IntroLibros", proposito("", "Intro"),
+      {"IntroLibros", proposito(Proposito::Ninguno, Edicion::Alta),
        [](Aplicacion &a) {
-         a.estado.ModoIntro = "Modif";
-         a.estado.Proposito = "ML";
+         a.estado.ModoIntro = Edicion::Cambio;
+         a.estado.Proposito = Proposito::ModificarDocumento;
          situar(a.tablas().LIBROS, "Registro", 11);
        },
        true},
-      {"modisoci", proposito("", "Intro"),
+      {"modisoci", proposito(Proposito::Ninguno, Edicion::Alta),
        [](Aplicacion &a) {
-         a.estado.ModoIntro = "Modif";
-         a.estado.Proposito = "MS";
+         a.estado.ModoIntro = Edicion::Cambio;
+         a.estado.Proposito = Proposito::ModificarSocio;
          situar(a.tablas().SOCIOS, "SociNuso", 7);
        },
        true},
-      {"CineGene", contexto("GCi"), contexto("GLi"), true},
-      {"clmaslee", proposito("PF"), proposito("LA"), true},
-      {"Consultas", proposito(""), proposito("HD"), true},
-      {"AppeCartas", carta("", 0), carta("MOD", 0), true},
-      {"Datos", estadistica("Anual"), estadistica("Mensual"), true},
-      {"modelo1", carta("TSO", 0), carta("USO", 1), false},
-      {"modelo1", carta("USO", 1), carta("MOD", 0), false},
-      {"BSocios", proposito("HS"), proposito("LS"), false},
+      {"CineGene", contexto(Contexto::GenerosCine), contexto(Contexto::GenerosLiterarios), true},
+      {"clmaslee", proposito(Proposito::PrestamosPorFecha), proposito(Proposito::Incorporaciones),
+       true},
+      {"Consultas", proposito(Proposito::Ninguno), proposito(Proposito::HistorialDocumento), true},
+      {"AppeCartas", carta(Proposito::Ninguno, 0), carta(Proposito::EditarModelos, 0), true},
+      {"Datos", estadistica(ModoEstadistica::Anual), estadistica(ModoEstadistica::Mensual), true},
+      {"modelo1", carta(Proposito::CartasTodos, 0), carta(Proposito::CartaSocio, 1), false},
+      {"modelo1", carta(Proposito::CartaSocio, 1), carta(Proposito::EditarModelos, 0), false},
+      {"BSocios", proposito(Proposito::HistorialSocio), proposito(Proposito::PrestamosSocio),
+       false},
       {"Reservas", documento(10), documento(11), false},
   };
   Mesa m;

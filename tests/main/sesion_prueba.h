@@ -28,7 +28,12 @@ struct OpcionesSesion {
 
 // What a window opened by the main window found in the shared values.
 struct Apertura {
-  QString ventana, ModoIntro, Proposito, Contexto, ModoEstadistica, ModoUsuario;
+  QString ventana;
+  Edicion ModoIntro;
+  ::Proposito Proposito;
+  ::Contexto Contexto;
+  ::ModoEstadistica ModoEstadistica;
+  Edicion ModoUsuario;
   int argumento = 0;
 };
 

@@ -29,7 +29,7 @@ QStringList filas(MesaBuscador &m) {
 
 TEST(BSocios, AbreConSusRotulosYLaRejillaVaciaYDeshabilitada) {
   MesaBuscador m;
-  BSocios *b = m.abrir("MS", "Modif");
+  BSocios *b = m.abrir(Proposito::ModificarSocio, Edicion::Cambio);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->windowTitle(), "Buscar Socios");
   EXPECT_EQ(b->SSFrame1->title(), "Número de Socio o Apellidos");
@@ -54,7 +54,7 @@ TEST(BSocios, AbreConSusRotulosYLaRejillaVaciaYDeshabilitada) {
 
 TEST(BSocios, BuscaPorNumeroOPorApellidosSegunElPrimerCaracter) {
   MesaBuscador m;
-  BSocios *b = m.abrir("LS");
+  BSocios *b = m.abrir(Proposito::PrestamosSocio);
   ASSERT_NE(b, nullptr);
   struct Caso {
     const char *texto;
@@ -75,7 +75,8 @@ TEST(BSocios, BuscaPorNumeroOPorApellidosSegunElPrimerCaracter) {
       {"Garcib", {}, false},
       // After every surname.
       {"zzz", {}, true},
-      // A digit 1-9 first: a number, as far as it goes ("LS" of a member without loans: 344).
+      // A digit 1-9 first: a number, as far as it goes (PrestamosSocio of a member without loans:
+      // 344).
       {"12abc", {"12|Ruiz Puig|Rosa"}, false},
   };
   for (const Caso &k : casos) {
@@ -132,8 +133,9 @@ TEST(BSocios, LaBusquedaPorApellidosLeeElIndicePlegado) {
 }
 
 TEST(BSocios, CerrarloHabilitaLaVentanaPrincipalSalvoEnElPrestamo) {
-  for (const char *p : {"MS", "LS", "USO", "HS", "PRE"}) {
-    SCOPED_TRACE(p);
+  for (Proposito p : {Proposito::ModificarSocio, Proposito::PrestamosSocio, Proposito::CartaSocio,
+                      Proposito::HistorialSocio, Proposito::Prestamo}) {
+    SCOPED_TRACE(int(p));
     MesaBuscador m;
     BSocios *b = m.abrir(p);
     ASSERT_NE(b, nullptr);
@@ -141,7 +143,7 @@ TEST(BSocios, CerrarloHabilitaLaVentanaPrincipalSalvoEnElPrestamo) {
     QTest::keyClick(b, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(m.buscador(), nullptr);
-    EXPECT_EQ(m.s.p->isEnabled(), QString(p) != "PRE");
+    EXPECT_EQ(m.s.p->isEnabled(), p != Proposito::Prestamo);
   }
 }
 
@@ -149,7 +151,7 @@ TEST(BSocios, CerrarloHabilitaLaVentanaPrincipalSalvoEnElPrestamo) {
 // answered only the mouse) and by the member's number.
 TEST(BSocios, CadaPropositoLlevaASuVentanaPorFilaEnterYPorNumero) {
   struct Caso {
-    const char *proposito;
+    Proposito proposito;
     const char *busqueda; // surnames, for the row click
     qint64 socio;
     const char *ventana; // open afterwards ("" none)
@@ -159,22 +161,31 @@ TEST(BSocios, CadaPropositoLlevaASuVentanaPorFilaEnterYPorNumero) {
     int prestamosSocio;
   };
   const Caso casos[] = {
-      {"PRE", "Libre", 20, "Prestar", {}, false, 0, 99},
-      {"PRE", "Todo", 21, "MasDeDos", {}, false, 13, 4},
-      {"MS", "Libre", 20, "modisoci", {}, true, -1, 99},
-      {"USO", "Todo", 21, "modelo1", {}, true, -1, 99},
-      {"USO", "Sinlibros", 22, "", {"Ese socio no tiene préstamos"}, true, -1, 99},
-      {"LS", "Sinlibros", 22, "", {"Ese socio no tiene préstamos"}, true, -1, 99},
+      {Proposito::Prestamo, "Libre", 20, "Prestar", {}, false, 0, 99},
+      {Proposito::Prestamo, "Todo", 21, "MasDeDos", {}, false, 13, 4},
+      {Proposito::ModificarSocio, "Libre", 20, "modisoci", {}, true, -1, 99},
+      {Proposito::CartaSocio, "Todo", 21, "modelo1", {}, true, -1, 99},
+      {Proposito::CartaSocio, "Sinlibros", 22, "", {"Ese socio no tiene préstamos"}, true, -1, 99},
+      {Proposito::PrestamosSocio,
+       "Sinlibros",
+       22,
+       "",
+       {"Ese socio no tiene préstamos"},
+       true,
+       -1,
+       99},
   };
   for (const std::string camino : {"row", "enter", "number"})
     for (const Caso &k : casos) {
       const bool porNumero = camino == "number";
-      SCOPED_TRACE(std::string(k.proposito) + " " + k.busqueda + " " + camino);
+      SCOPED_TRACE(std::to_string(int(k.proposito)) + " " + k.busqueda + " " + camino);
       MesaBuscador m;
       m.app().estado.PrestamosSocio = 99;
       m.app().estado.AvisoPrestamo = -1;
-      m.app().estado.TipoOperacion = "P";
-      ASSERT_NE(m.abrir(k.proposito, QString(k.proposito) == "MS" ? "Modif" : ""), nullptr);
+      m.app().estado.TipoOperacion = TipoOperacion::Prestar;
+      ASSERT_NE(m.abrir(k.proposito, k.proposito == Proposito::ModificarSocio ? Edicion::Cambio
+                                                                              : Edicion::Ninguna),
+                nullptr);
       if (porNumero) {
         m.buscar(QString::number(k.socio));
       } else {
@@ -213,10 +224,10 @@ TEST(BSocios, CadaPropositoLlevaASuVentanaPorFilaEnterYPorNumero) {
       }
       if (QString(k.ventana) == "modisoci") {
         ASSERT_EQ(m.editores.size(), 1);
-        EXPECT_EQ(m.editores[0].ModoIntro, "Modif");
-        EXPECT_EQ(m.editores[0].AltaDesdePrestamo, "N");
+        EXPECT_EQ(m.editores[0].ModoIntro, Edicion::Cambio);
+        EXPECT_FALSE(m.editores[0].AltaDesdePrestamo);
       }
-      if (QString(k.proposito) == "PRE") {
+      if (k.proposito == Proposito::Prestamo) {
         EXPECT_FALSE(m.s.p->isEnabled()) << "the road goes on";
       }
     }
@@ -224,7 +235,7 @@ TEST(BSocios, CadaPropositoLlevaASuVentanaPorFilaEnterYPorNumero) {
 
 TEST(BSocios, LosPrestamosDeUnSocioPorNumeroPonenSuNombreEImprimen) {
   MesaBuscador m;
-  BSocios *b = m.abrir("LS");
+  BSocios *b = m.abrir(Proposito::PrestamosSocio);
   m.buscar("24");
   ASSERT_EQ(m.informes.ejecuciones().size(), 1u);
   const EjecucionInforme &e = m.informes.ultima();
@@ -232,12 +243,12 @@ TEST(BSocios, LosPrestamosDeUnSocioPorNumeroPonenSuNombreEImprimen) {
   EXPECT_EQ(e.peticion.seleccion, "{SOCIOS.NUSO} = 24");
   EXPECT_TRUE(b->Text1->text().isEmpty()) << "emptied after the report";
   EXPECT_EQ(filas(m), QStringList{"24|Solo|"});
-  // A click on the row prints again; "USO" by number puts the surnames
+  // A click on the row prints again; CartaSocio by number puts the surnames
   // and the name that are not empty into the box.
   m.clicFila(0);
   EXPECT_EQ(m.informes.ejecuciones().size(), 2u);
   b->close();
-  b = m.abrir("USO");
+  b = m.abrir(Proposito::CartaSocio);
   m.buscar("24");
   EXPECT_EQ(b->Text1->text(), "Solo");
   EXPECT_NE(m.abierta("modelo1"), nullptr);
@@ -265,7 +276,7 @@ TEST(BSocios, UnNumeroQueNoExisteOfreceElAltaSoloAQuienPuedeDarla) {
       prueba::agregarUsuario(m.app(), "Luis", QVariant(), d, false, QDate(2030, 1, 1), true);
       m.app().estado.UsuarioActual = "Luis";
     }
-    BSocios *b = m.abrir("PRE");
+    BSocios *b = m.abrir(Proposito::Prestamo);
     m.s.cuadros.responder(k.respuesta);
     if (k.porFila) {
       // A member deleted after the search.
@@ -289,13 +300,13 @@ TEST(BSocios, UnNumeroQueNoExisteOfreceElAltaSoloAQuienPuedeDarla) {
     EXPECT_TRUE(b->Flex->isEnabledTo(b));
     if (k.respuesta == ui::Respuesta::No) {
       EXPECT_TRUE(m.editores.isEmpty());
-      EXPECT_EQ(m.app().estado.AltaDesdePrestamo, "N");
-      EXPECT_EQ(m.app().estado.ModoIntro, "");
+      EXPECT_FALSE(m.app().estado.AltaDesdePrestamo);
+      EXPECT_EQ(m.app().estado.ModoIntro, Edicion::Ninguna);
       continue;
     }
     ASSERT_EQ(m.editores.size(), 1);
-    EXPECT_EQ(m.editores[0].ModoIntro, "Intro");
-    EXPECT_EQ(m.editores[0].AltaDesdePrestamo, "S");
+    EXPECT_EQ(m.editores[0].ModoIntro, Edicion::Alta);
+    EXPECT_TRUE(m.editores[0].AltaDesdePrestamo);
     // From a row the finder waits disabled; from a typed number it stays enabled.
     EXPECT_EQ(m.editores[0].buscadorHabilitado, !k.porFila);
     EXPECT_NE(m.buscador(), nullptr);
@@ -304,7 +315,7 @@ TEST(BSocios, UnNumeroQueNoExisteOfreceElAltaSoloAQuienPuedeDarla) {
 
 TEST(BSocios, ModificarUnSocioBorradoTrasLaBusquedaNoAbreNada) {
   MesaBuscador m;
-  m.abrir("MS", "Modif");
+  m.abrir(Proposito::ModificarSocio, Edicion::Cambio);
   m.buscar("Libre");
   m.app().conexion().Execute("DELETE FROM SOCIOS WHERE NUSO = 20");
   m.clicFila(0);
@@ -314,8 +325,8 @@ TEST(BSocios, ModificarUnSocioBorradoTrasLaBusquedaNoAbreNada) {
 
 TEST(BSocios, UnaReservaSigueElMismoCaminoQueUnPrestamo) {
   MesaBuscador m;
-  m.app().estado.TipoOperacion = "R";
-  m.abrir("PRE");
+  m.app().estado.TipoOperacion = TipoOperacion::Reservar;
+  m.abrir(Proposito::Prestamo);
   m.buscar("21");
   EXPECT_EQ(m.app().estado.AvisoPrestamo, 13);
   EXPECT_NE(m.abierta("MasDeDos"), nullptr);
@@ -326,7 +337,7 @@ TEST(BSocios, UnaReservaSigueElMismoCaminoQueUnPrestamo) {
 // the work table and prints it in the chosen order.
 TEST(BSocios, ElHistoricoEsperaElClicYSeImprimeEnElOrdenElegido) {
   MesaBuscador m;
-  BSocios *b = m.abrir("HS");
+  BSocios *b = m.abrir(Proposito::HistorialSocio);
   ASSERT_TRUE(b->Combo1->isVisibleTo(b));
   ASSERT_EQ(b->Combo1->count(), 17);
   EXPECT_EQ(b->Combo1->itemText(16), "Fecha de devolución");
@@ -368,7 +379,7 @@ TEST(BSocios, ElHistoricoEsperaElClicYSeImprimeEnElOrdenElegido) {
 
 TEST(BSocios, ElHistoricoDeDevueltosSinPrestamosYConFallo) {
   MesaBuscador m;
-  BSocios *b = m.abrir("HS");
+  BSocios *b = m.abrir(Proposito::HistorialSocio);
   // Only returned loans: printed from the history alone.
   m.buscar("Devuelve");
   m.clicFila(0);
@@ -403,13 +414,13 @@ TEST(BSocios, LosMenusAbrenElBuscadorDelPrograma) {
   struct Caso {
     const char *menu;
     int item;
-    const char *proposito;
+    Proposito proposito;
     bool orden; // the history's order list
   };
-  const Caso casos[] = {{"mManten", 17, "MS", false},
-                        {"mListados", 6, "LS", false},
-                        {"mCorres", 4, "USO", false},
-                        {"mEstad", 7, "HS", true}};
+  const Caso casos[] = {{"mManten", 17, Proposito::ModificarSocio, false},
+                        {"mListados", 6, Proposito::PrestamosSocio, false},
+                        {"mCorres", 4, Proposito::CartaSocio, false},
+                        {"mEstad", 7, Proposito::HistorialSocio, true}};
   for (const Caso &k : casos) {
     SCOPED_TRACE(k.menu);
     MesaBuscador m;
@@ -447,7 +458,7 @@ TEST(BSocios, ElHistoricoImpresoEnDosOrdenesYEnGallego) {
   for (int idioma : {1, 3}) {
     SCOPED_TRACE(idioma);
     MesaBuscador m(idioma);
-    BSocios *b = m.abrir("HS");
+    BSocios *b = m.abrir(Proposito::HistorialSocio);
     m.buscar("21");
     // By title: Libro 101 .. 104; by the date: the returned loan of December first.
     b->Combo1->setCurrentIndex(1);
@@ -476,7 +487,7 @@ TEST(BSocios, ElHistoricoImpresoEnDosOrdenesYEnGallego) {
 
 TEST(BSocios, LosPrestamosDelSocioElegidoEnPdf) {
   MesaBuscador m;
-  m.abrir("LS");
+  m.abrir(Proposito::PrestamosSocio);
   m.buscar("Todo");
   m.clicFila(0);
   const QString t = pdfDeLaVista(m, "lSocio_elegido");
@@ -491,16 +502,16 @@ TEST(BSocios, LosPrestamosDelSocioElegidoEnPdf) {
 // refusal code and the lend window.
 TEST(BSocios, ElSocioRecienCreadoSigueElCaminoDelPrestamo) {
   MesaBuscador m;
-  m.app().estado.TipoOperacion = "P";
-  BSocios *b = m.abrir("PRE");
+  m.app().estado.TipoOperacion = TipoOperacion::Prestar;
+  BSocios *b = m.abrir(Proposito::Prestamo);
   m.s.cuadros.responder(ui::Respuesta::Si);
   m.buscar("777");
   ASSERT_EQ(m.editores.size(), 1);
   // What the editor does when it closes after saving member 777.
   m.app().conexion().Execute(
       "INSERT INTO SOCIOS (NUSO, NOMB, APEL) VALUES (777, 'Nuevo', 'Socio')");
-  m.app().estado.AltaDesdePrestamo = "N";
-  m.app().estado.ModoIntro.clear();
+  m.app().estado.AltaDesdePrestamo = false;
+  m.app().estado.ModoIntro = Edicion::Ninguna;
   QMetaObject::invokeMethod(b, "agregarFila", Q_ARG(qint64, 777), Q_ARG(QString, "Socio"),
                             Q_ARG(QString, "Nuevo"));
   b->Text1->setText("777");
@@ -516,12 +527,12 @@ TEST(BSocios, ElSocioRecienCreadoSigueElCaminoDelPrestamo) {
 TEST(BSocios, UnEditorQueNoSeAbreNoDejaElAltaAMedias) {
   MesaBuscador m(1, false);
   m.app().ventanas().registrar("modisoci", [] { return nullptr; });
-  BSocios *b = m.abrir("PRE");
+  BSocios *b = m.abrir(Proposito::Prestamo);
   m.buscar("Libre");
   m.app().conexion().Execute("DELETE FROM SOCIOS WHERE NUSO = 20");
   m.s.cuadros.responder(ui::Respuesta::Si);
   m.clicFila(0);
   EXPECT_TRUE(b->isEnabled());
-  EXPECT_EQ(m.app().estado.AltaDesdePrestamo, "N");
-  EXPECT_EQ(m.app().estado.ModoIntro, "");
+  EXPECT_FALSE(m.app().estado.AltaDesdePrestamo);
+  EXPECT_EQ(m.app().estado.ModoIntro, Edicion::Ninguna);
 }

@@ -1,6 +1,6 @@
 // The member editor between the real member finder and the loan: a member
 // created after message 308 comes back to the finder as its one row and goes
-// on to the loan; a refused save gives nothing back. And the finder's "MS"
+// on to the loan; a refused save gives nothing back. And the finder's ModificarSocio
 // row opens the real editor on that member.
 #include "members/modisoci.h"
 #include "mesa_buscador.h"
@@ -16,7 +16,7 @@ struct Camino : ::testing::Test {
   MesaBuscador m{1, false};
   Camino() {
     m.app().ajustes.InformeCarnets = "CntSocio.rpt";
-    m.app().estado.TipoOperacion = "P";
+    m.app().estado.TipoOperacion = TipoOperacion::Prestar;
   }
   modisoci *editor() { return m.abierta<modisoci>("modisoci"); }
 };
@@ -24,7 +24,7 @@ struct Camino : ::testing::Test {
 TEST_F(Camino, ElSocioCreadoVuelveAlBuscadorYSigueAlPrestamo) {
   ASSERT_TRUE(m.app().ventanas().conoce("modisoci"));
   const int antes = m.cuenta("SELECT count(*) FROM SOCIOS");
-  BSocios *b = m.abrir("PRE");
+  BSocios *b = m.abrir(Proposito::Prestamo);
   m.s.cuadros.responder(ui::Respuesta::Si);
   m.buscar("777");
   ASSERT_EQ(m.textos(), QStringList{m.app().TextoMensaje(308)});
@@ -38,7 +38,7 @@ TEST_F(Camino, ElSocioCreadoVuelveAlBuscadorYSigueAlPrestamo) {
   e->BtnSalir_Click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(m.cuenta("SELECT count(*) FROM SOCIOS"), antes + 1);
-  EXPECT_EQ(m.app().estado.AltaDesdePrestamo, "N");
+  EXPECT_FALSE(m.app().estado.AltaDesdePrestamo);
   EXPECT_TRUE(b->isEnabled());
   EXPECT_EQ(b->Text1->text(), "124");
   EXPECT_EQ(MesaBuscador::filas(b->Flex), QStringList{"124|Sanz Vidal|Eva"});
@@ -53,7 +53,7 @@ TEST_F(Camino, ElSocioCreadoVuelveAlBuscadorYSigueAlPrestamo) {
 
 TEST_F(Camino, UnGuardadoRehusadoNoAnadeFila) {
   const int antes = m.cuenta("SELECT count(*) FROM SOCIOS");
-  BSocios *b = m.abrir("PRE");
+  BSocios *b = m.abrir(Proposito::Prestamo);
   m.s.cuadros.responder(ui::Respuesta::Si);
   m.buscar("777");
   modisoci *e = editor();
@@ -70,7 +70,7 @@ TEST_F(Camino, UnGuardadoRehusadoNoAnadeFila) {
   EXPECT_TRUE(b->isEnabled());
   EXPECT_TRUE(b->Text1->text().isEmpty());
   EXPECT_EQ(b->Flex->rowCount(), 0);
-  EXPECT_EQ(m.app().estado.AltaDesdePrestamo, "N");
+  EXPECT_FALSE(m.app().estado.AltaDesdePrestamo);
 }
 
 TEST_F(Camino, UnaFilaDelBuscadorEnMSAbreElEditorEnEseSocio) {
@@ -78,7 +78,7 @@ TEST_F(Camino, UnaFilaDelBuscadorEnMSAbreElEditorEnEseSocio) {
   m.s.p->boton("ModificarS")->trigger();
   BSocios *b = m.buscador();
   ASSERT_TRUE(b);
-  EXPECT_EQ(m.app().estado.Proposito, "MS");
+  EXPECT_EQ(m.app().estado.Proposito, Proposito::ModificarSocio);
   m.buscar("Ruiz P");
   ASSERT_EQ(MesaBuscador::filas(b->Flex), QStringList{"12|Ruiz Puig|Rosa"});
   m.clicFila(0);

@@ -207,7 +207,7 @@ TEST(Guardar, ModificarReescribeElSocioYRecortaLoPegado) {
   EXPECT_EQ(f->BAJA, "10/4/2024");
   EXPECT_FALSE(f->varon);
   f->NOMB = "Anastasia Mariana López"; // 23 characters for a field of 15
-  // The number box is locked in "Modif": its text is not what is written.
+  // The number box is locked when changing a member: its text is not what is written.
   f->NUSO = "999";
   ASSERT_TRUE(socios::guardar(m.app, Modo::Modif, *f, 7).resultado.hecho());
   EXPECT_EQ(m.c.escalar("SELECT NOMB FROM SOCIOS WHERE NUSO = 7").toString(), "Anastasia Maria");

@@ -20,7 +20,9 @@ namespace prueba {
 
 // What the member editor found when it was opened.
 struct AperturaEditor {
-  QString ModoIntro, AltaDesdePrestamo, Proposito;
+  Edicion ModoIntro;
+  bool AltaDesdePrestamo;
+  ::Proposito Proposito;
   qint64 SocioActual = 0;
   bool buscadorHabilitado = true;
 };
@@ -119,7 +121,7 @@ struct MesaBuscador {
   BSocios *buscador() { return abierta<BSocios>("BSocios"); }
 
   // The finder as its callers open it: the purpose code, then the window by name.
-  BSocios *abrir(const QString &proposito, const QString &modo = {}) {
+  BSocios *abrir(Proposito proposito, Edicion modo = Edicion::Ninguna) {
     app().estado.Proposito = proposito;
     app().estado.ModoIntro = modo;
     auto *b = qobject_cast<BSocios *>(app().ventanas().ventana("BSocios"));

@@ -61,7 +61,7 @@ TEST_F(Editor, CadaAbridorAbreSuVentanaRegistrada) {
 
 TEST_F(Editor, IntroConLaTablaVaciaPropone1) {
   app().ajustes.PeriodoSocio = "365";
-  modisoci *m = abrir("Intro");
+  modisoci *m = abrir(Edicion::Alta);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->windowTitle(), "Altas de Socios");
   EXPECT_EQ(m->Text[0]->text(), "1");
@@ -82,7 +82,7 @@ TEST_F(Editor, IntroConLaTablaVaciaPropone1) {
 TEST_F(Editor, IntroNumeroEnUsoProponeElMayorYLaSiguienteVezGuarda) {
   socio(3, "Ana", "Azcona");
   socio(10, "Luis", "Bravo");
-  modisoci *m = abrir("Intro");
+  modisoci *m = abrir(Edicion::Alta);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->Text[0]->text(), "11");
   EXPECT_EQ(m->Text[2]->text(), "Bravo"); // a copy of the highest member
@@ -114,7 +114,7 @@ TEST_F(Editor, IntroNumeroEnUsoProponeElMayorYLaSiguienteVezGuarda) {
 TEST_F(Editor, ModifMuestraElSocioYNoDejaCambiarSuNumero) {
   socio(4, "Ana", "Azcona");
   QWidget *b = buscador();
-  modisoci *m = abrir("Modif", 4);
+  modisoci *m = abrir(Edicion::Cambio, 4);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->windowTitle(), "Modificar datos de un Socio");
   EXPECT_EQ(m->Text[0]->text(), "4");
@@ -138,7 +138,7 @@ TEST_F(Editor, HojearSoloGuardaUnCambioYNoSeMueveSiSeRehusa) {
   };
   const auto antes = fila(5);
   buscador();
-  modisoci *m = abrir("Modif", 5);
+  modisoci *m = abrir(Edicion::Cambio, 5);
   ASSERT_TRUE(m);
   // Without a change the row stays identical.
   m->BtnSiguiente_Click();
@@ -172,7 +172,7 @@ TEST_F(Editor, HojearSoloGuardaUnCambioYNoSeMueveSiSeRehusa) {
 TEST_F(Editor, UnaFechaElegidaHaceQueCerrarPregunte) {
   socio(4, "Ana", "Azcona");
   buscador();
-  modisoci *m = abrir("Modif", 4);
+  modisoci *m = abrir(Edicion::Cambio, 4);
   ASSERT_TRUE(m);
   QTimer::singleShot(0, [] {
     auto *cal = qobject_cast<Calendar2 *>(QApplication::activeModalWidget());
@@ -198,7 +198,7 @@ TEST_F(Editor, UnaFechaElegidaHaceQueCerrarPregunte) {
 }
 
 TEST_F(Editor, CerrarConSiYUnGuardadoRehusadoNoPierdeNada) {
-  modisoci *m = abrir("Intro");
+  modisoci *m = abrir(Edicion::Alta);
   ASSERT_TRUE(m);
   m->Text[1]->clear();
   m->Text[2]->clear();
@@ -219,7 +219,7 @@ TEST_F(Editor, CerrarConSiYUnGuardadoRehusadoNoPierdeNada) {
 }
 
 TEST_F(Editor, EnterPasaALaCajaSiguienteSalvoEnElNumero) {
-  modisoci *m = abrir("Intro");
+  modisoci *m = abrir(Edicion::Alta);
   ASSERT_TRUE(m);
   m->Text[1]->setFocus();
   QTest::keyClick(m->Text[1], Qt::Key_Return);
@@ -232,7 +232,7 @@ TEST_F(Editor, EnterPasaALaCajaSiguienteSalvoEnElNumero) {
 TEST_F(Editor, BorrarElUnicoSocioCierraElEditorYElBuscador) {
   socio(4, "Ana", "Azcona");
   QPointer<QWidget> b = buscador();
-  modisoci *m = abrir("Modif", 4);
+  modisoci *m = abrir(Edicion::Cambio, 4);
   ASSERT_TRUE(m);
   QPointer<modisoci> vigilado(m);
   s.cuadros.responder(ui::Respuesta::Si);
@@ -250,7 +250,7 @@ TEST_F(Editor, BorrarUnSocioConPrestamoDa771YBorrarOtroPasaAlSiguiente) {
   c().Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) VALUES (5, 9, ?, ?, '')",
               {QDate(2024, 3, 1), QDate(2024, 3, 20)});
   buscador();
-  modisoci *m = abrir("Modif", 5);
+  modisoci *m = abrir(Edicion::Cambio, 5);
   ASSERT_TRUE(m);
   s.cuadros.responder(ui::Respuesta::Si);
   m->BtnEliminar_Click();
@@ -281,7 +281,7 @@ TEST_F(Editor, ConLasDosFotosMuestraLaJpg) {
   foto(app().ruta("Socios/00000006.GIF"), Qt::green);
   foto(app().ruta("Socios/00000007.GIF"), Qt::yellow); // the number a new member is offered
   buscador();
-  modisoci *m = abrir("Modif", 4);
+  modisoci *m = abrir(Edicion::Cambio, 4);
   ASSERT_TRUE(m);
   EXPECT_TRUE(visible(m->Image1));
   EXPECT_FALSE(visible(m->Picture1));
@@ -292,14 +292,14 @@ TEST_F(Editor, ConLasDosFotosMuestraLaJpg) {
   EXPECT_TRUE(m->grab().save(prueba::carpetaCapturas() + "/modisoci_modif.png"));
   m->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  modisoci *n = abrir("Intro");
+  modisoci *n = abrir(Edicion::Alta);
   ASSERT_TRUE(n);
   EXPECT_TRUE(visible(n->Picture1));
   EXPECT_TRUE(n->grab().save(prueba::carpetaCapturas() + "/modisoci_intro.png"));
   // Deleting the member removes both photos.
   n->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  m = abrir("Modif", 4);
+  m = abrir(Edicion::Cambio, 4);
   ASSERT_TRUE(m);
   s.cuadros.responder(ui::Respuesta::Si);
   m->BtnEliminar_Click();
@@ -311,7 +311,7 @@ TEST_F(Editor, ConLasDosFotosMuestraLaJpg) {
 // The date boxes took only the picker's clicks. A typed date is checked on
 // leaving the box, with the message of a bad date elsewhere.
 TEST_F(Editor, UnaFechaTecleadaSeCompruebaAlSalirDeLaCaja) {
-  modisoci *m = abrir("Intro");
+  modisoci *m = abrir(Edicion::Alta);
   ASSERT_TRUE(m);
   const struct {
     int caja;
@@ -346,7 +346,7 @@ TEST_F(Editor, UnaFechaTecleadaSeCompruebaAlSalirDeLaCaja) {
 // editor looks for, since the program attaches none itself.
 TEST_F(Editor, SinFotoDiceQueArchivoBusca) {
   socio(9, "Eva", "Cano");
-  modisoci *m = abrir("Modif", 9);
+  modisoci *m = abrir(Edicion::Cambio, 9);
   ASSERT_TRUE(m);
   ASSERT_TRUE(visible(m->Picture1));
   EXPECT_FALSE(visible(m->Image1));
@@ -374,8 +374,8 @@ TEST_F(Editor, CaminoDelPrestamoDevuelveSoloUnSocioEscrito) {
     QWidget *b = buscador();
     b->findChild<QLineEdit *>("Text1")->setText("77");
     b->setEnabled(false);
-    app().estado.AltaDesdePrestamo = "S";
-    modisoci *m = abrir("Intro");
+    app().estado.AltaDesdePrestamo = true;
+    modisoci *m = abrir(Edicion::Alta);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->Text[0]->text(), "11"); // not the number typed in the finder
     m->Text[1]->setText("Eva");
@@ -388,8 +388,8 @@ TEST_F(Editor, CaminoDelPrestamoDevuelveSoloUnSocioEscrito) {
       EXPECT_FALSE(m->BtnAceptar_Click());
     }
     m->close();
-    EXPECT_EQ(app().estado.AltaDesdePrestamo, "N");
-    EXPECT_EQ(app().estado.ModoIntro, "");
+    EXPECT_FALSE(app().estado.AltaDesdePrestamo);
+    EXPECT_EQ(app().estado.ModoIntro, Edicion::Ninguna);
     EXPECT_TRUE(b->isEnabled());
     EXPECT_EQ(b->findChild<QLineEdit *>("Text1")->text(), k.caja);
     auto *flex = b->findChild<QTableWidget *>("Flex");

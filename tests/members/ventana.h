@@ -50,15 +50,15 @@ struct VentanaSocios : ::testing::Test {
                 "'2020-01-01', '2025-01-01', '2010-02-03', 'N', 0)",
                 {n, nomb, apel});
   }
-  // The member finder, open, as "MS" leaves it.
+  // The member finder, open, as ModificarSocio leaves it.
   QWidget *buscador() {
-    app().estado.Proposito = QStringLiteral("MS");
+    app().estado.Proposito = Proposito::ModificarSocio;
     return app().ventanas().mostrar(QStringLiteral("BSocios"));
   }
-  // The editor in "Intro", or in "Modif" on member nuso (the finder open).
-  modisoci *abrir(const char *modo, qint64 nuso = 0) {
+  // The editor adding, or changing member nuso (the finder open).
+  modisoci *abrir(Edicion modo, qint64 nuso = 0) {
     Estado &e = app().estado;
-    e.ModoIntro = QString::fromLatin1(modo);
+    e.ModoIntro = modo;
     if (nuso > 0) {
       db::Tabla &t = app().tablas().SOCIOS;
       t.setIndex(QStringLiteral("SociNuso"));

@@ -55,7 +55,7 @@ struct VentanaCarnets : prueba::VentanaSocios {
 TEST_F(VentanaCarnets, ElCarnetDelEditorQuitaLaMarcaDeEseSocio) {
   c().Execute("UPDATE SOCIOS SET CARN = -1");
   buscador();
-  modisoci *m = abrir("Modif", 4);
+  modisoci *m = abrir(Edicion::Cambio, 4);
   ASSERT_TRUE(m);
   m->BtnImprimir->click();
   EXPECT_EQ(marcados(), (QList<int>{1, 6, 9}));
@@ -63,11 +63,11 @@ TEST_F(VentanaCarnets, ElCarnetDelEditorQuitaLaMarcaDeEseSocio) {
   EXPECT_EQ(InformesGrabados::plantilla(grabados.ultima()), "CntSocio.rpt");
   EXPECT_EQ(grabados.ultima().peticion.seleccion, "{SOCIOS.NUSO} = 4");
   EXPECT_EQ(grabados.ultima().destino, ControlInforme::Ventana);
-  EXPECT_TRUE(visible(m->BtnImprimir)); // "Modif" keeps its card controls
+  EXPECT_TRUE(visible(m->BtnImprimir)); // changing keeps its card controls
 }
 
 TEST_F(VentanaCarnets, EnIntroSeImprimeElSocioGuardadoAunqueNoSeaElMayor) {
-  modisoci *m = abrir("Intro");
+  modisoci *m = abrir(Edicion::Alta);
   ASSERT_TRUE(m);
   m->Text[0]->setText("5");
   m->Text[2]->setText("Sanz");
@@ -81,7 +81,7 @@ TEST_F(VentanaCarnets, EnIntroSeImprimeElSocioGuardadoAunqueNoSeaElMayor) {
 
 TEST_F(VentanaCarnets, ElegirPlantillaGuardaSoloSuNombre) {
   buscador();
-  modisoci *m = abrir("Modif", 4);
+  modisoci *m = abrir(Edicion::Cambio, 4);
   ASSERT_TRUE(m);
   s.cuadros.teclear("/otra/carpeta/CntGrande.rpt");
   m->Command2->click();
@@ -109,7 +109,7 @@ TEST_F(VentanaCarnets, SinPlantillaElEditorOfreceElElectorYEscribeImprimirAunque
   app().ajustes.InformeCarnets.clear();
   QFile::remove(app().ruta(archivos::kImprimir));
   buscador();
-  modisoci *m = abrir("Modif", 4);
+  modisoci *m = abrir(Edicion::Cambio, 4);
   ASSERT_TRUE(m);
   EXPECT_EQ(dialogosDeArchivo(), 1);
   EXPECT_TRUE(QFile::exists(app().ruta(archivos::kImprimir)));
@@ -156,7 +156,7 @@ TEST_F(VentanaCarnets, ConUnaImpresoraNoHayBotonDeImpresora) {
     s.cerrarVentanas();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     buscador();
-    modisoci *m = abrir("Modif", 4);
+    modisoci *m = abrir(Edicion::Cambio, 4);
     ImprimirCarnets *w = abrirCarnets();
     ASSERT_TRUE(m && w);
     const bool varias = impresoras.size() > 1;

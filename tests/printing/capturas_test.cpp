@@ -22,7 +22,9 @@ using prueba::solapados;
 namespace {
 
 struct Vista {
-  const char *nombre, *ventana, *proposito, *contexto;
+  const char *nombre, *ventana;
+  Proposito proposito;
+  Contexto contexto;
   std::function<void(QWidget *)> despues;
 };
 
@@ -43,14 +45,14 @@ TEST_P(EnCadaIdioma, LasVentanasDeListadosCabenConSusTextos) {
     l->Combo2_Click();
   };
   const Vista vistas[] = {
-      {"Impres1", "Impres1", "", "", {}},
-      {"LAutor", "LAutor", "", "", {}},
-      {"LAutor_idioma", "LAutor", "", "", idiomaElegido},
-      {"clmaslee_LML", "clmaslee", "LML", "", {}},
-      {"clmaslee_AML", "clmaslee", "AML", "", {}},
-      {"clmaslee_CML", "clmaslee", "CML", "", {}},
-      {"clmaslee_PF", "clmaslee", "PF", "PF", {}},
-      {"clmaslee_LA", "clmaslee", "LA", "", {}},
+      {"Impres1", "Impres1", Proposito::Ninguno, Contexto::Ninguno, {}},
+      {"LAutor", "LAutor", Proposito::Ninguno, Contexto::Ninguno, {}},
+      {"LAutor_idioma", "LAutor", Proposito::Ninguno, Contexto::Ninguno, idiomaElegido},
+      {"clmaslee_LML", "clmaslee", Proposito::DocumentosMasLeidos, Contexto::Ninguno, {}},
+      {"clmaslee_AML", "clmaslee", Proposito::SociosMasLectores, Contexto::Ninguno, {}},
+      {"clmaslee_CML", "clmaslee", Proposito::CursosMasLectores, Contexto::Ninguno, {}},
+      {"clmaslee_PF", "clmaslee", Proposito::PrestamosPorFecha, Contexto::PrestamosPorFecha, {}},
+      {"clmaslee_LA", "clmaslee", Proposito::Incorporaciones, Contexto::Ninguno, {}},
   };
   const QString carpeta = QStringLiteral(NORVI_CAPTURAS);
   QDir().mkpath(carpeta);

@@ -174,7 +174,7 @@ TEST(Clasificaciones, UnaFilaDeTrabajoPorPrestamoDelPeriodo) {
   Prestamos f;
   // Rows of another filler: those numbered 0 or more go.
   f.c().Execute("INSERT INTO ESTPREST (NULI, NUSO) VALUES (-1, 9), (7, 3)");
-  ASSERT_TRUE(ImprimirClasificacion(f.app(), "LML", kDesde, kHasta));
+  ASSERT_TRUE(ImprimirClasificacion(f.app(), Proposito::DocumentosMasLeidos, kDesde, kHasta));
   EXPECT_EQ(f->estado.InicioPeriodo, kDesde);
   EXPECT_EQ(f->estado.FinPeriodo, kHasta);
   // Document 1 three times (twice returned, once on loan); the first and the
@@ -186,27 +186,28 @@ TEST(Clasificaciones, UnaFilaDeTrabajoPorPrestamoDelPeriodo) {
 
 TEST(Clasificaciones, UnPeriodoAlRevesDejaLaTablaVacia) {
   Prestamos f;
-  ASSERT_TRUE(ImprimirClasificacion(f.app(), "CML", kHasta, kDesde));
+  ASSERT_TRUE(ImprimirClasificacion(f.app(), Proposito::CursosMasLectores, kHasta, kDesde));
   EXPECT_TRUE(f.trabajo().isEmpty());
 }
 
 TEST(Clasificaciones, LoQueRecibeCadaInforme) {
   struct Caso {
-    const char *proposito, *plantilla, *titulo;
+    Proposito proposito;
+    const char *plantilla, *titulo;
     QStringList formulas;
   } casos[] = {
-      {"LML",
+      {Proposito::DocumentosMasLeidos,
        "lmleidos.rpt",
        "Más Prestados",
        {"cabecera='Más leídos entre el 1/3/2024 y el 10/3/2024'", "centro='IES Prueba'",
         "xcol1='Nº Reg.'", "xcol2='Título'", "xcol3='Nº'", "xcol4='Porcentaje'", "xcol5='Total'"}},
-      {"AML",
+      {Proposito::SociosMasLectores,
        "smaslee.rpt",
        "Socios con más préstamos en un período de tiempo",
        {"cabecera='Socios con más préstamos entre el 1/3/2024 y el 10/3/2024'",
         "centro='IES Prueba'", "xcol1='Nº de Socio'", "xcol2='Apellidos, Nombre'", "xcol3='Nº'",
         "xcol4='Porcentaje'", "xcol5='Total'"}},
-      {"CML",
+      {Proposito::CursosMasLectores,
        "cmlee.rpt",
        "Clase con más préstamos en un período de tiempo",
        {"cabecera='Clase con más préstamos entre el 1/3/2024 y el 10/3/2024'",
@@ -214,7 +215,7 @@ TEST(Clasificaciones, LoQueRecibeCadaInforme) {
         "xcol4='Total'"}},
   };
   for (const Caso &c : casos) {
-    SCOPED_TRACE(c.proposito);
+    SCOPED_TRACE(int(c.proposito));
     Prestamos f;
     f.periodo();
     ASSERT_TRUE(ImprimirClasificacion(f.app(), c.proposito, kDesde, kHasta));
@@ -238,7 +239,8 @@ TEST(Clasificaciones, UnFalloAlLlenarDejaLaTablaComoEstabaYNoImprime) {
   // Fails on a returned loan: the second fill.
   f.c().Execute("CREATE TRIGGER falla BEFORE INSERT ON ESTPREST WHEN NEW.CURS = 'Profesorado' "
                 "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
-  EXPECT_FALSE(ImprimirClasificacion(f.app(), "AML", kDesde, kHasta, f.decir()));
+  EXPECT_FALSE(
+      ImprimirClasificacion(f.app(), Proposito::SociosMasLectores, kDesde, kHasta, f.decir()));
   EXPECT_EQ(f.trabajo(), QStringList{"7|3|antes"});
   ASSERT_EQ(f.cuadros.vistos.size(), 1);
   EXPECT_TRUE(f.cuadros.vistos[0].texto.startsWith(f.msg(795)));
@@ -249,27 +251,28 @@ TEST(Clasificaciones, UnFalloAlLlenarDejaLaTablaComoEstabaYNoImprime) {
 
 TEST(Clasificaciones, LosPdfDeLasTresConSusCuentas) {
   struct Caso {
-    const char *proposito, *captura;
+    Proposito proposito;
+    const char *captura;
     int idioma;
     QStringList partes;
   } casos[] = {
-      {"LML",
+      {Proposito::DocumentosMasLeidos,
        "lmleidos",
        1,
        {"Más leídos entre el 1/3/2024 y el 10/3/2024", "IES Prueba", "Nº Reg.", "Título", "Nº",
         "Porcentaje", "Zalacaín el aventurero", "3", "60 %", "Marianela", "20 %", "Total: 5"}},
-      {"AML",
+      {Proposito::SociosMasLectores,
        "smaslee",
        1,
        {"Socios con más préstamos entre el 1/3/2024 y el 10/3/2024", "Nº de Socio",
         "Apellidos, Nombre", "Martín López, Pablo", "García Fernández, Lucía", "40 %", "Núñez, Ana",
         "20 %", "Total: 5"}},
-      {"CML",
+      {Proposito::CursosMasLectores,
        "cmlee",
        1,
        {"Clase con más préstamos entre el 1/3/2024 y el 10/3/2024", "Curso", "1º ESO A", "40 %",
         "2º ESO B T", "2º ESO B", "Profesorado", "20 %", "Total: 5"}},
-      {"LML",
+      {Proposito::DocumentosMasLeidos,
        "lmleidos_ca",
        2,
        {"Més llegits entre el 1/3/2024 i el 10/3/2024", "Núm. reg.", "Títol", "Percentatge", "60 %",
@@ -286,7 +289,7 @@ TEST(Clasificaciones, LosPdfDeLasTresConSusCuentas) {
   // The most lent first.
   Prestamos f;
   f.periodo();
-  ASSERT_TRUE(ImprimirClasificacion(f.app(), "LML", kDesde, kHasta));
+  ASSERT_TRUE(ImprimirClasificacion(f.app(), Proposito::DocumentosMasLeidos, kDesde, kHasta));
   const QString t = f.texto();
   EXPECT_LT(t.indexOf("Zalacaín"), t.indexOf("Marianela"));
 }

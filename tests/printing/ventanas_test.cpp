@@ -50,10 +50,10 @@ struct Ventanas : Sesion {
       QTest::qWait(10);
     return w;
   }
-  clmaslee *clmasleeEn(const char *proposito, const char *contexto = "") {
+  clmaslee *clmasleeEn(Proposito proposito, Contexto contexto = Contexto::Ninguno) {
     cerrarVentanas();
-    app().estado.Proposito = QString::fromUtf8(proposito);
-    app().estado.Contexto = QString::fromUtf8(contexto);
+    app().estado.Proposito = proposito;
+    app().estado.Contexto = contexto;
     auto *w = app().ventanas().ventana<clmaslee>("clmaslee");
     if (w) {
       w->show();
@@ -92,13 +92,17 @@ TEST(VentanasListados, CadaMenuAbreSuVentanaEnSuModo) {
   struct Caso {
     const char *arreglo;
     int indice;
-    const char *ventana, *proposito;
+    const char *ventana;
+    Proposito proposito;
     int titulo;
   } casos[] = {
-      {"mListados", 1, "clmaslee", "PF", 153},  {"mListados", 3, "Impres1", nullptr, 175},
-      {"mListados", 5, "LAutor", nullptr, 232}, {"mListados", 7, "clmaslee", "LA", 154},
-      {"mEstad", 0, "clmaslee", "LML", 152},    {"mEstad", 1, "clmaslee", "AML", 151},
-      {"mEstad", 2, "clmaslee", "CML", 147},
+      {"mListados", 1, "clmaslee", Proposito::PrestamosPorFecha, 153},
+      {"mListados", 3, "Impres1", Proposito::Ninguno, 175},
+      {"mListados", 5, "LAutor", Proposito::Ninguno, 232},
+      {"mListados", 7, "clmaslee", Proposito::Incorporaciones, 154},
+      {"mEstad", 0, "clmaslee", Proposito::DocumentosMasLeidos, 152},
+      {"mEstad", 1, "clmaslee", Proposito::SociosMasLectores, 151},
+      {"mEstad", 2, "clmaslee", Proposito::CursosMasLectores, 147},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(std::string(c.arreglo) + std::to_string(c.indice));
@@ -108,7 +112,7 @@ TEST(VentanasListados, CadaMenuAbreSuVentanaEnSuModo) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->objectName(), c.ventana);
     EXPECT_TRUE(w->windowTitle().startsWith(s.msg(c.titulo))) << w->windowTitle().toStdString();
-    if (c.proposito) {
+    if (c.proposito != Proposito::Ninguno) {
       EXPECT_EQ(s.app().estado.Proposito, c.proposito);
       EXPECT_NE(qobject_cast<clmaslee *>(w), nullptr);
     }
@@ -231,22 +235,29 @@ TEST(VentanaLAutor, SinIdiomasLaListaQuedaVaciaYNoSeListaNada) {
 
 TEST(VentanaClmaslee, CadaModoSuTituloSusControlesYSusFechas) {
   struct Caso {
-    const char *proposito, *contexto, *colegio;
+    Proposito proposito;
+    Contexto contexto;
+    const char *colegio;
     int titulo;
     bool orden, fecha, exportar;
     int entradas;
     const char *desde;
   } casos[] = {
-      {"LML", "", "S", 152, false, false, false, 0, "11/3/2023"},
-      {"AML", "", "S", 151, false, false, false, 0, "11/3/2023"},
-      {"CML", "", "S", 147, false, false, false, 0, "11/3/2023"},
-      {"PF", "PF", "S", 153, true, true, false, 7, "10/3/2024"},
-      {"PF", "PF", "N", 153, true, true, false, 6, "10/3/2024"},
-      {"LA", "", "S", 154, true, false, true, 16, "11/3/2023"},
+      {Proposito::DocumentosMasLeidos, Contexto::Ninguno, "S", 152, false, false, false, 0,
+       "11/3/2023"},
+      {Proposito::SociosMasLectores, Contexto::Ninguno, "S", 151, false, false, false, 0,
+       "11/3/2023"},
+      {Proposito::CursosMasLectores, Contexto::Ninguno, "S", 147, false, false, false, 0,
+       "11/3/2023"},
+      {Proposito::PrestamosPorFecha, Contexto::PrestamosPorFecha, "S", 153, true, true, false, 7,
+       "10/3/2024"},
+      {Proposito::PrestamosPorFecha, Contexto::PrestamosPorFecha, "N", 153, true, true, false, 6,
+       "10/3/2024"},
+      {Proposito::Incorporaciones, Contexto::Ninguno, "S", 154, true, false, true, 16, "11/3/2023"},
   };
   Ventanas s;
   for (const Caso &c : casos) {
-    SCOPED_TRACE(std::string(c.proposito) + c.colegio);
+    SCOPED_TRACE(std::to_string(int(c.proposito)) + c.colegio);
     s.app().ajustes.EsColegio = c.colegio;
     clmaslee *w = s.clmasleeEn(c.proposito, c.contexto);
     ASSERT_TRUE(w);
@@ -269,7 +280,7 @@ TEST(VentanaClmaslee, CadaModoSuTituloSusControlesYSusFechas) {
                 visible(w->btnSalir));
     EXPECT_EQ(s.app().estado.CajaFecha, 0);
   }
-  clmaslee *w = s.clmasleeEn("PF", "PF");
+  clmaslee *w = s.clmasleeEn(Proposito::PrestamosPorFecha, Contexto::PrestamosPorFecha);
   s.app().ajustes.EsColegio = "S";
   EXPECT_EQ(w->Combo1->itemText(1), "Fecha de préstamo");
   EXPECT_EQ(w->Combo1->itemText(2), "Fecha de devolución");
@@ -277,7 +288,7 @@ TEST(VentanaClmaslee, CadaModoSuTituloSusControlesYSusFechas) {
 
 TEST(VentanaClmaslee, UnClicEnCadaCajaAbreElCalendarioEnSuFechaYSoloEscribeEsa) {
   Ventanas s;
-  clmaslee *w = s.clmasleeEn("LML");
+  clmaslee *w = s.clmasleeEn(Proposito::DocumentosMasLeidos);
   ASSERT_TRUE(w);
   struct Caso {
     QLineEdit *caja, *otra;
@@ -310,7 +321,7 @@ TEST(VentanaClmaslee, UnClicEnCadaCajaAbreElCalendarioEnSuFechaYSoloEscribeEsa) 
 
 TEST(VentanaClmaslee, UnOrdenTecleadoNoDaNingunCampoDeOrden) {
   Ventanas s;
-  clmaslee *w = s.clmasleeEn("LA");
+  clmaslee *w = s.clmasleeEn(Proposito::Incorporaciones);
   ASSERT_TRUE(w);
   EXPECT_EQ(w->ordenElegido(), 0);
   w->Combo1->lineEdit()->selectAll();
@@ -332,7 +343,7 @@ TEST(VentanaClmaslee, UnOrdenTecleadoNoDaNingunCampoDeOrden) {
 // came back from it.
 TEST(VentanaClmaslee, LaFechaMalDeLaSegundaCajaSeAvisaUnaVezPorLlegada) {
   Ventanas s;
-  clmaslee *w = s.clmasleeEn("AML");
+  clmaslee *w = s.clmasleeEn(Proposito::SociosMasLectores);
   ASSERT_TRUE(w);
   w->activateWindow();
   w->Text2->setText("x");
@@ -368,7 +379,7 @@ TEST(VentanaClmaslee, LaFechaMalDeLaSegundaCajaSeAvisaUnaVezPorLlegada) {
 
 TEST(VentanaClmaslee, UnaPrimeraFechaMalParaAntesDeMirarLaSegunda) {
   Ventanas s;
-  clmaslee *w = s.clmasleeEn("LML");
+  clmaslee *w = s.clmasleeEn(Proposito::DocumentosMasLeidos);
   ASSERT_TRUE(w);
   w->Text1->setText("x");
   w->Text2->setText("y");
@@ -388,23 +399,25 @@ TEST(VentanaClmaslee, UnaPrimeraFechaMalParaAntesDeMirarLaSegunda) {
 
 TEST(VentanaClmaslee, CadaModoEjecutaSuInforme) {
   struct Caso {
-    const char *proposito, *contexto, *colegio;
+    Proposito proposito;
+    Contexto contexto;
+    const char *colegio;
     int opcion; // Option2 clicked, -1 none
     const char *plantilla, *seleccion;
   } casos[] = {
-      {"PF", "PF", "S", 0, "Prefec.rpt",
+      {Proposito::PrestamosPorFecha, Contexto::PrestamosPorFecha, "S", 0, "Prefec.rpt",
        "{ALUMNOS.FEPE} in Date (2024, 3, 10) to Date (2024, 3, 10)"},
-      {"PF", "PF", "N", 1, "PrefecNC.rpt",
+      {Proposito::PrestamosPorFecha, Contexto::PrestamosPorFecha, "N", 1, "PrefecNC.rpt",
        "{ALUMNOS.FEDE} in Date (2024, 3, 10) to Date (2024, 3, 10)"},
-      {"LA", "", "S", -1, "adquirid.rpt",
+      {Proposito::Incorporaciones, Contexto::Ninguno, "S", -1, "adquirid.rpt",
        "{LIBROS.SOLI} in Date (2023, 3, 11) to Date (2024, 3, 10)"},
-      {"LML", "", "S", -1, "lmleidos.rpt", ""},
-      {"AML", "", "S", -1, "smaslee.rpt", ""},
-      {"CML", "", "S", -1, "cmlee.rpt", ""},
+      {Proposito::DocumentosMasLeidos, Contexto::Ninguno, "S", -1, "lmleidos.rpt", ""},
+      {Proposito::SociosMasLectores, Contexto::Ninguno, "S", -1, "smaslee.rpt", ""},
+      {Proposito::CursosMasLectores, Contexto::Ninguno, "S", -1, "cmlee.rpt", ""},
   };
   Ventanas s;
   for (const Caso &c : casos) {
-    SCOPED_TRACE(std::string(c.proposito) + c.colegio);
+    SCOPED_TRACE(std::to_string(int(c.proposito)) + c.colegio);
     s.app().ajustes.EsColegio = c.colegio;
     clmaslee *w = s.clmasleeEn(c.proposito, c.contexto);
     ASSERT_TRUE(w);
@@ -424,7 +437,7 @@ TEST(VentanaClmaslee, CadaModoEjecutaSuInforme) {
 TEST(VentanaClmaslee, UnaExportacionSinDocumentosNoDiceQueHayArchivo) {
   prueba::Casa casa;
   Ventanas s;
-  clmaslee *w = s.clmasleeEn("LA");
+  clmaslee *w = s.clmasleeEn(Proposito::Incorporaciones);
   ASSERT_TRUE(w);
   w->Text1->setText("1/1/1990");
   w->Text2->setText("2/1/1990");

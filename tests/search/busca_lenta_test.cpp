@@ -16,13 +16,13 @@ using prueba::Catalogo;
 
 TEST(BuscaLenta, ElMenuLaAbreConLaPrincipalDeshabilitadaHastaQueSeCierra) {
   Catalogo c;
-  c.app().estado.Contexto = "antes";
+  c.app().estado.TituloFicha = "antes";
   BuscaLenta *b = c.abrir();
   ASSERT_NE(b, nullptr) << "mGestión(1) no abrió la ventana registrada";
   EXPECT_TRUE(b->isVisible());
   EXPECT_EQ(b->windowTitle(), "Buscar en el Catálogo");
   EXPECT_FALSE(c.s.p->isEnabled());
-  EXPECT_EQ(c.app().estado.OrigenFicha, "B");
+  EXPECT_EQ(c.app().estado.OrigenFicha, OrigenFicha::BuscaLenta);
   // At first only the first field list, the empty grid and the close button.
   EXPECT_TRUE(b->Combo3->isVisible());
   EXPECT_EQ(b->Combo3->currentIndex(), -1);
@@ -40,7 +40,7 @@ TEST(BuscaLenta, ElMenuLaAbreConLaPrincipalDeshabilitadaHastaQueSeCierra) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(c.busqueda(), nullptr);
   EXPECT_TRUE(c.s.p->isEnabled());
-  EXPECT_EQ(c.app().estado.Contexto, "");
+  EXPECT_EQ(c.app().estado.TituloFicha, "");
 }
 
 TEST(BuscaLenta, LaListaEnOrdenDeTituloConPYElTipo) {
@@ -227,7 +227,7 @@ TEST(BuscaLenta, UnClicEnUnaFilaAbreLaFichaRegistrada) {
   ASSERT_NE(f, nullptr) << "la fila no abrió la VerFicha registrada";
   EXPECT_TRUE(f->isVisible());
   EXPECT_EQ(c.app().estado.DocumentoActual, 12);
-  EXPECT_EQ(c.app().estado.Contexto, "Registro");
+  EXPECT_EQ(c.app().estado.TituloFicha, "Registro");
   EXPECT_FALSE(b->isEnabled());
   EXPECT_EQ(f->LRegistro->text(), "12");
   EXPECT_EQ(f->TabStrip1->tabText(0), " Título [cien]");

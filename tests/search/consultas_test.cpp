@@ -83,7 +83,7 @@ TEST(Consultas, ElMenuLaAbreEnElNumeroDeRegistroYEscLaCierra) {
   EXPECT_TRUE(k->isVisible());
   EXPECT_EQ(k->windowTitle(), " Consultar Ficheros ");
   EXPECT_FALSE(c.s.p->isEnabled());
-  EXPECT_EQ(c.app().estado.OrigenFicha, "C");
+  EXPECT_EQ(c.app().estado.OrigenFicha, OrigenFicha::Consultas);
   EXPECT_EQ(k->TabStrip1->currentIndex(), 4);
   EXPECT_EQ(k->LOpcion->text(), "Número de Registro");
   EXPECT_EQ(k->focusWidget(), k->Text1);
@@ -114,7 +114,7 @@ TEST(Consultas, LasPestanasSeisANueveSeNombranEnElIdiomaDelUsuario) {
     Consulta c(k.idioma);
     Consultas *v = c.abrir();
     v->TabStrip1->setCurrentIndex(k.pestana - 1);
-    EXPECT_EQ(c.app().estado.Contexto, k.contexto);
+    EXPECT_EQ(c.app().estado.TituloFicha, k.contexto);
   }
 }
 
@@ -274,7 +274,7 @@ TEST(Consultas, LaBarraLaAbreYLasAdaptadasSeListanAlElegirLaPestana) {
   k->TabStrip1->setCurrentIndex(7);
   EXPECT_EQ(marcasYNumeros(k->Flex), (QStringList{"|12", "|13"}));
   EXPECT_TRUE(k->BtnNuevaBusca->isVisible());
-  EXPECT_EQ(c.app().estado.Contexto, "Adaptaciones");
+  EXPECT_EQ(c.app().estado.TituloFicha, "Adaptaciones");
   k->BtnImprimir->click();
   ASSERT_FALSE(c.informes.vacio());
   EXPECT_TRUE(c.informes.ultima().peticion.formulas.value(0).contains("Obras adaptadas"));

@@ -217,7 +217,7 @@ TEST(VerFichaVentana, PrestadoOLibre) {
   EXPECT_EQ(f->Label5->text(), "Prestado");
   EXPECT_EQ(c.app().estado.CursoActual, "1 ESO A M");
   f->Command1->click();
-  EXPECT_EQ(c.app().estado.TipoOperacion, "R");
+  EXPECT_EQ(c.app().estado.TipoOperacion, TipoOperacion::Reservar);
 }
 
 TEST(VerFichaVentana, UnaFechaDeDevolucionQueFaltaSeRepara) {
@@ -360,9 +360,9 @@ TEST(VerFichaVentana, PrestarSinClaveYConClave) {
     f->TabStrip1->setFocus();
     QTest::keyClick(f->TabStrip1, Qt::Key_Return);
     ASSERT_EQ(c.buscadores.size(), 1);
-    EXPECT_EQ(c.buscadores[0].Proposito, "PRE");
-    EXPECT_EQ(c.buscadores[0].TipoOperacion, "P");
-    EXPECT_EQ(c.app().estado.ClaveAceptada, "N");
+    EXPECT_EQ(c.buscadores[0].Proposito, Proposito::Prestamo);
+    EXPECT_EQ(c.buscadores[0].TipoOperacion, TipoOperacion::Prestar);
+    EXPECT_FALSE(c.app().estado.ClaveAceptada);
     EXPECT_FALSE(f->isEnabled()) << "la ficha espera al buscador de socios";
   }
   {
@@ -393,7 +393,7 @@ TEST(VerFichaVentana, PrestarSinClaveYConClave) {
     f->Command1->click();
     EXPECT_EQ(preguntas, 2);
     ASSERT_EQ(c.buscadores.size(), 1);
-    EXPECT_EQ(c.buscadores[0].Proposito, "PRE");
+    EXPECT_EQ(c.buscadores[0].Proposito, Proposito::Prestamo);
     c.app().ventanas().abierta("BSocios")->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     f->setEnabled(true); // what the real finder does when it closes without a loan
@@ -410,7 +410,7 @@ TEST(VerFichaVentana, UnPrestamoMarcaLaFilaConPYRedibujaLaFicha) {
     VerFicha *f = abrirFicha(c, o, 1);
     ASSERT_NE(f, nullptr);
     c.app().estado.SocioActual = 7;
-    c.app().estado.TipoOperacion = "P";
+    c.app().estado.TipoOperacion = TipoOperacion::Prestar;
     auto *p = qobject_cast<Prestar *>(c.app().ventanas().ventana("Prestar"));
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(f->isEnabled());

@@ -27,7 +27,7 @@ public:
     setAttribute(Qt::WA_DeleteOnClose);
     Flex = new QTableWidget(0, 5, this);
     Flex->setObjectName("Flex");
-    app_.estado.OrigenFicha = "C";
+    app_.estado.OrigenFicha = OrigenFicha::Consultas;
   }
   QTableWidget *Flex;
 
@@ -40,7 +40,7 @@ public:
       Flex->setItem(f, 0, new QTableWidgetItem(""));
       Flex->setItem(f, 4, new QTableWidgetItem(QString::number(n)));
     }
-    app_.estado.Contexto = pestana;
+    app_.estado.TituloFicha = pestana;
     app_.estado.FilasResultado = int(registros.size());
   }
 
@@ -49,7 +49,8 @@ public:
 public slots:
   void Flex_Click() override {
     app_.estado.DocumentoActual = Flex->item(Flex->currentRow(), 4)->text().toLongLong();
-    if (app_.estado.Proposito.toUpper() == "HD" || app_.ventanas().abierta("VerFicha"))
+    if (app_.estado.Proposito == Proposito::HistorialDocumento ||
+        app_.ventanas().abierta("VerFicha"))
       return;
     if (QWidget *w = app_.ventanas().ventana("VerFicha"))
       w->show();
@@ -61,7 +62,8 @@ private:
 
 // What the member finder found when it was opened.
 struct Busqueda {
-  QString Proposito, TipoOperacion;
+  ::Proposito Proposito;
+  ::TipoOperacion TipoOperacion;
 };
 
 inline OpcionesSesion opcionesBusqueda(int idioma = 1) {

@@ -26,7 +26,7 @@ class PrincipalFalsa : public QWidget {
   Q_OBJECT
 public:
   explicit PrincipalFalsa(Aplicacion &app) : app_(app) {}
-  Q_INVOKABLE void EtiquetasMenu() {
+  void EtiquetasMenu() {
     ++llamadas;
     cerrar = app_.TextoMensaje(19);
   }
@@ -50,6 +50,7 @@ struct Ventana {
   }
   void abrir() {
     w = new Parametros(t.app());
+    QObject::connect(w, &Parametros::guardado, principal, &PrincipalFalsa::EtiquetasMenu);
     w->fijarLocale(QLocale(QLocale::Spanish, QLocale::Spain));
     w->rellenar(parametros::desdeAjustes(t->ajustes, QLocale(QLocale::Spanish, QLocale::Spain)));
     w->show();
@@ -295,7 +296,7 @@ TEST(ParametrosVentana, LoQueLosAjustesNoGuardanSeRechazaAlEscribirloYSeDice) {
     const char *texto, *queda, *rechazado; // rechazado: null when nothing is
   } casos[] = {
       {"TUser", false, "Ana 😀 Ωμέγα", "Ana  ", "😀"}, // the first refusal is said, once
-      {"TUser", true, "Ana 😀 Ωμέγα", "", "😀Ωμέγα"},   // a paste is refused whole
+      {"TUser", true, "Ana 😀 Ωμέγα", "", "😀Ωμέγα"},  // a paste is refused whole
       {"TTejuelo", true, "Àgora “Sud”", "Àgora “Sud”", nullptr},
       {"TMoneda", false, "€ ₹", "€ ", "₹"},
       {"TSmtp", true, "smtp.\"x\".org", "", "\""},
@@ -314,10 +315,12 @@ TEST(ParametrosVentana, LoQueLosAjustesNoGuardanSeRechazaAlEscribirloYSeDice) {
     EXPECT_EQ(e->text(), QString::fromUtf8(c.queda)) << c.caja << " " << c.texto;
     if (c.rechazado) {
       ASSERT_EQ(v.cuadros.vistos.size(), 1) << c.caja << " " << c.texto;
-      EXPECT_EQ(v.cuadros.vistos[0].texto, v.t->TextoParte(703, 0).arg(QString::fromUtf8(c.rechazado)));
+      EXPECT_EQ(v.cuadros.vistos[0].texto,
+                v.t->TextoParte(703, 0).arg(QString::fromUtf8(c.rechazado)));
       EXPECT_EQ(v.w->focusWidget(), e) << c.caja; // back in the box after the message
     } else {
-      EXPECT_TRUE(v.cuadros.vistos.isEmpty()) << c.caja << " " << v.cuadros.ultimoTexto().toStdString();
+      EXPECT_TRUE(v.cuadros.vistos.isEmpty())
+          << c.caja << " " << v.cuadros.ultimoTexto().toStdString();
     }
   }
 
@@ -340,7 +343,7 @@ TEST(ParametrosVentana, LasCajasDeNumerosSoloTomanLoQueUnNumeroPuedeSer) {
       {"TAdulto", false, "1.8", "18"},
       {"TAdulto", true, "18 años", ""},
       {"TMulta", false, "-1,5.2x", "1,52"}, // one decimal point
-      {"TMulta", false, "0.25", "0.25"},     // "." as well as the system's separator
+      {"TMulta", false, "0.25", "0.25"},    // "." as well as the system's separator
       {"TMulta", true, "1e5", ""},
       {"TDiasSocio", false, "31/12/2005", "31/12/2005"}, // a date is a membership period too
       {"TDiasSocio", false, "30 días", "30"},

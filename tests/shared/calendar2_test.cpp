@@ -148,8 +148,8 @@ TEST(Calendar2, TeclasYRatonMuevenLaFecha) {
 TEST(Calendar2, ElDiaElegidoVaSoloALaCajaQueLoAbrio) {
   Selector s("10/3/2024");
   // Values that once chose other boxes decide nothing.
-  s.t->estado.Proposito = "PRE";
-  s.t->estado.ModoIntro = "Intro";
+  s.t->estado.Proposito = Proposito::Prestamo;
+  s.t->estado.ModoIntro = Edicion::Alta;
   s.t->estado.CajaFecha = 2;
   s.tecla(Qt::Key_PageUp, Qt::ControlModifier);
   s.tecla(Qt::Key_PageUp, Qt::ControlModifier); // March 2022: the 1st is a Tuesday

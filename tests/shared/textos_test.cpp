@@ -88,7 +88,7 @@ struct Registro {
     for (int n : numeros)
       a->conexion().Execute("INSERT INTO LIBROS (NULI, TITU) VALUES (?, 'x')", {n});
     a->tablas().LIBROS.setIndex("Registro");
-    a->estado.ModoIntro = "Intro";
+    a->estado.ModoIntro = Edicion::Alta;
   }
 };
 
@@ -130,12 +130,12 @@ TEST(ComprobarRegistro, EnUnCatalogoVacioTambienRechazaYProponeUno) {
 
 TEST(ComprobarRegistro, FueraDelModoIntroNoHaceNada) {
   Registro r{1, 2};
-  for (const char *modo : {"Modif", "", "intro", "Intro "}) {
+  for (Edicion modo : {Edicion::Cambio, Edicion::Ninguna}) {
     r.a->estado.ModoIntro = modo;
     r.a->estado.RegistroPropuesto = 1;
-    EXPECT_EQ(ComprobarRegistro(r.a.app(), 0), 0) << modo;
-    EXPECT_EQ(ComprobarRegistro(r.a.app(), 2), 0) << modo;
-    EXPECT_EQ(r.a->estado.RegistroPropuesto, 0) << modo;
+    EXPECT_EQ(ComprobarRegistro(r.a.app(), 0), 0) << int(modo);
+    EXPECT_EQ(ComprobarRegistro(r.a.app(), 2), 0) << int(modo);
+    EXPECT_EQ(r.a->estado.RegistroPropuesto, 0) << int(modo);
   }
   EXPECT_TRUE(r.cuadros.vistos.isEmpty());
 }

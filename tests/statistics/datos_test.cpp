@@ -185,11 +185,12 @@ TEST(Datos, LosMenusLaAbrenEnSuModoConSoloHistorico) {
   struct Caso {
     const char *arreglo;
     int indice;
-    const char *modo, *estado;
+    ModoEstadistica modo;
+    const char *estado;
   } casos[] = {
-      {"mEstad", 4, "Anual", "List2 | BtnSalir BtnAceptar"},
-      {"mEstad", 5, "Mensual", "List1 | BtnSalir BtnAceptar"},
-      {"mSocios", 3, "SRC", "List1 | BtnSalir BtnAceptar"},
+      {"mEstad", 4, ModoEstadistica::Anual, "List2 | BtnSalir BtnAceptar"},
+      {"mEstad", 5, ModoEstadistica::Mensual, "List1 | BtnSalir BtnAceptar"},
+      {"mSocios", 3, ModoEstadistica::Cumpleanos, "List1 | BtnSalir BtnAceptar"},
   };
   for (const Caso &c : casos) {
     prueba::Sesion s(VentanaDatos::opciones(QDate(2024, 3, 10), 1));
