@@ -297,15 +297,15 @@ QList<Apertura> aperturas(const QString &nombre) {
     // The card of a sample document, opened from the main window; opened
     // from a two-condition search, whose description names the first tab;
     // moved on to a document with every field filled.
-    auto primero = [](const char *origen) {
+    auto primero = [](OrigenFicha origen) {
       return [origen](Aplicacion &app) {
-        app.estado.OrigenFicha = QLatin1String(origen);
+        app.estado.OrigenFicha = origen;
         app.estado.DocumentoActual =
             app.conexion().escalar("SELECT min(NULI) FROM LIBROS").toLongLong();
       };
     };
     auto buscado = [primero](Aplicacion &app) {
-      primero("B")(app);
+      primero(OrigenFicha::BuscaLenta)(app);
       busqueda::Eleccion e;
       e.primera = {3, QString::fromUtf8("García Márquez"), {}};
       e.segunda = {1, QString::fromUtf8("Crónica"), {}};
@@ -318,21 +318,21 @@ QList<Apertura> aperturas(const QString &nombre) {
       for (int tipo : {0, 10})
         mostrarCompleto(**sesion, qobject_cast<VerFicha *>(w), tipo);
     };
-    return {{"", primero(""), {}},
+    return {{"", primero(OrigenFicha::Ninguno), {}},
             {"busqueda", buscado, {}},
             {"completa",
              [primero, sesion](Aplicacion &app) {
                *sesion = &app;
-               primero("")(app);
+               primero(OrigenFicha::Ninguno)(app);
              },
              lleno}};
   }
   if (nombre == "IntroLibros") {
     // A new document's edition tab, which names its cover files; a stored
     // document just renumbered, on its references tab.
-    auto modo = [](const char *m) {
+    auto modo = [](Edicion m) {
       return [m](Aplicacion &app) {
-        app.estado.ModoIntro = QLatin1String(m);
+        app.estado.ModoIntro = m;
         db::Tabla &t = app.tablas().LIBROS;
         t.setIndex(QStringLiteral("Registro"));
         t.MoveFirst();
@@ -346,8 +346,8 @@ QList<Apertura> aperturas(const QString &nombre) {
       e->numeroCambiado(40000);
       e->TabStrip1->setCurrentIndex(3);
     };
-    return {{"Intro_edicion", modo("Intro"), edicion},
-            {"Modif_renumerado", modo("Modif"), renumerado}};
+    return {{"Intro_edicion", modo(Edicion::Alta), edicion},
+            {"Modif_renumerado", modo(Edicion::Cambio), renumerado}};
   }
   if (nombre == "BSocios") { // surnames listed; the history's order list
     auto proposito = [](Proposito p) { return [p](Aplicacion &app) { app.estado.Proposito = p; }; };
