@@ -49,6 +49,8 @@ constexpr int kAncho = 9600, kAlto = 6780;
 constexpr int kMarcoY = 420, kMarcoAncho = 9360, kMarcoAlto = 5620;
 constexpr int kBotonesY = 6160, kBotonAlto = 480;
 constexpr int kAltoCaja = 315, kAltoEtiqueta = 240;
+// The header's number at the right end of the references tab.
+constexpr int kAnchoRegistro = 1595;
 
 template <typename T> T *nombrar(T *w, const QString &nombre) {
   w->setObjectName(nombre);
@@ -239,7 +241,7 @@ void IntroLibros::construir() {
   QFont negrita = LTitulo->font();
   negrita.setBold(true);
   LTitulo->setFont(negrita);
-  LRegistro = etiqueta(f4, QStringLiteral("LRegistro"), 7300, 180, 1595);
+  LRegistro = etiqueta(f4, QStringLiteral("LRegistro"), 8895 - kAnchoRegistro, 180, kAnchoRegistro);
   LRegistro->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   LRegistro->setFont(negrita);
   Label1[31] = etiqueta(f4, QStringLiteral("Label1(31)"), 240, 1800, 3600);
@@ -860,34 +862,39 @@ void IntroLibros::AsignarLibro() {
 
 void IntroLibros::MostrarReferencias() {
   listarEnlaces();
-  // The header: the title, then the subtitle, the original title and the
-  // authors that are not empty, each below the last one shown.
-  auto ajustar = [](QLabel *l, int y) {
-    l->move(l->x(), y);
-    l->resize(l->width(), l->heightForWidth(l->width()) > 0 ? l->heightForWidth(l->width())
-                                                            : l->sizeHint().height());
-    return y + l->height();
-  };
   LTitulo->setText(texto(1).trimmed());
-  int y = ajustar(LTitulo, LTitulo->y());
   for (const auto &[label, caja] : {std::pair{LSubtitulo, 2}, {LTOriginal, 6}}) {
     const QString t = texto(caja).trimmed();
     label->setVisible(!t.isEmpty());
-    if (!t.isEmpty()) {
-      label->setText(t);
-      y = ajustar(label, y);
-    }
+    label->setText(t);
   }
   QString autores;
   for (int i : {3, 4, 5})
     if (!texto(i).trimmed().isEmpty())
       autores += texto(i).trimmed() + QStringLiteral(". ");
   LAutores->setVisible(!autores.isEmpty());
-  if (!autores.isEmpty()) {
-    LAutores->setText(autores);
-    ajustar(LAutores, y);
-  }
+  LAutores->setText(autores);
   LRegistro->setText(texto(0));
+  colocarCabecera();
+}
+
+void IntroLibros::colocarCabecera() {
+  // The number keeps its right edge and takes the room its text needs (a
+  // renumbering writes it with its caption); the lines give way to it.
+  const int derecha = LRegistro->geometry().right();
+  const int ancho = std::max(ui::px(kAnchoRegistro), LRegistro->sizeHint().width());
+  LRegistro->setGeometry(derecha + 1 - ancho, LRegistro->y(), ancho, LRegistro->height());
+  const int anchoLineas = LRegistro->x() - ui::px(160) - LTitulo->x();
+  // The title, then the subtitle, the original title and the authors that
+  // are not empty, each below the last one shown.
+  int y = LTitulo->y();
+  for (QLabel *l : {LTitulo, LSubtitulo, LTOriginal, LAutores}) {
+    if (l != LTitulo && l->isHidden())
+      continue;
+    const int alto = l->heightForWidth(anchoLineas);
+    l->setGeometry(l->x(), y, anchoLineas, alto > 0 ? alto : l->sizeHint().height());
+    y += l->height();
+  }
 }
 
 void IntroLibros::TabStrip1_Click() {

@@ -146,6 +146,9 @@ private:
   void listarEnlaces();
   void vaciarBusqueda();
   void mostrarPortada();
+  // The references tab's header: the number at the top right, the title
+  // lines stacked beside it.
+  void colocarCabecera();
 
   Aplicacion &app_;
   std::unique_ptr<catalogo::PanelReferencias> referencias_;

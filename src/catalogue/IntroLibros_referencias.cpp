@@ -106,4 +106,5 @@ void IntroLibros::numeroCambiado(qint64 nuevo) {
   Label12->setText(n);
   Label13->setText(n);
   LRegistro->setText(msg(98) + QStringLiteral(": ") + n);
+  colocarCabecera();
 }

@@ -1,5 +1,7 @@
 #include "search/BuscaLenta.h"
+
 #include "search/rejilla.h"
+#include <algorithm>
 
 #include "app/aplicacion.h"
 #include "app/textos_error.h"
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace {
 
@@ -104,6 +107,18 @@ BuscaLenta::BuscaLenta(Aplicacion &app, QWidget *padre)
   Combo4->addItems({app_.TextoMensaje(835), app_.TextoMensaje(834), app_.TextoMensaje(833)});
   Combo4->setCurrentIndex(-1);
   ui::conectar(Combo4, &QComboBox::currentIndexChanged, this, [this](int i) { elegirConector(i); });
+  // A field list is as wide as its longest entry in the interface language
+  // (the author field names every role it holds); what follows it on its
+  // row moves over.
+  const int anchoCampos = std::max(Combo3->width(), Combo3->sizeHint().width());
+  const int corrimiento = anchoCampos - Combo3->width();
+  for (Lado &l : lados_) {
+    l.campos->resize(anchoCampos, l.campos->height());
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{l.texto, l.nombres, l.codigos, l.soporte, l.subtipo})
+      w->move(w->x() + corrimiento, w->y());
+  }
+  Combo4->move(Combo4->x() + corrimiento, Combo4->y());
 
   Flex = ui::rejilla(this, QStringLiteral("Flex"), ui::cajaTwips(120, 1080, 14460, 4560), 5);
   ui::alElegirFila(Flex, [this](int) { Flex_Click(); });

@@ -24,9 +24,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -226,12 +228,12 @@ void VerFicha::Form_Load() {
   setWindowTitle(app_.TextoMensaje(422));
   Label5->hide();
   Command1->setVisible(acceso::puedePrestar(app_));
-  TabStrip1->setTabText(0, app_.TextoMensaje(594));
+  TabStrip1->setTabText(0, QString());
   TabStrip1->setCurrentIndex(0);
   const Estado &e = app_.estado;
+  QString primera = app_.TextoMensaje(594);
   if (e.OrigenFicha == OrigenFicha::Consultas || e.OrigenFicha == OrigenFicha::BuscaLenta) {
-    TabStrip1->setTabText(0, e.OrigenFicha == OrigenFicha::Consultas ? e.TituloFicha
-                                                                     : e.DescripcionBusqueda);
+    primera = e.OrigenFicha == OrigenFicha::Consultas ? e.TituloFicha : e.DescripcionBusqueda;
     if (QWidget *l = lista())
       l->setEnabled(false);
   }
@@ -241,7 +243,48 @@ void VerFicha::Form_Load() {
   }
   adjustSize();
   setFixedSize(size());
+  fijada_ = true;
+  rotularPrimeraPestana(primera);
   ui::colocar(this);
+}
+
+void VerFicha::rotularPrimeraPestana(const QString &texto) {
+  // A search description can be longer than the card is wide: cut short, it
+  // leaves the other tabs whole and reachable, and the whole of it is the
+  // tab's tip.
+  layout()->activate();
+  QTabBar *barra = TabStrip1->tabBar();
+  barra->setTabText(0, QString());
+  int libre = TabStrip1->width() - barra->tabRect(0).width() - ui::px(60);
+  for (int i = 1; i < barra->count(); ++i)
+    libre -= barra->tabRect(i).width();
+  const QString visto = barra->fontMetrics().elidedText(texto, Qt::ElideRight, libre);
+  // A "&" of the description is shown, not taken as the tab's shortcut.
+  barra->setTabText(0, QString(visto).replace(QLatin1Char('&'), QStringLiteral("&&")));
+  barra->setTabToolTip(0, visto == texto ? QString() : texto);
+}
+
+void VerFicha::ajustarAltura() {
+  // The lines of a fuller document than the first one shown would run
+  // below the card: the card grows to hold them, and never shrinks while
+  // open, so its buttons stay where they were.
+  int fin = finLineas_;
+  if (!Label2->isHidden()) {
+    Label2->move(Label2->x(), std::max(ui::px(4860), ui::px(finLineas_ + 60)));
+    fin = (Label2->y() + Label2->height()) * 15;
+  } else {
+    Label2->move(Label2->x(), ui::px(4860));
+  }
+  const int alto = ui::px(fin + 120);
+  if (alto <= Frame1_0->minimumHeight())
+    return;
+  Frame1_0->setMinimumHeight(alto);
+  if (!fijada_)
+    return;
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  adjustSize();
+  setFixedSize(size());
 }
 
 bool VerFicha::buscarDocumento(qint64 registro) {
@@ -372,6 +415,7 @@ void VerFicha::PrestadoA() {
       Label2->show();
     }
   }
+  ajustarAltura();
 }
 
 void VerFicha::BtnComprobar_Click() {
@@ -558,6 +602,7 @@ void VerFicha::VerDatos() {
   apilar(LObservaciones, f.value(QStringLiteral("OBSE")).toString(), posicion);
   apilar(LUbicacion, f.value(QStringLiteral("UBIC")).toString(), posicion);
   apilar(LNotas, f.value(QStringLiteral("NOTA")).toString(), posicion);
+  finLineas_ = posicion;
 
   switch (busqueda::botonPrestar(f, acceso::puedePrestar(app_))) {
   case busqueda::BotonPrestar::Ocultar:

@@ -74,7 +74,15 @@ private:
   void apilar(QLabel *l, const QString &texto, int &posicion);
   void ponerPortada();
   void ponerReferencias();
+  // The first tab's caption, cut to the room the other tabs leave.
+  void rotularPrimeraPestana(const QString &texto);
+  // Makes room for the lines VerDatos stacked and the warning below them.
+  void ajustarAltura();
 
   Aplicacion &app_;
   bool cerrada_ = false;
+  // The size is fixed once the first document is shown.
+  bool fijada_ = false;
+  // Where the stacked lines end, in twips.
+  int finLineas_ = 0;
 };

@@ -3,8 +3,11 @@
 // buttons on top of each other, and the window within a 1366 x 768 screen.
 // Their pictures go to the test output for a person to look at.
 #include "access/CContrasena.h"
+#include "catalogue/IntroLibros.h"
 #include "main/sesion_prueba.h"
 #include "search/BuscaLenta.h"
+#include "search/VerFicha.h"
+#include "search/busqueda.h"
 #include "settings/Parametros.h"
 #include "support/ajuste_prueba.h"
 #include "support/capturas.h"
@@ -109,6 +112,56 @@ void pulsarFila(QTableWidget *t, int fila) {
 // opens, and what is done in it before it is looked at (a row clicked, a
 // search), so that the controls shown later are checked too. A registered
 // window without a case here is opened as the registry makes it.
+// The card moves on to a document of type `tipo` with every field filled to
+// its length, which then leaves the catalogue again.
+void mostrarCompleto(Aplicacion &app, VerFicha *v, int tipo) {
+  ASSERT_TRUE(v);
+  db::Conexion &c = app.conexion();
+  auto lleno = [](int largo) {
+    QString t;
+    while (t.size() < largo)
+      t += QString::fromUtf8("Palabra más larga ");
+    return t.left(largo).trimmed();
+  };
+  const qint64 nuli = c.escalar(QStringLiteral("SELECT max(NULI) + 1 FROM LIBROS")).toLongLong();
+  const struct {
+    const char *campo;
+    int largo;
+  } textos[] = {{"TITU", 125}, {"TIT1", 75}, {"AUTO", 75}, {"AUT1", 160}, {"AUT2", 50},
+                {"TORI", 100}, {"TRAD", 50}, {"CIUD", 45}, {"EDIT", 60},  {"EDIC", 9},
+                {"VOLU", 13},  {"PAGI", 20}, {"TAMA", 20}, {"COLE", 75},  {"OBSE", 150},
+                {"UBIC", 40},  {"NOTA", 75}, {"FOTO", 50}};
+  QStringList campos{"NULI", "TIPO", "ADAP", "ANOP", "SOLI", "NUCO",
+                     "ISBN", "VALO", "FORM", "IDIO", "PUBL", "GENE"};
+  QVariantList valores{nuli,
+                       tipo,
+                       "S",
+                       "2024",
+                       "2024-03-10",
+                       "821.134.2-31",
+                       "9788437604947",
+                       "9999,99",
+                       c.escalar("SELECT max(NUFO) FROM FORMATOS"),
+                       c.escalar("SELECT max(NUID) FROM IDIOMAS"),
+                       c.escalar("SELECT max(NUCA) FROM CALIFICACION"),
+                       c.escalar("SELECT max(NUGE) FROM GENECINE")};
+  for (const auto &t : textos) {
+    campos << t.campo;
+    valores << lleno(t.largo);
+  }
+  QStringList marcas;
+  for (qsizetype i = 0; i < campos.size(); ++i)
+    marcas << QStringLiteral("?%1").arg(i + 1);
+  c.Execute(
+      QStringLiteral("INSERT INTO LIBROS (%1) VALUES (%2)").arg(campos.join(','), marcas.join(',')),
+      valores);
+  c.Execute(QStringLiteral("INSERT INTO ADAPTACIONES (NULI, TITU, AUTO) VALUES (?, ?, ?)"),
+            {nuli, lleno(75), lleno(50)});
+  v->mostrarPrestamoDe(nuli);
+  c.Execute(QStringLiteral("DELETE FROM ADAPTACIONES WHERE NULI = ?"), {nuli});
+  c.Execute(QStringLiteral("DELETE FROM LIBROS WHERE NULI = ?"), {nuli});
+}
+
 struct Apertura {
   QString etiqueta;
   std::function<void(Aplicacion &)> antes;
@@ -190,7 +243,13 @@ QList<Apertura> aperturas(const QString &nombre) {
       prueba::teclear(b->Text1, "a");
       b->BtnAceptar->click();
     };
-    return {{"eligiendo", {}, eligiendo}, {"lista", {}, lista}};
+    auto autores = [](QWidget *w) { // the longest entry of both field lists
+      auto *b = qobject_cast<BuscaLenta *>(w);
+      b->Combo3->setCurrentIndex(3);
+      b->Combo4->setCurrentIndex(2);
+      b->Combo5->setCurrentIndex(3);
+    };
+    return {{"eligiendo", {}, eligiendo}, {"autores", {}, autores}, {"lista", {}, lista}};
   }
   if (nombre == "modisoci") { // both modes with a card template; a new member saved
     auto modo = [](Edicion m) {
@@ -234,13 +293,62 @@ QList<Apertura> aperturas(const QString &nombre) {
            ui::fijarImpresorasPrueba(QStringList{"Impresora del aula", "Impresora de etiquetas"});
          },
          [](QWidget *) { ui::fijarImpresorasPrueba(QStringList{"Impresora"}); }}};
-  if (nombre == "VerFicha") // the card of a sample document
-    return {{"",
-             [](Aplicacion &app) {
-               app.estado.DocumentoActual =
-                   app.conexion().escalar("SELECT min(NULI) FROM LIBROS").toLongLong();
+  if (nombre == "VerFicha") {
+    // The card of a sample document, opened from the main window; opened
+    // from a two-condition search, whose description names the first tab;
+    // moved on to a document with every field filled.
+    auto primero = [](OrigenFicha origen) {
+      return [origen](Aplicacion &app) {
+        app.estado.OrigenFicha = origen;
+        app.estado.DocumentoActual =
+            app.conexion().escalar("SELECT min(NULI) FROM LIBROS").toLongLong();
+      };
+    };
+    auto buscado = [primero](Aplicacion &app) {
+      primero(OrigenFicha::BuscaLenta)(app);
+      busqueda::Eleccion e;
+      e.primera = {3, QString::fromUtf8("García Márquez"), {}};
+      e.segunda = {1, QString::fromUtf8("Crónica"), {}};
+      e.conector = busqueda::Conector::Y;
+      app.estado.DescripcionBusqueda =
+          busqueda::seleccion(e, [&app](int n) { return app.TextoMensaje(n); }).descripcion;
+    };
+    auto sesion = std::make_shared<Aplicacion *>();
+    auto lleno = [sesion](QWidget *w) {
+      for (int tipo : {0, 10})
+        mostrarCompleto(**sesion, qobject_cast<VerFicha *>(w), tipo);
+    };
+    return {{"", primero(OrigenFicha::Ninguno), {}},
+            {"busqueda", buscado, {}},
+            {"completa",
+             [primero, sesion](Aplicacion &app) {
+               *sesion = &app;
+               primero(OrigenFicha::Ninguno)(app);
              },
-             {}}};
+             lleno}};
+  }
+  if (nombre == "IntroLibros") {
+    // A new document's edition tab, which names its cover files; a stored
+    // document just renumbered, on its references tab.
+    auto modo = [](Edicion m) {
+      return [m](Aplicacion &app) {
+        app.estado.ModoIntro = m;
+        db::Tabla &t = app.tablas().LIBROS;
+        t.setIndex(QStringLiteral("Registro"));
+        t.MoveFirst();
+      };
+    };
+    auto edicion = [](QWidget *w) {
+      qobject_cast<IntroLibros *>(w)->TabStrip1->setCurrentIndex(1);
+    };
+    auto renumerado = [](QWidget *w) {
+      auto *e = qobject_cast<IntroLibros *>(w);
+      e->numeroCambiado(40000);
+      e->TabStrip1->setCurrentIndex(3);
+    };
+    return {{"Intro_edicion", modo(Edicion::Alta), edicion},
+            {"Modif_renumerado", modo(Edicion::Cambio), renumerado}};
+  }
   if (nombre == "BSocios") { // surnames listed; the history's order list
     auto proposito = [](Proposito p) { return [p](Aplicacion &app) { app.estado.Proposito = p; }; };
     return {{"MS", proposito(Proposito::ModificarSocio), buscarEn("g")},

@@ -262,6 +262,20 @@ TEST_F(Listas, ConPrestamosTodosNoPasaSeleccion) {
   EXPECT_TRUE(texto.contains("Total de préstamos: 3")) << texto.toStdString();
 }
 
+// The last heading of the list broke as "Documento / s".
+TEST_F(Listas, ConPrestamosLaCabeceraDocumentosNoSeParte) {
+  m.libro(100, "Uno");
+  m.prestamo(100, 5, dia(1), dia(20));
+  socios::ListadoPrestamos(m.app, Tipo::Todos);
+  const QString texto = prueba::imprimirEjecucion(m.app, grabados.ultima(),
+                                                  QStringLiteral("socios_prestamos_cabecera"));
+  bool enUnaLinea = false;
+  for (const QString &linea : texto.split('\n'))
+    enUnaLinea =
+        enUnaLinea || (linea.contains("Apellidos, Nombre") && linea.contains("Documentos"));
+  EXPECT_TRUE(enUnaLinea) << texto.toStdString();
+}
+
 } // namespace
 
 namespace {

@@ -4,6 +4,8 @@
 #include "fondo.h"
 #include "printing/listados.h"
 
+#include <QRegularExpression>
+
 using prueba::enLista;
 using prueba::Fondo;
 using namespace listados;
@@ -294,5 +296,64 @@ TEST(ListadoCatalogo, ElPdfEnCastellanoYEnCatalan) {
                            "Título", "CDU", "1/1"});
     else
       prueba::contiene(t, {"Autor de A a P", "Núm. reg.", "Títol"});
+  }
+}
+
+namespace {
+
+// The cells of a line of pdftotext -layout: text parted by two blanks or more.
+QStringList celdas(const QString &linea) {
+  static const QRegularExpression hueco(QStringLiteral("\\s{2,}"));
+  return linea.trimmed().split(hueco, Qt::SkipEmptyParts);
+}
+
+// The line of the text that holds `que`.
+QString lineaDe(const QString &texto, const QString &que) {
+  for (const QString &l : texto.split('\n'))
+    if (l.contains(que))
+      return l;
+  return {};
+}
+
+} // namespace
+
+// A document without publisher or place printed a lone "." in the register
+// book, one without author a trailing " /", and a publisher ending in a point
+// got a second one: "P.C.. España".
+TEST(LibroRegistro, SinEditorialNiPoblacionNoQuedaUnPuntoSueltoNiDoble) {
+  Fondo f;
+  f.c().Execute("INSERT INTO LIBROS (NULI, TIPO, TITU, AUTO, EDIT, CIUD, SOLI) VALUES "
+                "(6, 0, 'Sin pie de imprenta', 'Anónimo', '', '', '2005-03-07'), "
+                "(7, 0, 'Cuentos de siempre', '', 'P.C.', 'España', '2005-03-08'), "
+                "(8, 0, 'Solo el lugar', 'Ruiz, Eva', '', 'Lugo', '2005-03-09')");
+  ImprimirLibroRegistro(f.app(), leerLibroRegistro("1", "99999", "1", 1), false);
+  const QString t = f.pdf("registro_pie_de_imprenta");
+  const struct {
+    const char *titulo;
+    QStringList celdas;
+  } casos[] = {{"Sin pie de imprenta", {"6", "7/3/2005", "Sin pie de imprenta / Anónimo"}},
+               {"Cuentos de siempre", {"7", "8/3/2005", "Cuentos de siempre", "P.C. España"}},
+               {"Solo el lugar", {"8", "9/3/2005", "Solo el lugar / Ruiz, Eva", "Lugo"}},
+               {"Zalacaín",
+                {"1", "5/3/2004", "Zalacaín el aventurero / Baroja, Pío", "Anaya. Madrid", "1990",
+                 "10", "BAR"}}};
+  for (const auto &k : casos) {
+    const QString linea = lineaDe(t, QString::fromUtf8(k.titulo));
+    EXPECT_EQ(celdas(linea), k.celdas) << t.toStdString();
+  }
+}
+
+// The catalogue listing wrapped a class as long as "821.134.2-31".
+TEST(ListadoCatalogo, UnaCduLargaNoSeParteEnDosLineas) {
+  for (int idioma : {1, 2, 3}) {
+    Fondo f(idioma);
+    f.c().Execute("UPDATE LIBROS SET NUCO = '821.134.2-31' WHERE NULI = 1");
+    ListadoCatalogo l;
+    l.campo = 0;
+    l.v1 = "A";
+    l.v2 = "P";
+    ImprimirCatalogo(f.app(), l, false);
+    const QString t = f.pdf(QStringLiteral("lautor_cdu_%1").arg(idioma));
+    EXPECT_TRUE(lineaDe(t, "Zalacaín").contains("821.134.2-31")) << t.toStdString();
   }
 }

@@ -10,17 +10,32 @@
 #include <QListWidget>
 #include <QRect>
 #include <QStringList>
+#include <QTabBar>
 #include <QWidget>
 
 namespace prueba {
 
-// A caption is cut when its widget is narrower than the text needs.
+// A caption is cut when its widget is narrower than the text needs, when a
+// wrapping caption is lower than its lines, or when it runs out of the frame
+// it stands in.
 inline QStringList cortados(QWidget *w) {
   QStringList r;
-  for (QLabel *l : w->findChildren<QLabel *>())
-    if (l->isVisibleTo(w) && !l->wordWrap() && !l->text().isEmpty() && l->pixmap().isNull() &&
-        l->sizeHint().width() > l->width() + 1)
+  for (QLabel *l : w->findChildren<QLabel *>()) {
+    if (!l->isVisibleTo(w) || l->text().isEmpty() || !l->pixmap().isNull())
+      continue;
+    const bool corto = l->wordWrap() ? l->heightForWidth(l->width()) > l->height() + 1
+                                     : l->sizeHint().width() > l->width() + 1;
+    if (corto || (l->parentWidget() && !l->parentWidget()->rect().contains(l->geometry())))
       r << l->objectName() + ": " + l->text();
+  }
+  // Tabs that need more room than their bar: scroll arrows, a tab cut.
+  for (QTabBar *t : w->findChildren<QTabBar *>())
+    if (t->isVisibleTo(w) && t->sizeHint().width() > t->width() + 1) {
+      QStringList textos;
+      for (int i = 0; i < t->count(); ++i)
+        textos << t->tabText(i);
+      r << t->parentWidget()->objectName() + ": " + textos.join(" | ");
+    }
   for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
     if (b->isVisibleTo(w) && !b->text().isEmpty() && b->sizeHint().width() > b->width() + 1)
       r << b->objectName() + ": " + b->text();

@@ -233,25 +233,50 @@ struct Maquetador::Impl {
 
   QString resolver(const Contenido &contenido, const Ctx &c) const {
     QString s;
+    // The text since the last separator, and the separator waiting for it.
+    QString parte;
+    const Pieza *separador = nullptr;
+    auto cerrarParte = [&] {
+      if (parte.trimmed().isEmpty()) {
+        parte.clear();
+        return;
+      }
+      if (separador && !s.isEmpty()) {
+        QString sep = separador->texto;
+        if (sep.startsWith(QLatin1Char('.')) && s.endsWith(QLatin1Char('.')))
+          sep.remove(0, 1);
+        s += sep;
+      }
+      s += parte;
+      parte.clear();
+    };
     for (const Pieza &pz : contenido) {
-      switch (pz.tipo) {
-      case Pieza::Tipo::Literal:
-        s += pz.texto;
-        break;
-      case Pieza::Tipo::Campo:
-        s += textoValor(valor(columna.value(&pz), c));
-        break;
-      case Pieza::Tipo::Formula: {
-        auto f = fijo.constFind(&pz);
-        s += f != fijo.constEnd() ? f.value() : textoValor(valor(columna.value(&pz), c));
-        break;
+      if (pz.tipo == Pieza::Tipo::Separador) {
+        cerrarParte();
+        separador = &pz;
+        continue;
       }
-      case Pieza::Tipo::Especial:
-        s += especial(pz, c);
-        break;
-      }
+      parte += textoPieza(pz, c);
     }
+    cerrarParte();
     return s;
+  }
+
+  QString textoPieza(const Pieza &pz, const Ctx &c) const {
+    switch (pz.tipo) {
+    case Pieza::Tipo::Literal:
+    case Pieza::Tipo::Separador:
+      return pz.texto;
+    case Pieza::Tipo::Campo:
+      return textoValor(valor(columna.value(&pz), c));
+    case Pieza::Tipo::Formula: {
+      auto f = fijo.constFind(&pz);
+      return f != fijo.constEnd() ? f.value() : textoValor(valor(columna.value(&pz), c));
+    }
+    case Pieza::Tipo::Especial:
+      return especial(pz, c);
+    }
+    return {};
   }
 
   QString especial(const Pieza &pz, const Ctx &c) const {

@@ -68,16 +68,16 @@ QStringList partirFuera(const QString &s, QChar sep) {
 struct Rango {
   double minimo, maximo;
 };
-constexpr Rango kMedida{0, 2000};        // mm: positions, widths, heights, spaces
-constexpr Rango kPapel{20, 2000};        // mm: each side of the paper
-constexpr Rango kMargen{0, 500};         // mm: page margins, label margin and spacing
-constexpr Rango kEtiqueta{1, 2000};      // mm: each side of a label or card
-constexpr Rango kLetra{4, 200};          // points
-constexpr Rango kGrosor{0, 20};          // mm: a line's thickness
-constexpr Rango kPeso{0.001, 1000};      // a column's share of the width
-constexpr Rango kRejilla{0, 1000};       // labels across or down a sheet (0: as many as fit)
+constexpr Rango kMedida{0, 2000};   // mm: positions, widths, heights, spaces
+constexpr Rango kPapel{20, 2000};   // mm: each side of the paper
+constexpr Rango kMargen{0, 500};    // mm: page margins, label margin and spacing
+constexpr Rango kEtiqueta{1, 2000}; // mm: each side of a label or card
+constexpr Rango kLetra{4, 200};     // points
+constexpr Rango kGrosor{0, 20};     // mm: a line's thickness
+constexpr Rango kPeso{0.001, 1000}; // a column's share of the width
+constexpr Rango kRejilla{0, 1000};  // labels across or down a sheet (0: as many as fit)
 constexpr Rango kPrimeraPagina{-double(kDesfaseMaximo), double(kDesfaseMaximo)};
-constexpr double kHuecoMinimo = 10;      // mm the margins leave on the paper, each way
+constexpr double kHuecoMinimo = 10; // mm the margins leave on the paper, each way
 
 bool nombreValido(const QString &n) {
   static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -117,10 +117,10 @@ private:
   }
   // In one step: a formula's text may hold "%1", which a later arg() would fill.
   [[noreturn]] void errorFormula(const QString &formula, const ErrorFormula &e) const {
-    throw Error(Error::FormulaMal, p_.archivo,
-                QStringLiteral("línea %1, fórmula «%2»: %3 (carácter %4)")
-                    .arg(QString::number(linea_), formula, e.texto(),
-                         QString::number(e.posicion() + 1)));
+    throw Error(
+        Error::FormulaMal, p_.archivo,
+        QStringLiteral("línea %1, fórmula «%2»: %3 (carácter %4)")
+            .arg(QString::number(linea_), formula, e.texto(), QString::number(e.posicion() + 1)));
   }
   PNodo formula(const QString &texto) const {
     try {
@@ -650,7 +650,11 @@ Contenido analizarContenido(const QString &texto) {
     const QString dentro = texto.mid(i + 1, cierre - i - 1).trimmed();
     cerrarLiteral();
     Pieza p;
-    if (dentro.startsWith('#')) {
+    if (i + 1 < cierre && texto[i + 1] == '?') {
+      // The separator's blanks are its own: "{? / }".
+      p.tipo = Pieza::Tipo::Separador;
+      p.texto = texto.mid(i + 2, cierre - i - 2);
+    } else if (dentro.startsWith('#')) {
       const QStringList partes =
           dentro.mid(1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
       static const QStringList especiales{"pagina", "paginas", "cuenta", "porcentaje",

@@ -11,11 +11,14 @@
 namespace informes {
 
 // A text with places for values: {TABLA.CAMPO}, {@formula}, {#pagina} ...
+// {?TEXT} is a separator: TEXT is printed only between two parts of the text
+// that are not empty, and a point it begins with is not written after a part
+// that already ends with one ("{LIBROS.EDIT}{?. }{LIBROS.CIUD}").
 struct Pieza {
-  enum class Tipo { Literal, Campo, Formula, Especial };
+  enum class Tipo { Literal, Campo, Formula, Especial, Separador };
   Tipo tipo = Tipo::Literal;
-  QString texto;        // Literal: the text; Formula: the name; Especial: pagina, paginas,
-                        // cuenta, porcentaje, fila, fecha, suma
+  QString texto;        // Literal and Separador: the text; Formula: the name; Especial: pagina,
+                        // paginas, cuenta, porcentaje, fila, fecha, suma
   QString tabla, campo; // Campo, and the field of {#suma TABLA.CAMPO}
 };
 using Contenido = QList<Pieza>;

@@ -344,6 +344,40 @@ texto : Total {#cuenta}
   EXPECT_EQ(d.texto(), "Marcados \nNº\nTotal 0");
 }
 
+// "{LIBROS.EDIT}. {LIBROS.CIUD}" printed a lone "." without either part and
+// "P.C.. España" after a publisher ending in a point: a separator goes only
+// between parts that have text, and does not repeat their point.
+TEST(Maquetacion, UnSeparadorSoloVaEntrePartesConTextoSinPuntoDoble) {
+  prueba::Banco b;
+  b.escribir("pie.rpt", R"([informe]
+tabla = LIBROS
+seleccion = {LIBROS.NULI} = 1
+[columnas]
+columna 1 : Pie | {LIBROS.EDIT}{?. }{LIBROS.CIUD}
+columna 1 : Resto | {LIBROS.EDIT}{? / }{LIBROS.CIUD}{? - }{LIBROS.TITU}
+)");
+  const struct {
+    const char *edit, *ciud;
+    QStringList textos;
+  } casos[] = {{"Anaya", "Madrid", {"Anaya. Madrid", "Anaya / Madrid - X"}},
+               {"P.C.", "España", {"P.C. España", "P.C. / España - X"}},
+               {"", "Lugo", {"Lugo", "Lugo - X"}},
+               {"Xerais", "", {"Xerais", "Xerais - X"}},
+               {" ", "", {"X"}},
+               {"", "", {"X"}}};
+  for (const auto &k : casos) {
+    SCOPED_TRACE(std::string(k.edit) + "|" + k.ciud);
+    b.conexion().Execute("UPDATE LIBROS SET EDIT = ?, CIUD = ?, TITU = 'X' WHERE NULI = 1",
+                         {QString::fromUtf8(k.edit), QString::fromUtf8(k.ciud)});
+    const Documento d = informes::generar(b.conexion(), b.peticion("pie.rpt"));
+    QStringList textos;
+    for (const ElementoPagina &e : d.paginas[0].elementos)
+      if (!e.texto.trimmed().isEmpty() && e.texto != "Pie" && e.texto != "Resto")
+        textos << e.texto;
+    EXPECT_EQ(textos, k.textos);
+  }
+}
+
 namespace {
 
 bool igual(const ElementoPagina &a, const ElementoPagina &b) {
