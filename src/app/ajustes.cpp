@@ -141,7 +141,9 @@ template <typename T> QString numeroReal(T v) {
   return QString::fromLatin1(buf, int(r.ptr - buf));
 }
 
-QString comillas(const QString &s) { return '"' + limpiarTexto(s) + '"'; }
+QString comillas(const QString &s) {
+  return '"' + limpiarTexto(s) + '"';
+}
 
 enum class Acceso { Todos, SoloPropietario };
 
@@ -184,7 +186,8 @@ LecturaDatos leerDatos(const QString &ruta, Ajustes &a) {
   const QList<Item> items = trocear(texto::desdeCp1252(sinCola(f.readAll())));
   auto mal = [&](int numero) {
     r.estado = EstadoDatos::Danado;
-    r.error = QStringLiteral("el dato %1 (\"%2\") no es válido").arg(numero).arg(items[numero - 1].texto);
+    r.error =
+        QStringLiteral("el dato %1 (\"%2\") no es válido").arg(numero).arg(items[numero - 1].texto);
     r.datoMalo = numero;
     r.textoMalo = items[numero - 1].texto;
     return r;
@@ -197,35 +200,83 @@ LecturaDatos leerDatos(const QString &ruta, Ajustes &a) {
     const int numero = k + 1;
     bool ok = true;
     switch (numero) {
-    case 1: ok = entero(a.EdadAdulto); break;
-    case 2: texto(a.ClaveAcceso); break;
-    case 3: texto(a.ClavePrestamo); break;
-    case 4: texto(a.ClaveRenovacion); break;
-    case 5: ok = entero(a.DiasPrestamo); break;
-    case 6: ok = real(items[k++], a.MultaDiaria); break;
-    case 7: texto(a.PeriodoSocio); break;
-    case 8: ok = entero(a.LibrosPrestan); break;
-    case 9: texto(a.TejueloCentro); break;
-    case 10: texto(a.TejueloCDU); break;
-    case 11: texto(a.TejueloAutor); break;
-    case 12: texto(a.TejueloTitulo); break;
-    case 13: texto(a.TejueloRegistro); break;
-    case 14: texto(a.TextoTejuelo); break;
-    case 15: texto(a.NombreCentro); break;
-    case 16: texto(a.Reservado1); break;
-    case 17: ok = real(items[k++], a.Reservado2); break;
-    case 18: ok = entero(a.IdiomaInterfaz); break;
-    case 19: texto(a.EsColegio); break;
-    case 20: texto(a.MultaEnDinero); break;
+    case 1:
+      ok = entero(a.EdadAdulto);
+      break;
+    case 2:
+      texto(a.ClaveAcceso);
+      break;
+    case 3:
+      texto(a.ClavePrestamo);
+      break;
+    case 4:
+      texto(a.ClaveRenovacion);
+      break;
+    case 5:
+      ok = entero(a.DiasPrestamo);
+      break;
+    case 6:
+      ok = real(items[k++], a.MultaDiaria);
+      break;
+    case 7:
+      texto(a.PeriodoSocio);
+      break;
+    case 8:
+      ok = entero(a.LibrosPrestan);
+      break;
+    case 9:
+      texto(a.TejueloCentro);
+      break;
+    case 10:
+      texto(a.TejueloCDU);
+      break;
+    case 11:
+      texto(a.TejueloAutor);
+      break;
+    case 12:
+      texto(a.TejueloTitulo);
+      break;
+    case 13:
+      texto(a.TejueloRegistro);
+      break;
+    case 14:
+      texto(a.TextoTejuelo);
+      break;
+    case 15:
+      texto(a.NombreCentro);
+      break;
+    case 16:
+      texto(a.Reservado1);
+      break;
+    case 17:
+      ok = real(items[k++], a.Reservado2);
+      break;
+    case 18:
+      ok = entero(a.IdiomaInterfaz);
+      break;
+    case 19:
+      texto(a.EsColegio);
+      break;
+    case 20:
+      texto(a.MultaEnDinero);
+      break;
     case 21: {
       const QString t = items[k++].texto;
       a.HayDatosDemo = t.isEmpty() ? QChar(' ') : t.at(0);
       break;
     }
-    case 22: texto(a.Moneda); break;
-    case 23: texto(a.ServidorSmtp); break;
-    case 24: texto(a.NombreBibliotecario); break;
-    case 25: texto(a.EmailBibliotecario); break;
+    case 22:
+      texto(a.Moneda);
+      break;
+    case 23:
+      texto(a.ServidorSmtp);
+      break;
+    case 24:
+      texto(a.NombreBibliotecario);
+      break;
+    case 25:
+      texto(a.EmailBibliotecario);
+      break;
     }
     if (!ok) {
       r.leidos = numero - 1;
@@ -275,8 +326,8 @@ void actualizarDatosAntiguos(const QString &ruta, Ajustes &a) {
 }
 
 void escribirDatos(const QString &ruta, const Ajustes &a) {
-  const QString clave = contrasena::esHash(a.ClaveAcceso) ? a.ClaveAcceso
-                                                          : contrasena::hash(a.ClaveAcceso.trimmed());
+  const QString clave =
+      contrasena::esHash(a.ClaveAcceso) ? a.ClaveAcceso : contrasena::hash(a.ClaveAcceso.trimmed());
   QStringList p;
   p << QString::number(a.EdadAdulto) << comillas(clave) << comillas(a.ClavePrestamo)
     << comillas(a.ClaveRenovacion) << QString::number(a.DiasPrestamo) << numeroReal(a.MultaDiaria)

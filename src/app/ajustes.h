@@ -33,10 +33,10 @@ struct Ajustes {
 
 // What reading datos.rpt found.
 enum class EstadoDatos {
-  Correcto,     // 25 items
-  Antiguo,      // exactly 21 items: the older layout, to be upgraded
-  Danado,       // anything else: `error` says what, `leidos` how many items took
-  Falta,        // no file
+  Correcto, // 25 items
+  Antiguo,  // exactly 21 items: the older layout, to be upgraded
+  Danado,   // anything else: `error` says what, `leidos` how many items took
+  Falta,    // no file
 };
 
 struct LecturaDatos {

@@ -1,13 +1,13 @@
 #include "app/arranque.h"
+#include "app/PrimeraInstalacion.h"
 #include "app/aplicacion.h"
 #include "app/avisos_mantenimiento.h"
 #include "app/contrasenas.h"
-#include "app/PrimeraInstalacion.h"
 #include "app/frmSplash.h"
+#include "app/idioma_qt.h"
 #include "app/instalar.h"
 #include "app/textos_error.h"
 #include "app/textos_inicio.h"
-#include "app/idioma_qt.h"
 #include "data/datos.h"
 #include "platform/archivo/archivo.h"
 #include "platform/db/consulta.h"
@@ -31,7 +31,9 @@ const QString kTitulo = QStringLiteral("Norvi32");
 
 // The texts written here in Spanish are those shown before any language is
 // known, or about the message table itself.
-void avisar(const QString &texto) { ui::mensaje(nullptr, texto, kTitulo, ui::Icono::Critico); }
+void avisar(const QString &texto) {
+  ui::mensaje(nullptr, texto, kTitulo, ui::Icono::Critico);
+}
 
 // An error after which the start cannot go on: said once, with the engine's
 // code where it has one.
@@ -64,11 +66,11 @@ FinArranque instalarNueva(Aplicacion &app, const Arranque &arr,
     }
   }
   try {
-    app.instalacion = instalar::crear(app.carpeta(), d, app.ajustes,
-                                      arr.carpetaRecursos.isEmpty()
-                                          ? QCoreApplication::applicationDirPath()
-                                          : arr.carpetaRecursos,
-                                      app.hoy());
+    app.instalacion =
+        instalar::crear(app.carpeta(), d, app.ajustes,
+                        arr.carpetaRecursos.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                      : arr.carpetaRecursos,
+                        app.hoy());
   } catch (const std::exception &e) {
     return terminarConError(app, e);
   }
@@ -179,9 +181,12 @@ bool seEscribe(Aplicacion &app) {
 
 int idiomaDelSistema() {
   switch (QLocale::system().language()) {
-  case QLocale::Catalan: return 2;
-  case QLocale::Galician: return 3;
-  default: return 1;
+  case QLocale::Catalan:
+    return 2;
+  case QLocale::Galician:
+    return 3;
+  default:
+    return 1;
   }
 }
 
@@ -214,11 +219,11 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
   if (!nueva && !(hayPrincipal && hayUsuariosMdb && hayInstalacion)) {
     avisar(QStringLiteral("La carpeta %1 tiene una instalación incompleta: faltan %2. No se ha "
                           "cambiado nada.")
-               .arg(app.carpeta(),
-                    QStringList{hayPrincipal ? "" : archivos::kPrincipal,
-                                hayUsuariosMdb ? "" : archivos::kUsuarios,
-                                hayInstalacion ? "" : Instalacion::kArchivo}
-                        .filter(QRegularExpression(".")).join(", ")));
+               .arg(app.carpeta(), QStringList{hayPrincipal ? "" : archivos::kPrincipal,
+                                               hayUsuariosMdb ? "" : archivos::kUsuarios,
+                                               hayInstalacion ? "" : Instalacion::kArchivo}
+                                       .filter(QRegularExpression("."))
+                                       .join(", ")));
     return FinArranque::Error;
   }
   if (nueva) {

@@ -20,9 +20,9 @@ QString textoReparacion(const Aplicacion &app, const db::Reparacion &r) {
   if (!r.perdidasPorTabla.isEmpty()) {
     QStringList tablas;
     for (auto it = r.perdidasPorTabla.cbegin(); it != r.perdidasPorTabla.cend(); ++it)
-      tablas << QStringLiteral("%1 (%2)").arg(it.key(), it.value() == db::Reparacion::kFilasSinContar
-                                                            ? app.TextoMensaje(742)
-                                                            : QString::number(it.value()));
+      tablas << QStringLiteral("%1 (%2)").arg(
+          it.key(), it.value() == db::Reparacion::kFilasSinContar ? app.TextoMensaje(742)
+                                                                  : QString::number(it.value()));
     t << app.TextoMensaje(741).arg(tablas.join(QStringLiteral(", ")));
   }
   if (!r.tablasRecuperadas.isEmpty())

@@ -17,13 +17,16 @@ void iniciar() {
 }
 } // namespace
 
-void usarCosteMinimo(bool si) { minimo() = si; }
+void usarCosteMinimo(bool si) {
+  minimo() = si;
+}
 
 QString hash(const QString &secreto) {
   iniciar();
   QByteArray s = secreto.toUtf8();
   char out[crypto_pwhash_STRBYTES];
-  unsigned long long ops = minimo() ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+  unsigned long long ops =
+      minimo() ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
   size_t mem = minimo() ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
   if (crypto_pwhash_str_alg(out, s.constData(), size_t(s.size()), ops, mem,
                             crypto_pwhash_ALG_ARGON2ID13) != 0)

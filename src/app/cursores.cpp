@@ -18,20 +18,30 @@ Cursores::Cursores(db::Conexion &c, int idioma)
 
 QString Cursores::tablaCDU(int idioma) {
   switch (idioma) {
-  case 1: return "CDU";
-  case 2: return "Catalan";
-  case 3: return "Gallego";
-  case 4: return "Vasco";
-  default: return {};
+  case 1:
+    return "CDU";
+  case 2:
+    return "Catalan";
+  case 3:
+    return "Gallego";
+  case 4:
+    return "Vasco";
+  default:
+    return {};
   }
 }
 
 QString Cursores::indiceMateria(int idioma) {
   switch (idioma) {
-  case 1: return "CastMATE";
-  case 2: return "CataMATE";
-  case 3: return "GallMATE";
-  case 4: return "VascMATE";
-  default: return {};
+  case 1:
+    return "CastMATE";
+  case 2:
+    return "CataMATE";
+  case 3:
+    return "GallMATE";
+  case 4:
+    return "VascMATE";
+  default:
+    return {};
   }
 }

@@ -8,7 +8,7 @@
 
 struct Instalacion {
   db::Claves claves;
-  QString webSoporte;        // opened by the help menu's support item
+  QString webSoporte;            // opened by the help menu's support item
   QString webAutor, webPrograma; // the About box's two pages
   QString herramientaTraspaso;   // file name of the data-transfer tool
   // A mail server's own certificate (PEM), trusted besides the system's:

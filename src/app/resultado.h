@@ -13,10 +13,10 @@
 struct Resultado {
   enum class Fin { Hecho, Rehusado, Fallo };
   Fin fin = Fin::Hecho;
-  int mensaje = 0;    // the refusal's message number (0 when done or failed)
-  QString texto;      // what the window shows: the refusal's text or the engine's text
-  QStringList partes; // the values the refusal's message names, in order
-  QString titulo;     // the box's title when the rule names one; empty: the window's
+  int mensaje = 0;     // the refusal's message number (0 when done or failed)
+  QString texto;       // what the window shows: the refusal's text or the engine's text
+  QStringList partes;  // the values the refusal's message names, in order
+  QString titulo;      // the box's title when the rule names one; empty: the window's
   bool alerta = false; // a notice of a rule done that warns (damage found and mended)
 
   bool hecho() const { return fin == Fin::Hecho; }

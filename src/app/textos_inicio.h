@@ -7,21 +7,21 @@ namespace inicio {
 inline constexpr int kMensaje = 701;
 
 enum Texto {
-  Titulo,                    // the first-start window's caption
-  Presentacion,              // the line at its top
-  RepetirClaveAcceso,        // the label of the key's repetition
-  ExplicacionClave,          // what the access key guards and where it is changed
-  CentroVacio,               // an empty box, one text for each
+  Titulo,             // the first-start window's caption
+  Presentacion,       // the line at its top
+  RepetirClaveAcceso, // the label of the key's repetition
+  ExplicacionClave,   // what the access key guards and where it is changed
+  CentroVacio,        // an empty box, one text for each
   ContrasenaVacia,
   RepeticionContrasenaVacia,
-  ContrasenasDistintas,      // the two passwords differ
+  ContrasenasDistintas, // the two passwords differ
   ClaveVacia,
   RepeticionClaveVacia,
-  ClavesDistintas,           // the two keys differ
-  NadaInstalado,             // the first start was cancelled
-  ContrasenaUsuarioVacia,    // a new profile without a password
-  Idioma4,                   // %1 datos.rpt: language 4 has no texts, started in Spanish
-  BaseVacia,                 // %1 a 0-byte database
+  ClavesDistintas,        // the two keys differ
+  NadaInstalado,          // the first start was cancelled
+  ContrasenaUsuarioVacia, // a new profile without a password
+  Idioma4,                // %1 datos.rpt: language 4 has no texts, started in Spanish
+  BaseVacia,              // %1 a 0-byte database
   kNumTextos
 };
 

@@ -148,30 +148,17 @@ QList<Cambio> ColocarForm(int tipo) {
   if (t == F::Cine)
     par(l, 5, {}, false);
   else
-    par(l, 5,
-        t == F::Periodico ? 268
-        : t == F::Culta   ? 570
-        : t == F::Popular ? 557
-                          : 551,
-        true);
+    par(l, 5, t == F::Periodico ? 268 : t == F::Culta ? 570 : t == F::Popular ? 557 : 551, true);
   par(l, 6, t == F::Culta ? 571 : 552);
   ancho(l, 6, t == F::Cine ? 7935 : 8775);
   par(l, 7, {}, t == F::Cine);
-  par(l, 8,
-      t == F::Cine                        ? 577
-      : t == F::Culta || t == F::Popular ? 558
-      : t == F::Foto                      ? 553
-                                          : 575);
+  par(l, 8, t == F::Cine ? 577 : t == F::Culta || t == F::Popular ? 558 : t == F::Foto ? 553 : 575);
   ancho(l, 8, t == F::Libro || t == F::Cine ? 5235 : 7215);
   if (t == F::Libro || t == F::Cine)
     par(l, 9, t == F::Cine ? 578 : 96, true);
   else
     par(l, 9, {}, false);
-  par(l, 11,
-      t == F::Cine      ? 579
-      : t == F::Culta   ? 572
-      : t == F::Popular ? 559
-                        : 104);
+  par(l, 11, t == F::Cine ? 579 : t == F::Culta ? 572 : t == F::Popular ? 559 : 104);
   const int grupo = grupoGenero(tipo);
   l << Cambio{etiqueta(29), grupo == 4 ? 519 : 518, grupo != 0, {}, {}, {}, {}};
   for (int g = 1; g <= 4; ++g)
@@ -185,8 +172,13 @@ QList<Cambio> ColocarForm(int tipo) {
   mostrar(l, caja(18), t != F::Cine && !musica);
   mostrar(l, QStringLiteral("Sonido"), musica);
   if (t == F::Cine)
-    l << Cambio{QString::fromUtf8("Fotografía"), {}, true, sitio::kIzquierdaEdicion,
-                sitio::kFilaEdicion, {}, {}};
+    l << Cambio{QString::fromUtf8("Fotografía"),
+                {},
+                true,
+                sitio::kIzquierdaEdicion,
+                sitio::kFilaEdicion,
+                {},
+                {}};
   else
     mostrar(l, QString::fromUtf8("Fotografía"), false);
   par(l, 19, {}, t != F::Cine);
@@ -197,11 +189,11 @@ QList<Cambio> ColocarForm(int tipo) {
   mostrar(l, caja(21), !formato);
   l << Cambio{QStringLiteral("LFormato"), 564, t == F::Foto, {}, {}, {}, {}};
   if (formato)
-    l << Cambio{QStringLiteral("Formato"), {}, true, sitio::kIzquierdaTamano, sitio::kFilaEdicion,
-                {}, {}};
+    l << Cambio{QStringLiteral("Formato"), {}, true, sitio::kIzquierdaTamano,
+                sitio::kFilaEdicion,       {}, {}};
   else if (t == F::Foto)
     l << Cambio{QStringLiteral("Formato"), {}, true, sitio::kIzquierdaFormatoJunto,
-                sitio::kFilaEdicion, {}, {}};
+                sitio::kFilaEdicion,       {}, {}};
   else
     mostrar(l, QStringLiteral("Formato"), false);
   par(l, 22, t == F::Cine || t == F::Foto ? 583 : 565);

@@ -18,8 +18,8 @@
 using cartas::control;
 
 Emilios::Emilios(Aplicacion &app, QWidget *padre)
-    : QDialog(padre, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint),
+    : QDialog(padre,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       app_(app) {
   setObjectName(QStringLiteral("Emilios"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -32,8 +32,8 @@ Emilios::Emilios(Aplicacion &app, QWidget *padre)
   Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   BtnSalir =
       control(ui::boton(this, QStringLiteral("BtnSalir"), 102), "BtnSalir", 3600, 5160, 1692, 565);
-  BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 5400,
-                       5160, 1692, 565);
+  BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 5400, 5160,
+                       1692, 565);
   BtnSalir->setAutoDefault(false);
   BtnAceptar->setAutoDefault(false);
   ui::conectar(BtnAceptar, &QPushButton::clicked, this, &Emilios::BtnAceptar_Click);

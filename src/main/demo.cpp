@@ -83,7 +83,8 @@ bool SuprimirDatosDemo(Aplicacion &app, const Decir &decir) {
   // The rows are gone for good: what follows can no longer undo them, so an
   // error is shown and the rest still runs.
   QStringList fallos;
-  fallos << imagenes::borrar(app.ruta(QStringLiteral("Portadas")), PrimerDocumento, UltimoDocumento);
+  fallos << imagenes::borrar(app.ruta(QStringLiteral("Portadas")), PrimerDocumento,
+                             UltimoDocumento);
   fallos << imagenes::borrar(app.ruta(QStringLiteral("Socios")), PrimerSocio, UltimoSocio);
   try {
     auto *v = dynamic_cast<VentanaPrincipal *>(app.ventanas().abierta(QStringLiteral("Principal")));

@@ -21,7 +21,9 @@ void fijarRepara(Aplicacion &app, const QDate &fecha) {
 
 namespace {
 
-bool hayDanos(const db::Reparacion &r) { return r.reconstruida || !r.problemas.isEmpty(); }
+bool hayDanos(const db::Reparacion &r) {
+  return r.reconstruida || !r.problemas.isEmpty();
+}
 
 } // namespace
 

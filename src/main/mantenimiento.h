@@ -14,10 +14,10 @@ class BloqueoBase;
 namespace principal {
 
 enum class Mantenimiento {
-  Repara,   // repair, then compaction (the start)
-  Compacta, // compaction only (the tools menu), which says when it has finished
-  Repara1,  // repair only (the tools menu), which says what it found
-  Salida,   // compaction, then repair (the exit)
+  Repara,             // repair, then compaction (the start)
+  Compacta,           // compaction only (the tools menu), which says when it has finished
+  Repara1,            // repair only (the tools menu), which says what it found
+  Salida,             // compaction, then repair (the exit)
   CompactaEnSilencio, // compaction only, inside a command that reports itself
 };
 

@@ -135,18 +135,14 @@ void registrarVentanas(Aplicacion &app) {
   r.registrarOrden(QStringLiteral("SuprimirDatosDemo"), [&app](int) {
     principal::SuprimirDatosDemo(app, enPrincipal(app, ui::Titulo::Atencion));
   });
-  r.registrarOrden(QStringLiteral("ListadoPrestamosAula"), [&app](int) {
-    principal::ListadoPrestamosAula(app, enPrincipal(app));
-  });
-  r.registrarOrden(QStringLiteral("ListadoReservas"), [&app](int) {
-    principal::ListadoReservas(app, enPrincipal(app));
-  });
-  r.registrarOrden(QStringLiteral("ListadoDesiderata"), [&app](int) {
-    principal::ListadoDesiderata(app, enPrincipal(app));
-  });
-  r.registrarOrden(QStringLiteral("ListadoCDU"), [&app](int indice) {
-    principal::ListadoCDU(app, indice, enPrincipal(app));
-  });
+  r.registrarOrden(QStringLiteral("ListadoPrestamosAula"),
+                   [&app](int) { principal::ListadoPrestamosAula(app, enPrincipal(app)); });
+  r.registrarOrden(QStringLiteral("ListadoReservas"),
+                   [&app](int) { principal::ListadoReservas(app, enPrincipal(app)); });
+  r.registrarOrden(QStringLiteral("ListadoDesiderata"),
+                   [&app](int) { principal::ListadoDesiderata(app, enPrincipal(app)); });
+  r.registrarOrden(QStringLiteral("ListadoCDU"),
+                   [&app](int indice) { principal::ListadoCDU(app, indice, enPrincipal(app)); });
   r.registrarOrden(QStringLiteral("ImprimirMarcados"), [&app](int) { ImprimirMarcados(app); });
 }
 

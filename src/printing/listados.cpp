@@ -1,9 +1,9 @@
 #include "printing/listados.h"
-#include "printing/ordenes.h"
 #include "app/aplicacion.h"
 #include "platform/db/texto_sql.h"
 #include "platform/informes/formula.h"
 #include "platform/ui/espera.h"
+#include "printing/ordenes.h"
 #include "shared/fcrystal.h"
 #include "shared/valores.h"
 
@@ -29,7 +29,6 @@ constexpr Orden kOrdenesRegistro[] = {
     {"+{LIBROS.TITU}", "+{LIBROS.NUCO}", "TITU,NUCO"},
     {"+{LIBROS.NUCO}", "+{LIBROS.TITU}", "NUCO,TITU"},
 };
-
 
 // LAutor's field list, by position: caption and column of the range.
 struct Campo {

@@ -5,8 +5,8 @@
 // cleared, all in one transaction) and gives the rows of the result grid in
 // the tab's order. A database error rolls the marks back to what they were
 // and reaches the caller as db::Error.
-#include <QString>
 #include <QList>
+#include <QString>
 
 namespace db {
 class Conexion;
@@ -18,13 +18,13 @@ namespace consulta {
 enum class Pestana {
   Autores = 1,
   Titulos = 2,
-  Materia = 3,   // the class (NUCO) of the picked subject
-  CDU = 4,       // a typed class
+  Materia = 3, // the class (NUCO) of the picked subject
+  CDU = 4,     // a typed class
   Registro = 5,
   Referencia = 6, // the number (NURE) of the picked reference
-  Tipo = 7,      // support x 10 + sub-type
+  Tipo = 7,       // support x 10 + sub-type
   Adaptadas = 8,
-  Publico = 9,   // the picked audience rating code
+  Publico = 9, // the picked audience rating code
 };
 
 // One row of the grid.

@@ -12,14 +12,20 @@
 
 namespace busqueda {
 
-QString Lengua::operator()(int n) const { return mensajes.texto(idioma, n); }
+QString Lengua::operator()(int n) const {
+  return mensajes.texto(idioma, n);
+}
 
 namespace {
 
-QString txt(const Fila &f, const char *campo) { return f.value(QLatin1String(campo)).toString(); }
+QString txt(const Fila &f, const char *campo) {
+  return f.value(QLatin1String(campo)).toString();
+}
 
 // A field followed by ". ", or nothing for an empty field (blanks count).
-QString plano(const QString &valor) { return valor.isEmpty() ? QString() : valor + QStringLiteral(". "); }
+QString plano(const QString &valor) {
+  return valor.isEmpty() ? QString() : valor + QStringLiteral(". ");
+}
 
 // A caption, ": ", the field and ". ", or nothing for an empty field.
 QString rotulado(const QString &rotulo, const QString &valor) {
@@ -39,7 +45,9 @@ QString valoracion(const Fila &f, const Lengua &l) {
   return v.isEmpty() ? QString() : QStringLiteral("\r\n") + l(107) + QStringLiteral(": ") + v;
 }
 
-QString calificacion(const Busquedas &b, const Lengua &l) { return rotulado(l(527), b.calificacion.toString()); }
+QString calificacion(const Busquedas &b, const Lengua &l) {
+  return rotulado(l(527), b.calificacion.toString());
+}
 
 Cuerpo impresos(const Fila &f, const Busquedas &b, const Lengua &l) {
   Cuerpo c;
@@ -48,8 +56,8 @@ Cuerpo impresos(const Fila &f, const Busquedas &b, const Lengua &l) {
   for (const char *campo : {"CIUD", "EDIT", "ANOP", "EDIC", "VOLU", "PAGI", "TAMA"})
     c.cuerpo += plano(txt(f, campo));
   c.cuerpo += rotulado(l(96), txt(f, "ISBN")) + fecha(f, l) +
-              textoGenero(f.value(QStringLiteral("TIPO")).toInt(), b.genero, l) + calificacion(b, l) +
-              textoIdioma(b.idioma, l) + valoracion(f, l);
+              textoGenero(f.value(QStringLiteral("TIPO")).toInt(), b.genero, l) +
+              calificacion(b, l) + textoIdioma(b.idioma, l) + valoracion(f, l);
   c.coleccion = txt(f, "COLE");
   return c;
 }
@@ -67,8 +75,8 @@ Cuerpo pelicula(const Fila &f, const Busquedas &b, const Lengua &l) {
       c.cuerpo += l(529) + QStringLiteral(": ") + titulo;
     c.cuerpo += autor.isEmpty() ? QStringLiteral(". ") : l(321) + autor + QStringLiteral(". ");
   }
-  c.cuerpo += rotulado(l(558), txt(f, "EDIT")) + fecha(f, l) + calificacion(b, l) + textoIdioma(b.idioma, l) +
-              rotulado(l(597), txt(f, "ISBN"));
+  c.cuerpo += rotulado(l(558), txt(f, "EDIT")) + fecha(f, l) + calificacion(b, l) +
+              textoIdioma(b.idioma, l) + rotulado(l(597), txt(f, "ISBN"));
   const QString cole = txt(f, "COLE");
   c.coleccion = cole.isEmpty() ? QString() : l(583) + QStringLiteral(": ") + cole;
   return c;
@@ -78,8 +86,8 @@ Cuerpo musicaYFotos(int tipo, const Fila &f, const Busquedas &b, const Lengua &l
   Cuerpo c;
   const bool musica = tipo == 20 || tipo == 21;
   if (tipo == 20)
-    c.autores = plano(txt(f, "AUTO")) + rotulado(l(569), txt(f, "AUT1")) + rotulado(l(570), txt(f, "AUT2")) +
-                rotulado(l(571), txt(f, "TORI"));
+    c.autores = plano(txt(f, "AUTO")) + rotulado(l(569), txt(f, "AUT1")) +
+                rotulado(l(570), txt(f, "AUT2")) + rotulado(l(571), txt(f, "TORI"));
   else if (tipo == 21)
     c.autores = rotulado(l(555), txt(f, "AUTO")) +
                 (txt(f, "AUT1").isEmpty() ? QString() : l(598) + plano(txt(f, "AUT1"))) +
@@ -87,18 +95,20 @@ Cuerpo musicaYFotos(int tipo, const Fila &f, const Busquedas &b, const Lengua &l
   else
     c.autores = plano(txt(f, "AUTO")) + plano(txt(f, "AUT1")) + plano(txt(f, "AUT2"));
 
-  c.cuerpo = rotulado(l(musica ? 558 : 553), txt(f, "TRAD")) + plano(txt(f, "CIUD")) + plano(txt(f, "ANOP")) +
-             textoGenero(tipo, b.genero, l);
+  c.cuerpo = rotulado(l(musica ? 558 : 553), txt(f, "TRAD")) + plano(txt(f, "CIUD")) +
+             plano(txt(f, "ANOP")) + textoGenero(tipo, b.genero, l);
   const QString formato = plano(b.formato.toString());
   const QString edit = txt(f, "EDIT");
   if (musica) {
-    c.cuerpo += rotulado(l(562), txt(f, "FOTO")) + plano(txt(f, "PAGI")) + formato + plano(txt(f, "VOLU")) +
-                rotulado(l(561), edit);
+    c.cuerpo += rotulado(l(562), txt(f, "FOTO")) + plano(txt(f, "PAGI")) + formato +
+                plano(txt(f, "VOLU")) + rotulado(l(561), edit);
   } else {
     const QString pagi = txt(f, "PAGI");
-    c.cuerpo += plano(txt(f, "VOLU")) +
-                (pagi.isEmpty() ? QString() : pagi + QLatin1Char(' ') + l(546) + QStringLiteral(". ")) + formato +
-                (edit.isEmpty() ? QString() : l(4) + QStringLiteral(" : ") + edit + QStringLiteral(". "));
+    c.cuerpo +=
+        plano(txt(f, "VOLU")) +
+        (pagi.isEmpty() ? QString() : pagi + QLatin1Char(' ') + l(546) + QStringLiteral(". ")) +
+        formato +
+        (edit.isEmpty() ? QString() : l(4) + QStringLiteral(" : ") + edit + QStringLiteral(". "));
   }
   c.cuerpo += fecha(f, l) + calificacion(b, l) + textoIdioma(b.idioma, l) + valoracion(f, l);
   const QString cole = txt(f, "COLE");
@@ -112,9 +122,9 @@ struct Color {
   bool blanco;
 };
 constexpr Color kColores[] = {
-    {'0', 0x008080, true},  {'1', 0xC000C0, true},  {'2', 0xFFC0FF, false}, {'3', 0x0080FF, true},
-    {'4', 0x004080, true},  {'5', 0xC00000, true},  {'6', 0xC0C000, true},  {'7', 0x00C000, true},
-    {'8', 0xC0FFFF, false}, {'9', 0x008000, true},  {'N', 0xC0E0FF, false}, {'T', 0xC0E0FF, false},
+    {'0', 0x008080, true},  {'1', 0xC000C0, true}, {'2', 0xFFC0FF, false}, {'3', 0x0080FF, true},
+    {'4', 0x004080, true},  {'5', 0xC00000, true}, {'6', 0xC0C000, true},  {'7', 0x00C000, true},
+    {'8', 0xC0FFFF, false}, {'9', 0x008000, true}, {'N', 0xC0E0FF, false}, {'T', 0xC0E0FF, false},
     {'P', 0xC0E0FF, false},
 };
 
@@ -143,8 +153,8 @@ Banda bandaDe(const Fila &f) {
     b.fondo = colorGuardado(c->fondo);
     b.textoBlanco = c->blanco;
   }
-  b.texto = QStringLiteral("\n\r   ") + txt(f, "SIGL") + QStringLiteral("  ") + nuco + QStringLiteral("  ") +
-            txt(f, "LETI");
+  b.texto = QStringLiteral("\n\r   ") + txt(f, "SIGL") + QStringLiteral("  ") + nuco +
+            QStringLiteral("  ") + txt(f, "LETI");
   return b;
 }
 
@@ -170,13 +180,17 @@ QString tituloDe(const Fila &f) {
   return t;
 }
 
-bool tieneTituloOriginal(int tipo) { return tipo != 20; }
+bool tieneTituloOriginal(int tipo) {
+  return tipo != 20;
+}
 
 QString textoGenero(int tipo, const QVariant &nombre, const Lengua &l) {
   return rotulado(l(tipo == 1 ? 519 : 518), nombre.toString());
 }
 
-QString textoIdioma(const QVariant &nombre, const Lengua &l) { return rotulado(l(141), nombre.toString()); }
+QString textoIdioma(const QVariant &nombre, const Lengua &l) {
+  return rotulado(l(141), nombre.toString());
+}
 
 Cuerpo cuerpoDe(int tipo, const Fila &f, const Busquedas &b, const Lengua &l) {
   switch (tipo) {
@@ -200,17 +214,26 @@ Cuerpo cuerpoDe(int tipo, const Fila &f, const Busquedas &b, const Lengua &l) {
 
 QString iconoDe(int tipo) {
   switch (tipo) {
-  case 0: return QStringLiteral("Lite.gif");
-  case 1: return QStringLiteral("perio.gif");
-  case 2: return QStringLiteral("Otros.gif");
-  case 40: return QStringLiteral("multi.gif");
-  case 10: return QStringLiteral("Cine.gif");
-  case 20: return QStringLiteral("CLASICA.gif");
-  case 21: return QStringLiteral("POP.GIF");
+  case 0:
+    return QStringLiteral("Lite.gif");
+  case 1:
+    return QStringLiteral("perio.gif");
+  case 2:
+    return QStringLiteral("Otros.gif");
+  case 40:
+    return QStringLiteral("multi.gif");
+  case 10:
+    return QStringLiteral("Cine.gif");
+  case 20:
+    return QStringLiteral("CLASICA.gif");
+  case 21:
+    return QStringLiteral("POP.GIF");
   case 30:
   case 31:
-  case 32: return QStringLiteral("Diapo.gif");
-  default: return {};
+  case 32:
+    return QStringLiteral("Diapo.gif");
+  default:
+    return {};
   }
 }
 

@@ -25,10 +25,10 @@ struct Lengua {
 // What the lookups of one document found; a null value stands for a code
 // without a row (or a missing code), which leaves its piece out.
 struct Busquedas {
-  QVariant genero;       // GENECINE.NOMB for GENE
-  QVariant calificacion; // CALIFICACION.NOMB for PUBL
-  QVariant idioma;       // IDIOMAS.NOMB for IDIO
-  QVariant formato;      // FORMATOS.NOMB for FORM (films, music, photography)
+  QVariant genero;            // GENECINE.NOMB for GENE
+  QVariant calificacion;      // CALIFICACION.NOMB for PUBL
+  QVariant idioma;            // IDIOMAS.NOMB for IDIO
+  QVariant formato;           // FORMATOS.NOMB for FORM (films, music, photography)
   bool hayAdaptacion = false; // an ADAPTACIONES row for the film's NULI
   QVariant adaptacionTitulo, adaptacionAutor;
 };
@@ -78,7 +78,7 @@ BotonPrestar botonPrestar(const Fila &f, bool usuarioPuedePrestar);
 
 // ---- The cover.
 struct Portada {
-  QString ruta;        // the file to load; the default cover when none
+  QString ruta;          // the file to load; the default cover when none
   bool estirada = false; // a JPG is stretched to the fixed box
 };
 Portada portadaDe(const QString &carpetaPortadas, qint64 registro);

@@ -1,8 +1,8 @@
 #include "shared/Calendar2.h"
 #include "app/aplicacion.h"
 #include "platform/ui/colocacion.h"
-#include "platform/ui/manejadores.h"
 #include "platform/ui/cuadros.h"
+#include "platform/ui/manejadores.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -6,7 +6,9 @@
 namespace imagenes {
 
 namespace {
-bool tieneNombre(qint64 n) { return n >= 0 && n <= kMayorNumero; }
+bool tieneNombre(qint64 n) {
+  return n >= 0 && n <= kMayorNumero;
+}
 } // namespace
 
 QString nombreGif(qint64 n) {

@@ -49,7 +49,7 @@ TEST(DatosRpt, ArchivoDe21DatosSeActualizaUnaVez) {
   EXPECT_EQ(b.Moneda, "euros");
   EXPECT_EQ(b.NombreBibliotecario, "Nombre de usuario");
   EXPECT_EQ(b.NombreCentro, "IES Sur, Sevilla"); // a comma inside quotes
-  EXPECT_EQ(b.ClaveAcceso, "abc       ");       // a plain value, kept as read
+  EXPECT_EQ(b.ClaveAcceso, "abc       ");        // a plain value, kept as read
   EXPECT_FLOAT_EQ(b.MultaDiaria, 0.5f);
 }
 
@@ -58,7 +58,8 @@ TEST(DatosRpt, ArchivoDanadoNoSeToca) {
     const char *nombre;
     QByteArray contenido;
   } casos[] = {
-      {"20 datos", "18,\"a\",\"N\",\"S\",15,0.5,\"365\",2,\"S\",\"S\",\"S\",\"N\",\"S\",\"T\",\"C\",\"\",0,1,\"S\",\"N\"\r\n"},
+      {"20 datos", "18,\"a\",\"N\",\"S\",15,0.5,\"365\",2,\"S\",\"S\",\"S\",\"N\",\"S\",\"T\","
+                   "\"C\",\"\",0,1,\"S\",\"N\"\r\n"},
       {"23 datos", k21.left(k21.size() - 2) + ",\"euros\",\"\"\r\n"},
       {"entero fuera de 16 bits", "99999" + k21.mid(2)},
       {"número con letras", "18x" + k21.mid(2)},
@@ -206,8 +207,8 @@ TEST(ImprimirRpt, TresTextosVaciosYIdaYVuelta) {
 // Fixed notation of 1e64 and more does not fit the number buffer: the file got
 // whatever bytes followed, and the next start refused it.
 TEST(DatosRpt, NumerosGrandesYPequenosNoEscribenBasuraYVuelvenIguales) {
-  const double casos[] = {1e63, 1e64, 1e300, -1e300, 1.7976931348623157e308, 1e-300,
-                          5e-324, 0.1, -0.0};
+  const double casos[] = {1e63,   1e64,   1e300, -1e300, 1.7976931348623157e308,
+                          1e-300, 5e-324, 0.1,   -0.0};
   for (double v : casos) {
     prueba::CarpetaTemporal d;
     const QString r = d.archivo("datos.rpt");
@@ -245,14 +246,16 @@ TEST(DatosRpt, BytesSinAsignarDeUnDatoNoUsadoVuelvenIguales) {
 // file was called damaged at every start.
 TEST(DatosRpt, LineaVaciaBlancosOFinDeArchivoTrasElUltimoDatoNoSonDanos) {
   const QByteArray k25 = k21.left(k21.size() - 2) + ",\"euros\",\"\",\"Nombre de usuario\",\"b@c\"";
-  const QByteArray colas[] = {"\r\n", "\r\n\r\n", "\r\n   \r\n", "  ", "\x1a", "\r\n\x1a", "\n\n", "\r\n\t"};
+  const QByteArray colas[] = {"\r\n", "\r\n\r\n", "\r\n   \r\n", "  ",
+                              "\x1a", "\r\n\x1a", "\n\n",        "\r\n\t"};
   for (const QByteArray &cola : colas) {
     prueba::CarpetaTemporal d;
     const QString r = d.archivo("datos.rpt");
     escribir(r, k25 + cola);
     Ajustes a;
     const LecturaDatos l = archivos::leerDatos(r, a);
-    EXPECT_EQ(l.estado, EstadoDatos::Correcto) << cola.toHex().constData() << " " << l.error.toStdString();
+    EXPECT_EQ(l.estado, EstadoDatos::Correcto)
+        << cola.toHex().constData() << " " << l.error.toStdString();
     EXPECT_EQ(a.EmailBibliotecario, "b@c") << cola.toHex().constData();
   }
 }
@@ -293,12 +296,14 @@ TEST(DatosRpt, SeEscribeSoloParaSuPropietario) {
   const QString r = d.archivo("datos.rpt");
   const auto ajenos = QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther;
   escribir(r, k21);
-  QFile::setPermissions(r, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  QFile::setPermissions(r,
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
   Ajustes a;
   archivos::leerDatos(r, a);
   archivos::actualizarDatosAntiguos(r, a);
   EXPECT_EQ(QFile::permissions(r) & ajenos, 0) << "actualizado";
-  QFile::setPermissions(r, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  QFile::setPermissions(r,
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
   archivos::escribirDatos(r, a);
   EXPECT_EQ(QFile::permissions(r) & ajenos, 0) << "escrito";
   QFile::remove(r);

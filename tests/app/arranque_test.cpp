@@ -77,8 +77,8 @@ TEST(Arranque, InstalacionNuevaPideSusDatosEnUnaVentanaYLoCreaTodo) {
   EXPECT_EQ(i.principales, 1);
   EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
 
-  for (const char *f : {"QNT.MDB", "usuarios.mdb", "norvi32.ini", "datos.rpt", "Imprimir.rpt",
-                        "Demo.rpt"})
+  for (const char *f :
+       {"QNT.MDB", "usuarios.mdb", "norvi32.ini", "datos.rpt", "Imprimir.rpt", "Demo.rpt"})
     EXPECT_TRUE(QFile::exists(i.carpeta.archivo(f))) << f;
   EXPECT_EQ(QFile::permissions(i.carpeta.archivo("norvi32.ini")) &
                 (QFile::ReadOther | QFile::ReadGroup),
@@ -94,8 +94,8 @@ TEST(Arranque, InstalacionNuevaPideSusDatosEnUnaVentanaYLoCreaTodo) {
   EXPECT_TRUE(QFile::exists(i.carpeta.archivo("lSocio.rpt")));
   EXPECT_TRUE(QFile::exists(i.carpeta.archivo("ayuda/ca/index.html")));
   // So do the document-type icons and the default cover of the record card.
-  for (const char *f : {"Lite.gif", "perio.gif", "Otros.gif", "multi.gif", "Cine.gif", "CLASICA.gif",
-                        "POP.GIF", "Diapo.gif", "Portadas/Norvi32r.GIF"})
+  for (const char *f : {"Lite.gif", "perio.gif", "Otros.gif", "multi.gif", "Cine.gif",
+                        "CLASICA.gif", "POP.GIF", "Diapo.gif", "Portadas/Norvi32r.GIF"})
     EXPECT_TRUE(QFile::exists(i.carpeta.archivo(f))) << f;
   // The keys live only in the installation file.
   EXPECT_FALSE(i.leer("datos.rpt").contains(Instalacion::leer(i.carpeta.ruta()).claves.principal));
@@ -179,7 +179,8 @@ TEST(Arranque, DatosQueFaltanODanadosNoSeTocan) {
   i.escribir("datos.rpt", "18,\"a\",\"N\",\"S\",15,0.5,\"365\",2,\"S\",\"S\"\r\n");
   EXPECT_EQ(i.arrancar(), FinArranque::Error);
   EXPECT_EQ(i.cuadros.vistos.size(), 1);
-  EXPECT_EQ(i.leer("datos.rpt"), QByteArray("18,\"a\",\"N\",\"S\",15,0.5,\"365\",2,\"S\",\"S\"\r\n"));
+  EXPECT_EQ(i.leer("datos.rpt"),
+            QByteArray("18,\"a\",\"N\",\"S\",15,0.5,\"365\",2,\"S\",\"S\"\r\n"));
 
   // 24 items: the language is known, so the program warns once in it and goes on.
   i.cuadros.vistos.clear();
@@ -204,8 +205,8 @@ TEST(Arranque, ImprimirDanadoNoSeUsaYSeDiceEnSuIdioma) {
   i.escribir("Imprimir.rpt", "\"TjA.rpt\",\"CntA.rpt\"\r\n");
   ASSERT_EQ(i.arrancar(), FinArranque::Seguir);
   ASSERT_EQ(i.cuadros.vistos.size(), 1);
-  const QString esperado = parteMensaje(Mensajes::integrada().texto(2, 702), 12)
-                               .arg(i.carpeta.archivo("Imprimir.rpt"));
+  const QString esperado =
+      parteMensaje(Mensajes::integrada().texto(2, 702), 12).arg(i.carpeta.archivo("Imprimir.rpt"));
   EXPECT_EQ(i.cuadros.vistos[0].texto, esperado);
   EXPECT_TRUE(i.ajustes.InformeTejuelos.isEmpty());
   EXPECT_TRUE(i.ajustes.InformeCarnets.isEmpty());

@@ -29,16 +29,15 @@ void comprobarEntera(const QString &carpeta) {
   Aplicacion app(carpeta);
   ASSERT_NO_THROW(app.instalacion = Instalacion::leer(carpeta));
   ASSERT_NO_THROW(app.AbrirBasesDatos());
-  for (const char *tabla : {"CDU", "GENECINE", "FORMATOS", "IDIOMAS", "CALIFICACION", "CURSOS",
-                            "LIBROS", "SOCIOS"})
+  for (const char *tabla :
+       {"CDU", "GENECINE", "FORMATOS", "IDIOMAS", "CALIFICACION", "CURSOS", "LIBROS", "SOCIOS"})
     EXPECT_GT(app.conexion().escalar(QStringLiteral("SELECT count(*) FROM %1").arg(tabla)).toInt(),
               0)
         << tabla;
   EXPECT_TRUE(contrasena::verificar(
-      "secreta",
-      app.conexion()
-          .escalar("SELECT Clave FROM usuarios.USUARIOS WHERE Usuario = 'Administrador'")
-          .toString()));
+      "secreta", app.conexion()
+                     .escalar("SELECT Clave FROM usuarios.USUARIOS WHERE Usuario = 'Administrador'")
+                     .toString()));
   Ajustes a;
   ASSERT_EQ(archivos::leerDatos(app.ruta(archivos::kDatos), a).estado, EstadoDatos::Correcto);
   EXPECT_EQ(a.NombreCentro, kDatos.NombreCentro);
@@ -63,11 +62,11 @@ TEST(Instalar, MatarElProcesoEnCualquierPasoDejaNadaOUnaInstalacionEntera) {
     const char *punto;
     instalar::Carpeta despues;
   } casos[] = {
-      {"inicio", instalar::Carpeta::Nueva},      {"migrada", instalar::Carpeta::Nueva},
-      {"iniciales", instalar::Carpeta::Nueva},   {"demo", instalar::Carpeta::Nueva},
+      {"inicio", instalar::Carpeta::Nueva},        {"migrada", instalar::Carpeta::Nueva},
+      {"iniciales", instalar::Carpeta::Nueva},     {"demo", instalar::Carpeta::Nueva},
       {"administrador", instalar::Carpeta::Nueva}, {"bases", instalar::Carpeta::Nueva},
-      {"ajustes", instalar::Carpeta::Nueva},     {"pendiente", instalar::Carpeta::Completa},
-      {"usuarios", instalar::Carpeta::Completa}, {"principal", instalar::Carpeta::Completa},
+      {"ajustes", instalar::Carpeta::Nueva},       {"pendiente", instalar::Carpeta::Completa},
+      {"usuarios", instalar::Carpeta::Completa},   {"principal", instalar::Carpeta::Completa},
       {"fin", instalar::Carpeta::Completa},
   };
   for (const Caso &c : casos) {
@@ -123,15 +122,14 @@ TEST(Instalar, DiscoLlenoEnLaPrimeraPuestaEnMarchaPerdiaLasClaves) {
     ~SinFallo() { archivo::fijarFalloPrueba({}); }
   } limpio;
   for (const char *nombre : {"norvi32.ini.nueva", "datos.rpt", "Imprimir.rpt", "Demo.rpt"})
-    for (archivo::Paso paso : {archivo::Paso::Abrir, archivo::Paso::Escribir,
-                               archivo::Paso::Sincronizar, archivo::Paso::Cerrar,
-                               archivo::Paso::Comprobar, archivo::Paso::Renombrar}) {
+    for (archivo::Paso paso :
+         {archivo::Paso::Abrir, archivo::Paso::Escribir, archivo::Paso::Sincronizar,
+          archivo::Paso::Cerrar, archivo::Paso::Comprobar, archivo::Paso::Renombrar}) {
       SCOPED_TRACE(QStringLiteral("%1 %2").arg(nombre).arg(int(paso)).toStdString());
       prueba::CarpetaTemporal carpeta;
       const QString ruta = carpeta.archivo(nombre);
-      archivo::fijarFalloPrueba([&](archivo::Paso p, const QString &r) {
-        return p == paso && r == ruta ? ENOSPC : 0;
-      });
+      archivo::fijarFalloPrueba(
+          [&](archivo::Paso p, const QString &r) { return p == paso && r == ruta ? ENOSPC : 0; });
       EXPECT_THROW(crear(carpeta.ruta()), std::runtime_error);
       archivo::fijarFalloPrueba({});
       instalar::terminarPendiente(carpeta.ruta());

@@ -9,12 +9,13 @@ TEST(TextosInicio, CadaParteEnLasTresLenguas) {
   for (int idioma : {1, 2, 3}) {
     EXPECT_EQ(m.texto(idioma, inicio::kMensaje).split('|').size(), inicio::kNumTextos) << idioma;
     for (int i = 0; i < inicio::kNumTextos; ++i)
-      EXPECT_FALSE(m.parte(idioma, inicio::kMensaje, i).trimmed().isEmpty())
-          << idioma << " " << i;
+      EXPECT_FALSE(m.parte(idioma, inicio::kMensaje, i).trimmed().isEmpty()) << idioma << " " << i;
     for (int i : {int(inicio::Idioma4), int(inicio::BaseVacia)})
       EXPECT_TRUE(m.parte(idioma, inicio::kMensaje, i).contains("%1")) << idioma << " " << i;
   }
-  EXPECT_EQ(m.parte(1, inicio::kMensaje, inicio::Titulo), QString::fromUtf8("Instalación de Norvi32"));
-  EXPECT_EQ(m.parte(2, inicio::kMensaje, inicio::ClaveVacia), QString::fromUtf8("Escrigui la clau d'accés."));
+  EXPECT_EQ(m.parte(1, inicio::kMensaje, inicio::Titulo),
+            QString::fromUtf8("Instalación de Norvi32"));
+  EXPECT_EQ(m.parte(2, inicio::kMensaje, inicio::ClaveVacia),
+            QString::fromUtf8("Escrigui la clau d'accés."));
   EXPECT_TRUE(m.parte(1, inicio::kMensaje, inicio::kNumTextos).isEmpty());
 }

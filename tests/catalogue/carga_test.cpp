@@ -97,8 +97,8 @@ TEST_F(Carga, CadaTipoMuestraSusCamposYSusCodigosSinElegirNadaPorElDocumento) {
   ASSERT_TRUE(e);
   // What the fixture's rows hold in each box's field.
   auto campo = [](int i) {
-    const QMap<int, QString> m{{1, "T"}, {2, "S"},  {3, "A"},  {4, "B"},  {5, "C"},  {6, "O"},
-                               {8, "R"}, {9, "I"},  {18, "E"}, {19, "V"}, {20, "P"}, {21, "Z"}};
+    const QMap<int, QString> m{{1, "T"}, {2, "S"}, {3, "A"},  {4, "B"},  {5, "C"},  {6, "O"},
+                               {8, "R"}, {9, "I"}, {18, "E"}, {19, "V"}, {20, "P"}, {21, "Z"}};
     return m.value(i);
   };
   for (const CasoCarga &c : casos) {

@@ -41,7 +41,6 @@ inline void documento(db::Conexion &c, qint64 nuli, int tipo, const QString &cam
             valores);
 }
 
-
 inline prueba::OpcionesSesion sesion(bool demo = true, int idioma = 1) {
   prueba::OpcionesSesion o;
   o.app.demo = demo;

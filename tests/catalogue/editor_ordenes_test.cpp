@@ -23,9 +23,9 @@ void borrarPendientes() {
 // Every row of the catalogue's tables, to see that nothing was written.
 QList<QVariantList> filasCatalogo(Editor &s) {
   QList<QVariantList> filas;
-  for (const char *sql : {"SELECT * FROM LIBROS ORDER BY NULI", "SELECT * FROM CONTENIDO ORDER BY NULI",
-                          "SELECT * FROM ADAPTACIONES ORDER BY NULI",
-                          "SELECT * FROM CL_REFE ORDER BY NULI, NURE"})
+  for (const char *sql :
+       {"SELECT * FROM LIBROS ORDER BY NULI", "SELECT * FROM CONTENIDO ORDER BY NULI",
+        "SELECT * FROM ADAPTACIONES ORDER BY NULI", "SELECT * FROM CL_REFE ORDER BY NULI, NURE"})
     filas += s.c().consulta(QString::fromUtf8(sql)).todas();
   return filas;
 }
@@ -204,8 +204,7 @@ TEST(EditorOrdenes, GuardadoRechazadoNoMueveNiCierra) {
   const qint64 n = s.codigo("SELECT MIN(NULI) FROM LIBROS");
   IntroLibros *e = modificar(s, n);
   ASSERT_TRUE(e);
-  const QString titulo =
-      s.c().escalar("SELECT TITU FROM LIBROS WHERE NULI = ?1", {n}).toString();
+  const QString titulo = s.c().escalar("SELECT TITU FROM LIBROS WHERE NULI = ?1", {n}).toString();
   const struct {
     const char *caso;
     std::function<void()> pulsar;
@@ -274,7 +273,8 @@ TEST(EditorOrdenes, OtroEnAltaPreparaElSiguienteConLaPlantilla) {
   e->ponerTexto(1, "Segundo");
   s.cuadros.responder(ui::Respuesta::Si);
   e->BtnAceptar->click();
-  EXPECT_EQ(s.c().escalar("SELECT TITU FROM LIBROS WHERE NULI = ?1", {n + 1}).toString(), "Segundo");
+  EXPECT_EQ(s.c().escalar("SELECT TITU FROM LIBROS WHERE NULI = ?1", {n + 1}).toString(),
+            "Segundo");
   EXPECT_EQ(s.codigo("SELECT count(*) FROM CONTENIDO WHERE NULI = (SELECT MAX(NULI) FROM LIBROS)"),
             0);
 }
@@ -319,7 +319,7 @@ TEST(EditorOrdenes, IntroAvanzaYEscCierraSalvoEnValoracionContenidoEIdioma) {
                {"contenido", 26, 2, false},
                {"idioma", -1, 1, false}};
   for (const auto &k : casos) {
-    QWidget *w = k.caja < 0 ? static_cast<QWidget *>(e->Idioma)
+    QWidget *w = k.caja < 0     ? static_cast<QWidget *>(e->Idioma)
                  : k.caja == 26 ? static_cast<QWidget *>(e->Text26)
                                 : static_cast<QWidget *>(e->Text[k.caja]);
     e->TabStrip1->setCurrentIndex(k.pestana);
@@ -399,7 +399,8 @@ TEST(EditorOrdenes, ClaseDelSelectorSeGuardaAlPasarAlSiguiente) {
   for (int f = cdu->Flex->rowCount() - 1; f >= 0 && fila < 0; --f) {
     bool suya = false;
     for (int k = 0; k < cdu->Flex->columnCount(); ++k)
-      if (QTableWidgetItem *it = cdu->Flex->item(f, k); it && it->text().trimmed() == antes.trimmed())
+      if (QTableWidgetItem *it = cdu->Flex->item(f, k);
+          it && it->text().trimmed() == antes.trimmed())
         suya = true;
     if (!suya)
       fila = f;

@@ -217,8 +217,7 @@ const QList<Caso> &casos() {
          v.texto[0] = "2147483648";
          return v;
        },
-       E::Propuesto, 110, false,
-       [](Banco &, const Resultado &r) { EXPECT_EQ(r.numero, 903); }},
+       E::Propuesto, 110, false, [](Banco &, const Resultado &r) { EXPECT_EQ(r.numero, 903); }},
       {"entry without a date",
        [](Banco &b) {
          Valores v = nuevoDe(b, 0);

@@ -13,8 +13,12 @@ TEST(Reglas, LetrasDeTituloYAutor) {
   const struct {
     const char *texto, *leti, *sigl;
   } casos[] = {
-      {"Cien años", "cie", "CIE"}, {"La casa", "la ", "LA "}, {" El", " el", " EL"},
-      {"Ñu", "ñu", "ÑU"},          {"", "", ""},              {"A b c", "a b", "A B"},
+      {"Cien años", "cie", "CIE"},
+      {"La casa", "la ", "LA "},
+      {" El", " el", " EL"},
+      {"Ñu", "ñu", "ÑU"},
+      {"", "", ""},
+      {"A b c", "a b", "A B"},
   };
   for (const auto &k : casos) {
     SCOPED_TRACE(k.texto);

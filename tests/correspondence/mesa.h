@@ -20,7 +20,8 @@ struct MesaCartas {
     app.ajustes.EsColegio = QStringLiteral("S");
   }
   void modelo(qint64 n, const QString &resu, const QString &tipo = QStringLiteral("D"),
-              const QString &fech = QStringLiteral("N"), const QString &firm = QStringLiteral("La bibliotecaria")) {
+              const QString &fech = QStringLiteral("N"),
+              const QString &firm = QStringLiteral("La bibliotecaria")) {
     c.Execute("INSERT INTO MODELOS (NUMO, RESU, TIPO, PAR1, PAR2, FIRM, FECH) "
               "VALUES (?, ?, ?, ?, ?, ?, ?)",
               {n, resu, tipo, QStringLiteral("Primer párrafo %1").arg(n),

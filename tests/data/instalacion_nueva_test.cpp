@@ -7,14 +7,16 @@ namespace {
 
 // Only the form is checked here; what the administrator types is tested with
 // the start-up.
-const QString kHash = QStringLiteral("$argon2id$v=19$m=8,t=1,p=1$c2FsdHNhbHQ$aGFzaGhhc2hoYXNoaGFzaA");
+const QString kHash =
+    QStringLiteral("$argon2id$v=19$m=8,t=1,p=1$c2FsdHNhbHQ$aGFzaGhhc2hoYXNoaGFzaA");
 
 struct Interrumpida : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
 qint64 filas(db::Conexion &c, const char *tabla) {
-  return c.escalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(tabla))).toLongLong();
+  return c.escalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(tabla)))
+      .toLongLong();
 }
 
 } // namespace
@@ -23,7 +25,7 @@ qint64 filas(db::Conexion &c, const char *tabla) {
 // one: a start that died between them left, for good, an installation with
 // empty authority tables or without its administrator.
 TEST(CrearInstalacion, UnaInterrupcionEnCualquierPasoNoDejaNada) {
-    for (const char *punto : {"migrada", "iniciales", "demo", "administrador"}) {
+  for (const char *punto : {"migrada", "iniciales", "demo", "administrador"}) {
     SCOPED_TRACE(punto);
     prueba::BaseTemporal b;
     EXPECT_THROW(datos::crearInstalacion(b.c, kHash, QDate(2024, 3, 10),
@@ -35,9 +37,9 @@ TEST(CrearInstalacion, UnaInterrupcionEnCualquierPasoNoDejaNada) {
     EXPECT_EQ(b.c.nivelTransaccion(), 0);
     for (const char *esquema : {"main", "usuarios"}) {
       EXPECT_EQ(b.c.escalar(QStringLiteral("PRAGMA %1.user_version").arg(esquema)).toInt(), 0);
-      EXPECT_EQ(b.c.escalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(esquema))
-                    .toInt(),
-                0);
+      EXPECT_EQ(
+          b.c.escalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(esquema)).toInt(),
+          0);
     }
   }
 }

@@ -200,12 +200,12 @@ TEST(SuprimirDatosDemo, SoloLaDemoYTodoLoQueLaNombra) {
     despues << filas(t.app(), sql).join(';');
   EXPECT_EQ(despues, antes);
 
-  for (const char *f : {"Portadas/00000007.GIF", "Portadas/7.JPG", "Portadas/00000023.GIF",
-                        "Socios/00000001.GIF", "Socios/5.JPG", "Portadas/00000006.gif",
-                        "Portadas/6.jpg", "Socios/00000002.Gif"})
+  for (const char *f :
+       {"Portadas/00000007.GIF", "Portadas/7.JPG", "Portadas/00000023.GIF", "Socios/00000001.GIF",
+        "Socios/5.JPG", "Portadas/00000006.gif", "Portadas/6.jpg", "Socios/00000002.Gif"})
     EXPECT_FALSE(QFile::exists(t->ruta(f))) << f;
-  for (const char *f : {"Portadas/00000005.GIF", "Portadas/24.JPG", "Socios/6.JPG",
-                        "Portadas/00000024.gif"})
+  for (const char *f :
+       {"Portadas/00000005.GIF", "Portadas/24.JPG", "Socios/6.JPG", "Portadas/00000024.gif"})
     EXPECT_TRUE(QFile::exists(t->ruta(f))) << f;
 
   EXPECT_EQ(t->ajustes.HayDatosDemo, QChar('N'));

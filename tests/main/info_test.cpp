@@ -88,7 +88,8 @@ TEST(Informacion, TodasLasFilasYSusCuentasALaVistaSinBarras) {
         const QRect celda = flex->visualItemRect(flex->item(f, c));
         EXPECT_TRUE(vista.contains(celda)) << idioma << " row " << f << " column " << c;
         const int texto = flex->fontMetrics().horizontalAdvance(flex->item(f, c)->text());
-        EXPECT_LE(texto + 6, celda.width()) << idioma << " " << flex->item(f, c)->text().toStdString();
+        EXPECT_LE(texto + 6, celda.width())
+            << idioma << " " << flex->item(f, c)->text().toStdString();
       }
     w->close();
     t.asentar();

@@ -23,10 +23,20 @@ TEST(Recuentos, CadaTextoConLaCuentaDeSuTablaYLosMarcadosAlDia) {
 
     const QString cdu = idioma == 1 ? "CDU" : "Catalan";
     const QList<QPair<int, QString>> filas = {
-        {223, "LIBROS"},       {224, "REFERENC"}, {225, "CL_REFE"},  {226, "ALUMNOS"},
-        {227, "LIBROS WHERE FICH = -1"},          {228, "CURSOS"},   {134, "SOCIOS"},
-        {229, cdu},            {230, "ARCHPRES"}, {231, "MODELOS"},  {533, "ADAPTACIONES"},
-        {534, "FORMATOS"},     {535, "IDIOMAS"},  {536, "CALIFICACION"},
+        {223, "LIBROS"},
+        {224, "REFERENC"},
+        {225, "CL_REFE"},
+        {226, "ALUMNOS"},
+        {227, "LIBROS WHERE FICH = -1"},
+        {228, "CURSOS"},
+        {134, "SOCIOS"},
+        {229, cdu},
+        {230, "ARCHPRES"},
+        {231, "MODELOS"},
+        {533, "ADAPTACIONES"},
+        {534, "FORMATOS"},
+        {535, "IDIOMAS"},
+        {536, "CALIFICACION"},
     };
     const auto r = principal::recuentos(app);
     ASSERT_EQ(r.size(), filas.size());

@@ -53,8 +53,7 @@ TEST(Fichas, CuatroClasesCuatroEjecucionesEnOrdenALaImpresora) {
     SCOPED_TRACE(prueba::InformesGrabados::plantilla(e).toStdString());
     EXPECT_EQ(e.destino, ControlInforme::Impresora);
     // The cards pass no title: the run takes the table's, not the template's.
-    EXPECT_EQ(e.peticion.titulo,
-              tituloInforme(m.app(), prueba::InformesGrabados::plantilla(e)));
+    EXPECT_EQ(e.peticion.titulo, tituloInforme(m.app(), prueba::InformesGrabados::plantilla(e)));
     EXPECT_FALSE(e.peticion.titulo.isEmpty());
     EXPECT_TRUE(e.peticion.formulas.isEmpty());
     EXPECT_TRUE(e.peticion.orden.isEmpty());

@@ -125,10 +125,10 @@ TEST_F(ConsultaInformes, LaHistoriaSeOrdenaSegunLaListaEImprimeAlSocioQueYaNoEst
     QStringList orden = e.peticion.orden;
     orden.removeAll(QString());
     EXPECT_EQ(orden, k.campos) << k.orden;
-    EXPECT_EQ(e.peticion.formulas,
-              (QStringList{"centro='Institut d''Educació'", "xcol2='Préstamos'", "xcol3='Nº Soc'",
-                           "xcol4='Prestado'", "xcol5='Socio'",
-                           "xcol6='Historia de un documento'"}));
+    EXPECT_EQ(
+        e.peticion.formulas,
+        (QStringList{"centro='Institut d''Educació'", "xcol2='Préstamos'", "xcol3='Nº Soc'",
+                     "xcol4='Prestado'", "xcol5='Socio'", "xcol6='Historia de un documento'"}));
   }
   EXPECT_EQ(app().estado.NumFormulas, 6);
 
@@ -136,8 +136,8 @@ TEST_F(ConsultaInformes, LaHistoriaSeOrdenaSegunLaListaEImprimeAlSocioQueYaNoEst
   const QString t = pdfDeLaVista("HisLibro");
   EXPECT_TRUE(t.contains("Institut d'Educació")) << t.toStdString();
   EXPECT_TRUE(t.contains("5 Cien años de soledad")) << t.toStdString();
-  const qsizetype ana = t.indexOf("3 Pérez Ana 16/3/2024"), jordi = t.indexOf("4 Bosch Jordi 14/10/2023"),
-                  ido = t.indexOf("99");
+  const qsizetype ana = t.indexOf("3 Pérez Ana 16/3/2024"),
+                  jordi = t.indexOf("4 Bosch Jordi 14/10/2023"), ido = t.indexOf("99");
   EXPECT_GE(ana, 0) << t.toStdString();
   EXPECT_GT(jordi, ana);
   EXPECT_GT(ido, jordi) << "the member who is gone still has his row";
@@ -155,8 +155,8 @@ TEST_F(ConsultaInformes, ElListadoLlevaLaCabeceraElOrdenYLaSeleccionDeSuPestana)
       porTitulo{"+{LIBROS.TITU}", "+{LIBROS.AUTO}"};
   const Caso casos[] = {
       {Pestana::Autores, "Autor", "garcía", "", "Autor: garcía", "{LIBROS.CONS}", porAutor},
-      {Pestana::CDU, "CDU", "82", "82", "CDU: 82", "{LIBROS.CONS} and {LIBROS.NUCO} startswith '82'",
-       porTitulo},
+      {Pestana::CDU, "CDU", "82", "82", "CDU: 82",
+       "{LIBROS.CONS} and {LIBROS.NUCO} startswith '82'", porTitulo},
       {Pestana::Materia, "Materia", "Literatura d'avui", "8'2", "Materia: Literatura d'avui",
        "{LIBROS.CONS} and {LIBROS.NUCO} startswith '8''2'", porTitulo},
       {Pestana::Registro, "Número de Registro", "5", "", "Número de Registro: 5", "{LIBROS.CONS}",

@@ -22,19 +22,32 @@ struct CasoBanda {
 // Every class of the table, by its first character and after "(", and the
 // classes that keep the design colours.
 const CasoBanda kBandas[] = {
-    {"0", QColor(128, 128, 0), true},       {"1", QColor(192, 0, 192), true},
-    {"2", QColor(255, 192, 255), false},    {"3", QColor(255, 128, 0), true},
-    {"4", QColor(128, 64, 0), true},        {"5", QColor(0, 0, 192), true},
-    {"6", QColor(0, 192, 192), true},       {"7", QColor(0, 192, 0), true},
-    {"821.134.2", QColor(255, 255, 192), false}, {"9", QColor(0, 128, 0), true},
-    {"N", QColor(255, 224, 192), false},    {"T", QColor(255, 224, 192), false},
-    {"P", QColor(255, 224, 192), false},    {"(460)", QColor(128, 64, 0), true},
-    {"(8)", QColor(255, 255, 192), false},  {"(9)", QColor(0, 128, 0), true},
-    {"(N)", QColor(255, 224, 192), false},  {"(T)", QColor(255, 224, 192), false},
-    {"(P)", QColor(255, 224, 192), false},  {"((4))", kGris, false},
-    {"(=60)", kGris, false},                {"(", kGris, false},
-    {"n", kGris, false},                    {"p", kGris, false},
-    {"A", kGris, false},                    {"", kGris, false},
+    {"0", QColor(128, 128, 0), true},
+    {"1", QColor(192, 0, 192), true},
+    {"2", QColor(255, 192, 255), false},
+    {"3", QColor(255, 128, 0), true},
+    {"4", QColor(128, 64, 0), true},
+    {"5", QColor(0, 0, 192), true},
+    {"6", QColor(0, 192, 192), true},
+    {"7", QColor(0, 192, 0), true},
+    {"821.134.2", QColor(255, 255, 192), false},
+    {"9", QColor(0, 128, 0), true},
+    {"N", QColor(255, 224, 192), false},
+    {"T", QColor(255, 224, 192), false},
+    {"P", QColor(255, 224, 192), false},
+    {"(460)", QColor(128, 64, 0), true},
+    {"(8)", QColor(255, 255, 192), false},
+    {"(9)", QColor(0, 128, 0), true},
+    {"(N)", QColor(255, 224, 192), false},
+    {"(T)", QColor(255, 224, 192), false},
+    {"(P)", QColor(255, 224, 192), false},
+    {"((4))", kGris, false},
+    {"(=60)", kGris, false},
+    {"(", kGris, false},
+    {"n", kGris, false},
+    {"p", kGris, false},
+    {"A", kGris, false},
+    {"", kGris, false},
     {" 5", kGris, false},
 };
 
@@ -60,7 +73,8 @@ TEST(BandaFicha, SinColorPropioVuelveAlDisenoTrasUnaFichaDeColor) {
 TEST(BandaFicha, Rotulo) {
   EXPECT_EQ(busqueda::bandaDe({{"SIGL", "GAR"}, {"NUCO", "86"}, {"LETI", "cie"}}).texto,
             QStringLiteral("\n\r   GAR  86  cie"));
-  EXPECT_EQ(busqueda::bandaDe({{"SIGL", "GAR"}, {"LETI", "cie"}}).texto, QStringLiteral("\n\r   GAR    cie"));
+  EXPECT_EQ(busqueda::bandaDe({{"SIGL", "GAR"}, {"LETI", "cie"}}).texto,
+            QStringLiteral("\n\r   GAR    cie"));
   EXPECT_EQ(busqueda::bandaDe({}).texto, QStringLiteral("\n\r       "));
 }
 
@@ -95,7 +109,8 @@ TEST(ValoracionPelicula, TrasElTitulo) {
         << c.valo.toString().toStdString();
   }
   // Only a film carries it.
-  EXPECT_EQ(busqueda::tituloDe({{"TIPO", 0}, {"TITU", "Bienvenido"}, {"VALO", "3"}}), QStringLiteral("Bienvenido"));
+  EXPECT_EQ(busqueda::tituloDe({{"TIPO", 0}, {"TITU", "Bienvenido"}, {"VALO", "3"}}),
+            QStringLiteral("Bienvenido"));
 }
 
 struct CasoPrestar {
@@ -144,8 +159,11 @@ TEST(PortadaFicha, EleccionDelArchivo) {
       {"los dos: gana el JPG", {"00000042.GIF", "42.JPG", "Norvi32r.GIF"}, 42, "42.JPG", true},
       {"ninguno: la de serie", {"00000043.GIF", "Norvi32r.GIF"}, 42, "Norvi32r.GIF", false},
       {"minúsculas", {"00000042.gif", "norvi32r.gif"}, 42, "00000042.gif", false},
-      {"nueve cifras: la de serie", {"12345678.GIF", "123456789.JPG", "Norvi32r.GIF"}, 123456789,
-       "Norvi32r.GIF", false},
+      {"nueve cifras: la de serie",
+       {"12345678.GIF", "123456789.JPG", "Norvi32r.GIF"},
+       123456789,
+       "Norvi32r.GIF",
+       false},
       {"sin la de serie queda vacía", {}, 42, "", false},
   };
   for (const CasoPortada &c : casos) {
@@ -160,10 +178,10 @@ TEST(PortadaFicha, EleccionDelArchivo) {
 }
 
 TEST(IconoFicha, UnoPorTipo) {
-  const std::pair<int, const char *> casos[] = {{0, "Lite.gif"},   {1, "perio.gif"},   {2, "Otros.gif"},
-                                                {40, "multi.gif"}, {10, "Cine.gif"},   {20, "CLASICA.gif"},
-                                                {21, "POP.GIF"},   {30, "Diapo.gif"},  {31, "Diapo.gif"},
-                                                {32, "Diapo.gif"}, {5, ""}};
+  const std::pair<int, const char *> casos[] = {
+      {0, "Lite.gif"},   {1, "perio.gif"},    {2, "Otros.gif"}, {40, "multi.gif"},
+      {10, "Cine.gif"},  {20, "CLASICA.gif"}, {21, "POP.GIF"},  {30, "Diapo.gif"},
+      {31, "Diapo.gif"}, {32, "Diapo.gif"},   {5, ""}};
   for (const auto &[tipo, icono] : casos)
     EXPECT_EQ(busqueda::iconoDe(tipo), QString::fromLatin1(icono)) << tipo;
 }
@@ -179,7 +197,8 @@ TEST(ImagenesDeSerie, EstanEnLaCarpetaDelProgramaYSonImagenes) {
     EXPECT_FALSE(i.isNull()) << ruta.toStdString();
     EXPECT_EQ(i.size(), QSize(32, 32)) << ruta.toStdString();
   }
-  const busqueda::Portada p = busqueda::portadaDe(QDir(programa).filePath(QStringLiteral("Portadas")), 0);
+  const busqueda::Portada p =
+      busqueda::portadaDe(QDir(programa).filePath(QStringLiteral("Portadas")), 0);
   EXPECT_FALSE(QImage(p.ruta).isNull()) << p.ruta.toStdString();
   EXPECT_TRUE(p.ruta.endsWith(QLatin1String("Norvi32r.GIF")));
 }

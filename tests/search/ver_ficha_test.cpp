@@ -26,9 +26,11 @@ struct Ficha {
   explicit Ficha(int idioma = 1) : t(prueba::OpcionesApp{idioma}) {
     auto &c = t->conexion();
     c.Execute(QStringLiteral("INSERT INTO GENECINE (NUGE, NOMB) VALUES (?, 'Novela')"), {kGenero});
-    c.Execute(QStringLiteral("INSERT INTO IDIOMAS (NUID, NOMB) VALUES (?, 'Castellano')"), {kIdioma});
+    c.Execute(QStringLiteral("INSERT INTO IDIOMAS (NUID, NOMB) VALUES (?, 'Castellano')"),
+              {kIdioma});
     c.Execute(QStringLiteral("INSERT INTO FORMATOS (NUFO, NOMB) VALUES (?, 'DVD')"), {kFormato});
-    c.Execute(QStringLiteral("INSERT INTO CALIFICACION (NUCA, NOMB) VALUES (?, 'Juvenil')"), {kPublico});
+    c.Execute(QStringLiteral("INSERT INTO CALIFICACION (NUCA, NOMB) VALUES (?, 'Juvenil')"),
+              {kPublico});
     v = new VerFicha(t.app());
     v->show();
   }
@@ -55,7 +57,9 @@ struct Ficha {
   }
 };
 
-int abajo(const QLabel *l) { return l->y() + l->height(); }
+int abajo(const QLabel *l) {
+  return l->y() + l->height();
+}
 
 // The running position, in twips, after lines of these heights (pixels) from 40.
 int tras(int desde, std::initializer_list<const QLabel *> lineas) {
@@ -83,8 +87,11 @@ TEST(VerFicha, LineasDelTituloApiladasConSuHueco) {
   };
   for (const CasoTitulos &c : casos) {
     Ficha f;
-    f.documento(1000, {{"TIPO", c.tipo}, {"TITU", "El ingenioso hidalgo"}, {"TIT1", c.tit1},
-                       {"TORI", c.tori}, {"AUTO", "Cervantes"}});
+    f.documento(1000, {{"TIPO", c.tipo},
+                       {"TITU", "El ingenioso hidalgo"},
+                       {"TIT1", c.tit1},
+                       {"TORI", c.tori},
+                       {"AUTO", "Cervantes"}});
     f.ver(1000);
     VerFicha &v = *f.v;
     SCOPED_TRACE(c.que);
@@ -119,8 +126,12 @@ TEST(VerFicha, TituloEnBlancoOcultoYLaEtiquetaDeReferenciasLoMuestra) {
 
 TEST(VerFicha, CuerpoVacioOcupaSuSitioYLosAutoresSeOcultanYVuelven) {
   Ficha f;
-  f.documento(1000, {{"TIPO", 30}, {"TITU", "Con autores"}, {"AUTO", "Ortiz"}, {"IDIO", kIdioma},
-                     {"COLE", "Kodak"}, {"NOTA", "Buen estado"}});
+  f.documento(1000, {{"TIPO", 30},
+                     {"TITU", "Con autores"},
+                     {"AUTO", "Ortiz"},
+                     {"IDIO", kIdioma},
+                     {"COLE", "Kodak"},
+                     {"NOTA", "Buen estado"}});
   f.documento(1001, {{"TIPO", 30}, {"TITU", "Sin nada"}, {"IDIO", 0}, {"OBSE", "Rota"}});
   f.ver(1000);
   EXPECT_TRUE(f.v->LAutores->isVisible());
@@ -193,10 +204,13 @@ TEST(VerFicha, BotonDePrestarPorElUsuarioQueEntroNoPorElCursor) {
   };
   for (const CasoPrestar &c : casos) {
     prueba::AppTemporal t;
-    prueba::agregarUsuario(t.app(), QStringLiteral("ana"), QVariant(), {}, false, QDate(2030, 1, 1), true);
-    prueba::agregarUsuario(t.app(), QStringLiteral("luis"), QVariant(), {}, false, QDate(2030, 1, 1), false);
-    t->conexion().Execute(QStringLiteral("UPDATE usuarios.USUARIOS SET CampoPrestar = ? WHERE Usuario = 'luis'"),
-                          {c.campoPrestar});
+    prueba::agregarUsuario(t.app(), QStringLiteral("ana"), QVariant(), {}, false, QDate(2030, 1, 1),
+                           true);
+    prueba::agregarUsuario(t.app(), QStringLiteral("luis"), QVariant(), {}, false,
+                           QDate(2030, 1, 1), false);
+    t->conexion().Execute(
+        QStringLiteral("UPDATE usuarios.USUARIOS SET CampoPrestar = ? WHERE Usuario = 'luis'"),
+        {c.campoPrestar});
     t->estado.UsuarioActual = QStringLiteral("luis");
     // The shared cursor stands on another user, who may lend.
     db::Tabla &u = t->tablas().USUARIOS;
@@ -206,9 +220,9 @@ TEST(VerFicha, BotonDePrestarPorElUsuarioQueEntroNoPorElCursor) {
     QVariantMap campos = c.campos;
     campos[QStringLiteral("NULI")] = 1000;
     QStringList marcas(campos.size(), QStringLiteral("?"));
-    t->conexion().Execute(
-        QStringLiteral("INSERT INTO LIBROS (%1) VALUES (%2)").arg(campos.keys().join(','), marcas.join(',')),
-        campos.values());
+    t->conexion().Execute(QStringLiteral("INSERT INTO LIBROS (%1) VALUES (%2)")
+                              .arg(campos.keys().join(','), marcas.join(',')),
+                          campos.values());
     VerFicha v(t.app());
     v.show();
     db::Tabla &l = t->tablas().LIBROS;
@@ -223,9 +237,11 @@ TEST(VerFicha, BotonDePrestarPorElUsuarioQueEntroNoPorElCursor) {
 TEST(VerFicha, ReferenciasEnElOrdenDeLosEnlacesSinLasBorradas) {
   Ficha f;
   auto &c = f.t->conexion();
-  c.Execute(QStringLiteral("INSERT INTO REFERENC (NURE, REFE) VALUES (9001, 'Zoología'), (9002, 'Arte')"));
-  c.Execute(QStringLiteral("INSERT INTO CL_REFE (NULI, NURE) VALUES (1000, 9001), (1000, 9999), (1000, 9002), "
-                           "(1001, 9002)"));
+  c.Execute(QStringLiteral(
+      "INSERT INTO REFERENC (NURE, REFE) VALUES (9001, 'Zoología'), (9002, 'Arte')"));
+  c.Execute(QStringLiteral(
+      "INSERT INTO CL_REFE (NULI, NURE) VALUES (1000, 9001), (1000, 9999), (1000, 9002), "
+      "(1001, 9002)"));
   f.documento(1000, {{"TIPO", 0}, {"TITU", "Con referencias"}});
   f.ver(1000);
   ASSERT_EQ(f.v->List1->count(), 2);
@@ -254,7 +270,8 @@ TEST(VerFicha, PortadaGifASuTamanoJpgEstiradaOLaDeSerie) {
   Ficha f;
   f.copiar(QStringLiteral("Portadas/Norvi32r.GIF"));
   const QString portadas = f.t->ruta(QStringLiteral("Portadas"));
-  escribir(QDir(portadas).filePath("00001000.gif"), imagen("PNG", QSize(40, 60))); // content, not name, decides
+  escribir(QDir(portadas).filePath("00001000.gif"),
+           imagen("PNG", QSize(40, 60))); // content, not name, decides
   escribir(QDir(portadas).filePath("1001.JPG"), imagen("JPG", QSize(10, 10)));
   escribir(QDir(portadas).filePath("00001002.GIF"), "no es una imagen");
   for (int n : {1000, 1001, 1002, 1003})
@@ -268,7 +285,8 @@ TEST(VerFicha, PortadaGifASuTamanoJpgEstiradaOLaDeSerie) {
   f.ver(1001);
   EXPECT_TRUE(f.v->Image1->isVisible());
   EXPECT_FALSE(f.v->Picture2->isVisible());
-  EXPECT_EQ(f.v->Image1->size(), ui::cajaTwips(0, 0, VerFicha::kAnchoPortada, VerFicha::kAltoPortada).size());
+  EXPECT_EQ(f.v->Image1->size(),
+            ui::cajaTwips(0, 0, VerFicha::kAnchoPortada, VerFicha::kAltoPortada).size());
 
   f.ver(1002); // damaged: an empty box, the card drawn all the same
   EXPECT_TRUE(f.v->Picture2->pixmap().isNull());
@@ -284,23 +302,46 @@ TEST(VerFicha, Capturas) {
   QDir().mkpath(QStringLiteral(NORVI_CAPTURAS));
   for (int idioma : {1, 2, 3}) {
     Ficha f(idioma);
-    for (const char *a : {"Lite.gif", "perio.gif", "Otros.gif", "multi.gif", "Cine.gif", "CLASICA.gif",
-                          "POP.GIF", "Diapo.gif", "Portadas/Norvi32r.GIF"})
+    for (const char *a : {"Lite.gif", "perio.gif", "Otros.gif", "multi.gif", "Cine.gif",
+                          "CLASICA.gif", "POP.GIF", "Diapo.gif", "Portadas/Norvi32r.GIF"})
       f.copiar(QString::fromLatin1(a));
-    const QList<int> tipos = idioma == 1 ? QList<int>{0, 1, 2, 40, 10, 20, 21, 30, 31, 32} : QList<int>{0, 10, 20};
+    const QList<int> tipos =
+        idioma == 1 ? QList<int>{0, 1, 2, 40, 10, 20, 21, 30, 31, 32} : QList<int>{0, 10, 20};
     for (int tipo : tipos) {
       const int lleno = 2000 + tipo, poco = 3000 + tipo;
-      f.documento(lleno, {{"TIPO", tipo}, {"TITU", "Historia de la música y del cine en las bibliotecas escolares"},
-                          {"TIT1", "Segunda edición revisada"}, {"TORI", "A history of music"},
-                          {"AUTO", "García Márquez, Gabriel"}, {"AUT1", "Rico, Francisco"}, {"AUT2", "Gil, Ana"},
-                          {"TRAD", "Luis Sanz"}, {"CIUD", "Madrid"}, {"EDIT", "Cátedra"}, {"ANOP", "1998"},
-                          {"EDIC", "3ª ed"}, {"VOLU", "2 v"}, {"PAGI", "36"}, {"TAMA", "21 cm"},
-                          {"ISBN", "84-376-0494-7"}, {"SOLI", "2004-03-05"}, {"GENE", kGenero},
-                          {"PUBL", kPublico}, {"IDIO", kIdioma}, {"FORM", kFormato}, {"VALO", "3"},
-                          {"COLE", "Letras hispánicas"}, {"FOTO", "Color"}, {"OBSE", "Ejemplar dedicado"},
-                          {"UBIC", "Sala 2, estante B"}, {"NOTA", "Buen estado"}, {"NUCO", "821.134.2"},
-                          {"SIGL", "GAR"}, {"LETI", "his"}});
-      f.documento(poco, {{"TIPO", tipo}, {"TITU", "Breve"}, {"NUCO", "5"}, {"SIGL", "ABC"}, {"LETI", "bre"}});
+      f.documento(lleno, {{"TIPO", tipo},
+                          {"TITU", "Historia de la música y del cine en las bibliotecas escolares"},
+                          {"TIT1", "Segunda edición revisada"},
+                          {"TORI", "A history of music"},
+                          {"AUTO", "García Márquez, Gabriel"},
+                          {"AUT1", "Rico, Francisco"},
+                          {"AUT2", "Gil, Ana"},
+                          {"TRAD", "Luis Sanz"},
+                          {"CIUD", "Madrid"},
+                          {"EDIT", "Cátedra"},
+                          {"ANOP", "1998"},
+                          {"EDIC", "3ª ed"},
+                          {"VOLU", "2 v"},
+                          {"PAGI", "36"},
+                          {"TAMA", "21 cm"},
+                          {"ISBN", "84-376-0494-7"},
+                          {"SOLI", "2004-03-05"},
+                          {"GENE", kGenero},
+                          {"PUBL", kPublico},
+                          {"IDIO", kIdioma},
+                          {"FORM", kFormato},
+                          {"VALO", "3"},
+                          {"COLE", "Letras hispánicas"},
+                          {"FOTO", "Color"},
+                          {"OBSE", "Ejemplar dedicado"},
+                          {"UBIC", "Sala 2, estante B"},
+                          {"NOTA", "Buen estado"},
+                          {"NUCO", "821.134.2"},
+                          {"SIGL", "GAR"},
+                          {"LETI", "his"}});
+      f.documento(
+          poco,
+          {{"TIPO", tipo}, {"TITU", "Breve"}, {"NUCO", "5"}, {"SIGL", "ABC"}, {"LETI", "bre"}});
       for (int n : {lleno, poco}) {
         f.ver(n);
         const QString nombre = QStringLiteral("VerFicha_%1_%2_%3.png")

@@ -30,8 +30,8 @@ TEST(ParametrosNumeros, LosEnterosSeRedondeanAlParMasCercano) {
     const char *texto;
     double redondeado;
   } casos[] = {
-      {"12 días", 12}, {"31/12/2005", 31}, {"", 0}, {"abc", 0}, {"-3", -3}, {"  7", 7},
-      {"1.5", 2},      {"0,5", 0},         {"2.5", 2}, // a half goes to the even number
+      {"12 días", 12}, {"31/12/2005", 31}, {"", 0},    {"abc", 0}, {"-3", -3},
+      {"  7", 7},      {"1.5", 2},         {"0,5", 0}, {"2.5", 2}, // a half goes to the even number
       {"3.5", 4},      {"0.4", 0},         {"+4x", 4},
   };
   for (const Caso &c : casos)
@@ -259,9 +259,9 @@ TEST(ParametrosGuardar, DiscoLlenoAlGuardarDejabaDatosRptVacio) {
     ~SinFallo() { archivo::fijarFalloPrueba({}); }
   } limpio;
   for (int idioma : {1, 2, 3})
-    for (archivo::Paso paso : {archivo::Paso::Abrir, archivo::Paso::Escribir,
-                               archivo::Paso::Sincronizar, archivo::Paso::Cerrar,
-                               archivo::Paso::Comprobar, archivo::Paso::Renombrar}) {
+    for (archivo::Paso paso :
+         {archivo::Paso::Abrir, archivo::Paso::Escribir, archivo::Paso::Sincronizar,
+          archivo::Paso::Cerrar, archivo::Paso::Comprobar, archivo::Paso::Renombrar}) {
       SCOPED_TRACE(int(paso));
       prueba::AppTemporal t({idioma});
       const QString ruta = t->ruta("datos.rpt");
@@ -269,9 +269,8 @@ TEST(ParametrosGuardar, DiscoLlenoAlGuardarDejabaDatosRptVacio) {
       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
       const QByteArray antes = f.readAll();
       f.close();
-      archivo::fijarFalloPrueba([&](archivo::Paso p, const QString &r) {
-        return p == paso && r == ruta ? ENOSPC : 0;
-      });
+      archivo::fijarFalloPrueba(
+          [&](archivo::Paso p, const QString &r) { return p == paso && r == ruta ? ENOSPC : 0; });
       Ajustes n = t->ajustes;
       n.DiasPrestamo = 30;
       const auto r = parametros::guardar(t.app(), n, std::nullopt);

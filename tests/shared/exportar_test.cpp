@@ -263,8 +263,10 @@ TEST(Exportar, UnaCeldaQueEmpiezaComoUnaFormulaSaleComoTexto) {
   for (const auto &c : casos) {
     SCOPED_TRACE(c.valor);
     Fondo f;
-    f.app().conexion().Execute("UPDATE LIBROS SET TITU = ? WHERE NULI = 3", {QString::fromUtf8(c.valor)});
-    f.app().conexion().Execute("UPDATE SOCIOS SET APEL = ? WHERE NUSO = 3", {QString::fromUtf8(c.valor)});
+    f.app().conexion().Execute("UPDATE LIBROS SET TITU = ? WHERE NULI = 3",
+                               {QString::fromUtf8(c.valor)});
+    f.app().conexion().Execute("UPDATE SOCIOS SET APEL = ? WHERE NUSO = 3",
+                               {QString::fromUtf8(c.valor)});
     ASSERT_EQ(ExportarLibrosExcel(f.app(), {"NULI = ?", {3}, {}}), 1);
     ASSERT_EQ(ExportarSociosExcel(f.app(), {"NUSO = ?", {3}, {}}), 1);
     const QByteArray sale = texto::aCp1252(QString::fromUtf8(c.sale));
@@ -279,8 +281,8 @@ TEST(Exportar, LosArchivosSonSoloDelPropietario) {
   ASSERT_EQ(ExportarSociosExcel(f.app(), {}), 2);
   ASSERT_EQ(ExportarLibrosExcel(f.app(), {}), 3);
   for (const QString &r : {ArchivoSocios(), ArchivoDocumentos()})
-    EXPECT_EQ(QFile::permissions(r) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
-                                       QFile::WriteOther),
+    EXPECT_EQ(QFile::permissions(r) &
+                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               0)
         << r.toStdString();
 }

@@ -57,7 +57,11 @@ const CasoBusqueda kBusquedas[] = {
     {"ninguno", {"00000007.GIF", "7.JPG"}, 6, "", ""},
     {"el nombre sin ceros no es el GIF", {"6.GIF", "00000006.JPG"}, 6, "", ""},
     {"la escritura exacta va primero", {"00000006.gif", "00000006.GIF"}, 6, "00000006.GIF", ""},
-    {"nueve cifras no tienen imagen", {"12345678.GIF", "123456789.JPG", "23456789.GIF"}, 123456789, "", ""},
+    {"nueve cifras no tienen imagen",
+     {"12345678.GIF", "123456789.JPG", "23456789.GIF"},
+     123456789,
+     "",
+     ""},
 };
 
 TEST(Imagenes, ArchivosSinDistinguirMayusculas) {

@@ -24,43 +24,16 @@ struct Plantilla {
 };
 
 const Plantilla kPlantillas[] = {
-    {"CDUCasC.rpt"}, {"CDUCatC.rpt"},  {"CDUGalC.rpt"},  {"Fichados.rpt"},
-    {"Preaula.rpt"}, {"Reservas.rpt"}, {"califlis.rpt"}, {"cursolis.rpt"},
-    {"desidera.rpt"}, {"formalis.rpt"}, {"geneclis.rpt"}, {"genellis.rpt"},
-    {"genemlis.rpt"}, {"idiomlis.rpt"}, {"lSocio.rpt"},  {"pperilis.rpt"},
-    {"referlis.rpt"},
-    {"HisLibro.rpt"},
-    {"ltitulo.rpt"},
-    {"registro.rpt"},
-    {"lautor.rpt"},
-    {"adquirid.rpt"},
-    {"Prefec.rpt"},
-    {"PrefecNC.rpt"},
-    {"lmleidos.rpt"},
-    {"smaslee.rpt"},
-    {"cmlee.rpt"},
-    {"lRefer.rpt"},
-    {"resumen.rpt"},
-    {"E_Anual2.rpt"},
-    {"E_Menli.rpt"},
-    {"E_SocAn.rpt"},
-    {"E_MenSo.rpt"},
-    {"SociosRC.rpt"},
-    {"carta.rpt"},
-    {"circular.rpt"},
-    {"cartacur.rpt"},
-    {"CntSocio.rpt"},
-    {"Socios.rpt"},
-    {"SociosCu.rpt"},
-    {"SociosLi.rpt"},
-    {"autori.rpt"},
-    {"tituloi.rpt"},
-    {"materiai.rpt"},
-    {"auto2i.rpt"},
-    {"kestor.rpt"},
-    {"Tj65.rpt"},
-    {"Brc24.rpt"},
-    {"HisSocio.rpt"},
+    {"CDUCasC.rpt"},  {"CDUCatC.rpt"},  {"CDUGalC.rpt"},  {"Fichados.rpt"}, {"Preaula.rpt"},
+    {"Reservas.rpt"}, {"califlis.rpt"}, {"cursolis.rpt"}, {"desidera.rpt"}, {"formalis.rpt"},
+    {"geneclis.rpt"}, {"genellis.rpt"}, {"genemlis.rpt"}, {"idiomlis.rpt"}, {"lSocio.rpt"},
+    {"pperilis.rpt"}, {"referlis.rpt"}, {"HisLibro.rpt"}, {"ltitulo.rpt"},  {"registro.rpt"},
+    {"lautor.rpt"},   {"adquirid.rpt"}, {"Prefec.rpt"},   {"PrefecNC.rpt"}, {"lmleidos.rpt"},
+    {"smaslee.rpt"},  {"cmlee.rpt"},    {"lRefer.rpt"},   {"resumen.rpt"},  {"E_Anual2.rpt"},
+    {"E_Menli.rpt"},  {"E_SocAn.rpt"},  {"E_MenSo.rpt"},  {"SociosRC.rpt"}, {"carta.rpt"},
+    {"circular.rpt"}, {"cartacur.rpt"}, {"CntSocio.rpt"}, {"Socios.rpt"},   {"SociosCu.rpt"},
+    {"SociosLi.rpt"}, {"autori.rpt"},   {"tituloi.rpt"},  {"materiai.rpt"}, {"auto2i.rpt"},
+    {"kestor.rpt"},   {"Tj65.rpt"},     {"Brc24.rpt"},    {"HisSocio.rpt"},
 };
 
 class Plantillas : public ::testing::TestWithParam<Plantilla> {};
@@ -93,12 +66,9 @@ TEST_P(Plantillas, SeCargaYSeMaquetaConLosDatosDeEjemplo) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programa, Plantillas, ::testing::ValuesIn(kPlantillas),
-                         [](const auto &i) {
-                           return QString::fromUtf8(i.param.archivo)
-                               .replace('.', '_')
-                               .toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Programa, Plantillas, ::testing::ValuesIn(kPlantillas), [](const auto &i) {
+  return QString::fromUtf8(i.param.archivo).replace('.', '_').toStdString();
+});
 
 TEST(PlantillasDelPrograma, CadaPlantillaDeLaCarpetaTieneSuFila) {
   std::set<QString> listadas;

@@ -12,17 +12,10 @@ TEST(Valores, NumeroInicialYMulta) {
     const char *texto;
     double inicial, multaEs, multaC;
   } casos[] = {
-      {"12 días", 12, 12, 12},
-      {"31/12/2005", 31, 31, 31},
-      {"", 0, 0, 0},
-      {"abc", 0, 0, 0},
-      {"-3", -3, -3, -3},
-      {"  7", 7, 7, 7},
-      {"1.5", 1.5, 1.5, 1.5},
-      {"0,5", 0, 0.5, 0.5}, // "," is a decimal point under every locale
-      {"2.5", 2.5, 2.5, 2.5},
-      {"0.4", 0.4, 0.4, 0.4},
-      {"+4x", 4, 4, 4},
+      {"12 días", 12, 12, 12}, {"31/12/2005", 31, 31, 31}, {"", 0, 0, 0},
+      {"abc", 0, 0, 0},        {"-3", -3, -3, -3},         {"  7", 7, 7, 7},
+      {"1.5", 1.5, 1.5, 1.5},  {"0,5", 0, 0.5, 0.5}, // "," is a decimal point under every locale
+      {"2.5", 2.5, 2.5, 2.5},  {"0.4", 0.4, 0.4, 0.4},     {"+4x", 4, 4, 4},
   };
   for (const Caso &c : casos) {
     const QString t = QString::fromUtf8(c.texto);

@@ -11,9 +11,9 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 TEST(VistaPreviaIdiomas, ImprimirYGuardarComoPdfSalianEnIngles) {

@@ -8,9 +8,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <QPointer>
 #include <functional>
 #include <memory>
 

@@ -120,8 +120,12 @@ QVariant columna(sqlite3_stmt *st, int i);
 // when empty.
 QDate fecha(const QVariant &v);
 // Yes/no fields hold -1 and 0.
-inline int sino(bool b) { return b ? -1 : 0; }
-inline bool esSi(const QVariant &v) { return v.toLongLong() != 0; }
+inline int sino(bool b) {
+  return b ? -1 : 0;
+}
+inline bool esSi(const QVariant &v) {
+  return v.toLongLong() != 0;
+}
 
 // RAII transaction: rolls back unless confirmar() was called.
 class Transaccion {

@@ -44,7 +44,9 @@ Consulta &Consulta::operator=(Consulta &&o) noexcept {
   return *this;
 }
 
-Consulta::~Consulta() { cerrar(); }
+Consulta::~Consulta() {
+  cerrar();
+}
 
 void Consulta::cerrar() {
   if (st_)

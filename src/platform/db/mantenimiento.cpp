@@ -11,8 +11,8 @@
 #include <QSet>
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <fcntl.h>
+#include <limits>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -132,8 +132,7 @@ QList<qint64> rowidsLegibles(Conexion &c, const QString &tabla, bool *saltos = n
 // The rowids an index names, as far as it can be read: the rows of a damaged
 // table page are still known there.
 // True when the whole index was read.
-bool rowidsDeIndice(Conexion &c, const QString &tabla, const QString &indice,
-                    QSet<qint64> &ids) {
+bool rowidsDeIndice(Conexion &c, const QString &tabla, const QString &indice, QSet<qint64> &ids) {
   try {
     Consulta q = c.consulta(QStringLiteral("SELECT rowid FROM main.%1 INDEXED BY %2")
                                 .arg(identificador(tabla), identificador(indice)));
@@ -179,7 +178,8 @@ struct Copia {
 };
 Copia copiarTabla(Conexion &c, const QString &tabla, const QStringList &indices) {
   try {
-    c.Execute(QStringLiteral("INSERT INTO nueva.%1 SELECT * FROM main.%1").arg(identificador(tabla)));
+    c.Execute(
+        QStringLiteral("INSERT INTO nueva.%1 SELECT * FROM main.%1").arg(identificador(tabla)));
     return {};
   } catch (const Error &) {
   }
@@ -193,9 +193,9 @@ Copia copiarTabla(Conexion &c, const QString &tabla, const QStringList &indices)
   int perdidas = 0;
   for (qint64 id : orden) {
     try {
-      c.Execute(
-          QStringLiteral("INSERT INTO nueva.%1 SELECT * FROM main.%1 WHERE rowid = ?").arg(identificador(tabla)),
-          {id});
+      c.Execute(QStringLiteral("INSERT INTO nueva.%1 SELECT * FROM main.%1 WHERE rowid = ?")
+                    .arg(identificador(tabla)),
+                {id});
     } catch (const Error &) {
       ++perdidas;
     }
@@ -207,8 +207,8 @@ Copia copiarTabla(Conexion &c, const QString &tabla, const QStringList &indices)
 Copia copiarHallada(Conexion &c, const QString &tabla, const recuperacion::Hallazgo &h) {
   QStringList destino{QStringLiteral("rowid")}, origen{QStringLiteral("rowid")};
   int n = 0;
-  for (Consulta q = c.consulta(
-           QStringLiteral("PRAGMA nueva.table_info(%1)").arg(identificador(tabla)));
+  for (Consulta q =
+           c.consulta(QStringLiteral("PRAGMA nueva.table_info(%1)").arg(identificador(tabla)));
        !q.Eof(); q.MoveNext(), ++n) {
     // An INTEGER PRIMARY KEY is the rowid itself; its place in the row is empty.
     if (q.campo(5).toInt() == 1 &&
@@ -263,8 +263,9 @@ void copiarSecuencias(Conexion &c, QStringList &problemas, QList<std::pair<QStri
     }
   }
   for (const auto &[nombre, seq] : seqs) {
-    if (c.Execute(QStringLiteral("UPDATE nueva.sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
-                  {seq, nombre}) == 0)
+    if (c.Execute(
+            QStringLiteral("UPDATE nueva.sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
+            {seq, nombre}) == 0)
       c.Execute(QStringLiteral("INSERT INTO nueva.sqlite_sequence (name, seq) VALUES (?, ?)"),
                 {nombre, seq});
   }
@@ -272,8 +273,7 @@ void copiarSecuencias(Conexion &c, QStringList &problemas, QList<std::pair<QStri
 
 int leerCon(const QString &ruta, const QByteArray &clave) {
   sqlite3 *db = nullptr;
-  int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY,
-                           nullptr);
+  int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
   if (rc == SQLITE_OK) {
     const QByteArray k = "x'" + clave + "'";
     sqlite3_key(db, k.constData(), int(k.size()));
@@ -451,7 +451,8 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const En
       // root page under its own definition.
       bool tomada = true;
       try {
-        c.consulta(QStringLiteral("SELECT rowid FROM main.%1 LIMIT 0").arg(identificador(o.nombre)));
+        c.consulta(
+            QStringLiteral("SELECT rowid FROM main.%1 LIMIT 0").arg(identificador(o.nombre)));
       } catch (const Error &) {
         tomada = false;
       }
@@ -511,8 +512,9 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const En
         if (halladas.contains(QStringLiteral("sqlite_sequence"))) {
           try {
             for (const QVariantList &f :
-                 busqueda.consulta(QStringLiteral("SELECT c0, c1 FROM %1")
-                                .arg(halladas.value(QStringLiteral("sqlite_sequence")).origen))
+                 busqueda
+                     .consulta(QStringLiteral("SELECT c0, c1 FROM %1")
+                                   .arg(halladas.value(QStringLiteral("sqlite_sequence")).origen))
                      .todas())
               secuencias << std::pair{f.value(0).toString(), f.value(1).toLongLong()};
           } catch (const Error &e) {
@@ -608,8 +610,8 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const En
     // in which the library has no main file. Where the file system has no
     // links, a copy, synced before the new file takes the name.
     const QByteArray de = QFile::encodeName(principal), a = QFile::encodeName(r.archivoDanado);
-    const int enlazado = enlazar ? enlazar(de.constData(), a.constData())
-                                 : ::link(de.constData(), a.constData());
+    const int enlazado =
+        enlazar ? enlazar(de.constData(), a.constData()) : ::link(de.constData(), a.constData());
     if (enlazado != 0) {
       paso(obs, "copiando");
       if (!QFile::copy(principal, r.archivoDanado))
@@ -637,9 +639,12 @@ EstadoArchivo examinar(const QString &principal, const QByteArray &clavePrincipa
   // wrong key, and nothing of such a file can be read anyway.
   switch (leerCon(principal, clavePrincipal)) {
   case SQLITE_CORRUPT:
-  case SQLITE_ERROR: return EstadoArchivo::Danado;
-  case SQLITE_NOTADB: return EstadoArchivo::ClaveIncorrecta;
-  default: return EstadoArchivo::SinDano;
+  case SQLITE_ERROR:
+    return EstadoArchivo::Danado;
+  case SQLITE_NOTADB:
+    return EstadoArchivo::ClaveIncorrecta;
+  default:
+    return EstadoArchivo::SinDano;
   }
 }
 

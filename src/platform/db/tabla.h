@@ -108,13 +108,13 @@ private:
 
   mutable bool actual_ = false; // a row is current
   bool bof_ = false, eof_ = false;
-  bool tieneClave_ = false;       // clave_/rowid_ locate a place to move from
+  bool tieneClave_ = false; // clave_/rowid_ locate a place to move from
   bool noMatch_ = false;
   mutable qint64 rowid_ = 0;
   quint64 borrado_ = 0; // the connection's number of the last deletion of rowid_
   mutable QVariantList fila_;
   mutable quint64 version_ = 0;
-  QVariantList clave_; // index values of the row we stand on (or stood on)
+  QVariantList clave_;     // index values of the row we stand on (or stood on)
   QVariantList identidad_; // values at posIdentidad() of that row
   qint64 ultimoModificado_ = 0;
 

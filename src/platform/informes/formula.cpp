@@ -215,8 +215,8 @@ private:
   }
 
   [[noreturn]] static void demasiadoHondo(int posicion) {
-    throw ErrorFormula(posicion, QStringLiteral("la fórmula anida más de %1 niveles")
-                                     .arg(kProfundidadMaxima));
+    throw ErrorFormula(
+        posicion, QStringLiteral("la fórmula anida más de %1 niveles").arg(kProfundidadMaxima));
   }
   // The node's height from its children's; a chain of operators (1+1+1...)
   // is built by a loop, so its height is checked here rather than by the

@@ -21,7 +21,8 @@ void llenar(db::Conexion &c) {
   c.Execute("INSERT INTO usuarios.USUARIOS VALUES ('Administrador')");
   c.BeginTrans();
   for (int i = 1; i <= kFilas; ++i)
-    c.Execute("INSERT INTO LIBROS VALUES (?, ?)", {i, QStringLiteral("Título %1 ").arg(i).repeated(4)});
+    c.Execute("INSERT INTO LIBROS VALUES (?, ?)",
+              {i, QStringLiteral("Título %1 ").arg(i).repeated(4)});
   c.CommitTrans();
   c.Execute("DELETE FROM LIBROS WHERE NULI % 2 = 0"); // leaves free pages to compact
   c.Execute("PRAGMA user_version = 7");
@@ -41,13 +42,16 @@ void estropearPagina(const QString &ruta, int n) {
   f.write(QByteArray(200, '\x5a'));
 }
 
-int paginas(const QString &ruta) { return int(QFileInfo(ruta).size() / 1024); }
+int paginas(const QString &ruta) {
+  return int(QFileInfo(ruta).size() / 1024);
+}
 
 void comprobarIntacta(prueba::BaseTemporal &b) {
   b.abrir();
   EXPECT_EQ(b.c.escalar("PRAGMA integrity_check").toString(), "ok");
   EXPECT_EQ(b.c.escalar("SELECT count(*) FROM LIBROS").toInt(), kFilas / 2);
-  EXPECT_EQ(b.c.escalar("SELECT sum(NULI) FROM LIBROS").toLongLong(), qint64(kFilas / 2) * (kFilas / 2));
+  EXPECT_EQ(b.c.escalar("SELECT sum(NULI) FROM LIBROS").toLongLong(),
+            qint64(kFilas / 2) * (kFilas / 2));
   EXPECT_EQ(b.c.escalar("SELECT Usuario FROM usuarios.USUARIOS").toString(), "Administrador");
   EXPECT_EQ(b.c.escalar("SELECT count(*) FROM LIBROS WHERE plegado(TITU) >= 'titulo 1' AND "
                         "plegado(TITU) < 'titulo 2'")
@@ -179,7 +183,8 @@ TEST(Reparar, CadaPaginaDanadaSeReconstruyeYCuentaLasFilasPerdidas) {
   modelo.c.Execute("INSERT INTO usuarios.USUARIOS VALUES ('Administrador')");
   modelo.c.BeginTrans();
   for (int i = 1; i <= 400; ++i)
-    modelo.c.Execute("INSERT INTO LIBROS VALUES (?, ?)", {i, QStringLiteral("Título %1 ").arg(i).repeated(3)});
+    modelo.c.Execute("INSERT INTO LIBROS VALUES (?, ?)",
+                     {i, QStringLiteral("Título %1 ").arg(i).repeated(3)});
   modelo.c.CommitTrans();
   modelo.c.cerrar();
   const QByteArray sano = contenido(modelo.principal());
@@ -207,7 +212,8 @@ TEST(Reparar, CadaPaginaDanadaSeReconstruyeYCuentaLasFilasPerdidas) {
       EXPECT_EQ(b.c.escalar("PRAGMA integrity_check").toString(), "ok");
     }
     EXPECT_EQ(quedan + r.filasPerdidas, 400) << r.problemas.join('\n').toStdString();
-    EXPECT_EQ(b.c.escalar("SELECT count(*) FROM LIBROS WHERE NULI BETWEEN 1 AND 400").toInt(), quedan);
+    EXPECT_EQ(b.c.escalar("SELECT count(*) FROM LIBROS WHERE NULI BETWEEN 1 AND 400").toInt(),
+              quedan);
   }
   EXPECT_GT(reconstruidas, 0);
 }
@@ -272,7 +278,8 @@ TEST(Reparar, UnaPaginaDanadaNoEsUnaClaveIncorrectaYSeRepara) {
     for (int i = 0; i < 16; ++i)
       campos << QStringLiteral("CAMPO_LARGO_NUMERO_%1 TEXT COLLATE IDIOMA").arg(i);
     modelo.c.Execute(QStringLiteral("CREATE TABLE T%1 (%2)").arg(t).arg(campos.join(", ")));
-    modelo.c.Execute(QStringLiteral("INSERT INTO T%1 (CAMPO_LARGO_NUMERO_0) VALUES ('fila')").arg(t));
+    modelo.c.Execute(
+        QStringLiteral("INSERT INTO T%1 (CAMPO_LARGO_NUMERO_0) VALUES ('fila')").arg(t));
   }
   modelo.c.cerrar();
   int noAbrian = 0;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-bool like(const char *p, const char *t) { return db::coincideLike(p, t); }
+bool like(const char *p, const char *t) {
+  return db::coincideLike(p, t);
+}
 } // namespace
 
 TEST(Like, PatronesDelSistema) {
@@ -15,8 +17,8 @@ TEST(Like, PatronesDelSistema) {
       {"*casa*", "La Casa de los espíritus", true},
       {"la casa*", "La casa de los espíritus", true}, // blanks are characters
       {"*CASA*", "la casa", true},
-      {"*ÁRBOL*", "el árbol", true},      // accented capitals fold too
-      {"*arbol*", "el árbol", false},     // accents matter: patterns spell them out
+      {"*ÁRBOL*", "el árbol", true},  // accented capitals fold too
+      {"*arbol*", "el árbol", false}, // accents matter: patterns spell them out
       {"*[aá]rbol*", "el árbol", true},
       {"*[aá]rbol*", "el arbol", true},
       {"*[!aá]rbol*", "el árbol", false},
@@ -26,7 +28,7 @@ TEST(Like, PatronesDelSistema) {
       {"##/##", "1a/34", false},
       {"[a-c]*", "Barco", true},
       {"[a-c]*", "dado", false},
-      {"*[*", "a[b", true},  // an unclosed [ is an ordinary character
+      {"*[*", "a[b", true}, // an unclosed [ is an ordinary character
       {"a[b", "a[b", true},
       {"a[b", "ab", false},
       {"*", "", true},

@@ -48,9 +48,9 @@ QString cadenaDeFormulas(int n) {
 struct Entrada {
   const char *que;
   QString plantilla;
-  int linea;         // the line the error names; 0: the run's selection, no line
+  int linea; // the line the error names; 0: the run's selection, no line
   Error::Codigo codigo;
-  const char *dice;  // part of the explanation
+  const char *dice; // part of the explanation
   QString seleccion = {};
   QStringList formulas = {};
 };
@@ -68,10 +68,12 @@ TEST(EntradasExtremas, CadaEntradaQueTumbabaElMotorEsUnErrorClaroConSuLinea) {
        Error::FormulaMal, "anida"},
       {"9600 signos menos", lista("seleccion = {LIBROS.NULI} = " + repetir("- ", 9600) + "1"), 3,
        Error::FormulaMal, "anida"},
-      {"Date anidado", lista("seleccion = " + repetir("Year(", 3000) + "Today" + repetir(")", 3000)),
-       3, Error::FormulaMal, "anida"},
-      {"in [...] anidado", lista("[detalle]\ntexto si " + repetir("1 in [(", 3000) + "1" +
-                                 repetir(")]", 3000) + " : x"),
+      {"Date anidado",
+       lista("seleccion = " + repetir("Year(", 3000) + "Today" + repetir(")", 3000)), 3,
+       Error::FormulaMal, "anida"},
+      {"in [...] anidado",
+       lista("[detalle]\ntexto si " + repetir("1 in [(", 3000) + "1" + repetir(")]", 3000) +
+             " : x"),
        4, Error::FormulaMal, "anida"},
       // Within the formulas' limit, deeper than the database reads.
       {"150 not", lista("seleccion = " + repetir("not ", 150) + "{LIBROS.FICH}"), 0,
@@ -101,8 +103,8 @@ TEST(EntradasExtremas, CadaEntradaQueTumbabaElMotorEsUnErrorClaroConSuLinea) {
       {"margenes nan", lista("[pagina]\nmargenes = nan"), 4, Error::PlantillaMal, "nan"},
       {"margenes 1e308", lista("[pagina]\nmargenes = 10, 1e308, 10, 10"), 4, Error::PlantillaMal,
        "1e308"},
-      {"margenes sin sitio", lista("[pagina]\ntamano = A6\nmargenes = 50"), 5,
-       Error::PlantillaMal, "no dejan sitio"},
+      {"margenes sin sitio", lista("[pagina]\ntamano = A6\nmargenes = 50"), 5, Error::PlantillaMal,
+       "no dejan sitio"},
       {"margenes sin sitio en horizontal",
        lista("[pagina]\nmargenes = 101, 10, 101, 10\norientacion = horizontal"), 5,
        Error::PlantillaMal, "no dejan sitio"},
@@ -115,19 +117,22 @@ TEST(EntradasExtremas, CadaEntradaQueTumbabaElMotorEsUnErrorClaroConSuLinea) {
        Error::PlantillaMal, "1e308"},
       {"barras alto=inf", lista("[detalle]\nbarras alto=inf : {LIBROS.NULI}"), 4,
        Error::PlantillaMal, "inf"},
-      {"raya grosor=1e308", lista("[detalle]\nraya grosor=1e308"), 4, Error::PlantillaMal,
-       "1e308"},
+      {"raya grosor=1e308", lista("[detalle]\nraya grosor=1e308"), 4, Error::PlantillaMal, "1e308"},
       {"x=1e308", lista("[detalle]\ntexto x=1e308 : x"), 4, Error::PlantillaMal, "1e308"},
       {"columna de peso inf", lista("[columnas]\ncolumna inf : a | {LIBROS.TITU}"), 4,
        Error::PlantillaMal, "inf"},
       // A page number that overflowed when added to.
       {"primera pagina enorme", lista("primera pagina = 9223372036854775807"), 3,
        Error::PlantillaMal, "primera pagina"},
-      {"primera pagina real", lista("primera pagina = 99999999999999999999"), 3, Error::PlantillaMal,
-       "primera pagina"},
+      {"primera pagina real", lista("primera pagina = 99999999999999999999"), 3,
+       Error::PlantillaMal, "primera pagina"},
       {"primera pagina de la ejecución",
-       lista("primera pagina = {@xcol8}\n[detalle]\ntexto : {#pagina}"), 3, Error::PlantillaMal,
-       "9223372036854775807", {}, {"xcol8=9223372036854775807"}},
+       lista("primera pagina = {@xcol8}\n[detalle]\ntexto : {#pagina}"),
+       3,
+       Error::PlantillaMal,
+       "9223372036854775807",
+       {},
+       {"xcol8=9223372036854775807"}},
   };
   prueba::Banco b;
   for (const Entrada &c : casos) {
@@ -157,18 +162,24 @@ TEST(EntradasExtremas, LasFormulasCercaDelLimiteSiguenFuncionando) {
     QList<qint64> esperadas;
   };
   const QList<Caso> casos = {
-      {"150 paréntesis", lista(""),
-       "{LIBROS.NULI} = " + repetir("(", 150) + "2" + repetir(")", 150), {2}},
+      {"150 paréntesis",
+       lista(""),
+       "{LIBROS.NULI} = " + repetir("(", 150) + "2" + repetir(")", 150),
+       {2}},
       {"60 sumas", lista(""), "{LIBROS.NULI} = 0" + repetir("+0", 60) + "+2", {2}},
       {"40 not", lista(""), repetir("not ", 40) + "{LIBROS.FICH}", {1, 3}},
       {"20 fórmulas encadenadas",
        cadenaDeFormulas(20).replace("[detalle]\ntexto : {@f20}\n", ""),
-       "{LIBROS.NULI} = {@f20} - 18", {3}},
-      {"5 Edad", lista(""), repetir("Edad(", 5) + "{LIBROS.SOLI}" + repetir(")", 5) + " > 2000",
+       "{LIBROS.NULI} = {@f20} - 18",
+       {3}},
+      {"5 Edad",
+       lista(""),
+       repetir("Edad(", 5) + "{LIBROS.SOLI}" + repetir(")", 5) + " > 2000",
        {1, 2, 3, 4, 5}},
       {"10 fórmulas que se duplican",
        formulasQueSeDuplican(10).replace("[detalle]\ntexto : {@f10}\n", ""),
-       "{@f10} = 1024 * {LIBROS.NULI} and {LIBROS.NULI} < 3", {1, 2}},
+       "{@f10} = 1024 * {LIBROS.NULI} and {LIBROS.NULI} < 3",
+       {1, 2}},
   };
   prueba::Banco b;
   for (const Caso &c : casos) {
@@ -211,8 +222,10 @@ TEST(EntradasExtremas, EdadYStartswithEscribenSuArgumentoUnaSolaVez) {
       filas << f.at(col).toLongLong();
     std::sort(filas.begin(), filas.end());
     EXPECT_EQ(filas, c.esperadas) << c.seleccion.toStdString();
-    EXPECT_EQ(q.sql().count("\"NCTO\""), c.seleccion.count("NCTO")) << q.sql().left(300).toStdString();
-    EXPECT_EQ(q.sql().count("\"NOMB\""), c.seleccion.count("NOMB")) << q.sql().left(300).toStdString();
+    EXPECT_EQ(q.sql().count("\"NCTO\""), c.seleccion.count("NCTO"))
+        << q.sql().left(300).toStdString();
+    EXPECT_EQ(q.sql().count("\"NOMB\""), c.seleccion.count("NOMB"))
+        << q.sql().left(300).toStdString();
   }
 }
 

@@ -63,9 +63,9 @@ TEST(Pintor, CadaTextoCaeDondeLoPoneElRectangulo) {
       QPainter p(&referencia);
       p.setRenderHint(QPainter::Antialiasing, false);
       p.setFont(informes::fuenteQt(e.fuente));
-      p.drawText(QRectF(e.caja.left() * k, e.caja.top() * k, e.caja.width() * k,
-                        e.caja.height() * k),
-                 c.alineacion | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, e.texto);
+      p.drawText(
+          QRectF(e.caja.left() * k, e.caja.top() * k, e.caja.width() * k, e.caja.height() * k),
+          c.alineacion | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, e.texto);
     }
     const QRect a = tinta(nuestro), b = tinta(referencia);
     ASSERT_FALSE(b.isEmpty()) << c.texto;
