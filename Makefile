@@ -11,7 +11,7 @@ JOBS    ?= $(shell nproc)
 PAQUETES = cmake g++ ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n \
            fonts-dejavu-core libsqlcipher-dev sqlcipher sqlite3 libzint-dev \
            libcurl4-openssl-dev libsodium-dev libgtest-dev libbenchmark-dev \
-           python3-aiosmtpd poppler-utils zbar-tools
+           python3-aiosmtpd poppler-utils zbar-tools clang-format
 FUZZ_BUILD     ?= build-fuzz
 FUZZ_SEGUNDOS  ?= 180
 FUZZ_OBJETIVOS ?= plantilla formula ajustes like

@@ -1,11 +1,14 @@
-// The source tree keeps two rules that no compiler checks: no two paths differ
-// only by case (a checkout on macOS or Windows would keep one of them), and a
-// folder of src/ includes only from itself and the folders listed before it in
-// the top CMakeLists.txt.
+// The source tree keeps rules that no compiler checks: no two paths differ only
+// by case (a checkout on macOS or Windows would keep one of them); a folder of
+// src/ includes only from itself and the folders listed before it in the top
+// CMakeLists.txt; every slot and event handler goes through the program's
+// edge; and every C++ file has the layout of .clang-format.
 #include "arbol.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace estructura;
@@ -227,4 +230,33 @@ TEST(Estructura, SoloLasVentanasMuestranCuadrosOTocanWidgets) {
   // A reason outlives its file only by mistake.
   for (auto it = conMotivo.begin(); it != conMotivo.end(); ++it)
     EXPECT_TRUE(fuentes.contains(it.key())) << it.key().toStdString() << " ya no existe";
+}
+
+// Every C++ file keeps the layout of .clang-format, so a diff shows what
+// changed and not how an editor wraps lines. Run clang-format -i on the files
+// named to mend it.
+TEST(Estructura, CadaArchivoTieneElFormatoDeClangFormat) {
+  const QString programa = QStringLiteral(NORVI_CLANG_FORMAT);
+  ASSERT_FALSE(programa.isEmpty() || programa.endsWith(QStringLiteral("NOTFOUND")))
+      << "clang-format is missing: `make deps` installs it";
+  QStringList fuentes;
+  for (const QString &ruta : archivos(kRaiz))
+    if (ruta.endsWith(QStringLiteral(".cpp")) || ruta.endsWith(QStringLiteral(".h")))
+      fuentes << ruta;
+  ASSERT_FALSE(fuentes.isEmpty());
+  QProcess p;
+  p.setWorkingDirectory(kRaiz);
+  p.start(programa, QStringList{QStringLiteral("--dry-run"), QStringLiteral("--Werror")} + fuentes);
+  ASSERT_TRUE(p.waitForFinished(240000)) << p.errorString().toStdString();
+  // One complaint per changed place; the file is what a maintainer needs.
+  QStringList malos;
+  static const QRegularExpression queja(QStringLiteral("^(\\S+):\\d+:\\d+: (?:error|warning):"),
+                                        QRegularExpression::MultilineOption);
+  for (auto m = queja.globalMatch(QString::fromLocal8Bit(p.readAllStandardError())); m.hasNext();) {
+    const QString archivo = m.next().captured(1);
+    if (!malos.contains(archivo))
+      malos << archivo;
+  }
+  EXPECT_TRUE(malos.isEmpty()) << "clang-format -i " << malos.join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(p.exitCode(), 0);
 }
