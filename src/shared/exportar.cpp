@@ -1,10 +1,9 @@
 #include "shared/exportar.h"
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "app/textos_error.h"
 #include "platform/archivo/archivo.h"
 #include "platform/db/consulta.h"
 #include "platform/texto/cp1252.h"
-#include "platform/ui/espera.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +51,7 @@ QString fecha(const QVariant &v) {
 
 // The order comes from code, but it still reaches the statement as text: only
 // column names of the table, each with an optional ASC or DESC, pass.
-QString ordenComprobado(Aplicacion &app, const QString &tabla, const QString &orden) {
+QString ordenComprobado(Nucleo &app, const QString &tabla, const QString &orden) {
   if (orden.trimmed().isEmpty())
     return {};
   QStringList columnas;
@@ -136,7 +135,7 @@ private:
 };
 
 // The label of a document type: one message, or two joined by a blank.
-QString etiquetaTipo(const Aplicacion &app, qint64 tipo, bool hay) {
+QString etiquetaTipo(const Nucleo &app, qint64 tipo, bool hay) {
   if (!hay)
     return {};
   auto dos = [&](int a, int b) { return app.TextoMensaje(a) + ' ' + app.TextoMensaje(b); };
@@ -178,7 +177,7 @@ QString ArchivoSocios() {
   return QDir(CarpetaExportacion()).filePath(QStringLiteral("ExportarSocios.xls"));
 }
 
-int ExportarLibrosExcel(Aplicacion &app, const SeleccionExportacion &s) {
+int ExportarLibrosExcel(Nucleo &app, const SeleccionExportacion &s) {
   static const QStringList campos{"NULI", "TITU", "TIT1", "AUTO", "AUT1", "NUCO", "SIGL",
                                   "LETI", "CIUD", "ANOP", "EDIT", "EDIC", "PAGI", "VOLU",
                                   "TAMA", "ISBN", "UBIC", "COLE", "OBSE", "VALO", "SOLI",
@@ -193,7 +192,7 @@ int ExportarLibrosExcel(Aplicacion &app, const SeleccionExportacion &s) {
   const QString sql = QStringLiteral("SELECT LIBROS.") + campos.join(QStringLiteral(", LIBROS.")) +
                       busqueda + QStringLiteral(" FROM LIBROS") + donde(s) +
                       ordenComprobado(app, "LIBROS", s.orden);
-  ui::Espera espera;
+  const auto espera = app.esperar();
   const QString ruta = ArchivoDocumentos();
   db::Consulta q = app.conexion().consulta(sql, s.valores);
   if (q.Eof()) {
@@ -243,13 +242,13 @@ int ExportarLibrosExcel(Aplicacion &app, const SeleccionExportacion &s) {
   return filas;
 }
 
-int ExportarSociosExcel(Aplicacion &app, const SeleccionExportacion &s) {
+int ExportarSociosExcel(Nucleo &app, const SeleccionExportacion &s) {
   const QString sql =
       QStringLiteral(
           "SELECT NUSO, APEL, NOMB, DIRE, CODI, TELE, OBSE, ALTA, BAJA, NCTO, EMAIL, VARO, "
           "ADUL, SANC FROM SOCIOS") +
       donde(s) + ordenComprobado(app, "SOCIOS", s.orden);
-  ui::Espera espera;
+  const auto espera = app.esperar();
   const QString ruta = ArchivoSocios();
   db::Consulta q = app.conexion().consulta(sql, s.valores);
   if (q.Eof()) {
@@ -270,20 +269,20 @@ int ExportarSociosExcel(Aplicacion &app, const SeleccionExportacion &s) {
   return filas;
 }
 
-QString TextoErrorExportacion(const Aplicacion &app, const ErrorExportacion &e) {
+QString TextoErrorExportacion(const Nucleo &app, const ErrorExportacion &e) {
   if (!e.carpeta().isEmpty())
     return app.TextoMensaje(669).arg(QDir::toNativeSeparators(e.archivo())) + QLatin1Char('\n') +
            app.TextoParte(703, 1).arg(QDir::toNativeSeparators(e.carpeta()));
   return textos_error::escritura(app, e.archivo(), e.texto(), e.codigo());
 }
 
-QString MensajeExportado(const Aplicacion &app, int mensaje) {
+QString MensajeExportado(const Nucleo &app, int mensaje) {
   return app.TextoMensaje(mensaje).arg(QDir::toNativeSeparators(CarpetaExportacion()));
 }
 
 namespace {
 
-Resultado exportarConAviso(Aplicacion &app, const SeleccionExportacion &s, bool socios) {
+Resultado exportarConAviso(Nucleo &app, const SeleccionExportacion &s, bool socios) {
   const QString ruta = socios ? ArchivoSocios() : ArchivoDocumentos();
   int n = 0;
   try {
@@ -300,10 +299,10 @@ Resultado exportarConAviso(Aplicacion &app, const SeleccionExportacion &s, bool 
 
 } // namespace
 
-Resultado ExportarLibrosConAviso(Aplicacion &app, const SeleccionExportacion &s) {
+Resultado ExportarLibrosConAviso(Nucleo &app, const SeleccionExportacion &s) {
   return exportarConAviso(app, s, false);
 }
 
-Resultado ExportarSociosConAviso(Aplicacion &app, const SeleccionExportacion &s) {
+Resultado ExportarSociosConAviso(Nucleo &app, const SeleccionExportacion &s) {
   return exportarConAviso(app, s, true);
 }

@@ -13,7 +13,7 @@
 #include <QVariantList>
 #include <stdexcept>
 
-class Aplicacion;
+class Nucleo;
 
 struct SeleccionExportacion {
   QString condicion;    // e.g. "NULI BETWEEN ? AND ?"; empty for every row
@@ -49,17 +49,17 @@ QString ArchivoSocios();     // the folder and "ExportarSocios.xls"
 // folder is created when missing) and return the number of rows. A selection
 // without rows writes nothing, removes an old file, and returns 0. Throws
 // ErrorExportacion, or db::Error for a selection the database refuses.
-int ExportarLibrosExcel(Aplicacion &app, const SeleccionExportacion &s);
-int ExportarSociosExcel(Aplicacion &app, const SeleccionExportacion &s);
+int ExportarLibrosExcel(Nucleo &app, const SeleccionExportacion &s);
+int ExportarSociosExcel(Nucleo &app, const SeleccionExportacion &s);
 
 // The same, with what the window tells the user: done with message 121 (168)
 // naming the folder when a file was written, or that there was nothing to
 // export; failed with the reason. Shown titled message 112.
-Resultado ExportarLibrosConAviso(Aplicacion &app, const SeleccionExportacion &s);
-Resultado ExportarSociosConAviso(Aplicacion &app, const SeleccionExportacion &s);
+Resultado ExportarLibrosConAviso(Nucleo &app, const SeleccionExportacion &s);
+Resultado ExportarSociosConAviso(Nucleo &app, const SeleccionExportacion &s);
 
 // What a failed export says in the interface language: the file, and why.
-QString TextoErrorExportacion(const Aplicacion &app, const ErrorExportacion &e);
+QString TextoErrorExportacion(const Nucleo &app, const ErrorExportacion &e);
 
 // Messages 121 and 168 with the export folder named.
-QString MensajeExportado(const Aplicacion &app, int mensaje);
+QString MensajeExportado(const Nucleo &app, int mensaje);

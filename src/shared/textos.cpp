@@ -1,10 +1,10 @@
 #include "shared/textos.h"
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/db/conexion.h"
 
 #include <cmath>
 
-QString FechaEnLetras(const Aplicacion &app) {
+QString FechaEnLetras(const Nucleo &app) {
   const QDate d = app.hoy();
   const int idioma = app.ajustes.IdiomaInterfaz;
   // Messages 457 (January) to 468 (December) hold the month names.
@@ -65,11 +65,11 @@ bool RegistroConHistoria(db::Conexion &c, qint64 numero) {
               .isNull();
 }
 
-QString TextoRegistroEnUso(const Aplicacion &app) {
+QString TextoRegistroEnUso(const Nucleo &app) {
   return app.TextoMensaje(110) + QLatin1Char('\r') + app.TextoMensaje(111);
 }
 
-qint64 ComprobarRegistro(Aplicacion &app, double numero) {
+qint64 ComprobarRegistro(Nucleo &app, double numero) {
   app.estado.RegistroPropuesto = 0;
   if (app.estado.ModoIntro != Edicion::Alta)
     return 0;

@@ -2,14 +2,14 @@
 // Text and registration-number helpers.
 #include <QString>
 
-class Aplicacion;
+class Nucleo;
 namespace db {
 class Conexion;
 }
 
 // Today as "5 de Marzo de 2004", the month named in the interface language
 // (no name for a language without month names).
-QString FechaEnLetras(const Aplicacion &app);
+QString FechaEnLetras(const Nucleo &app);
 
 // The pattern piece of one character: a vowel or n with its accented forms
 // ("[Aaáàäâ]", "[nNñÑ]"), any other character in lower case.
@@ -38,6 +38,6 @@ bool RegistroConHistoria(db::Conexion &c, qint64 numero);
 // RegistroSiguiente is proposed: RegistroPropuesto set to 1, and returned. An
 // accepted number returns 0 and leaves RegistroPropuesto at 0. Any other mode
 // accepts everything.
-qint64 ComprobarRegistro(Aplicacion &app, double numero);
+qint64 ComprobarRegistro(Nucleo &app, double numero);
 // Messages 110 and 111: the number is in use, type another or take the proposal.
-QString TextoRegistroEnUso(const Aplicacion &app);
+QString TextoRegistroEnUso(const Nucleo &app);

@@ -64,6 +64,16 @@ const QMap<QString, const char *> &conMotivo() {
   return r;
 }
 
+// Rules that still build on the window side, each with its reason. They show
+// nothing themselves (the box check holds for them), but what they call
+// does not build without widgets yet.
+const QMap<QString, const char *> &aunEnVentanas() {
+  static const QMap<QString, const char *> r{
+      {"src/shared/informes_comunes.cpp", "runs reports, whose run opens the preview window"},
+  };
+  return r;
+}
+
 // The C++ files of src/, and of them the headers that declare a window class.
 std::pair<QStringList, QStringList> fuentesYVentanas() {
   QMap<QString, QString> cabeceras;
@@ -268,7 +278,8 @@ TEST(Estructura, LosNombresDeVentanaDeUnaCarpetaSeLeenDeSuCMakeLists) {
 TEST(Estructura, LasBibliotecasDeReglasYVentanasSeparanLosArchivosComoEstaPrueba) {
   const auto [fuentes, deVentana] = fuentesYVentanas();
   auto esVentana = [&](const QString &ruta) {
-    return esDeVentana(deVentana, ruta) || conMotivo().contains(ruta);
+    return esDeVentana(deVentana, ruta) || conMotivo().contains(ruta) ||
+           aunEnVentanas().contains(ruta);
   };
   QStringList cabecerasVentana;
   for (const QString &ruta : fuentes)
@@ -299,6 +310,8 @@ TEST(Estructura, LasBibliotecasDeReglasYVentanasSeparanLosArchivosComoEstaPrueba
     }
   }
   EXPECT_GT(divididas, 0);
+  for (auto it = aunEnVentanas().begin(); it != aunEnVentanas().end(); ++it)
+    EXPECT_TRUE(fuentes.contains(it.key())) << it.key().toStdString() << " ya no existe";
 }
 
 // Every C++ file keeps the layout of .clang-format, so a diff shows what
