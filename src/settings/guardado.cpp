@@ -1,6 +1,6 @@
 #include "settings/guardado.h"
-#include "app/aplicacion.h"
 #include "app/contrasenas.h"
+#include "app/nucleo.h"
 #include "app/textos_error.h"
 #include "platform/db/conexion.h"
 #include "platform/db/error.h"
@@ -50,7 +50,7 @@ Formulario desdeAjustes(const Ajustes &a, const QLocale &l) {
   return f;
 }
 
-std::optional<Fallo> validar(const Formulario &f, const Aplicacion &app, const QLocale &l) {
+std::optional<Fallo> validar(const Formulario &f, const Nucleo &app, const QLocale &l) {
   auto esSN = [](const QString &s) {
     const QString m = s.toUpper();
     return m == "S" || m == "N";
@@ -118,12 +118,12 @@ Ajustes nuevosAjustes(const Ajustes &antes, const Formulario &f, const QLocale &
 
 namespace {
 // The file named in the interface language, then the file system's reason.
-QString textoEscritura(const Aplicacion &app, const archivos::ErrorEscritura &e) {
+QString textoEscritura(const Nucleo &app, const archivos::ErrorEscritura &e) {
   return textos_error::escritura(app, e.ruta, e.causa, e.codigo);
 }
 } // namespace
 
-Resultado guardar(Aplicacion &app, const Ajustes &nuevos, std::optional<QDate> baja) {
+Resultado guardar(Nucleo &app, const Ajustes &nuevos, std::optional<QDate> baja) {
   Resultado r;
   const Ajustes antes = app.ajustes;
   const QString ruta = app.ruta(archivos::kDatos);

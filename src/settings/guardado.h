@@ -9,7 +9,7 @@
 #include <QLocale>
 #include <optional>
 
-class Aplicacion;
+class Nucleo;
 
 namespace parametros {
 
@@ -44,7 +44,7 @@ struct Fallo {
   QString control; // objectName of the box
   QString mensaje;
 };
-std::optional<Fallo> validar(const Formulario &f, const Aplicacion &app, const QLocale &l);
+std::optional<Fallo> validar(const Formulario &f, const Nucleo &app, const QLocale &l);
 
 // The settings a save of `f` gives (after validar passed). A new access key is
 // kept as its hash; texts lose what datos.rpt cannot hold.
@@ -60,6 +60,6 @@ struct Resultado {
 // member to that date in one transaction. A failure of either leaves the file,
 // SOCIOS and app.ajustes as they were. On success app.ajustes holds `nuevos`
 // and the CDU cursor follows a changed language.
-Resultado guardar(Aplicacion &app, const Ajustes &nuevos, std::optional<QDate> baja);
+Resultado guardar(Nucleo &app, const Ajustes &nuevos, std::optional<QDate> baja);
 
 } // namespace parametros
