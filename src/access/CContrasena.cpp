@@ -5,6 +5,7 @@
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
 #include "platform/ui/colocacion.h"
+#include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
 

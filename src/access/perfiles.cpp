@@ -1,7 +1,7 @@
 #include "access/perfiles.h"
 #include "access/sesion.h"
-#include "app/aplicacion.h"
 #include "app/contrasenas.h"
+#include "app/nucleo.h"
 #include "app/textos_error.h"
 #include "data/datos.h"
 #include "platform/db/error.h"
@@ -33,7 +33,7 @@ QString sinAmpersand(QString s) {
   return s;
 }
 
-db::Tabla &buscar(Aplicacion &app, const QString &nombre) {
+db::Tabla &buscar(Nucleo &app, const QString &nombre) {
   db::Tabla &u = app.tablas().USUARIOS;
   u.setIndex(QStringLiteral("Usuario"));
   u.Seek(QStringLiteral("="), nombre);
@@ -47,7 +47,7 @@ bool mismoNombre(const QString &a, const QString &b) {
 // Whatever a save or a deletion ends in, the cursor stands on the signed-in
 // user again.
 struct AlUsuarioActual {
-  Aplicacion &app;
+  Nucleo &app;
   ~AlUsuarioActual() {
     try {
       volverAlUsuarioActual(app);
@@ -72,7 +72,7 @@ int posicion(int lista, int linea) {
   return kListasDef[lista].base + linea;
 }
 
-QStringList textosLista(const Aplicacion &app, int lista) {
+QStringList textosLista(const Nucleo &app, int lista) {
   QStringList r;
   const int propias = lista == 5 ? 11 : numLineas(lista);
   for (int i = 0; i < propias; ++i) {
@@ -84,7 +84,7 @@ QStringList textosLista(const Aplicacion &app, int lista) {
   return r;
 }
 
-QString textoCabecera(const Aplicacion &app, int lista) {
+QString textoCabecera(const Nucleo &app, int lista) {
   return sinAmpersand(app.TextoMensaje(50 + lista));
 }
 
@@ -135,7 +135,7 @@ QList<QPair<int, bool>> derechos(const Perfil &p) {
   return r;
 }
 
-Resultado comprobar(Aplicacion &app, const Perfil &p, bool esNuevo) {
+Resultado comprobar(Nucleo &app, const Perfil &p, bool esNuevo) {
   if (p.usuario.trimmed().isEmpty())
     return Resultado::NombreVacio;
   if (esNuevo) {
@@ -150,7 +150,7 @@ Resultado comprobar(Aplicacion &app, const Perfil &p, bool esNuevo) {
   return Resultado::Hecho;
 }
 
-Salida guardar(Aplicacion &app, const Perfil &p, bool esNuevo, const QString &claveAdministrador) {
+Salida guardar(Nucleo &app, const Perfil &p, bool esNuevo, const QString &claveAdministrador) {
   AlUsuarioActual volver{app};
   Salida s;
   s.r = comprobar(app, p, esNuevo);
@@ -195,7 +195,7 @@ Salida guardar(Aplicacion &app, const Perfil &p, bool esNuevo, const QString &cl
   return s;
 }
 
-Salida eliminar(Aplicacion &app, const QString &usuario) {
+Salida eliminar(Nucleo &app, const QString &usuario) {
   AlUsuarioActual volver{app};
   if (mismoNombre(usuario, kAdministrador))
     return {Resultado::Administrador, {}};
@@ -217,14 +217,14 @@ Salida eliminar(Aplicacion &app, const QString &usuario) {
   return s;
 }
 
-bool claveAdministradorCorrecta(Aplicacion &app, const QString &tecleada) {
+bool claveAdministradorCorrecta(Nucleo &app, const QString &tecleada) {
   const bool ok =
       acceso::comprobarUsuario(app, kAdministrador, tecleada) == acceso::Comprobacion::Correcta;
   volverAlUsuarioActual(app);
   return ok;
 }
 
-QStringList usuarios(Aplicacion &app) {
+QStringList usuarios(Nucleo &app) {
   QStringList r;
   db::Tabla &u = app.tablas().USUARIOS;
   u.setIndex(QStringLiteral("Usuario"));
@@ -234,11 +234,11 @@ QStringList usuarios(Aplicacion &app) {
   return r;
 }
 
-void volverAlUsuarioActual(Aplicacion &app) {
+void volverAlUsuarioActual(Nucleo &app) {
   buscar(app, app.estado.UsuarioActual);
 }
 
-bool situarEnPerfil(Aplicacion &app, const QString &nombre) {
+bool situarEnPerfil(Nucleo &app, const QString &nombre) {
   if (!buscar(app, nombre).NoMatch())
     return true;
   volverAlUsuarioActual(app);

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <array>
 
-class Aplicacion;
+class Nucleo;
 namespace db {
 class Tabla;
 }
@@ -24,8 +24,8 @@ int numLineas(int lista);
 int posicion(int lista, int linea);
 // Line captions in the interface language: a menu caption without its first
 // "&", a separator as a row of hyphens.
-QStringList textosLista(const Aplicacion &app, int lista);
-QString textoCabecera(const Aplicacion &app, int lista);
+QStringList textosLista(const Nucleo &app, int lista);
+QString textoCabecera(const Nucleo &app, int lista);
 
 // A profile as the editor shows it.
 struct Perfil {
@@ -67,23 +67,22 @@ struct Salida {
 // The checks of a save that need no administrator's password: the name, and
 // for a new profile that it is not in use and that it has a password (a
 // profile saved without one would sign in with an empty box).
-Resultado comprobar(Aplicacion &app, const Perfil &p, bool esNuevo);
+Resultado comprobar(Nucleo &app, const Perfil &p, bool esNuevo);
 // Saves a new profile (`claveAdministrador` must be the administrator's
 // password) or changes the row of p.usuario.
-Salida guardar(Aplicacion &app, const Perfil &p, bool esNuevo,
-               const QString &claveAdministrador = {});
-Salida eliminar(Aplicacion &app, const QString &usuario);
+Salida guardar(Nucleo &app, const Perfil &p, bool esNuevo, const QString &claveAdministrador = {});
+Salida eliminar(Nucleo &app, const QString &usuario);
 
 // The typed text against the stored password of "Administrador".
-bool claveAdministradorCorrecta(Aplicacion &app, const QString &tecleada);
+bool claveAdministradorCorrecta(Nucleo &app, const QString &tecleada);
 // Every user's name in the order of the index Usuario.
-QStringList usuarios(Aplicacion &app);
+QStringList usuarios(Nucleo &app);
 // Puts the USUARIOS cursor back on the signed-in user (UsuarioActual).
-void volverAlUsuarioActual(Aplicacion &app);
+void volverAlUsuarioActual(Nucleo &app);
 // Puts the USUARIOS cursor on the profile of that name (letter case does not
 // count), where the profile editor reads it. When there is none, the cursor
 // goes back to the signed-in user and the answer is false.
-bool situarEnPerfil(Aplicacion &app, const QString &nombre);
+bool situarEnPerfil(Nucleo &app, const QString &nombre);
 
 inline const QString kAdministrador = QStringLiteral("Administrador");
 

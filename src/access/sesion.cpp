@@ -1,11 +1,11 @@
 #include "access/sesion.h"
-#include "app/aplicacion.h"
 #include "app/contrasenas.h"
+#include "app/nucleo.h"
 
 namespace acceso {
 
 namespace {
-db::Tabla &buscar(Aplicacion &app, const QString &nombre) {
+db::Tabla &buscar(Nucleo &app, const QString &nombre) {
   db::Tabla &u = app.tablas().USUARIOS;
   u.setIndex(QStringLiteral("Usuario"));
   u.Seek(QStringLiteral("="), nombre);
@@ -13,11 +13,11 @@ db::Tabla &buscar(Aplicacion &app, const QString &nombre) {
 }
 } // namespace
 
-ui::Textos textos(Aplicacion &app) {
+std::function<QString(int)> textos(Nucleo &app) {
   return [&app](int n) { return app.TextoMensaje(n); };
 }
 
-Comprobacion comprobarUsuario(Aplicacion &app, const QString &nombre, const QString &clave) {
+Comprobacion comprobarUsuario(Nucleo &app, const QString &nombre, const QString &clave) {
   db::Tabla &u = buscar(app, nombre);
   if (u.NoMatch())
     return Comprobacion::NoExiste;
@@ -28,7 +28,7 @@ Comprobacion comprobarUsuario(Aplicacion &app, const QString &nombre, const QStr
                                                            : Comprobacion::ClaveErronea;
 }
 
-void iniciarSesion(Aplicacion &app, const QString &nombre, const QString &clave) {
+void iniciarSesion(Nucleo &app, const QString &nombre, const QString &clave) {
   app.estado.ClaveAceptada = true;
   app.estado.UsuarioActual = nombre;
   db::Tabla &u = buscar(app, nombre);
@@ -58,7 +58,7 @@ void iniciarSesion(Aplicacion &app, const QString &nombre, const QString &clave)
   buscar(app, nombre);
 }
 
-void guardarContrasena(Aplicacion &app, const QString &usuario, const QString &nueva) {
+void guardarContrasena(Nucleo &app, const QString &usuario, const QString &nueva) {
   const QString h = contrasena::hash(nueva);
   db::Transaccion t(app.conexion());
   db::Tabla &u = buscar(app, usuario);

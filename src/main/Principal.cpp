@@ -7,6 +7,7 @@
 #include "main/mantenimiento.h"
 #include "main/menus.h"
 #include "platform/texto/fechas.h"
+#include "platform/ui/cuadros.h"
 #include "platform/ui/fin.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
