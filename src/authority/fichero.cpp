@@ -1,6 +1,6 @@
 #include "authority/fichero.h"
 
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "data/datos.h"
 #include "platform/db/consulta.h"
 #include "platform/db/texto_sql.h"
@@ -18,7 +18,7 @@ QString L(const char *s) {
 
 } // namespace
 
-Fichero::Fichero(Aplicacion &app, const DefModo &modo)
+Fichero::Fichero(Nucleo &app, const DefModo &modo)
     : c_(app.conexion()), m_(modo),
       tabla_(modo.modo == Modo::CDU ? tablaCDU(app.ajustes.IdiomaInterfaz) : L(modo.tabla)) {}
 

@@ -9,7 +9,7 @@
 #include <QList>
 #include <QString>
 
-class Aplicacion;
+class Nucleo;
 
 namespace db {
 class Conexion;
@@ -61,7 +61,7 @@ struct Uso {
 class Fichero {
 public:
   // The CDU table is the one of the interface language of `app`.
-  Fichero(Aplicacion &app, const DefModo &modo);
+  Fichero(Nucleo &app, const DefModo &modo);
 
   const DefModo &modo() const { return m_; }
   QString tabla() const { return tabla_; }

@@ -1,12 +1,12 @@
 #include "authority/reemplazo.h"
 
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/db/consulta.h"
 #include "platform/db/texto_sql.h"
 
 namespace autoridad {
 
-QList<Entrada> entradasReemplazo(Aplicacion &app, Modo modo) {
+QList<Entrada> entradasReemplazo(Nucleo &app, Modo modo) {
   QList<Entrada> filas;
   QString sql;
   if (modo == Modo::Referencias)
@@ -29,7 +29,7 @@ bool mismaEntrada(Modo modo, const Entrada &vieja, const Entrada &nueva) {
          0;
 }
 
-Resultado reemplazar(Aplicacion &app, Modo modo, const Entrada &vieja, const Entrada &nueva) {
+Resultado reemplazar(Nucleo &app, Modo modo, const Entrada &vieja, const Entrada &nueva) {
   db::Conexion &c = app.conexion();
   if (modo != Modo::Referencias && modo != Modo::CDU)
     return {Motivo::NoExiste, 0, {}};

@@ -7,7 +7,7 @@ namespace autoridad {
 
 // Every reference in alphabetical order, or every class of the interface
 // language in subject order: name, and the code (reference number, class).
-QList<Entrada> entradasReemplazo(Aplicacion &app, Modo modo);
+QList<Entrada> entradasReemplazo(Nucleo &app, Modo modo);
 
 // Whether replacing `vieja` by `nueva` would change nothing: the same
 // reference, or the same class text as the engine compares it (a class that
@@ -16,6 +16,6 @@ bool mismaEntrada(Modo modo, const Entrada &vieja, const Entrada &nueva);
 
 // One transaction. A document linked to both references keeps one link, to
 // `nueva`. An entry is not replaced by itself (mismaEntrada).
-Resultado reemplazar(Aplicacion &app, Modo modo, const Entrada &vieja, const Entrada &nueva);
+Resultado reemplazar(Nucleo &app, Modo modo, const Entrada &vieja, const Entrada &nueva);
 
 } // namespace autoridad

@@ -70,6 +70,8 @@ const QMap<QString, const char *> &conMotivo() {
 const QMap<QString, const char *> &aunEnVentanas() {
   static const QMap<QString, const char *> r{
       {"src/shared/informes_comunes.cpp", "runs reports, whose run opens the preview window"},
+      {"src/authority/listados.h", "runs reports"},
+      {"src/authority/listados.cpp", "runs reports, whose run opens the preview window"},
   };
   return r;
 }
