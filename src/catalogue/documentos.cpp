@@ -1,6 +1,6 @@
 #include "catalogue/documentos.h"
 
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/db/conexion.h"
 #include "platform/db/tabla.h"
 #include "shared/imagenes.h"
@@ -31,7 +31,7 @@ bool hay(db::Conexion &c, const char *tabla, qint64 nuli) {
               .isNull();
 }
 
-QString carpetaPortadas(Aplicacion &app) {
+QString carpetaPortadas(Nucleo &app) {
   return app.ruta(QStringLiteral("Portadas"));
 }
 
@@ -70,7 +70,7 @@ void fijarQuitarArchivo(std::function<bool(const QString &ruta)> f) {
   quitarArchivo() = std::move(f);
 }
 
-int impedimentoBorrado(Aplicacion &app, qint64 nuli) {
+int impedimentoBorrado(Nucleo &app, qint64 nuli) {
   db::Conexion &c = app.conexion();
   if (hay(c, "ALUMNOS", nuli))
     return 685;
@@ -79,7 +79,7 @@ int impedimentoBorrado(Aplicacion &app, qint64 nuli) {
   return 0;
 }
 
-Borrado borrarDocumento(Aplicacion &app, qint64 nuli) {
+Borrado borrarDocumento(Nucleo &app, qint64 nuli) {
   Borrado b;
   db::Conexion &c = app.conexion();
   db::Tabla &libros = app.tablas().LIBROS;
@@ -126,7 +126,7 @@ qint64 numeroNuevo(const QString &texto) {
   return n <= std::numeric_limits<qint32>::max() ? n : 0;
 }
 
-Renumeracion renumerar(Aplicacion &app, qint64 actual, const QString &nuevo) {
+Renumeracion renumerar(Nucleo &app, qint64 actual, const QString &nuevo) {
   Renumeracion r;
   db::Conexion &c = app.conexion();
   db::Tabla &libros = app.tablas().LIBROS;

@@ -8,14 +8,14 @@
 #include <QStringList>
 #include <functional>
 
-class Aplicacion;
+class Nucleo;
 
 namespace catalogo {
 
 // Why a document cannot be deleted now: 685 it is on loan, 686 it is
 // reserved, 0 nothing. A loan or reservation left behind would point at
 // nothing and follow a later document given the freed number.
-int impedimentoBorrado(Aplicacion &app, qint64 nuli);
+int impedimentoBorrado(Nucleo &app, qint64 nuli);
 
 struct Borrado {
   enum Estado {
@@ -32,7 +32,7 @@ struct Borrado {
 // Removes the document with its reference links, contents and adaptation;
 // its loan history stays, as the statistics count it. The covers go after
 // the commit, so a failure never leaves a document without them.
-Borrado borrarDocumento(Aplicacion &app, qint64 nuli);
+Borrado borrarDocumento(Nucleo &app, qint64 nuli);
 
 struct Renumeracion {
   enum Estado {
@@ -53,7 +53,7 @@ qint64 numeroNuevo(const QString &texto);
 // Gives document `actual` the number typed in `nuevo` in every table that
 // stores it, then renames its covers. A number in use, or one that still has
 // loan history of a deleted document, is refused.
-Renumeracion renumerar(Aplicacion &app, qint64 actual, const QString &nuevo);
+Renumeracion renumerar(Nucleo &app, qint64 actual, const QString &nuevo);
 
 // Tests see the removal of a cover file instead of it happening; {} restores
 // the real one. The function returns whether the file went.

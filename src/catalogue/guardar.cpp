@@ -1,6 +1,6 @@
 #include "catalogue/guardar.h"
 
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "data/datos.h"
 #include "platform/db/conexion.h"
 #include "platform/db/tabla.h"
@@ -102,7 +102,7 @@ qint64 numeroRegistro(const QString &texto) {
   return ok && n <= std::numeric_limits<qint32>::max() ? n : 0;
 }
 
-Resultado guardar(Aplicacion &app, const Valores &v, const Confirmar &confirmar) {
+Resultado guardar(Nucleo &app, const Valores &v, const Confirmar &confirmar) {
   const bool nuevo = app.estado.ModoIntro == Edicion::Alta;
   const auto caja = [&](int i) { return v.texto[i].trimmed(); };
   Resultado r;

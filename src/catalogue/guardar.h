@@ -9,7 +9,7 @@
 #include <array>
 #include <functional>
 
-class Aplicacion;
+class Nucleo;
 
 namespace catalogo {
 
@@ -47,6 +47,6 @@ qint64 numeroRegistro(const QString &texto);
 // The question asked before a new document is added; the editor answers it.
 using Confirmar = std::function<bool(const QString &pregunta)>;
 
-Resultado guardar(Aplicacion &app, const Valores &v, const Confirmar &confirmar);
+Resultado guardar(Nucleo &app, const Valores &v, const Confirmar &confirmar);
 
 } // namespace catalogo
