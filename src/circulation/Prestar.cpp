@@ -50,10 +50,7 @@ Prestar::Prestar(Aplicacion &app, QWidget *padre)
   setModal(false);
   setFixedSize(ui::px(kAnchoMarco + 240), ui::px(6560));
   auto marco = [](QWidget *padre, const char *nombre, int x, int y, int ancho, int alto) {
-    auto *g = new QGroupBox(padre);
-    g->setObjectName(QLatin1String(nombre));
-    g->setGeometry(ui::cajaTwips(x, y, ancho, alto));
-    return g;
+    return ui::control(new QGroupBox(padre), nombre, x, y, ancho, alto);
   };
   SSFrame3 = marco(this, "SSFrame3", 120, 60, kAnchoMarco, 1980);
   circulacion::EtiquetasDocumento bloque(SSFrame3, 160, 300, kAnchoMarco - 320);

@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-using cartas::control;
+using ui::control;
 
 namespace {
 

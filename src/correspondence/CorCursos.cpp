@@ -14,7 +14,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-using cartas::control;
+using ui::control;
 
 CorCursos::CorCursos(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {

@@ -15,7 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-using cartas::control;
+using ui::control;
 
 Emilios::Emilios(Aplicacion &app, QWidget *padre)
     : QDialog(padre,

@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-using cartas::control;
+using ui::control;
 
 modelo1::modelo1(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {

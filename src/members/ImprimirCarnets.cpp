@@ -21,11 +21,7 @@
 
 namespace {
 
-template <typename T> T *control(T *w, const char *nombre, int x, int y, int ancho, int alto) {
-  w->setObjectName(QString::fromUtf8(nombre));
-  w->setGeometry(ui::cajaTwips(x, y, ancho, alto));
-  return w;
-}
+using ui::control;
 
 void activarPrincipal(Aplicacion &app, bool activa) {
   if (QWidget *p = app.ventanas().abierta(QStringLiteral("Principal")))

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 using namespace socios::ventanas;
+using ui::control;
 
 ListadoSocios::ListadoSocios(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {

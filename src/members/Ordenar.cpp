@@ -13,6 +13,7 @@
 #include <QRadioButton>
 
 using namespace socios::ventanas;
+using ui::control;
 
 Ordenar::Ordenar(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {

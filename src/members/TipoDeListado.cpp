@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 using namespace socios::ventanas;
+using ui::control;
 
 TipoDeListado::TipoDeListado(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {

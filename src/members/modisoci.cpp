@@ -29,11 +29,7 @@
 
 namespace {
 
-template <typename T> T *control(T *w, const QString &nombre, int x, int y, int ancho, int alto) {
-  w->setObjectName(nombre);
-  w->setGeometry(ui::cajaTwips(x, y, ancho, alto));
-  return w;
-}
+using ui::control;
 
 QString indice(const char *nombre, int i) {
   return QStringLiteral("%1(%2)").arg(QLatin1String(nombre)).arg(i);

@@ -1,6 +1,6 @@
 #pragma once
 // What the three member-list windows share: the main window waits while one
-// is open, controls placed in twips under their given names, and the type
+// is open, their controls are placed in twips (ui::control), and the type
 // choice of children, adults or everybody.
 #include "members/listados.h"
 #include "platform/ui/colocacion.h"
@@ -13,12 +13,6 @@ class Aplicacion;
 namespace socios::ventanas {
 
 void activarPrincipal(Aplicacion &app, bool activa);
-
-template <typename T> T *control(T *w, const QString &nombre, int x, int y, int ancho, int alto) {
-  w->setObjectName(nombre);
-  w->setGeometry(ui::cajaTwips(x, y, ancho, alto));
-  return w;
-}
 
 // The type the three option buttons (Infantil, Adultos, Todos) hold.
 inline Tipo tipoElegido(QRadioButton *const opciones[3]) {

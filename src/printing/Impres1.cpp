@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using listados::control;
+using ui::control;
 
 Impres1::Impres1(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {

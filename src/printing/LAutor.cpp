@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-using listados::control;
+using ui::control;
 
 LAutor::LAutor(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {

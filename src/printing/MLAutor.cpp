@@ -19,7 +19,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-using listados::control;
+using ui::control;
 
 MLAutor::MLAutor(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {

@@ -12,7 +12,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-using listados::control;
+using ui::control;
 
 ModFicha::ModFicha(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {

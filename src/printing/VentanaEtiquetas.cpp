@@ -11,7 +11,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-using listados::control;
+using ui::control;
 
 namespace {
 // Twips.

@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using listados::control;
+using ui::control;
 
 namespace {
 
