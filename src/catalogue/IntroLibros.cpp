@@ -78,11 +78,6 @@ QString IntroLibros::msg(int n) const {
   return app_.TextoMensaje(n);
 }
 
-void IntroLibros::activar(const char *ventana, bool si) {
-  if (QWidget *w = app_.ventanas().abierta(QLatin1String(ventana)))
-    w->setEnabled(si);
-}
-
 QString IntroLibros::texto(int i) const {
   return i == 26 ? Text26->toPlainText() : Text[i]->text();
 }
@@ -552,7 +547,7 @@ void IntroLibros::rotular() {
 
 void IntroLibros::Form_Load() {
   modo_ = app_.estado.ModoIntro;
-  activar(kPrincipal, false);
+  app_.ventanas().activar(QLatin1String(kPrincipal), false);
   // Loaded, not shown; its boxes are part of the document.
   if (auto *a = qobject_cast<frmAdaptacion *>(app_.ventanas().ventana(QLatin1String(kAdaptacion))))
     cambios_.vigilar({a->Text1, a->Text2});
@@ -639,7 +634,7 @@ void IntroLibros::cargarModif() {
   BtnRegistro->show();
   BtnBuscar->setEnabled(false);
   setWindowTitle(msg(293));
-  activar(kPrompt, false);
+  app_.ventanas().activar(QLatin1String(kPrompt), false);
   AsignarLibro();
   Text[1]->setFocus();
 }
@@ -1136,7 +1131,7 @@ void IntroLibros::Form_Unload() {
     delete a;
   }
   if (modo_ == Edicion::Alta) {
-    activar(kPrincipal, true);
+    app_.ventanas().activar(QLatin1String(kPrincipal), true);
   } else if (modo_ == Edicion::Cambio) {
     if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrompt))) {
       if (app_.basesAbiertas() && app_.tablas().LIBROS.RecordCount() == 0)

@@ -139,8 +139,7 @@ Prestar::Prestar(Aplicacion &app, QWidget *padre)
   BtnPrestar->setText(app_.TextoMensaje(379));
   BtnReservar->setText(app_.TextoMensaje(424));
   BtnAnular->setText(app_.TextoMensaje(19));
-  if (QWidget *ficha = app_.ventanas().abierta(QLatin1String(kFicha)))
-    ficha->setEnabled(false);
+  app_.ventanas().activar(QLatin1String(kFicha), false);
   reservar_ = e.TipoOperacion == TipoOperacion::Reservar;
   nuli_ = e.DocumentoActual;
   nuso_ = e.SocioActual;
@@ -359,8 +358,7 @@ void Prestar::closeEvent(QCloseEvent *e) {
       // The card shows the document's loan as it stands now, whatever this
       // window wrote or was refused.
       redibujarFicha();
-      if (QWidget *ficha = app_.ventanas().abierta(QLatin1String(kFicha)))
-        ficha->setEnabled(true);
+      app_.ventanas().activar(QLatin1String(kFicha), true);
     }
     QWidget::closeEvent(e);
   });

@@ -112,7 +112,7 @@ AppeCartas::AppeCartas(Aplicacion &app, QWidget *padre)
   db::Tabla &t = app_.tablas().MODELOS;
   if (!entrada_) {
     if (desdeLista_)
-      cartas::activar(app_, "modelo1", false);
+      app_.ventanas().activar(QStringLiteral("modelo1"), false);
     setWindowTitle(app_.TextoMensaje(275));
     SSFrame1->setTitle(app_.TextoMensaje(272));
     Text0->setReadOnly(true);
@@ -126,7 +126,7 @@ AppeCartas::AppeCartas(Aplicacion &app, QWidget *padre)
     BtnEliminar->hide();
     SSCommand1->hide();
     SSCommand2->hide();
-    cartas::activar(app_, "Principal", false);
+    app_.ventanas().activar(QStringLiteral("Principal"), false);
     t.setIndex(QStringLiteral("ModeNuMo"));
     if (t.RecordCount() > 0) {
       t.MoveLast();
@@ -267,7 +267,7 @@ void AppeCartas::closeEvent(QCloseEvent *e) {
     if (!cerrada_) {
       cerrada_ = true;
       if (entrada_) {
-        cartas::activar(app_, "Principal", true);
+        app_.ventanas().activar(QStringLiteral("Principal"), true);
       } else if (desdeLista_) {
         auto *lista = qobject_cast<modelo1 *>(app_.ventanas().abierta(QStringLiteral("modelo1")));
         if (lista) {

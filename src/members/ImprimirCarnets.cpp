@@ -23,11 +23,6 @@ namespace {
 
 using ui::control;
 
-void activarPrincipal(Aplicacion &app, bool activa) {
-  if (QWidget *p = app.ventanas().abierta(QStringLiteral("Principal")))
-    p->setEnabled(activa);
-}
-
 } // namespace
 
 ImprimirCarnets::ImprimirCarnets(Aplicacion &app, QWidget *padre)
@@ -59,7 +54,7 @@ ImprimirCarnets::ImprimirCarnets(Aplicacion &app, QWidget *padre)
   ui::conectar(btnSalir, &QPushButton::clicked, this, &QWidget::close);
 
   // The load.
-  activarPrincipal(app_, false);
+  app_.ventanas().activar(QStringLiteral("Principal"), false);
   setWindowTitle(app_.TextoMensaje(46));
   Frame1->setTitle(app_.TextoMensaje(842));
   Label1->setText(app_.TextoMensaje(196));
@@ -137,7 +132,7 @@ void ImprimirCarnets::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      activarPrincipal(app_, true);
+      app_.ventanas().activar(QStringLiteral("Principal"), true);
     }
     QWidget::closeEvent(e);
   });

@@ -1,18 +1,13 @@
 #pragma once
-// What the three member-list windows share: the main window waits while one
-// is open, their controls are placed in twips (ui::control), and the type
-// choice of children, adults or everybody.
+// What the three member-list windows share: their controls are placed in
+// twips (ui::control), and the type choice of children, adults or everybody.
 #include "members/listados.h"
 #include "platform/ui/colocacion.h"
 
 #include <QRadioButton>
 #include <QString>
 
-class Aplicacion;
-
 namespace socios::ventanas {
-
-void activarPrincipal(Aplicacion &app, bool activa);
 
 // The type the three option buttons (Infantil, Adultos, Todos) hold.
 inline Tipo tipoElegido(QRadioButton *const opciones[3]) {

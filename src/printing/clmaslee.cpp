@@ -71,7 +71,7 @@ clmaslee::clmaslee(Aplicacion &app, QWidget *padre)
   // The load.
   Estado &e = app_.estado;
   e.CajaFecha = 0;
-  listados::activarPrincipal(app_, false);
+  app_.ventanas().activar(QStringLiteral("Principal"), false);
   auto m = [&](int n) { return app_.TextoMensaje(n); };
   Frame1->setTitle(m(148));
   Label1->setText(m(149));
@@ -215,7 +215,7 @@ void clmaslee::closeEvent(QCloseEvent *e) {
     if (!cerrada_) {
       cerrada_ = true;
       app_.estado.CajaFecha = 0;
-      listados::activarPrincipal(app_, true);
+      app_.ventanas().activar(QStringLiteral("Principal"), true);
     }
     QWidget::closeEvent(e);
   });

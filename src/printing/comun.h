@@ -1,7 +1,6 @@
 #pragma once
-// What the three printing windows share: the main window waits while one is
-// open, their controls are placed in twips (ui::control), and the bound boxes
-// of a catalogue field.
+// What the printing windows share: their controls are placed in twips
+// (ui::control), and the bound boxes of a catalogue field.
 #include "platform/ui/colocacion.h"
 
 #include <QString>
@@ -13,9 +12,6 @@ class QLabel;
 class QLineEdit;
 
 namespace listados {
-
-// Enables or disables the main window, when there is one.
-void activarPrincipal(Aplicacion &app, bool activa);
 
 // The bound boxes of the chosen catalogue field: two boxes for a range of
 // texts or numbers, or, for the language, one name of the language list.

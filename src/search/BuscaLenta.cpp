@@ -142,8 +142,7 @@ BuscaLenta::BuscaLenta(Aplicacion &app, QWidget *padre)
   ui::conectar(BtnSalir, &QPushButton::clicked, this, &BuscaLenta::close);
 
   // The load.
-  if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-    p->setEnabled(false);
+  app_.ventanas().activar(QLatin1String(kPrincipal), false);
   app_.estado.OrigenFicha = OrigenFicha::BuscaLenta;
   prepararRejilla();
   for (QPushButton *b : {BtnImprimir, BtnNuevaBusca, BtnAceptar})
@@ -404,8 +403,7 @@ void BuscaLenta::closeEvent(QCloseEvent *e) {
     if (!cerrada_) {
       cerrada_ = true;
       app_.estado.TituloFicha.clear();
-      if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-        p->setEnabled(true);
+      app_.ventanas().activar(QLatin1String(kPrincipal), true);
     }
     QWidget::closeEvent(e);
   });

@@ -161,8 +161,7 @@ Consultas::Consultas(Aplicacion &app, QWidget *padre)
     w->installEventFilter(this);
 
   // The load.
-  if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-    p->setEnabled(false);
+  app_.ventanas().activar(QLatin1String(kPrincipal), false);
   app_.estado.OrigenFicha = OrigenFicha::Consultas;
   if (historia()) {
     Label1->setText(app_.TextoMensaje(865));
@@ -481,8 +480,7 @@ void Consultas::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-        p->setEnabled(true);
+      app_.ventanas().activar(QLatin1String(kPrincipal), true);
     }
     QWidget::closeEvent(e);
   });
