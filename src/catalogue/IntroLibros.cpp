@@ -491,9 +491,7 @@ void IntroLibros::AbrirAdaptacion() {
   if (!a)
     return;
   const qint64 nuli = catalogo::numeroRegistro(texto(0));
-  const auto adaptacion = catalogo::adaptacionDe(app_.conexion(), nuli);
-  a->Text1->setText(adaptacion ? adaptacion->titulo : QString());
-  a->Text2->setText(adaptacion ? adaptacion->autor : QString());
+  a->ponerObra(catalogo::adaptacionDe(app_.conexion(), nuli));
   a->show();
   setEnabled(false);
 }
@@ -550,7 +548,7 @@ void IntroLibros::Form_Load() {
   app_.ventanas().activar(QLatin1String(kPrincipal), false);
   // Loaded, not shown; its boxes are part of the document.
   if (auto *a = qobject_cast<frmAdaptacion *>(app_.ventanas().ventana(QLatin1String(kAdaptacion))))
-    cambios_.vigilar({a->Text1, a->Text2});
+    cambios_.vigilar(a->cajas());
   ui::colocar(this);
   rotular();
   {
@@ -844,8 +842,9 @@ void IntroLibros::AsignarLibro() {
   // keep the previous one's adaptation, which its save would store.
   if (auto *a =
           qobject_cast<frmAdaptacion *>(app_.ventanas().abierta(QLatin1String(kAdaptacion)))) {
-    a->Text1->setText(f.adaptacion ? f.adaptacionTitulo : QString());
-    a->Text2->setText(f.adaptacion ? f.adaptacionAutor : QString());
+    a->ponerObra(f.adaptacion
+                     ? std::optional(catalogo::Adaptacion{f.adaptacionTitulo, f.adaptacionAutor})
+                     : std::nullopt);
   }
   Label10->setText(texto(1));
   Label11->setText(texto(1));
@@ -932,8 +931,9 @@ catalogo::Valores IntroLibros::valores() const {
   v.sonido = Sonido->currentText();
   if (auto *a =
           qobject_cast<frmAdaptacion *>(app_.ventanas().abierta(QLatin1String(kAdaptacion)))) {
-    v.adaptacionTitulo = a->Text1->text();
-    v.adaptacionAutor = a->Text2->text();
+    const catalogo::Adaptacion obra = a->obra();
+    v.adaptacionTitulo = obra.titulo;
+    v.adaptacionAutor = obra.autor;
   }
   return v;
 }
