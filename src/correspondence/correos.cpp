@@ -5,7 +5,7 @@
 #include "platform/db/conexion.h"
 #include "platform/db/consulta.h"
 #include "platform/db/error.h"
-#include "shared/Calendar2.h"
+#include "platform/texto/fechas.h"
 
 namespace correos {
 
@@ -133,7 +133,7 @@ bool reclamarPorCorreo(Aplicacion &app, const QDate &fecha, Envio::Informe &info
       l.cabecera = l.nombre + kFin + cartas::texto(q.campo(3)) + kFin + cartas::texto(q.campo(4)) +
                    kFin + l.direccion + kFin + kFin + kFin + par1 + kFin + kFin + kFin;
       l.documento = cartas::texto(q.campo(6)) + QLatin1Char(' ') + cartas::texto(q.campo(7)) +
-                    QLatin1Char(' ') + Calendar2::texto(q.campo(8).toDate()) + kFin;
+                    QLatin1Char(' ') + texto::fecha(q.campo(8).toDate()) + kFin;
       lineas.append(l);
     }
   } catch (const db::Error &) {
