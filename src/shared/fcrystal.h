@@ -21,6 +21,7 @@
 #include "platform/informes/formula.h"
 #include "platform/vista/vista_previa.h"
 #include "shared/ejecutar_informe.h"
+#include "shared/informes_comunes.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -130,12 +131,3 @@ ControlInforme &NuevoInforme(Aplicacion &app);
 void LimpiarInforme(ControlInforme &cr, int n);
 // Message 844 with the critical icon, titled message 112.
 void AvisoSinImpresora(Aplicacion &app, QWidget *padre = nullptr);
-
-// "Autor/Director/Artista/Compositor": the caption of an author column, which
-// means each of these by the document's type.
-QString textoAutores(const Aplicacion &app);
-
-// A member's current loans, lSocio.rpt, in the preview window.
-void ImprimirPrestamosSocio(Aplicacion &app, qint64 socio);
-// The documents marked for printing, Fichados.rpt, sorted by OrdenMarcados.
-void ImprimirMarcados(Aplicacion &app);

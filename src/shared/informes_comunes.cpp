@@ -1,8 +1,8 @@
 // The two reports that several windows share.
+#include "shared/informes_comunes.h"
 #include "app/aplicacion.h"
 #include "platform/informes/formula.h"
 #include "shared/ejecutar_informe.h"
-#include "shared/fcrystal.h"
 
 using informes::formulaTexto;
 
