@@ -2,7 +2,7 @@
 
 #include "app/aplicacion.h"
 #include "platform/informes/formula.h"
-#include "shared/Calendar2.h"
+#include "platform/texto/fechas.h"
 #include "shared/ejecutar_informe.h"
 
 namespace estadistica {
@@ -42,7 +42,7 @@ void imprimirEstadistica(Aplicacion &app, Informe cual, const Periodo &p) {
   t.titulo = m(anual ? 851 : 855);
 
   const QString mesYAno = p.NombreMes + m(321) + p.AnoElegido;
-  const QString fin = Calendar2::texto(p.FinPeriodo);
+  const QString fin = texto::fecha(p.FinPeriodo);
   const Totales &tot = p.totales;
   QString hasta, en;
   if (documentos) {
