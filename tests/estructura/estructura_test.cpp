@@ -68,6 +68,9 @@ const QMap<QString, const char *> &conMotivo() {
 // does not build without widgets yet.
 const QMap<QString, const char *> &aunEnVentanas() {
   static const QMap<QString, const char *> r{
+      {"src/shared/ejecutar_informe.h", "the report run, which opens the preview window"},
+      {"src/shared/ejecutar_informe.cpp", "the report run, which opens the preview window"},
+      {"src/shared/informes_comunes.h", "runs reports"},
       {"src/shared/informes_comunes.cpp", "runs reports, whose run opens the preview window"},
       {"src/authority/listados.h", "runs reports"},
       {"src/authority/listados.cpp", "runs reports, whose run opens the preview window"},
