@@ -23,3 +23,44 @@ function(norvi_pruebas destino)
   gtest_discover_tests(${destino} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
+
+# norvi_subsistema(<windows target> REGLAS <rules target> VENTANAS <names...>
+#                  REGLAS_DEPENDE <libs...> DEPENDE <libs...>): the folder
+# built as two static libraries. The window files are those of each listed
+# name X: X.h, X.cpp and X_<anything>.cpp (a window split over several
+# files), plus .ui forms; they go into the windows target, which links the
+# rules. Every other file is a rule and goes into the rules target, which
+# must build without Qt Widgets and Qt PrintSupport: a source added to it stops
+# the build when either reaches it. tests/estructura checks that the names
+# listed are the window files it finds itself.
+function(norvi_subsistema ventanas)
+  cmake_parse_arguments(A "" "REGLAS" "VENTANAS;REGLAS_DEPENDE;DEPENDE" ${ARGN})
+  file(GLOB fuentes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
+  set(de_reglas)
+  set(de_ventanas)
+  foreach(f IN LISTS fuentes)
+    get_filename_component(archivo ${f} NAME)
+    string(REGEX REPLACE "\\..*$" "" nombre ${archivo})
+    string(REGEX REPLACE "_.*$" "" raiz ${nombre})
+    if(archivo MATCHES "\\.ui$" OR nombre IN_LIST A_VENTANAS
+       OR (archivo MATCHES "\\.cpp$" AND raiz IN_LIST A_VENTANAS))
+      list(APPEND de_ventanas ${f})
+    else()
+      list(APPEND de_reglas ${f})
+    endif()
+  endforeach()
+  set(control ${CMAKE_CURRENT_BINARY_DIR}/${A_REGLAS}_sin_widgets.cpp)
+  file(CONFIGURE OUTPUT ${control} CONTENT
+"// Generated: the rules of this folder build without widgets.
+#if __has_include(<QWidget>) || __has_include(<QPrinter>) || defined(QT_WIDGETS_LIB) || defined(QT_PRINTSUPPORT_LIB)
+#error \"${A_REGLAS} must not link Qt Widgets or Qt PrintSupport: a rule may not reach a window\"
+#endif
+")
+  add_library(${A_REGLAS} STATIC ${de_reglas} ${control})
+  target_include_directories(${A_REGLAS} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${A_REGLAS} PUBLIC ${A_REGLAS_DEPENDE})
+  add_library(${ventanas} STATIC ${de_ventanas})
+  target_include_directories(${ventanas} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${ventanas} PUBLIC ${A_REGLAS} ${A_DEPENDE})
+endfunction()

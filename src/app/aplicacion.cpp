@@ -1,11 +1,9 @@
 #include "app/aplicacion.h"
-#include "app/avisos_mantenimiento.h"
 #include "app/frontera.h"
-#include "data/datos.h"
+#include "app/idioma_qt.h"
 #include "platform/ui/manejadores.h"
 
 #include <QApplication>
-#include <QDir>
 
 namespace {
 AplicacionQt *frontera() {
@@ -52,9 +50,20 @@ protected:
   }
 };
 
+// The hourglass as the core hands it to the rules.
+struct EsperaTramo : Nucleo::Tramo {
+  ui::Espera espera;
+};
+
+// Replacing the files: no input first, then the hourglass.
+struct Detenido : Nucleo::Tramo {
+  SinEntrada sinEntrada;
+  ui::Espera espera;
+};
+
 } // namespace
 
-Aplicacion::Aplicacion(const QString &carpeta) : carpeta_(QDir(carpeta).absolutePath()) {
+Aplicacion::Aplicacion(const QString &carpeta) : Nucleo(carpeta) {
   if (AplicacionQt *f = frontera())
     f->atender(this);
   ventanas_.fijarConservar(
@@ -69,89 +78,16 @@ Aplicacion::~Aplicacion() {
   esperas_.clear();
 }
 
-QString Aplicacion::ruta(const QString &archivo) const {
-  return QDir(carpeta_).filePath(archivo);
+Nucleo::Guarda Aplicacion::esperar() {
+  return std::make_unique<EsperaTramo>();
 }
 
-void Aplicacion::AbrirBasesDatos() {
-  CerrarBasesDatos();
-  conexion_.abrir(ruta(archivos::kPrincipal), instalacion.claves.principal,
-                  ruta(archivos::kUsuarios), instalacion.claves.usuarios);
-  abrirCursores();
+Nucleo::Guarda Aplicacion::detener() {
+  return std::make_unique<Detenido>();
 }
 
-void Aplicacion::abrirCursores() {
-  tablas_ = std::make_unique<Cursores>(conexion_, ajustes.IdiomaInterfaz);
-  const QString indice = Cursores::indiceMateria(ajustes.IdiomaInterfaz);
-  if (!indice.isEmpty())
-    estado.IndiceCDUMateria = indice;
-  if (!estado.UsuarioActual.isEmpty()) {
-    tablas_->USUARIOS.setIndex("Usuario");
-    tablas_->USUARIOS.Seek("=", estado.UsuarioActual);
-  }
-}
-
-void Aplicacion::CerrarBasesDatos() {
-  tablas_.reset();
-  conexion_.cerrar();
-}
-
-Cursores &Aplicacion::tablas() {
-  if (!tablas_)
-    throw db::Error(db::TablaDesconocida, QStringLiteral("La base de datos no está abierta"));
-  return *tablas_;
-}
-
-void Aplicacion::reabrirCDU() {
-  Cursores &t = tablas();
-  const QString tabla = Cursores::tablaCDU(ajustes.IdiomaInterfaz);
-  if (tabla.isEmpty())
-    return;
-  t.CDU = std::make_unique<db::Tabla>(conexion_, tabla);
-  estado.IndiceCDUMateria = Cursores::indiceMateria(ajustes.IdiomaInterfaz);
-}
-
-void Aplicacion::CompactarBiblioteca(const db::Observador &obs) {
-  SinEntrada sinEntrada;
-  // The wait first: its pending events run while the cursors still exist.
-  ui::Espera espera;
-  tablas_.reset();
-  // The connection is open again after it, failed or not; the cursors are new.
-  try {
-    db::compactar(conexion_, instalacion.claves, obs);
-  } catch (const db::ErrorMantenimiento &e) {
-    if (conexion_.abierta())
-      abrirCursores();
-    throw db::Error(e.codigo(), textoError(*this, e));
-  } catch (...) {
-    if (conexion_.abierta())
-      abrirCursores();
-    throw;
-  }
-  abrirCursores();
-}
-
-db::Reparacion Aplicacion::RepararBiblioteca(const db::Observador &obs) {
-  SinEntrada sinEntrada;
-  // The wait first: its pending events run while the cursors still exist.
-  ui::Espera espera;
-  tablas_.reset();
-  db::Reparacion r;
-  try {
-    r = db::reparar(conexion_, instalacion.claves, obs, {}, datos::esquemaConocido(conexion_));
-    if (r.reconstruida)
-      datos::completarEsquema(conexion_);
-  } catch (const db::ErrorMantenimiento &e) {
-    if (conexion_.abierta())
-      abrirCursores();
-    throw db::Error(e.codigo(), textoError(*this, e));
-  } catch (...) {
-    if (conexion_.abierta())
-      abrirCursores();
-    throw;
-  }
-  abrirCursores();
-  return r;
+void Aplicacion::idiomaCambiado() {
+  traducirQt(*this);
 }
 
 void Aplicacion::MostrarEspera() {

@@ -1,6 +1,6 @@
 #include "app/avisos_mantenimiento.h"
 
-QString textoReparacion(const Aplicacion &app, const db::Reparacion &r) {
+QString textoReparacion(const Nucleo &app, const db::Reparacion &r) {
   using A = AvisoMantenimiento;
   if (r.problemas.isEmpty() && !r.reconstruida)
     return aviso(app, A::SinDanos);
@@ -42,7 +42,7 @@ QString textoReparacion(const Aplicacion &app, const db::Reparacion &r) {
   return t.join('\n');
 }
 
-QString textoError(const Aplicacion &app, const db::Error &e) {
+QString textoError(const Nucleo &app, const db::Error &e) {
   using A = AvisoMantenimiento;
   using M = db::ErrorMantenimiento;
   const auto *m = dynamic_cast<const M *>(&e);

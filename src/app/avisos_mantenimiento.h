@@ -1,7 +1,7 @@
 #pragma once
 // The short texts about the state of the library's files (repair, compaction,
 // damaged files at start), all parts of one message.
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 
 enum class AvisoMantenimiento {
   SinDanos,
@@ -23,14 +23,14 @@ enum class AvisoMantenimiento {
 
 inline constexpr int kMensajeMantenimiento = 702;
 
-inline QString aviso(const Aplicacion &app, AvisoMantenimiento a) {
+inline QString aviso(const Nucleo &app, AvisoMantenimiento a) {
   return app.TextoParte(kMensajeMantenimiento, int(a));
 }
 
 // What a repair did, to show when it ends: no damage, or what was found,
 // whether the file was rebuilt, the rows lost and where the damaged copy is.
-QString textoReparacion(const Aplicacion &app, const db::Reparacion &r);
+QString textoReparacion(const Nucleo &app, const db::Reparacion &r);
 
 // The reason of a failed compaction or repair in the interface language; the
 // engine's own text for any other error.
-QString textoError(const Aplicacion &app, const db::Error &e);
+QString textoError(const Nucleo &app, const db::Error &e);

@@ -1,13 +1,13 @@
 #include "app/envio_correo.h"
 
-correo::Opciones opcionesCorreo(const Aplicacion &app) {
+correo::Opciones opcionesCorreo(const Nucleo &app) {
   correo::Opciones o;
   if (!app.instalacion.certificadoCorreo.isEmpty())
     o.certificado = app.ruta(app.instalacion.certificadoCorreo);
   return o;
 }
 
-QString textoFalloCorreo(const Aplicacion &app, const correo::Resultado &r) {
+QString textoFalloCorreo(const Nucleo &app, const correo::Resultado &r) {
   switch (r.fallo) {
   case correo::Fallo::Ninguno:
     return {};

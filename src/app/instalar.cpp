@@ -1,6 +1,6 @@
 #include "app/instalar.h"
-#include "app/aplicacion.h"
 #include "app/contrasenas.h"
+#include "app/nucleo.h"
 #include "app/textos_inicio.h"
 #include "data/datos.h"
 #include "platform/archivo/archivo.h"

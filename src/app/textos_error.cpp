@@ -1,5 +1,5 @@
 #include "app/textos_error.h"
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/db/apertura.h"
 
 #include <QDir>
@@ -8,7 +8,7 @@
 
 namespace textos_error {
 
-QString escritura(const Aplicacion &app, const QString &ruta, const QString &causa, int codigo) {
+QString escritura(const Nucleo &app, const QString &ruta, const QString &causa, int codigo) {
   const QString r = QDir::toNativeSeparators(ruta);
   switch (codigo) {
   case ENOSPC:
@@ -25,7 +25,7 @@ QString escritura(const Aplicacion &app, const QString &ruta, const QString &cau
   }
 }
 
-QString motor(const Aplicacion &app, const std::exception &e) {
+QString motor(const Nucleo &app, const std::exception &e) {
   const auto *d = dynamic_cast<const db::Error *>(&e);
   if (!d)
     return QString::fromUtf8(e.what());

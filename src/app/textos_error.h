@@ -5,18 +5,18 @@
 #include <QString>
 #include <exception>
 
-class Aplicacion;
+class Nucleo;
 
 namespace textos_error {
 
 // `codigo` is the system's errno (0: the file written did not read back the
 // same); `causa` its text.
-QString escritura(const Aplicacion &app, const QString &ruta, const QString &causa, int codigo);
+QString escritura(const Nucleo &app, const QString &ruta, const QString &causa, int codigo);
 
 // An engine failure in words a librarian can act on (a file in use, a full
 // disk, a read-only folder, a disk error, damage, not a database of ours),
 // preceded by the file when opening it failed; the engine's own code and
 // text for any other failure.
-QString motor(const Aplicacion &app, const std::exception &e);
+QString motor(const Nucleo &app, const std::exception &e);
 
 } // namespace textos_error

@@ -4,6 +4,7 @@
 #include "platform/db/conexion.h"
 #include "platform/db/consulta.h"
 #include "platform/db/tabla.h"
+#include "platform/texto/fechas.h"
 #include "shared/textos.h"
 
 namespace catalogo {
@@ -52,10 +53,6 @@ QString contenido(db::Conexion &c, qint64 nuli) {
 }
 
 } // namespace
-
-QString fechaCorta(const QDate &d) {
-  return d.isValid() ? d.toString(QStringLiteral("d/M/yyyy")) : QString();
-}
 
 QStringList nombres(db::Conexion &c, Lista l) {
   return columna(
@@ -113,7 +110,7 @@ Ficha fichaDe(db::Conexion &c, const db::Tabla &l) {
   for (const Caja &k : kComunes)
     f.texto[k.n] = texto(l, k.campo);
   f.texto[0] = QString::number(nuli);
-  f.texto[10] = fechaCorta(l.campo(QStringLiteral("SOLI")).toDate());
+  f.texto[10] = texto::fecha(l.campo(QStringLiteral("SOLI")).toDate());
   f.texto[26] = contenido(c, nuli);
   f.desiderata = l.campo(QStringLiteral("DESI")).toInt() != 0;
 
@@ -172,7 +169,7 @@ Plantilla plantilla(db::Conexion &c, db::Tabla &l, const QDate &hoy) {
     const int tipo = l.campo(QStringLiteral("TIPO")).toInt();
     p.tipo = esTipo(tipo) ? tipo : 0;
   }
-  p.texto[10] = fechaCorta(hoy);
+  p.texto[10] = texto::fecha(hoy);
   return p;
 }
 

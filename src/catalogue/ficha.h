@@ -65,8 +65,6 @@ struct Plantilla {
 };
 Plantilla plantilla(db::Conexion &c, db::Tabla &libros, const QDate &hoy);
 
-QString fechaCorta(const QDate &d); // "d/m/yyyy"
-
 // The adaptation of document nuli (ADAPTACIONES): its title and author;
 // nothing when the document has none. The editor and the adaptation window
 // show it.

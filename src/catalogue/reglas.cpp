@@ -1,6 +1,7 @@
 #include "catalogue/reglas.h"
 
 #include "platform/db/conexion.h"
+#include "platform/texto/fechas.h"
 #include "shared/valores.h"
 
 namespace catalogo {
@@ -19,7 +20,7 @@ QString letrasAutor(const QString &autor) {
 
 QString fechaEscrita(const QString &texto) {
   const std::optional<QDate> d = fechaSocio(texto);
-  return d && d->isValid() ? d->toString(QStringLiteral("d/M/yyyy")) : texto;
+  return d && d->isValid() ? texto::fecha(*d) : texto;
 }
 
 bool marcaAdaptacion(const QString &texto) {

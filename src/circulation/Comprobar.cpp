@@ -1,10 +1,10 @@
 #include "circulation/Comprobar.h"
 
 #include "app/aplicacion.h"
+#include "platform/texto/fechas.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
-#include "shared/Calendar2.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -31,8 +31,8 @@ QString lineasSocio(const Aplicacion &app, const QString &nombre, const QString 
 }
 
 QString lineasFechas(const Aplicacion &app, const QDate &prestado, const QDate &vence) {
-  return app.TextoMensaje(429) + Calendar2::texto(prestado) + QLatin1Char('\n') +
-         app.TextoMensaje(428) + Calendar2::texto(vence);
+  return app.TextoMensaje(429) + texto::fecha(prestado) + QLatin1Char('\n') +
+         app.TextoMensaje(428) + texto::fecha(vence);
 }
 
 } // namespace circulacion

@@ -5,6 +5,7 @@
 #include "circulation/devolucion.h"
 #include "circulation/etiquetas_documento.h"
 #include "circulation/prestamos.h"
+#include "platform/texto/fechas.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
@@ -117,7 +118,7 @@ Devolver::Devolver(Aplicacion &app, QWidget *padre)
     LDevolver->setText(v->devolucion);
     LMulta->setText(v->multa);
     if (renovar_)
-      Text1->setText(Calendar2::texto(v->renovacion));
+      Text1->setText(texto::fecha(v->renovacion));
   }
   LAlumnoCurso->setVisible(!LAlumnoCurso->text().isEmpty());
   ui::colocar(this);
@@ -169,7 +170,7 @@ void Devolver::BtnDevolver_Click() {
 void Devolver::BtnRenovar_Click() {
   if (!renovar_)
     return;
-  const QDate vence = Calendar2::leer(Text1->text());
+  const QDate vence = texto::leerFecha(Text1->text());
   if (!vence.isValid() || vence < app_.hoy()) {
     avisar(circulacion::textoFechaPosterior(app_));
     Text1->setFocus();

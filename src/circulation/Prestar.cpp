@@ -9,6 +9,7 @@
 #include "circulation/prestamos.h"
 #include "members/socios.h"
 #include "platform/db/consulta.h"
+#include "platform/texto/fechas.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
@@ -219,7 +220,7 @@ void Prestar::verAccion(bool ver) {
 }
 
 void Prestar::proponerFecha() {
-  TextDevolucion->setText(Calendar2::texto(circulacion::vencimientoPropuesto(app_)));
+  TextDevolucion->setText(texto::fecha(circulacion::vencimientoPropuesto(app_)));
 }
 
 void Prestar::Combo1_Click(int indice) {
@@ -295,7 +296,7 @@ bool Prestar::escrito(const Resultado &r) {
 void Prestar::BtnPrestar_Click() {
   if (reservar_ || BtnPrestar->isHidden() || !puedeGuardar())
     return;
-  const QDate vence = Calendar2::leer(TextDevolucion->text());
+  const QDate vence = texto::leerFecha(TextDevolucion->text());
   if (!vence.isValid() || vence < app_.hoy()) {
     ui::mensaje(this, circulacion::textoFechaPosterior(app_), windowTitle(), ui::Icono::Critico);
     TextDevolucion->setFocus();
@@ -315,7 +316,7 @@ void Prestar::BtnPrestar_Click() {
 void Prestar::BtnReservar_Click() {
   if (!reservar_ || BtnReservar->isHidden() || !puedeGuardar())
     return;
-  const auto r = circulacion::reservar(app_, nuli_, nuso_, Calendar2::leer(TextDevolucion->text()),
+  const auto r = circulacion::reservar(app_, nuli_, nuso_, texto::leerFecha(TextDevolucion->text()),
                                        claveCurso());
   if (!escrito(r)) {
     seguirAlDocumento(r);

@@ -1,14 +1,11 @@
 #include "circulation/avisos.h"
 
 #include "app/aplicacion.h"
+#include "platform/texto/fechas.h"
 
 namespace circulacion {
 
 namespace {
-
-QString fecha(const QDate &d) {
-  return d.toString(QStringLiteral("d/M/yyyy"));
-}
 
 QString sinUltimo(const QString &s) {
   return s.left(s.size() - 1);
@@ -23,7 +20,8 @@ TextoAviso textoAviso(const Aplicacion &app, int codigo, const socios::Socio &s,
   const QString tiene = app.TextoMensaje(309);
   const QString ejemplares = app.TextoMensaje(310);
   const QString renovar = app.TextoMensaje(311);
-  const QString sancionado = QLatin1Char(' ') + app.TextoMensaje(68).toLower() + fecha(s.SANC);
+  const QString sancionado =
+      QLatin1Char(' ') + app.TextoMensaje(68).toLower() + texto::fecha(s.SANC);
   const QString pregunta = QLatin1Char(' ') + app.TextoMensaje(883);
   const QString coma = QStringLiteral(", ");
 
@@ -73,7 +71,7 @@ QString preguntaRapido(const Aplicacion &app, int codigo, const socios::Socio &s
       (s.NOMB.isEmpty() || s.APEL.isEmpty()) ? QString() : s.NOMB + QLatin1Char(' ') + s.APEL;
   const QString k = QString::number(prestamos);
   const QString b = QStringLiteral(" ");
-  const QString sanc = b + app.TextoMensaje(68) + fecha(s.SANC);
+  const QString sanc = b + app.TextoMensaje(68) + texto::fecha(s.SANC);
   // Inside the sentence the documents' caption and the question after the
   // comma take no capital in Catalan and Galician; the Spanish sentence is
   // the system's own as it stands.

@@ -3,6 +3,7 @@
 #include "app/aplicacion.h"
 #include "circulation/multas.h"
 #include "members/socios.h"
+#include "platform/texto/fechas.h"
 
 namespace circulacion {
 
@@ -40,8 +41,7 @@ std::optional<VistaDevolucion> vistaDevolucion(Aplicacion &app, qint64 nuli, con
   if (app.ajustes.EsColegio == QLatin1String("S"))
     v.curso = p->CURS;
   v.documento = bloqueDocumento(app, nuli);
-  v.devolucion =
-      app.TextoMensaje(165) + QStringLiteral(": ") + p->FEDE.toString(QStringLiteral("d/M/yyyy"));
+  v.devolucion = app.TextoMensaje(165) + QStringLiteral(": ") + texto::fecha(p->FEDE);
   v.multa = lineaRetraso(app, p->FEDE, l);
   v.renovacion = vencimientoPropuesto(app);
   return v;

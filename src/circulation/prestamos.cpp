@@ -5,6 +5,7 @@
 #include "circulation/multas.h"
 #include "members/socios.h"
 #include "platform/db/consulta.h"
+#include "platform/texto/fechas.h"
 
 #include <sqlite3.h>
 
@@ -15,10 +16,6 @@ namespace {
 void paso(const db::Observador &obs, const char *nombre) {
   if (obs)
     obs(nombre);
-}
-
-QString textoFecha(const QDate &d) {
-  return d.toString(QStringLiteral("d/M/yyyy"));
 }
 
 QVariant fechaONulo(const QDate &d) {
@@ -166,7 +163,7 @@ QDate vencimientoPropuesto(const Aplicacion &app) {
 }
 
 QString textoFechaPosterior(const Aplicacion &app) {
-  return app.TextoMensaje(530) + textoFecha(app.hoy());
+  return app.TextoMensaje(530) + texto::fecha(app.hoy());
 }
 
 Resultado prestar(Aplicacion &app, qint64 nuli, qint64 nuso, const QDate &vence,

@@ -5,6 +5,7 @@
 #include "circulation/avisos.h"
 #include "circulation/multas.h"
 #include "members/socios.h"
+#include "platform/texto/fechas.h"
 #include "shared/valores.h"
 
 #include <cmath>
@@ -38,7 +39,7 @@ PasoLibro pasoLibro(Aplicacion &app, const QString &texto, const QLocale &l) {
       nombre = app.TextoMensaje(kYaNoExiste);
     }
     r.prestamo = nombre + QLatin1Char('\n') + app.TextoMensaje(66) + QStringLiteral(": ") +
-                 p->FEDE.toString(QStringLiteral("d/M/yyyy"));
+                 texto::fecha(p->FEDE);
     const QString retraso = lineaRetraso(app, p->FEDE, l);
     if (!retraso.isEmpty())
       r.prestamo += QLatin1Char('\n') + retraso;

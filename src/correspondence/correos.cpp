@@ -4,7 +4,7 @@
 #include "platform/db/conexion.h"
 #include "platform/db/consulta.h"
 #include "platform/db/error.h"
-#include "shared/Calendar2.h"
+#include "platform/texto/fechas.h"
 
 namespace correos {
 
@@ -136,7 +136,7 @@ bool reclamarPorCorreo(Aplicacion &app, const QDate &fecha, Envio::Informe &info
       l.cabecera = l.nombre + kFin + texto(q.campo(3)) + kFin + texto(q.campo(4)) + kFin +
                    l.direccion + kFin + kFin + kFin + par1 + kFin + kFin + kFin;
       l.documento = texto(q.campo(6)) + QLatin1Char(' ') + texto(q.campo(7)) + QLatin1Char(' ') +
-                    Calendar2::texto(q.campo(8).toDate()) + kFin;
+                    texto::fecha(q.campo(8).toDate()) + kFin;
       lineas.append(l);
     }
   } catch (const db::Error &) {

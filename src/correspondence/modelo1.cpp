@@ -5,6 +5,7 @@
 #include "correspondence/comun.h"
 #include "correspondence/correos.h"
 #include "platform/db/tabla.h"
+#include "platform/texto/fechas.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
@@ -95,7 +96,7 @@ void modelo1::cargar() {
   Command1->setText(app_.TextoMensaje(271));
   Label3->setText(app_.TextoMensaje(61));
   Label1->setText(ui::impresoraElegida());
-  Text3->setText(Calendar2::texto(app_.hoy()));
+  Text3->setText(texto::fecha(app_.hoy()));
   cabecera();
   cartas::activar(app_, "Principal", false);
   BtnAceptar->hide();
@@ -177,7 +178,7 @@ void modelo1::Flex_Click(int f) {
   e.CursoActual = curso_;
   // The e-mails first, then the letters for every member with overdue loans,
   // those who got a mail included.
-  QDate fecha = Calendar2::leer(Text3->text());
+  QDate fecha = texto::leerFecha(Text3->text());
   if (!fecha.isValid())
     fecha = app_.hoy();
   QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -6,6 +6,7 @@
 #include "main/despacho.h"
 #include "main/mantenimiento.h"
 #include "main/menus.h"
+#include "platform/texto/fechas.h"
 #include "platform/ui/fin.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
@@ -144,7 +145,7 @@ void Principal::construirEstado() {
 }
 
 void Principal::actualizarEstado() {
-  Panels[0]->setText(app_.hoy().toString(QStringLiteral("d/M/yyyy")));
+  Panels[0]->setText(texto::fecha(app_.hoy()));
   Panels[1]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
   // A light the system does not show reads as off rather than as a guess.
   Panels[2]->setEnabled(luzTeclado("capslock").value_or(false));

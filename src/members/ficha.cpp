@@ -4,7 +4,7 @@
 #include "data/datos.h"
 #include "members/socios.h"
 #include "platform/db/consulta.h"
-#include "shared/Calendar2.h"
+#include "platform/texto/fechas.h"
 #include "shared/valores.h"
 
 #include <QRegularExpression>
@@ -15,7 +15,7 @@ namespace {
 
 QString fechaCaja(const QVariant &v, const QDate &hoy) {
   const QDate d = db::fecha(v);
-  return Calendar2::texto(d.isValid() ? d : hoy);
+  return texto::fecha(d.isValid() ? d : hoy);
 }
 
 QString cortar(const char *campo, const QString &valor) {
@@ -68,11 +68,11 @@ QString bajaPropuesta(const Aplicacion &app, const QString &actual) {
   const QString p = app.ajustes.PeriodoSocio.trimmed();
   // A date wins over a number: "31/12/2025" also begins with a number.
   if (const auto d = fechaSocio(p))
-    return Calendar2::texto(*d);
+    return texto::fecha(*d);
   bool esNumero = false;
   const double dias = p.toDouble(&esNumero);
   if (esNumero)
-    return Calendar2::texto(app.hoy().addDays(qint64(dias)));
+    return texto::fecha(app.hoy().addDays(qint64(dias)));
   return actual;
 }
 
@@ -84,7 +84,7 @@ Ficha fichaNueva(Aplicacion &app) {
       f = *copia;
   }
   f.NUSO = QString::number(mayor + 1);
-  const QString hoy = Calendar2::texto(app.hoy());
+  const QString hoy = texto::fecha(app.hoy());
   f.ALTA = hoy;
   f.NCTO = hoy;
   f.BAJA = bajaPropuesta(app, hoy);
@@ -109,8 +109,8 @@ Guardado guardar(Aplicacion &app, Modo modo, const Ficha &f, qint64 nuso) {
     g.caja = caja;
     return g;
   };
-  const QDate baja = Calendar2::leer(f.BAJA), alta = Calendar2::leer(f.ALTA),
-              ncto = Calendar2::leer(f.NCTO);
+  const QDate baja = texto::leerFecha(f.BAJA), alta = texto::leerFecha(f.ALTA),
+              ncto = texto::leerFecha(f.NCTO);
   if (!baja.isValid())
     return rehusar(155, 8);
   if (!alta.isValid())

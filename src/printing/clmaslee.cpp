@@ -1,6 +1,7 @@
 #include "printing/clmaslee.h"
 #include "app/aplicacion.h"
 #include "app/frontera.h"
+#include "platform/texto/fechas.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/espera.h"
 #include "platform/ui/iconos.h"
@@ -110,8 +111,8 @@ clmaslee::clmaslee(Aplicacion &app, QWidget *padre)
                                                          : 147));
   ui::colocar(this);
   const QDate hoy = app_.hoy();
-  Text1->setText(Calendar2::texto(p == Proposito::PrestamosPorFecha ? hoy : hoy.addDays(-365)));
-  Text2->setText(Calendar2::texto(hoy));
+  Text1->setText(texto::fecha(p == Proposito::PrestamosPorFecha ? hoy : hoy.addDays(-365)));
+  Text2->setText(texto::fecha(hoy));
   Text1->setFocus();
 }
 
@@ -139,7 +140,7 @@ void clmaslee::MostrarCalendario() {
 }
 
 void clmaslee::Text2_GotFocus() {
-  if (Calendar2::leer(Text2->text()).isValid())
+  if (texto::leerFecha(Text2->text()).isValid())
     return;
   ui::mensaje(this, app_.TextoMensaje(155) + Text2->text(), windowTitle());
   Text2->setFocus();
@@ -147,17 +148,17 @@ void clmaslee::Text2_GotFocus() {
 
 void clmaslee::fechaIncorrecta(QLineEdit *caja) {
   ui::mensaje(this, app_.TextoMensaje(155) + caja->text(), windowTitle(), ui::Icono::Exclamacion);
-  caja->setText(Calendar2::texto(app_.hoy()));
+  caja->setText(texto::fecha(app_.hoy()));
   caja->setFocus();
 }
 
 void clmaslee::BtnAceptar_Click() {
-  const QDate desde = Calendar2::leer(Text1->text());
+  const QDate desde = texto::leerFecha(Text1->text());
   if (!desde.isValid()) {
     fechaIncorrecta(Text1);
     return;
   }
-  const QDate hasta = Calendar2::leer(Text2->text());
+  const QDate hasta = texto::leerFecha(Text2->text());
   if (!hasta.isValid()) {
     fechaIncorrecta(Text2);
     return;

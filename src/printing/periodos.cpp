@@ -1,8 +1,8 @@
 #include "printing/periodos.h"
 #include "app/aplicacion.h"
 #include "platform/informes/formula.h"
+#include "platform/texto/fechas.h"
 #include "printing/ordenes.h"
-#include "shared/Calendar2.h"
 #include "shared/fcrystal.h"
 
 using informes::formulaTexto;
@@ -25,8 +25,8 @@ constexpr Orden kOrdenesPrestamos[] = {
 
 // A heading: its text, FechaDesde, the joining text, FechaHasta.
 QString cabecera(const Aplicacion &app, int inicio, int union_) {
-  return app.TextoMensaje(inicio) + Calendar2::texto(app.estado.FechaDesde) +
-         app.TextoMensaje(union_) + Calendar2::texto(app.estado.FechaHasta);
+  return app.TextoMensaje(inicio) + texto::fecha(app.estado.FechaDesde) + app.TextoMensaje(union_) +
+         texto::fecha(app.estado.FechaHasta);
 }
 
 // Appends the loans of `tabla` made within InicioPeriodo..FinPeriodo.

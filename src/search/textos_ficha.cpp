@@ -3,7 +3,7 @@
 #include "app/mensajes.h"
 #include "catalogue/prestable.h"
 #include "platform/db/conexion.h"
-#include "shared/Calendar2.h"
+#include "platform/texto/fechas.h"
 #include "shared/imagenes.h"
 
 #include <QDir>
@@ -37,7 +37,7 @@ QString fecha(const Fila &f, const Lengua &l) {
   const QDate d = db::fecha(f.value(QStringLiteral("SOLI")));
   if (!d.isValid())
     return {};
-  return l(596) + Calendar2::texto(d) + QStringLiteral(". ");
+  return l(596) + texto::fecha(d) + QStringLiteral(". ");
 }
 
 QString valoracion(const Fila &f, const Lengua &l) {

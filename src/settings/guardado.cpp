@@ -1,7 +1,6 @@
 #include "settings/guardado.h"
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
-#include "app/idioma_qt.h"
 #include "app/textos_error.h"
 #include "platform/db/conexion.h"
 #include "platform/db/error.h"
@@ -160,7 +159,7 @@ Resultado guardar(Aplicacion &app, const Ajustes &nuevos, std::optional<QDate> b
   app.ajustes = nuevos;
   r.ok = true;
   if (r.idiomaCambiado) {
-    traducirQt(app);
+    app.idiomaCambiado();
     if (app.basesAbiertas())
       app.reabrirCDU();
   }

@@ -1,5 +1,6 @@
 #include "shared/Calendar2.h"
 #include "app/aplicacion.h"
+#include "platform/texto/fechas.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/manejadores.h"
@@ -77,7 +78,7 @@ Calendar2::Calendar2(Aplicacion &app, QLineEdit *caja, QWidget *parent)
   for (QLabel *l : {LabelMonth, LabelYear, LabelDate})
     l->installEventFilter(this);
 
-  const QDate enCaja = caja ? leer(caja->text()) : QDate();
+  const QDate enCaja = caja ? texto::leerFecha(caja->text()) : QDate();
   IntDate = enCaja.isValid() ? enCaja : app_.hoy();
 }
 
@@ -104,7 +105,7 @@ void Calendar2::admitirTecleo(Aplicacion &app, QLineEdit *caja) {
   ui::conectar(caja, &QLineEdit::editingFinished, caja, [&app, caja] {
     const QString t = caja->text().trimmed();
     // The message box takes the focus and would finish the editing again.
-    if (t.isEmpty() || leer(t).isValid() || caja->property("avisandoFecha").toBool())
+    if (t.isEmpty() || texto::leerFecha(t).isValid() || caja->property("avisandoFecha").toBool())
       return;
     caja->setProperty("avisandoFecha", true);
     ui::mensaje(caja->window(), app.TextoMensaje(155) + t, caja->window()->windowTitle(),
@@ -113,21 +114,6 @@ void Calendar2::admitirTecleo(Aplicacion &app, QLineEdit *caja) {
     caja->setFocus();
     caja->selectAll();
   });
-}
-
-QString Calendar2::texto(const QDate &d) {
-  return QStringLiteral("%1/%2/%3")
-      .arg(d.day())
-      .arg(d.month())
-      .arg(d.year(), 4, 10, QLatin1Char('0'));
-}
-
-QDate Calendar2::leer(const QString &s) {
-  static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
-  const auto m = re.match(s);
-  if (!m.hasMatch())
-    return {};
-  return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
 }
 
 void Calendar2::showEvent(QShowEvent *e) {
@@ -178,7 +164,7 @@ void Calendar2::LabelDay_Click(int celda) {
     IntDate = QDate(IntDate.year(), IntDate.month(), dia);
     elegida_ = IntDate;
     if (caja_)
-      caja_->setText(texto(elegida_));
+      caja_->setText(texto::fecha(elegida_));
   }
   accept();
 }

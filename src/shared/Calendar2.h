@@ -36,10 +36,6 @@ public:
   // empty box passes; what it may hold is the window's own check.
   static void admitirTecleo(Aplicacion &app, QLineEdit *caja);
 
-  // A date "d/m/yyyy" as the boxes show it, and back (invalid for anything else).
-  static QString texto(const QDate &d);
-  static QDate leer(const QString &s);
-
 protected:
   void showEvent(QShowEvent *e) override;
   void keyPressEvent(QKeyEvent *e) override;

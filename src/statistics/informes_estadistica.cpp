@@ -1,7 +1,7 @@
 #include "statistics/informes_estadistica.h"
 
 #include "app/aplicacion.h"
-#include "shared/Calendar2.h"
+#include "platform/texto/fechas.h"
 #include "shared/fcrystal.h"
 
 namespace estadistica {
@@ -42,7 +42,7 @@ void imprimirEstadistica(Aplicacion &app, Informe cual, const Periodo &p) {
   cr.titulo = m(anual ? 851 : 855);
 
   const QString mesYAno = p.NombreMes + m(321) + p.AnoElegido;
-  const QString fin = Calendar2::texto(p.FinPeriodo);
+  const QString fin = texto::fecha(p.FinPeriodo);
   const Totales &t = p.totales;
   QString hasta, en;
   if (documentos) {

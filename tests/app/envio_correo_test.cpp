@@ -1,3 +1,4 @@
+#include "app/aplicacion.h"
 #include "app/envio_correo.h"
 #include "support/carpeta_temporal.h"
 #include "support/servidor_correo.h"

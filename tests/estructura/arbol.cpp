@@ -71,6 +71,17 @@ QList<QStringList> colisiones(const QStringList &rutas) {
   return r;
 }
 
+namespace {
+
+// A CMake text without its # comments (no # inside the arguments we read).
+QString sinComentariosCMake(const QString &texto) {
+  static const QRegularExpression nota(QStringLiteral("#[^\\n]*"));
+  QString r = texto;
+  return r.remove(nota);
+}
+
+} // namespace
+
 QStringList capas() {
   return QString::fromUtf8(NORVI_CAPAS).split(QLatin1Char('|'), Qt::SkipEmptyParts);
 }
@@ -334,6 +345,30 @@ QStringList sqlEnTexto(const QString &fuente) {
              .arg(fuente.mid(ini, fin < 0 ? -1 : fin - ini).trimmed());
   }
   return r;
+}
+
+std::optional<QStringList> nombresDeVentana(const QString &cmake) {
+  static const QRegularExpression llamada(
+      QStringLiteral(R"re(\bnorvi_subsistema\s*\(([^)]*)\))re"));
+  const auto m = llamada.match(sinComentariosCMake(cmake));
+  if (!m.hasMatch())
+    return std::nullopt;
+  static const QRegularExpression blanco(QStringLiteral(R"re(\s+)re"));
+  const QStringList palabras = m.captured(1).split(blanco, Qt::SkipEmptyParts);
+  static const QStringList claves{QStringLiteral("REGLAS"), QStringLiteral("VENTANAS"),
+                                  QStringLiteral("REGLAS_DEPENDE"), QStringLiteral("DEPENDE")};
+  QStringList r;
+  const qsizetype desde = palabras.indexOf(QStringLiteral("VENTANAS"));
+  for (qsizetype i = desde + 1; desde >= 0 && i < palabras.size() && !claves.contains(palabras[i]);
+       ++i)
+    r << palabras[i];
+  return r;
+}
+
+bool ventanaParaLaCompilacion(const QStringList &nombres, const QString &archivo) {
+  const QString nombre = archivo.section(QLatin1Char('.'), 0, 0);
+  return nombres.contains(nombre) || (archivo.endsWith(QStringLiteral(".cpp")) &&
+                                      nombres.contains(nombre.section(QLatin1Char('_'), 0, 0)));
 }
 
 } // namespace estructura

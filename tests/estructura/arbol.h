@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace estructura {
 
@@ -62,5 +63,14 @@ QStringList usosDeVentanas(const QString &texto);
 // comments.
 // "line: text" for each.
 QStringList sqlEnTexto(const QString &texto);
+
+// The window names a folder's CMakeLists.txt gives norvi_subsistema after
+// VENTANAS; nullopt when the folder is not built as rules and windows.
+std::optional<QStringList> nombresDeVentana(const QString &cmake);
+
+// Whether the build puts `archivo` (a file name, no folder) among the windows
+// of a folder that names `nombres`: X.h, X.cpp and X_<anything>.cpp of each
+// listed X (cmake/Norvi.cmake, norvi_subsistema).
+bool ventanaParaLaCompilacion(const QStringList &nombres, const QString &archivo);
 
 } // namespace estructura

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace estructura;
 
@@ -20,6 +21,62 @@ const QString kRaiz = QStringLiteral(NORVI_FUENTES);
 QString texto(const QString &ruta) {
   QFile f(ruta);
   return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Files that hold window code without declaring a window class of their
+// own, each with the reason it is window code.
+const QMap<QString, const char *> &conMotivo() {
+  static const QMap<QString, const char *> r{
+      {"src/app/frontera.h", "the error boundary: where an exception or a result becomes a box"},
+      {"src/app/frontera.cpp", "the error boundary"},
+      {"src/app/arranque.cpp", "the start: its boxes come before any window exists"},
+      {"src/correspondence/comun.h", "what the correspondence windows share: placing, boxes"},
+      {"src/correspondence/comun.cpp", "what the correspondence windows share"},
+      {"src/printing/comun.h", "what the printing windows share: placing controls"},
+      {"src/printing/comun.cpp", "what the printing windows share"},
+      {"src/members/ventanas_listas.h", "what the member-list windows share"},
+      {"src/members/ventanas_listas.cpp", "what the member-list windows share"},
+      {"src/authority/botones.h", "the authority window's picture buttons"},
+      {"src/authority/botones.cpp", "the authority window's picture buttons"},
+      {"src/circulation/etiquetas_documento.h", "labels the loan windows place on themselves"},
+      {"src/circulation/etiquetas_documento.cpp", "labels the loan windows place on themselves"},
+      {"src/catalogue/panel_referencias.h", "the references panel of two windows"},
+      {"src/catalogue/panel_referencias.cpp", "the references panel of two windows"},
+      {"src/shared/plantillas.h", "the template chooser: a file dialog and its refusal"},
+      {"src/shared/plantillas.cpp", "the template chooser: a file dialog and its refusal"},
+      {"src/platform/informes/pintor.cpp", "names <QWidget> only to fail its build with it"},
+      {"src/shared/combos.h", "fills the lookup combo boxes of the windows"},
+      {"src/shared/combos.cpp", "fills the lookup combo boxes of the windows"},
+      {"src/access/derechos.h", "applies a profile's rights to the main window's menus"},
+      {"src/access/derechos.cpp", "applies a profile's rights to the main window's menus"},
+      {"src/main/despacho.h", "the main window's menu dispatch"},
+      {"src/main/despacho.cpp", "the main window's menu dispatch"},
+      {"src/main/menus.h", "the main window's menus"},
+      {"src/main/menus.cpp", "the main window's menus"},
+      {"src/main/ventanas.h", "the registration of every window"},
+      {"src/main/ventanas.cpp", "the registration of every window"},
+      {"src/app/aplicacion.h", "the shell around the core: window registry, hourglass"},
+      {"src/app/aplicacion.cpp", "the shell around the core: window registry, hourglass"},
+      {"src/app/arranque.h", "the start, whose body is window code"},
+      {"src/app/idioma_qt.h", "turns Qt's own widget texts"},
+      {"src/app/idioma_qt.cpp", "turns Qt's own widget texts"},
+  };
+  return r;
+}
+
+// The C++ files of src/, and of them the headers that declare a window class.
+std::pair<QStringList, QStringList> fuentesYVentanas() {
+  QMap<QString, QString> cabeceras;
+  QStringList fuentes;
+  for (const QString &ruta : archivos(kRaiz)) {
+    if (!ruta.startsWith(QStringLiteral("src/")) ||
+        !(ruta.endsWith(QStringLiteral(".cpp")) || ruta.endsWith(QStringLiteral(".h"))))
+      continue;
+    fuentes << ruta;
+    if (ruta.endsWith(QStringLiteral(".h")))
+      cabeceras[ruta] = texto(QDir(kRaiz).filePath(ruta));
+  }
+  return {fuentes, cabecerasDeVentana(cabeceras)};
 }
 
 } // namespace
@@ -170,56 +227,14 @@ TEST(Estructura, UnaVentanaSeReconoceAunqueDeriveDeOtraVentana) {
 // platform's window layers nothing shows a box or takes a widget, and the
 // window files hold no SQL.
 TEST(Estructura, SoloLasVentanasMuestranCuadrosOTocanWidgets) {
-  // Files that hold window code without declaring a window class of their
-  // own, each with the reason it is window code.
-  const QMap<QString, const char *> conMotivo{
-      {"src/app/frontera.h", "the error boundary: where an exception or a result becomes a box"},
-      {"src/app/frontera.cpp", "the error boundary"},
-      {"src/app/arranque.cpp", "the start: its boxes come before any window exists"},
-      {"src/correspondence/comun.h", "what the correspondence windows share: placing, boxes"},
-      {"src/correspondence/comun.cpp", "what the correspondence windows share"},
-      {"src/printing/comun.h", "what the printing windows share: placing controls"},
-      {"src/printing/comun.cpp", "what the printing windows share"},
-      {"src/members/ventanas_listas.h", "what the member-list windows share"},
-      {"src/members/ventanas_listas.cpp", "what the member-list windows share"},
-      {"src/authority/botones.h", "the authority window's picture buttons"},
-      {"src/authority/botones.cpp", "the authority window's picture buttons"},
-      {"src/circulation/etiquetas_documento.h", "labels the loan windows place on themselves"},
-      {"src/circulation/etiquetas_documento.cpp", "labels the loan windows place on themselves"},
-      {"src/catalogue/panel_referencias.h", "the references panel of two windows"},
-      {"src/catalogue/panel_referencias.cpp", "the references panel of two windows"},
-      {"src/shared/plantillas.h", "the template chooser: a file dialog and its refusal"},
-      {"src/shared/plantillas.cpp", "the template chooser: a file dialog and its refusal"},
-      {"src/platform/informes/pintor.cpp", "names <QWidget> only to fail its build with it"},
-      {"src/shared/combos.h", "fills the lookup combo boxes of the windows"},
-      {"src/shared/combos.cpp", "fills the lookup combo boxes of the windows"},
-      {"src/access/derechos.h", "applies a profile's rights to the main window's menus"},
-      {"src/access/derechos.cpp", "applies a profile's rights to the main window's menus"},
-      {"src/main/despacho.h", "the main window's menu dispatch"},
-      {"src/main/despacho.cpp", "the main window's menu dispatch"},
-      {"src/main/menus.h", "the main window's menus"},
-      {"src/main/menus.cpp", "the main window's menus"},
-      {"src/main/ventanas.h", "the registration of every window"},
-      {"src/main/ventanas.cpp", "the registration of every window"},
-  };
-  QMap<QString, QString> cabeceras;
-  QStringList fuentes;
-  for (const QString &ruta : archivos(kRaiz)) {
-    if (!ruta.startsWith(QStringLiteral("src/")) ||
-        !(ruta.endsWith(QStringLiteral(".cpp")) || ruta.endsWith(QStringLiteral(".h"))))
-      continue;
-    fuentes << ruta;
-    if (ruta.endsWith(QStringLiteral(".h")))
-      cabeceras[ruta] = texto(QDir(kRaiz).filePath(ruta));
-  }
-  const QStringList deVentana = cabecerasDeVentana(cabeceras);
+  const auto [fuentes, deVentana] = fuentesYVentanas();
   ASSERT_TRUE(deVentana.contains("src/circulation/Prestar.h")) << deVentana.join(' ').toStdString();
   for (const QString &ruta : fuentes) {
     if (ruta.startsWith(QStringLiteral("src/platform/ui/")) ||
         ruta.startsWith(QStringLiteral("src/platform/vista/")) || esDeVentana(deVentana, ruta))
       continue;
     for (const QString &u : usosDeVentanas(texto(QDir(kRaiz).filePath(ruta))))
-      if (!conMotivo.contains(ruta))
+      if (!conMotivo().contains(ruta))
         ADD_FAILURE() << ruta.toStdString() << ':' << u.toStdString();
   }
   // And the windows hold no SQL: what they read or write is a rule's.
@@ -228,8 +243,62 @@ TEST(Estructura, SoloLasVentanasMuestranCuadrosOTocanWidgets) {
       for (const QString &q : sqlEnTexto(texto(QDir(kRaiz).filePath(ruta))))
         ADD_FAILURE() << ruta.toStdString() << ':' << q.toStdString();
   // A reason outlives its file only by mistake.
-  for (auto it = conMotivo.begin(); it != conMotivo.end(); ++it)
+  for (auto it = conMotivo().begin(); it != conMotivo().end(); ++it)
     EXPECT_TRUE(fuentes.contains(it.key())) << it.key().toStdString() << " ya no existe";
+}
+
+TEST(Estructura, LosNombresDeVentanaDeUnaCarpetaSeLeenDeSuCMakeLists) {
+  EXPECT_EQ(nombresDeVentana("norvi_biblioteca(norvi_x DEPENDE Qt6::Widgets)"), std::nullopt);
+  EXPECT_EQ(nombresDeVentana("# norvi_subsistema(norvi_y VENTANAS No)\n"
+                             "norvi_subsistema(norvi_x REGLAS norvi_x_reglas\n"
+                             "  VENTANAS Prestar comun # shared by the windows\n"
+                             "  REGLAS_DEPENDE norvi_nucleo DEPENDE norvi_app)\n"),
+            (QStringList{"Prestar", "comun"}));
+  const QStringList nombres{"Prestar", "IntroLibros"};
+  for (const char *a : {"Prestar.h", "Prestar.cpp", "IntroLibros_referencias.cpp"})
+    EXPECT_TRUE(ventanaParaLaCompilacion(nombres, a)) << a;
+  for (const char *a : {"prestamos.cpp", "Prestar_x.h", "IntroLibrosB.cpp"})
+    EXPECT_FALSE(ventanaParaLaCompilacion(nombres, a)) << a;
+}
+
+// A folder built as rules and windows puts into its windows library exactly
+// the files the check above calls window files, and its rules reach no window:
+// the compiler stops a rule that includes a Qt widget header, and this stops
+// one that includes a window header or the platform's window layers.
+TEST(Estructura, LasBibliotecasDeReglasYVentanasSeparanLosArchivosComoEstaPrueba) {
+  const auto [fuentes, deVentana] = fuentesYVentanas();
+  auto esVentana = [&](const QString &ruta) {
+    return esDeVentana(deVentana, ruta) || conMotivo().contains(ruta);
+  };
+  QStringList cabecerasVentana;
+  for (const QString &ruta : fuentes)
+    if (ruta.endsWith(QStringLiteral(".h")) && esVentana(ruta))
+      cabecerasVentana << ruta.mid(4);
+  int divididas = 0;
+  for (const QString &capa : capas()) {
+    const auto nombres = nombresDeVentana(texto(kRaiz + "/src/" + capa + "/CMakeLists.txt"));
+    if (!nombres)
+      continue;
+    ++divididas;
+    for (const QString &ruta : fuentes) {
+      const QString enSrc = ruta.mid(4);
+      if (enSrc.section(QLatin1Char('/'), 0, -2) != capa)
+        continue;
+      const bool compilada =
+          ventanaParaLaCompilacion(*nombres, enSrc.section(QLatin1Char('/'), -1));
+      if (compilada != esVentana(ruta))
+        ADD_FAILURE() << ruta.toStdString()
+                      << (compilada ? " va a la biblioteca de ventanas y no es de ventana"
+                                    : " es de ventana y va a la biblioteca de reglas");
+      if (compilada)
+        continue;
+      for (const QString &inc : inclusiones(texto(QDir(kRaiz).filePath(ruta))))
+        if (cabecerasVentana.contains(inc) || inc.startsWith(QStringLiteral("platform/ui/")) ||
+            inc.startsWith(QStringLiteral("platform/vista/")))
+          ADD_FAILURE() << ruta.toStdString() << " es una regla e incluye " << inc.toStdString();
+    }
+  }
+  EXPECT_GT(divididas, 0);
 }
 
 // Every C++ file keeps the layout of .clang-format, so a diff shows what

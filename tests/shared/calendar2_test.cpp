@@ -1,3 +1,4 @@
+#include "platform/texto/fechas.h"
 #include "shared/Calendar2.h"
 #include "support/app_temporal.h"
 
@@ -74,7 +75,7 @@ TEST(Calendar2, ElMesEmpiezaEnLunesYDejaVaciasLasCeldasAjenas) {
   for (const Caso &k : casos) {
     Selector s(QString::fromLatin1(k.fecha));
     EXPECT_EQ(s.celdas(), esperadas(k.primera, k.dias)) << k.fecha;
-    const QDate d = Calendar2::leer(QString::fromLatin1(k.fecha));
+    const QDate d = texto::leerFecha(QString::fromLatin1(k.fecha));
     EXPECT_EQ(s.resaltada(), k.primera + d.day() - 1) << k.fecha;
     EXPECT_EQ(s.l("LabelMonth")->text(), k.mes);
     EXPECT_EQ(s.l("LabelNumber")->text(), QString::number(d.month()));

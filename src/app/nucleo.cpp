@@ -1,0 +1,96 @@
+#include "app/nucleo.h"
+#include "app/avisos_mantenimiento.h"
+#include "data/datos.h"
+
+#include <QDir>
+
+Nucleo::Nucleo(const QString &carpeta) : carpeta_(QDir(carpeta).absolutePath()) {}
+
+Nucleo::~Nucleo() {
+  CerrarBasesDatos();
+}
+
+QString Nucleo::ruta(const QString &archivo) const {
+  return QDir(carpeta_).filePath(archivo);
+}
+
+void Nucleo::AbrirBasesDatos() {
+  CerrarBasesDatos();
+  conexion_.abrir(ruta(archivos::kPrincipal), instalacion.claves.principal,
+                  ruta(archivos::kUsuarios), instalacion.claves.usuarios);
+  abrirCursores();
+}
+
+void Nucleo::abrirCursores() {
+  tablas_ = std::make_unique<Cursores>(conexion_, ajustes.IdiomaInterfaz);
+  const QString indice = Cursores::indiceMateria(ajustes.IdiomaInterfaz);
+  if (!indice.isEmpty())
+    estado.IndiceCDUMateria = indice;
+  if (!estado.UsuarioActual.isEmpty()) {
+    tablas_->USUARIOS.setIndex("Usuario");
+    tablas_->USUARIOS.Seek("=", estado.UsuarioActual);
+  }
+}
+
+void Nucleo::CerrarBasesDatos() {
+  tablas_.reset();
+  conexion_.cerrar();
+}
+
+Cursores &Nucleo::tablas() {
+  if (!tablas_)
+    throw db::Error(db::TablaDesconocida, QStringLiteral("La base de datos no está abierta"));
+  return *tablas_;
+}
+
+void Nucleo::reabrirCDU() {
+  Cursores &t = tablas();
+  const QString tabla = Cursores::tablaCDU(ajustes.IdiomaInterfaz);
+  if (tabla.isEmpty())
+    return;
+  t.CDU = std::make_unique<db::Tabla>(conexion_, tabla);
+  estado.IndiceCDUMateria = Cursores::indiceMateria(ajustes.IdiomaInterfaz);
+}
+
+void Nucleo::CompactarBiblioteca(const db::Observador &obs) {
+  // Held first: the shell's hourglass lets pending events run while the
+  // cursors still exist.
+  const Guarda detenido = detener();
+  tablas_.reset();
+  // The connection is open again after it, failed or not; the cursors are new.
+  try {
+    db::compactar(conexion_, instalacion.claves, obs);
+  } catch (const db::ErrorMantenimiento &e) {
+    if (conexion_.abierta())
+      abrirCursores();
+    throw db::Error(e.codigo(), textoError(*this, e));
+  } catch (...) {
+    if (conexion_.abierta())
+      abrirCursores();
+    throw;
+  }
+  abrirCursores();
+}
+
+db::Reparacion Nucleo::RepararBiblioteca(const db::Observador &obs) {
+  // Held first: the shell's hourglass lets pending events run while the
+  // cursors still exist.
+  const Guarda detenido = detener();
+  tablas_.reset();
+  db::Reparacion r;
+  try {
+    r = db::reparar(conexion_, instalacion.claves, obs, {}, datos::esquemaConocido(conexion_));
+    if (r.reconstruida)
+      datos::completarEsquema(conexion_);
+  } catch (const db::ErrorMantenimiento &e) {
+    if (conexion_.abierta())
+      abrirCursores();
+    throw db::Error(e.codigo(), textoError(*this, e));
+  } catch (...) {
+    if (conexion_.abierta())
+      abrirCursores();
+    throw;
+  }
+  abrirCursores();
+  return r;
+}

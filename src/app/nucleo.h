@@ -1,0 +1,93 @@
+#pragma once
+// The program's core: everything that lives for the whole run and needs no
+// window. Rules get it by reference and so build, and run in tests, without
+// Qt Widgets; the window shell (`Aplicacion`, app/aplicacion.h) derives from it
+// and adds the window registry, the hourglass and the boxes.
+#include "app/ajustes.h"
+#include "app/cursores.h"
+#include "app/estado.h"
+#include "app/instalacion.h"
+#include "app/mensajes.h"
+#include "platform/db/conexion.h"
+#include "platform/db/mantenimiento.h"
+
+#include <QDate>
+#include <functional>
+#include <memory>
+
+class Nucleo {
+public:
+  explicit Nucleo(const QString &carpeta);
+  virtual ~Nucleo();
+  Nucleo(const Nucleo &) = delete;
+  Nucleo &operator=(const Nucleo &) = delete;
+
+  QString carpeta() const { return carpeta_; }
+  // A file of the program folder.
+  QString ruta(const QString &archivo) const;
+
+  Ajustes ajustes;
+  Estado estado;
+  Instalacion instalacion;
+
+  const Mensajes &mensajes() const { return mensajes_; }
+  void fijarMensajes(Mensajes m) { mensajes_ = std::move(m); }
+  // Message n in the interface language.
+  QString TextoMensaje(int n) const { return mensajes_.texto(ajustes.IdiomaInterfaz, n); }
+  // Part i of message n (see Mensajes::parte).
+  QString TextoParte(int n, int i) const { return mensajes_.parte(ajustes.IdiomaInterfaz, n, i); }
+
+  // Opens both databases and every shared cursor (closing what was open), and
+  // puts the users cursor back on the signed-in user.
+  void AbrirBasesDatos();
+  void CerrarBasesDatos();
+  bool basesAbiertas() const { return conexion_.abierta() && tablas_ != nullptr; }
+  db::Conexion &conexion() { return conexion_; }
+  // Throws db::Error when the databases are closed.
+  Cursores &tablas();
+  // The CDU cursor again, for a new interface language.
+  void reabrirCDU();
+
+  // Both close everything and always reopen it; errors reach the caller.
+  void CompactarBiblioteca(const db::Observador &obs = {});
+  db::Reparacion RepararBiblioteca(const db::Observador &obs = {});
+
+  // Today, injectable for tests.
+  QDate hoy() const { return hoy_ ? hoy_() : QDate::currentDate(); }
+  void fijarHoy(std::function<QDate()> f) { hoy_ = std::move(f); }
+
+  // Something the program holds while a piece of work lasts and undoes when
+  // it goes, however the work ends.
+  struct Tramo {
+    virtual ~Tramo() = default;
+  };
+  using Guarda = std::unique_ptr<Tramo>;
+  // The hourglass over a long piece of work of the rules: the shell shows it;
+  // without windows there is none.
+  [[nodiscard]] virtual Guarda esperar() { return nullptr; }
+
+  // The interface language changed: the shell turns Qt's own texts (the
+  // standard buttons, the file dialogs) too.
+  virtual void idiomaCambiado() {}
+
+protected:
+  // While the library's files are replaced: the shell lets no input reach a
+  // window, and shows the hourglass.
+  [[nodiscard]] virtual Guarda detener() { return esperar(); }
+
+private:
+  // The 19 cursors on the open connection, the users cursor on the signed-in user.
+  void abrirCursores();
+
+  QString carpeta_;
+  Mensajes mensajes_;
+  db::Conexion conexion_;
+  std::unique_ptr<Cursores> tablas_;
+  std::function<QDate()> hoy_;
+};
+
+namespace archivos {
+inline constexpr const char *kPrincipal = "QNT.MDB";
+inline constexpr const char *kUsuarios = "usuarios.mdb";
+inline constexpr const char *kMarcaDemo = "Demo.rpt";
+} // namespace archivos
