@@ -295,8 +295,7 @@ void Usuario::reject() {
 // QDialog's own closing would call reject(), which closes.
 void Usuario::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
-    if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
-      p->setEnabled(true);
+    app_.ventanas().activar(QStringLiteral("Principal"), true);
     e->accept();
   });
 }

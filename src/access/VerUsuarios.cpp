@@ -63,8 +63,7 @@ VerUsuarios::VerUsuarios(Aplicacion &app, QWidget *parent)
   Label1->setText(app_.TextoMensaje(24));
   BtnAceptar->setText(app_.TextoMensaje(18));
   btnSalir->setText(app_.TextoMensaje(19));
-  if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
-    p->setEnabled(false);
+  app_.ventanas().activar(QStringLiteral("Principal"), false);
   Flex->setHorizontalHeaderLabels({app_.TextoMensaje(16)});
   const QStringList nombres = perfiles::usuarios(app_);
   Flex->setRowCount(int(nombres.size()));
@@ -137,8 +136,7 @@ bool VerUsuarios::eventFilter(QObject *o, QEvent *e) {
 void VerUsuarios::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     perfiles::volverAlUsuarioActual(app_);
-    if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
-      p->setEnabled(true);
+    app_.ventanas().activar(QStringLiteral("Principal"), true);
     e->accept();
   });
 }

@@ -142,8 +142,7 @@ void CambiarReferencias::Form_Load() {
 
   if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
     move(s->availableGeometry().center() - rect().center());
-  if (QWidget *p = app_.ventanas().abierta(QLatin1String(selector::kPrincipal)))
-    p->setEnabled(false);
+  app_.ventanas().activar(QLatin1String(selector::kPrincipal), false);
 }
 
 void CambiarReferencias::actualizarAceptar() {
@@ -183,8 +182,7 @@ void CambiarReferencias::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (cargada_) {
       app_.estado.Contexto = Contexto::Ninguno;
-      if (QWidget *p = app_.ventanas().abierta(QLatin1String(selector::kPrincipal)))
-        p->setEnabled(true);
+      app_.ventanas().activar(QLatin1String(selector::kPrincipal), true);
     }
     e->accept();
   });

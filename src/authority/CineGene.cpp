@@ -110,11 +110,6 @@ QString CineGene::texto(int n) const {
   return app_.TextoMensaje(n);
 }
 
-void CineGene::activarVentana(const char *nombre, bool si) {
-  if (QWidget *w = app_.ventanas().abierta(QLatin1String(nombre)))
-    w->setEnabled(si);
-}
-
 void CineGene::showEvent(QShowEvent *e) {
   ui::atender([&] {
     QDialog::showEvent(e);
@@ -147,7 +142,7 @@ void CineGene::Form_Load() {
     protegido([this] { llenarLista(); });
 
   ui::colocar(this);
-  activarVentana(selector::kPrincipal, false);
+  app_.ventanas().activar(QLatin1String(selector::kPrincipal), false);
   PrepararBusqueda();
   Text1->setFocus();
 }
@@ -432,11 +427,11 @@ void CineGene::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (cargada_) {
       if (selector_) {
-        activarVentana(selector::kEditor, true);
+        app_.ventanas().activar(QLatin1String(selector::kEditor), true);
       } else {
         app_.estado.Proposito = Proposito::Ninguno;
         app_.estado.Contexto = Contexto::Ninguno;
-        activarVentana(selector::kPrincipal, true);
+        app_.ventanas().activar(QLatin1String(selector::kPrincipal), true);
       }
     }
     e->accept();

@@ -101,7 +101,6 @@ private:
   // read again.
   void perdida();
   QString texto(int n) const;
-  void activarVentana(const char *nombre, bool si);
 
   Aplicacion &app_;
   const autoridad::DefModo *modo_ = nullptr;

@@ -78,11 +78,6 @@ QString IntroLibros::msg(int n) const {
   return app_.TextoMensaje(n);
 }
 
-void IntroLibros::activar(const char *ventana, bool si) {
-  if (QWidget *w = app_.ventanas().abierta(QLatin1String(ventana)))
-    w->setEnabled(si);
-}
-
 QString IntroLibros::texto(int i) const {
   return i == 26 ? Text26->toPlainText() : Text[i]->text();
 }
@@ -496,9 +491,7 @@ void IntroLibros::AbrirAdaptacion() {
   if (!a)
     return;
   const qint64 nuli = catalogo::numeroRegistro(texto(0));
-  const auto adaptacion = catalogo::adaptacionDe(app_.conexion(), nuli);
-  a->Text1->setText(adaptacion ? adaptacion->titulo : QString());
-  a->Text2->setText(adaptacion ? adaptacion->autor : QString());
+  a->ponerObra(catalogo::adaptacionDe(app_.conexion(), nuli));
   a->show();
   setEnabled(false);
 }
@@ -552,10 +545,10 @@ void IntroLibros::rotular() {
 
 void IntroLibros::Form_Load() {
   modo_ = app_.estado.ModoIntro;
-  activar(kPrincipal, false);
+  app_.ventanas().activar(QLatin1String(kPrincipal), false);
   // Loaded, not shown; its boxes are part of the document.
   if (auto *a = qobject_cast<frmAdaptacion *>(app_.ventanas().ventana(QLatin1String(kAdaptacion))))
-    cambios_.vigilar({a->Text1, a->Text2});
+    cambios_.vigilar(a->cajas());
   ui::colocar(this);
   rotular();
   {
@@ -639,7 +632,7 @@ void IntroLibros::cargarModif() {
   BtnRegistro->show();
   BtnBuscar->setEnabled(false);
   setWindowTitle(msg(293));
-  activar(kPrompt, false);
+  app_.ventanas().activar(QLatin1String(kPrompt), false);
   AsignarLibro();
   Text[1]->setFocus();
 }
@@ -849,8 +842,9 @@ void IntroLibros::AsignarLibro() {
   // keep the previous one's adaptation, which its save would store.
   if (auto *a =
           qobject_cast<frmAdaptacion *>(app_.ventanas().abierta(QLatin1String(kAdaptacion)))) {
-    a->Text1->setText(f.adaptacion ? f.adaptacionTitulo : QString());
-    a->Text2->setText(f.adaptacion ? f.adaptacionAutor : QString());
+    a->ponerObra(f.adaptacion
+                     ? std::optional(catalogo::Adaptacion{f.adaptacionTitulo, f.adaptacionAutor})
+                     : std::nullopt);
   }
   Label10->setText(texto(1));
   Label11->setText(texto(1));
@@ -937,8 +931,9 @@ catalogo::Valores IntroLibros::valores() const {
   v.sonido = Sonido->currentText();
   if (auto *a =
           qobject_cast<frmAdaptacion *>(app_.ventanas().abierta(QLatin1String(kAdaptacion)))) {
-    v.adaptacionTitulo = a->Text1->text();
-    v.adaptacionAutor = a->Text2->text();
+    const catalogo::Adaptacion obra = a->obra();
+    v.adaptacionTitulo = obra.titulo;
+    v.adaptacionAutor = obra.autor;
   }
   return v;
 }
@@ -1136,7 +1131,7 @@ void IntroLibros::Form_Unload() {
     delete a;
   }
   if (modo_ == Edicion::Alta) {
-    activar(kPrincipal, true);
+    app_.ventanas().activar(QLatin1String(kPrincipal), true);
   } else if (modo_ == Edicion::Cambio) {
     if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrompt))) {
       if (app_.basesAbiertas() && app_.tablas().LIBROS.RecordCount() == 0)

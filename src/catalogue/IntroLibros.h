@@ -133,7 +133,6 @@ private:
   void aplicar(const QList<catalogo::Cambio> &cambios);
   void elegirSoporte(int soporte);
   void elegirSubtipo(int subtipo);
-  void activar(const char *ventana, bool si);
   bool faltaLista();
   QString msg(int n) const;
   void mover(bool adelante);

@@ -58,12 +58,23 @@ frmAdaptacion::frmAdaptacion(Aplicacion &app, QWidget *padre)
     qint64 nuli = 0;
     if (IntroLibros *e = editor())
       nuli = enteroInicial(e->texto(0));
-    if (const auto a = catalogo::adaptacionDe(app_.conexion(), nuli)) {
-      Text1->setText(a->titulo);
-      Text2->setText(a->autor);
-    }
+    if (const auto a = catalogo::adaptacionDe(app_.conexion(), nuli))
+      ponerObra(a);
   }
   ui::colocar(this);
+}
+
+void frmAdaptacion::ponerObra(const std::optional<catalogo::Adaptacion> &obra) {
+  Text1->setText(obra ? obra->titulo : QString());
+  Text2->setText(obra ? obra->autor : QString());
+}
+
+catalogo::Adaptacion frmAdaptacion::obra() const {
+  return {Text1->text(), Text2->text()};
+}
+
+QList<QWidget *> frmAdaptacion::cajas() const {
+  return {Text1, Text2};
 }
 
 IntroLibros *frmAdaptacion::editor() const {

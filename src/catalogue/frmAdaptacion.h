@@ -2,8 +2,13 @@
 // frmAdaptacion: the title and author of the work a film adapts. It belongs to
 // the catalogue editor, which loads it hidden when it opens and closes it when
 // it closes; it keeps the two texts for the editor's save and writes nothing
-// itself.
+// itself. The editor hands it the work to show and reads the work back
+// through the functions below, never through its boxes.
+#include "catalogue/ficha.h"
+
 #include <QDialog>
+#include <QList>
+#include <optional>
 
 class Aplicacion;
 class QLabel;
@@ -23,6 +28,13 @@ public:
 
   void Command1_Click();
   void Command2_Click();
+
+  // Shows the adapted work in the boxes; empty boxes for none.
+  void ponerObra(const std::optional<catalogo::Adaptacion> &obra);
+  // The adapted work the boxes hold, for the editor's save.
+  catalogo::Adaptacion obra() const;
+  // The boxes whose editing changes the editor's document.
+  QList<QWidget *> cajas() const;
 
 protected:
   void closeEvent(QCloseEvent *e) override;

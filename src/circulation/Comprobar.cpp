@@ -85,8 +85,7 @@ bool Comprobar::desdeReserva() const {
 }
 
 void Comprobar::habilitarFicha(bool si) {
-  if (QWidget *f = app_.ventanas().abierta(QLatin1String(kFicha)))
-    f->setEnabled(si);
+  app_.ventanas().activar(QLatin1String(kFicha), si);
 }
 
 void Comprobar::mostrarPrestamo(const QString &socio, const QString &fechas) {

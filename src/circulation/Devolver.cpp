@@ -87,8 +87,7 @@ Devolver::Devolver(Aplicacion &app, QWidget *padre)
   ui::conectar(BtnCancelar, &QPushButton::clicked, this, &Devolver::BtnCancelar_Click);
 
   // The load.
-  if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrompt)))
-    p->setEnabled(false);
+  app_.ventanas().activar(QLatin1String(kPrompt), false);
   renovar_ = app_.estado.Proposito == Proposito::Renovacion;
   setWindowTitle(app_.TextoMensaje(renovar_ ? 164 : 158));
   Label1->setVisible(renovar_);

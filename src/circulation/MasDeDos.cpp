@@ -40,8 +40,7 @@ MasDeDos::MasDeDos(Aplicacion &app, QWidget *padre)
 
   // The load.
   setWindowTitle(app_.TextoMensaje(112));
-  if (QWidget *ficha = app_.ventanas().abierta(QLatin1String(kFicha)))
-    ficha->setEnabled(false);
+  app_.ventanas().activar(QLatin1String(kFicha), false);
   BtnAceptar->setText(app_.TextoMensaje(750));
   BtnSalir->setText(app_.TextoMensaje(751));
   VerPrestamos->setText(app_.TextoMensaje(217));

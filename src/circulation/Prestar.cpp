@@ -51,10 +51,7 @@ Prestar::Prestar(Aplicacion &app, QWidget *padre)
   setModal(false);
   setFixedSize(ui::px(kAnchoMarco + 240), ui::px(6560));
   auto marco = [](QWidget *padre, const char *nombre, int x, int y, int ancho, int alto) {
-    auto *g = new QGroupBox(padre);
-    g->setObjectName(QLatin1String(nombre));
-    g->setGeometry(ui::cajaTwips(x, y, ancho, alto));
-    return g;
+    return ui::control(new QGroupBox(padre), nombre, x, y, ancho, alto);
   };
   SSFrame3 = marco(this, "SSFrame3", 120, 60, kAnchoMarco, 1980);
   circulacion::EtiquetasDocumento bloque(SSFrame3, 160, 300, kAnchoMarco - 320);
@@ -143,8 +140,7 @@ Prestar::Prestar(Aplicacion &app, QWidget *padre)
   BtnPrestar->setText(app_.TextoMensaje(379));
   BtnReservar->setText(app_.TextoMensaje(424));
   BtnAnular->setText(app_.TextoMensaje(19));
-  if (QWidget *ficha = app_.ventanas().abierta(QLatin1String(kFicha)))
-    ficha->setEnabled(false);
+  app_.ventanas().activar(QLatin1String(kFicha), false);
   reservar_ = e.TipoOperacion == TipoOperacion::Reservar;
   nuli_ = e.DocumentoActual;
   nuso_ = e.SocioActual;
@@ -363,8 +359,7 @@ void Prestar::closeEvent(QCloseEvent *e) {
       // The card shows the document's loan as it stands now, whatever this
       // window wrote or was refused.
       redibujarFicha();
-      if (QWidget *ficha = app_.ventanas().abierta(QLatin1String(kFicha)))
-        ficha->setEnabled(true);
+      app_.ventanas().activar(QLatin1String(kFicha), true);
     }
     QWidget::closeEvent(e);
   });

@@ -134,8 +134,7 @@ Rapido::Rapido(Aplicacion &app, QWidget *padre)
   BtnPrestar->hide();
   BtnRenovar->hide();
   ui::colocar(this);
-  if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-    p->setEnabled(false);
+  app_.ventanas().activar(QLatin1String(kPrincipal), false);
   enfocar(nLibro);
 }
 
@@ -354,8 +353,7 @@ void Rapido::closeEvent(QCloseEvent *e) {
     if (!cerrada_) {
       cerrada_ = true;
       estado_ = Paso::Cerrada;
-      if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-        p->setEnabled(true);
+      app_.ventanas().activar(QLatin1String(kPrincipal), true);
     }
     QWidget::closeEvent(e);
   });

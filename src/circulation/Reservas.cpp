@@ -172,8 +172,7 @@ void Reservas::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-        p->setEnabled(true);
+      app_.ventanas().activar(QLatin1String(kPrincipal), true);
     }
     QWidget::closeEvent(e);
   });

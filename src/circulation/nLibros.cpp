@@ -80,8 +80,7 @@ nLibros::nLibros(Aplicacion &app, QWidget *padre)
   ui::conectar(Command2, &QPushButton::clicked, this, &nLibros::Command2_Click);
 
   // The load.
-  if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-    p->setEnabled(false);
+  app_.ventanas().activar(QLatin1String(kPrincipal), false);
   const Proposito proposito = app_.estado.Proposito;
   setWindowTitle(app_.TextoMensaje(proposito == Proposito::ModificarDocumento ? 297
                                    : proposito == Proposito::Referencias      ? 298
@@ -230,8 +229,7 @@ void nLibros::closeEvent(QCloseEvent *e) {
       cerrada_ = true;
       app_.estado.ModoIntro = Edicion::Ninguna;
       app_.estado.Proposito = Proposito::Ninguno;
-      if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-        p->setEnabled(true);
+      app_.ventanas().activar(QLatin1String(kPrincipal), true);
     }
     QWidget::closeEvent(e); // QDialog's would reject() and so close again
   });

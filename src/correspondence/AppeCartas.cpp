@@ -19,15 +19,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-using cartas::control;
-
-namespace {
-
-QString texto(const QVariant &v) {
-  return v.isNull() ? QString() : v.toString();
-}
-
-} // namespace
+using ui::control;
 
 AppeCartas::AppeCartas(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
@@ -112,7 +104,7 @@ AppeCartas::AppeCartas(Aplicacion &app, QWidget *padre)
   db::Tabla &t = app_.tablas().MODELOS;
   if (!entrada_) {
     if (desdeLista_)
-      cartas::activar(app_, "modelo1", false);
+      app_.ventanas().activar(QStringLiteral("modelo1"), false);
     setWindowTitle(app_.TextoMensaje(275));
     SSFrame1->setTitle(app_.TextoMensaje(272));
     Text0->setReadOnly(true);
@@ -126,7 +118,7 @@ AppeCartas::AppeCartas(Aplicacion &app, QWidget *padre)
     BtnEliminar->hide();
     SSCommand1->hide();
     SSCommand2->hide();
-    cartas::activar(app_, "Principal", false);
+    app_.ventanas().activar(QStringLiteral("Principal"), false);
     t.setIndex(QStringLiteral("ModeNuMo"));
     if (t.RecordCount() > 0) {
       t.MoveLast();
@@ -146,8 +138,8 @@ void AppeCartas::mostrarModelo() {
   db::Tabla &t = app_.tablas().MODELOS;
   if (!t.hayActual())
     return;
-  Text1->setText(texto(t.campo(QStringLiteral("RESU"))));
-  const QString tipo = texto(t.campo(QStringLiteral("TIPO")));
+  Text1->setText(cartas::texto(t.campo(QStringLiteral("RESU"))));
+  const QString tipo = cartas::texto(t.campo(QStringLiteral("TIPO")));
   // Any other stored type shows none: the box must not suggest a type the
   // model does not have.
   if (tipo == QLatin1String("D"))
@@ -158,10 +150,10 @@ void AppeCartas::mostrarModelo() {
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText(QString());
   }
-  Text4->setPlainText(texto(t.campo(QStringLiteral("PAR1"))));
-  Text5->setPlainText(texto(t.campo(QStringLiteral("PAR2"))));
-  Text6->setText(texto(t.campo(QStringLiteral("FIRM"))));
-  Text2->setText(texto(t.campo(QStringLiteral("FECH"))));
+  Text4->setPlainText(cartas::texto(t.campo(QStringLiteral("PAR1"))));
+  Text5->setPlainText(cartas::texto(t.campo(QStringLiteral("PAR2"))));
+  Text6->setText(cartas::texto(t.campo(QStringLiteral("FIRM"))));
+  Text2->setText(cartas::texto(t.campo(QStringLiteral("FECH"))));
   if (!entrada_)
     Text0->setText(QString::number(t.campo(QStringLiteral("NUMO")).toLongLong()));
   cambios_.fijar();
@@ -226,7 +218,7 @@ void AppeCartas::BtnEliminar_Click() {
   db::Tabla &t = app_.tablas().MODELOS;
   if (!t.hayActual())
     return;
-  const QString resumen = texto(t.campo(QStringLiteral("RESU"))).toUpper();
+  const QString resumen = cartas::texto(t.campo(QStringLiteral("RESU"))).toUpper();
   if (ui::mensaje(this, app_.TextoMensaje(292) + resumen + QLatin1Char('?'), windowTitle(),
                   ui::Icono::Pregunta, ui::Botones::SiNo) != ui::Respuesta::Si)
     return;
@@ -267,7 +259,7 @@ void AppeCartas::closeEvent(QCloseEvent *e) {
     if (!cerrada_) {
       cerrada_ = true;
       if (entrada_) {
-        cartas::activar(app_, "Principal", true);
+        app_.ventanas().activar(QStringLiteral("Principal"), true);
       } else if (desdeLista_) {
         auto *lista = qobject_cast<modelo1 *>(app_.ventanas().abierta(QStringLiteral("modelo1")));
         if (lista) {

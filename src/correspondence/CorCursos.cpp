@@ -14,7 +14,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-using cartas::control;
+using ui::control;
 
 CorCursos::CorCursos(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
@@ -67,7 +67,7 @@ CorCursos::CorCursos(Aplicacion &app, QWidget *padre)
   SSFrame2->setTitle(app_.TextoMensaje(317));
   BtnSalir->setText(app_.TextoMensaje(19));
   BtnAceptar->setText(app_.TextoMensaje(18));
-  cartas::activar(app_, "Principal", false);
+  app_.ventanas().activar(QStringLiteral("Principal"), false);
   if (app_.ajustes.EsColegio == QLatin1String("S")) {
     db::Tabla &t = app_.tablas().CURSOS;
     t.setIndex(QStringLiteral("CursCurs"));
@@ -160,7 +160,7 @@ void CorCursos::closeEvent(QCloseEvent *e) {
       cerrada_ = true;
       // A claims window opened from here keeps the main window waiting.
       if (!app_.ventanas().visible(QStringLiteral("modelo1")))
-        cartas::activar(app_, "Principal", true);
+        app_.ventanas().activar(QStringLiteral("Principal"), true);
     }
     QWidget::closeEvent(e);
   });

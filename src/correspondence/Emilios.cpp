@@ -15,7 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-using cartas::control;
+using ui::control;
 
 Emilios::Emilios(Aplicacion &app, QWidget *padre)
     : QDialog(padre,
@@ -44,7 +44,7 @@ Emilios::Emilios(Aplicacion &app, QWidget *padre)
   Label2->setText(app_.TextoMensaje(12));
   BtnSalir->setText(app_.TextoMensaje(19));
   BtnAceptar->setText(app_.TextoMensaje(18));
-  cartas::activar(app_, "Principal", false);
+  app_.ventanas().activar(QStringLiteral("Principal"), false);
   ui::colocar(this);
 }
 
@@ -74,7 +74,7 @@ void Emilios::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      cartas::activar(app_, "Principal", true);
+      app_.ventanas().activar(QStringLiteral("Principal"), true);
     }
     QWidget::closeEvent(e);
   });

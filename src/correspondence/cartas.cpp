@@ -13,13 +13,9 @@
 
 namespace cartas {
 
-namespace {
-
 QString texto(const QVariant &v) {
   return v.isNull() ? QString() : v.toString();
 }
-
-} // namespace
 
 qint64 numeroModelo(const QString &t) {
   const double n = numeroInicial(t);

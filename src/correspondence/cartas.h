@@ -6,10 +6,15 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 class Aplicacion;
 
 namespace cartas {
+
+// A stored text as the letters, mails and the model editor take it: a null
+// field is a null string.
+QString texto(const QVariant &v);
 
 // What the model editor's boxes hold when the user saves.
 struct Modelo {

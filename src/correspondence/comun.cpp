@@ -4,11 +4,6 @@
 
 namespace cartas {
 
-void activar(Aplicacion &app, const char *ventana, bool activa) {
-  if (QWidget *w = app.ventanas().abierta(QString::fromUtf8(ventana)))
-    w->setEnabled(activa);
-}
-
 void informar(QWidget *padre, const correos::Envio::Informe &i) {
   const QString titulo = QString::fromLatin1(ui::kTituloPrograma);
   if (!i.enviados.isEmpty())

@@ -1,6 +1,7 @@
 #include "correspondence/correos.h"
 #include "app/aplicacion.h"
 #include "app/envio_correo.h"
+#include "correspondence/cartas.h"
 #include "platform/db/conexion.h"
 #include "platform/db/consulta.h"
 #include "platform/db/error.h"
@@ -9,10 +10,6 @@
 namespace correos {
 
 namespace {
-
-QString texto(const QVariant &v) {
-  return v.isNull() ? QString() : v.toString();
-}
 
 const QString kFin = QStringLiteral("\r\n");
 
@@ -91,7 +88,7 @@ QList<Destinatario> destinatarios(Aplicacion &app) {
        !q.Eof(); q.MoveNext())
     r.append({q.campo(0).toLongLong(),
               q.campo(1).toString() + QLatin1Char(' ') + q.campo(2).toString(),
-              q.campo(3).isNull() ? QString() : q.campo(3).toString()});
+              cartas::texto(q.campo(3))});
   return r;
 }
 
@@ -112,9 +109,9 @@ bool reclamarPorCorreo(Aplicacion &app, const QDate &fecha, Envio::Informe &info
     db::Consulta m = c.consulta(
         QStringLiteral("SELECT PAR1, PAR2, FIRM FROM MODELOS WHERE NUMO = ?"), {e.ModeloActual});
     if (!m.Eof()) {
-      par1 = texto(m.campo(0));
-      par2 = texto(m.campo(1));
-      firma = texto(m.campo(2));
+      par1 = cartas::texto(m.campo(0));
+      par2 = cartas::texto(m.campo(1));
+      firma = cartas::texto(m.campo(2));
     }
     // Only members who accept e-mails, and of their loans only the overdue
     // ones whose document still exists, in the member's loan order.
@@ -131,12 +128,12 @@ bool reclamarPorCorreo(Aplicacion &app, const QDate &fecha, Envio::Informe &info
     for (db::Consulta q = c.consulta(sql, valores); !q.Eof(); q.MoveNext()) {
       Linea l;
       l.socio = q.campo(0).toLongLong();
-      l.nombre = texto(q.campo(1)) + QLatin1Char(' ') + texto(q.campo(2));
-      l.direccion = texto(q.campo(5));
-      l.cabecera = l.nombre + kFin + texto(q.campo(3)) + kFin + texto(q.campo(4)) + kFin +
-                   l.direccion + kFin + kFin + kFin + par1 + kFin + kFin + kFin;
-      l.documento = texto(q.campo(6)) + QLatin1Char(' ') + texto(q.campo(7)) + QLatin1Char(' ') +
-                    texto::fecha(q.campo(8).toDate()) + kFin;
+      l.nombre = cartas::texto(q.campo(1)) + QLatin1Char(' ') + cartas::texto(q.campo(2));
+      l.direccion = cartas::texto(q.campo(5));
+      l.cabecera = l.nombre + kFin + cartas::texto(q.campo(3)) + kFin + cartas::texto(q.campo(4)) +
+                   kFin + l.direccion + kFin + kFin + kFin + par1 + kFin + kFin + kFin;
+      l.documento = cartas::texto(q.campo(6)) + QLatin1Char(' ') + cartas::texto(q.campo(7)) +
+                    QLatin1Char(' ') + texto::fecha(q.campo(8).toDate()) + kFin;
       lineas.append(l);
     }
   } catch (const db::Error &) {

@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-using cartas::control;
+using ui::control;
 
 modelo1::modelo1(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
@@ -98,7 +98,7 @@ void modelo1::cargar() {
   Label1->setText(ui::impresoraElegida());
   Text3->setText(texto::fecha(app_.hoy()));
   cabecera();
-  cartas::activar(app_, "Principal", false);
+  app_.ventanas().activar(QStringLiteral("Principal"), false);
   BtnAceptar->hide();
   db::Tabla &t = app_.tablas().MODELOS;
   t.setIndex(QStringLiteral("ModeResu"));
@@ -226,7 +226,7 @@ void modelo1::closeEvent(QCloseEvent *e) {
       // member finder, the course choice) while it is still there.
       const char *a = abridor();
       if (!a || !app_.ventanas().visible(QLatin1String(a)))
-        cartas::activar(app_, "Principal", true);
+        app_.ventanas().activar(QStringLiteral("Principal"), true);
     }
     QWidget::closeEvent(e);
   });

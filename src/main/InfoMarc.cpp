@@ -59,8 +59,7 @@ InfoMarc::InfoMarc(Aplicacion &app, QWidget *parent)
   raiz->addLayout(botones);
 
   // Form_Load
-  if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
-    p->setEnabled(false);
+  app_.ventanas().activar(QStringLiteral("Principal"), false);
   setWindowTitle(app_.TextoMensaje(215));
   Frame1->setTitle(app_.TextoMensaje(216));
   SSCommand1->setText(app_.TextoMensaje(217));
@@ -91,8 +90,7 @@ void InfoMarc::reject() {
 
 void InfoMarc::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
-    if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
-      p->setEnabled(true);
+    app_.ventanas().activar(QStringLiteral("Principal"), true);
     e->accept();
   });
 }

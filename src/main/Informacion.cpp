@@ -39,8 +39,7 @@ Informacion::Informacion(Aplicacion &app, QWidget *parent)
   // Form_Load
   const auto filas = principal::recuentos(app_);
   setWindowTitle(app_.TextoMensaje(221));
-  if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
-    p->setEnabled(false);
+  app_.ventanas().activar(QStringLiteral("Principal"), false);
   BtnAceptar->setText(app_.TextoMensaje(18));
   Flex->clear();
   Flex->setColumnCount(2);
@@ -98,8 +97,7 @@ void Informacion::reject() {}
 
 void Informacion::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
-    if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
-      p->setEnabled(true);
+    app_.ventanas().activar(QStringLiteral("Principal"), true);
     e->accept();
   });
 }

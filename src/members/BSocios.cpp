@@ -103,8 +103,7 @@ void BSocios::cargar() {
     Combo1->addItem(app_.TextoMensaje(165));
   }
   Combo1->setCurrentIndex(historial ? 0 : -1);
-  if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-    p->setEnabled(false);
+  app_.ventanas().activar(QLatin1String(kPrincipal), false);
   BtnAceptar->setEnabled(false);
   BtnAceptar->setDefault(false);
   Text1->clear();
@@ -391,15 +390,13 @@ void BSocios::closeEvent(QCloseEvent *e) {
       // On the loan road the lend window or the warning is open now; a claims
       // window opened from here keeps the main window waiting until it closes.
       if (proposito_ != Proposito::Prestamo && !app_.ventanas().visible(QStringLiteral("modelo1")))
-        if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-          p->setEnabled(true);
+        app_.ventanas().activar(QLatin1String(kPrincipal), true);
       // The card waits for the finder on the loan road; a road given up here
       // gives it back.
       if (proposito_ == Proposito::Prestamo &&
           !app_.ventanas().visible(QStringLiteral("Prestar")) &&
           !app_.ventanas().visible(QStringLiteral("MasDeDos")))
-        if (QWidget *f = app_.ventanas().abierta(QStringLiteral("VerFicha")))
-          f->setEnabled(true);
+        app_.ventanas().activar(QStringLiteral("VerFicha"), true);
     }
     QWidget::closeEvent(e);
   });

@@ -21,16 +21,7 @@
 
 namespace {
 
-template <typename T> T *control(T *w, const char *nombre, int x, int y, int ancho, int alto) {
-  w->setObjectName(QString::fromUtf8(nombre));
-  w->setGeometry(ui::cajaTwips(x, y, ancho, alto));
-  return w;
-}
-
-void activarPrincipal(Aplicacion &app, bool activa) {
-  if (QWidget *p = app.ventanas().abierta(QStringLiteral("Principal")))
-    p->setEnabled(activa);
-}
+using ui::control;
 
 } // namespace
 
@@ -63,7 +54,7 @@ ImprimirCarnets::ImprimirCarnets(Aplicacion &app, QWidget *padre)
   ui::conectar(btnSalir, &QPushButton::clicked, this, &QWidget::close);
 
   // The load.
-  activarPrincipal(app_, false);
+  app_.ventanas().activar(QStringLiteral("Principal"), false);
   setWindowTitle(app_.TextoMensaje(46));
   Frame1->setTitle(app_.TextoMensaje(842));
   Label1->setText(app_.TextoMensaje(196));
@@ -141,7 +132,7 @@ void ImprimirCarnets::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      activarPrincipal(app_, true);
+      app_.ventanas().activar(QStringLiteral("Principal"), true);
     }
     QWidget::closeEvent(e);
   });

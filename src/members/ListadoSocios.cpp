@@ -18,6 +18,7 @@
 #include <QTimer>
 
 using namespace socios::ventanas;
+using ui::control;
 
 ListadoSocios::ListadoSocios(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
@@ -49,7 +50,7 @@ ListadoSocios::ListadoSocios(Aplicacion &app, QWidget *padre)
   ui::conectar(Command1, &QPushButton::clicked, this, &QWidget::close);
 
   // The load.
-  activarPrincipal(app_, false);
+  app_.ventanas().activar(QStringLiteral("Principal"), false);
   setWindowTitle(app_.TextoMensaje(194));
   Frame1->setTitle(app_.TextoMensaje(251));
   Label5->setText(app_.TextoMensaje(74));
@@ -100,7 +101,7 @@ void ListadoSocios::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      activarPrincipal(app_, true);
+      app_.ventanas().activar(QStringLiteral("Principal"), true);
     }
     QWidget::closeEvent(e);
   });

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 
 using namespace socios::ventanas;
+using ui::control;
 
 Ordenar::Ordenar(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
@@ -38,7 +39,7 @@ Ordenar::Ordenar(Aplicacion &app, QWidget *padre)
   ui::conectar(Command2, &QPushButton::clicked, this, &QWidget::close);
 
   // The load.
-  activarPrincipal(app_, false);
+  app_.ventanas().activar(QStringLiteral("Principal"), false);
   Frame2->setTitle(app_.TextoMensaje(865));
   Frame1->setTitle(app_.TextoMensaje(875));
   setWindowTitle(Frame1->title());
@@ -76,7 +77,7 @@ void Ordenar::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      activarPrincipal(app_, true);
+      app_.ventanas().activar(QStringLiteral("Principal"), true);
     }
     QWidget::closeEvent(e);
   });

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 using namespace socios::ventanas;
+using ui::control;
 
 TipoDeListado::TipoDeListado(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
@@ -32,7 +33,7 @@ TipoDeListado::TipoDeListado(Aplicacion &app, QWidget *padre)
   ui::conectar(Command1, &QPushButton::clicked, this, &QWidget::close);
 
   // The load.
-  activarPrincipal(app_, false);
+  app_.ventanas().activar(QStringLiteral("Principal"), false);
   Frame2->setTitle(app_.TextoMensaje(875));
   setWindowTitle(Frame2->title());
   for (int i = 0; i < 3; ++i)
@@ -55,7 +56,7 @@ void TipoDeListado::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      activarPrincipal(app_, true);
+      app_.ventanas().activar(QStringLiteral("Principal"), true);
     }
     QWidget::closeEvent(e);
   });

@@ -29,11 +29,7 @@
 
 namespace {
 
-template <typename T> T *control(T *w, const QString &nombre, int x, int y, int ancho, int alto) {
-  w->setObjectName(nombre);
-  w->setGeometry(ui::cajaTwips(x, y, ancho, alto));
-  return w;
-}
+using ui::control;
 
 QString indice(const char *nombre, int i) {
   return QStringLiteral("%1(%2)").arg(QLatin1String(nombre)).arg(i);
@@ -149,8 +145,7 @@ modisoci::modisoci(Aplicacion &app, QWidget *padre)
   if (!intro()) {
     SSFrame1->setTitle(app_.TextoMensaje(370));
     BtnOtroSocio->hide();
-    if (QWidget *b = app_.ventanas().abierta(QStringLiteral("BSocios")))
-      b->setEnabled(false);
+    app_.ventanas().activar(QStringLiteral("BSocios"), false);
     Cursores &t = app_.tablas();
     if (t.SOCIOS.hayActual())
       nuso_ = t.SOCIOS.campo(QStringLiteral("NUSO")).toLongLong();
@@ -161,8 +156,7 @@ modisoci::modisoci(Aplicacion &app, QWidget *padre)
     for (QWidget *w : {(QWidget *)BtnEliminar, (QWidget *)BtnSiguiente, (QWidget *)BtnAnterior,
                        (QWidget *)BtnOtroSocio, (QWidget *)Command2})
       w->hide();
-    if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
-      p->setEnabled(false);
+    app_.ventanas().activar(QStringLiteral("Principal"), false);
     AsignarSocio(socios::fichaNueva(app_));
   }
   botonesCarnet();
@@ -465,8 +459,7 @@ void modisoci::closeEvent(QCloseEvent *e) {
       } else {
         // On the loan road the main window waits for the road's end.
         if (!es.AltaDesdePrestamo)
-          if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
-            p->setEnabled(true);
+          app_.ventanas().activar(QStringLiteral("Principal"), true);
         if (es.AltaDesdePrestamo) {
           es.AltaDesdePrestamo = false;
           es.ModoIntro = Edicion::Ninguna;

@@ -1,24 +1,13 @@
 #pragma once
-// What the three member-list windows share: the main window waits while one
-// is open, controls placed in twips under their given names, and the type
-// choice of children, adults or everybody.
+// What the three member-list windows share: their controls are placed in
+// twips (ui::control), and the type choice of children, adults or everybody.
 #include "members/listados.h"
 #include "platform/ui/colocacion.h"
 
 #include <QRadioButton>
 #include <QString>
 
-class Aplicacion;
-
 namespace socios::ventanas {
-
-void activarPrincipal(Aplicacion &app, bool activa);
-
-template <typename T> T *control(T *w, const QString &nombre, int x, int y, int ancho, int alto) {
-  w->setObjectName(nombre);
-  w->setGeometry(ui::cajaTwips(x, y, ancho, alto));
-  return w;
-}
 
 // The type the three option buttons (Infantil, Adultos, Todos) hold.
 inline Tipo tipoElegido(QRadioButton *const opciones[3]) {

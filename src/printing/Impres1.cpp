@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using listados::control;
+using ui::control;
 
 Impres1::Impres1(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
@@ -64,7 +64,7 @@ Impres1::Impres1(Aplicacion &app, QWidget *padre)
   Print_Report->setText(m(836));
   Command1->setText(m(19));
   Text1->setText(QStringLiteral("1"));
-  listados::activarPrincipal(app_, false);
+  app_.ventanas().activar(QStringLiteral("Principal"), false);
   Text2->setText(QStringLiteral("99999"));
   ui::colocar(this);
 }
@@ -92,7 +92,7 @@ void Impres1::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      listados::activarPrincipal(app_, true);
+      app_.ventanas().activar(QStringLiteral("Principal"), true);
     }
     QWidget::closeEvent(e);
   });

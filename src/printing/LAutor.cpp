@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-using listados::control;
+using ui::control;
 
 LAutor::LAutor(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
@@ -50,7 +50,7 @@ LAutor::LAutor(Aplicacion &app, QWidget *padre)
   ui::conectar(Command2, &QPushButton::clicked, this, &LAutor::Command2_Click);
 
   // The load.
-  listados::activarPrincipal(app_, false);
+  app_.ventanas().activar(QStringLiteral("Principal"), false);
   Label3->setText(app_.TextoMensaje(399));
   Label4->setText(app_.TextoMensaje(865));
   Check1->setText(app_.TextoMensaje(115));
@@ -113,7 +113,7 @@ void LAutor::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      listados::activarPrincipal(app_, true);
+      app_.ventanas().activar(QStringLiteral("Principal"), true);
     }
     QWidget::closeEvent(e);
   });

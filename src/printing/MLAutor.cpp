@@ -19,7 +19,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-using listados::control;
+using ui::control;
 
 MLAutor::MLAutor(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
@@ -88,7 +88,7 @@ MLAutor::MLAutor(Aplicacion &app, QWidget *padre)
   Combo2->setCurrentIndex(0);
   Combo2_Click();
   Combo4->setCurrentIndex(0);
-  listados::activarPrincipal(app_, false);
+  app_.ventanas().activar(QStringLiteral("Principal"), false);
   ChTodos->setChecked(false);
   // Nothing marked: marking is what comes next; else unmarking.
   (ContarMarcados() ? OpDesmarcar : OpMarcar)->setChecked(true);
@@ -165,7 +165,7 @@ void MLAutor::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      listados::activarPrincipal(app_, true);
+      app_.ventanas().activar(QStringLiteral("Principal"), true);
     }
     QWidget::closeEvent(e);
   });

@@ -12,7 +12,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-using listados::control;
+using ui::control;
 
 ModFicha::ModFicha(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
@@ -46,7 +46,7 @@ ModFicha::ModFicha(Aplicacion &app, QWidget *padre)
   ui::conectar(BtnSalir, &QPushButton::clicked, this, &ModFicha::BtnSalir_Click);
 
   // The load.
-  listados::activarPrincipal(app_, false);
+  app_.ventanas().activar(QStringLiteral("Principal"), false);
   Command1->setText(ui::impresoraElegida());
   setWindowTitle(m(263));
   Frame1->setTitle(m(264));
@@ -97,7 +97,7 @@ void ModFicha::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      listados::activarPrincipal(app_, true);
+      app_.ventanas().activar(QStringLiteral("Principal"), true);
     }
     QWidget::closeEvent(e);
   });

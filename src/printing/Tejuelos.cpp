@@ -7,7 +7,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
-using listados::control;
+using ui::control;
 
 namespace {
 constexpr int kAltoOrden = 1500; // twips

@@ -11,7 +11,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-using listados::control;
+using ui::control;
 
 namespace {
 // Twips.
@@ -56,7 +56,7 @@ VentanaEtiquetas::VentanaEtiquetas(Aplicacion &app, plantillas::Clase clase, con
 
 void VentanaEtiquetas::abrir(int titulo, int marco) {
   auto m = [&](int n) { return app_.TextoMensaje(n); };
-  listados::activarPrincipal(app_, false);
+  app_.ventanas().activar(QStringLiteral("Principal"), false);
   setWindowTitle(m(titulo));
   Frame1->setTitle(m(marco));
   for (QGroupBox *g : findChildren<QGroupBox *>())
@@ -129,7 +129,7 @@ void VentanaEtiquetas::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      listados::activarPrincipal(app_, true);
+      app_.ventanas().activar(QStringLiteral("Principal"), true);
     }
     QWidget::closeEvent(e);
   });

@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using listados::control;
+using ui::control;
 
 namespace {
 
@@ -72,7 +72,7 @@ clmaslee::clmaslee(Aplicacion &app, QWidget *padre)
   // The load.
   Estado &e = app_.estado;
   e.CajaFecha = 0;
-  listados::activarPrincipal(app_, false);
+  app_.ventanas().activar(QStringLiteral("Principal"), false);
   auto m = [&](int n) { return app_.TextoMensaje(n); };
   Frame1->setTitle(m(148));
   Label1->setText(m(149));
@@ -216,7 +216,7 @@ void clmaslee::closeEvent(QCloseEvent *e) {
     if (!cerrada_) {
       cerrada_ = true;
       app_.estado.CajaFecha = 0;
-      listados::activarPrincipal(app_, true);
+      app_.ventanas().activar(QStringLiteral("Principal"), true);
     }
     QWidget::closeEvent(e);
   });

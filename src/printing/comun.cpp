@@ -9,11 +9,6 @@
 
 namespace listados {
 
-void activarPrincipal(Aplicacion &app, bool activa) {
-  if (QWidget *p = app.ventanas().abierta(QStringLiteral("Principal")))
-    p->setEnabled(activa);
-}
-
 void mostrarCampo(Aplicacion &app, int campo, const QString &nombreCampo, const CajasCampo &c) {
   c.desde->setText(nombreCampo + QStringLiteral(": ") + app.TextoMensaje(261).toLower());
   c.hasta->setText(nombreCampo + QStringLiteral(": ") + app.TextoMensaje(262).toLower());

@@ -1,6 +1,6 @@
 #pragma once
-// What the three printing windows share: the main window waits while one is
-// open, and controls placed in twips under their given names.
+// What the printing windows share: their controls are placed in twips
+// (ui::control), and the bound boxes of a catalogue field.
 #include "platform/ui/colocacion.h"
 
 #include <QString>
@@ -12,16 +12,6 @@ class QLabel;
 class QLineEdit;
 
 namespace listados {
-
-// Enables or disables the main window, when there is one.
-void activarPrincipal(Aplicacion &app, bool activa);
-
-// Names a control and places it in twips within its parent.
-template <typename T> T *control(T *w, const char *nombre, int x, int y, int ancho, int alto) {
-  w->setObjectName(QString::fromUtf8(nombre));
-  w->setGeometry(ui::cajaTwips(x, y, ancho, alto));
-  return w;
-}
 
 // The bound boxes of the chosen catalogue field: two boxes for a range of
 // texts or numbers, or, for the language, one name of the language list.

@@ -5,6 +5,7 @@
 
 #include "app/aplicacion.h"
 #include "app/textos_error.h"
+#include "catalogue/tipos.h"
 #include "platform/db/error.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
@@ -30,10 +31,6 @@ namespace {
 
 constexpr const char *kPrincipal = "Principal";
 constexpr const char *kFicha = "VerFicha";
-
-// The support list and, by support, the messages of its sub-types.
-const int kSoportes[] = {612, 585, 557, 582, 586};
-const QList<int> kSubtipos[] = {{537, 538, 539}, {}, {542, 543}, {546, 547, 548}, {}};
 
 QComboBox *lista(QWidget *padre, const QString &nombre, const QRect &caja) {
   auto *c = new QComboBox(padre);
@@ -142,8 +139,7 @@ BuscaLenta::BuscaLenta(Aplicacion &app, QWidget *padre)
   ui::conectar(BtnSalir, &QPushButton::clicked, this, &BuscaLenta::close);
 
   // The load.
-  if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-    p->setEnabled(false);
+  app_.ventanas().activar(QLatin1String(kPrincipal), false);
   app_.estado.OrigenFicha = OrigenFicha::BuscaLenta;
   prepararRejilla();
   for (QPushButton *b : {BtnImprimir, BtnNuevaBusca, BtnAceptar})
@@ -160,7 +156,7 @@ void BuscaLenta::LlenarCamposBuscaLenta(QComboBox *c) {
 }
 
 void BuscaLenta::llenarSoporte(QComboBox *c) {
-  for (int n : kSoportes)
+  for (int n : catalogo::kSoportes)
     c->addItem(app_.TextoMensaje(n));
 }
 
@@ -236,7 +232,7 @@ void BuscaLenta::elegirSoporte(int lado, int indice) {
   l.texto->setText(QString::number(indice * 10));
   const QSignalBlocker b(l.subtipo);
   l.subtipo->clear();
-  const QList<int> &subtipos = kSubtipos[indice];
+  const QList<int> subtipos = catalogo::subtipos(indice);
   for (int n : subtipos)
     l.subtipo->addItem(app_.TextoMensaje(n));
   l.subtipo->setCurrentIndex(subtipos.isEmpty() ? -1 : 0);
@@ -404,8 +400,7 @@ void BuscaLenta::closeEvent(QCloseEvent *e) {
     if (!cerrada_) {
       cerrada_ = true;
       app_.estado.TituloFicha.clear();
-      if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-        p->setEnabled(true);
+      app_.ventanas().activar(QLatin1String(kPrincipal), true);
     }
     QWidget::closeEvent(e);
   });

@@ -3,6 +3,7 @@
 
 #include "app/aplicacion.h"
 #include "app/textos_error.h"
+#include "catalogue/tipos.h"
 #include "platform/db/error.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
@@ -36,9 +37,6 @@ using consulta::Pestana;
 
 // Tab captions, tabs 1 to 9.
 const int kPestanas[] = {265, 266, 237, 140, 331, 116, 608, 533, 527};
-// The support list and, by support, the messages of its sub-types.
-const int kSoportes[] = {612, 585, 557, 582, 586};
-const QList<int> kSubtipos[] = {{537, 538, 539}, {}, {542, 543}, {546, 547, 548}, {}};
 
 QComboBox *lista(QWidget *padre, const QString &nombre, const QRect &caja) {
   auto *c = new QComboBox(padre);
@@ -90,7 +88,7 @@ Consultas::Consultas(Aplicacion &app, QWidget *padre)
   Combo1[0]->setFont(grande(font()));
   Combo6 = lista(Frame1, QStringLiteral("Combo6"), ui::cajaTwips(120, 480, 2280, 360));
   Combo6->setFont(grande(font()));
-  for (int n : kSoportes)
+  for (int n : catalogo::kSoportes)
     Combo6->addItem(app_.TextoMensaje(n));
   Combo7 = lista(Frame1, QStringLiteral("Combo7"), ui::cajaTwips(2520, 480, 3750, 360));
   Combo7->setFont(grande(font()));
@@ -161,8 +159,7 @@ Consultas::Consultas(Aplicacion &app, QWidget *padre)
     w->installEventFilter(this);
 
   // The load.
-  if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-    p->setEnabled(false);
+  app_.ventanas().activar(QLatin1String(kPrincipal), false);
   app_.estado.OrigenFicha = OrigenFicha::Consultas;
   if (historia()) {
     Label1->setText(app_.TextoMensaje(865));
@@ -328,7 +325,7 @@ void Consultas::Combo6_Click(int indice) {
   Text1->setText(QString::number(indice * 10));
   const QSignalBlocker b(Combo7);
   Combo7->clear();
-  const QList<int> &subtipos = kSubtipos[indice];
+  const QList<int> subtipos = catalogo::subtipos(indice);
   for (int n : subtipos)
     Combo7->addItem(app_.TextoMensaje(n));
   Combo7->setCurrentIndex(subtipos.isEmpty() ? -1 : 0);
@@ -481,8 +478,7 @@ void Consultas::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-        p->setEnabled(true);
+      app_.ventanas().activar(QLatin1String(kPrincipal), true);
     }
     QWidget::closeEvent(e);
   });

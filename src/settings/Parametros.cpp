@@ -91,7 +91,7 @@ Parametros::Parametros(Aplicacion &app, QWidget *parent)
   setAttribute(Qt::WA_DeleteOnClose);
   construir();
   // Form_Load
-  activarPrincipal(false);
+  app_.ventanas().activar(QStringLiteral("Principal"), false);
   rotular();
   Pesetas1->setChecked(true);
   rellenar(parametros::desdeAjustes(app_.ajustes, locale_));
@@ -529,12 +529,7 @@ void Parametros::reject() {
 // QDialog's own closing would call reject(), which closes.
 void Parametros::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
-    activarPrincipal(true);
+    app_.ventanas().activar(QStringLiteral("Principal"), true);
     e->accept();
   });
-}
-
-void Parametros::activarPrincipal(bool si) {
-  if (QWidget *p = app_.ventanas().abierta(QStringLiteral("Principal")))
-    p->setEnabled(si);
 }

@@ -47,7 +47,6 @@ private:
   void construir();
   void rotular();
   void TMulta_LostFocus();
-  void activarPrincipal(bool si);
   // Says which characters a box refused, once the box is done with them.
   void avisarRechazo(const QString &malos);
 

@@ -66,8 +66,7 @@ Datos::Datos(Aplicacion &app)
   ui::conectar(BtnSocios, &QPushButton::clicked, this, &Datos::BtnSocios_Click);
 
   // The load.
-  if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-    p->setEnabled(false);
+  app_.ventanas().activar(QLatin1String(kPrincipal), false);
   setWindowTitle(m(850));
   Frame1->setTitle(m(850));
   BtnAceptar->hide();
@@ -225,8 +224,7 @@ void Datos::closeEvent(QCloseEvent *e) {
     }
     if (!cerrada_) {
       cerrada_ = true;
-      if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrincipal)))
-        p->setEnabled(true);
+      app_.ventanas().activar(QLatin1String(kPrincipal), true);
     }
     QWidget::closeEvent(e);
   });

@@ -35,7 +35,6 @@ const QMap<QString, const char *> &conMotivo() {
       {"src/printing/comun.h", "what the printing windows share: placing controls"},
       {"src/printing/comun.cpp", "what the printing windows share"},
       {"src/members/ventanas_listas.h", "what the member-list windows share"},
-      {"src/members/ventanas_listas.cpp", "what the member-list windows share"},
       {"src/authority/botones.h", "the authority window's picture buttons"},
       {"src/authority/botones.cpp", "the authority window's picture buttons"},
       {"src/circulation/etiquetas_documento.h", "labels the loan windows place on themselves"},

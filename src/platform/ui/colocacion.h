@@ -2,6 +2,8 @@
 // Where a window that places itself goes when it opens: centred on the screen
 // when the screen is wide enough (12000 twips, 800 pixels at 96 dpi), at the
 // top-left corner otherwise, so a small screen never cuts a window's left edge.
+// And where a control goes inside its window: its box in twips.
+#include <QAnyStringView>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -21,6 +23,13 @@ inline int px(int twips) {
 }
 inline QRect cajaTwips(int x, int y, int ancho, int alto) {
   return {px(x), px(y), px(ancho), px(alto)};
+}
+// Names a control (the name tests and the registry find it by) and places it
+// in twips within its parent.
+template <typename T> T *control(T *w, QAnyStringView nombre, int x, int y, int ancho, int alto) {
+  w->setObjectName(nombre);
+  w->setGeometry(cajaTwips(x, y, ancho, alto));
+  return w;
 }
 // Where a window of size `ventana` goes on a screen whose free area is `zona`
 // and whose whole width is `anchoTwips`.

@@ -72,6 +72,12 @@ public:
       return nullptr;
     return w;
   }
+  // Enables or disables the open window of that name (a window waiting for
+  // another, or given back its turn); a window that is not open is left alone.
+  void activar(const QString &nombre, bool activa) {
+    if (QWidget *w = abierta(nombre))
+      w->setEnabled(activa);
+  }
   // The open window of that name when it is on the screen, or nullptr: a
   // window closed a moment ago waits for its deletion and is not there.
   QWidget *visible(const QString &nombre) const {

@@ -145,6 +145,27 @@ TEST(Registro, CerrarTodasRespetaLaExcepcionYUnaVentanaCerradaSeCreaDeNuevo) {
   EXPECT_EQ(r.abierta("Consultas"), nullptr);
 }
 
+TEST(Registro, ActivarCambiaSoloLaVentanaAbiertaYNoCreaNinguna) {
+  ui::RegistroVentanas r;
+  int creadas = 0;
+  r.registrar("VerFicha", [&] {
+    ++creadas;
+    return new QWidget;
+  });
+  auto *principal = new QWidget;
+  r.anotar("Principal", principal);
+
+  r.activar("Principal", false);
+  EXPECT_FALSE(principal->isEnabled());
+  r.activar("VerFicha", false);
+  r.activar("NoExiste", false);
+  EXPECT_EQ(creadas, 0);
+  EXPECT_EQ(r.abierta("VerFicha"), nullptr);
+  r.activar("Principal", true);
+  EXPECT_TRUE(principal->isEnabled());
+  r.cerrarTodas();
+}
+
 TEST(Registro, LasOrdenesSeEjecutanPorNombreConSuArgumento) {
   ui::RegistroVentanas r;
   QList<int> recibidos;
