@@ -3,7 +3,7 @@
 
 #include "app/aplicacion.h"
 #include "platform/informes/formula.h"
-#include "shared/fcrystal.h"
+#include "shared/ejecutar_informe.h"
 
 namespace autoridad {
 
@@ -44,23 +44,19 @@ std::optional<ListaInforme> informeDeLista(const Aplicacion &app, Contexto conte
 namespace autoridad {
 
 bool imprimirLista(Aplicacion &app, const QString &pdf) {
-  ControlInforme &cr = NuevoInforme(app);
   const std::optional<ListaInforme> li = informeDeLista(app, app.estado.Contexto);
   if (!li)
     return false;
-  cr.titulo = li->titulo;
-  for (int i = 0; i < li->formulas.size(); ++i)
-    if (!li->formulas[i].first.isEmpty())
-      cr.setFormula(i, informes::formulaTexto(li->formulas[i].first, li->formulas[i].second));
+  TrabajoInforme t;
+  t.plantilla = li->archivo;
+  t.titulo = li->titulo;
+  for (const auto &[nombre, valor] : li->formulas)
+    t.formulas.append(nombre.isEmpty() ? QString() : informes::formulaTexto(nombre, valor));
   if (!li->orden.isEmpty())
-    cr.setOrden(0, li->orden);
-  cr.archivo = app.ruta(li->archivo);
-  cr.destino = pdf.isEmpty() ? ControlInforme::Ventana : ControlInforme::Archivo;
-  cr.archivoPdf = pdf;
-  const bool hecho = cr.ejecutar();
-  app.estado.NumFormulas = 4;
-  LimpiarInforme(cr, app.estado.NumFormulas);
-  return hecho;
+    t.orden = {li->orden};
+  t.destino = pdf.isEmpty() ? TrabajoInforme::Ventana : TrabajoInforme::Archivo;
+  t.archivoPdf = pdf;
+  return EjecutarInforme(app, t).hecho;
 }
 
 } // namespace autoridad

@@ -5,7 +5,8 @@
 #include "platform/db/consulta.h"
 #include "platform/db/error.h"
 #include "platform/informes/formula.h"
-#include "shared/fcrystal.h"
+#include "shared/ejecutar_informe.h"
+#include "shared/informes_comunes.h"
 #include "shared/textos.h"
 #include "shared/valores.h"
 
@@ -194,28 +195,21 @@ Resultado reclamar(Aplicacion &app, const QDate &fecha) {
 
   auto msg = [&](int n) { return app.TextoMensaje(n); };
   using informes::formulaTexto;
-  ControlInforme &cr = NuevoInforme(app);
-  if (cursos) {
-    cr.setFormula(0, formulaTexto(QStringLiteral("xcol2"), msg(813)));
-    cr.setFormula(1, formulaTexto(QStringLiteral("xcol3"), msg(810)));
-  } else {
-    cr.setFormula(0, formulaTexto(QStringLiteral("xcol2"), msg(88)));
-    cr.setFormula(1, formulaTexto(QStringLiteral("xcol3"), msg(90) + QLatin1Char('/') + msg(569) +
-                                                               QLatin1Char('/') + msg(555) +
-                                                               QLatin1Char('/') + msg(568)));
-  }
-  cr.setFormula(2, formulaTexto(QStringLiteral("xcol1"), msg(800)));
-  cr.setFormula(3, formulaTexto(QStringLiteral("xcol4"), msg(805)));
-  cr.setFormula(4, formulaTexto(QStringLiteral("xfirma"), firma));
-  cr.setFormula(5, formulaTexto(QStringLiteral("xgfecha"), fechaTexto));
-  cr.archivo = app.ruta(cursos                       ? QStringLiteral("cartacur.rpt")
-                        : tipo == QLatin1String("D") ? QStringLiteral("carta.rpt")
-                                                     : QStringLiteral("circular.rpt"));
-  cr.destino = ControlInforme::Ventana;
-  const bool ok = cr.ejecutar();
-  e.NumFormulas = 6;
-  LimpiarInforme(cr, e.NumFormulas);
-  return ok ? Resultado::ok() : Resultado::fallar({});
+  TrabajoInforme t;
+  t.plantilla = cursos                       ? QStringLiteral("cartacur.rpt")
+                : tipo == QLatin1String("D") ? QStringLiteral("carta.rpt")
+                                             : QStringLiteral("circular.rpt");
+  if (cursos)
+    t.formulas = {formulaTexto(QStringLiteral("xcol2"), msg(813)),
+                  formulaTexto(QStringLiteral("xcol3"), msg(810))};
+  else
+    t.formulas = {formulaTexto(QStringLiteral("xcol2"), msg(88)),
+                  formulaTexto(QStringLiteral("xcol3"), textoAutores(app))};
+  t.formulas << formulaTexto(QStringLiteral("xcol1"), msg(800))
+             << formulaTexto(QStringLiteral("xcol4"), msg(805))
+             << formulaTexto(QStringLiteral("xfirma"), firma)
+             << formulaTexto(QStringLiteral("xgfecha"), fechaTexto);
+  return EjecutarInforme(app, t).hecho ? Resultado::ok() : Resultado::fallar({});
 }
 
 } // namespace cartas

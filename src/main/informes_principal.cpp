@@ -1,8 +1,8 @@
 #include "main/informes_principal.h"
 #include "app/aplicacion.h"
 #include "platform/informes/formula.h"
+#include "shared/ejecutar_informe.h"
 #include "shared/exportar.h"
-#include "shared/fcrystal.h"
 
 namespace principal {
 
@@ -27,21 +27,17 @@ bool nada(const Decir &decir, const QString &texto) {
   return false;
 }
 
-// The run of the protocol: formulas 0.. in order, then the reset.
+// One report to the preview window, its formulas by name and value in order.
 bool ejecutar(Aplicacion &app, const QString &plantilla, int titulo,
               const QList<QPair<const char *, QString>> &formulas, const QString &orden = {}) {
-  ControlInforme &cr = NuevoInforme(app);
-  cr.archivo = plantilla.isEmpty() ? QString() : app.ruta(plantilla);
-  cr.titulo = app.TextoMensaje(titulo);
-  for (int i = 0; i < formulas.size(); ++i)
-    cr.setFormula(i, formulaTexto(QString::fromLatin1(formulas[i].first), formulas[i].second));
+  TrabajoInforme t;
+  t.plantilla = plantilla;
+  t.titulo = app.TextoMensaje(titulo);
+  for (const auto &[nombre, valor] : formulas)
+    t.formulas << formulaTexto(QString::fromLatin1(nombre), valor);
   if (!orden.isEmpty())
-    cr.setOrden(0, orden);
-  cr.destino = ControlInforme::Ventana;
-  const bool ok = cr.ejecutar(); // a failure is shown by the run itself
-  app.estado.NumFormulas = int(formulas.size());
-  LimpiarInforme(cr, app.estado.NumFormulas);
-  return ok;
+    t.orden = {orden};
+  return EjecutarInforme(app, t).hecho; // a failure is shown by the run itself
 }
 
 } // namespace

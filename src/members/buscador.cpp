@@ -4,8 +4,9 @@
 #include "platform/db/consulta.h"
 #include "platform/db/texto_sql.h"
 #include "platform/informes/formula.h"
-#include "shared/fcrystal.h"
+#include "shared/ejecutar_informe.h"
 #include "shared/historial.h"
+#include "shared/informes_comunes.h"
 #include "shared/valores.h"
 
 #include <cmath>
@@ -74,23 +75,18 @@ QStringList ordenHistorial(int orden) {
 }
 
 void ImprimirHistorialSocio(Aplicacion &app, int orden) {
-  ControlInforme &cr = NuevoInforme(app);
-  cr.archivo = app.ruta(QStringLiteral("HisSocio.rpt"));
-  const QStringList campos = ordenHistorial(orden);
-  for (int i = 0; i < campos.size(); ++i)
-    cr.setOrden(i, campos[i]);
-  cr.titulo = app.TextoMensaje(57);
-  cr.setFormula(0, formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro));
-  cr.setFormula(1, formulaTexto(QStringLiteral("xcol2"), textoAutores(app)));
-  cr.setFormula(2, formulaTexto(QStringLiteral("xcol3"), app.TextoMensaje(800)));
-  cr.setFormula(3, formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(847)));
-  cr.setFormula(4, formulaTexto(QStringLiteral("xcol5"), app.TextoMensaje(88)));
-  cr.setFormula(5, formulaTexto(QStringLiteral("xcol6"), app.TextoMensaje(57)));
-  cr.setFormula(6, formulaTexto(QStringLiteral("prestamos"), app.TextoMensaje(59)));
-  cr.destino = ControlInforme::Ventana;
-  cr.ejecutar();
-  app.estado.NumFormulas = 7;
-  LimpiarInforme(cr, app.estado.NumFormulas);
+  TrabajoInforme t;
+  t.plantilla = QStringLiteral("HisSocio.rpt");
+  t.orden = ordenHistorial(orden);
+  t.titulo = app.TextoMensaje(57);
+  t.formulas = {formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro),
+                formulaTexto(QStringLiteral("xcol2"), textoAutores(app)),
+                formulaTexto(QStringLiteral("xcol3"), app.TextoMensaje(800)),
+                formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(847)),
+                formulaTexto(QStringLiteral("xcol5"), app.TextoMensaje(88)),
+                formulaTexto(QStringLiteral("xcol6"), app.TextoMensaje(57)),
+                formulaTexto(QStringLiteral("prestamos"), app.TextoMensaje(59))};
+  EjecutarInforme(app, t);
 }
 
 } // namespace socios

@@ -3,7 +3,8 @@
 #include "app/aplicacion.h"
 #include "platform/db/conexion.h"
 #include "platform/informes/error.h"
-#include "shared/fcrystal.h"
+#include "platform/informes/formula.h"
+#include "shared/ejecutar_informe.h"
 #include "shared/valores.h"
 
 using informes::formulaTexto;
@@ -12,28 +13,23 @@ namespace carnets {
 
 namespace {
 
-Corrida ejecutar(Aplicacion &app, const QString &plantilla, const QString &seleccion,
+Corrida imprimir(Aplicacion &app, const QString &plantilla, const QString &seleccion,
                  bool eligeQuienLlama) {
-  ControlInforme &cr = NuevoInforme(app);
-  cr.archivo = plantilla;
-  cr.seleccion = seleccion;
-  cr.setFormula(0, formulaTexto(QStringLiteral("cabecera"), app.ajustes.NombreCentro));
-  cr.setFormula(1, formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(355)));
-  cr.setFormula(2, formulaTexto(QStringLiteral("xcol2"), app.TextoMensaje(803)));
-  cr.destino = ControlInforme::Ventana;
+  TrabajoInforme t;
+  t.plantilla = plantilla;
+  t.seleccion = seleccion;
+  t.formulas = {formulaTexto(QStringLiteral("cabecera"), app.ajustes.NombreCentro),
+                formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(355)),
+                formulaTexto(QStringLiteral("xcol2"), app.TextoMensaje(803))};
   // A template that cannot be opened is the editor's to handle (it offers its
   // chooser); any other failure is told here.
-  cr.avisarErrores = false;
-  const bool hecho = cr.ejecutar();
-  const int codigo = cr.codigoError();
-  const QString texto = cr.textoError();
-  app.estado.NumFormulas = 3;
-  LimpiarInforme(cr, app.estado.NumFormulas);
-  if (hecho)
+  t.avisarErrores = false;
+  const CorridaInforme r = EjecutarInforme(app, t);
+  if (r.hecho)
     return {Fin::Hecho, {}};
-  if (codigo == informes::Error::NoSeAbre && eligeQuienLlama)
+  if (r.codigoError == informes::Error::NoSeAbre && eligeQuienLlama)
     return {Fin::NoSeAbre, {}};
-  return {codigo == informes::Error::NoSeAbre ? Fin::NoSeAbre : Fin::Fallo, texto};
+  return {r.codigoError == informes::Error::NoSeAbre ? Fin::NoSeAbre : Fin::Fallo, r.textoError};
 }
 
 } // namespace
@@ -55,11 +51,11 @@ Corrida imprimirSocio(Aplicacion &app, qint64 nuso, const QString &plantilla) {
     c.Execute("UPDATE SOCIOS SET CARN = 0 WHERE NUSO = ?", {nuso});
     t.confirmar();
   }
-  return ejecutar(app, plantilla, QStringLiteral("{SOCIOS.NUSO} = ") + QString::number(nuso), true);
+  return imprimir(app, plantilla, QStringLiteral("{SOCIOS.NUSO} = ") + QString::number(nuso), true);
 }
 
 Corrida imprimirMarcados(Aplicacion &app, const QString &plantilla) {
-  return ejecutar(app, plantilla, QStringLiteral("{SOCIOS.CARN}"), false);
+  return imprimir(app, plantilla, QStringLiteral("{SOCIOS.CARN}"), false);
 }
 
 } // namespace carnets

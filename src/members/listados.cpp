@@ -1,8 +1,9 @@
 #include "members/listados.h"
 
 #include "app/aplicacion.h"
+#include "platform/informes/formula.h"
 #include "platform/ui/espera.h"
-#include "shared/fcrystal.h"
+#include "shared/ejecutar_informe.h"
 #include "shared/valores.h"
 
 using informes::formulaTexto;
@@ -32,9 +33,11 @@ QString conEdad(const QString &antes, Tipo t, int edadAdulto) {
   return e.isEmpty() ? antes : antes + QStringLiteral(" and ") + e;
 }
 
-void formulas(ControlInforme &cr, const QList<QPair<const char *, QString>> &f) {
-  for (int i = 0; i < f.size(); ++i)
-    cr.setFormula(i, formulaTexto(QLatin1String(f[i].first), f[i].second));
+QStringList formulas(const QList<QPair<const char *, QString>> &f) {
+  QStringList r;
+  for (const auto &[nombre, valor] : f)
+    r << formulaTexto(QLatin1String(nombre), valor);
+  return r;
 }
 
 } // namespace
@@ -97,60 +100,51 @@ void ListadoAlfabetico(Aplicacion &app, const QString &desde, const QString &has
     if (decir)
       decir(r);
   }
-  ControlInforme &cr = NuevoInforme(app);
-  cr.titulo = app.TextoMensaje(193) + app.ajustes.NombreCentro;
-  cr.seleccion = seleccionAlfabetica(desde, hasta, t, app.ajustes.EdadAdulto);
-  formulas(cr, {{"cabecera", app.TextoMensaje(194)},
-                {"xcol1", app.TextoMensaje(818)},
-                {"xcol2", app.TextoMensaje(819)},
-                {"xcol3", app.TextoMensaje(820)},
-                {"xcol4", app.TextoMensaje(353)},
-                {"xcol5", app.TextoMensaje(101)},
-                {"wctr", app.ajustes.NombreCentro}});
-  cr.setFormula(7, QStringLiteral("xcol8=") + QString::number(desplazamientoPagina(primera)));
-  cr.archivo = app.ruta(QStringLiteral("Socios.rpt"));
-  cr.destino = ControlInforme::Ventana;
-  cr.ejecutar();
-  app.estado.NumFormulas = 8;
-  LimpiarInforme(cr, app.estado.NumFormulas);
+  TrabajoInforme trabajo;
+  trabajo.plantilla = QStringLiteral("Socios.rpt");
+  trabajo.titulo = app.TextoMensaje(193) + app.ajustes.NombreCentro;
+  trabajo.seleccion = seleccionAlfabetica(desde, hasta, t, app.ajustes.EdadAdulto);
+  trabajo.formulas = formulas({{"cabecera", app.TextoMensaje(194)},
+                               {"xcol1", app.TextoMensaje(818)},
+                               {"xcol2", app.TextoMensaje(819)},
+                               {"xcol3", app.TextoMensaje(820)},
+                               {"xcol4", app.TextoMensaje(353)},
+                               {"xcol5", app.TextoMensaje(101)},
+                               {"wctr", app.ajustes.NombreCentro}});
+  trabajo.formulas << QStringLiteral("xcol8=") + QString::number(desplazamientoPagina(primera));
+  EjecutarInforme(app, trabajo);
 }
 
 void ListadoRenovar(Aplicacion &app, Orden o, Tipo t) {
   ui::Espera espera;
-  ControlInforme &cr = NuevoInforme(app);
-  cr.setOrden(0, campoOrden(o));
-  cr.titulo = app.TextoMensaje(193) + app.ajustes.NombreCentro + app.TextoMensaje(198);
-  cr.seleccion = seleccionRenovar(t, app.ajustes.EdadAdulto);
-  formulas(cr, {{"cabecera", app.TextoMensaje(199)},
-                {"xcol1", app.TextoMensaje(810)},
-                {"xcol2", app.TextoMensaje(353)},
-                {"xcol3", app.TextoMensaje(821)},
-                {"xcol4", app.TextoMensaje(822)},
-                {"wctr", app.ajustes.NombreCentro}});
-  cr.archivo = app.ruta(QStringLiteral("SociosCu.rpt"));
-  cr.destino = ControlInforme::Ventana;
-  cr.ejecutar();
-  app.estado.NumFormulas = 6;
-  LimpiarInforme(cr, app.estado.NumFormulas);
+  TrabajoInforme trabajo;
+  trabajo.plantilla = QStringLiteral("SociosCu.rpt");
+  trabajo.orden = {campoOrden(o)};
+  trabajo.titulo = app.TextoMensaje(193) + app.ajustes.NombreCentro + app.TextoMensaje(198);
+  trabajo.seleccion = seleccionRenovar(t, app.ajustes.EdadAdulto);
+  trabajo.formulas = formulas({{"cabecera", app.TextoMensaje(199)},
+                               {"xcol1", app.TextoMensaje(810)},
+                               {"xcol2", app.TextoMensaje(353)},
+                               {"xcol3", app.TextoMensaje(821)},
+                               {"xcol4", app.TextoMensaje(822)},
+                               {"wctr", app.ajustes.NombreCentro}});
+  EjecutarInforme(app, trabajo);
 }
 
 void ListadoPrestamos(Aplicacion &app, Tipo t) {
   ui::Espera espera;
-  ControlInforme &cr = NuevoInforme(app);
-  cr.seleccion = seleccionPrestamos(t, app.ajustes.EdadAdulto);
-  cr.titulo = app.TextoMensaje(197);
-  formulas(cr, {{"cabecera", app.TextoMensaje(197)},
-                {"xcol1", app.TextoMensaje(810)},
-                {"xcol2", app.TextoMensaje(821)},
-                {"xcol3", app.TextoMensaje(353)},
-                {"xcol4", app.TextoMensaje(823)},
-                {"xcol5", app.TextoMensaje(824)},
-                {"wctr", app.ajustes.NombreCentro}});
-  cr.archivo = app.ruta(QStringLiteral("SociosLi.rpt"));
-  cr.destino = ControlInforme::Ventana;
-  cr.ejecutar();
-  app.estado.NumFormulas = 7;
-  LimpiarInforme(cr, app.estado.NumFormulas);
+  TrabajoInforme trabajo;
+  trabajo.plantilla = QStringLiteral("SociosLi.rpt");
+  trabajo.seleccion = seleccionPrestamos(t, app.ajustes.EdadAdulto);
+  trabajo.titulo = app.TextoMensaje(197);
+  trabajo.formulas = formulas({{"cabecera", app.TextoMensaje(197)},
+                               {"xcol1", app.TextoMensaje(810)},
+                               {"xcol2", app.TextoMensaje(821)},
+                               {"xcol3", app.TextoMensaje(353)},
+                               {"xcol4", app.TextoMensaje(823)},
+                               {"xcol5", app.TextoMensaje(824)},
+                               {"wctr", app.ajustes.NombreCentro}});
+  EjecutarInforme(app, trabajo);
 }
 
 } // namespace socios

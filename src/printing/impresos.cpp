@@ -5,8 +5,8 @@
 #include "platform/informes/formula.h"
 #include "printing/marcado.h"
 #include "printing/ordenes.h"
+#include "shared/ejecutar_informe.h"
 #include "shared/exportar.h"
-#include "shared/fcrystal.h"
 
 #include <QDir>
 
@@ -77,17 +77,14 @@ bool hayMarcados(Aplicacion &app, const Decir &decir) {
 
 // A label run whose failure the caller handles: a template that cannot be
 // opened sends the user back to the chooser, any other failure is shown.
-Final ejecutar(Aplicacion &app, ControlInforme &cr, int formulas, const Decir &decir) {
-  cr.destino = ControlInforme::Ventana;
-  cr.avisarErrores = false;
-  const bool ok = cr.ejecutar();
-  app.estado.NumFormulas = formulas;
-  LimpiarInforme(cr, app.estado.NumFormulas);
-  if (ok)
+Final imprimirEtiquetas(Aplicacion &app, TrabajoInforme t, const Decir &decir) {
+  t.avisarErrores = false;
+  const CorridaInforme r = EjecutarInforme(app, t);
+  if (r.hecho)
     return Final::Hecho;
-  if (cr.codigoError() == informes::Error::NoSeAbre)
+  if (r.codigoError == informes::Error::NoSeAbre)
     return Final::ElegirPlantilla;
-  avisar(decir, Resultado::fallar(cr.textoError()));
+  avisar(decir, Resultado::fallar(r.textoError));
   return Final::Fallo;
 }
 
@@ -99,15 +96,12 @@ bool ImprimirFichas(Aplicacion &app, const Fichas &f, const Decir &decir) {
   for (size_t i = 0; i < std::size(kFichas); ++i) {
     if (!marcadas[i])
       continue;
-    ControlInforme &cr = NuevoInforme(app);
-    cr.destino = ControlInforme::Impresora;
-    if (kFichas[i].seleccion)
-      cr.seleccion = QString::fromLatin1(kFichas[i].seleccion);
-    cr.archivo = app.ruta(QString::fromLatin1(kFichas[i].plantilla));
+    TrabajoInforme t;
+    t.plantilla = QString::fromLatin1(kFichas[i].plantilla);
+    t.seleccion = QString::fromLatin1(kFichas[i].seleccion);
+    t.destino = TrabajoInforme::Impresora;
     // The run shows its own failure; the next kind still prints.
-    todo = cr.ejecutar() && todo;
-    app.estado.NumFormulas = 2;
-    LimpiarInforme(cr, app.estado.NumFormulas);
+    todo = EjecutarInforme(app, t).hecho && todo;
   }
   if (f.exportar)
     todo = exportar(app, QStringLiteral("AUTO,TITU"), decir) && todo;
@@ -137,27 +131,20 @@ Final ImprimirTejuelos(Aplicacion &app, const Etiquetas &e, const Decir &decir) 
   if (!hayMarcados(app, decir))
     return Final::NadaMarcado;
   QString ordenExportacion;
-  Final r;
+  TrabajoInforme t;
   if (centroPropio(app.ajustes)) {
-    ControlInforme &cr = NuevoInforme(app);
-    cr.archivo = app.ruta(QStringLiteral("kestor.rpt"));
-    r = ejecutar(app, cr, 2, decir);
+    t.plantilla = QStringLiteral("kestor.rpt");
   } else {
-    const QString nombre = e.plantilla ? e.plantilla() : QString();
-    if (nombre.isEmpty())
+    t.plantilla = e.plantilla ? e.plantilla() : QString();
+    if (t.plantilla.isEmpty())
       return Final::ElegirPlantilla;
     const listados::Orden *o = listados::orden(kOrdenesTejuelos, e.orden);
-    ControlInforme &cr = NuevoInforme(app);
-    listados::ponerOrden(cr, o);
-    cr.seleccion = QStringLiteral("{LIBROS.FICH}");
-    const QStringList formulas = formulasTejuelos(app.ajustes);
-    for (int i = 0; i < formulas.size(); ++i)
-      cr.setFormula(i, formulas[i]);
-    cr.archivo = app.ruta(nombre);
-    r = ejecutar(app, cr, 5, decir);
+    t.orden = listados::camposOrden(o);
+    t.seleccion = QStringLiteral("{LIBROS.FICH}");
+    t.formulas = formulasTejuelos(app.ajustes);
     ordenExportacion = o ? QString::fromLatin1(o->exportacion) : QString();
   }
-  if (r != Final::Hecho)
+  if (const Final r = imprimirEtiquetas(app, t, decir); r != Final::Hecho)
     return r;
   if (e.exportar && !exportar(app, ordenExportacion, decir))
     return Final::Fallo;
@@ -169,14 +156,13 @@ Final ImprimirTejuelos(Aplicacion &app, const Etiquetas &e, const Decir &decir) 
 Final ImprimirCodigos(Aplicacion &app, const Etiquetas &e, const Decir &decir) {
   if (!hayMarcados(app, decir))
     return Final::NadaMarcado;
-  const QString nombre = e.plantilla ? e.plantilla() : QString();
-  if (nombre.isEmpty())
+  TrabajoInforme t;
+  t.plantilla = e.plantilla ? e.plantilla() : QString();
+  if (t.plantilla.isEmpty())
     return Final::ElegirPlantilla;
   if (e.exportar && !exportar(app, QStringLiteral("AUTO,TITU"), decir))
     return Final::Fallo;
-  ControlInforme &cr = NuevoInforme(app);
-  cr.archivo = app.ruta(nombre);
-  if (const Final r = ejecutar(app, cr, 5, decir); r != Final::Hecho)
+  if (const Final r = imprimirEtiquetas(app, t, decir); r != Final::Hecho)
     return r;
   if (e.desmarcar && !desmarcar(app, decir))
     return Final::Fallo;

@@ -4,7 +4,8 @@
 #include "platform/informes/formula.h"
 #include "platform/ui/espera.h"
 #include "printing/ordenes.h"
-#include "shared/fcrystal.h"
+#include "shared/ejecutar_informe.h"
+#include "shared/informes_comunes.h"
 #include "shared/valores.h"
 
 #include <algorithm>
@@ -72,31 +73,28 @@ SeleccionExportacion exportacionRegistro(const LibroRegistro &l) {
 
 void ImprimirLibroRegistro(Aplicacion &app, const LibroRegistro &l, bool exportar,
                            const Decir &decir) {
-  ControlInforme &cr = NuevoInforme(app);
-  ponerOrden(cr, orden(kOrdenesRegistro, l.orden));
-  cr.destino = ControlInforme::Ventana;
-  cr.titulo = app.TextoMensaje(334);
   auto m = [&](int n) { return app.TextoMensaje(n); };
-  cr.setFormula(0, formulaTexto(QStringLiteral("cabecera"), m(335)));
-  cr.setFormula(1, formulaTexto(QStringLiteral("xcol1"), m(812)));
-  cr.setFormula(2, formulaTexto(QStringLiteral("xcol2"), m(284)));
-  cr.setFormula(3, formulaTexto(QStringLiteral("xcol3"), m(813)));
-  cr.setFormula(4, formulaTexto(QStringLiteral("xcol4"), m(814)));
-  cr.setFormula(5, formulaTexto(QStringLiteral("xcol5"), m(95)));
-  cr.setFormula(6, formulaTexto(QStringLiteral("xcol6"), m(815)));
-  cr.setFormula(7, formulaTexto(QStringLiteral("xcol7"), m(816)));
-  cr.setFormula(8, formulaTexto(QStringLiteral("xcol92"), app.ajustes.NombreCentro));
-  cr.setFormula(9, formulaNumero(QStringLiteral("xcol8"), l.primeraPagina - 1));
-  cr.seleccion = seleccionRegistro(l);
+  TrabajoInforme t;
+  t.plantilla = QStringLiteral("registro.rpt");
+  t.orden = camposOrden(orden(kOrdenesRegistro, l.orden));
+  t.titulo = m(334);
+  t.formulas = {formulaTexto(QStringLiteral("cabecera"), m(335)),
+                formulaTexto(QStringLiteral("xcol1"), m(812)),
+                formulaTexto(QStringLiteral("xcol2"), m(284)),
+                formulaTexto(QStringLiteral("xcol3"), m(813)),
+                formulaTexto(QStringLiteral("xcol4"), m(814)),
+                formulaTexto(QStringLiteral("xcol5"), m(95)),
+                formulaTexto(QStringLiteral("xcol6"), m(815)),
+                formulaTexto(QStringLiteral("xcol7"), m(816)),
+                formulaTexto(QStringLiteral("xcol92"), app.ajustes.NombreCentro),
+                formulaNumero(QStringLiteral("xcol8"), l.primeraPagina - 1)};
+  t.seleccion = seleccionRegistro(l);
   if (exportar) {
     const Resultado r = ExportarLibrosConAviso(app, exportacionRegistro(l));
     if (decir)
       decir(r);
   }
-  cr.archivo = app.ruta(QStringLiteral("registro.rpt"));
-  cr.ejecutar();
-  app.estado.NumFormulas = 10;
-  LimpiarInforme(cr, app.estado.NumFormulas);
+  EjecutarInforme(app, t);
 }
 
 // --- LAutor ----------------------------------------------------------------
@@ -161,28 +159,25 @@ SeleccionExportacion exportacionCatalogo(const ListadoCatalogo &l) {
 ListadoCatalogo ImprimirCatalogo(Aplicacion &app, ListadoCatalogo l, bool exportar,
                                  const Decir &decir) {
   ui::Espera espera;
-  ControlInforme &cr = NuevoInforme(app);
-  ponerOrden(cr, orden(kOrdenesCampos, l.orden));
-  cr.titulo = tituloCampo(app, l.campo);
+  TrabajoInforme t;
+  t.plantilla = QStringLiteral("lautor.rpt");
+  t.orden = camposOrden(orden(kOrdenesCampos, l.orden));
+  t.titulo = tituloCampo(app, l.campo);
   const QString cabecera = cabeceraCatalogo(app, l);
   ordenarRango(l);
-  cr.seleccion = seleccionCatalogo(l);
+  t.seleccion = seleccionCatalogo(l);
   if (exportar) {
     const Resultado r = ExportarLibrosConAviso(app, exportacionCatalogo(l));
     if (decir)
       decir(r);
   }
-  cr.setFormula(0, formulaTexto(QStringLiteral("cabecera"), cabecera));
-  cr.setFormula(1, formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro));
-  cr.setFormula(2, formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(800)));
-  cr.setFormula(3, formulaTexto(QStringLiteral("xcol2"), textoAutores(app)));
-  cr.setFormula(4, formulaTexto(QStringLiteral("xcol3"), app.TextoMensaje(88)));
-  cr.setFormula(5, formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(140)));
-  cr.archivo = app.ruta(QStringLiteral("lautor.rpt"));
-  cr.destino = ControlInforme::Ventana;
-  cr.ejecutar();
-  app.estado.NumFormulas = 6;
-  LimpiarInforme(cr, app.estado.NumFormulas);
+  t.formulas = {formulaTexto(QStringLiteral("cabecera"), cabecera),
+                formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro),
+                formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(800)),
+                formulaTexto(QStringLiteral("xcol2"), textoAutores(app)),
+                formulaTexto(QStringLiteral("xcol3"), app.TextoMensaje(88)),
+                formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(140))};
+  EjecutarInforme(app, t);
   return l;
 }
 

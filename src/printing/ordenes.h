@@ -2,9 +2,8 @@
 // The sort orders the printing runs offer: each entry gives the report's one
 // or two sort fields and the export's order. The catalogue fields' list is the
 // one the field combos show (LlenarCamposBusqueda), by position.
-#include "shared/fcrystal.h"
-
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 
 namespace listados {
@@ -39,12 +38,14 @@ template <std::size_t N> const Orden *orden(const Orden (&tabla)[N], int i) {
   return i >= 0 && std::size_t(i) < N ? &tabla[i] : nullptr;
 }
 
-inline void ponerOrden(ControlInforme &cr, const Orden *o) {
-  if (!o)
-    return;
-  cr.setOrden(0, QString::fromLatin1(o->campo0));
-  if (o->campo1)
-    cr.setOrden(1, QString::fromLatin1(o->campo1));
+// The report's sort fields of an entry; none for nullptr.
+inline QStringList camposOrden(const Orden *o) {
+  QStringList r;
+  if (o)
+    r << QString::fromLatin1(o->campo0);
+  if (o && o->campo1)
+    r << QString::fromLatin1(o->campo1);
+  return r;
 }
 
 } // namespace listados

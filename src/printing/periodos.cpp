@@ -3,15 +3,16 @@
 #include "platform/informes/formula.h"
 #include "platform/texto/fechas.h"
 #include "printing/ordenes.h"
-#include "shared/fcrystal.h"
+#include "shared/ejecutar_informe.h"
+#include "shared/informes_comunes.h"
 
 using informes::formulaTexto;
 
 namespace periodos {
 
+using listados::camposOrden;
 using listados::kOrdenesCampos;
 using listados::Orden;
-using listados::ponerOrden;
 
 namespace {
 
@@ -72,54 +73,50 @@ SeleccionExportacion exportacionIncorporaciones(const QDate &desde, const QDate 
 
 void ImprimirIncorporaciones(Aplicacion &app, int orden, bool exportar, const Decir &decir) {
   const Estado &e = app.estado;
-  ControlInforme &cr = NuevoInforme(app);
-  ponerOrden(cr, listados::orden(kOrdenesCampos, orden));
   if (exportar) {
     const Resultado r =
         ExportarLibrosConAviso(app, exportacionIncorporaciones(e.FechaDesde, e.FechaHasta, orden));
     if (decir)
       decir(r);
   }
-  cr.seleccion = seleccionPeriodo(QStringLiteral("{LIBROS.SOLI}"), e.FechaDesde, e.FechaHasta);
-  cr.titulo = app.TextoMensaje(209);
-  cr.setFormula(0, formulaTexto(QStringLiteral("cabecera"), cabecera(app, 210, 211)));
-  cr.setFormula(1, formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro));
-  cr.setFormula(2, formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(800)));
-  cr.setFormula(3, formulaTexto(QStringLiteral("xcol2"), app.TextoMensaje(88)));
-  cr.setFormula(4, formulaTexto(QStringLiteral("xcol3"), textoAutores(app)));
-  cr.setFormula(5, formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(801)));
-  cr.setFormula(6, formulaTexto(QStringLiteral("xcol5"), app.TextoMensaje(802)));
-  cr.archivo = app.ruta(QStringLiteral("adquirid.rpt"));
-  cr.destino = ControlInforme::Ventana;
-  cr.ejecutar();
-  app.estado.NumFormulas = 7;
-  LimpiarInforme(cr, app.estado.NumFormulas);
+  TrabajoInforme t;
+  t.plantilla = QStringLiteral("adquirid.rpt");
+  t.orden = camposOrden(listados::orden(kOrdenesCampos, orden));
+  t.seleccion = seleccionPeriodo(QStringLiteral("{LIBROS.SOLI}"), e.FechaDesde, e.FechaHasta);
+  t.titulo = app.TextoMensaje(209);
+  t.formulas = {formulaTexto(QStringLiteral("cabecera"), cabecera(app, 210, 211)),
+                formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro),
+                formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(800)),
+                formulaTexto(QStringLiteral("xcol2"), app.TextoMensaje(88)),
+                formulaTexto(QStringLiteral("xcol3"), textoAutores(app)),
+                formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(801)),
+                formulaTexto(QStringLiteral("xcol5"), app.TextoMensaje(802))};
+  EjecutarInforme(app, t);
 }
 
 void ImprimirPrestamosPorFecha(Aplicacion &app, int orden, bool devolucion) {
   const Estado &e = app.estado;
   const bool colegio = app.ajustes.EsColegio == QLatin1String("S");
-  ControlInforme &cr = NuevoInforme(app);
-  ponerOrden(cr, listados::orden(kOrdenesPrestamos, orden));
-  cr.seleccion = seleccionPeriodo(devolucion ? QStringLiteral("{ALUMNOS.FEDE}")
-                                             : QStringLiteral("{ALUMNOS.FEPE}"),
-                                  e.FechaDesde, e.FechaHasta);
-  cr.destino = ControlInforme::Ventana;
-  cr.titulo = app.TextoMensaje(182);
   auto m = [&](int n) { return app.TextoMensaje(n); };
-  cr.setFormula(0, formulaTexto(QStringLiteral("cabecera"), cabecera(app, 183, 211)));
-  cr.setFormula(1, formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro));
-  cr.setFormula(2, formulaTexto(QStringLiteral("xcol1"), m(800)));
-  cr.setFormula(3, formulaTexto(QStringLiteral("xcol2"), m(805)));
-  cr.setFormula(4, formulaTexto(QStringLiteral("xcol3"), m(810)));
-  cr.setFormula(5, formulaTexto(QStringLiteral("xcol4"), m(315)));
-  cr.setFormula(6, formulaTexto(QStringLiteral("xcol5"), m(88)));
-  cr.setFormula(8, formulaTexto(QStringLiteral("xcol6"), m(818)));
-  cr.setFormula(9, formulaTexto(QStringLiteral("xcol7"), m(847)));
-  cr.archivo = app.ruta(colegio ? QStringLiteral("Prefec.rpt") : QStringLiteral("PrefecNC.rpt"));
-  cr.ejecutar();
-  app.estado.NumFormulas = 9;
-  LimpiarInforme(cr, app.estado.NumFormulas);
+  TrabajoInforme t;
+  t.plantilla = colegio ? QStringLiteral("Prefec.rpt") : QStringLiteral("PrefecNC.rpt");
+  t.orden = camposOrden(listados::orden(kOrdenesPrestamos, orden));
+  t.seleccion = seleccionPeriodo(devolucion ? QStringLiteral("{ALUMNOS.FEDE}")
+                                            : QStringLiteral("{ALUMNOS.FEPE}"),
+                                 e.FechaDesde, e.FechaHasta);
+  t.titulo = m(182);
+  // Place 7 stays empty: the engine matches formulas by name.
+  t.formulas = {formulaTexto(QStringLiteral("cabecera"), cabecera(app, 183, 211)),
+                formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro),
+                formulaTexto(QStringLiteral("xcol1"), m(800)),
+                formulaTexto(QStringLiteral("xcol2"), m(805)),
+                formulaTexto(QStringLiteral("xcol3"), m(810)),
+                formulaTexto(QStringLiteral("xcol4"), m(315)),
+                formulaTexto(QStringLiteral("xcol5"), m(88)),
+                QString(),
+                formulaTexto(QStringLiteral("xcol6"), m(818)),
+                formulaTexto(QStringLiteral("xcol7"), m(847))};
+  EjecutarInforme(app, t);
 }
 
 void LlenarEstPrestPrestamos(Aplicacion &app) {
@@ -159,23 +156,18 @@ bool ImprimirClasificacion(Aplicacion &app, Proposito proposito, const QDate &de
       decir(Resultado::fallar(app.TextoMensaje(795) + e.texto()));
     return false;
   }
-  ControlInforme &cr = NuevoInforme(app);
-  cr.titulo = app.TextoMensaje(k->titulo);
-  cr.setFormula(0, formulaTexto(QStringLiteral("cabecera"), cabecera(app, k->cabecera, 204)));
-  cr.setFormula(1, formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro));
-  int n = 2;
+  TrabajoInforme t;
+  t.plantilla = QString::fromLatin1(k->plantilla);
+  t.titulo = app.TextoMensaje(k->titulo);
+  t.formulas = {formulaTexto(QStringLiteral("cabecera"), cabecera(app, k->cabecera, 204)),
+                formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro)};
   for (int col : k->columnas) {
     if (col == 0)
       break;
-    cr.setFormula(n, formulaTexto(QStringLiteral("xcol%1").arg(n - 1), app.TextoMensaje(col)));
-    ++n;
+    t.formulas << formulaTexto(QStringLiteral("xcol%1").arg(t.formulas.size() - 1),
+                               app.TextoMensaje(col));
   }
-  cr.archivo = app.ruta(QString::fromLatin1(k->plantilla));
-  cr.destino = ControlInforme::Ventana;
-  const bool ok = cr.ejecutar();
-  app.estado.NumFormulas = n;
-  LimpiarInforme(cr, app.estado.NumFormulas);
-  return ok;
+  return EjecutarInforme(app, t).hecho;
 }
 
 } // namespace periodos

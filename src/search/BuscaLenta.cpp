@@ -7,6 +7,7 @@
 #include "app/textos_error.h"
 #include "catalogue/tipos.h"
 #include "platform/db/error.h"
+#include "platform/informes/formula.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/espera.h"
@@ -15,7 +16,8 @@
 #include "platform/ui/manejadores.h"
 #include "platform/ui/rejilla.h"
 #include "shared/combos.h"
-#include "shared/fcrystal.h"
+#include "shared/ejecutar_informe.h"
+#include "shared/informes_comunes.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -342,24 +344,17 @@ void BuscaLenta::BtnNuevaBusca_Click() {
 
 void BuscaLenta::BtnImprimir_Click() {
   using informes::formulaTexto;
-  ControlInforme &cr = NuevoInforme(app_);
-  cr.archivo = app_.ruta(QStringLiteral("lRefer.rpt"));
-  cr.titulo = app_.TextoMensaje(398);
-  cr.setFormula(0,
-                formulaTexto(QStringLiteral("cabecera"), app_.TextoMensaje(832) + QLatin1Char(' ') +
-                                                             app_.estado.CabeceraBusqueda));
-  cr.setFormula(1, formulaTexto(QStringLiteral("centro"), app_.ajustes.NombreCentro));
-  cr.setFormula(2, formulaTexto(QStringLiteral("xcol1"), app_.TextoMensaje(800)));
-  QStringList autores;
-  for (int n : {90, 569, 555, 568})
-    autores << app_.TextoMensaje(n);
-  cr.setFormula(3, formulaTexto(QStringLiteral("xcol2"), autores.join(QLatin1Char('/'))));
-  cr.setFormula(4, formulaTexto(QStringLiteral("xcol3"), app_.TextoMensaje(88)));
-  cr.setFormula(5, formulaTexto(QStringLiteral("xcol4"), app_.TextoMensaje(237)));
-  cr.destino = ControlInforme::Ventana;
-  cr.ejecutar();
-  app_.estado.NumFormulas = 6;
-  LimpiarInforme(cr, app_.estado.NumFormulas);
+  TrabajoInforme t;
+  t.plantilla = QStringLiteral("lRefer.rpt");
+  t.titulo = app_.TextoMensaje(398);
+  t.formulas = {formulaTexto(QStringLiteral("cabecera"), app_.TextoMensaje(832) + QLatin1Char(' ') +
+                                                             app_.estado.CabeceraBusqueda),
+                formulaTexto(QStringLiteral("centro"), app_.ajustes.NombreCentro),
+                formulaTexto(QStringLiteral("xcol1"), app_.TextoMensaje(800)),
+                formulaTexto(QStringLiteral("xcol2"), textoAutores(app_)),
+                formulaTexto(QStringLiteral("xcol3"), app_.TextoMensaje(88)),
+                formulaTexto(QStringLiteral("xcol4"), app_.TextoMensaje(237))};
+  EjecutarInforme(app_, t);
 }
 
 void BuscaLenta::Flex_Click() {

@@ -5,6 +5,7 @@
 #include "access/derechos.h"
 #include "app/aplicacion.h"
 #include "platform/db/tabla.h"
+#include "platform/informes/formula.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
@@ -13,7 +14,7 @@
 #include "search/lista_resultados.h"
 #include "search/prestado.h"
 #include "search/textos_ficha.h"
-#include "shared/fcrystal.h"
+#include "shared/ejecutar_informe.h"
 #include "shared/imagenes.h"
 
 #include <QApplication>
@@ -436,14 +437,12 @@ void VerFicha::BtnComprobar_Click() {
 }
 
 void VerFicha::BtnImprimir_Click() {
-  ControlInforme &cr = NuevoInforme(app_);
-  cr.setFormula(0, informes::formulaTexto(QStringLiteral("Cabecera"), app_.ajustes.NombreCentro));
   const qint64 nuli = app_.tablas().LIBROS.campo(QStringLiteral("NULI")).toLongLong();
-  cr.seleccion = QStringLiteral("{Libros.NULI} =") + QString::number(nuli);
-  cr.archivo = app_.ruta(QStringLiteral("resumen.rpt"));
-  cr.ejecutar();
-  app_.estado.NumFormulas = 2;
-  LimpiarInforme(cr, app_.estado.NumFormulas);
+  TrabajoInforme t;
+  t.plantilla = QStringLiteral("resumen.rpt");
+  t.seleccion = QStringLiteral("{Libros.NULI} =") + QString::number(nuli);
+  t.formulas = {informes::formulaTexto(QStringLiteral("Cabecera"), app_.ajustes.NombreCentro)};
+  EjecutarInforme(app_, t);
 }
 
 void VerFicha::Command1_Click() {

@@ -112,6 +112,17 @@ void ControlInforme::setOrden(int i, const QString &campo) {
   orden_[i] = campo;
 }
 
+void ControlInforme::limpiar() {
+  archivo.clear();
+  titulo.clear();
+  seleccion.clear();
+  formulas_.clear();
+  orden_.clear();
+  destino = Ventana;
+  archivoPdf.clear();
+  avisarErrores = true;
+}
+
 void ControlInforme::fallo(int codigo, const QString &texto) {
   codigoError_ = codigo;
   textoError_ = texto;

@@ -20,6 +20,8 @@
 #include "platform/informes/documento.h"
 #include "platform/informes/formula.h"
 #include "platform/vista/vista_previa.h"
+#include "shared/ejecutar_informe.h"
+#include "shared/informes_comunes.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -33,7 +35,11 @@ class Aplicacion;
 
 class ControlInforme {
 public:
-  enum Destino { Ventana = 0, Impresora = 1, Archivo = 2 };
+  enum Destino {
+    Ventana = TrabajoInforme::Ventana,
+    Impresora = TrabajoInforme::Impresora,
+    Archivo = TrabajoInforme::Archivo
+  };
 
   ControlInforme(Aplicacion &app, int indice) : app_(app), indice_(indice) {}
   int indice() const { return indice_; }
@@ -60,6 +66,9 @@ public:
   bool ejecutar();
   int codigoError() const { return codigoError_; }
   QString textoError() const { return textoError_; }
+  // Forgets what the run was given (template, title, selection, formulas,
+  // sort fields, destination); what it laid out and its error stay.
+  void limpiar();
   // What the last run laid out; of a run to a PDF file, only its title and
   // paper (its pages went to the file as they were laid out).
   const informes::Documento *documento() const { return documento_ ? &*documento_ : nullptr; }
@@ -122,12 +131,3 @@ ControlInforme &NuevoInforme(Aplicacion &app);
 void LimpiarInforme(ControlInforme &cr, int n);
 // Message 844 with the critical icon, titled message 112.
 void AvisoSinImpresora(Aplicacion &app, QWidget *padre = nullptr);
-
-// "Autor/Director/Artista/Compositor": the caption of an author column, which
-// means each of these by the document's type.
-QString textoAutores(const Aplicacion &app);
-
-// A member's current loans, lSocio.rpt, in the preview window.
-void ImprimirPrestamosSocio(Aplicacion &app, qint64 socio);
-// The documents marked for printing, Fichados.rpt, sorted by OrdenMarcados.
-void ImprimirMarcados(Aplicacion &app);

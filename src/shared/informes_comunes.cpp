@@ -1,7 +1,8 @@
 // The two reports that several windows share.
+#include "shared/informes_comunes.h"
 #include "app/aplicacion.h"
 #include "platform/informes/formula.h"
-#include "shared/fcrystal.h"
+#include "shared/ejecutar_informe.h"
 
 using informes::formulaTexto;
 
@@ -11,36 +12,30 @@ QString textoAutores(const Aplicacion &app) {
 }
 
 void ImprimirPrestamosSocio(Aplicacion &app, qint64 socio) {
-  ControlInforme &cr = NuevoInforme(app);
-  cr.archivo = app.ruta(QStringLiteral("lSocio.rpt"));
-  cr.titulo = app.TextoMensaje(192);
-  cr.seleccion = QStringLiteral("{SOCIOS.NUSO} = ") + QString::number(socio);
-  cr.setFormula(0, formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro));
-  cr.setFormula(1, formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(800)));
-  cr.setFormula(2, formulaTexto(QStringLiteral("xcol2"), app.TextoMensaje(88)));
-  cr.setFormula(3, formulaTexto(QStringLiteral("xcol3"), textoAutores(app)));
-  cr.setFormula(4, formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(805)));
-  cr.setFormula(5, formulaTexto(QStringLiteral("xcol5"), app.TextoMensaje(809)));
-  cr.destino = ControlInforme::Ventana;
-  cr.ejecutar();
-  app.estado.NumFormulas = 6;
-  LimpiarInforme(cr, app.estado.NumFormulas);
+  TrabajoInforme t;
+  t.plantilla = QStringLiteral("lSocio.rpt");
+  t.titulo = app.TextoMensaje(192);
+  t.seleccion = QStringLiteral("{SOCIOS.NUSO} = ") + QString::number(socio);
+  t.formulas = {formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro),
+                formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(800)),
+                formulaTexto(QStringLiteral("xcol2"), app.TextoMensaje(88)),
+                formulaTexto(QStringLiteral("xcol3"), textoAutores(app)),
+                formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(805)),
+                formulaTexto(QStringLiteral("xcol5"), app.TextoMensaje(809))};
+  EjecutarInforme(app, t);
 }
 
 void ImprimirMarcados(Aplicacion &app) {
-  ControlInforme &cr = NuevoInforme(app);
-  cr.archivo = app.ruta(QStringLiteral("Fichados.rpt"));
-  cr.titulo = app.TextoMensaje(201);
+  TrabajoInforme t;
+  t.plantilla = QStringLiteral("Fichados.rpt");
+  t.titulo = app.TextoMensaje(201);
   // Empty until the marking window chose an order: the template's own applies.
-  cr.setOrden(0, app.estado.OrdenMarcados);
-  cr.setFormula(0, formulaTexto(QStringLiteral("cabecera"), app.TextoMensaje(201)));
-  cr.setFormula(1, formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(800)));
-  cr.setFormula(2, formulaTexto(QStringLiteral("xcol2"), app.TextoMensaje(140)));
-  cr.setFormula(3, formulaTexto(QStringLiteral("xcol3"), textoAutores(app)));
-  cr.setFormula(4, formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(88)));
-  cr.setFormula(5, formulaTexto(QStringLiteral("wctr"), app.ajustes.NombreCentro));
-  cr.destino = ControlInforme::Ventana;
-  cr.ejecutar();
-  app.estado.NumFormulas = 6;
-  LimpiarInforme(cr, app.estado.NumFormulas);
+  t.orden = {app.estado.OrdenMarcados};
+  t.formulas = {formulaTexto(QStringLiteral("cabecera"), app.TextoMensaje(201)),
+                formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(800)),
+                formulaTexto(QStringLiteral("xcol2"), app.TextoMensaje(140)),
+                formulaTexto(QStringLiteral("xcol3"), textoAutores(app)),
+                formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(88)),
+                formulaTexto(QStringLiteral("wctr"), app.ajustes.NombreCentro)};
+  EjecutarInforme(app, t);
 }

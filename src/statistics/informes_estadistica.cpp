@@ -1,8 +1,9 @@
 #include "statistics/informes_estadistica.h"
 
 #include "app/aplicacion.h"
+#include "platform/informes/formula.h"
 #include "platform/texto/fechas.h"
-#include "shared/fcrystal.h"
+#include "shared/ejecutar_informe.h"
 
 namespace estadistica {
 
@@ -34,64 +35,59 @@ QString cifras(double n) {
 } // namespace
 
 void imprimirEstadistica(Aplicacion &app, Informe cual, const Periodo &p) {
-  ControlInforme &cr = NuevoInforme(app);
   const bool anual = p.modo == Modo::Anual;
   const bool documentos = cual == Informe::Documentos;
   auto m = [&app](int n) { return app.TextoMensaje(n); };
-  cr.destino = ControlInforme::Ventana;
-  cr.titulo = m(anual ? 851 : 855);
+  TrabajoInforme t;
+  t.titulo = m(anual ? 851 : 855);
 
   const QString mesYAno = p.NombreMes + m(321) + p.AnoElegido;
   const QString fin = texto::fecha(p.FinPeriodo);
-  const Totales &t = p.totales;
+  const Totales &tot = p.totales;
   QString hasta, en;
   if (documentos) {
-    hasta = anual ? m(853) + p.AnoElegido + ':' + cifras(t.DocumentosHasta)
-                  : m(857) + fin + ':' + cifras(t.DocumentosHasta);
-    en = anual ? m(854) + p.AnoElegido + ':' + cifras(t.DocumentosAltas)
-               : m(858) + mesYAno + ':' + cifras(t.DocumentosAltas);
+    hasta = anual ? m(853) + p.AnoElegido + ':' + cifras(tot.DocumentosHasta)
+                  : m(857) + fin + ':' + cifras(tot.DocumentosHasta);
+    en = anual ? m(854) + p.AnoElegido + ':' + cifras(tot.DocumentosAltas)
+               : m(858) + mesYAno + ':' + cifras(tot.DocumentosAltas);
   } else {
-    hasta = anual ? m(859) + p.AnoElegido + ':' + cifras(t.SociosHasta)
-                  : m(861) + fin + ':' + cifras(t.SociosHasta);
-    en = anual ? m(860) + p.AnoElegido + ':' + cifras(t.SociosAltas)
-               : m(862) + mesYAno + ':' + cifras(t.SociosAltas);
+    hasta = anual ? m(859) + p.AnoElegido + ':' + cifras(tot.SociosHasta)
+                  : m(861) + fin + ':' + cifras(tot.SociosHasta);
+    en = anual ? m(860) + p.AnoElegido + ':' + cifras(tot.SociosAltas)
+               : m(862) + mesYAno + ':' + cifras(tot.SociosAltas);
   }
-  cr.setFormula(0, informes::formulaTexto(QStringLiteral("cabecera"), app.ajustes.NombreCentro));
-  cr.setFormula(1, informes::formulaTexto(QStringLiteral("FechaEstadstica"),
-                                          anual ? m(852) + p.AnoElegido : m(856) + mesYAno));
-  cr.setFormula(2, informes::formulaTexto(QStringLiteral("nTotalLibros"), hasta));
-  cr.setFormula(3, informes::formulaTexto(QStringLiteral("nLibrosAno"), en));
+  t.formulas = {informes::formulaTexto(QStringLiteral("cabecera"), app.ajustes.NombreCentro),
+                informes::formulaTexto(QStringLiteral("FechaEstadstica"),
+                                       anual ? m(852) + p.AnoElegido : m(856) + mesYAno),
+                informes::formulaTexto(QStringLiteral("nTotalLibros"), hasta),
+                informes::formulaTexto(QStringLiteral("nLibrosAno"), en)};
   for (const Rotulo &r : kRotulos) {
     const int i =
         documentos ? (anual ? r.docAnual : r.docMensual) : (anual ? r.socAnual : r.socMensual);
-    if (i >= 0)
-      cr.setFormula(i, informes::formulaTexto(QLatin1String(r.nombre), m(r.mensaje)));
+    if (i < 0)
+      continue;
+    while (t.formulas.size() <= i)
+      t.formulas.append(QString());
+    t.formulas[i] = informes::formulaTexto(QLatin1String(r.nombre), m(r.mensaje));
   }
-  cr.archivo = app.ruta(
-      documentos ? (anual ? QStringLiteral("E_Anual2.rpt") : QStringLiteral("E_Menli.rpt"))
-                 : (anual ? QStringLiteral("E_SocAn.rpt") : QStringLiteral("E_MenSo.rpt")));
-  cr.ejecutar();
-  app.estado.NumFormulas = documentos ? 18 : 14;
-  LimpiarInforme(cr, app.estado.NumFormulas);
+  t.plantilla = documentos
+                    ? (anual ? QStringLiteral("E_Anual2.rpt") : QStringLiteral("E_Menli.rpt"))
+                    : (anual ? QStringLiteral("E_SocAn.rpt") : QStringLiteral("E_MenSo.rpt"));
+  EjecutarInforme(app, t);
 }
 
 void imprimirCumpleanos(Aplicacion &app, int mes, const QString &nombreMes) {
-  ControlInforme &cr = NuevoInforme(app);
   auto m = [&app](int n) { return app.TextoMensaje(n); };
-  cr.destino = ControlInforme::Ventana;
-  cr.titulo = m(882);
-  cr.setFormula(0, informes::formulaTexto(QStringLiteral("wctr"), app.ajustes.NombreCentro));
-  cr.setFormula(1, informes::formulaTexto(QStringLiteral("cabecera"), m(881) + nombreMes));
-  const int columnas[] = {818, 304, 222, 353, 880};
-  for (int i = 0; i < 5; ++i)
-    cr.setFormula(2 + i,
-                  informes::formulaTexto(QStringLiteral("xcol%1").arg(i + 1), m(columnas[i])));
+  TrabajoInforme t;
+  t.titulo = m(882);
+  t.formulas = {informes::formulaTexto(QStringLiteral("wctr"), app.ajustes.NombreCentro),
+                informes::formulaTexto(QStringLiteral("cabecera"), m(881) + nombreMes)};
+  for (int i = 0; const int columna : {818, 304, 222, 353, 880})
+    t.formulas.append(informes::formulaTexto(QStringLiteral("xcol%1").arg(++i), m(columna)));
   // The month comes from the list, never from typed text: always 1 to 12.
-  cr.seleccion = QStringLiteral("{@MesNacto}=") + QString::number(mes);
-  cr.archivo = app.ruta(QStringLiteral("SociosRC.rpt"));
-  cr.ejecutar();
-  app.estado.NumFormulas = 7;
-  LimpiarInforme(cr, app.estado.NumFormulas);
+  t.seleccion = QStringLiteral("{@MesNacto}=") + QString::number(mes);
+  t.plantilla = QStringLiteral("SociosRC.rpt");
+  EjecutarInforme(app, t);
 }
 
 } // namespace estadistica

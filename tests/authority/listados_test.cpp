@@ -145,7 +145,6 @@ TEST_F(AutoridadListados, DosImpresionesSeguidasUsanDosElementosLimpios) {
   app().estado.Contexto = Contexto::Cursos;
   ASSERT_TRUE(imprimirLista(app(), t->carpeta() + "/a.pdf"));
   EXPECT_EQ(app().estado.ContadorInformes, 1);
-  EXPECT_EQ(app().estado.NumFormulas, 4);
   ControlInforme *primero = fcrystal(app()).CR1(1);
   ASSERT_NE(primero, nullptr);
   for (int i = 0; i <= 4; ++i)

@@ -73,7 +73,6 @@ TEST(InformesPrincipal, PrestamosPorAulaAgrupadosPorCurso) {
       << t.cuadros.ultimoTexto().toStdString();
   EXPECT_EQ(t->estado.Proposito, Proposito::Ninguno);
   EXPECT_TRUE(t.cuadros.vistos.isEmpty()) << t.cuadros.ultimoTexto().toStdString();
-  EXPECT_EQ(t->estado.NumFormulas, 8);
   EXPECT_EQ(t.ultimo()->documento()->titulo, "Préstamos por aula");
   const QString texto = t.pdf("Preaula.pdf");
   contiene(texto, {"IES Prueba", "Préstamos por aula", "Curso: 1º ESO A", "Curso: 2º ESO B T",
@@ -105,7 +104,6 @@ TEST(InformesPrincipal, ReservasDesdeLaTablaDeTrabajo) {
                  .arg(f[0].toString(), f[1].toString(), f[2].toString(), f[3].toString());
   EXPECT_EQ(filas, (QStringList{"-1|9||", "6|2|2024-03-01|1º ESO A", "6|4|2024-03-05|",
                                 "10|5|2024-03-08|2º ESO B"}));
-  EXPECT_EQ(t->estado.NumFormulas, 7);
   const QString texto = t.pdf("Reservas.pdf");
   contiene(texto, {"Información sobre reservas", "Nº Soc", "Socio", "Nº Reg.", "Fecha", "Título",
                    "Platero y yo", "Martín López, Pablo", "Moreno Díaz, Javier", "Marianela",
@@ -141,7 +139,6 @@ TEST(InformesPrincipal, DesiderataSeExportaYSeLista) {
   ASSERT_GE(lineas.size(), 3);
   EXPECT_TRUE(lineas[1].startsWith("23\t")); // by title: Lazarillo, then Marianela
   EXPECT_TRUE(lineas[2].startsWith("10\t"));
-  EXPECT_EQ(t->estado.NumFormulas, 7);
   const QString texto = t.pdf("desidera.pdf");
   contiene(texto, {"Documentos solicitados", "Nº Reg.", "Título y autor", "Fecha", "Editorial",
                    "Lazarillo de Tormes / Anónimo", "Marianela / Pérez Galdós, Benito", "Cátedra",
@@ -179,7 +176,6 @@ TEST(InformesPrincipal, ListasDeLaCDUPorClaseYPorMateriaEnCadaIdioma) {
     };
     for (int indice : {1, 2}) {
       ASSERT_TRUE(principal::ListadoCDU(t.app(), indice)) << c.idioma << " " << indice;
-      EXPECT_EQ(t->estado.NumFormulas, 4);
       const QString texto = t.pdf(QStringLiteral("CDU_%1_%2.pdf").arg(c.idioma).arg(indice));
       contiene(texto, {t->TextoMensaje(indice == 1 ? 236 : 606), t->TextoMensaje(140),
                        t->TextoMensaje(237), "IES Prueba"});

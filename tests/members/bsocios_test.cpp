@@ -371,7 +371,6 @@ TEST(BSocios, ElHistoricoEsperaElClicYSeImprimeEnElOrdenElegido) {
                            "xcol3='Nº Reg.'", "xcol4='Prestado'", "xcol5='Título'",
                            "xcol6='Histórico de un Socio'", "prestamos='Préstamos'"}));
   }
-  EXPECT_EQ(m.app().estado.NumFormulas, 7);
   EXPECT_EQ(m.cuenta("SELECT count(*) FROM ESTPREST"), 4) << "three current loans, one returned";
   EXPECT_EQ(m.cuenta("SELECT count(*) FROM ESTPREST WHERE NULI = 104 AND SOLI = '2023-12-10'"), 1);
   EXPECT_NE(m.buscador(), nullptr) << "open for the next member";

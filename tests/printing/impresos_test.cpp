@@ -61,7 +61,6 @@ TEST(Fichas, CuatroClasesCuatroEjecucionesEnOrdenALaImpresora) {
                                         ? "Length({Fichados.AUT1}) > 0"
                                         : "");
   }
-  EXPECT_EQ(m->estado.NumFormulas, 2);
   EXPECT_EQ(m.marcados(), (Lista{2, 5, 12, 25}));
   EXPECT_TRUE(m.cuadros.vistos.isEmpty()) << m.textosVistos().join(" | ").toStdString();
   EXPECT_TRUE(QFile::exists(QDir(m.impresoras.path()).filePath("Impresora.pdf")));
@@ -149,7 +148,6 @@ TEST(Tejuelos, CadaOrdenOrdenaElInformeYLaExportacion) {
     EXPECT_EQ(r.destino, ControlInforme::Ventana);
     EXPECT_EQ(r.peticion.titulo, m->TextoMensaje(137)) << "the spine labels' own title";
     EXPECT_EQ(m.exportados(), k.exportados);
-    EXPECT_EQ(m->estado.NumFormulas, 5);
     EXPECT_EQ(m.marcados(), (Lista{2, 5, 12, 25}));
     EXPECT_TRUE(m.cuadros.vistos.isEmpty()) << m.textosVistos().join(" | ").toStdString();
     ASSERT_EQ(fcrystal(m.app()).vistas().size(), 1);
@@ -223,7 +221,6 @@ TEST(Tejuelos, ElCentroKestorUsaSuPropiaPlantilla) {
       EXPECT_TRUE(r.peticion.seleccion.isEmpty());
       EXPECT_TRUE(r.peticion.formulas.isEmpty());
       EXPECT_TRUE(r.peticion.orden.isEmpty());
-      EXPECT_EQ(m->estado.NumFormulas, 2);
       // Without an order of its own the export keeps the table's.
       EXPECT_EQ(m.exportados(), (Lista{2, 5, 12, 25}));
     } else {

@@ -55,7 +55,6 @@ TEST(LibroRegistro, LoQueRecibeElInforme) {
             (QStringList{"cabecera='Libro de Registro'", "xcol1='Reg.'", "xcol2='Fecha'",
                          "xcol3='Título y autor'", "xcol4='Editorial y población'", "xcol5='Año'",
                          "xcol6='Val./Tipo'", "xcol7='Sigl.'", "xcol92='IES L''Alba'", "xcol8=0"}));
-  EXPECT_EQ(f->estado.NumFormulas, 10);
   // The element is cleared after the run.
   EXPECT_TRUE(f.ultimo()->archivo.isEmpty());
   EXPECT_TRUE(f.ultimo()->formula(0).isEmpty());
@@ -196,7 +195,6 @@ TEST(ListadoCatalogo, LoQueRecibeElInforme) {
       (QStringList{"cabecera='Autor de A a Z'", "centro='IES Prueba'", "xcol1='Nº Reg.'",
                    "xcol2='Autor/Director/Artista/Compositor'", "xcol3='Título'", "xcol4='CDU'"}));
   EXPECT_EQ(e.peticion.orden.mid(0, 2), (QStringList{"+{LIBROS.AUTO}", "+{LIBROS.TITU}"}));
-  EXPECT_EQ(f->estado.NumFormulas, 6);
   EXPECT_TRUE(f.ultimo()->archivo.isEmpty());
 }
 

@@ -75,7 +75,6 @@ TEST(Incorporaciones, LoQueRecibeElInforme) {
                          "xcol3='Autor/Director/Artista/Compositor'", "xcol4='Adquirido'",
                          "xcol5='Valora.'"}));
   EXPECT_EQ(e.peticion.orden.mid(0, 2), (QStringList{"+{LIBROS.AUTO}", "+{LIBROS.TITU}"}));
-  EXPECT_EQ(f->estado.NumFormulas, 7);
   // Both days belong to the period, in the report and in the export alike.
   EXPECT_EQ(enLista(f.texto()), (QStringList{"1", "3", "5", "2"}));
   EXPECT_TRUE(f.cuadros.vistos.isEmpty());
@@ -139,7 +138,6 @@ TEST(PrestamosPorFecha, LoQueRecibeElInforme) {
                      "centro='IES Prueba'", "xcol1='Nº Reg.'", "xcol2='Devolver'", "xcol3='Socio'",
                      "xcol4='Curso'", "xcol5='Título'", "", "xcol6='Nº Soc'", "xcol7='Prestado'"}));
     EXPECT_EQ(e.peticion.orden.mid(0, 2), (QStringList{"+{SOCIOS.APEL}", "+{SOCIOS.NOMB}"}));
-    EXPECT_EQ(f->estado.NumFormulas, 9);
   }
 }
 
@@ -228,7 +226,6 @@ TEST(Clasificaciones, LoQueRecibeCadaInforme) {
     QStringList campos = e.peticion.orden;
     campos.removeAll(QString());
     EXPECT_TRUE(campos.isEmpty());
-    EXPECT_EQ(f->estado.NumFormulas, int(c.formulas.size()));
   }
 }
 

@@ -275,8 +275,7 @@ TEST(BuscaLenta, ElListadoDeLoMarcadoBajoLaCondicion) {
     for (const QString &o : e.peticion.orden)
       EXPECT_TRUE(o.isEmpty()) << o.toStdString();
     EXPECT_EQ(e.destino, ControlInforme::Ventana);
-    EXPECT_EQ(c.app().estado.NumFormulas, 6);
-    ASSERT_GE(e.peticion.formulas.size(), 2);
+    ASSERT_EQ(e.peticion.formulas.size(), 6);
     EXPECT_EQ(e.peticion.formulas[0],
               informes::formulaTexto("cabecera", c.app().TextoMensaje(832) + "  " +
                                                      c.app().TextoMensaje(88) + " [cien]"));

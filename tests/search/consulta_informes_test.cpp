@@ -130,7 +130,6 @@ TEST_F(ConsultaInformes, LaHistoriaSeOrdenaSegunLaListaEImprimeAlSocioQueYaNoEst
         (QStringList{"centro='Institut d''Educació'", "xcol2='Préstamos'", "xcol3='Nº Soc'",
                      "xcol4='Prestado'", "xcol5='Socio'", "xcol6='Historia de un documento'"}));
   }
-  EXPECT_EQ(app().estado.NumFormulas, 6);
 
   consulta::ImprimirHistoria(app(), 1); // by member number
   const QString t = pdfDeLaVista("HisLibro");

@@ -444,7 +444,7 @@ TEST(VerFichaVentana, ElResumenSeleccionaSoloSuDocumento) {
   EXPECT_EQ(e.peticion.seleccion, "{Libros.NULI} =125");
   // The card passes no title: the run takes the table's, not the template's.
   EXPECT_EQ(e.peticion.titulo, c.app().TextoMensaje(721));
-  EXPECT_EQ(c.app().estado.NumFormulas, 2);
+  EXPECT_EQ(e.peticion.formulas, QStringList{"Cabecera='Institut d''Educació'"});
   const auto vistas = fcrystal(c.app()).vistas();
   ASSERT_FALSE(vistas.isEmpty());
   prueba::CarpetaTemporal salida;

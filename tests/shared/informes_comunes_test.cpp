@@ -76,10 +76,9 @@ TEST(InformesComunes, PrestamosDeUnSocioConApostrofosEnElNombreYElCentro) {
   EXPECT_TRUE(cuadros.vistos.isEmpty()) << cuadros.ultimoTexto().toStdString();
   ASSERT_NE(b.vista(), nullptr);
   EXPECT_EQ(b.vista()->windowTitle(), "Préstamos a un Socio");
-  EXPECT_EQ(b.app().estado.NumFormulas, 6);
   ControlInforme *cr = fcrystal(b.app()).CR1(b.app().estado.ContadorInformes);
   ASSERT_NE(cr, nullptr);
-  EXPECT_TRUE(cr->archivo.isEmpty()) << "LimpiarInforme vació el elemento";
+  EXPECT_TRUE(cr->archivo.isEmpty()) << "el elemento queda vacío";
 
   const QString t = lineas(b.pdfDeLaVista("lSocio"));
   EXPECT_TRUE(t.startsWith("IES Ramon d'Alòs-Moner 10/3/2024\n")) << t.toStdString();

@@ -114,6 +114,66 @@ TEST(ProtocoloInformes, ElRegistroDePruebasRecibeCadaEjecucionConSusAjustes) {
   EXPECT_TRUE(cr.ejecutar());
 }
 
+// The one call every report goes through: what it is given reaches the
+// engine, and the element it leaves behind keeps what the run laid out but
+// none of what it was given, so the next run starts from nothing.
+TEST(ProtocoloInformes, EjecutarInformeNoDejaHerenciaALaSiguiente) {
+  prueba::AppTemporal a;
+  Aplicacion &app = a.app();
+  escribir(app, "sencilla.rpt", kSencilla);
+  prueba::InformesGrabados grabados;
+  TrabajoInforme t;
+  t.plantilla = "sencilla.rpt";
+  t.titulo = "Primero";
+  t.seleccion = "{LIBROS.NULI} in 6 to 7";
+  t.formulas = {"", "cabecera='Uno'"};
+  t.orden = {"-{LIBROS.NULI}"};
+  const CorridaInforme uno = EjecutarInforme(app, t);
+  EXPECT_TRUE(uno.hecho);
+  EXPECT_EQ(uno.codigoError, 0);
+  const ControlInforme *cr = fcrystal(app).CR1(app.estado.ContadorInformes);
+  ASSERT_TRUE(cr && cr->documento());
+  EXPECT_TRUE(cr->documento()->texto().startsWith("Uno\n7 "));
+  EXPECT_EQ(cr->vista()->windowTitle(), "Primero");
+  EXPECT_TRUE(cr->archivo.isEmpty());
+  EXPECT_TRUE(cr->titulo.isEmpty());
+  EXPECT_TRUE(cr->seleccion.isEmpty());
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(cr->formula(i).isEmpty()) << i;
+    EXPECT_TRUE(cr->orden(i).isEmpty()) << i;
+  }
+
+  TrabajoInforme sola;
+  sola.plantilla = "sencilla.rpt";
+  ASSERT_TRUE(EjecutarInforme(app, sola).hecho);
+  ASSERT_EQ(grabados.ejecuciones().size(), 2u);
+  const informes::Peticion &p1 = grabados.ejecuciones()[0].peticion;
+  EXPECT_EQ(p1.titulo, "Primero");
+  EXPECT_EQ(p1.seleccion, "{LIBROS.NULI} in 6 to 7");
+  EXPECT_EQ(p1.formulas, (QStringList{"", "cabecera='Uno'"}));
+  EXPECT_EQ(p1.orden, QStringList{"-{LIBROS.NULI}"});
+  const informes::Peticion &p2 = grabados.ultima().peticion;
+  EXPECT_TRUE(p2.titulo.isEmpty());
+  EXPECT_TRUE(p2.seleccion.isEmpty());
+  EXPECT_TRUE(p2.formulas.isEmpty());
+  EXPECT_TRUE(p2.orden.isEmpty());
+  EXPECT_EQ(grabados.ultima().destino, ControlInforme::Ventana);
+  EXPECT_TRUE(fcrystal(app).vistas().last()->documento().texto().startsWith("6 Platero y yo\n"));
+
+  // A failure comes back with its code and text, shown or not as asked.
+  for (const bool avisar : {true, false}) {
+    prueba::Cuadros cuadros;
+    TrabajoInforme falta;
+    falta.plantilla = "noexiste.rpt";
+    falta.avisarErrores = avisar;
+    const CorridaInforme r = EjecutarInforme(app, falta);
+    EXPECT_FALSE(r.hecho);
+    EXPECT_EQ(r.codigoError, 20504);
+    EXPECT_TRUE(r.textoError.contains("noexiste.rpt")) << r.textoError.toStdString();
+    EXPECT_EQ(cuadros.vistos.size(), avisar ? 1 : 0);
+  }
+}
+
 TEST(ProtocoloInformes, LimpiarInformeVaciaFormulasOrdenYArchivo) {
   prueba::AppTemporal a;
   ControlInforme &cr = NuevoInforme(a.app());

@@ -37,7 +37,6 @@ struct Variante {
   const char *modo; // the menu item: "4" annual, "5" monthly
   bool documentos;
   const char *plantilla, *titulo;
-  int numFormulas;
   QStringList formulas;
   QStringList impreso; // lines the PDF shows, in Spanish
 };
@@ -47,7 +46,6 @@ const Variante kVariantes[] = {
      true,
      "E_Anual2.rpt",
      "Estadística anual",
-     18,
      {"cabecera='IES O''Castro'", "FechaEstadstica='Estadística del año 2004'",
       "nTotalLibros='Documentos incorporados hasta el año 2004:6'",
       "nLibrosAno='Incorporados en el año 2004:5'", "u1='Documentos'", "u2='Materias'", "u3='Mes'",
@@ -63,7 +61,6 @@ const Variante kVariantes[] = {
      true,
      "E_Menli.rpt",
      "Estadística Mensual",
-     18,
      {"cabecera='IES O''Castro'", "FechaEstadstica='Estadística del mes de Febrero de 2004'",
       "nTotalLibros='Incorporados hasta el 29/2/2004:3'",
       "nLibrosAno='Documentos incorporados en el mes de Febrero de 2004:2'", "u14='Préstamos'",
@@ -77,7 +74,6 @@ const Variante kVariantes[] = {
      false,
      "E_SocAn.rpt",
      "Estadística anual",
-     14,
      {"cabecera='IES O''Castro'", "FechaEstadstica='Estadística del año 2004'",
       "nTotalLibros='Socios incorporados hasta el año 2004:5'",
       "nLibrosAno='Altas en el año 2004:4'", "u14='Préstamos'", "u3='Mes'", "u13='Total'",
@@ -90,7 +86,6 @@ const Variante kVariantes[] = {
      false,
      "E_MenSo.rpt",
      "Estadística Mensual",
-     14,
      {"cabecera='IES O''Castro'", "FechaEstadstica='Estadística del mes de Febrero de 2004'",
       "nTotalLibros='Socios incorporados hasta el 29/2/2004:3'",
       "nLibrosAno='Altas en el mes de Febrero de 2004:2'", "u14='Préstamos'", "u21='Socios'",
@@ -122,7 +117,6 @@ TEST(InformesEstadistica, CadaVariantePasaSusFormulasEImprimeElRecuento) {
     EXPECT_TRUE(e.peticion.seleccion.isEmpty());
     EXPECT_TRUE(e.peticion.orden.isEmpty());
     EXPECT_EQ(e.destino, ControlInforme::Ventana);
-    EXPECT_EQ(v.s.app().estado.NumFormulas, c.numFormulas);
     const QString texto =
         imprimir(v.s.app(), e, QStringLiteral("informe_%1").arg(c.plantilla).replace('.', '_'));
     for (const QString &l : c.impreso)
@@ -229,7 +223,6 @@ TEST(Cumpleanos, DiciembreListaSoloLosNacidosEnDiciembrePorDia) {
             QStringList({"wctr='IES O''Castro'", "cabecera='Cumpleaños del mes de Diciembre'",
                          "xcol1='Nº Soc'", "xcol2='Socio'", "xcol3='Día '", "xcol4='Teléfono'",
                          "xcol5='Años que cumple'"}));
-  EXPECT_EQ(v.s.app().estado.NumFormulas, 7);
   EXPECT_EQ(v.d->totales.SociosHasta, 0);
   const QString texto = imprimir(v.s.app(), e, "informe_SociosRC");
   EXPECT_TRUE(texto.contains("Cumpleaños del mes de Diciembre")) << texto.toStdString();
