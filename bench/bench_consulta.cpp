@@ -167,8 +167,8 @@ int main(int argc, char **argv) {
                      k.objetivo,
                      "",
                      "",
-                     "los dos lados esperan al disco al guardar las marcas: con pocas filas, "
-                     "la espera decide el cociente",
+                     "la forma directa tarda lo mismo: es lo que cuesta leer, ordenar y marcar "
+                     "esas filas en esta máquina",
                      {{100, 0.020}, {25000, 0.5}}});
   }
   Cocientes r("Cociente frente a la forma directa más rápida (objetivo: <= 1.5; además, en "
