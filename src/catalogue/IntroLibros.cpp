@@ -9,6 +9,7 @@
 #include "catalogue/tipos.h"
 
 #include "app/aplicacion.h"
+#include "app/frontera.h"
 #include "platform/db/consulta.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
@@ -941,14 +942,14 @@ catalogo::Valores IntroLibros::valores() const {
 bool IntroLibros::BtnAceptar_Click() {
   if (faltaLista())
     return false;
-  const catalogo::Resultado r = catalogo::guardar(app_, valores(), [this](const QString &pregunta) {
+  const catalogo::Guardado g = catalogo::guardar(app_, valores(), [this](const QString &pregunta) {
     return ui::mensaje(this, pregunta, windowTitle(), ui::Icono::Pregunta, ui::Botones::SiNo) ==
            ui::Respuesta::Si;
   });
-  switch (r.estado) {
-  case catalogo::Resultado::Hecho:
+  const Resultado &r = g.resultado;
+  if (r.hecho()) {
     if (modo_ == Edicion::Cambio) {
-      Text[7]->setText(r.adaptacion);
+      Text[7]->setText(g.adaptacion);
       cambios_.fijar();
       return true;
     }
@@ -965,16 +966,18 @@ bool IntroLibros::BtnAceptar_Click() {
     BtnAceptar->setEnabled(false);
     cambios_.fijar();
     return true;
-  case catalogo::Resultado::Propuesto:
-    ui::mensaje(this, r.texto, app_.TextoMensaje(112), ui::Icono::Exclamacion);
-    Text[0]->setText(QString::number(r.numero));
-    return false;
-  case catalogo::Resultado::NoConfirmado:
-    return false;
-  case catalogo::Resultado::Rechazado:
-    break;
   }
-  if (r.mensaje == 813) {
+  if (r.mensaje == 110) {
+    mostrar(this, r, windowTitle());
+    Text[0]->setText(QString::number(g.numero));
+    return false;
+  }
+  // A failure shows the engine's text; the refusals keep the boxes they have
+  // always had: no icon for a missing title or date, the critical one for a
+  // number with a loan history.
+  if (r.fallo()) {
+    mostrar(this, r, windowTitle(), ui::Icono::Critico);
+  } else if (r.mensaje == 813) {
     ui::mensaje(this, r.texto, windowTitle());
     TabStrip1->setCurrentIndex(0);
   } else if (r.mensaje == 155) {
@@ -982,9 +985,9 @@ bool IntroLibros::BtnAceptar_Click() {
   } else if (r.mensaje) {
     ui::mensaje(this, r.texto, windowTitle(), ui::Icono::Critico);
   }
-  if (r.foco >= 0 && r.foco < 26) {
-    Text[r.foco]->setFocus();
-    if (r.foco == 10)
+  if (g.foco >= 0 && g.foco < 26) {
+    Text[g.foco]->setFocus();
+    if (g.foco == 10)
       Text[10]->setSelection(0, 20);
   }
   return false;

@@ -102,26 +102,25 @@ qint64 numeroRegistro(const QString &texto) {
   return ok && n <= std::numeric_limits<qint32>::max() ? n : 0;
 }
 
-Resultado guardar(Aplicacion &app, const Valores &v, const Confirmar &confirmar) {
+Guardado guardar(Aplicacion &app, const Valores &v, const Confirmar &confirmar) {
   const bool nuevo = app.estado.ModoIntro == Edicion::Alta;
   const auto caja = [&](int i) { return v.texto[i].trimmed(); };
-  Resultado r;
+  Guardado r;
 
   if (nuevo) {
     if (caja(1).isEmpty() && caja(3).isEmpty()) {
-      r.estado = Resultado::Rechazado;
-      r.mensaje = 813;
-      r.texto = QStringLiteral("¿") + app.TextoMensaje(813) + QLatin1Char('?');
+      r.resultado =
+          Resultado::rehusar(813, QStringLiteral("¿") + app.TextoMensaje(813) + QLatin1Char('?'));
       r.foco = 1;
       return r;
     }
     if (app.ajustes.NombreCentro == QLatin1String(kCentroConCdu) && caja(12).isEmpty()) {
-      r.estado = Resultado::Rechazado;
+      r.resultado = Resultado::rehusar(0, QString());
       r.foco = 12;
       return r;
     }
     if (!confirmar(app.TextoMensaje(113) + v.texto[1].toUpper() + QLatin1Char('?'))) {
-      r.estado = Resultado::NoConfirmado;
+      r.resultado = Resultado::rehusar(0, QString());
       return r;
     }
   }
@@ -137,18 +136,15 @@ Resultado guardar(Aplicacion &app, const Valores &v, const Confirmar &confirmar)
       nuli = numeroRegistro(v.texto[0]);
       if (const qint64 propuesto = ComprobarRegistro(app, double(nuli));
           app.estado.RegistroPropuesto == 1) {
-        r.estado = Resultado::Propuesto;
+        r.resultado = Resultado::rehusar(110, TextoRegistroEnUso(app));
+        r.resultado.titulo = app.TextoMensaje(112);
         r.numero = propuesto;
-        r.mensaje = 110;
-        r.texto = TextoRegistroEnUso(app);
         return r;
       }
       // A deleted document's loan history stays for the statistics: a new
       // document must not inherit it.
       if (RegistroConHistoria(c, nuli)) {
-        r.estado = Resultado::Rechazado;
-        r.mensaje = 687;
-        r.texto = app.TextoMensaje(687);
+        r.resultado = Resultado::rehusar(687, app.TextoMensaje(687));
         r.foco = 0;
         return r;
       }
@@ -177,9 +173,7 @@ Resultado guardar(Aplicacion &app, const Valores &v, const Confirmar &confirmar)
       w.valor("SOLI", *fecha);
     } else if (!nuevo) {
       cancelar(libros);
-      r.estado = Resultado::Rechazado;
-      r.mensaje = 155;
-      r.texto = app.TextoMensaje(155);
+      r.resultado = Resultado::rehusar(155, app.TextoMensaje(155));
       r.foco = 10;
       return r;
     }
@@ -272,9 +266,7 @@ Resultado guardar(Aplicacion &app, const Valores &v, const Confirmar &confirmar)
     // The rows the cursors read inside the transaction are gone with it.
     c.tocar();
     r = {};
-    r.estado = Resultado::Rechazado;
-    r.mensaje = 680;
-    r.texto = app.TextoMensaje(680) + e.texto();
+    r.resultado = Resultado::fallar(app.TextoMensaje(680) + e.texto());
     return r;
   }
 }

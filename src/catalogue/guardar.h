@@ -5,6 +5,8 @@
 // modify mode it rewrites the row on which the shared LIBROS cursor stands and
 // leaves the cursor there. Nothing here touches a widget: the editor passes
 // its values and shows what comes back.
+#include "app/resultado.h"
+
 #include <QString>
 #include <array>
 #include <functional>
@@ -25,17 +27,17 @@ struct Valores {
   QString adaptacionTitulo, adaptacionAutor; // frmAdaptacion's boxes
 };
 
-struct Resultado {
-  enum Estado {
-    Hecho,
-    Rechazado,    // nothing written: `mensaje` (0: none) and `foco`
-    NoConfirmado, // the librarian said No to the question
-    Propuesto,    // the number was refused: `numero` is the proposal
-  } estado = Hecho;
-  int mensaje = 0; // 813, 155, 687 or 680; 110 with the proposal
-  QString texto;   // the text of that message, ready to show
-  int foco = -1;   // the box Text(foco) to put the focus in
-  qint64 numero = 0;
+// What a save leaves for the window besides its result. Refusals write
+// nothing: 813 (no title nor author), 0 with the focus on the CDU class (a
+// centre that requires one), 0 with nothing to say (the librarian said No to
+// the question), 110 (the number is in use: `numero` is the proposal, the
+// result's title the box's), 687 (the number has a loan history), 155 (a
+// stored document's date). A failure is the engine's text after 680's, with
+// everything rolled back.
+struct Guardado {
+  Resultado resultado;
+  int foco = -1;      // the box Text(foco) to put the focus in
+  qint64 numero = 0;  // the number written, or the proposal
   QString adaptacion; // what Text(7) shows after the save (modify mode)
 };
 
@@ -47,6 +49,6 @@ qint64 numeroRegistro(const QString &texto);
 // The question asked before a new document is added; the editor answers it.
 using Confirmar = std::function<bool(const QString &pregunta)>;
 
-Resultado guardar(Aplicacion &app, const Valores &v, const Confirmar &confirmar);
+Guardado guardar(Aplicacion &app, const Valores &v, const Confirmar &confirmar);
 
 } // namespace catalogo

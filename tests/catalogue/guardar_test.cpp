@@ -11,7 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-using catalogo::Resultado;
+using catalogo::Guardado;
 using catalogo::Valores;
 
 namespace {
@@ -90,7 +90,7 @@ struct Banco {
     v.sonido = "Mono";
     return v;
   }
-  Resultado guardar(const Valores &v) {
+  Guardado guardar(const Valores &v) {
     return catalogo::guardar(app(), v, [this](const QString &p) {
       preguntas << p;
       return respuesta;
@@ -125,10 +125,10 @@ struct Caso {
   const char *nombre;
   // Sets the mode and returns the values to save.
   std::function<Valores(Banco &)> preparar;
-  Resultado::Estado estado;
+  Resultado::Fin fin;
   int mensaje;
   bool escribe; // whether the catalogue tables may change
-  std::function<void(Banco &, const Resultado &)> comprobar;
+  std::function<void(Banco &, const Guardado &)> comprobar;
 };
 
 Valores nuevoDe(Banco &b, int tipo) {
@@ -147,7 +147,7 @@ Valores modificado(Banco &b, qint64 nuli, int tipo) {
 }
 
 const QList<Caso> &casos() {
-  using E = Resultado;
+  using E = Resultado::Fin;
   static const QList<Caso> c{
       {"title and author empty",
        [](Banco &b) {
@@ -156,10 +156,10 @@ const QList<Caso> &casos() {
          v.texto[3].clear();
          return v;
        },
-       E::Rechazado, 813, false,
-       [](Banco &b, const Resultado &r) {
+       E::Rehusado, 813, false,
+       [](Banco &b, const Guardado &r) {
          EXPECT_EQ(r.foco, 1);
-         EXPECT_EQ(r.texto, "¿" + b.app().TextoMensaje(813) + "?");
+         EXPECT_EQ(r.resultado.texto, "¿" + b.app().TextoMensaje(813) + "?");
          EXPECT_TRUE(b.preguntas.isEmpty());
        }},
       {"blank title and no author",
@@ -169,7 +169,7 @@ const QList<Caso> &casos() {
          v.texto[3].clear();
          return v;
        },
-       E::Rechazado,
+       E::Rehusado,
        813,
        false,
        {}},
@@ -180,8 +180,8 @@ const QList<Caso> &casos() {
          v.texto[12] = "  ";
          return v;
        },
-       E::Rechazado, 0, false,
-       [](Banco &b, const Resultado &r) {
+       E::Rehusado, 0, false,
+       [](Banco &b, const Guardado &r) {
          EXPECT_EQ(r.foco, 12);
          EXPECT_TRUE(b.cuadros.vistos.isEmpty());
          EXPECT_TRUE(b.preguntas.isEmpty());
@@ -193,8 +193,8 @@ const QList<Caso> &casos() {
          v.texto[1] = "la casa";
          return v;
        },
-       E::NoConfirmado, 0, false,
-       [](Banco &b, const Resultado &) {
+       E::Rehusado, 0, false,
+       [](Banco &b, const Guardado &) {
          EXPECT_EQ(b.preguntas, QStringList{b.app().TextoMensaje(113) + "LA CASA?"});
        }},
       {"number in use",
@@ -203,12 +203,12 @@ const QList<Caso> &casos() {
          v.texto[0] = "901";
          return v;
        },
-       E::Propuesto, 110, false,
-       [](Banco &b, const Resultado &r) {
+       E::Rehusado, 110, false,
+       [](Banco &b, const Guardado &r) {
          EXPECT_EQ(r.numero, 903);
          // The editor shows the refusal; the save, inside its transaction, does not.
          EXPECT_TRUE(b.cuadros.vistos.isEmpty());
-         EXPECT_EQ(r.texto, TextoRegistroEnUso(b.app()));
+         EXPECT_EQ(r.resultado.texto, TextoRegistroEnUso(b.app()));
          EXPECT_EQ(b.app().estado.RegistroPropuesto, 1);
        }},
       {"a number beyond the whole-number key",
@@ -217,7 +217,7 @@ const QList<Caso> &casos() {
          v.texto[0] = "2147483648";
          return v;
        },
-       E::Propuesto, 110, false, [](Banco &, const Resultado &r) { EXPECT_EQ(r.numero, 903); }},
+       E::Rehusado, 110, false, [](Banco &, const Guardado &r) { EXPECT_EQ(r.numero, 903); }},
       {"entry without a date",
        [](Banco &b) {
          Valores v = nuevoDe(b, 0);
@@ -225,7 +225,7 @@ const QList<Caso> &casos() {
          return v;
        },
        E::Hecho, 0, true,
-       [](Banco &b, const Resultado &r) {
+       [](Banco &b, const Guardado &r) {
          EXPECT_EQ(r.numero, 903);
          EXPECT_TRUE(b.campo(903, "SOLI").isNull());
          EXPECT_EQ(b.campo(903, "TITU").toString(), "t1"); // trimmed
@@ -236,8 +236,8 @@ const QList<Caso> &casos() {
          v.texto[10].clear();
          return v;
        },
-       E::Rechazado, 155, false,
-       [](Banco &b, const Resultado &r) {
+       E::Rehusado, 155, false,
+       [](Banco &b, const Guardado &r) {
          EXPECT_EQ(r.foco, 10);
          EXPECT_EQ(b.app().tablas().LIBROS.campo("NULI").toLongLong(), 902);
        }},
@@ -247,7 +247,7 @@ const QList<Caso> &casos() {
          v.texto[10] = "31/2/2021";
          return v;
        },
-       E::Rechazado,
+       E::Rehusado,
        155,
        false,
        {}},
@@ -258,12 +258,12 @@ const QList<Caso> &casos() {
          return v;
        },
        E::Hecho, 0, true,
-       [](Banco &b, const Resultado &) {
+       [](Banco &b, const Guardado &) {
          for (const char *f : {"IDIO", "PUBL", "FORM"})
            EXPECT_EQ(b.campo(903, f).toLongLong(), 0) << f;
        }},
       {"known names give their codes", [](Banco &b) { return nuevoDe(b, 10); }, E::Hecho, 0, true,
-       [](Banco &b, const Resultado &) {
+       [](Banco &b, const Guardado &) {
          EXPECT_EQ(b.campo(903, "IDIO").toLongLong(), b.nIdioma);
          EXPECT_EQ(b.campo(903, "PUBL").toLongLong(), b.nPublico);
          EXPECT_EQ(b.campo(903, "FORM").toLongLong(), b.nFormato);
@@ -275,11 +275,11 @@ const QList<Caso> &casos() {
          return v;
        },
        E::Hecho, 0, true,
-       [](Banco &b, const Resultado &) {
+       [](Banco &b, const Guardado &) {
          EXPECT_EQ(b.campo(901, "FORM").toLongLong(), 0);
          b.modificar(902);
          Valores v = b.valores(40, 902);
-         ASSERT_EQ(b.guardar(v).estado, Resultado::Hecho);
+         ASSERT_EQ(b.guardar(v).resultado.fin, Resultado::Fin::Hecho);
          EXPECT_EQ(b.campo(902, "FORM").toLongLong(), 0);
          EXPECT_EQ(b.campo(902, "GENE").toLongLong(), 0);
        }},
@@ -290,7 +290,7 @@ const QList<Caso> &casos() {
          return v;
        },
        E::Hecho, 0, true,
-       [](Banco &b, const Resultado &) { EXPECT_EQ(b.campo(903, "GENE").toLongLong(), 0); }},
+       [](Banco &b, const Guardado &) { EXPECT_EQ(b.campo(903, "GENE").toLongLong(), 0); }},
       {"modified document, genre only in another group",
        [](Banco &b) {
          Valores v = modificado(b, 902, 0);
@@ -298,7 +298,7 @@ const QList<Caso> &casos() {
          return v;
        },
        E::Hecho, 0, true,
-       [](Banco &b, const Resultado &) {
+       [](Banco &b, const Guardado &) {
          EXPECT_EQ(b.campo(902, "GENE").toLongLong(), b.nGeneroLiterario);
        }},
       {"new film S with empty adaptation boxes",
@@ -308,7 +308,7 @@ const QList<Caso> &casos() {
          return v;
        },
        E::Hecho, 0, true,
-       [](Banco &b, const Resultado &) {
+       [](Banco &b, const Guardado &) {
          EXPECT_EQ(b.campo(903, "ADAP").toString(), "S");
          EXPECT_EQ(b.adaptacion(903), "/");
        }},
@@ -320,7 +320,7 @@ const QList<Caso> &casos() {
          return v;
        },
        E::Hecho, 0, true,
-       [](Banco &b, const Resultado &) {
+       [](Banco &b, const Guardado &) {
          EXPECT_EQ(b.campo(903, "ADAP").toString(), "N");
          EXPECT_EQ(b.adaptacion(903), "-");
        }},
@@ -331,7 +331,7 @@ const QList<Caso> &casos() {
          return v;
        },
        E::Hecho, 0, true,
-       [](Banco &b, const Resultado &r) {
+       [](Banco &b, const Guardado &r) {
          EXPECT_EQ(b.adaptacion(901), "Otra novela/Autora");
          EXPECT_EQ(r.adaptacion, "S");
        }},
@@ -341,7 +341,7 @@ const QList<Caso> &casos() {
          return modificado(b, 901, 10);
        },
        E::Hecho, 0, true,
-       [](Banco &b, const Resultado &) { EXPECT_EQ(b.adaptacion(901), "Novela/Autora"); }},
+       [](Banco &b, const Guardado &) { EXPECT_EQ(b.adaptacion(901), "Novela/Autora"); }},
       {"modify N deletes the adaptation row",
        [](Banco &b) {
          Valores v = modificado(b, 901, 10);
@@ -349,7 +349,7 @@ const QList<Caso> &casos() {
          return v;
        },
        E::Hecho, 0, true,
-       [](Banco &b, const Resultado &) {
+       [](Banco &b, const Guardado &) {
          EXPECT_EQ(b.adaptacion(901), "-");
          EXPECT_EQ(b.campo(901, "ADAP").toString(), "N");
        }},
@@ -361,7 +361,7 @@ const QList<Caso> &casos() {
          return v;
        },
        E::Hecho, 0, true,
-       [](Banco &b, const Resultado &) {
+       [](Banco &b, const Guardado &) {
          EXPECT_EQ(b.adaptacion(901), "-");
          EXPECT_EQ(b.campo(901, "ADAP").toString(), "N");
          EXPECT_EQ(b.campo(901, "FOTO").toString(), "");
@@ -374,7 +374,7 @@ const QList<Caso> &casos() {
          return v;
        },
        E::Hecho, 0, true,
-       [](Banco &b, const Resultado &r) {
+       [](Banco &b, const Guardado &r) {
          EXPECT_EQ(r.adaptacion, "N");
          EXPECT_EQ(b.campo(901, "ADAP").toString(), "N");
          EXPECT_EQ(b.adaptacion(901), "-");
@@ -389,7 +389,7 @@ const QList<Caso> &casos() {
          return v;
        },
        E::Hecho, 0, true,
-       [](Banco &b, const Resultado &r) {
+       [](Banco &b, const Guardado &r) {
          EXPECT_EQ(r.adaptacion, "s");
          EXPECT_EQ(b.campo(901, "ADAP").toString(), "s");
          EXPECT_EQ(b.adaptacion(901), "Novela/Autora");
@@ -404,7 +404,7 @@ const QList<Caso> &casos() {
          return v;
        },
        E::Hecho, 0, true,
-       [](Banco &b, const Resultado &r) {
+       [](Banco &b, const Guardado &r) {
          EXPECT_EQ(r.adaptacion, "X");
          EXPECT_EQ(b.campo(901, "ADAP").toString(), "X");
          EXPECT_EQ(b.adaptacion(901), "Novela/Autora");
@@ -416,7 +416,7 @@ const QList<Caso> &casos() {
          return v;
        },
        E::Hecho, 0, true,
-       [](Banco &b, const Resultado &) { EXPECT_TRUE(b.contenido(901).isNull()); }},
+       [](Banco &b, const Guardado &) { EXPECT_TRUE(b.contenido(901).isNull()); }},
       {"contents of blanks only",
        [](Banco &b) {
          Valores v = modificado(b, 901, 10);
@@ -424,7 +424,7 @@ const QList<Caso> &casos() {
          return v;
        },
        E::Hecho, 0, true,
-       [](Banco &b, const Resultado &) { EXPECT_TRUE(b.contenido(901).isNull()); }},
+       [](Banco &b, const Guardado &) { EXPECT_TRUE(b.contenido(901).isNull()); }},
       {"new document, contents of blanks only",
        [](Banco &b) {
          Valores v = nuevoDe(b, 0);
@@ -432,7 +432,7 @@ const QList<Caso> &casos() {
          return v;
        },
        E::Hecho, 0, true,
-       [](Banco &b, const Resultado &) { EXPECT_TRUE(b.contenido(903).isNull()); }},
+       [](Banco &b, const Guardado &) { EXPECT_TRUE(b.contenido(903).isNull()); }},
       {"long contents, blanks kept",
        [](Banco &b) {
          Valores v = modificado(b, 902, 0);
@@ -440,7 +440,7 @@ const QList<Caso> &casos() {
          return v;
        },
        E::Hecho, 0, true,
-       [](Banco &b, const Resultado &) {
+       [](Banco &b, const Guardado &) {
          EXPECT_EQ(b.contenido(902).toString(), " " + QString(100000, QChar(u'é')) + " ");
        }},
       {"a colour of 60 characters",
@@ -450,12 +450,12 @@ const QList<Caso> &casos() {
          return v;
        },
        E::Hecho, 0, true,
-       [](Banco &b, const Resultado &) {
+       [](Banco &b, const Guardado &) {
          EXPECT_EQ(b.campo(903, "FOTO").toString(), QString(50, 'c'));
        }},
       {"new document marked for printing, call-number letters",
        [](Banco &b) { return nuevoDe(b, 0); }, E::Hecho, 0, true,
-       [](Banco &b, const Resultado &) {
+       [](Banco &b, const Guardado &) {
          EXPECT_EQ(b.campo(903, "FICH").toInt(), -1);
          EXPECT_EQ(b.campo(903, "SIGL").toString(), "GAR");
          EXPECT_EQ(b.campo(903, "LETI").toString(), "cie");
@@ -470,7 +470,7 @@ const QList<Caso> &casos() {
          return v;
        },
        E::Hecho, 0, true,
-       [](Banco &b, const Resultado &) {
+       [](Banco &b, const Guardado &) {
          EXPECT_EQ(b.campo(902, "FICH").toInt(), 0);
          EXPECT_EQ(b.campo(902, "DESI").toInt(), 1);
          EXPECT_EQ(b.campo(902, "SOLI").toString(), "2021-06-05");
@@ -487,9 +487,9 @@ TEST(Guardado, CasosDeLaTabla) {
     Banco b;
     const Valores v = k.preparar(b);
     const QString antes = b.volcado();
-    const Resultado r = b.guardar(v);
-    EXPECT_EQ(r.estado, k.estado);
-    EXPECT_EQ(r.mensaje, k.mensaje);
+    const Guardado r = b.guardar(v);
+    EXPECT_EQ(r.resultado.fin, k.fin);
+    EXPECT_EQ(r.resultado.mensaje, k.mensaje);
     EXPECT_EQ(b.c().nivelTransaccion(), 0);
     if (!k.escribe)
       EXPECT_EQ(b.volcado(), antes);
@@ -523,7 +523,7 @@ TEST(Guardado, CamposQueElTipoNoUsaQuedanVacios) {
       const qint64 n = nuevo ? 903 : 902;
       Valores v = nuevo ? nuevoDe(b, t.tipo) : modificado(b, 902, t.tipo);
       v.tipo = t.tipo;
-      ASSERT_EQ(b.guardar(v).estado, Resultado::Hecho);
+      ASSERT_EQ(b.guardar(v).resultado.fin, Resultado::Fin::Hecho);
       for (const QString &f : t.vacios)
         EXPECT_EQ(b.campo(n, f.toLatin1()).toString(), "") << f.toStdString() << nuevo;
       for (const QString &f : t.llenos)
@@ -538,10 +538,10 @@ TEST(Guardado, NumeroEnUsoYLaPropuestaSeGuarda) {
   Banco b;
   Valores v = nuevoDe(b, 0);
   v.texto[0] = "902";
-  const Resultado r = b.guardar(v);
-  ASSERT_EQ(r.estado, Resultado::Propuesto);
+  const Guardado r = b.guardar(v);
+  ASSERT_EQ(r.resultado.mensaje, 110);
   v.texto[0] = QString::number(r.numero);
-  EXPECT_EQ(b.guardar(v).estado, Resultado::Hecho);
+  EXPECT_EQ(b.guardar(v).resultado.fin, Resultado::Fin::Hecho);
   EXPECT_EQ(b.preguntas.size(), 2);
   EXPECT_EQ(b.campo(903, "TITU").toString(), "t1");
 }
@@ -558,8 +558,9 @@ TEST(Guardado, NumeroDeUnCatalogoVacio) {
     b.c().Execute("DELETE FROM LIBROS");
     Valores v = nuevoDe(b, 0);
     v.texto[0] = k.texto;
-    const Resultado r = b.guardar(v);
-    EXPECT_EQ(r.estado, k.vale ? Resultado::Hecho : Resultado::Propuesto);
+    const Guardado r = b.guardar(v);
+    EXPECT_EQ(r.resultado.hecho(), k.vale);
+    EXPECT_EQ(r.resultado.mensaje, k.vale ? 0 : 110);
     EXPECT_EQ(b.c().escalar("SELECT count(*) FROM LIBROS").toInt(), k.vale ? 1 : 0);
     if (!k.vale)
       EXPECT_EQ(r.numero, 1);
@@ -596,17 +597,17 @@ TEST(Guardado, UnErrorDelMotorNoDejaNadaAMedias) {
     v.texto[7] = "S";
     v.adaptacionTitulo = "Cambiada";
     const QString antes = b.volcado();
-    const Resultado r = b.guardar(v);
-    EXPECT_EQ(r.estado, Resultado::Rechazado);
-    EXPECT_EQ(r.mensaje, 680);
-    EXPECT_TRUE(r.texto.startsWith(b.app().TextoMensaje(680))) << r.texto.toStdString();
-    EXPECT_GT(r.texto.size(), b.app().TextoMensaje(680).size());
+    const Guardado r = b.guardar(v);
+    EXPECT_TRUE(r.resultado.fallo());
+    EXPECT_TRUE(r.resultado.texto.startsWith(b.app().TextoMensaje(680)))
+        << r.resultado.texto.toStdString();
+    EXPECT_GT(r.resultado.texto.size(), b.app().TextoMensaje(680).size());
     EXPECT_EQ(b.c().nivelTransaccion(), 0);
     EXPECT_EQ(b.volcado(), antes);
     EXPECT_FALSE(b.app().tablas().LIBROS.editando());
     // The catalogue takes the next save normally.
     b.c().Execute("DROP TRIGGER t");
-    EXPECT_EQ(b.guardar(v).estado, Resultado::Hecho);
+    EXPECT_EQ(b.guardar(v).resultado.fin, Resultado::Fin::Hecho);
   }
 }
 
