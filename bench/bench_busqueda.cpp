@@ -124,9 +124,10 @@ int main(int argc, char **argv) {
   // window's lookup lists read) before anything is timed.
   banco::biblioteca().app.AbrirBasesDatos();
   ventana();
-  Cocientes r("Cociente frente a SQLite directo (objetivo: <= 1.5):",
-              {{"nuestro_titulo", "crudo_titulo", 0, 1.5, ""},
-               {"nuestro_idioma", "crudo_idioma", 0, 1.5, ""}});
+  Cocientes r(
+      "Cociente frente a SQLite directo (objetivo: <= 1.5):",
+      {{"nuestro_titulo", "crudo_titulo", 0, 1.5, "", "", {}, {{100, 0.020}, {25000, 0.5}}},
+       {"nuestro_idioma", "crudo_idioma", 0, 1.5, "", "", {}, {{100, 0.020}, {25000, 0.5}}}});
   benchmark::RunSpecifiedBenchmarks(&r);
   return 0;
 }

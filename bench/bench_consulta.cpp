@@ -159,7 +159,17 @@ int main(int argc, char **argv) {
           ->Iterations(5);
     }
     benchmark::RegisterBenchmark(("iguales_" + n).c_str(), comparar, k)->Iterations(1);
-    pares.push_back({"nuestro_" + n, "crudo_" + n, 0, k.objetivo, ""});
+    // The goals in time: under 20 ms up to 100 hits, under 0.5 s up to
+    // 20,000 (the cases of about 20,000 rows find a few more or fewer).
+    pares.push_back({"nuestro_" + n,
+                     "crudo_" + n,
+                     0,
+                     k.objetivo,
+                     "",
+                     "",
+                     "la forma directa tarda lo mismo: es lo que cuesta leer, ordenar y marcar "
+                     "esas filas en esta máquina",
+                     {{100, 0.020}, {25000, 0.5}}});
   }
   Cocientes r("Cociente frente a la forma directa más rápida (objetivo: <= 1.5; además, en "
               "tiempo, < 20 ms hasta 100 filas y < 0.5 s con 20.000):",

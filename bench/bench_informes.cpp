@@ -1,9 +1,10 @@
 // The report engine and the documents export, each against the shortest way
 // to the same result, on a generated library of 100,000 documents:
 // - the register book and the catalogue listing of every document written to
-//   PDF, against a bare QPdfWriter drawing the same strings and lines at the
-//   same places on the same pages (the limit of the writer the report uses),
-//   in time and in peak memory;
+//   PDF, against the same rows read raw with the program's statement and a
+//   bare QPdfWriter drawing the same strings and lines at the same places on
+//   the same pages (the limit of the writer the report uses), in time and in
+//   peak memory;
 // - the 100,000 documents exported, against a raw query with the same joins
 //   writing the byte-identical file (compared after the run).
 // Each is reported with its time per row and its ratio to its baseline.
@@ -11,8 +12,11 @@
 #include "data/datos.h"
 #include "platform/archivo/archivo.h"
 #include "platform/db/consulta.h"
+#include "platform/informes/consulta_informe.h"
 #include "platform/informes/informe.h"
+#include "platform/informes/maquetador.h"
 #include "platform/informes/pintor.h"
+#include "platform/informes/plantilla.h"
 #include "platform/texto/cp1252.h"
 #include "shared/exportar.h"
 
@@ -117,12 +121,26 @@ struct Dibujo {
   QPageLayout pagina;
   QList<QFont> fuentes;
   QList<QList<Trazo>> paginas;
+  // The statement the listing's rows come from, with its values.
+  QString sql;
+  QVariantList valores;
+  qsizetype filas = 0;
 };
 
 Dibujo dibujo(const Listado &l) {
   const informes::Documento d = informes::generar(biblioteca().app.conexion(), peticion(l));
   Dibujo out;
   out.pagina = informes::disposicion(d);
+  {
+    const informes::Peticion pet = peticion(l);
+    const informes::Plantilla p = informes::cargarPlantilla(pet.plantilla);
+    informes::ConsultaInforme q(biblioteca().app.conexion(), p, pet);
+    informes::Maquetador m(p, q); // registers the values the listing prints
+    q.ejecutar();
+    out.sql = q.sql();
+    out.valores = q.valores();
+    out.filas = q.filas().size();
+  }
   QPdfWriter w(biblioteca().app.ruta("medidas.pdf"));
   w.setResolution(600);
   const double k = 600 / 25.4;
@@ -162,7 +180,7 @@ Dibujo dibujo(const Listado &l) {
 
 // A copy that shares no text with the original.
 Dibujo copiaPropia(const Dibujo &d) {
-  Dibujo c{d.pagina, d.fuentes, {}};
+  Dibujo c{d.pagina, d.fuentes, {}, d.sql, d.valores, d.filas};
   for (const QList<Trazo> &p : d.paginas) {
     QList<Trazo> t;
     t.reserve(p.size());
@@ -173,9 +191,32 @@ Dibujo copiaPropia(const Dibujo &d) {
   return c;
 }
 
-// A bare QPdfWriter drawing those strings and lines, page by page. Its memory
-// is the writer's and the strings' it draws, which it holds from the start as
-// the program holds the rows it lays out.
+// The listing's rows read raw, with the statement the program runs, and held
+// as the program holds them: the strings have to come from the database, in
+// the listing's order.
+QList<QVariantList> leerFilas(const Dibujo &d) {
+  sqlite3 *db = biblioteca().app.conexion().nativa();
+  sqlite3_stmt *st = nullptr;
+  const QByteArray sql = d.sql.toUtf8();
+  sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+  db::enlazar(db, st, d.valores);
+  QList<QVariantList> filas;
+  const int n = sqlite3_column_count(st);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    QVariantList f;
+    f.reserve(n);
+    for (int i = 0; i < n; ++i)
+      f.append(db::columna(st, i));
+    filas.append(std::move(f));
+  }
+  sqlite3_finalize(st);
+  return filas;
+}
+
+// A bare QPdfWriter drawing those strings and lines, page by page, after the
+// rows are read. Its memory is the writer's, the rows' and the strings' it
+// draws, which it holds from the start as the program holds the rows it lays
+// out.
 void directo(benchmark::State &s, const Listado &l) {
   const Dibujo original = dibujo(l);
   const QString pdf = biblioteca().app.ruta("directo.pdf");
@@ -186,6 +227,9 @@ void directo(benchmark::State &s, const Listado &l) {
     {
       const Dibujo d = copiaPropia(original);
       s.ResumeTiming();
+      const QList<QVariantList> filas = leerFilas(d);
+      if (filas.size() != d.filas)
+        s.SkipWithError("la consulta directa no da las filas del programa");
       QPdfWriter w(pdf);
       w.setResolution(600);
       w.setPageLayout(d.pagina);

@@ -31,11 +31,9 @@ struct Estado {
   QString TextoSQL;
   QDate FechaDesde, FechaHasta;
   QDate InicioPeriodo, FinPeriodo; // the period the last statistics or ranking covered
-  int ContadorInformes = 0;
-  int NumFormulas = 0;
-  QString UsuarioActual;          // the signed-in user, empty before the login
-  int FilasResultado = 0;         // rows 1 to FilasResultado of the last result list
-  QString DescripcionBusqueda;    // what the last search looked for, for the record card
-  QString CabeceraBusqueda;       // the same, for the heading of the search's list report
-  bool AltaDesdePrestamo = false; // the member editor adds a member for the loan road
+  QString UsuarioActual;           // the signed-in user, empty before the login
+  int FilasResultado = 0;          // rows 1 to FilasResultado of the last result list
+  QString DescripcionBusqueda;     // what the last search looked for, for the record card
+  QString CabeceraBusqueda;        // the same, for the heading of the search's list report
+  bool AltaDesdePrestamo = false;  // the member editor adds a member for the loan road
 };

@@ -189,7 +189,6 @@ QString Principal::centro() const {
 void Principal::cargar() {
   principal::mostrarMantenimiento(app_, this, principal::mantenimientoInicio(app_, bloqueo_.get()));
   setWindowTitle(QStringLiteral("Norvi32 ") + QStringLiteral(NORVI_VERSION));
-  app_.estado.ContadorInformes = 0;
   setWindowIcon(ui::icono(141));
   EtiquetasMenu();
   if (ui::numeroImpresoras() <= 0)

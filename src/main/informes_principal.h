@@ -14,7 +14,7 @@ class Aplicacion;
 namespace principal {
 
 // Each returns true when its report was run (its element is then
-// CR1(ContadorInformes) of FCrystal).
+// fcrystal(app).ultimo()).
 bool ListadoPrestamosAula(Aplicacion &app, const Decir &decir = {});
 // Fills the report work table ESTPREST with one row per reservation first.
 bool ListadoReservas(Aplicacion &app, const Decir &decir = {});

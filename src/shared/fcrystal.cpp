@@ -17,9 +17,6 @@ std::function<void(const EjecucionInforme &)> &registroInformes() {
   return r;
 }
 
-// The sort fields a run can set: 0 to 5.
-constexpr int kCamposOrden = 6;
-
 informes::VistaPrevia::Textos textosVista(const Aplicacion &app) {
   informes::VistaPrevia::Textos t;
   t.primera = app.TextoMensaje(659);
@@ -225,6 +222,12 @@ void FCrystal::descargar(int i) {
   cr1_.erase(i);
 }
 
+ControlInforme &FCrystal::nuevo() {
+  if (ultimo_ > 0)
+    descargar(ultimo_);
+  return cargar(++ultimo_);
+}
+
 QList<informes::VistaPrevia *> FCrystal::vistas() const {
   QList<informes::VistaPrevia *> out;
   for (const auto &v : vistas_)
@@ -246,20 +249,7 @@ FCrystal &fcrystal(Aplicacion &app) {
 }
 
 ControlInforme &NuevoInforme(Aplicacion &app) {
-  FCrystal &f = fcrystal(app);
-  int &n = app.estado.ContadorInformes;
-  if (n > 0)
-    f.descargar(n);
-  ++n;
-  return f.cargar(n);
-}
-
-void LimpiarInforme(ControlInforme &cr, int n) {
-  for (int i = 0; i <= n; ++i)
-    cr.setFormula(i, QString());
-  for (int i = 0; i < kCamposOrden; ++i)
-    cr.setOrden(i, QString());
-  cr.archivo.clear();
+  return fcrystal(app).nuevo();
 }
 
 void AvisoSinImpresora(Aplicacion &app, QWidget *padre) {

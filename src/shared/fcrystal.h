@@ -1,21 +1,17 @@
 #pragma once
-// The report protocol. Every report of the program runs on a fresh element of
-// the report-control array CR1 of the hidden window FCrystal:
+// The report element and the hidden window that holds them. A program run
+// goes through EjecutarInforme (shared/ejecutar_informe.h), which takes a
+// fresh element, gives it the job, runs it and clears it; what the element
+// laid out stays readable until the next run takes the next element:
 //
-//   ControlInforme &cr = NuevoInforme(app);       // unloads the last element, loads the next
-//   cr.archivo = app.ruta("lSocio.rpt");          // a template of the program folder
-//   cr.titulo = app.TextoMensaje(192);            // the preview window's title
-//   cr.seleccion = "{SOCIOS.NUSO} = " + QString::number(n);
+//   ControlInforme &cr = NuevoInforme(app);  // unloads the last element
+//   cr.archivo = "lSocio.rpt";               // a template of the program folder
 //   cr.setFormula(0, informes::formulaTexto("centro", app.ajustes.NombreCentro));
-//   cr.setOrden(0, "+{LIBROS.TITU}");
-//   cr.destino = ControlInforme::Ventana;         // or Impresora, or Archivo with archivoPdf
-//   cr.ejecutar();                                // the action: runs the report
-//   app.estado.NumFormulas = 1;
-//   LimpiarInforme(cr, app.estado.NumFormulas);
+//   cr.destino = ControlInforme::Ventana;    // or Impresora, or Archivo with archivoPdf
+//   cr.ejecutar();
 //
-// Values go into formulas only through informes::formulaTexto / literal, which
-// double every apostrophe. The engine reads through the application's open
-// connection; no database key is ever handed to it.
+// The engine reads through the application's open connection; no database
+// key is ever handed to it.
 #include "platform/informes/consulta_informe.h"
 #include "platform/informes/documento.h"
 #include "platform/informes/formula.h"
@@ -97,6 +93,10 @@ public:
   ControlInforme *CR1(int i) const;
   ControlInforme &cargar(int i);
   void descargar(int i);
+  // Unloads the element of the last run (never element 0) and loads the next.
+  ControlInforme &nuevo();
+  // The element of the last run; element 0 before any.
+  ControlInforme *ultimo() const { return CR1(ultimo_); }
   // The preview windows still open, oldest first.
   QList<informes::VistaPrevia *> vistas() const;
   void agregarVista(informes::VistaPrevia *v);
@@ -104,6 +104,7 @@ public:
 private:
   Aplicacion &app_;
   std::map<int, std::unique_ptr<ControlInforme>> cr1_;
+  int ultimo_ = 0;
   QList<QPointer<informes::VistaPrevia>> vistas_;
 };
 
@@ -124,10 +125,7 @@ QString tituloInforme(const Aplicacion &app, const QString &archivo);
 // The application's FCrystal, created through the window registry on first use.
 FCrystal &fcrystal(Aplicacion &app);
 
-// Steps 1 and 2 of the protocol: unload CR1(ContadorInformes) when it is
-// above 0, add 1 and load a fresh element.
+// A fresh element of the application's FCrystal (FCrystal::nuevo).
 ControlInforme &NuevoInforme(Aplicacion &app);
-// Clears formulas 0 to n (none when n < 0), sort fields 0 to 5 and the file.
-void LimpiarInforme(ControlInforme &cr, int n);
 // Message 844 with the critical icon, titled message 112.
 void AvisoSinImpresora(Aplicacion &app, QWidget *padre = nullptr);

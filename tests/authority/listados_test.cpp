@@ -141,10 +141,9 @@ TEST_F(AutoridadListados, DosImpresionesSeguidasUsanDosElementosLimpios) {
   preparar();
   t->copiarDelPrograma("cursolis.rpt");
   t->copiarDelPrograma("idiomlis.rpt");
-  app().estado.ContadorInformes = 0;
   app().estado.Contexto = Contexto::Cursos;
   ASSERT_TRUE(imprimirLista(app(), t->carpeta() + "/a.pdf"));
-  EXPECT_EQ(app().estado.ContadorInformes, 1);
+  EXPECT_EQ(fcrystal(app()).ultimo()->indice(), 1);
   ControlInforme *primero = fcrystal(app()).CR1(1);
   ASSERT_NE(primero, nullptr);
   for (int i = 0; i <= 4; ++i)
@@ -153,7 +152,7 @@ TEST_F(AutoridadListados, DosImpresionesSeguidasUsanDosElementosLimpios) {
 
   app().estado.Contexto = Contexto::Idiomas;
   ASSERT_TRUE(imprimirLista(app(), t->carpeta() + "/b.pdf"));
-  EXPECT_EQ(app().estado.ContadorInformes, 2);
+  EXPECT_EQ(fcrystal(app()).ultimo()->indice(), 2);
   EXPECT_EQ(fcrystal(app()).CR1(1), nullptr);
   const QString b = textoPdf(t->carpeta() + "/b.pdf");
   EXPECT_FALSE(b.contains("Grupo")); // no caption of the course list left over

@@ -68,7 +68,7 @@ struct Escritorio {
     e.CursoActual = curso;
     e.ModeloActual = 1;
     EXPECT_TRUE(cartas::reclamar(s.app(), marzo(10)).hecho());
-    ControlInforme *cr = fcrystal(s.app()).CR1(e.ContadorInformes);
+    ControlInforme *cr = fcrystal(s.app()).ultimo();
     EXPECT_TRUE(cr && cr->documento());
     if (!cr || !cr->documento())
       return {};

@@ -318,6 +318,27 @@ TEST(Estructura, LasBibliotecasDeReglasYVentanasSeparanLosArchivosComoEstaPrueba
     EXPECT_TRUE(fuentes.contains(it.key())) << it.key().toStdString() << " ya no existe";
 }
 
+// Every report runs through EjecutarInforme, which takes a fresh element, runs
+// it and clears it. A file that drives the report element itself writes that
+// protocol out again, and sooner or later lets a run inherit another's
+// formulas or selection.
+TEST(Estructura, CadaInformeSeEjecutaPorEjecutarInforme) {
+  const QStringList propios{"src/shared/fcrystal.h", "src/shared/fcrystal.cpp",
+                            "src/shared/ejecutar_informe.cpp"};
+  static const QRegularExpression elemento(QStringLiteral("\\b(ControlInforme|NuevoInforme)\\b"));
+  int leidos = 0;
+  for (const QString &ruta : archivos(kRaiz)) {
+    if (!ruta.startsWith(QStringLiteral("src/")) ||
+        !(ruta.endsWith(QStringLiteral(".cpp")) || ruta.endsWith(QStringLiteral(".h"))) ||
+        propios.contains(ruta))
+      continue;
+    ++leidos;
+    EXPECT_FALSE(texto(QDir(kRaiz).filePath(ruta)).contains(elemento))
+        << ruta.toStdString() << " maneja el elemento del informe: use EjecutarInforme";
+  }
+  EXPECT_GT(leidos, 100);
+}
+
 // Every C++ file keeps the layout of .clang-format, so a diff shows what
 // changed and not how an editor wraps lines. Run clang-format -i on the files
 // named to mend it.

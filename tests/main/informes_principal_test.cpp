@@ -37,7 +37,7 @@ struct Informes : prueba::AppTemporal {
   }
   // What the main window does with what a report says: a box titled 112.
   Decir decir() { return decirEn(nullptr, app().TextoMensaje(112)); }
-  const ControlInforme *ultimo() { return fcrystal(app()).CR1(app().estado.ContadorInformes); }
+  const ControlInforme *ultimo() { return fcrystal(app()).ultimo(); }
   // The report as it prints: laid out, written to PDF and read back; a copy
   // stays among the captures for the eye.
   QString pdf(const QString &captura = {}) {
@@ -116,7 +116,7 @@ TEST(InformesPrincipal, SinReservasLoDiceYNoHayInforme) {
   EXPECT_FALSE(principal::ListadoReservas(t.app(), t.decir()));
   ASSERT_EQ(t.cuadros.vistos.size(), 1);
   EXPECT_EQ(t.cuadros.vistos[0].texto, t->TextoMensaje(64));
-  EXPECT_EQ(t->estado.ContadorInformes, 0);
+  EXPECT_EQ(fcrystal(t.app()).ultimo()->indice(), 0);
 }
 
 TEST(InformesPrincipal, DesiderataSeExportaYSeLista) {
@@ -158,7 +158,7 @@ TEST(InformesPrincipal, SinDesiderataLoDiceYQuitaLaExportacionVieja) {
   ASSERT_EQ(t.cuadros.vistos.size(), 1);
   EXPECT_NE(t.cuadros.vistos[0].texto, MensajeExportado(t.app(), 121));
   EXPECT_FALSE(QFile::exists(ArchivoDocumentos()));
-  EXPECT_EQ(t->estado.ContadorInformes, 0);
+  EXPECT_EQ(fcrystal(t.app()).ultimo()->indice(), 0);
 }
 
 TEST(InformesPrincipal, ListasDeLaCDUPorClaseYPorMateriaEnCadaIdioma) {

@@ -28,7 +28,7 @@ TEST(PrimeraInstalacion, ElNombreDelCentroLlegaAlInforme) {
 
   app.estado.Proposito = Proposito::Prestamo;
   ASSERT_TRUE(principal::ListadoPrestamosAula(app)) << cuadros.ultimoTexto().toStdString();
-  const ControlInforme *cr = fcrystal(app).CR1(app.estado.ContadorInformes);
+  const ControlInforme *cr = fcrystal(app).ultimo();
   ASSERT_TRUE(cr && cr->documento());
   const QString pdf = app.ruta("informe.pdf");
   informes::guardarPdf(*cr->documento(), pdf);

@@ -60,7 +60,7 @@ struct Fondo {
   db::Conexion &c() { return a->conexion(); }
   QString msg(int n) { return app().TextoMensaje(n); }
 
-  const ControlInforme *ultimo() { return fcrystal(app()).CR1(app().estado.ContadorInformes); }
+  const ControlInforme *ultimo() { return fcrystal(app()).ultimo(); }
   // The registration numbers the last report listed, in its order.
   QString texto() {
     const ControlInforme *cr = ultimo();

@@ -228,7 +228,7 @@ TEST(VentanaLAutor, SinIdiomasLaListaQuedaVaciaYNoSeListaNada) {
   QTest::mouseClick(w->BtnAceptar, Qt::LeftButton);
   ASSERT_EQ(s.grabados.ejecuciones().size(), 1u);
   EXPECT_EQ(s.grabados.ultima().peticion.seleccion, "false");
-  const ControlInforme *cr = fcrystal(s.app()).CR1(s.app().estado.ContadorInformes);
+  const ControlInforme *cr = fcrystal(s.app()).ultimo();
   ASSERT_TRUE(cr && cr->documento());
   EXPECT_FALSE(cr->documento()->texto().contains("Platero")) << "nothing listed";
 }

@@ -76,7 +76,7 @@ TEST(InformesComunes, PrestamosDeUnSocioConApostrofosEnElNombreYElCentro) {
   EXPECT_TRUE(cuadros.vistos.isEmpty()) << cuadros.ultimoTexto().toStdString();
   ASSERT_NE(b.vista(), nullptr);
   EXPECT_EQ(b.vista()->windowTitle(), "Préstamos a un Socio");
-  ControlInforme *cr = fcrystal(b.app()).CR1(b.app().estado.ContadorInformes);
+  ControlInforme *cr = fcrystal(b.app()).ultimo();
   ASSERT_NE(cr, nullptr);
   EXPECT_TRUE(cr->archivo.isEmpty()) << "el elemento queda vacío";
 
@@ -137,5 +137,5 @@ TEST(InformesComunes, MarcadosEnElOrdenElegidoOEnElDeLaPlantilla) {
                          "15 82-34 Borges, Jorge Luis Ficciones\n"
                          "12 84 Camus, Albert L'estranger\n"))
       << t.toStdString();
-  EXPECT_EQ(b.app().estado.ContadorInformes, 2);
+  EXPECT_EQ(fcrystal(b.app()).ultimo()->indice(), 2);
 }

@@ -114,7 +114,6 @@ TEST(PlantillasDelPrograma, SinTituloDelProgramaSeTitulanEnLaLenguaDeLaInterfaz)
       // the template's Spanish title must not show.
       if (esperado != enCastellano)
         EXPECT_NE(titulo, propio);
-      LimpiarInforme(cr, 0);
     }
   }
 }

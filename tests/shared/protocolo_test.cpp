@@ -41,7 +41,7 @@ TEST(ProtocoloInformes, CadaEjecucionUsaUnElementoNuevoSinRestosDeLaAnterior) {
   escribir(app, "sencilla.rpt", kSencilla);
   FCrystal &f = fcrystal(app);
   ASSERT_NE(f.CR1(0), nullptr);
-  ASSERT_EQ(app.estado.ContadorInformes, 0);
+  ASSERT_EQ(fcrystal(app).ultimo()->indice(), 0);
 
   ControlInforme &uno = NuevoInforme(app);
   EXPECT_EQ(uno.indice(), 1);
@@ -54,7 +54,7 @@ TEST(ProtocoloInformes, CadaEjecucionUsaUnElementoNuevoSinRestosDeLaAnterior) {
 
   ControlInforme &dos = NuevoInforme(app);
   EXPECT_EQ(dos.indice(), 2);
-  EXPECT_EQ(app.estado.ContadorInformes, 2);
+  EXPECT_EQ(fcrystal(app).ultimo()->indice(), 2);
   EXPECT_EQ(f.CR1(1), nullptr) << "el elemento 1 se descarga";
   EXPECT_TRUE(dos.seleccion.isEmpty());
   EXPECT_TRUE(dos.formula(0).isEmpty());
@@ -131,7 +131,7 @@ TEST(ProtocoloInformes, EjecutarInformeNoDejaHerenciaALaSiguiente) {
   const CorridaInforme uno = EjecutarInforme(app, t);
   EXPECT_TRUE(uno.hecho);
   EXPECT_EQ(uno.codigoError, 0);
-  const ControlInforme *cr = fcrystal(app).CR1(app.estado.ContadorInformes);
+  const ControlInforme *cr = fcrystal(app).ultimo();
   ASSERT_TRUE(cr && cr->documento());
   EXPECT_TRUE(cr->documento()->texto().startsWith("Uno\n7 "));
   EXPECT_EQ(cr->vista()->windowTitle(), "Primero");
@@ -172,27 +172,6 @@ TEST(ProtocoloInformes, EjecutarInformeNoDejaHerenciaALaSiguiente) {
     EXPECT_TRUE(r.textoError.contains("noexiste.rpt")) << r.textoError.toStdString();
     EXPECT_EQ(cuadros.vistos.size(), avisar ? 1 : 0);
   }
-}
-
-TEST(ProtocoloInformes, LimpiarInformeVaciaFormulasOrdenYArchivo) {
-  prueba::AppTemporal a;
-  ControlInforme &cr = NuevoInforme(a.app());
-  cr.archivo = "x.rpt";
-  for (int i = 0; i < 3; ++i)
-    cr.setFormula(i, QStringLiteral("f%1='x'").arg(i));
-  cr.setFormula(8, "f8='queda'");
-  cr.setOrden(0, "+{LIBROS.TITU}");
-  cr.setOrden(5, "+{LIBROS.AUTO}");
-  LimpiarInforme(cr, 6);
-  for (int i = 0; i <= 6; ++i)
-    EXPECT_TRUE(cr.formula(i).isEmpty()) << i;
-  EXPECT_EQ(cr.formula(8), "f8='queda'");
-  for (int i = 0; i < 6; ++i)
-    EXPECT_TRUE(cr.orden(i).isEmpty()) << i;
-  EXPECT_TRUE(cr.archivo.isEmpty());
-  cr.setFormula(0, "f0='x'");
-  LimpiarInforme(cr, -1);
-  EXPECT_EQ(cr.formula(0), "f0='x'");
 }
 
 TEST(ProtocoloInformes, UnaPlantillaQueFaltaOMalEscritaSeDiceConSuNombre) {

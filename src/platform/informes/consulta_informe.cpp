@@ -289,6 +289,7 @@ void ConsultaInforme::ejecutar() {
   for (int i = 0; i < orden.size(); ++i)
     s << (i ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ")) << orden[i];
   sql_ = s.texto;
+  valores_ = s.valores;
 
   try {
     filas_.clear();

@@ -51,6 +51,8 @@ public:
   const QVariantList &filaVacia() const { return vacia_; }
   QDate hoy() const { return pet_.hoy; }
   QString sql() const { return sql_; }
+  // The values bound to sql(), in order.
+  const QVariantList &valores() const { return valores_; }
 
 private:
   class Resolutor;
@@ -88,6 +90,7 @@ private:
   QList<QVariantList> filas_;
   QVariantList vacia_;
   QString sql_;
+  QVariantList valores_;
 };
 
 // Texts of values as reports print them: dates "d/m/yyyy", whole numbers in

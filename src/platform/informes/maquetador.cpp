@@ -179,7 +179,14 @@ struct Maquetador::Impl {
   int entregadas = 0;    // pages handed to salida
   bool contando = false; // only the number of pages is wanted: nothing is placed
   int total = 0;         // pages of the report, for {#paginas}, once known
-  int anterior = -1;     // the row a page header shows when its page has no row
+  // The cells of the detail rows that the counting pass found to fit whole on
+  // one line, by row and column: the pass that places them takes the text as
+  // it is instead of measuring it again. Each holds the text's hash with its
+  // lowest bit set (0: not known), so that a text that were not the same
+  // again is measured.
+  std::vector<uint> enteras;
+  int filaDetalle = -1; // the detail row fila() is laying out; -1: another row
+  int anterior = -1;    // the row a page header shows when its page has no row
 
   Impl(const Plantilla &pl, ConsultaInforme &qq) : p(pl), q(qq) {
     auto banda = [&](const QList<Elemento> &b) {
@@ -337,12 +344,23 @@ struct Maquetador::Impl {
     const double h = medidas.alto(f);
     const auto cols = columnas(x0, ancho, int(textos.size()));
     int maxLineas = 1;
+    const qsizetype base = filaDetalle < 0 ? -1 : qsizetype(filaDetalle) * textos.size();
+    if (base >= 0 && contando && enteras.empty())
+      enteras.assign(size_t(filas()) * size_t(textos.size()), 0);
     for (int i = 0; i < textos.size(); ++i) {
       const double cx = cols[i].first + kRellenoCelda / 2, cw = cols[i].second - kRellenoCelda;
-      const QStringList lineas = medidas.partir(textos[i], f, cw);
+      uint *entera =
+          base >= 0 && size_t(base + i) < enteras.size() ? &enteras[size_t(base + i)] : nullptr;
+      const uint marca = entera ? (qHash(textos[i]) | 1u) : 0;
+      const QStringList lineas = entera && !contando && *entera == marca
+                                     ? QStringList{textos[i]}
+                                     : medidas.partir(textos[i], f, cw);
       maxLineas = std::max(maxLineas, int(lineas.size()));
-      if (contando) // only the height counts
+      if (contando) { // only the height counts
+        if (entera && lineas.size() == 1 && lineas.first() == textos[i])
+          *entera = marca;
         continue;
+      }
       for (int l = 0; l < lineas.size(); ++l)
         if (!lineas[l].isEmpty())
           r.elementos.append(texto(QRectF(cx, l * h, cw, h), lineas[l], alineaciones.value(i), f));
@@ -557,7 +575,9 @@ struct Maquetador::Impl {
         textos << resolver(col.contenido, c);
         al << alineacionQt(col.alineacion);
       }
+      filaDetalle = i;
       rs.append(fila(textos, al, izquierda(), anchoUtil(), fuente(0, false, false)));
+      filaDetalle = -1;
     }
     rs += banda(p.detalleElementos, c, izquierda(), anchoUtil());
     return rs;
@@ -731,6 +751,7 @@ struct Maquetador::Impl {
     primeraFila.clear();
     ultimaFila.clear();
     entregadas = 0;
+    filaDetalle = -1;
   }
 };
 
@@ -762,6 +783,7 @@ int Maquetador::maquetar(const Salida &salida) {
       // pages the headers or footers show.
       const Salida nada = [](Pagina &&) {};
       d.salida = &nada;
+      d.enteras = {};
       d.contando = true;
       d.lista();
       d.contando = false;
@@ -770,6 +792,7 @@ int Maquetador::maquetar(const Salida &salida) {
       d.salida = &salida;
     }
     d.lista();
+    d.enteras = {};
   }
   d.salida = nullptr;
   return d.entregadas;

@@ -22,7 +22,8 @@ public:
   // The same layout handed over page by page, each page as soon as it is
   // complete, and not kept; returns the number of pages. A list whose page
   // header or footer shows {#paginas} is laid out twice, the first time only
-  // to count its pages.
+  // to count its pages (the detail cells it found to fit are not measured
+  // again).
   using Salida = std::function<void(Pagina &&)>;
   int maquetar(const Salida &salida);
 
