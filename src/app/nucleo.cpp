@@ -52,45 +52,42 @@ void Nucleo::reabrirCDU() {
   estado.IndiceCDUMateria = Cursores::indiceMateria(ajustes.IdiomaInterfaz);
 }
 
-void Nucleo::CompactarBiblioteca(const db::Observador &obs) {
+template <class F> auto Nucleo::sinCursores(F &&rehacer) {
   // Held first: the shell's hourglass lets pending events run while the
   // cursors still exist.
   const Guarda detenido = detener();
   tablas_.reset();
   // The connection is open again after it, failed or not; the cursors are new.
-  try {
-    db::compactar(conexion_, instalacion.claves, obs);
-  } catch (const db::ErrorMantenimiento &e) {
-    if (conexion_.abierta())
-      abrirCursores();
-    throw db::Error(e.codigo(), textoError(*this, e));
-  } catch (...) {
-    if (conexion_.abierta())
-      abrirCursores();
-    throw;
-  }
+  auto r = [&] {
+    try {
+      return rehacer();
+    } catch (const db::ErrorMantenimiento &e) {
+      if (conexion_.abierta())
+        abrirCursores();
+      throw db::Error(e.codigo(), textoError(*this, e));
+    } catch (...) {
+      if (conexion_.abierta())
+        abrirCursores();
+      throw;
+    }
+  }();
   abrirCursores();
+  return r;
+}
+
+void Nucleo::CompactarBiblioteca(const db::Observador &obs) {
+  sinCursores([&] {
+    db::compactar(conexion_, instalacion.claves, obs);
+    return true;
+  });
 }
 
 db::Reparacion Nucleo::RepararBiblioteca(const db::Observador &obs) {
-  // Held first: the shell's hourglass lets pending events run while the
-  // cursors still exist.
-  const Guarda detenido = detener();
-  tablas_.reset();
-  db::Reparacion r;
-  try {
-    r = db::reparar(conexion_, instalacion.claves, obs, {}, datos::esquemaConocido(conexion_));
+  return sinCursores([&] {
+    db::Reparacion r =
+        db::reparar(conexion_, instalacion.claves, obs, {}, datos::esquemaConocido(conexion_));
     if (r.reconstruida)
       datos::completarEsquema(conexion_);
-  } catch (const db::ErrorMantenimiento &e) {
-    if (conexion_.abierta())
-      abrirCursores();
-    throw db::Error(e.codigo(), textoError(*this, e));
-  } catch (...) {
-    if (conexion_.abierta())
-      abrirCursores();
-    throw;
-  }
-  abrirCursores();
-  return r;
+    return r;
+  });
 }

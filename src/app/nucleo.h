@@ -78,6 +78,8 @@ protected:
 private:
   // The 19 cursors on the open connection, the users cursor on the signed-in user.
   void abrirCursores();
+  // Runs rehacer with the cursors closed and opens them again whatever it did.
+  template <class F> auto sinCursores(F &&rehacer);
 
   QString carpeta_;
   Mensajes mensajes_;
