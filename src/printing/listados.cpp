@@ -171,12 +171,7 @@ ListadoCatalogo ImprimirCatalogo(Aplicacion &app, ListadoCatalogo l, bool export
     if (decir)
       decir(r);
   }
-  t.formulas = {formulaTexto(QStringLiteral("cabecera"), cabecera),
-                formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro),
-                formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(800)),
-                formulaTexto(QStringLiteral("xcol2"), textoAutores(app)),
-                formulaTexto(QStringLiteral("xcol3"), app.TextoMensaje(88)),
-                formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(140))};
+  t.formulas = formulasListaCatalogo(app, cabecera, 140);
   EjecutarInforme(app, t);
   return l;
 }

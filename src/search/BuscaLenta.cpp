@@ -7,7 +7,6 @@
 #include "app/textos_error.h"
 #include "catalogue/tipos.h"
 #include "platform/db/error.h"
-#include "platform/informes/formula.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/espera.h"
@@ -343,17 +342,11 @@ void BuscaLenta::BtnNuevaBusca_Click() {
 }
 
 void BuscaLenta::BtnImprimir_Click() {
-  using informes::formulaTexto;
   TrabajoInforme t;
   t.plantilla = QStringLiteral("lRefer.rpt");
   t.titulo = app_.TextoMensaje(398);
-  t.formulas = {formulaTexto(QStringLiteral("cabecera"), app_.TextoMensaje(832) + QLatin1Char(' ') +
-                                                             app_.estado.CabeceraBusqueda),
-                formulaTexto(QStringLiteral("centro"), app_.ajustes.NombreCentro),
-                formulaTexto(QStringLiteral("xcol1"), app_.TextoMensaje(800)),
-                formulaTexto(QStringLiteral("xcol2"), textoAutores(app_)),
-                formulaTexto(QStringLiteral("xcol3"), app_.TextoMensaje(88)),
-                formulaTexto(QStringLiteral("xcol4"), app_.TextoMensaje(237))};
+  t.formulas = formulasListaCatalogo(
+      app_, app_.TextoMensaje(832) + QLatin1Char(' ') + app_.estado.CabeceraBusqueda, 237);
   EjecutarInforme(app_, t);
 }
 

@@ -11,6 +11,16 @@ QString textoAutores(const Aplicacion &app) {
          app.TextoMensaje(568);
 }
 
+QStringList formulasListaCatalogo(const Aplicacion &app, const QString &cabecera,
+                                  int ultimaColumna) {
+  return {formulaTexto(QStringLiteral("cabecera"), cabecera),
+          formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro),
+          formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(800)),
+          formulaTexto(QStringLiteral("xcol2"), textoAutores(app)),
+          formulaTexto(QStringLiteral("xcol3"), app.TextoMensaje(88)),
+          formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(ultimaColumna))};
+}
+
 void ImprimirPrestamosSocio(Aplicacion &app, qint64 socio) {
   TrabajoInforme t;
   t.plantilla = QStringLiteral("lSocio.rpt");

@@ -1,12 +1,19 @@
 #pragma once
 // The reports that several windows share, and the caption they share.
 #include <QString>
+#include <QStringList>
 
 class Aplicacion;
 
 // "Autor/Director/Artista/Compositor": the caption of an author column, which
 // means each of these by the document's type.
 QString textoAutores(const Aplicacion &app);
+
+// The formulas of the catalogue listings (lautor.rpt, lRefer.rpt): the
+// heading, the centre and the column captions, the last one message
+// ultimaColumna.
+QStringList formulasListaCatalogo(const Aplicacion &app, const QString &cabecera,
+                                  int ultimaColumna);
 
 // A member's current loans, lSocio.rpt, in the preview window.
 void ImprimirPrestamosSocio(Aplicacion &app, qint64 socio);
