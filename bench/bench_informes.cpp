@@ -457,7 +457,14 @@ int main(int argc, char **argv) {
       "en tiempo y <= 2 en pico de memoria):",
       {{"registro", "raw_registro", kDocumentos, 1.3, "registro"},
        {"registro", "raw_registro", 0, 2, "registro_memoria", "pico_MiB"},
-       {"catalogo", "raw_catalogo", kDocumentos, 1.3, "catalogo"},
+       {"catalogo",
+        "raw_catalogo",
+        kDocumentos,
+        1.3,
+        "catalogo",
+        {},
+        "su pie muestra el total de páginas: se maqueta dos veces (la segunda sin medir lo que "
+        "cabe), y al dibujar se miden otra vez los textos alineados a la derecha o al centro"},
        {"catalogo", "raw_catalogo", 0, 2, "catalogo_memoria", "pico_MiB"},
        {"exportacion", "raw_exportacion", kDocumentos, 0, ""}});
   benchmark::RunSpecifiedBenchmarks(&r);
