@@ -26,6 +26,8 @@ public:
 
   Guarda esperar() override;
   void idiomaCambiado() override;
+  // Through the report element of the hidden window FCrystal (app/fcrystal.h).
+  CorridaInforme ejecutarInforme(const TrabajoInforme &t) override;
 
 protected:
   Guarda detener() override;

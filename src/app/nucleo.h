@@ -8,6 +8,7 @@
 #include "app/estado.h"
 #include "app/instalacion.h"
 #include "app/mensajes.h"
+#include "app/trabajo_informe.h"
 #include "platform/db/conexion.h"
 #include "platform/db/mantenimiento.h"
 
@@ -69,6 +70,12 @@ public:
   // The interface language changed: the shell turns Qt's own texts (the
   // standard buttons, the file dialogs) too.
   virtual void idiomaCambiado() {}
+
+  // Runs a report (EjecutarInforme, shared/ejecutar_informe.h): the shell
+  // lays it out and shows it in a preview window, prints it or files it as a
+  // PDF. Without windows there is nowhere to show it: nothing runs and the
+  // run is not done.
+  virtual CorridaInforme ejecutarInforme(const TrabajoInforme &) { return {}; }
 
 protected:
   // While the library's files are replaced: the shell lets no input reach a

@@ -1,13 +1,13 @@
 #include "authority/listados.h"
 #include "authority/modos.h"
 
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/informes/formula.h"
 #include "shared/ejecutar_informe.h"
 
 namespace autoridad {
 
-std::optional<ListaInforme> informeDeLista(const Aplicacion &app, Contexto contexto) {
+std::optional<ListaInforme> informeDeLista(const Nucleo &app, Contexto contexto) {
   const DefModo *m = modoDe(contexto);
   if (!m)
     return std::nullopt;
@@ -43,7 +43,7 @@ std::optional<ListaInforme> informeDeLista(const Aplicacion &app, Contexto conte
 
 namespace autoridad {
 
-bool imprimirLista(Aplicacion &app, const QString &pdf) {
+bool imprimirLista(Nucleo &app, const QString &pdf) {
   const std::optional<ListaInforme> li = informeDeLista(app, app.estado.Contexto);
   if (!li)
     return false;

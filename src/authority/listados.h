@@ -9,7 +9,7 @@
 #include <QString>
 #include <optional>
 
-class Aplicacion;
+class Nucleo;
 
 namespace autoridad {
 
@@ -24,12 +24,12 @@ struct ListaInforme {
 // The report of the mode `contexto` in the interface language of `app`;
 // nothing for a value that is no mode, or for the CDU of a language without a
 // list template.
-std::optional<ListaInforme> informeDeLista(const Aplicacion &app, Contexto contexto);
+std::optional<ListaInforme> informeDeLista(const Nucleo &app, Contexto contexto);
 
 // Runs the report of the mode in Contexto on a fresh report element: into the
 // preview window, or into the PDF file `pdf` when one is given. False when
 // Contexto is no mode or the run failed (the report engine then said why).
 // Nothing on the calling window changes.
-bool imprimirLista(Aplicacion &app, const QString &pdf = {});
+bool imprimirLista(Nucleo &app, const QString &pdf = {});
 
 } // namespace autoridad

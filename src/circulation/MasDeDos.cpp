@@ -7,7 +7,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
 #include "platform/ui/pitido.h"
-#include "shared/fcrystal.h"
+#include "shared/informes_comunes.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -49,7 +49,7 @@
 #include "search/Consultas.h"
 #include "search/VerFicha.h"
 #include "settings/Parametros.h"
-#include "shared/fcrystal.h"
+#include "shared/informes_comunes.h"
 #include "statistics/Datos.h"
 
 using ui::Reapertura;

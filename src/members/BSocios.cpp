@@ -13,7 +13,7 @@
 #include "platform/ui/manejadores.h"
 #include "platform/ui/rejilla.h"
 #include "shared/combos.h"
-#include "shared/fcrystal.h"
+#include "shared/informes_comunes.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

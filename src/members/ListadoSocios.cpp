@@ -1,12 +1,12 @@
 #include "members/ListadoSocios.h"
 
 #include "app/aplicacion.h"
+#include "app/fcrystal.h"
 #include "app/frontera.h"
 #include "members/ventanas_listas.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
-#include "shared/fcrystal.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

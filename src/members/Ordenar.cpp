@@ -1,11 +1,11 @@
 #include "members/Ordenar.h"
 
 #include "app/aplicacion.h"
+#include "app/fcrystal.h"
 #include "members/ventanas_listas.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
-#include "shared/fcrystal.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

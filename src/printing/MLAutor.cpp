@@ -7,7 +7,7 @@
 #include "printing/listados.h"
 #include "printing/marcado.h"
 #include "shared/combos.h"
-#include "shared/fcrystal.h"
+#include "shared/informes_comunes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,18 +1,17 @@
 // The two reports that several windows share.
 #include "shared/informes_comunes.h"
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/informes/formula.h"
 #include "shared/ejecutar_informe.h"
 
 using informes::formulaTexto;
 
-QString textoAutores(const Aplicacion &app) {
+QString textoAutores(const Nucleo &app) {
   return app.TextoMensaje(90) + '/' + app.TextoMensaje(569) + '/' + app.TextoMensaje(555) + '/' +
          app.TextoMensaje(568);
 }
 
-QStringList formulasListaCatalogo(const Aplicacion &app, const QString &cabecera,
-                                  int ultimaColumna) {
+QStringList formulasListaCatalogo(const Nucleo &app, const QString &cabecera, int ultimaColumna) {
   return {formulaTexto(QStringLiteral("cabecera"), cabecera),
           formulaTexto(QStringLiteral("centro"), app.ajustes.NombreCentro),
           formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(800)),
@@ -21,7 +20,7 @@ QStringList formulasListaCatalogo(const Aplicacion &app, const QString &cabecera
           formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(ultimaColumna))};
 }
 
-void ImprimirPrestamosSocio(Aplicacion &app, qint64 socio) {
+void ImprimirPrestamosSocio(Nucleo &app, qint64 socio) {
   TrabajoInforme t;
   t.plantilla = QStringLiteral("lSocio.rpt");
   t.titulo = app.TextoMensaje(192);
@@ -35,7 +34,7 @@ void ImprimirPrestamosSocio(Aplicacion &app, qint64 socio) {
   EjecutarInforme(app, t);
 }
 
-void ImprimirMarcados(Aplicacion &app) {
+void ImprimirMarcados(Nucleo &app) {
   TrabajoInforme t;
   t.plantilla = QStringLiteral("Fichados.rpt");
   t.titulo = app.TextoMensaje(201);

@@ -3,19 +3,18 @@
 #include <QString>
 #include <QStringList>
 
-class Aplicacion;
+class Nucleo;
 
 // "Autor/Director/Artista/Compositor": the caption of an author column, which
 // means each of these by the document's type.
-QString textoAutores(const Aplicacion &app);
+QString textoAutores(const Nucleo &app);
 
 // The formulas of the catalogue listings (lautor.rpt, lRefer.rpt): the
 // heading, the centre and the column captions, the last one message
 // ultimaColumna.
-QStringList formulasListaCatalogo(const Aplicacion &app, const QString &cabecera,
-                                  int ultimaColumna);
+QStringList formulasListaCatalogo(const Nucleo &app, const QString &cabecera, int ultimaColumna);
 
 // A member's current loans, lSocio.rpt, in the preview window.
-void ImprimirPrestamosSocio(Aplicacion &app, qint64 socio);
+void ImprimirPrestamosSocio(Nucleo &app, qint64 socio);
 // The documents marked for printing, Fichados.rpt, sorted by OrdenMarcados.
-void ImprimirMarcados(Aplicacion &app);
+void ImprimirMarcados(Nucleo &app);

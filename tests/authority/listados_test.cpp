@@ -2,8 +2,8 @@
 // itself printed to PDF from the templates of the program folder.
 #include "ventana.h"
 
+#include "app/fcrystal.h"
 #include "authority/listados.h"
-#include "shared/fcrystal.h"
 
 #include <QFile>
 #include <QProcess>

@@ -2,13 +2,13 @@
 // three languages: the windows' pictures and page 1 of the letters go to
 // build/capturas for a person to look at; the letters' text says what each
 // letter holds.
+#include "app/fcrystal.h"
 #include "correspondence/CorCursos.h"
 #include "correspondence/cartas.h"
 #include "main/sesion_prueba.h"
 #include "mesa.h"
 #include "platform/informes/pintor.h"
 #include "shared/ayuda.h"
-#include "shared/fcrystal.h"
 #include "shared/textos.h"
 
 #include <QComboBox>

@@ -2,6 +2,7 @@
 // program's own registration: the model editor in its two modes, the model
 // list in its five and the course choice, and what their clicks store, show
 // and run.
+#include "app/fcrystal.h"
 #include "correspondence/AppeCartas.h"
 #include "correspondence/CorCursos.h"
 #include "correspondence/modelo1.h"
@@ -11,7 +12,6 @@
 #include "platform/db/consulta.h"
 #include "platform/db/tabla.h"
 #include "shared/Calendar2.h"
-#include "shared/fcrystal.h"
 #include "support/escribir.h"
 #include "support/informes_grabados.h"
 #include "support/modal_prueba.h"

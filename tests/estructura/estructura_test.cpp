@@ -67,14 +67,7 @@ const QMap<QString, const char *> &conMotivo() {
 // nothing themselves (the box check holds for them), but what they call
 // does not build without widgets yet.
 const QMap<QString, const char *> &aunEnVentanas() {
-  static const QMap<QString, const char *> r{
-      {"src/shared/ejecutar_informe.h", "the report run, which opens the preview window"},
-      {"src/shared/ejecutar_informe.cpp", "the report run, which opens the preview window"},
-      {"src/shared/informes_comunes.h", "runs reports"},
-      {"src/shared/informes_comunes.cpp", "runs reports, whose run opens the preview window"},
-      {"src/authority/listados.h", "runs reports"},
-      {"src/authority/listados.cpp", "runs reports, whose run opens the preview window"},
-  };
+  static const QMap<QString, const char *> r{};
   return r;
 }
 
@@ -323,8 +316,7 @@ TEST(Estructura, LasBibliotecasDeReglasYVentanasSeparanLosArchivosComoEstaPrueba
 // protocol out again, and sooner or later lets a run inherit another's
 // formulas or selection.
 TEST(Estructura, CadaInformeSeEjecutaPorEjecutarInforme) {
-  const QStringList propios{"src/shared/fcrystal.h", "src/shared/fcrystal.cpp",
-                            "src/shared/ejecutar_informe.cpp"};
+  const QStringList propios{"src/app/fcrystal.h", "src/app/fcrystal.cpp", "src/app/aplicacion.cpp"};
   static const QRegularExpression elemento(QStringLiteral("\\b(ControlInforme|NuevoInforme)\\b"));
   int leidos = 0;
   for (const QString &ruta : archivos(kRaiz)) {

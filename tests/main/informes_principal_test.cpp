@@ -1,10 +1,10 @@
 #include "app/aplicacion.h"
+#include "app/fcrystal.h"
 #include "app/frontera.h"
 #include "main/informes_principal.h"
 #include "platform/db/consulta.h"
 #include "platform/informes/pintor.h"
 #include "shared/exportar.h"
-#include "shared/fcrystal.h"
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
 

@@ -1,8 +1,8 @@
 // The report of the marked documents, reached as a user reaches it: the menu
 // item and the "Ver" button of the marked-documents window, both through the
 // program's own registration.
+#include "app/fcrystal.h"
 #include "main/sesion_prueba.h"
-#include "shared/fcrystal.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

@@ -2,10 +2,10 @@
 // What the member tests share: a recorded report run laid out again as a PDF
 // and read back as text, one line per printed line with its blanks collapsed.
 #include "app/aplicacion.h"
+#include "app/fcrystal.h"
 #include "platform/informes/informe.h"
 #include "platform/informes/pintor.h"
 #include "shared/ayuda.h"
-#include "shared/fcrystal.h"
 #include "support/carpeta_temporal.h"
 
 namespace prueba {

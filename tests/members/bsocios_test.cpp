@@ -5,10 +5,10 @@
 
 #include "../shared/ayuda.h"
 #include "access/usuarios_prueba.h"
+#include "app/fcrystal.h"
 #include "platform/db/consulta.h"
 #include "platform/db/texto_sql.h"
 #include "platform/vista/vista_previa.h"
-#include "shared/fcrystal.h"
 
 #include <QApplication>
 #include <QComboBox>

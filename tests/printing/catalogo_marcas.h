@@ -5,13 +5,13 @@
 // Exports go to a home folder of the test's own; report runs are recorded;
 // boxes are answered.
 #include "app/aplicacion.h"
+#include "app/fcrystal.h"
 #include "app/frontera.h"
 #include "casa.h"
 #include "platform/db/consulta.h"
 #include "platform/ui/impresoras.h"
 #include "printing/impresos.h"
 #include "shared/exportar.h"
-#include "shared/fcrystal.h"
 #include "shared/plantillas.h"
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"

@@ -4,12 +4,12 @@
 // returned loans; the export goes to a home folder of the test's own, report
 // runs are recorded, and message boxes are answered.
 #include "app/aplicacion.h"
+#include "app/fcrystal.h"
 #include "app/frontera.h"
 #include "casa.h"
 #include "platform/db/consulta.h"
 #include "platform/informes/pintor.h"
 #include "shared/exportar.h"
-#include "shared/fcrystal.h"
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
 #include "support/informes_grabados.h"

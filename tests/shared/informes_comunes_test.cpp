@@ -1,8 +1,9 @@
 // The two shared reports with their real templates, through the preview
 // window to PDF: what a librarian gets on paper.
+#include "app/fcrystal.h"
 #include "ayuda.h"
 #include "platform/vista/vista_previa.h"
-#include "shared/fcrystal.h"
+#include "shared/informes_comunes.h"
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
 

@@ -3,11 +3,11 @@
 // names a missing table or field, or whose own formulas do not parse, fails
 // here before any window reaches it. A new template adds its row; a template
 // in the program folder without a row fails the last test.
+#include "app/fcrystal.h"
 #include "platform/informes/informe.h"
 #include "platform/informes/pintor.h"
 #include "platform/informes/plantilla.h"
 #include "shared/ayuda.h"
-#include "shared/fcrystal.h"
 #include "support/app_temporal.h"
 
 #include <QDir>

@@ -1,8 +1,9 @@
 // The report protocol: fresh elements, the reset, the messages of a failed
 // run, and the destinations.
+#include "app/fcrystal.h"
 #include "ayuda.h"
 #include "platform/ui/impresoras.h"
-#include "shared/fcrystal.h"
+#include "shared/ejecutar_informe.h"
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
 #include "support/informes_grabados.h"

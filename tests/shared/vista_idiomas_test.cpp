@@ -1,8 +1,9 @@
 // The dialogs the preview window opens from Qt (print, save as PDF) speak the
 // interface language, as the rest of the window does.
+#include "app/fcrystal.h"
 #include "ayuda.h"
 #include "platform/ui/impresoras.h"
-#include "shared/fcrystal.h"
+#include "shared/informes_comunes.h"
 #include "support/app_temporal.h"
 #include "support/modal_prueba.h"
 

@@ -2,7 +2,7 @@
 // Records every report run while it lives: the settings each run was given
 // (template, title, selection, formulas, sort fields, day) and its destination.
 // A run is recorded even when its template then fails to open.
-#include "shared/fcrystal.h"
+#include "app/fcrystal.h"
 
 #include <QFileInfo>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "shared/fcrystal.h"
+#include "app/fcrystal.h"
 #include "app/aplicacion.h"
 #include "platform/informes/informe.h"
 #include "platform/informes/pintor.h"

@@ -12,12 +12,11 @@
 //
 // The engine reads through the application's open connection; no database
 // key is ever handed to it.
+#include "app/trabajo_informe.h"
 #include "platform/informes/consulta_informe.h"
 #include "platform/informes/documento.h"
 #include "platform/informes/formula.h"
 #include "platform/vista/vista_previa.h"
-#include "shared/ejecutar_informe.h"
-#include "shared/informes_comunes.h"
 
 #include <QPointer>
 #include <QStringList>
