@@ -175,6 +175,32 @@ TEST(ProtocoloInformes, EjecutarInformeNoDejaHerenciaALaSiguiente) {
   }
 }
 
+// A rule holds the core only; its run still reaches the shell's preview. The
+// bare core, with no windows to show it in, runs nothing and says so.
+TEST(ProtocoloInformes, UnaReglaEjecutaPorElNucleoYSinVentanasNoSeEjecutaNada) {
+  prueba::AppTemporal a;
+  escribir(a.app(), "sencilla.rpt", kSencilla);
+  TrabajoInforme t;
+  t.plantilla = "sencilla.rpt";
+  t.titulo = "Desde una regla";
+  {
+    prueba::InformesGrabados grabados;
+    Nucleo &nucleo = a.app();
+    EXPECT_TRUE(EjecutarInforme(nucleo, t).hecho);
+    ASSERT_EQ(fcrystal(a.app()).vistas().size(), 1);
+    EXPECT_EQ(fcrystal(a.app()).vistas()[0]->windowTitle(), "Desde una regla");
+    EXPECT_EQ(grabados.ejecuciones().size(), 1u);
+  }
+  prueba::InformesGrabados grabados;
+  prueba::Cuadros cuadros;
+  Nucleo solo(a.carpeta());
+  const CorridaInforme r = EjecutarInforme(solo, t);
+  EXPECT_FALSE(r.hecho);
+  EXPECT_TRUE(grabados.vacio());
+  EXPECT_TRUE(cuadros.vistos.empty());
+  EXPECT_EQ(fcrystal(a.app()).vistas().size(), 1);
+}
+
 TEST(ProtocoloInformes, UnaPlantillaQueFaltaOMalEscritaSeDiceConSuNombre) {
   prueba::AppTemporal a;
   Aplicacion &app = a.app();
