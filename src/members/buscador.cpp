@@ -1,6 +1,6 @@
 #include "members/buscador.h"
 
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/db/consulta.h"
 #include "platform/db/texto_sql.h"
 #include "platform/informes/formula.h"
@@ -74,7 +74,7 @@ QStringList ordenHistorial(int orden) {
   return r;
 }
 
-void ImprimirHistorialSocio(Aplicacion &app, int orden) {
+void ImprimirHistorialSocio(Nucleo &app, int orden) {
   TrabajoInforme t;
   t.plantilla = QStringLiteral("HisSocio.rpt");
   t.orden = ordenHistorial(orden);

@@ -5,7 +5,7 @@
 #include <QString>
 #include <vector>
 
-class Aplicacion;
+class Nucleo;
 namespace db {
 class Conexion;
 }
@@ -44,7 +44,7 @@ int llenarHistorial(db::Conexion &c, qint64 nuso);
 // `orden` of the finder's order list (0..15 the fields of
 // LlenarCamposBusqueda, 16 the date); another index leaves the template's
 // own order.
-void ImprimirHistorialSocio(Aplicacion &app, int orden);
+void ImprimirHistorialSocio(Nucleo &app, int orden);
 // The sort fields of entry `orden` ("+{LIBROS.AUTO}", ...); empty for an
 // unknown entry.
 QStringList ordenHistorial(int orden);

@@ -1,6 +1,6 @@
 #include "members/carnets.h"
 
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/db/conexion.h"
 #include "platform/informes/error.h"
 #include "platform/informes/formula.h"
@@ -13,7 +13,7 @@ namespace carnets {
 
 namespace {
 
-Corrida imprimir(Aplicacion &app, const QString &plantilla, const QString &seleccion,
+Corrida imprimir(Nucleo &app, const QString &plantilla, const QString &seleccion,
                  bool eligeQuienLlama) {
   TrabajoInforme t;
   t.plantilla = plantilla;
@@ -34,7 +34,7 @@ Corrida imprimir(Aplicacion &app, const QString &plantilla, const QString &selec
 
 } // namespace
 
-int marcar(Aplicacion &app, const QString &desde, const QString &hasta) {
+int marcar(Nucleo &app, const QString &desde, const QString &hasta) {
   db::Conexion &c = app.conexion();
   db::Transaccion t(c);
   c.Execute("UPDATE SOCIOS SET CARN = 0 WHERE CARN <> 0");
@@ -44,7 +44,7 @@ int marcar(Aplicacion &app, const QString &desde, const QString &hasta) {
   return n;
 }
 
-Corrida imprimirSocio(Aplicacion &app, qint64 nuso, const QString &plantilla) {
+Corrida imprimirSocio(Nucleo &app, qint64 nuso, const QString &plantilla) {
   {
     db::Conexion &c = app.conexion();
     db::Transaccion t(c);
@@ -54,7 +54,7 @@ Corrida imprimirSocio(Aplicacion &app, qint64 nuso, const QString &plantilla) {
   return imprimir(app, plantilla, QStringLiteral("{SOCIOS.NUSO} = ") + QString::number(nuso), true);
 }
 
-Corrida imprimirMarcados(Aplicacion &app, const QString &plantilla) {
+Corrida imprimirMarcados(Nucleo &app, const QString &plantilla) {
   return imprimir(app, plantilla, QStringLiteral("{SOCIOS.CARN}"), false);
 }
 

@@ -4,14 +4,14 @@
 // chose. No widgets.
 #include <QString>
 
-class Aplicacion;
+class Nucleo;
 
 namespace carnets {
 
 // Clears every mark and marks the members numbered from the value at the start
 // of `desde` to that of `hasta`, both included ("abc" counts as 0), in one
 // transaction. Returns how many were marked.
-int marcar(Aplicacion &app, const QString &desde, const QString &hasta);
+int marcar(Nucleo &app, const QString &desde, const QString &hasta);
 
 // How a card run ended. NoSeAbre: the template could not be opened (for one
 // member there is nothing to say: the editor offers its chooser). Any other
@@ -25,9 +25,9 @@ struct Corrida {
 
 // The card of member nuso: its mark is cleared, then `plantilla` runs for it
 // alone in the preview window.
-Corrida imprimirSocio(Aplicacion &app, qint64 nuso, const QString &plantilla);
+Corrida imprimirSocio(Nucleo &app, qint64 nuso, const QString &plantilla);
 
 // The cards of the marked members; the marks stay.
-Corrida imprimirMarcados(Aplicacion &app, const QString &plantilla);
+Corrida imprimirMarcados(Nucleo &app, const QString &plantilla);
 
 } // namespace carnets

@@ -1,6 +1,6 @@
 #include "members/ficha.h"
 
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "data/datos.h"
 #include "members/socios.h"
 #include "platform/db/consulta.h"
@@ -24,7 +24,7 @@ QString cortar(const char *campo, const QString &valor) {
 
 } // namespace
 
-std::optional<Ficha> leerFicha(Aplicacion &app, qint64 nuso) {
+std::optional<Ficha> leerFicha(Nucleo &app, qint64 nuso) {
   db::Consulta q = app.conexion().consulta(
       "SELECT NUSO, NOMB, APEL, DIRE, CODI, TELE, OBSE, EMAIL, ALTA, BAJA, NCTO, VARO, USARE "
       "FROM SOCIOS WHERE NUSO = ?",
@@ -64,7 +64,7 @@ void vaciarTablaInformes(db::Conexion &c) {
   c.Execute("DELETE FROM ESTPREST WHERE NULI IS NULL OR NULI = '' OR NULI > 0");
 }
 
-QString bajaPropuesta(const Aplicacion &app, const QString &actual) {
+QString bajaPropuesta(const Nucleo &app, const QString &actual) {
   const QString p = app.ajustes.PeriodoSocio.trimmed();
   // A date wins over a number: "31/12/2025" also begins with a number.
   if (const auto d = fechaSocio(p))
@@ -76,7 +76,7 @@ QString bajaPropuesta(const Aplicacion &app, const QString &actual) {
   return actual;
 }
 
-Ficha fichaNueva(Aplicacion &app) {
+Ficha fichaNueva(Nucleo &app) {
   const qint64 mayor = mayorNumero(app.conexion());
   Ficha f;
   if (mayor > 0) {
@@ -102,7 +102,7 @@ std::optional<qint64> numeroSocio(const QString &texto) {
   return n;
 }
 
-Guardado guardar(Aplicacion &app, Modo modo, const Ficha &f, qint64 nuso) {
+Guardado guardar(Nucleo &app, Modo modo, const Ficha &f, qint64 nuso) {
   Guardado g;
   auto rehusar = [&](int n, int caja, const QString &texto = {}) {
     g.resultado = Resultado::rehusar(n, texto.isEmpty() ? app.TextoMensaje(n) : texto);
@@ -179,7 +179,7 @@ std::optional<qint64> vecino(db::Conexion &c, qint64 nuso, bool siguiente) {
   return v.toLongLong();
 }
 
-Resultado borrarSinPendientes(Aplicacion &app, qint64 nuso) {
+Resultado borrarSinPendientes(Nucleo &app, qint64 nuso) {
   try {
     db::Conexion &c = app.conexion();
     const int pendientes = c.escalar("SELECT (SELECT count(*) FROM ALUMNOS WHERE NUSO = ?) + "

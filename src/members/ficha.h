@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-class Aplicacion;
+class Nucleo;
 namespace db {
 class Conexion;
 }
@@ -24,7 +24,7 @@ struct Ficha {
 
 // The member's row as the editor shows it: Null texts empty, Null dates today,
 // "Varón" ticked only for exactly "S". Nothing when the member is not on file.
-std::optional<Ficha> leerFicha(Aplicacion &app, qint64 nuso);
+std::optional<Ficha> leerFicha(Nucleo &app, qint64 nuso);
 
 // The highest member number, 0 for an empty table.
 qint64 mayorNumero(db::Conexion &c);
@@ -36,12 +36,12 @@ void vaciarTablaInformes(db::Conexion &c);
 
 // The end date a new member is offered: today + PeriodoSocio days, or the date
 // PeriodoSocio holds; `actual` when it is neither.
-QString bajaPropuesta(const Aplicacion &app, const QString &actual);
+QString bajaPropuesta(const Nucleo &app, const QString &actual);
 
 // A new member's boxes: number 1 and empty texts for an empty table, else the
 // highest number + 1 and a copy of that member; today as joined and birth
 // date, the proposed end date.
-Ficha fichaNueva(Aplicacion &app);
+Ficha fichaNueva(Nucleo &app);
 
 // A member number as typed: a positive whole number, or nothing.
 std::optional<qint64> numeroSocio(const QString &texto);
@@ -64,7 +64,7 @@ struct Guardado {
 // (358), a number that is not a positive whole number (770), a number in use
 // (359 and 329, with the highest number + 1 offered), a member no longer on
 // file (753). Texts are cut to their fields' sizes.
-Guardado guardar(Aplicacion &app, Modo modo, const Ficha &f, qint64 nuso = 0);
+Guardado guardar(Nucleo &app, Modo modo, const Ficha &f, qint64 nuso = 0);
 
 // The member before or after `nuso` in number order, nothing past either end.
 std::optional<qint64> vecino(db::Conexion &c, qint64 nuso, bool siguiente);
@@ -72,6 +72,6 @@ std::optional<qint64> vecino(db::Conexion &c, qint64 nuso, bool siguiente);
 // Deletes a member who has no current loans nor reservations (771 with the
 // count, otherwise); the loan history keeps the number; the photos go after
 // the row.
-Resultado borrarSinPendientes(Aplicacion &app, qint64 nuso);
+Resultado borrarSinPendientes(Nucleo &app, qint64 nuso);
 
 } // namespace socios

@@ -1,8 +1,7 @@
 #include "members/listados.h"
 
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/informes/formula.h"
-#include "platform/ui/espera.h"
 #include "shared/ejecutar_informe.h"
 #include "shared/valores.h"
 
@@ -68,7 +67,7 @@ QString campoOrden(Orden o) {
   return {};
 }
 
-SeleccionExportacion exportacionAlfabetica(const Aplicacion &app, const QString &desde,
+SeleccionExportacion exportacionAlfabetica(const Nucleo &app, const QString &desde,
                                            const QString &hasta, Tipo t) {
   SeleccionExportacion s;
   s.condicion = QStringLiteral("APEL BETWEEN ? AND ?");
@@ -89,12 +88,12 @@ qint64 desplazamientoPagina(const QString &primera) {
   return enteroInicial(primera) - 1;
 }
 
-void ListadoAlfabetico(Aplicacion &app, const QString &desde, const QString &hasta,
+void ListadoAlfabetico(Nucleo &app, const QString &desde, const QString &hasta,
                        const QString &primera, Tipo t, bool exportar, const Decir &decir) {
   if (exportar) {
     Resultado r;
     {
-      ui::Espera espera;
+      auto espera = app.esperar();
       r = ExportarSociosConAviso(app, exportacionAlfabetica(app, desde, hasta, t));
     }
     if (decir)
@@ -115,8 +114,8 @@ void ListadoAlfabetico(Aplicacion &app, const QString &desde, const QString &has
   EjecutarInforme(app, trabajo);
 }
 
-void ListadoRenovar(Aplicacion &app, Orden o, Tipo t) {
-  ui::Espera espera;
+void ListadoRenovar(Nucleo &app, Orden o, Tipo t) {
+  auto espera = app.esperar();
   TrabajoInforme trabajo;
   trabajo.plantilla = QStringLiteral("SociosCu.rpt");
   trabajo.orden = {campoOrden(o)};
@@ -131,8 +130,8 @@ void ListadoRenovar(Aplicacion &app, Orden o, Tipo t) {
   EjecutarInforme(app, trabajo);
 }
 
-void ListadoPrestamos(Aplicacion &app, Tipo t) {
-  ui::Espera espera;
+void ListadoPrestamos(Nucleo &app, Tipo t) {
+  auto espera = app.esperar();
   TrabajoInforme trabajo;
   trabajo.plantilla = QStringLiteral("SociosLi.rpt");
   trabajo.seleccion = seleccionPrestamos(t, app.ajustes.EdadAdulto);

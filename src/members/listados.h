@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class Aplicacion;
+class Nucleo;
 
 namespace socios {
 
@@ -26,7 +26,7 @@ QString campoOrden(Orden o);
 // the two texts, both included, by the difference of calendar years between
 // today and their birth date (a member without one is in neither group), in
 // surname order.
-SeleccionExportacion exportacionAlfabetica(const Aplicacion &app, const QString &desde,
+SeleccionExportacion exportacionAlfabetica(const Nucleo &app, const QString &desde,
                                            const QString &hasta, Tipo t);
 
 // The number the alphabetical list adds to its page numbers: the number at
@@ -35,9 +35,9 @@ qint64 desplazamientoPagina(const QString &primera);
 
 // The runs (Socios.rpt, SociosCu.rpt, SociosLi.rpt); a failure shows the
 // engine's reason. The alphabetical list first writes the export when asked.
-void ListadoAlfabetico(Aplicacion &app, const QString &desde, const QString &hasta,
+void ListadoAlfabetico(Nucleo &app, const QString &desde, const QString &hasta,
                        const QString &primera, Tipo t, bool exportar, const Decir &decir = {});
-void ListadoRenovar(Aplicacion &app, Orden o, Tipo t);
-void ListadoPrestamos(Aplicacion &app, Tipo t);
+void ListadoRenovar(Nucleo &app, Orden o, Tipo t);
+void ListadoPrestamos(Nucleo &app, Tipo t);
 
 } // namespace socios

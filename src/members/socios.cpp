@@ -1,6 +1,6 @@
 #include "members/socios.h"
 
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/db/consulta.h"
 #include "shared/imagenes.h"
 
@@ -8,7 +8,7 @@ namespace socios {
 
 namespace {
 
-QString carpetaFotos(const Aplicacion &app) {
+QString carpetaFotos(const Nucleo &app) {
   return app.ruta(QStringLiteral("Socios"));
 }
 
@@ -51,7 +51,7 @@ int prestamosActuales(db::Conexion &c, qint64 nuso) {
   return c.escalar("SELECT count(*) FROM ALUMNOS WHERE NUSO = ?", {nuso}).toInt();
 }
 
-std::optional<Aviso> avisoPrestamo(Aplicacion &app, qint64 nuso) {
+std::optional<Aviso> avisoPrestamo(Nucleo &app, qint64 nuso) {
   db::Conexion &c = app.conexion();
   const auto s = leer(c, nuso);
   if (!s)
@@ -74,23 +74,23 @@ void anotarAviso(Estado &e, const Aviso &a) {
     e.PrestamosSocio = a.prestamos;
 }
 
-QString fotoPrestamo(const Aplicacion &app, qint64 nuso) {
+QString fotoPrestamo(const Nucleo &app, qint64 nuso) {
   const imagenes::Archivos a = imagenes::archivosDe(carpetaFotos(app), nuso);
   return a.gif.isEmpty() ? a.jpg : a.gif;
 }
 
-QString fotoEditor(const Aplicacion &app, qint64 nuso) {
+QString fotoEditor(const Nucleo &app, qint64 nuso) {
   const imagenes::Archivos a = imagenes::archivosDe(carpetaFotos(app), nuso);
   return a.jpg.isEmpty() ? a.gif : a.jpg;
 }
 
-QStringList borrarFotos(const Aplicacion &app, qint64 nuso) {
+QStringList borrarFotos(const Nucleo &app, qint64 nuso) {
   if (nuso < 0 || nuso > imagenes::kMayorNumero)
     return {};
   return imagenes::borrar(carpetaFotos(app), nuso, nuso);
 }
 
-Resultado borrar(Aplicacion &app, qint64 nuso) {
+Resultado borrar(Nucleo &app, qint64 nuso) {
   try {
     db::Conexion &c = app.conexion();
     db::Transaccion t(c);

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <optional>
 
-class Aplicacion;
+class Nucleo;
 struct Estado;
 namespace db {
 class Conexion;
@@ -43,7 +43,7 @@ struct Aviso {
   int prestamos = 0;
 };
 // Nothing when the member is not on file.
-std::optional<Aviso> avisoPrestamo(Aplicacion &app, qint64 nuso);
+std::optional<Aviso> avisoPrestamo(Nucleo &app, qint64 nuso);
 // Writes the code into AvisoPrestamo, and PrestamosSocio only when the code
 // is above 0 (a code of 0 leaves the earlier count as it was).
 void anotarAviso(Estado &e, const Aviso &a);
@@ -52,16 +52,16 @@ void anotarAviso(Estado &e, const Aviso &a);
 // empty text when the member has none). The lend window shows the GIF when
 // both exist, the member editor the JPG. Numbers of more than eight digits
 // have no photo and no file is looked for.
-QString fotoPrestamo(const Aplicacion &app, qint64 nuso);
-QString fotoEditor(const Aplicacion &app, qint64 nuso);
+QString fotoPrestamo(const Nucleo &app, qint64 nuso);
+QString fotoEditor(const Nucleo &app, qint64 nuso);
 // Removes both photo files of the member; returns the paths that could not
 // be removed.
-QStringList borrarFotos(const Aplicacion &app, qint64 nuso);
+QStringList borrarFotos(const Nucleo &app, qint64 nuso);
 
 // Deletes the member's row in one transaction and then its photo files. Its
 // loans, reservations and history stay as they are. Refused with message 753
 // when the member is no longer on file; a photo that cannot be removed does
 // not undo the deletion.
-Resultado borrar(Aplicacion &app, qint64 nuso);
+Resultado borrar(Nucleo &app, qint64 nuso);
 
 } // namespace socios
