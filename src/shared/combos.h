@@ -1,12 +1,11 @@
 #pragma once
-// Lookup combos, field-caption lists and the document type code.
+// Lookup combos and field-caption lists.
 //
 // A lookup pair is the name combo Combo1(i) and the code combo Combo1(i + 1)
 // of a window (found by object name): after a fill both hold the rows of the
 // source in the same order, so the code of the name at position k is the code
 // combo's item k. An empty source leaves both combos as they were.
 #include <QString>
-#include <QVariant>
 
 class Aplicacion;
 class QComboBox;
@@ -27,8 +26,3 @@ void llenarPareja(Aplicacion &app, Pareja fuente, QComboBox &nombres, QComboBox 
 void LlenarCamposBusqueda(Aplicacion &app, QComboBox &c);
 void LlenarCamposBusquedaIdioma(Aplicacion &app, QComboBox &c);
 
-// The short code of a document type ("L", "PP", ...), empty for another value.
-QString codigoTipo(const QVariant &tipo);
-// Writes the code of the current LIBROS row's type into t; a type without a
-// code leaves t as it was.
-void CodigoTipoDocumento(Aplicacion &app, QString &t);
