@@ -102,3 +102,12 @@ void LlenarCamposBusquedaIdioma(Aplicacion &app, QComboBox &c) {
   anadir(app, c, {98, 141});
 }
 
+QComboBox *nuevaLista(QWidget *padre, QAnyStringView nombre, const QRect &caja,
+                      Aparicion aparicion) {
+  auto *c = new QComboBox(padre);
+  c->setObjectName(nombre);
+  c->setGeometry(caja);
+  if (aparicion == Aparicion::Oculta)
+    c->hide();
+  return c;
+}

@@ -90,3 +90,29 @@ TEST(Combos, ListasDeCamposEnElIdiomaDeLaInterfaz) {
   EXPECT_EQ(d.count(), 30) << "no se vacía antes";
 }
 
+// A window finds its combo boxes by name where its layout put them; the
+// hidden ones wait for the choice that shows them, the others show with their
+// window.
+TEST(Combos, UnaListaNuevaLlevaSuNombreSuCajaYSuAparicion) {
+  QWidget ventana;
+  ventana.resize(400, 200);
+  const struct {
+    const char *nombre;
+    QRect caja;
+    Aparicion aparicion;
+    bool visible;
+  } casos[] = {
+      {"Combo1(0)", QRect(8, 12, 280, 24), Aparicion::Oculta, false},
+      {"Combo4", QRect(300, 40, 90, 22), Aparicion::Visible, true},
+  };
+  for (const auto &c : casos)
+    nuevaLista(&ventana, c.nombre, c.caja, c.aparicion);
+  ventana.show();
+  for (const auto &c : casos) {
+    auto *lista = ventana.findChild<QComboBox *>(c.nombre);
+    ASSERT_NE(lista, nullptr) << c.nombre;
+    EXPECT_EQ(lista->parentWidget(), &ventana) << c.nombre;
+    EXPECT_EQ(lista->geometry(), c.caja) << c.nombre;
+    EXPECT_EQ(lista->isVisible(), c.visible) << c.nombre;
+  }
+}
