@@ -9,7 +9,7 @@
 #include "platform/db/conexion.h"
 #include "platform/db/texto_sql.h"
 #include "search/consulta_busqueda.h"
-#include "shared/combos.h"
+#include "shared/tipo_documento.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "shared/combos.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,13 +20,6 @@
 using namespace autoridad;
 
 namespace {
-
-QComboBox *lista(QWidget *padre, const char *nombre, const QRect &r) {
-  auto *c = new QComboBox(padre);
-  c->setObjectName(QLatin1String(nombre));
-  c->setGeometry(r);
-  return c;
-}
 
 // A code box follows the list beside it and takes no input of its own.
 void bloquear(QComboBox *c) {
@@ -72,10 +66,10 @@ void CambiarReferencias::construir() {
   Label2 = new QLabel(Frame1);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setGeometry(ui::cajaTwips(120, 1050, 6975, 270));
-  Combo1 = lista(Frame1, "Combo1", ui::cajaTwips(120, 600, 5205, 360));
-  Combo2 = lista(Frame1, "Combo2", ui::cajaTwips(5400, 600, 1695, 360));
-  Combo3 = lista(Frame1, "Combo3", ui::cajaTwips(120, 1320, 5205, 360));
-  Combo4 = lista(Frame1, "Combo4", ui::cajaTwips(5400, 1320, 1695, 360));
+  Combo1 = nuevaLista(Frame1, "Combo1", ui::cajaTwips(120, 600, 5205, 360), Aparicion::Visible);
+  Combo2 = nuevaLista(Frame1, "Combo2", ui::cajaTwips(5400, 600, 1695, 360), Aparicion::Visible);
+  Combo3 = nuevaLista(Frame1, "Combo3", ui::cajaTwips(120, 1320, 5205, 360), Aparicion::Visible);
+  Combo4 = nuevaLista(Frame1, "Combo4", ui::cajaTwips(5400, 1320, 1695, 360), Aparicion::Visible);
   bloquear(Combo2);
   bloquear(Combo4);
 

@@ -8,7 +8,6 @@
 #include "circulation/ficha_prestamo.h"
 #include "circulation/prestamos.h"
 #include "members/socios.h"
-#include "platform/db/consulta.h"
 #include "platform/texto/fechas.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"

@@ -1,6 +1,6 @@
 #include "circulation/avisos.h"
 
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/texto/fechas.h"
 
 namespace circulacion {
@@ -13,8 +13,7 @@ QString sinUltimo(const QString &s) {
 
 } // namespace
 
-TextoAviso textoAviso(const Aplicacion &app, int codigo, const socios::Socio &s,
-                      int prestamosSocio) {
+TextoAviso textoAviso(const Nucleo &app, int codigo, const socios::Socio &s, int prestamosSocio) {
   const QString nombre = s.NOMB + QLatin1Char(' ') + s.APEL;
   const QString cuenta = QLatin1Char(' ') + QString::number(prestamosSocio - 1);
   const QString tiene = app.TextoMensaje(309);
@@ -66,7 +65,7 @@ TextoAviso textoAviso(const Aplicacion &app, int codigo, const socios::Socio &s,
   return t;
 }
 
-QString preguntaRapido(const Aplicacion &app, int codigo, const socios::Socio &s, int prestamos) {
+QString preguntaRapido(const Nucleo &app, int codigo, const socios::Socio &s, int prestamos) {
   const QString nombre =
       (s.NOMB.isEmpty() || s.APEL.isEmpty()) ? QString() : s.NOMB + QLatin1Char(' ') + s.APEL;
   const QString k = QString::number(prestamos);

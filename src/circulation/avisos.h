@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class Aplicacion;
+class Nucleo;
 
 namespace circulacion {
 
@@ -20,12 +20,11 @@ struct TextoAviso {
   bool verPrestamos = false;
   bool pitido = false;
 };
-TextoAviso textoAviso(const Aplicacion &app, int codigo, const socios::Socio &s,
-                      int prestamosSocio);
+TextoAviso textoAviso(const Nucleo &app, int codigo, const socios::Socio &s, int prestamosSocio);
 
 // The quick desk's question for code `codigo`, `prestamos` being the
 // member's current loans. The name is NOMB, a blank and APEL, or empty text
 // when either is empty.
-QString preguntaRapido(const Aplicacion &app, int codigo, const socios::Socio &s, int prestamos);
+QString preguntaRapido(const Nucleo &app, int codigo, const socios::Socio &s, int prestamos);
 
 } // namespace circulacion

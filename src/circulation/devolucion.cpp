@@ -1,13 +1,13 @@
 #include "circulation/devolucion.h"
 
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "circulation/multas.h"
 #include "members/socios.h"
 #include "platform/texto/fechas.h"
 
 namespace circulacion {
 
-BloqueDocumento bloqueDocumento(Aplicacion &app, qint64 nuli) {
+BloqueDocumento bloqueDocumento(Nucleo &app, qint64 nuli) {
   BloqueDocumento b;
   b.registro = app.TextoMensaje(331) + QStringLiteral(": ") + QString::number(nuli);
   const auto d = documento(app.conexion(), nuli);
@@ -22,7 +22,7 @@ BloqueDocumento bloqueDocumento(Aplicacion &app, qint64 nuli) {
   return b;
 }
 
-std::optional<VistaDevolucion> vistaDevolucion(Aplicacion &app, qint64 nuli, const QLocale &l) {
+std::optional<VistaDevolucion> vistaDevolucion(Nucleo &app, qint64 nuli, const QLocale &l) {
   repararVencimiento(app, nuli);
   db::Conexion &c = app.conexion();
   const auto p = prestamoDe(c, nuli);

@@ -9,7 +9,7 @@
 #include <QString>
 #include <optional>
 
-class Aplicacion;
+class Nucleo;
 
 namespace circulacion {
 
@@ -19,7 +19,7 @@ namespace circulacion {
 struct BloqueDocumento {
   QString titulo, subtitulo, tituloOriginal, autores, registro;
 };
-BloqueDocumento bloqueDocumento(Aplicacion &app, qint64 nuli);
+BloqueDocumento bloqueDocumento(Nucleo &app, qint64 nuli);
 
 struct VistaDevolucion {
   Prestamo prestamo;
@@ -34,7 +34,7 @@ struct VistaDevolucion {
 // The loan of document nuli, after the due-date repair (an empty FEDE becomes
 // FEPE + DiasPrestamo and is stored); nothing when the document is not on
 // loan.
-std::optional<VistaDevolucion> vistaDevolucion(Aplicacion &app, qint64 nuli,
+std::optional<VistaDevolucion> vistaDevolucion(Nucleo &app, qint64 nuli,
                                                const QLocale &l = QLocale());
 
 } // namespace circulacion

@@ -1,6 +1,6 @@
 #include "circulation/multas.h"
 
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "shared/valores.h"
 
 #include <limits>
@@ -121,7 +121,7 @@ qint64 diasSancion(Decimal multa, int dias) {
   return qBound(-kMaximoDias, q, kMaximoDias);
 }
 
-QDate sancionGanada(const Aplicacion &app, const QDate &vence) {
+QDate sancionGanada(const Nucleo &app, const QDate &vence) {
   const QDate hoy = app.hoy();
   const int d = diasRetraso(vence, hoy);
   if (d <= 0)
@@ -137,11 +137,11 @@ QDate sancionTrasDevolver(const QDate &actual, const QDate &ganada) {
   return actual;
 }
 
-bool modoSancion(const Aplicacion &app) {
+bool modoSancion(const Nucleo &app) {
   return app.ajustes.MultaEnDinero != QLatin1String("S");
 }
 
-QString lineaRetraso(const Aplicacion &app, const QDate &vence, const QLocale &l) {
+QString lineaRetraso(const Nucleo &app, const QDate &vence, const QLocale &l) {
   const int d = diasRetraso(vence, app.hoy());
   if (d <= 0)
     return {};

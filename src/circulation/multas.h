@@ -8,7 +8,7 @@
 #include <QLocale>
 #include <QString>
 
-class Aplicacion;
+class Nucleo;
 
 namespace circulacion {
 
@@ -36,7 +36,7 @@ qint64 diasSancion(Decimal multa, int dias);
 
 // The date a late return earns in sanction mode: today + the whole days of
 // sanction. Invalid when the loan is not late.
-QDate sancionGanada(const Aplicacion &app, const QDate &vence);
+QDate sancionGanada(const Nucleo &app, const QDate &vence);
 // The member's sanction date after a return: the later of the date held and
 // the date earned; a return on time leaves it as it was.
 QDate sancionTrasDevolver(const QDate &actual, const QDate &ganada);
@@ -45,9 +45,9 @@ QDate sancionTrasDevolver(const QDate &actual, const QDate &ganada);
 // late. Money mode (MultaEnDinero "S"): message 166, the amount with the
 // locale's decimal separator and no trailing zeros, a blank and Moneda;
 // otherwise message 71, the days of sanction, a blank and message 70.
-QString lineaRetraso(const Aplicacion &app, const QDate &vence, const QLocale &l = QLocale());
+QString lineaRetraso(const Nucleo &app, const QDate &vence, const QLocale &l = QLocale());
 
 // Whether late returns are punished with days of sanction.
-bool modoSancion(const Aplicacion &app);
+bool modoSancion(const Nucleo &app);
 
 } // namespace circulacion

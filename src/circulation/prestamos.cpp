@@ -1,6 +1,6 @@
 #include "circulation/prestamos.h"
 
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "catalogue/prestable.h"
 #include "circulation/multas.h"
 #include "members/socios.h"
@@ -38,7 +38,7 @@ bool prestado(db::Conexion &c, qint64 nuli) {
 
 // The refusal a failed save gives: a second loan of one document that reached
 // the file's unique index says what the check before it would have said.
-Resultado fallo(const Aplicacion &app, const db::Error &e, bool esAlta) {
+Resultado fallo(const Nucleo &app, const db::Error &e, bool esAlta) {
   if (esAlta && (e.codigo() & 0xff) == SQLITE_CONSTRAINT)
     return Resultado::rehusar(kYaPrestado, app.TextoMensaje(kYaPrestado));
   return Resultado::fallar(e.texto());
@@ -46,7 +46,7 @@ Resultado fallo(const Aplicacion &app, const db::Error &e, bool esAlta) {
 
 // Runs `cuerpo` in one transaction, committed when it returns done and rolled
 // back otherwise (a refusal writes nothing).
-template <class F> Resultado enTransaccion(Aplicacion &app, bool esAlta, F cuerpo) {
+template <class F> Resultado enTransaccion(Nucleo &app, bool esAlta, F cuerpo) {
   try {
     db::Transaccion t(app.conexion());
     Resultado r = cuerpo(app.conexion());
@@ -58,12 +58,12 @@ template <class F> Resultado enTransaccion(Aplicacion &app, bool esAlta, F cuerp
   }
 }
 
-Resultado rehusar(const Aplicacion &app, int n) {
+Resultado rehusar(const Nucleo &app, int n) {
   return Resultado::rehusar(n, app.TextoMensaje(n));
 }
 
 // Adds a loan once the document is known to be free.
-Resultado alta(Aplicacion &app, db::Conexion &c, qint64 nuli, qint64 nuso, const QDate &vence,
+Resultado alta(Nucleo &app, db::Conexion &c, qint64 nuli, qint64 nuso, const QDate &vence,
                const QString &curso, const db::Observador &obs) {
   if (prestado(c, nuli))
     return rehusar(app, kYaPrestado);
@@ -131,7 +131,7 @@ QString autores(const Documento &d) {
   return t;
 }
 
-std::vector<Reserva> reservasDe(Aplicacion &app, qint64 nuli) {
+std::vector<Reserva> reservasDe(Nucleo &app, qint64 nuli) {
   std::vector<Reserva> v;
   db::Conexion &c = app.conexion();
   for (db::Consulta q =
@@ -158,24 +158,24 @@ bool tieneReservas(db::Conexion &c, qint64 nuli) {
   return !c.escalar("SELECT 1 FROM RESERVAS WHERE NULI = ?", {nuli}).isNull();
 }
 
-QDate vencimientoPropuesto(const Aplicacion &app) {
+QDate vencimientoPropuesto(const Nucleo &app) {
   return app.hoy().addDays(app.ajustes.DiasPrestamo);
 }
 
-QString textoFechaPosterior(const Aplicacion &app) {
+QString textoFechaPosterior(const Nucleo &app) {
   return app.TextoMensaje(530) + texto::fecha(app.hoy());
 }
 
-Resultado prestar(Aplicacion &app, qint64 nuli, qint64 nuso, const QDate &vence,
-                  const QString &curso, const db::Observador &obs) {
+Resultado prestar(Nucleo &app, qint64 nuli, qint64 nuso, const QDate &vence, const QString &curso,
+                  const db::Observador &obs) {
   if (!vence.isValid() || vence < app.hoy())
     return Resultado::rehusar(530, textoFechaPosterior(app));
   return enTransaccion(
       app, true, [&](db::Conexion &c) { return alta(app, c, nuli, nuso, vence, curso, obs); });
 }
 
-Resultado reservar(Aplicacion &app, qint64 nuli, qint64 nuso, const QDate &fecha,
-                   const QString &curso, const db::Observador &obs) {
+Resultado reservar(Nucleo &app, qint64 nuli, qint64 nuso, const QDate &fecha, const QString &curso,
+                   const db::Observador &obs) {
   return enTransaccion(app, false, [&](db::Conexion &c) {
     // Checked where it is written: the document may have come back since
     // the window was opened for it.
@@ -188,7 +188,7 @@ Resultado reservar(Aplicacion &app, qint64 nuli, qint64 nuso, const QDate &fecha
   });
 }
 
-Resultado devolver(Aplicacion &app, qint64 nuli, const db::Observador &obs) {
+Resultado devolver(Nucleo &app, qint64 nuli, const db::Observador &obs) {
   return enTransaccion(app, false, [&](db::Conexion &c) {
     const auto p = prestamoDe(c, nuli);
     if (!p)
@@ -220,7 +220,7 @@ Resultado devolver(Aplicacion &app, qint64 nuli, const db::Observador &obs) {
   });
 }
 
-Resultado renovar(Aplicacion &app, qint64 nuli, const QDate &vence, const db::Observador &obs) {
+Resultado renovar(Nucleo &app, qint64 nuli, const QDate &vence, const db::Observador &obs) {
   if (!vence.isValid() || vence < app.hoy())
     return Resultado::rehusar(530, textoFechaPosterior(app));
   return enTransaccion(app, false, [&](db::Conexion &c) {
@@ -231,7 +231,7 @@ Resultado renovar(Aplicacion &app, qint64 nuli, const QDate &vence, const db::Ob
   });
 }
 
-Resultado renovarRapido(Aplicacion &app, qint64 nuli, const db::Observador &obs) {
+Resultado renovarRapido(Nucleo &app, qint64 nuli, const db::Observador &obs) {
   return enTransaccion(app, false, [&](db::Conexion &c) {
     if (c.Execute("UPDATE ALUMNOS SET FEDE = ?, FEPE = ? WHERE NULI = ?",
                   {vencimientoPropuesto(app), app.hoy(), nuli}) == 0)
@@ -241,7 +241,7 @@ Resultado renovarRapido(Aplicacion &app, qint64 nuli, const db::Observador &obs)
   });
 }
 
-Resultado prestarReservado(Aplicacion &app, qint64 nuli, qint64 nuso, const QString &curso,
+Resultado prestarReservado(Nucleo &app, qint64 nuli, qint64 nuso, const QString &curso,
                            const db::Observador &obs) {
   return enTransaccion(app, true, [&](db::Conexion &c) {
     Resultado r = alta(app, c, nuli, nuso, vencimientoPropuesto(app), curso, obs);
@@ -253,7 +253,7 @@ Resultado prestarReservado(Aplicacion &app, qint64 nuli, qint64 nuso, const QStr
   });
 }
 
-Resultado borrarReserva(Aplicacion &app, qint64 nuli, qint64 nuso, const db::Observador &obs) {
+Resultado borrarReserva(Nucleo &app, qint64 nuli, qint64 nuso, const db::Observador &obs) {
   return enTransaccion(app, false, [&](db::Conexion &c) {
     if (quitarReserva(c, nuli, nuso) == 0)
       return rehusar(app, kYaNoExiste);
@@ -262,7 +262,7 @@ Resultado borrarReserva(Aplicacion &app, qint64 nuli, qint64 nuso, const db::Obs
   });
 }
 
-Resultado prestarRapido(Aplicacion &app, qint64 nuli, qint64 nuso, const db::Observador &obs) {
+Resultado prestarRapido(Nucleo &app, qint64 nuli, qint64 nuso, const db::Observador &obs) {
   return enTransaccion(app, true, [&](db::Conexion &c) {
     if (prestado(c, nuli))
       return rehusar(app, kYaPrestado);
@@ -275,7 +275,7 @@ Resultado prestarRapido(Aplicacion &app, qint64 nuli, qint64 nuso, const db::Obs
   });
 }
 
-Resultado repararVencimiento(Aplicacion &app, qint64 nuli) {
+Resultado repararVencimiento(Nucleo &app, qint64 nuli) {
   return enTransaccion(app, false, [&](db::Conexion &c) {
     const auto p = prestamoDe(c, nuli);
     if (p && !p->FEDE.isValid() && p->FEPE.isValid())

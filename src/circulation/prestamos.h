@@ -20,7 +20,7 @@
 #include <optional>
 #include <vector>
 
-class Aplicacion;
+class Nucleo;
 namespace db {
 class Conexion;
 }
@@ -67,24 +67,24 @@ struct Reserva {
   QString APEL, NOMB;
 };
 // The reservations of document nuli in index order.
-std::vector<Reserva> reservasDe(Aplicacion &app, qint64 nuli);
+std::vector<Reserva> reservasDe(Nucleo &app, qint64 nuli);
 bool tieneReservas(db::Conexion &c, qint64 nuli);
 
 // Today + DiasPrestamo days: the due date every loan proposes.
-QDate vencimientoPropuesto(const Aplicacion &app);
+QDate vencimientoPropuesto(const Nucleo &app);
 
 // Message 530 with today ("La fecha debe ser posterior al 10/4/2024").
-QString textoFechaPosterior(const Aplicacion &app);
+QString textoFechaPosterior(const Nucleo &app);
 
 // The lend window's loan: FEPE today, FEDE `vence`, CURS `curso`. Refused
 // with 530 for a due date before today (today itself is accepted), with 752
 // when the document is on loan.
-Resultado prestar(Aplicacion &app, qint64 nuli, qint64 nuso, const QDate &vence,
-                  const QString &curso, const db::Observador &obs = {});
+Resultado prestar(Nucleo &app, qint64 nuli, qint64 nuso, const QDate &vence, const QString &curso,
+                  const db::Observador &obs = {});
 // The lend window's reservation: FEDE is the date of the box, not checked.
 // Refused with 706 when the document is not on loan: it waits for nobody.
-Resultado reservar(Aplicacion &app, qint64 nuli, qint64 nuso, const QDate &fecha,
-                   const QString &curso, const db::Observador &obs = {});
+Resultado reservar(Nucleo &app, qint64 nuli, qint64 nuso, const QDate &fecha, const QString &curso,
+                   const db::Observador &obs = {});
 
 // A return: the history row (the loan's FEPE, FEDE today, CURS only in a
 // school), the loan row deleted, and in sanction mode a late return moves the
@@ -92,31 +92,31 @@ Resultado reservar(Aplicacion &app, qint64 nuli, qint64 nuso, const QDate &fecha
 // earlier). A member no longer on file gets no sanction. Refused with 60 when
 // the document is not on loan (any more). Whether reservations wait for the
 // document is for tieneReservas after it.
-Resultado devolver(Aplicacion &app, qint64 nuli, const db::Observador &obs = {});
+Resultado devolver(Nucleo &app, qint64 nuli, const db::Observador &obs = {});
 
 // The return window's renewal: only FEDE becomes `vence`; refused with 530
 // for a date before today, with 60 when the document is not on loan.
-Resultado renovar(Aplicacion &app, qint64 nuli, const QDate &vence, const db::Observador &obs = {});
+Resultado renovar(Nucleo &app, qint64 nuli, const QDate &vence, const db::Observador &obs = {});
 // The quick desk's renewal: FEDE today + DiasPrestamo, FEPE today, no sanction.
-Resultado renovarRapido(Aplicacion &app, qint64 nuli, const db::Observador &obs = {});
+Resultado renovarRapido(Nucleo &app, qint64 nuli, const db::Observador &obs = {});
 
 // The loan to a reserver, after a return: FEPE today, FEDE today +
 // DiasPrestamo, CURS the reservation's key `curso`, and one reservation of
 // that member for the document deleted (the first in index order), all in
 // one transaction. Refused with 752 when the document is on loan.
-Resultado prestarReservado(Aplicacion &app, qint64 nuli, qint64 nuso, const QString &curso,
+Resultado prestarReservado(Nucleo &app, qint64 nuli, qint64 nuso, const QString &curso,
                            const db::Observador &obs = {});
 // Deletes one reservation of the member for the document (the first in index
 // order); refused with 753 when there is none.
-Resultado borrarReserva(Aplicacion &app, qint64 nuli, qint64 nuso, const db::Observador &obs = {});
+Resultado borrarReserva(Nucleo &app, qint64 nuli, qint64 nuso, const db::Observador &obs = {});
 
 // The quick desk's loan: FEPE today, FEDE today + DiasPrestamo, CURS empty.
 // Refused with 752 when on loan, 60 when not in the catalogue, 73 when the
 // document may not be lent.
-Resultado prestarRapido(Aplicacion &app, qint64 nuli, qint64 nuso, const db::Observador &obs = {});
+Resultado prestarRapido(Nucleo &app, qint64 nuli, qint64 nuso, const db::Observador &obs = {});
 
 // The due-date repair: a loan whose FEDE is empty gets FEPE + DiasPrestamo
 // (a loan without FEPE either stays as it is). Done when nothing needed it.
-Resultado repararVencimiento(Aplicacion &app, qint64 nuli);
+Resultado repararVencimiento(Nucleo &app, qint64 nuli);
 
 } // namespace circulacion

@@ -1,6 +1,6 @@
 #include "circulation/rapido_pasos.h"
 
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "catalogue/prestable.h"
 #include "circulation/avisos.h"
 #include "circulation/multas.h"
@@ -20,7 +20,7 @@ qint64 numeroCaja(const QString &texto) {
   return qint64(v);
 }
 
-PasoLibro pasoLibro(Aplicacion &app, const QString &texto, const QLocale &l) {
+PasoLibro pasoLibro(Nucleo &app, const QString &texto, const QLocale &l) {
   PasoLibro r;
   r.nuli = numeroCaja(texto);
   if (r.nuli == 0)
@@ -61,7 +61,7 @@ PasoLibro pasoLibro(Aplicacion &app, const QString &texto, const QLocale &l) {
   return r;
 }
 
-PasoSocio pasoSocio(Aplicacion &app, const QString &texto) {
+PasoSocio pasoSocio(Nucleo &app, const QString &texto) {
   PasoSocio r;
   r.nuso = numeroCaja(texto);
   if (r.nuso == 0)

@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QString>
 
-class Aplicacion;
+class Nucleo;
 
 namespace circulacion {
 
@@ -33,7 +33,7 @@ struct PasoLibro {
   qint64 nuso = 0;   // the borrower, when on loan
 };
 // A missing title or borrower of a loan shows as message 753.
-PasoLibro pasoLibro(Aplicacion &app, const QString &texto, const QLocale &l = QLocale());
+PasoLibro pasoLibro(Nucleo &app, const QString &texto, const QLocale &l = QLocale());
 
 struct PasoSocio {
   enum class Que {
@@ -50,6 +50,6 @@ struct PasoSocio {
 // The quick desk's refusal code: 10 when SANC is after today, 1 when the
 // member holds LibrosPrestan loans or more, 2 when BAJA is before today (a
 // membership that ends today is still valid here).
-PasoSocio pasoSocio(Aplicacion &app, const QString &texto);
+PasoSocio pasoSocio(Nucleo &app, const QString &texto);
 
 } // namespace circulacion

@@ -1,5 +1,5 @@
 #include "correspondence/cartas.h"
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "data/datos.h"
 #include "platform/db/conexion.h"
 #include "platform/db/consulta.h"
@@ -25,15 +25,15 @@ qint64 numeroModelo(const QString &t) {
   return static_cast<qint64>(std::trunc(n));
 }
 
-QString tipoDe(const Aplicacion &app, const QString &textoTipo) {
+QString tipoDe(const Nucleo &app, const QString &textoTipo) {
   return textoTipo == app.TextoMensaje(179) ? QStringLiteral("C") : QStringLiteral("D");
 }
 
-qint64 numeroPropuesto(Aplicacion &app) {
+qint64 numeroPropuesto(Nucleo &app) {
   return app.conexion().escalar(QStringLiteral("SELECT MAX(NUMO) FROM MODELOS")).toLongLong() + 1;
 }
 
-ResultadoGuardar guardarModelo(Aplicacion &app, const Modelo &m, bool entrada) {
+ResultadoGuardar guardarModelo(Nucleo &app, const Modelo &m, bool entrada) {
   ResultadoGuardar r;
   r.numero = numeroModelo(m.numero);
   if (r.numero <= 0) {
@@ -90,14 +90,14 @@ ResultadoGuardar guardarModelo(Aplicacion &app, const Modelo &m, bool entrada) {
   return r;
 }
 
-bool irAModelo(Aplicacion &app, qint64 numero) {
+bool irAModelo(Nucleo &app, qint64 numero) {
   db::Tabla &t = app.tablas().MODELOS;
   t.setIndex(QStringLiteral("ModeNuMo"));
   t.Seek(QStringLiteral("="), numero);
   return !t.NoMatch();
 }
 
-bool moverModelo(Aplicacion &app, bool siguiente) {
+bool moverModelo(Nucleo &app, bool siguiente) {
   db::Tabla &t = app.tablas().MODELOS;
   const qint64 numero = t.campo(QStringLiteral("NUMO")).toLongLong();
   t.setIndex(QStringLiteral("ModeNuMo"));
@@ -108,7 +108,7 @@ bool moverModelo(Aplicacion &app, bool siguiente) {
   return false;
 }
 
-bool borrarModelo(Aplicacion &app) {
+bool borrarModelo(Nucleo &app) {
   db::Tabla &t = app.tablas().MODELOS;
   const qint64 numero = t.campo(QStringLiteral("NUMO")).toLongLong();
   t.Delete();
@@ -121,7 +121,7 @@ bool borrarModelo(Aplicacion &app) {
   return true;
 }
 
-QString nombreSocio(Aplicacion &app, qint64 nuso) {
+QString nombreSocio(Nucleo &app, qint64 nuso) {
   db::Consulta q = app.conexion().consulta(
       QStringLiteral("SELECT NOMB, APEL FROM SOCIOS WHERE NUSO = ?"), {nuso});
   if (q.Eof())
@@ -129,13 +129,13 @@ QString nombreSocio(Aplicacion &app, qint64 nuso) {
   return texto(q.campo(0)) + QLatin1Char(' ') + texto(q.campo(1));
 }
 
-bool hayPrestamosCurso(Aplicacion &app, const QString &clave) {
+bool hayPrestamosCurso(Nucleo &app, const QString &clave) {
   return app.conexion()
              .escalar(QStringLiteral("SELECT COUNT(*) FROM ALUMNOS WHERE CURS = ?"), {clave})
              .toLongLong() > 0;
 }
 
-Resultado reclamar(Aplicacion &app, const QDate &fecha) {
+Resultado reclamar(Nucleo &app, const QDate &fecha) {
   Estado &e = app.estado;
   const Proposito p = e.Proposito;
   const bool cursos = p == Proposito::CartasCurso || p == Proposito::CartasTodosCursos;

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVariant>
 
-class Aplicacion;
+class Nucleo;
 
 namespace cartas {
 
@@ -41,26 +41,26 @@ struct ResultadoGuardar {
 // with (0 when it begins with none).
 qint64 numeroModelo(const QString &texto);
 // "C" only for the exact text of the type box's second entry, else "D".
-QString tipoDe(const Aplicacion &app, const QString &textoTipo);
+QString tipoDe(const Nucleo &app, const QString &textoTipo);
 // The number the entry form proposes: the highest in use + 1, 1 for none.
-qint64 numeroPropuesto(Aplicacion &app);
+qint64 numeroPropuesto(Nucleo &app);
 
 // Saves a model in one transaction. Entry (`entrada`): adds it under its
 // number. Modify: rewrites the current row of the MODELOS cursor, keeping its
 // number. A refused or failed save writes nothing and leaves no transaction.
-ResultadoGuardar guardarModelo(Aplicacion &app, const Modelo &m, bool entrada);
+ResultadoGuardar guardarModelo(Nucleo &app, const Modelo &m, bool entrada);
 
 // Moves the MODELOS cursor to the previous or next model in number order;
 // false (the cursor back on the model it was on) when there is none.
-bool moverModelo(Aplicacion &app, bool siguiente);
+bool moverModelo(Nucleo &app, bool siguiente);
 
 // Puts the MODELOS cursor on model `numero`; false when there is none.
-bool irAModelo(Aplicacion &app, qint64 numero);
+bool irAModelo(Nucleo &app, qint64 numero);
 
 // Deletes the current model and puts the cursor on the next one in number
 // order, or on the new last one when the deleted model was the last. False
 // when no model is left. Throws db::Error when the engine refuses.
-bool borrarModelo(Aplicacion &app);
+bool borrarModelo(Nucleo &app);
 
 // The claim of the clicked model (ModeloActual) for the current Proposito
 // (one of the four claim purposes): empties ESTPREST and adds one row per loan due
@@ -68,13 +68,13 @@ bool borrarModelo(Aplicacion &app);
 // fails nothing of it stays, no letter runs and the result fails with
 // message 776 and the engine's text. Done when the letters ran; a failed run
 // of the letters was said by the report itself.
-Resultado reclamar(Aplicacion &app, const QDate &fecha);
+Resultado reclamar(Nucleo &app, const QDate &fecha);
 
 // "Name Surnames" of the member, as the claims window's caption names
 // them; empty for a member that does not exist.
-QString nombreSocio(Aplicacion &app, qint64 nuso);
+QString nombreSocio(Nucleo &app, qint64 nuso);
 
 // Whether anything is on loan under the course key (the whole text).
-bool hayPrestamosCurso(Aplicacion &app, const QString &clave);
+bool hayPrestamosCurso(Nucleo &app, const QString &clave);
 
 } // namespace cartas

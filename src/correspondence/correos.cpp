@@ -1,6 +1,6 @@
 #include "correspondence/correos.h"
-#include "app/aplicacion.h"
 #include "app/envio_correo.h"
+#include "app/nucleo.h"
 #include "correspondence/cartas.h"
 #include "platform/db/conexion.h"
 #include "platform/db/consulta.h"
@@ -15,11 +15,11 @@ const QString kFin = QStringLiteral("\r\n");
 
 } // namespace
 
-bool configurado(const Aplicacion &app) {
+bool configurado(const Nucleo &app) {
   return !app.ajustes.ServidorSmtp.isEmpty() && !app.ajustes.EmailBibliotecario.isEmpty();
 }
 
-Envio::Envio(const Aplicacion &app) : app_(app), sesion_(opcionesCorreo(app)) {
+Envio::Envio(const Nucleo &app) : app_(app), sesion_(opcionesCorreo(app)) {
   remitenteRechazado_ = !correo::direccionValida(app.ajustes.EmailBibliotecario) ||
                         !correo::valorCabeceraValido(app.ajustes.NombreBibliotecario);
 }
@@ -80,7 +80,7 @@ Envio::Informe Envio::informe(int mensajeFinal) const {
   return i;
 }
 
-QList<Destinatario> destinatarios(Aplicacion &app) {
+QList<Destinatario> destinatarios(Nucleo &app) {
   QList<Destinatario> r;
   for (db::Consulta q =
            app.conexion().consulta(QStringLiteral("SELECT NUSO, NOMB, APEL, EMAIL FROM SOCIOS "
@@ -92,7 +92,7 @@ QList<Destinatario> destinatarios(Aplicacion &app) {
   return r;
 }
 
-bool reclamarPorCorreo(Aplicacion &app, const QDate &fecha, Envio::Informe &informe) {
+bool reclamarPorCorreo(Nucleo &app, const QDate &fecha, Envio::Informe &informe) {
   const Estado &e = app.estado;
   const bool uno = e.Proposito == Proposito::CartaSocio;
   if ((!uno && e.Proposito != Proposito::CartasTodos) || !configurado(app))

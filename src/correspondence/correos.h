@@ -8,17 +8,17 @@
 
 #include "platform/correo/envio.h"
 
-class Aplicacion;
+class Nucleo;
 
 namespace correos {
 
 // Mail is configured: a server and a sender address hold text.
-bool configurado(const Aplicacion &app);
+bool configurado(const Nucleo &app);
 
 // One run of mails from the library's sender to members, one server session.
 class Envio {
 public:
-  explicit Envio(const Aplicacion &app);
+  explicit Envio(const Nucleo &app);
   // Sends one mail to member `socio`; true when the server accepted it.
   bool enviar(qint64 socio, const QString &nombre, const QString &direccion, const QString &asunto,
               const QString &texto);
@@ -43,7 +43,7 @@ public:
   QString textoFallidos() const;
 
 private:
-  const Aplicacion &app_;
+  const Nucleo &app_;
   correo::Sesion sesion_;
   bool remitenteRechazado_ = false;
   // A subject that cannot go into a header (a tab, a line break): said once,
@@ -61,12 +61,12 @@ struct Destinatario {
 };
 // Every member who accepts e-mails, by number. Throws db::Error when the
 // engine fails.
-QList<Destinatario> destinatarios(Aplicacion &app);
+QList<Destinatario> destinatarios(Nucleo &app);
 
 // The claim e-mails of the claims window's current claim (Proposito CartaSocio
 // or CartasTodos, model ModeloActual): one mail to every member who accepts e-mails,
 // listing the loans due before `fecha`. Nothing for other claims or without
 // mail. True when a CartaSocio mail was sent; `informe` holds what the run says.
-bool reclamarPorCorreo(Aplicacion &app, const QDate &fecha, Envio::Informe &informe);
+bool reclamarPorCorreo(Nucleo &app, const QDate &fecha, Envio::Informe &informe);
 
 } // namespace correos

@@ -33,14 +33,6 @@ namespace {
 constexpr const char *kPrincipal = "Principal";
 constexpr const char *kFicha = "VerFicha";
 
-QComboBox *lista(QWidget *padre, const QString &nombre, const QRect &caja) {
-  auto *c = new QComboBox(padre);
-  c->setObjectName(nombre);
-  c->setGeometry(caja);
-  c->hide();
-  return c;
-}
-
 } // namespace
 
 BuscaLenta::BuscaLenta(Aplicacion &app, QWidget *padre)
@@ -56,23 +48,23 @@ BuscaLenta::BuscaLenta(Aplicacion &app, QWidget *padre)
   for (int lado = 0; lado < 2; ++lado) {
     const int y = lado == 0 ? 180 : 600;
     Lado &l = lados_[lado];
-    l.campos = lista(this, lado == 0 ? QStringLiteral("Combo3") : QStringLiteral("Combo5"),
-                     ui::cajaTwips(120, y, 3300, 330));
+    l.campos = nuevaLista(this, lado == 0 ? QStringLiteral("Combo3") : QStringLiteral("Combo5"),
+                          ui::cajaTwips(120, y, 3300, 330), Aparicion::Oculta);
     l.campos->setPlaceholderText(app_.TextoMensaje(399));
     LlenarCamposBuscaLenta(l.campos);
     l.texto = new QLineEdit(this);
     l.texto->setObjectName(lado == 0 ? QStringLiteral("Text1") : QStringLiteral("Text2"));
     l.texto->setGeometry(ui::cajaTwips(3540, y, 4200, 330));
     l.texto->hide();
-    l.nombres =
-        lista(this, QStringLiteral("Combo1(%1)").arg(lado * 2), ui::cajaTwips(3540, y, 4200, 330));
-    l.codigos = lista(this, QStringLiteral("Combo1(%1)").arg(lado * 2 + 1),
-                      ui::cajaTwips(7800, y, 600, 330));
-    l.soporte = lista(this, lado == 0 ? QStringLiteral("Combo6") : QStringLiteral("Combo8"),
-                      ui::cajaTwips(3540, y, 2000, 330));
+    l.nombres = nuevaLista(this, QStringLiteral("Combo1(%1)").arg(lado * 2),
+                           ui::cajaTwips(3540, y, 4200, 330), Aparicion::Oculta);
+    l.codigos = nuevaLista(this, QStringLiteral("Combo1(%1)").arg(lado * 2 + 1),
+                           ui::cajaTwips(7800, y, 600, 330), Aparicion::Oculta);
+    l.soporte = nuevaLista(this, lado == 0 ? QStringLiteral("Combo6") : QStringLiteral("Combo8"),
+                           ui::cajaTwips(3540, y, 2000, 330), Aparicion::Oculta);
     llenarSoporte(l.soporte);
-    l.subtipo = lista(this, lado == 0 ? QStringLiteral("Combo7") : QStringLiteral("Combo9"),
-                      ui::cajaTwips(5640, y, 2100, 330));
+    l.subtipo = nuevaLista(this, lado == 0 ? QStringLiteral("Combo7") : QStringLiteral("Combo9"),
+                           ui::cajaTwips(5640, y, 2100, 330), Aparicion::Oculta);
     Combo1[lado * 2] = l.nombres;
     Combo1[lado * 2 + 1] = l.codigos;
 
@@ -100,7 +92,8 @@ BuscaLenta::BuscaLenta(Aplicacion &app, QWidget *padre)
   Text1->installEventFilter(this);
   ui::conectar(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
 
-  Combo4 = lista(this, QStringLiteral("Combo4"), ui::cajaTwips(7860, 180, 1800, 330));
+  Combo4 = nuevaLista(this, QStringLiteral("Combo4"), ui::cajaTwips(7860, 180, 1800, 330),
+                      Aparicion::Oculta);
   Combo4->setPlaceholderText(app_.TextoMensaje(832));
   Combo4->addItems({app_.TextoMensaje(835), app_.TextoMensaje(834), app_.TextoMensaje(833)});
   Combo4->setCurrentIndex(-1);

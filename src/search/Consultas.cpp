@@ -38,14 +38,6 @@ using consulta::Pestana;
 // Tab captions, tabs 1 to 9.
 const int kPestanas[] = {265, 266, 237, 140, 331, 116, 608, 533, 527};
 
-QComboBox *lista(QWidget *padre, const QString &nombre, const QRect &caja) {
-  auto *c = new QComboBox(padre);
-  c->setObjectName(nombre);
-  c->setGeometry(caja);
-  c->hide();
-  return c;
-}
-
 QFont grande(QFont f, bool negrita = false) {
   f.setPointSizeF(9.75);
   f.setBold(negrita);
@@ -81,16 +73,20 @@ Consultas::Consultas(Aplicacion &app, QWidget *padre)
   Text1->setFont(grande(font()));
   Text1->setGeometry(ui::cajaTwips(120, 480, 8580, 360));
   Text1->hide();
-  Combo1[1] = lista(Frame1, QStringLiteral("Combo1(1)"), ui::cajaTwips(120, 1680, 6975, 360));
-  Combo1[0] = lista(Frame1, QStringLiteral("Combo1(0)"), ui::cajaTwips(120, 480, 8580, 360));
+  Combo1[1] = nuevaLista(Frame1, QStringLiteral("Combo1(1)"), ui::cajaTwips(120, 1680, 6975, 360),
+                         Aparicion::Oculta);
+  Combo1[0] = nuevaLista(Frame1, QStringLiteral("Combo1(0)"), ui::cajaTwips(120, 480, 8580, 360),
+                         Aparicion::Oculta);
   Combo1[0]->setEditable(true);
   Combo1[0]->setInsertPolicy(QComboBox::NoInsert);
   Combo1[0]->setFont(grande(font()));
-  Combo6 = lista(Frame1, QStringLiteral("Combo6"), ui::cajaTwips(120, 480, 2280, 360));
+  Combo6 = nuevaLista(Frame1, QStringLiteral("Combo6"), ui::cajaTwips(120, 480, 2280, 360),
+                      Aparicion::Oculta);
   Combo6->setFont(grande(font()));
   for (int n : catalogo::kSoportes)
     Combo6->addItem(app_.TextoMensaje(n));
-  Combo7 = lista(Frame1, QStringLiteral("Combo7"), ui::cajaTwips(2520, 480, 3750, 360));
+  Combo7 = nuevaLista(Frame1, QStringLiteral("Combo7"), ui::cajaTwips(2520, 480, 3750, 360),
+                      Aparicion::Oculta);
   Combo7->setFont(grande(font()));
 
   Flex = ui::rejilla(Frame1, QStringLiteral("Flex"), ui::cajaTwips(120, 960, 8550, 3165), 5);
@@ -101,7 +97,8 @@ Consultas::Consultas(Aplicacion &app, QWidget *padre)
   Label1->setFont(grande(font()));
   Label1->setGeometry(ui::cajaTwips(120, 5340, 3495, 300));
   Label1->hide();
-  Combo2 = lista(this, QStringLiteral("Combo2"), ui::cajaTwips(120, 5640, 3495, 360));
+  Combo2 = nuevaLista(this, QStringLiteral("Combo2"), ui::cajaTwips(120, 5640, 3495, 360),
+                      Aparicion::Oculta);
   Combo2->setFont(grande(font()));
 
   BtnImprimir = ui::boton(this, QStringLiteral("BtnImprimir"), 122);

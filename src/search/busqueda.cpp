@@ -1,10 +1,10 @@
 #include "search/busqueda.h"
 
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/db/conexion.h"
 #include "platform/db/consulta.h"
-#include "shared/combos.h"
 #include "shared/textos.h"
+#include "shared/tipo_documento.h"
 
 #include <stdexcept>
 
@@ -114,7 +114,7 @@ Seleccion seleccion(const Eleccion &e, const Textos &t) {
   return s;
 }
 
-QList<Fila> marcados(Aplicacion &app) {
+QList<Fila> marcados(Nucleo &app) {
   QList<Fila> filas;
   // Title order as the Titulos index walks it: title, author, then the row.
   db::Consulta q = app.conexion().consulta(QStringLiteral(
@@ -133,7 +133,7 @@ QList<Fila> marcados(Aplicacion &app) {
   return filas;
 }
 
-Resultado Buscar(Aplicacion &app, const Eleccion &e) {
+Resultado Buscar(Nucleo &app, const Eleccion &e) {
   Resultado r;
   r.mensaje = comprobar(e);
   if (r.mensaje)

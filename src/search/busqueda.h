@@ -7,7 +7,7 @@
 #include <QVariantList>
 #include <functional>
 
-class Aplicacion;
+class Nucleo;
 
 namespace busqueda {
 
@@ -88,8 +88,8 @@ struct Resultado {
 
 // Runs the search: the marks of the last one cleared and the hits marked in
 // one transaction, then the marked documents in title order.
-Resultado Buscar(Aplicacion &app, const Eleccion &e);
+Resultado Buscar(Nucleo &app, const Eleccion &e);
 // The marked documents in title order, as the list shows them.
-QList<Fila> marcados(Aplicacion &app);
+QList<Fila> marcados(Nucleo &app);
 
 } // namespace busqueda

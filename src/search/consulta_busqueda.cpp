@@ -3,7 +3,7 @@
 #include "platform/db/conexion.h"
 #include "platform/db/consulta.h"
 #include "platform/db/texto_sql.h"
-#include "shared/combos.h"
+#include "shared/tipo_documento.h"
 #include "shared/valores.h"
 
 #include <QStringBuilder>

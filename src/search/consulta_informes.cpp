@@ -1,6 +1,6 @@
 #include "search/consulta_informes.h"
 
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/db/conexion.h"
 #include "platform/informes/formula.h"
 #include "shared/ejecutar_informe.h"
@@ -15,7 +15,7 @@ bool llenarHistoria(db::Conexion &c, qint64 documento) {
   return llenarEstprest(c, HistorialDe::Documento, documento) > 0;
 }
 
-void ImprimirHistoria(Aplicacion &app, int orden) {
+void ImprimirHistoria(Nucleo &app, int orden) {
   TrabajoInforme t;
   t.plantilla = QStringLiteral("HisLibro.rpt");
   t.titulo = app.TextoMensaje(58);
@@ -47,7 +47,7 @@ QString cabeceraListado(Pestana p, const QString &rotulo, const QString &valor) 
   return rotulo + QStringLiteral(": ") + valor;
 }
 
-void ImprimirListado(Aplicacion &app, Pestana p, const QString &cabecera, const QString &clase) {
+void ImprimirListado(Nucleo &app, Pestana p, const QString &cabecera, const QString &clase) {
   TrabajoInforme t;
   t.plantilla = QStringLiteral("ltitulo.rpt");
   t.titulo = app.TextoMensaje(187);

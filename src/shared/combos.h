@@ -1,15 +1,16 @@
 #pragma once
-// Lookup combos, field-caption lists and the document type code.
+// Lookup combos, field-caption lists and the windows' combo boxes.
 //
 // A lookup pair is the name combo Combo1(i) and the code combo Combo1(i + 1)
 // of a window (found by object name): after a fill both hold the rows of the
 // source in the same order, so the code of the name at position k is the code
 // combo's item k. An empty source leaves both combos as they were.
+#include <QAnyStringView>
 #include <QString>
-#include <QVariant>
 
 class Aplicacion;
 class QComboBox;
+class QRect;
 class QWidget;
 
 void LlenarIdiomas(Aplicacion &app, QWidget &ventana, int i);
@@ -27,8 +28,9 @@ void llenarPareja(Aplicacion &app, Pareja fuente, QComboBox &nombres, QComboBox 
 void LlenarCamposBusqueda(Aplicacion &app, QComboBox &c);
 void LlenarCamposBusquedaIdioma(Aplicacion &app, QComboBox &c);
 
-// The short code of a document type ("L", "PP", ...), empty for another value.
-QString codigoTipo(const QVariant &tipo);
-// Writes the code of the current LIBROS row's type into t; a type without a
-// code leaves t as it was.
-void CodigoTipoDocumento(Aplicacion &app, QString &t);
+// A combo box of a window, named and placed at `caja` (ui::cajaTwips). An
+// `Oculta` one stays out of sight when its window opens: the window shows it
+// only for the choices that need it.
+enum class Aparicion { Visible, Oculta };
+QComboBox *nuevaLista(QWidget *padre, QAnyStringView nombre, const QRect &caja,
+                      Aparicion aparicion);

@@ -1,4 +1,4 @@
-// Lookup pairs, field-caption lists and the type code.
+// Lookup pairs and field-caption lists.
 #include "shared/combos.h"
 #include "support/app_temporal.h"
 
@@ -90,22 +90,29 @@ TEST(Combos, ListasDeCamposEnElIdiomaDeLaInterfaz) {
   EXPECT_EQ(d.count(), 30) << "no se vacía antes";
 }
 
-TEST(Combos, CodigoDeTipoDeDocumento) {
-  const QList<QPair<QVariant, QString>> casos = {
-      {0, "L"},   {1, "PP"},  {2, "OT"}, {10, "C"}, {20, "MC"},       {21, "MP"}, {30, "D"},
-      {31, "CA"}, {32, "NE"}, {40, "M"}, {5, ""},   {QVariant(), ""}, {-1, ""}};
-  for (const auto &[tipo, codigo] : casos)
-    EXPECT_EQ(codigoTipo(tipo), codigo) << tipo.toString().toStdString();
-
-  prueba::AppTemporal a({1, QDate(2024, 3, 10), false});
-  a->conexion().Execute("INSERT INTO LIBROS (NULI, TIPO) VALUES (1, 31), (2, 5)");
-  db::Tabla &l = a->tablas().LIBROS;
-  l.setIndex("Registro");
-  QString t = "antes";
-  l.Seek("=", 1);
-  CodigoTipoDocumento(a.app(), t);
-  EXPECT_EQ(t, "CA");
-  l.Seek("=", 2);
-  CodigoTipoDocumento(a.app(), t);
-  EXPECT_EQ(t, "CA") << "un tipo sin código deja el texto";
+// A window finds its combo boxes by name where its layout put them; the
+// hidden ones wait for the choice that shows them, the others show with their
+// window.
+TEST(Combos, UnaListaNuevaLlevaSuNombreSuCajaYSuAparicion) {
+  QWidget ventana;
+  ventana.resize(400, 200);
+  const struct {
+    const char *nombre;
+    QRect caja;
+    Aparicion aparicion;
+    bool visible;
+  } casos[] = {
+      {"Combo1(0)", QRect(8, 12, 280, 24), Aparicion::Oculta, false},
+      {"Combo4", QRect(300, 40, 90, 22), Aparicion::Visible, true},
+  };
+  for (const auto &c : casos)
+    nuevaLista(&ventana, c.nombre, c.caja, c.aparicion);
+  ventana.show();
+  for (const auto &c : casos) {
+    auto *lista = ventana.findChild<QComboBox *>(c.nombre);
+    ASSERT_NE(lista, nullptr) << c.nombre;
+    EXPECT_EQ(lista->parentWidget(), &ventana) << c.nombre;
+    EXPECT_EQ(lista->geometry(), c.caja) << c.nombre;
+    EXPECT_EQ(lista->isVisible(), c.visible) << c.nombre;
+  }
 }
