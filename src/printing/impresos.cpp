@@ -1,5 +1,5 @@
 #include "printing/impresos.h"
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/db/error.h"
 #include "platform/informes/error.h"
 #include "platform/informes/formula.h"
@@ -44,7 +44,7 @@ void avisar(const Decir &decir, const Resultado &r) {
 }
 
 // The silent export; a failure is shown. False then.
-bool exportar(Aplicacion &app, const QString &orden, const Decir &decir) {
+bool exportar(Nucleo &app, const QString &orden, const Decir &decir) {
   const QString archivo =
       app.TextoMensaje(669).arg(QDir::toNativeSeparators(ArchivoDocumentos())) + QLatin1Char('\n');
   try {
@@ -58,7 +58,7 @@ bool exportar(Aplicacion &app, const QString &orden, const Decir &decir) {
   return false;
 }
 
-bool desmarcar(Aplicacion &app, const Decir &decir) {
+bool desmarcar(Nucleo &app, const Decir &decir) {
   try {
     marcado::desmarcarTodos(app);
     return true;
@@ -68,7 +68,7 @@ bool desmarcar(Aplicacion &app, const Decir &decir) {
   }
 }
 
-bool hayMarcados(Aplicacion &app, const Decir &decir) {
+bool hayMarcados(Nucleo &app, const Decir &decir) {
   if (marcado::contarMarcados(app) > 0)
     return true;
   avisar(decir, Resultado::aviso(app.TextoMensaje(220)));
@@ -77,7 +77,7 @@ bool hayMarcados(Aplicacion &app, const Decir &decir) {
 
 // A label run whose failure the caller handles: a template that cannot be
 // opened sends the user back to the chooser, any other failure is shown.
-Final imprimirEtiquetas(Aplicacion &app, TrabajoInforme t, const Decir &decir) {
+Final imprimirEtiquetas(Nucleo &app, TrabajoInforme t, const Decir &decir) {
   t.avisarErrores = false;
   const CorridaInforme r = EjecutarInforme(app, t);
   if (r.hecho)
@@ -90,7 +90,7 @@ Final imprimirEtiquetas(Aplicacion &app, TrabajoInforme t, const Decir &decir) {
 
 } // namespace
 
-bool ImprimirFichas(Aplicacion &app, const Fichas &f, const Decir &decir) {
+bool ImprimirFichas(Nucleo &app, const Fichas &f, const Decir &decir) {
   bool todo = true;
   const bool marcadas[] = {f.autores, f.titulos, f.materias, f.autor2};
   for (size_t i = 0; i < std::size(kFichas); ++i) {
@@ -127,7 +127,7 @@ QStringList formulasTejuelos(const Ajustes &a) {
           formulaTexto(QStringLiteral("FfTitulo"), a.TejueloTitulo)};
 }
 
-Final ImprimirTejuelos(Aplicacion &app, const Etiquetas &e, const Decir &decir) {
+Final ImprimirTejuelos(Nucleo &app, const Etiquetas &e, const Decir &decir) {
   if (!hayMarcados(app, decir))
     return Final::NadaMarcado;
   QString ordenExportacion;
@@ -153,7 +153,7 @@ Final ImprimirTejuelos(Aplicacion &app, const Etiquetas &e, const Decir &decir) 
   return Final::Hecho;
 }
 
-Final ImprimirCodigos(Aplicacion &app, const Etiquetas &e, const Decir &decir) {
+Final ImprimirCodigos(Nucleo &app, const Etiquetas &e, const Decir &decir) {
   if (!hayMarcados(app, decir))
     return Final::NadaMarcado;
   TrabajoInforme t;

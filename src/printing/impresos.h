@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <functional>
 
-class Aplicacion;
+class Nucleo;
 struct Ajustes;
 
 namespace impresos {
@@ -26,7 +26,7 @@ struct Fichas {
 // unmarking asked for, the marks are cleared only when all of it succeeded;
 // otherwise message 787 says they stay. True when everything succeeded. What
 // there is to say goes to `decir` as it happens.
-bool ImprimirFichas(Aplicacion &app, const Fichas &f, const Decir &decir = {});
+bool ImprimirFichas(Nucleo &app, const Fichas &f, const Decir &decir = {});
 
 // Tejuelos and Barcodes: how the click ended.
 enum class Final {
@@ -52,10 +52,10 @@ QStringList formulasTejuelos(const Ajustes &a);
 // Nothing marked: 220. Then the labels in the preview window (the chosen
 // template, or kestor.rpt for that centre), the export in the same order,
 // the unmarking; the first failure ends the click.
-Final ImprimirTejuelos(Aplicacion &app, const Etiquetas &e, const Decir &decir = {});
+Final ImprimirTejuelos(Nucleo &app, const Etiquetas &e, const Decir &decir = {});
 // Nothing marked: 220. Then the export (by author and title), the labels of
 // the chosen template in the preview window, the unmarking; the first
 // failure ends the click.
-Final ImprimirCodigos(Aplicacion &app, const Etiquetas &e, const Decir &decir = {});
+Final ImprimirCodigos(Nucleo &app, const Etiquetas &e, const Decir &decir = {});
 
 } // namespace impresos

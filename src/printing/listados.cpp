@@ -1,8 +1,7 @@
 #include "printing/listados.h"
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/db/texto_sql.h"
 #include "platform/informes/formula.h"
-#include "platform/ui/espera.h"
 #include "printing/ordenes.h"
 #include "shared/ejecutar_informe.h"
 #include "shared/informes_comunes.h"
@@ -71,8 +70,7 @@ SeleccionExportacion exportacionRegistro(const LibroRegistro &l) {
           o ? QString::fromLatin1(o->exportacion) : QString()};
 }
 
-void ImprimirLibroRegistro(Aplicacion &app, const LibroRegistro &l, bool exportar,
-                           const Decir &decir) {
+void ImprimirLibroRegistro(Nucleo &app, const LibroRegistro &l, bool exportar, const Decir &decir) {
   auto m = [&](int n) { return app.TextoMensaje(n); };
   TrabajoInforme t;
   t.plantilla = QStringLiteral("registro.rpt");
@@ -103,11 +101,11 @@ QLatin1String columnaCampo(int campo) {
   return QLatin1String(listados::campo(campo).columna);
 }
 
-QString tituloCampo(const Aplicacion &app, int campo) {
+QString tituloCampo(const Nucleo &app, int campo) {
   return app.TextoMensaje(listados::campo(campo).mensaje);
 }
 
-QString cabeceraCatalogo(const Aplicacion &app, const ListadoCatalogo &l) {
+QString cabeceraCatalogo(const Nucleo &app, const ListadoCatalogo &l) {
   if (l.campo == kCampoIdioma)
     return app.TextoMensaje(141) + QStringLiteral(": ") + l.nombreIdioma;
   return tituloCampo(app, l.campo) + app.TextoMensaje(321) + l.v1 + app.TextoMensaje(186) + l.v2;
@@ -156,9 +154,9 @@ SeleccionExportacion exportacionCatalogo(const ListadoCatalogo &l) {
   return s;
 }
 
-ListadoCatalogo ImprimirCatalogo(Aplicacion &app, ListadoCatalogo l, bool exportar,
+ListadoCatalogo ImprimirCatalogo(Nucleo &app, ListadoCatalogo l, bool exportar,
                                  const Decir &decir) {
-  ui::Espera espera;
+  auto espera = app.esperar();
   TrabajoInforme t;
   t.plantilla = QStringLiteral("lautor.rpt");
   t.orden = camposOrden(orden(kOrdenesCampos, l.orden));

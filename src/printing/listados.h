@@ -10,7 +10,7 @@
 #include <QString>
 #include <optional>
 
-class Aplicacion;
+class Nucleo;
 
 namespace listados {
 
@@ -31,7 +31,7 @@ LibroRegistro leerLibroRegistro(const QString &del, const QString &al, const QSt
 QString seleccionRegistro(const LibroRegistro &l);
 SeleccionExportacion exportacionRegistro(const LibroRegistro &l);
 // The export first (when asked), then the report in the preview window.
-void ImprimirLibroRegistro(Aplicacion &app, const LibroRegistro &l, bool exportar,
+void ImprimirLibroRegistro(Nucleo &app, const LibroRegistro &l, bool exportar,
                            const Decir &decir = {});
 
 // LAutor: the field of the range (position in the field list, 0 to 14), the
@@ -52,9 +52,9 @@ QLatin1String columnaCampo(int campo);
 
 // The caption of field position `campo`: what the window shows and the
 // report's title.
-QString tituloCampo(const Aplicacion &app, int campo);
+QString tituloCampo(const Nucleo &app, int campo);
 // The heading, built from the values as typed (before they are put in order).
-QString cabeceraCatalogo(const Aplicacion &app, const ListadoCatalogo &l);
+QString cabeceraCatalogo(const Nucleo &app, const ListadoCatalogo &l);
 // Puts v1 and v2 in order: as numbers for the registration number, in the
 // library's text order otherwise. True when they were exchanged.
 bool ordenarRango(ListadoCatalogo &l);
@@ -62,7 +62,7 @@ QString seleccionCatalogo(const ListadoCatalogo &l);
 SeleccionExportacion exportacionCatalogo(const ListadoCatalogo &l);
 // The run: the range put in order, the export (when asked), then the report.
 // Returns the listing as run, so the window can show the exchanged values.
-ListadoCatalogo ImprimirCatalogo(Aplicacion &app, ListadoCatalogo l, bool exportar,
+ListadoCatalogo ImprimirCatalogo(Nucleo &app, ListadoCatalogo l, bool exportar,
                                  const Decir &decir = {});
 
 } // namespace listados

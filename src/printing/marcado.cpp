@@ -1,7 +1,6 @@
 #include "printing/marcado.h"
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/db/conexion.h"
-#include "platform/ui/espera.h"
 #include "printing/listados.h"
 #include "printing/ordenes.h"
 
@@ -28,7 +27,7 @@ QString conTipo(const std::optional<int> &tipo, QVariantList &valores) {
 
 } // namespace
 
-QString textoTipo(const Aplicacion &app, int posicion) {
+QString textoTipo(const Nucleo &app, int posicion) {
   if (posicion < 0 || posicion >= kTipos)
     return {};
   const Tipo &t = kListaTipos[posicion];
@@ -44,9 +43,9 @@ std::optional<int> tipoDeLista(int posicion) {
   return kListaTipos[posicion].codigo;
 }
 
-int aplicar(Aplicacion &app, const Peticion &p) {
+int aplicar(Nucleo &app, const Peticion &p) {
   db::Conexion &c = app.conexion();
-  ui::Espera espera;
+  auto espera = app.esperar();
   db::Transaccion t(c);
   int n = 0;
   if (p.todo && !p.marcar) {
@@ -80,7 +79,7 @@ int aplicar(Aplicacion &app, const Peticion &p) {
   return n;
 }
 
-Resultado Aceptar(Aplicacion &app, const Peticion &p) {
+Resultado Aceptar(Nucleo &app, const Peticion &p) {
   try {
     aplicar(app, p);
     return Resultado::ok();
@@ -89,7 +88,7 @@ Resultado Aceptar(Aplicacion &app, const Peticion &p) {
   }
 }
 
-qint64 contarMarcados(Aplicacion &app) {
+qint64 contarMarcados(Nucleo &app) {
   return app.conexion()
       .escalar(QStringLiteral("SELECT COUNT(*) FROM LIBROS WHERE FICH <> 0 AND FICH = -1"))
       .toLongLong();
@@ -100,7 +99,7 @@ QString ordenMarcados(int posicion) {
   return o ? QString::fromLatin1(o->campo0) : QString();
 }
 
-void desmarcarTodos(Aplicacion &app) {
+void desmarcarTodos(Nucleo &app) {
   app.conexion().Execute(
       QStringLiteral("UPDATE LIBROS SET FICH = 0 WHERE FICH <> 0 AND FICH = -1"));
 }

@@ -9,14 +9,14 @@
 #include <QString>
 #include <optional>
 
-class Aplicacion;
+class Nucleo;
 
 namespace marcado {
 
 // The document-type list, by position: its caption (message) and the type
 // code it restricts to; position 0, every type, has none.
 inline constexpr int kTipos = 11;
-QString textoTipo(const Aplicacion &app, int posicion);
+QString textoTipo(const Nucleo &app, int posicion);
 std::optional<int> tipoDeLista(int posicion);
 
 // What one Aceptar asks for.
@@ -38,18 +38,18 @@ struct Peticion {
 //    both included (texts in the library's text order, numbers as the whole
 //    number a bound begins with; an empty value never qualifies), or whose
 //    language is the one chosen, get the new mark; the others keep theirs.
-int aplicar(Aplicacion &app, const Peticion &p);
+int aplicar(Nucleo &app, const Peticion &p);
 // The same; a failure is the window's to show (message 700 and the engine's
 // text).
-Resultado Aceptar(Aplicacion &app, const Peticion &p);
+Resultado Aceptar(Nucleo &app, const Peticion &p);
 
-qint64 contarMarcados(Aplicacion &app);
+qint64 contarMarcados(Nucleo &app);
 
 // The sort field the preview of the marked documents gets for position i of
 // the sort list (LlenarCamposBusqueda), or empty outside it.
 QString ordenMarcados(int posicion);
 
 // Clears every mark, in one statement. Throws db::Error.
-void desmarcarTodos(Aplicacion &app);
+void desmarcarTodos(Nucleo &app);
 
 } // namespace marcado

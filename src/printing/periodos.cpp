@@ -1,5 +1,5 @@
 #include "printing/periodos.h"
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/informes/formula.h"
 #include "platform/texto/fechas.h"
 #include "printing/ordenes.h"
@@ -25,13 +25,13 @@ constexpr Orden kOrdenesPrestamos[] = {
 };
 
 // A heading: its text, FechaDesde, the joining text, FechaHasta.
-QString cabecera(const Aplicacion &app, int inicio, int union_) {
+QString cabecera(const Nucleo &app, int inicio, int union_) {
   return app.TextoMensaje(inicio) + texto::fecha(app.estado.FechaDesde) + app.TextoMensaje(union_) +
          texto::fecha(app.estado.FechaHasta);
 }
 
 // Appends the loans of `tabla` made within InicioPeriodo..FinPeriodo.
-void copiarPrestamos(Aplicacion &app, const char *tabla) {
+void copiarPrestamos(Nucleo &app, const char *tabla) {
   const Estado &e = app.estado;
   app.conexion().Execute(
       QStringLiteral("INSERT INTO ESTPREST (NULI, CURS, NUSO) SELECT NULI, CURS, NUSO FROM %1 "
@@ -71,7 +71,7 @@ SeleccionExportacion exportacionIncorporaciones(const QDate &desde, const QDate 
           o ? QString::fromLatin1(o->exportacion) : QString()};
 }
 
-void ImprimirIncorporaciones(Aplicacion &app, int orden, bool exportar, const Decir &decir) {
+void ImprimirIncorporaciones(Nucleo &app, int orden, bool exportar, const Decir &decir) {
   const Estado &e = app.estado;
   if (exportar) {
     const Resultado r =
@@ -94,7 +94,7 @@ void ImprimirIncorporaciones(Aplicacion &app, int orden, bool exportar, const De
   EjecutarInforme(app, t);
 }
 
-void ImprimirPrestamosPorFecha(Aplicacion &app, int orden, bool devolucion) {
+void ImprimirPrestamosPorFecha(Nucleo &app, int orden, bool devolucion) {
   const Estado &e = app.estado;
   const bool colegio = app.ajustes.EsColegio == QLatin1String("S");
   auto m = [&](int n) { return app.TextoMensaje(n); };
@@ -119,7 +119,7 @@ void ImprimirPrestamosPorFecha(Aplicacion &app, int orden, bool devolucion) {
   EjecutarInforme(app, t);
 }
 
-void LlenarEstPrestPrestamos(Aplicacion &app) {
+void LlenarEstPrestPrestamos(Nucleo &app) {
   db::Conexion &c = app.conexion();
   db::Transaccion t(c);
   // Every filler's rows go, whichever window wrote them.
@@ -128,15 +128,15 @@ void LlenarEstPrestPrestamos(Aplicacion &app) {
   t.confirmar();
 }
 
-void LlenarEstPrestArchivo(Aplicacion &app) {
+void LlenarEstPrestArchivo(Nucleo &app) {
   db::Conexion &c = app.conexion();
   db::Transaccion t(c);
   copiarPrestamos(app, "ARCHPRES");
   t.confirmar();
 }
 
-bool ImprimirClasificacion(Aplicacion &app, Proposito proposito, const QDate &desde,
-                           const QDate &hasta, const Decir &decir) {
+bool ImprimirClasificacion(Nucleo &app, Proposito proposito, const QDate &desde, const QDate &hasta,
+                           const Decir &decir) {
   const Clasificacion *k = nullptr;
   for (const Clasificacion &c : kClasificaciones)
     if (proposito == c.proposito)

@@ -9,7 +9,7 @@
 #include <QDate>
 #include <QString>
 
-class Aplicacion;
+class Nucleo;
 
 namespace periodos {
 
@@ -21,23 +21,23 @@ QString seleccionPeriodo(const QString &campo, const QDate &desde, const QDate &
 // Documents added from FechaDesde to FechaHasta, sorted by the position of
 // the order list (-1: the template's own order, and none for the export).
 SeleccionExportacion exportacionIncorporaciones(const QDate &desde, const QDate &hasta, int orden);
-void ImprimirIncorporaciones(Aplicacion &app, int orden, bool exportar, const Decir &decir = {});
+void ImprimirIncorporaciones(Nucleo &app, int orden, bool exportar, const Decir &decir = {});
 
 // Current loans made (or, with `devolucion`, due) from FechaDesde to
 // FechaHasta, sorted by the position of the order list (-1: none).
-void ImprimirPrestamosPorFecha(Aplicacion &app, int orden, bool devolucion);
+void ImprimirPrestamosPorFecha(Nucleo &app, int orden, bool devolucion);
 
 // The work rows of the period InicioPeriodo to FinPeriodo: the first empties
 // ESTPREST (every row whose NULI is 0 or more) and adds the current loans, the
 // second adds the returned ones. Only the loan date decides.
-void LlenarEstPrestPrestamos(Aplicacion &app);
-void LlenarEstPrestArchivo(Aplicacion &app);
+void LlenarEstPrestPrestamos(Nucleo &app);
+void LlenarEstPrestArchivo(Nucleo &app);
 
 // The ranking of `proposito` (one of the three rankings) for the period desde to
 // hasta, headed by FechaDesde and FechaHasta. Both fills are one transaction:
 // when either fails nothing of them stays, message 795 says why and no
 // ranking is printed (false).
-bool ImprimirClasificacion(Aplicacion &app, Proposito proposito, const QDate &desde,
-                           const QDate &hasta, const Decir &decir = {});
+bool ImprimirClasificacion(Nucleo &app, Proposito proposito, const QDate &desde, const QDate &hasta,
+                           const Decir &decir = {});
 
 } // namespace periodos
