@@ -1,6 +1,6 @@
 #include "statistics/estadistica.h"
 
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/db/consulta.h"
 
 #include <QHash>
@@ -209,7 +209,7 @@ QDate finDeMes(const QDate &d) {
   return QDate(d.year(), d.month(), d.daysInMonth());
 }
 
-Totales rehacer(Aplicacion &app, Modo modo, int ano, int mes, const QStringList &nombresMes) {
+Totales rehacer(Nucleo &app, Modo modo, int ano, int mes, const QStringList &nombresMes) {
   const bool anual = modo == Modo::Anual;
   const QDate inicio = anual ? QDate(ano, 1, 1) : QDate(ano, mes, 1);
   const QDate fin = anual ? QDate(ano, 12, 31) : finDeMes(inicio);

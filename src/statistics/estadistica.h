@@ -6,7 +6,7 @@
 #include <QDate>
 #include <QStringList>
 
-class Aplicacion;
+class Nucleo;
 
 namespace estadistica {
 
@@ -30,6 +30,6 @@ QDate finDeMes(const QDate &d);
 // `nombresMes`) or month `mes` of `ano` (monthly: rows 1 to the month's last
 // day, InicioPeriodo and FinPeriodo set). Ages are taken on app.hoy(). All in
 // one transaction: on an engine error nothing changes and db::Error is raised.
-Totales rehacer(Aplicacion &app, Modo modo, int ano, int mes, const QStringList &nombresMes);
+Totales rehacer(Nucleo &app, Modo modo, int ano, int mes, const QStringList &nombresMes);
 
 } // namespace estadistica

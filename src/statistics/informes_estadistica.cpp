@@ -1,6 +1,6 @@
 #include "statistics/informes_estadistica.h"
 
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/informes/formula.h"
 #include "platform/texto/fechas.h"
 #include "shared/ejecutar_informe.h"
@@ -34,7 +34,7 @@ QString cifras(double n) {
 
 } // namespace
 
-void imprimirEstadistica(Aplicacion &app, Informe cual, const Periodo &p) {
+void imprimirEstadistica(Nucleo &app, Informe cual, const Periodo &p) {
   const bool anual = p.modo == Modo::Anual;
   const bool documentos = cual == Informe::Documentos;
   auto m = [&app](int n) { return app.TextoMensaje(n); };
@@ -76,7 +76,7 @@ void imprimirEstadistica(Aplicacion &app, Informe cual, const Periodo &p) {
   EjecutarInforme(app, t);
 }
 
-void imprimirCumpleanos(Aplicacion &app, int mes, const QString &nombreMes) {
+void imprimirCumpleanos(Nucleo &app, int mes, const QString &nombreMes) {
   auto m = [&app](int n) { return app.TextoMensaje(n); };
   TrabajoInforme t;
   t.titulo = m(882);

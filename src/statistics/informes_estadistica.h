@@ -7,7 +7,7 @@
 
 #include <QString>
 
-class Aplicacion;
+class Nucleo;
 
 namespace estadistica {
 
@@ -23,8 +23,8 @@ struct Periodo {
 enum class Informe { Documentos, Socios };
 
 // E_Anual2.rpt, E_Menli.rpt, E_SocAn.rpt or E_MenSo.rpt in the preview window.
-void imprimirEstadistica(Aplicacion &app, Informe cual, const Periodo &p);
+void imprimirEstadistica(Nucleo &app, Informe cual, const Periodo &p);
 // SociosRC.rpt: the members born in month `mes` (1 to 12), named `nombreMes`.
-void imprimirCumpleanos(Aplicacion &app, int mes, const QString &nombreMes);
+void imprimirCumpleanos(Nucleo &app, int mes, const QString &nombreMes);
 
 } // namespace estadistica
