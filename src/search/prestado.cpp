@@ -1,13 +1,13 @@
 #include "search/prestado.h"
 
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "circulation/prestamos.h"
 #include "members/socios.h"
 #include "platform/db/conexion.h"
 
 namespace busqueda {
 
-Prestamo leerPrestamo(Aplicacion &app, const QVariant &nuli) {
+Prestamo leerPrestamo(Nucleo &app, const QVariant &nuli) {
   Prestamo p;
   const qint64 n = nuli.toLongLong();
   // A loan saved without a due date gets one before it is shown.

@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <functional>
 
-class Aplicacion;
+class Nucleo;
 
 namespace busqueda {
 
@@ -24,6 +24,6 @@ struct Prestamo {
 // cursor moves). A loan without a due date first gets the loan date plus
 // DiasPrestamo, saved in one transaction; when that fails the loan is read
 // as it is and `error` holds the engine's text.
-Prestamo leerPrestamo(Aplicacion &app, const QVariant &nuli);
+Prestamo leerPrestamo(Nucleo &app, const QVariant &nuli);
 
 } // namespace busqueda
