@@ -1,8 +1,7 @@
 #include "main/demo.h"
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "app/textos_error.h"
 #include "data/datos.h"
-#include "main/despacho.h"
 #include "main/mantenimiento.h"
 #include "platform/db/error.h"
 #include "shared/imagenes.h"
@@ -13,14 +12,14 @@ namespace principal {
 
 namespace {
 
-void avisar(Aplicacion &app, const Decir &decir, int n, const QString &error) {
+void avisar(Nucleo &app, const Decir &decir, int n, const QString &error) {
   if (decir)
     decir(Resultado::fallar(app.TextoMensaje(n) + error));
 }
 
 } // namespace
 
-void ActualizarPrestamosDemo(Aplicacion &app, const Decir &decir) {
+void ActualizarPrestamosDemo(Nucleo &app, const Decir &decir) {
   const QString marca = app.ruta(archivos::kMarcaDemo);
   const QString herramienta = app.instalacion.herramientaTraspaso;
   if (!herramienta.isEmpty() && QFile::exists(app.ruta(herramienta)) && QFile::exists(marca))
@@ -50,7 +49,7 @@ void ActualizarPrestamosDemo(Aplicacion &app, const Decir &decir) {
   QFile::remove(marca);
 }
 
-bool SuprimirDatosDemo(Aplicacion &app, const Decir &decir) {
+bool SuprimirDatosDemo(Nucleo &app, BloqueoBase *bloqueo, const Decir &decir) {
   using namespace datos::demo;
   try {
     app.AbrirBasesDatos();
@@ -87,8 +86,7 @@ bool SuprimirDatosDemo(Aplicacion &app, const Decir &decir) {
                              UltimoDocumento);
   fallos << imagenes::borrar(app.ruta(QStringLiteral("Socios")), PrimerSocio, UltimoSocio);
   try {
-    auto *v = dynamic_cast<VentanaPrincipal *>(app.ventanas().abierta(QStringLiteral("Principal")));
-    mantener(app, v ? v->bloqueo() : nullptr, Mantenimiento::CompactaEnSilencio);
+    mantener(app, bloqueo, Mantenimiento::CompactaEnSilencio);
   } catch (const std::exception &e) {
     fallos << textos_error::motor(app, e);
   }

@@ -3,7 +3,8 @@
 // first login, and the whole set can be deleted from the main window's menu.
 #include "app/resultado.h"
 
-class Aplicacion;
+class BloqueoBase;
+class Nucleo;
 
 namespace principal {
 
@@ -15,7 +16,7 @@ namespace principal {
 // folder as well, the marker is deleted and nothing is re-dated. An engine
 // error rolls back, is said to `decir`, and leaves the marker for the next
 // login.
-void ActualizarPrestamosDemo(Aplicacion &app, const Decir &decir = {});
+void ActualizarPrestamosDemo(Nucleo &app, const Decir &decir = {});
 
 // Deletes, in one transaction, the sample documents, subject references and
 // members (datos::demo) together with every row that refers to them: loans,
@@ -24,7 +25,9 @@ void ActualizarPrestamosDemo(Aplicacion &app, const Decir &decir = {});
 // database is compacted, HayDatosDemo becomes "N" and datos.rpt is written.
 // An error of the transaction rolls it back, is said, and leaves everything
 // as it was: false. Errors after the commit (a picture, the compaction, the
-// settings file) are said and the rest goes on.
-bool SuprimirDatosDemo(Aplicacion &app, const Decir &decir = {});
+// settings file) are said and the rest goes on. The compaction holds
+// `bloqueo`, the lock of the running main window (none: no other copy is
+// looked for).
+bool SuprimirDatosDemo(Nucleo &app, BloqueoBase *bloqueo, const Decir &decir = {});
 
 } // namespace principal

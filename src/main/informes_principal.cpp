@@ -1,5 +1,5 @@
 #include "main/informes_principal.h"
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/informes/formula.h"
 #include "shared/ejecutar_informe.h"
 #include "shared/exportar.h"
@@ -16,7 +16,7 @@ void vaciar(Estado &e) {
   e.Contexto = Contexto::Ninguno;
 }
 
-qint64 contar(Aplicacion &app, const QString &sql) {
+qint64 contar(Nucleo &app, const QString &sql) {
   return app.conexion().escalar(sql).toLongLong();
 }
 
@@ -28,7 +28,7 @@ bool nada(const Decir &decir, const QString &texto) {
 }
 
 // One report to the preview window, its formulas by name and value in order.
-bool ejecutar(Aplicacion &app, const QString &plantilla, int titulo,
+bool ejecutar(Nucleo &app, const QString &plantilla, int titulo,
               const QList<QPair<const char *, QString>> &formulas, const QString &orden = {}) {
   TrabajoInforme t;
   t.plantilla = plantilla;
@@ -42,7 +42,7 @@ bool ejecutar(Aplicacion &app, const QString &plantilla, int titulo,
 
 } // namespace
 
-bool ListadoPrestamosAula(Aplicacion &app, const Decir &decir) {
+bool ListadoPrestamosAula(Nucleo &app, const Decir &decir) {
   vaciar(app.estado);
   if (contar(app, QStringLiteral("SELECT count(*) FROM ALUMNOS")) == 0)
     return nada(decir, app.TextoMensaje(870));
@@ -58,7 +58,7 @@ bool ListadoPrestamosAula(Aplicacion &app, const Decir &decir) {
                    {"xcol7", m(818)}});
 }
 
-bool ListadoReservas(Aplicacion &app, const Decir &decir) {
+bool ListadoReservas(Nucleo &app, const Decir &decir) {
   qint64 filas = 0;
   try {
     // Emptied and filled together: the report never reads half a table.
@@ -87,7 +87,7 @@ bool ListadoReservas(Aplicacion &app, const Decir &decir) {
                    {"xcol6", m(377)}});
 }
 
-bool ListadoDesiderata(Aplicacion &app, const Decir &decir) {
+bool ListadoDesiderata(Nucleo &app, const Decir &decir) {
   vaciar(app.estado);
   const qint64 pedidos = contar(app, QStringLiteral("SELECT count(*) FROM LIBROS WHERE DESI <> 0"));
   // The export replaces the old file, or removes it when nothing is asked for,
@@ -113,7 +113,7 @@ bool ListadoDesiderata(Aplicacion &app, const Decir &decir) {
                    {"xcol6", m(63)}});
 }
 
-bool ListadoCDU(Aplicacion &app, int indice, const Decir &decir) {
+bool ListadoCDU(Nucleo &app, int indice, const Decir &decir) {
   if (indice != 1 && indice != 2)
     return false;
   app.estado.ModoIntro = Edicion::Ninguna;

@@ -9,19 +9,19 @@
 // export titled 112).
 #include "app/resultado.h"
 
-class Aplicacion;
+class Nucleo;
 
 namespace principal {
 
 // Each returns true when its report was run (its element is then
 // fcrystal(app).ultimo()).
-bool ListadoPrestamosAula(Aplicacion &app, const Decir &decir = {});
+bool ListadoPrestamosAula(Nucleo &app, const Decir &decir = {});
 // Fills the report work table ESTPREST with one row per reservation first.
-bool ListadoReservas(Aplicacion &app, const Decir &decir = {});
+bool ListadoReservas(Nucleo &app, const Decir &decir = {});
 // Exports the documents asked for (DESI) to ExportarDocumentos.xls in title
 // order, tells the user what it wrote, then lists them.
-bool ListadoDesiderata(Aplicacion &app, const Decir &decir = {});
+bool ListadoDesiderata(Nucleo &app, const Decir &decir = {});
 // indice 1: by class number; 2: by subject.
-bool ListadoCDU(Aplicacion &app, int indice, const Decir &decir = {});
+bool ListadoCDU(Nucleo &app, int indice, const Decir &decir = {});
 
 } // namespace principal

@@ -1,11 +1,11 @@
 #include "main/mantenimiento.h"
-#include "app/aplicacion.h"
 #include "app/avisos_mantenimiento.h"
+#include "app/nucleo.h"
 #include "main/bloqueo.h"
 
 namespace principal {
 
-QDate fechaRepara(Aplicacion &app) {
+QDate fechaRepara(Nucleo &app) {
   db::Tabla &u = app.tablas().USUARIOS;
   u.MoveFirst();
   return u.hayActual() ? db::fecha(u.campo(QStringLiteral("REPARA"))) : QDate();
@@ -15,7 +15,7 @@ bool vencida(const QDate &repara, const QDate &hoy) {
   return repara.isValid() && repara <= hoy;
 }
 
-void fijarRepara(Aplicacion &app, const QDate &fecha) {
+void fijarRepara(Nucleo &app, const QDate &fecha) {
   app.conexion().Execute(QStringLiteral("UPDATE usuarios.USUARIOS SET REPARA = ?"), {fecha});
 }
 
@@ -27,8 +27,7 @@ bool hayDanos(const db::Reparacion &r) {
 
 } // namespace
 
-Resultado mantener(Aplicacion &app, BloqueoBase *bloqueo, Mantenimiento m,
-                   const QDate &nuevaRepara) {
+Resultado mantener(Nucleo &app, BloqueoBase *bloqueo, Mantenimiento m, const QDate &nuevaRepara) {
   std::optional<BloqueoBase::Exclusivo> solo;
   if (bloqueo) {
     solo.emplace(*bloqueo);
@@ -67,13 +66,13 @@ Resultado mantener(Aplicacion &app, BloqueoBase *bloqueo, Mantenimiento m,
   return Resultado::ok();
 }
 
-Resultado mantenimientoInicio(Aplicacion &app, BloqueoBase *bloqueo) {
+Resultado mantenimientoInicio(Nucleo &app, BloqueoBase *bloqueo) {
   if (!vencida(fechaRepara(app), app.hoy()))
     return Resultado::ok();
   return mantener(app, bloqueo, Mantenimiento::Repara, app.hoy().addDays(8));
 }
 
-Resultado mantenimientoSalida(Aplicacion &app, BloqueoBase *bloqueo) {
+Resultado mantenimientoSalida(Nucleo &app, BloqueoBase *bloqueo) {
   try {
     if (!vencida(fechaRepara(app), app.hoy()))
       return Resultado::ok();

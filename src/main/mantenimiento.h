@@ -8,7 +8,7 @@
 
 #include "app/resultado.h"
 
-class Aplicacion;
+class Nucleo;
 class BloqueoBase;
 
 namespace principal {
@@ -22,11 +22,11 @@ enum class Mantenimiento {
 };
 
 // REPARA of the first row of USUARIOS (invalid when it holds no date).
-QDate fechaRepara(Aplicacion &app);
+QDate fechaRepara(Nucleo &app);
 // A date that is today or earlier; no date is never due.
 bool vencida(const QDate &repara, const QDate &hoy);
 // Every user's REPARA, in one statement on the users database.
-void fijarRepara(Aplicacion &app, const QDate &fecha);
+void fijarRepara(Nucleo &app, const QDate &fecha);
 
 // Runs the operations under the exclusive lock and returns what the window
 // says: a repair that found damage what it found and did (a warning), at the
@@ -34,14 +34,14 @@ void fijarRepara(Aplicacion &app, const QDate &fecha);
 // finished. When another copy holds the databases it is refused (640) and
 // nothing is touched; an engine error is raised to the caller (the databases
 // reopened when they can be).
-Resultado mantener(Aplicacion &app, BloqueoBase *bloqueo, Mantenimiento m,
+Resultado mantener(Nucleo &app, BloqueoBase *bloqueo, Mantenimiento m,
                    const QDate &nuevaRepara = {});
 
 // The start's schedule: when REPARA is due, repair, compact, REPARA := today + 8.
-Resultado mantenimientoInicio(Aplicacion &app, BloqueoBase *bloqueo);
+Resultado mantenimientoInicio(Nucleo &app, BloqueoBase *bloqueo);
 // The exit's: when REPARA is due, REPARA := today + 20, compact, repair. An
 // engine error fails with its code and text (the program is ending) and the
 // databases stay as the error left them.
-Resultado mantenimientoSalida(Aplicacion &app, BloqueoBase *bloqueo);
+Resultado mantenimientoSalida(Nucleo &app, BloqueoBase *bloqueo);
 
 } // namespace principal

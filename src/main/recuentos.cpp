@@ -1,15 +1,15 @@
 #include "main/recuentos.h"
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 
 namespace principal {
 
-qint64 contarMarcados(Aplicacion &app) {
+qint64 contarMarcados(Nucleo &app) {
   return app.conexion()
       .escalar(QStringLiteral("SELECT count(*) FROM LIBROS WHERE FICH <> 0 AND FICH = -1"))
       .toLongLong();
 }
 
-QList<QPair<int, qint64>> recuentos(Aplicacion &app) {
+QList<QPair<int, qint64>> recuentos(Nucleo &app) {
   Cursores &t = app.tablas();
   return {
       {223, t.LIBROS.RecordCount()},       {224, t.REFERENC.RecordCount()},
@@ -22,7 +22,7 @@ QList<QPair<int, qint64>> recuentos(Aplicacion &app) {
   };
 }
 
-QString versionesMotor(Aplicacion &app) {
+QString versionesMotor(Nucleo &app) {
   if (!app.conexion().abierta())
     return {};
   // A version that cannot be read is left out; it is never an error here.

@@ -5,17 +5,17 @@
 #include <QPair>
 #include <QString>
 
-class Aplicacion;
+class Nucleo;
 
 namespace principal {
 
 // Documents marked for printing (LIBROS.FICH yes).
-qint64 contarMarcados(Aplicacion &app);
+qint64 contarMarcados(Nucleo &app);
 // The rows of the window: caption message and count, in the window's order.
-QList<QPair<int, qint64>> recuentos(Aplicacion &app);
+QList<QPair<int, qint64>> recuentos(Nucleo &app);
 
 // "SQLCipher x (SQLite y)" of the open connection, for the about box; empty
 // when the connection is closed or the versions cannot be read.
-QString versionesMotor(Aplicacion &app);
+QString versionesMotor(Nucleo &app);
 
 } // namespace principal

@@ -133,7 +133,11 @@ void registrarVentanas(Aplicacion &app) {
     principal::ActualizarPrestamosDemo(app, enPrincipal(app, ui::Titulo::Atencion));
   });
   r.registrarOrden(QStringLiteral("SuprimirDatosDemo"), [&app](int) {
-    principal::SuprimirDatosDemo(app, enPrincipal(app, ui::Titulo::Atencion));
+    // The compaction after the deletion runs under the main window's lock.
+    auto *v = dynamic_cast<principal::VentanaPrincipal *>(
+        app.ventanas().abierta(QStringLiteral("Principal")));
+    principal::SuprimirDatosDemo(app, v ? v->bloqueo() : nullptr,
+                                 enPrincipal(app, ui::Titulo::Atencion));
   });
   r.registrarOrden(QStringLiteral("ListadoPrestamosAula"),
                    [&app](int) { principal::ListadoPrestamosAula(app, enPrincipal(app)); });

@@ -192,7 +192,7 @@ TEST(SuprimirDatosDemo, SoloLaDemoYTodoLoQueLaNombra) {
     antes << filas(t.app(), sql).join(';');
   ASSERT_GT(restosDeLaDemo(t.app()), 0);
 
-  EXPECT_TRUE(principal::SuprimirDatosDemo(t.app(), caja(t.app())));
+  EXPECT_TRUE(principal::SuprimirDatosDemo(t.app(), nullptr, caja(t.app())));
   EXPECT_TRUE(cuadros.vistos.isEmpty()) << cuadros.ultimoTexto().toStdString();
   EXPECT_EQ(restosDeLaDemo(t.app()), 0);
   QStringList despues;
@@ -225,7 +225,7 @@ TEST(SuprimirDatosDemo, UnErrorLoDejaTodoComoEstaba) {
                         "BEGIN SELECT RAISE(ABORT, 'socio bloqueado'); END");
   const int libros = t->conexion().escalar("SELECT count(*) FROM LIBROS").toInt();
   const int prestamos = t->conexion().escalar("SELECT count(*) FROM ALUMNOS").toInt();
-  EXPECT_FALSE(principal::SuprimirDatosDemo(t.app(), caja(t.app())));
+  EXPECT_FALSE(principal::SuprimirDatosDemo(t.app(), nullptr, caja(t.app())));
   EXPECT_EQ(t->conexion().escalar("SELECT count(*) FROM LIBROS").toInt(), libros);
   EXPECT_EQ(t->conexion().escalar("SELECT count(*) FROM ALUMNOS").toInt(), prestamos);
   EXPECT_TRUE(QFile::exists(t->ruta("Portadas/00000006.GIF")));

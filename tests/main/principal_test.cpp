@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -210,6 +211,26 @@ TEST(Principal, OtraCopiaAbiertaDetieneElMantenimientoSinTocarNada) {
   EXPECT_EQ(s.textosVistos(), (QStringList{aviso, aviso}));
   EXPECT_EQ(nodo(s.app().ruta("QNT.MDB")), antes);
   EXPECT_TRUE(s.app().basesAbiertas());
+}
+
+// Deleting the sample data compacts the file afterwards; with another copy
+// holding the databases open, that compaction would lose what the other copy
+// writes. The menu's command runs it under the main window's own lock.
+TEST(Principal, SuprimirLaDemoNoCompactaMientrasOtraCopiaTieneLaBase) {
+  for (const bool otraCopia : {true, false}) {
+    Sesion s;
+    std::optional<BloqueoBase> otra;
+    if (otraCopia)
+      otra.emplace(s.app().carpeta());
+    const ino_t antes = nodo(s.app().ruta("QNT.MDB"));
+    s.app().ajustes.HayDatosDemo = ' ';
+    s.p->EtiquetasMenu();
+    s.cuadros.responder(ui::Respuesta::Si); // 704
+    s.p->mnuDEMO->trigger();
+    EXPECT_EQ(s.app().ajustes.HayDatosDemo, QChar('N')) << otraCopia;
+    EXPECT_EQ(nodo(s.app().ruta("QNT.MDB")) == antes, otraCopia) << otraCopia;
+    EXPECT_TRUE(s.app().basesAbiertas());
+  }
 }
 
 TEST(Principal, ElMantenimientoEsperaALaOtraCopiaYLuegoCorre) {
