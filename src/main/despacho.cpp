@@ -30,39 +30,12 @@ bool Despacho::permitido(const QString &arreglo, int indice) {
 }
 
 bool Despacho::cumple(Condicion c) {
-  int mensaje = 0;
-  ui::Titulo titulo = ui::Titulo::Ventana;
-  Cursores &t = app_.tablas();
-  switch (c) {
-  case Condicion::Documentos:
-    mensaje = t.LIBROS.RecordCount() > 0 ? 0 : 299;
-    break;
-  case Condicion::Socios:
-    mensaje = t.SOCIOS.RecordCount() > 0 ? 0 : 305;
-    break;
-  case Condicion::Prestamos:
-    mensaje = t.ALUMNOS.RecordCount() > 0 ? 0 : 870;
-    break;
-  case Condicion::PrestamosOHistorico:
-    mensaje = t.ALUMNOS.RecordCount() > 0 || t.ARCHPRES.RecordCount() > 0 ? 0 : 870;
-    break;
-  case Condicion::Modelos:
-    mensaje = t.MODELOS.RecordCount() > 0 ? 0 : 871;
-    break;
-  case Condicion::Reservas:
-    mensaje = t.RESERVAS.RecordCount() > 0 ? 0 : 64;
-    break;
-  case Condicion::Colegio:
-    mensaje = app_.ajustes.EsColegio != QLatin1String("N") ? 0 : 65;
-    break;
-  case Condicion::Impresora:
-    mensaje = ui::numeroImpresoras() > 0 ? 0 : 844;
-    titulo = ui::Titulo::Atencion;
-    break;
-  }
+  const bool impresora = c == Condicion::Impresora;
+  const int mensaje = impresora ? (ui::numeroImpresoras() > 0 ? 0 : 844) : mensajeSiFalta(app_, c);
   if (mensaje == 0)
     return true;
-  ui::mensaje(v_.ventana(), acceso::textos(app_), mensaje, titulo, ui::Icono::Critico);
+  ui::mensaje(v_.ventana(), acceso::textos(app_), mensaje,
+              impresora ? ui::Titulo::Atencion : ui::Titulo::Ventana, ui::Icono::Critico);
   return false;
 }
 

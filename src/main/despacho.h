@@ -21,6 +21,7 @@
 #include <QString>
 
 #include "app/resultado.h"
+#include "main/condiciones.h"
 
 class Aplicacion;
 class BloqueoBase;
@@ -86,16 +87,6 @@ private:
   void herr(int i);
   void ayud(int i);
 
-  enum class Condicion {
-    Documentos,
-    Socios,
-    Prestamos,
-    PrestamosOHistorico,
-    Modelos,
-    Reservas,
-    Colegio,
-    Impresora
-  };
   bool cumple(Condicion c);
   bool cumple(std::initializer_list<Condicion> cs);
   bool permitido(const QString &arreglo, int indice);
