@@ -120,3 +120,14 @@ CorridaInforme Aplicacion::ejecutarInforme(const TrabajoInforme &t) {
   cr.limpiar();
   return r;
 }
+
+FCrystal &fcrystal(Aplicacion &app) {
+  ui::RegistroVentanas &r = app.ventanas();
+  if (!r.conoce(QStringLiteral("FCrystal")))
+    r.registrar(QStringLiteral("FCrystal"), [&app] { return new FCrystal(app); });
+  return *r.ventana<FCrystal>(QStringLiteral("FCrystal"));
+}
+
+ControlInforme &NuevoInforme(Aplicacion &app) {
+  return fcrystal(app).nuevo();
+}

@@ -11,6 +11,9 @@
 #include <memory>
 #include <vector>
 
+class ControlInforme;
+class FCrystal;
+
 class Aplicacion : public Nucleo {
 public:
   explicit Aplicacion(const QString &carpeta);
@@ -36,3 +39,9 @@ private:
   ui::RegistroVentanas ventanas_;
   std::vector<std::unique_ptr<ui::Espera>> esperas_;
 };
+
+// The application's hidden report window (app/fcrystal.h), created through
+// the window registry on first use.
+FCrystal &fcrystal(Aplicacion &app);
+// A fresh element of it (FCrystal::nuevo).
+ControlInforme &NuevoInforme(Aplicacion &app);

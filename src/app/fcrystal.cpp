@@ -1,5 +1,5 @@
 #include "app/fcrystal.h"
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/informes/informe.h"
 #include "platform/informes/pintor.h"
 #include "platform/ui/cuadros.h"
@@ -17,7 +17,7 @@ std::function<void(const EjecucionInforme &)> &registroInformes() {
   return r;
 }
 
-informes::VistaPrevia::Textos textosVista(const Aplicacion &app) {
+informes::VistaPrevia::Textos textosVista(const Nucleo &app) {
   informes::VistaPrevia::Textos t;
   t.primera = app.TextoMensaje(659);
   t.anterior = app.TextoMensaje(287);
@@ -75,7 +75,7 @@ constexpr TituloPlantilla kTitulos[] = {
 
 } // namespace
 
-QString tituloInforme(const Aplicacion &app, const QString &archivo) {
+QString tituloInforme(const Nucleo &app, const QString &archivo) {
   const QString nombre = QFileInfo(archivo).fileName();
   for (const TituloPlantilla &t : kTitulos) {
     const QString clave = QString::fromLatin1(t.archivo);
@@ -161,9 +161,8 @@ bool ControlInforme::ejecutar() {
       informes::imprimir(*documento_);
       break;
     default: {
-      FCrystal &f = fcrystal(app_);
-      auto *v = new informes::VistaPrevia(*documento_, textosVista(app_), &f);
-      f.agregarVista(v);
+      auto *v = new informes::VistaPrevia(*documento_, textosVista(app_), &ventana_);
+      ventana_.agregarVista(v);
       vista_ = v;
       v->show();
       break;
@@ -201,7 +200,7 @@ bool ControlInforme::ejecutar() {
 }
 
 // Never shown, so it has no caption.
-FCrystal::FCrystal(Aplicacion &app) : app_(app) {
+FCrystal::FCrystal(Nucleo &app) : app_(app) {
   cargar(0);
 }
 
@@ -214,7 +213,7 @@ ControlInforme *FCrystal::CR1(int i) const {
 
 ControlInforme &FCrystal::cargar(int i) {
   auto &e = cr1_[i];
-  e = std::make_unique<ControlInforme>(app_, i);
+  e = std::make_unique<ControlInforme>(app_, *this, i);
   return *e;
 }
 
@@ -241,17 +240,6 @@ void FCrystal::agregarVista(informes::VistaPrevia *v) {
   vistas_.append(v);
 }
 
-FCrystal &fcrystal(Aplicacion &app) {
-  ui::RegistroVentanas &r = app.ventanas();
-  if (!r.conoce(QStringLiteral("FCrystal")))
-    r.registrar(QStringLiteral("FCrystal"), [&app] { return new FCrystal(app); });
-  return *r.ventana<FCrystal>(QStringLiteral("FCrystal"));
-}
-
-ControlInforme &NuevoInforme(Aplicacion &app) {
-  return fcrystal(app).nuevo();
-}
-
-void AvisoSinImpresora(Aplicacion &app, QWidget *padre) {
+void AvisoSinImpresora(const Nucleo &app, QWidget *padre) {
   ui::mensaje(padre, app.TextoMensaje(844), app.TextoMensaje(112), ui::Icono::Critico);
 }

@@ -26,7 +26,8 @@
 #include <memory>
 #include <optional>
 
-class Aplicacion;
+class FCrystal;
+class Nucleo;
 
 class ControlInforme {
 public:
@@ -36,7 +37,8 @@ public:
     Archivo = TrabajoInforme::Archivo
   };
 
-  ControlInforme(Aplicacion &app, int indice) : app_(app), indice_(indice) {}
+  ControlInforme(Nucleo &app, FCrystal &ventana, int indice)
+      : app_(app), ventana_(ventana), indice_(indice) {}
   int indice() const { return indice_; }
 
   // The template: only its file name counts, and it is always opened from
@@ -72,7 +74,8 @@ public:
 private:
   void fallo(int codigo, const QString &texto);
 
-  Aplicacion &app_;
+  Nucleo &app_;
+  FCrystal &ventana_; // holds the preview windows it opens
   int indice_;
   QStringList formulas_, orden_;
   int codigoError_ = 0;
@@ -85,7 +88,7 @@ private:
 class FCrystal : public QWidget {
   Q_OBJECT
 public:
-  explicit FCrystal(Aplicacion &app);
+  explicit FCrystal(Nucleo &app);
   ~FCrystal() override;
 
   // The loaded element i, or nullptr. Element 0 exists from the start.
@@ -101,7 +104,7 @@ public:
   void agregarVista(informes::VistaPrevia *v);
 
 private:
-  Aplicacion &app_;
+  Nucleo &app_;
   std::map<int, std::unique_ptr<ControlInforme>> cr1_;
   int ultimo_ = 0;
   QList<QPointer<informes::VistaPrevia>> vistas_;
@@ -119,12 +122,7 @@ void fijarRegistroInformes(std::function<void(const EjecucionInforme &)> registr
 
 // The title, in the interface language, of a run of this template that names
 // none; empty for a template the program does not know.
-QString tituloInforme(const Aplicacion &app, const QString &archivo);
+QString tituloInforme(const Nucleo &app, const QString &archivo);
 
-// The application's FCrystal, created through the window registry on first use.
-FCrystal &fcrystal(Aplicacion &app);
-
-// A fresh element of the application's FCrystal (FCrystal::nuevo).
-ControlInforme &NuevoInforme(Aplicacion &app);
 // Message 844 with the critical icon, titled message 112.
-void AvisoSinImpresora(Aplicacion &app, QWidget *padre = nullptr);
+void AvisoSinImpresora(const Nucleo &app, QWidget *padre = nullptr);

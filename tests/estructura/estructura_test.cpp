@@ -319,7 +319,8 @@ TEST(Estructura, LasBibliotecasDeReglasYVentanasSeparanLosArchivosComoEstaPrueba
 // protocol out again, and sooner or later lets a run inherit another's
 // formulas or selection.
 TEST(Estructura, CadaInformeSeEjecutaPorEjecutarInforme) {
-  const QStringList propios{"src/app/fcrystal.h", "src/app/fcrystal.cpp", "src/app/aplicacion.cpp"};
+  const QStringList propios{"src/app/fcrystal.h", "src/app/fcrystal.cpp", "src/app/aplicacion.h",
+                            "src/app/aplicacion.cpp"};
   static const QRegularExpression elemento(QStringLiteral("\\b(ControlInforme|NuevoInforme)\\b"));
   int leidos = 0;
   for (const QString &ruta : archivos(kRaiz)) {
