@@ -66,14 +66,6 @@ const QMap<QString, const char *> &conMotivo() {
   return r;
 }
 
-// Rules that still build on the window side, each with its reason. They show
-// nothing themselves (the box check holds for them), but what they call
-// does not build without widgets yet.
-const QMap<QString, const char *> &aunEnVentanas() {
-  static const QMap<QString, const char *> r{};
-  return r;
-}
-
 // The C++ files of src/, and of them the headers that declare a window class.
 std::pair<QStringList, QStringList> fuentesYVentanas() {
   QMap<QString, QString> cabeceras;
@@ -274,22 +266,44 @@ TEST(Estructura, LosNombresDeVentanaDeUnaCarpetaSeLeenDeSuCMakeLists) {
 // A folder built as rules and windows puts into its windows library exactly
 // the files the check above calls window files, and its rules reach no window:
 // the compiler stops a rule that includes a Qt widget header, and this stops
-// one that includes a window header or the platform's window layers.
+// one that includes a window header or the platform's window layers. A folder
+// built whole is one of those window layers, the program, or links no window.
 TEST(Estructura, LasBibliotecasDeReglasYVentanasSeparanLosArchivosComoEstaPrueba) {
   const auto [fuentes, deVentana] = fuentesYVentanas();
   auto esVentana = [&](const QString &ruta) {
-    return esDeVentana(deVentana, ruta) || conMotivo().contains(ruta) ||
-           aunEnVentanas().contains(ruta);
+    return esDeVentana(deVentana, ruta) || conMotivo().contains(ruta);
   };
   QStringList cabecerasVentana;
   for (const QString &ruta : fuentes)
     if (ruta.endsWith(QStringLiteral(".h")) && esVentana(ruta))
       cabecerasVentana << ruta.mid(4);
+  // The windows libraries, which a folder built as one library may not link.
+  static const QRegularExpression deVentanas(
+      QStringLiteral(R"re(\bnorvi_subsistema\s*\(\s*(\w+))re"));
+  QStringList bibliotecasDeVentanas{"Qt6::Widgets", "Qt6::PrintSupport", "norvi_ui", "norvi_vista"};
+  for (const QString &capa : capas()) {
+    const auto m = deVentanas.match(texto(kRaiz + "/src/" + capa + "/CMakeLists.txt"));
+    if (m.hasMatch())
+      bibliotecasDeVentanas << m.captured(1);
+  }
   int divididas = 0;
   for (const QString &capa : capas()) {
-    const auto nombres = nombresDeVentana(texto(kRaiz + "/src/" + capa + "/CMakeLists.txt"));
-    if (!nombres)
+    const QString cmake = texto(kRaiz + "/src/" + capa + "/CMakeLists.txt");
+    const auto nombres = nombresDeVentana(cmake);
+    if (!nombres) {
+      // Built whole: the platform's window layers and the program itself, or
+      // a folder with no window at all.
+      static const QStringList deVentanasEnteras{"platform/ui", "platform/vista", "app/programa"};
+      if (deVentanasEnteras.contains(capa))
+        continue;
+      for (const QString &b : bibliotecasDeVentanas)
+        if (cmake.contains(QRegularExpression(QStringLiteral("(^|[\\s(])") +
+                                              QRegularExpression::escape(b) +
+                                              QStringLiteral("([\\s)]|$)"))))
+          ADD_FAILURE() << capa.toStdString() << " se construye entera y enlaza " << b.toStdString()
+                        << ": sepárela con norvi_subsistema";
       continue;
+    }
     ++divididas;
     for (const QString &ruta : fuentes) {
       const QString enSrc = ruta.mid(4);
@@ -310,8 +324,6 @@ TEST(Estructura, LasBibliotecasDeReglasYVentanasSeparanLosArchivosComoEstaPrueba
     }
   }
   EXPECT_GT(divididas, 0);
-  for (auto it = aunEnVentanas().begin(); it != aunEnVentanas().end(); ++it)
-    EXPECT_TRUE(fuentes.contains(it.key())) << it.key().toStdString() << " ya no existe";
 }
 
 // Every report runs through EjecutarInforme, which takes a fresh element, runs
