@@ -93,20 +93,26 @@ void fijarRegistroInformes(std::function<void(const EjecucionInforme &)> registr
   registroInformes() = std::move(registro);
 }
 
-void ControlInforme::setFormula(int i, const QString &f) {
+namespace {
+
+// Entry i of a list numbered from 0, with empty entries before it if it is
+// past the end; a negative i is ignored.
+void poner(QStringList &lista, int i, const QString &valor) {
   if (i < 0)
     return;
-  while (formulas_.size() <= i)
-    formulas_.append(QString());
-  formulas_[i] = f;
+  while (lista.size() <= i)
+    lista.append(QString());
+  lista[i] = valor;
+}
+
+} // namespace
+
+void ControlInforme::setFormula(int i, const QString &f) {
+  poner(formulas_, i, f);
 }
 
 void ControlInforme::setOrden(int i, const QString &campo) {
-  if (i < 0)
-    return;
-  while (orden_.size() <= i)
-    orden_.append(QString());
-  orden_[i] = campo;
+  poner(orden_, i, campo);
 }
 
 void ControlInforme::limpiar() {

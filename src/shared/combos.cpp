@@ -1,6 +1,7 @@
 #include "shared/combos.h"
 #include "app/aplicacion.h"
 #include "platform/db/consulta.h"
+#include "platform/ui/colocacion.h"
 
 #include <QComboBox>
 #include <QWidget>
@@ -104,9 +105,7 @@ void LlenarCamposBusquedaIdioma(Aplicacion &app, QComboBox &c) {
 
 QComboBox *nuevaLista(QWidget *padre, QAnyStringView nombre, const QRect &caja,
                       Aparicion aparicion) {
-  auto *c = new QComboBox(padre);
-  c->setObjectName(nombre);
-  c->setGeometry(caja);
+  auto *c = ui::control(new QComboBox(padre), nombre, caja);
   if (aparicion == Aparicion::Oculta)
     c->hide();
   return c;

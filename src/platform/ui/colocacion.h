@@ -25,11 +25,14 @@ inline QRect cajaTwips(int x, int y, int ancho, int alto) {
   return {px(x), px(y), px(ancho), px(alto)};
 }
 // Names a control (the name tests and the registry find it by) and places it
-// in twips within its parent.
-template <typename T> T *control(T *w, QAnyStringView nombre, int x, int y, int ancho, int alto) {
+// within its parent: in pixels, or in twips.
+template <typename T> T *control(T *w, QAnyStringView nombre, const QRect &caja) {
   w->setObjectName(nombre);
-  w->setGeometry(cajaTwips(x, y, ancho, alto));
+  w->setGeometry(caja);
   return w;
+}
+template <typename T> T *control(T *w, QAnyStringView nombre, int x, int y, int ancho, int alto) {
+  return control(w, nombre, cajaTwips(x, y, ancho, alto));
 }
 // Where a window of size `ventana` goes on a screen whose free area is `zona`
 // and whose whole width is `anchoTwips`.
