@@ -117,10 +117,14 @@ Seleccion seleccion(const Eleccion &e, const Textos &t) {
 QList<Fila> marcados(Nucleo &app) {
   QList<Fila> filas;
   // Title order as the Titulos index walks it: title, author, then the row.
+  // The marked rows are read through the index on the marks and sorted: the
+  // "+" keeps the engine from walking the Titulos index instead, which reads
+  // every document of the catalogue to find a few marked ones. The columns
+  // keep their collation through it.
   db::Consulta q = app.conexion().consulta(QStringLiteral(
       "SELECT LIBROS.NULI, LIBROS.TIPO, LIBROS.TITU, LIBROS.AUTO, ALUMNOS.NULI IS NOT NULL "
       "FROM LIBROS LEFT JOIN ALUMNOS ON ALUMNOS.NULI = LIBROS.NULI "
-      "WHERE LIBROS.CONS <> 0 ORDER BY LIBROS.TITU, LIBROS.AUTO, LIBROS.rowid"));
+      "WHERE LIBROS.CONS <> 0 ORDER BY +LIBROS.TITU, +LIBROS.AUTO, LIBROS.rowid"));
   for (; !q.Eof(); q.MoveNext()) {
     Fila f;
     f.registro = q.campo(0).toLongLong();

@@ -6,7 +6,9 @@
 #include "platform/db/consulta.h"
 #include "support/app_temporal.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -159,6 +161,46 @@ TEST(Busqueda, CadaCampoBuscaEnSuColumna) {
     }
     EXPECT_EQ(registros(cat.buscar(una(i, valor))), esperado);
   }
+}
+
+// The list's order is the catalogue's title order: title, then author, by
+// the library's collation (case and accents second, ñ after n), then the
+// order the documents were entered in.
+TEST(Busqueda, ElOrdenEsElDelTituloLuegoElAutorLuegoElAlta) {
+  Catalogo cat;
+  cat.documento(20, {{"TITU", "Ñu"}, {"AUTO", "Zapata"}});
+  cat.documento(21, {{"TITU", "nube"}, {"AUTO", "Zapata"}});
+  cat.documento(22, {{"TITU", "Nube"}, {"AUTO", "Abad"}});
+  cat.documento(23, {{"TITU", "nube"}, {"AUTO", "Abad"}});
+  cat.documento(24, {{"TITU", "Núbe"}, {"AUTO", "Zapata"}});
+  cat.documento(25, {{"TITU", QVariant()}, {"AUTO", "Zapata"}});
+  cat.documento(26, {{"TITU", "Oasis"}, {"AUTO", "Abad"}});
+  const busqueda::Resultado r = cat.buscar(dos(kAutor, "zapata", Conector::O, kAutor, "abad"));
+  EXPECT_EQ(registros(r), (QList<qint64>{25, 22, 23, 21, 24, 20, 26}));
+}
+
+// Reading the few marked documents must not read the whole catalogue.
+TEST(Busqueda, LosMarcadosSeLeenPorElIndiceDeLasMarcas) {
+  Catalogo cat;
+  ASSERT_EQ(registros(cat.buscar(una(kTitulo, "cien"))), (QList<qint64>{6, 7}));
+  QStringList plan;
+  sqlite3_trace_v2(
+      cat.t->conexion().nativa(), SQLITE_TRACE_STMT,
+      [](unsigned, void *d, void *p, void *) {
+        char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(p));
+        if (sql && std::strstr(sql, "CONS <> 0") && std::strncmp(sql, "SELECT", 6) == 0)
+          static_cast<QStringList *>(d)->append(QString::fromUtf8(sql));
+        sqlite3_free(sql);
+        return 0;
+      },
+      &plan);
+  busqueda::marcados(cat.t.app());
+  sqlite3_trace_v2(cat.t->conexion().nativa(), 0, nullptr, nullptr);
+  ASSERT_EQ(plan.size(), 1);
+  QStringList pasos;
+  for (const QVariantList &v : cat.t->conexion().consulta("EXPLAIN QUERY PLAN " + plan[0]).todas())
+    pasos << v.value(3).toString();
+  EXPECT_TRUE(pasos.join(' ').contains("INDEX MarcasConsulta")) << pasos.join(" | ").toStdString();
 }
 
 TEST(Busqueda, PrestadoSeMarcaConP) {
