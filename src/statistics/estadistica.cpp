@@ -5,22 +5,26 @@
 
 #include <QHash>
 #include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace estadistica {
 
 namespace {
 
-// A date as the number yyyymmdd; 0 for an empty or unreadable one.
-int numeroFecha(const QString &s) {
-  if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-'))
+// A date as the number yyyymmdd; 0 for an empty or unreadable one. Read from
+// the text as stored (UTF-8): only ASCII digits and dashes make a date, so a
+// position holds the same character in UTF-8 as in any other reading.
+int numeroFecha(std::string_view s) {
+  if (s.size() < 10 || s[4] != '-' || s[7] != '-')
     return 0;
   int n = 0;
   for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    const QChar c = s[i];
-    if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+    const char c = s[size_t(i)];
+    if (c < '0' || c > '9')
       return 0;
-    n = n * 10 + (c.unicode() - '0');
+    n = n * 10 + (c - '0');
   }
   return n;
 }
@@ -59,10 +63,8 @@ const char *const kNombres[kContadores] = {"HOMB", "MUJE", "NINO", "NINA", "LIBR
                                            "FOTO", "MULT", "LITE", "HUMA", "CIEN", "OTRO"};
 using Fila = std::array<qint64, kContadores>;
 
-int grupoTipo(const QVariant &tipo) {
-  if (tipo.isNull())
-    return -1;
-  switch (tipo.toInt()) {
+int grupoTipo(qint64 tipo) {
+  switch (tipo) {
   case 0:
   case 1:
   case 2:
@@ -83,14 +85,20 @@ int grupoTipo(const QVariant &tipo) {
   }
 }
 
+// A type that is not stored as a whole number, read as the program always
+// read it.
+int grupoTipo(const QVariant &tipo) {
+  return tipo.isNull() ? -1 : grupoTipo(tipo.toInt());
+}
+
 // The subject area of a CDU class by its first character, the one after an
 // opening parenthesis when it begins with one. Case counts: "n3" is no
 // literature.
-int area(const QString &clase) {
-  QChar c = clase.isEmpty() ? QChar() : clase[0];
-  if (c == QLatin1Char('('))
-    c = clase.size() > 1 ? clase[1] : QChar();
-  switch (c.unicode()) {
+int area(std::string_view clase) {
+  char c = clase.empty() ? '\0' : clase[0];
+  if (c == '(')
+    c = clase.size() > 1 ? clase[1] : '\0';
+  switch (c) {
   case '5':
   case '6':
     return CIEN;
@@ -114,6 +122,7 @@ struct Recuento {
   int hoy = 0;
   int edadAdulto = 0;
   bool anual = true;
+  std::string desde, hasta; // the period, "yyyy-mm-dd"
 };
 
 // What a loan adds for its document and for its member, read once for the
@@ -126,29 +135,62 @@ struct Sumandos {
 
 // The key of a number as the engine compares it with the loans' column: only
 // whole numbers join; a text or a missing number joins nothing.
-bool clave(const QVariant &v, qint64 &n) {
-  if (v.typeId() != QMetaType::LongLong)
+bool clave(const db::Consulta &q, int i, qint64 &n) {
+  if (q.clase(i) != db::Consulta::Clase::Entero)
     return false;
-  n = v.toLongLong();
+  n = q.entero(i);
   return true;
 }
 
-Sumandos sumandos(db::Conexion &c, const Recuento &r) {
+// Whether a date field is up to the end of the period and whether it is
+// within it, as the engine compares the column (no collation) with the
+// period's texts: an empty or missing date is in neither, a number sorts
+// before every text and a blob after.
+void contarFecha(const db::Consulta &q, int i, const Recuento &r, double &hasta, double &en) {
+  using Clase = db::Consulta::Clase;
+  switch (q.clase(i)) {
+  case Clase::Texto: {
+    const std::string_view f = q.texto(i);
+    if (!f.empty() && f <= r.hasta) {
+      ++hasta;
+      if (f >= r.desde)
+        ++en;
+    }
+    break;
+  }
+  case Clase::Entero:
+  case Clase::Real:
+    ++hasta;
+    break;
+  default:
+    break;
+  }
+}
+
+// The catalogue and the member register, each read once: what their loans
+// add, and the totals of the period.
+Sumandos sumandos(db::Conexion &c, const Recuento &r, Totales &tot) {
   Sumandos s;
   qint64 n = 0;
-  for (db::Consulta q = c.consulta(QStringLiteral("SELECT NULI, TIPO, NUCO FROM LIBROS")); !q.Eof();
-       q.MoveNext())
-    if (clave(q.campo(0), n))
-      s.documentos.insert(n, {qint8(grupoTipo(q.campo(1))), qint8(area(q.campo(2).toString()))});
-  for (db::Consulta q = c.consulta(QStringLiteral("SELECT NUSO, VARO, NCTO FROM SOCIOS")); !q.Eof();
-       q.MoveNext()) {
-    if (!clave(q.campo(0), n))
+  for (db::Consulta q = c.consulta(QStringLiteral("SELECT NULI, TIPO, NUCO, SOLI FROM LIBROS"));
+       !q.Eof(); q.MoveNext()) {
+    contarFecha(q, 3, r, tot.DocumentosHasta, tot.DocumentosAltas);
+    if (!clave(q, 0, n))
       continue;
-    const QString varo = q.campo(1).toString();
-    const bool hombre = varo == QLatin1String("S");
+    const int grupo =
+        q.clase(1) == db::Consulta::Clase::Entero ? grupoTipo(q.entero(1)) : grupoTipo(q.campo(1));
+    s.documentos.insert(n, {qint8(grupo), qint8(area(q.texto(2)))});
+  }
+  for (db::Consulta q = c.consulta(QStringLiteral("SELECT NUSO, VARO, NCTO, ALTA FROM SOCIOS"));
+       !q.Eof(); q.MoveNext()) {
+    contarFecha(q, 3, r, tot.SociosHasta, tot.SociosAltas);
+    if (!clave(q, 0, n))
+      continue;
+    const std::string_view varo = q.texto(1);
+    const bool hombre = varo == "S";
     qint8 grupo = -1;
-    if (hombre || varo == QLatin1String("N")) {
-      const bool adulto = edadNumeros(numeroFecha(q.campo(2).toString()), r.hoy) >= r.edadAdulto;
+    if (hombre || varo == "N") {
+      const bool adulto = edadNumeros(numeroFecha(q.texto(2)), r.hoy) >= r.edadAdulto;
       grupo = qint8(hombre ? (adulto ? HOMB : NINO) : (adulto ? MUJE : NINA));
     }
     s.socios.insert(n, grupo);
@@ -157,46 +199,32 @@ Sumandos sumandos(db::Conexion &c, const Recuento &r) {
 }
 
 // Every loan of one table dated within the period, with what its document and
-// member add.
-void contarPrestamos(db::Conexion &c, const char *tabla, const QString &desde, const QString &hasta,
-                     const Sumandos &s, Recuento &r) {
-  // The date as numeroFecha reads it, made by the engine: no text per loan.
+// member add. The date is read as stored.
+void contarPrestamos(db::Conexion &c, const char *tabla, const Sumandos &s, Recuento &r) {
   const QString sql =
-      QStringLiteral("SELECT CASE WHEN FEPE GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' "
-                     "THEN CAST(substr(FEPE, 1, 4) || substr(FEPE, 6, 2) || substr(FEPE, 9, 2) "
-                     "AS INTEGER) ELSE 0 END, NULI, NUSO FROM %1 WHERE FEPE >= ? AND FEPE <= ?")
+      QStringLiteral("SELECT FEPE, NULI, NUSO FROM %1 WHERE FEPE >= ? AND FEPE <= ?")
           .arg(QLatin1String(tabla));
   qint64 n = 0;
-  for (db::Consulta q = c.consulta(sql, {desde, hasta}); !q.Eof(); q.MoveNext()) {
-    const int fepe = q.campo(0).toInt();
+  for (db::Consulta q =
+           c.consulta(sql, {QString::fromStdString(r.desde), QString::fromStdString(r.hasta)});
+       !q.Eof(); q.MoveNext()) {
+    const int fepe = numeroFecha(q.texto(0));
     if (fepe == 0)
       continue;
     const int clave_ = r.anual ? fepe / 100 % 100 : fepe % 100;
     if (clave_ < 1 || clave_ > int(r.filas.size()))
       continue;
     Fila &f = r.filas[clave_ - 1];
-    if (clave(q.campo(1), n))
+    if (clave(q, 1, n))
       if (const auto d = s.documentos.constFind(n); d != s.documentos.constEnd()) {
         if (d->first >= 0)
           ++f[d->first];
         ++f[d->second];
       }
-    if (clave(q.campo(2), n))
+    if (clave(q, 2, n))
       if (const auto m = s.socios.constFind(n); m != s.socios.constEnd() && *m >= 0)
         ++f[*m];
   }
-}
-
-// Rows up to `fin` and rows from `inicio` to `fin`, of a date field; an empty
-// date is in neither.
-std::pair<double, double> contarHastaYEn(db::Conexion &c, const char *tabla, const char *campo,
-                                         const QString &inicio, const QString &fin) {
-  const QString sql = QStringLiteral("SELECT COALESCE(SUM(%2 <= ?1), 0), "
-                                     "COALESCE(SUM(%2 >= ?2 AND %2 <= ?1), 0) "
-                                     "FROM %1 WHERE %2 IS NOT NULL AND %2 <> ''")
-                          .arg(QLatin1String(tabla), QLatin1String(campo));
-  db::Consulta q = c.consulta(sql, {fin, inicio});
-  return {q.campo(0).toDouble(), q.campo(1).toDouble()};
 }
 
 } // namespace
@@ -222,17 +250,17 @@ Totales rehacer(Nucleo &app, Modo modo, int ano, int mes, const QStringList &nom
   r.edadAdulto = app.ajustes.EdadAdulto;
   r.filas.assign(anual ? 12 : fin.day(), Fila{});
 
+  r.desde = desde.toStdString();
+  r.hasta = hasta.toStdString();
+
   db::Conexion &c = app.conexion();
   // Counted before the table is written: the write lock is held only for
   // replacing the rows, not for reading every loan.
   Totales tot;
-  std::tie(tot.DocumentosHasta, tot.DocumentosAltas) =
-      contarHastaYEn(c, "LIBROS", "SOLI", desde, hasta);
-  std::tie(tot.SociosHasta, tot.SociosAltas) = contarHastaYEn(c, "SOCIOS", "ALTA", desde, hasta);
   {
-    const Sumandos s = sumandos(c, r);
-    contarPrestamos(c, "ARCHPRES", desde, hasta, s, r);
-    contarPrestamos(c, "ALUMNOS", desde, hasta, s, r);
+    const Sumandos s = sumandos(c, r, tot);
+    contarPrestamos(c, "ARCHPRES", s, r);
+    contarPrestamos(c, "ALUMNOS", s, r);
   }
 
   db::Transaccion t(c);

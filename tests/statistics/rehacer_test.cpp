@@ -132,6 +132,52 @@ TEST(RehacerEstadistica, UnPeriodoSinNadaDejaFilasDeCeros) {
   totales(t, 0, 0, 0, 0);
 }
 
+// Registration and joining dates that are not plain dates count as the
+// engine compares the stored value with the period's limits: a short text
+// is before its longer self, a letter after every digit, a blob after every
+// text; a loan whose date is not a date counts nowhere.
+TEST(RehacerEstadistica, LasFechasRarasCuentanComoLasComparaElMotor) {
+  Biblioteca b;
+  db::Conexion &c = b.app().conexion();
+  const QVariant raras[] = {"2004",
+                            "2004-06",
+                            "abc",
+                            "2004-02-3x",
+                            " 2004-02-01",
+                            "２００４-02-01",
+                            QByteArray("2004-03-01"),
+                            "2004-13-45",
+                            "Ñ"};
+  int n = 200;
+  for (const QVariant &v : raras) {
+    ++n;
+    c.Execute("INSERT INTO LIBROS (NULI, TIPO, NUCO, SOLI, TITU) VALUES (?, 0, '8', ?, 'T')",
+              {n, v});
+    c.Execute("INSERT INTO SOCIOS (NUSO, VARO, NCTO, ALTA, NOMB, APEL) VALUES (?, 'S', ?, ?, "
+              "'N', 'A')",
+              {n, v, v});
+    c.Execute("INSERT INTO ARCHPRES (NULI, NUSO, FEPE) VALUES (?, ?, ?)", {n, n, v});
+  }
+  auto motor = [&c](const char *tabla, const char *campo) {
+    const QVariantList f =
+        c.consulta(QStringLiteral("SELECT SUM(%2 <= '2004-12-31'), SUM(%2 >= '2004-01-01' AND "
+                                  "%2 <= '2004-12-31') FROM %1 WHERE %2 IS NOT NULL AND %2 <> ''")
+                       .arg(tabla, campo))
+            .todas()
+            .value(0);
+    return std::pair<double, double>(f.value(0).toDouble(), f.value(1).toDouble());
+  };
+  const auto [dh, da] = motor("LIBROS", "SOLI");
+  const auto [sh, sa] = motor("SOCIOS", "ALTA");
+  // The plain dates of the small library give 6, 5, 5 and 4.
+  ASSERT_GT(dh, 6);
+  ASSERT_GT(da, 5);
+  const Totales t = b.rehacer(Modo::Anual, 2004);
+  totales(t, dh, da, sh, sa);
+  // The loans of odd dates add nothing: the counters are those by hand.
+  EXPECT_EQ(filasEstadistica(b.app()), filas(12, b.meses(), kAnual2004));
+}
+
 TEST(RehacerEstadistica, UnFalloAMitadDejaLaEstadisticaAnterior) {
   Biblioteca b;
   b.rehacer(Modo::Anual, 2004);

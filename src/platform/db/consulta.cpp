@@ -71,12 +71,35 @@ void Consulta::MoveNext() {
     lanzar(db_, rc);
 }
 
-QVariant Consulta::campo(int i) const {
+void Consulta::comprobar(int i) const {
   if (eof_ || !st_)
     throw Error(SinRegistroActual, QStringLiteral("No hay registro actual"));
   if (i < 0 || i >= nombres_.size())
     throw Error(CampoDesconocido, QStringLiteral("No existe el campo %1").arg(i));
+}
+
+QVariant Consulta::campo(int i) const {
+  comprobar(i);
   return columna(st_, i);
+}
+
+Consulta::Clase Consulta::clase(int i) const {
+  static_assert(int(Clase::Entero) == SQLITE_INTEGER && int(Clase::Real) == SQLITE_FLOAT &&
+                int(Clase::Texto) == SQLITE_TEXT && int(Clase::Blob) == SQLITE_BLOB &&
+                int(Clase::Nulo) == SQLITE_NULL);
+  comprobar(i);
+  return Clase(sqlite3_column_type(st_, i));
+}
+
+qint64 Consulta::entero(int i) const {
+  comprobar(i);
+  return sqlite3_column_int64(st_, i);
+}
+
+std::string_view Consulta::texto(int i) const {
+  comprobar(i);
+  const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st_, i));
+  return t ? std::string_view(t, size_t(sqlite3_column_bytes(st_, i))) : std::string_view();
 }
 
 QVariant Consulta::campo(const QString &nombre) const {
