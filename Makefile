@@ -4,8 +4,8 @@
 #            for FUZZ_SEGUNDOS seconds; a crash is left in $(FUZZ_BUILD)/hallazgos/. Once
 #            mended, copy it into tests/fuzz/corpus/<target>/, which `make test` replays.
 # make ubsan build with the undefined-behaviour sanitizer in $(UBSAN_BUILD) and run the test
-#            executables of UBSAN_PRUEBAS (the search and listing paths by default); the first
-#            finding fails the run. `make test` is not affected.
+#            executables of UBSAN_PRUEBAS (every one by default; UBSAN_PRUEBAS="db app" runs
+#            those two); the first finding fails the run. `make test` is not affected.
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
 PAQUETES = cmake g++ ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n \
@@ -17,7 +17,9 @@ FUZZ_SEGUNDOS  ?= 180
 FUZZ_OBJETIVOS ?= plantilla formula ajustes like
 PAQUETES_FUZZ   = clang libclang-rt-dev
 UBSAN_BUILD    ?= build-ubsan
-UBSAN_PRUEBAS  ?= search members shared
+# Every test executable: the folders whose CMakeLists.txt declares one, and the tree's own checks.
+UBSAN_PRUEBAS  ?= $(sort estructura $(shell sed -n 's/^norvi_pruebas.pruebas_\([a-z_]*\).*/\1/p' \
+                    $(wildcard tests/*/CMakeLists.txt tests/*/*/CMakeLists.txt)))
 
 .PHONY: run test build deps bench clean fuzz ubsan
 

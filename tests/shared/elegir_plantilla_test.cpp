@@ -107,10 +107,13 @@ TEST(ElegirPlantilla, UnNombreMaloEnImprimirCuentaComoNingunoYSeDice) {
   }
 }
 
-// What a delegate writes in a cell, read through its own option filling.
+// What a delegate writes in a cell, read through its own option filling: the
+// protected member named through a class that makes it public, and called on
+// the delegate as it is (it is not one of these).
 struct LeerOpciones : QStyledItemDelegate {
   using QStyledItemDelegate::initStyleOption;
 };
+constexpr auto kLlenarOpciones = &LeerOpciones::initStyleOption;
 
 // The real file dialog, in each language: Qt's own buttons must not stay in
 // English, and the filter reads the message table's caption.
@@ -138,8 +141,9 @@ TEST(ElegirPlantilla, ElDialogoDeArchivosHablaElIdiomaDelPrograma) {
           const QModelIndex fila = modelo->index(f.fileName());
           ASSERT_TRUE(fila.isValid());
           QStyleOptionViewItem o;
-          static_cast<LeerOpciones *>(lista->itemDelegateForColumn(3))
-              ->initStyleOption(&o, fila.siblingAtColumn(3));
+          auto *delegado = qobject_cast<QStyledItemDelegate *>(lista->itemDelegateForColumn(3));
+          ASSERT_NE(delegado, nullptr);
+          (delegado->*kLlenarOpciones)(&o, fila.siblingAtColumn(3));
           EXPECT_EQ(o.text, QLocale().toString(modelo->lastModified(fila), QLocale::ShortFormat));
           auto *tipos = m->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
           ASSERT_NE(tipos, nullptr);

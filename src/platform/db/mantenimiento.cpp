@@ -110,7 +110,12 @@ QList<qint64> rowidsLegibles(Conexion &c, const QString &tabla, bool *saltos = n
     if (desde == kMenor)
       desde = 0; // rowids the engine gives start at 1
     bool seguir = false;
-    for (qint64 salto = 1; salto > 0 && desde <= maximo - salto; salto *= 2) {
+    // How far a jump may go without passing the last rowid; the jump stops
+    // doubling before it would pass it (or the largest number there is).
+    qint64 margen = 0;
+    if (desde <= maximo && __builtin_sub_overflow(maximo, desde, &margen))
+      margen = std::numeric_limits<qint64>::max();
+    for (qint64 salto = 1; salto <= margen; salto *= 2) {
       try {
         const QVariant v = c.escalar(
             QStringLiteral("SELECT rowid FROM main.%1 WHERE rowid >= ? ORDER BY rowid LIMIT 1")
@@ -123,6 +128,8 @@ QList<qint64> rowidsLegibles(Conexion &c, const QString &tabla, bool *saltos = n
         break;
       } catch (const Error &) {
       }
+      if (salto > margen / 2)
+        break;
     }
     if (!seguir)
       return ids;
