@@ -79,7 +79,7 @@ FinArranque instalarNueva(Aplicacion &app, const Arranque &arr,
 
 // Offers the repair of a damaged database at start and makes it; false when
 // the file stays as it is (said already).
-bool ofrecerReparacion(Aplicacion &app, const QString &ruta,
+bool ofrecerReparacion(Aplicacion &app, const Arranque &arr, const QString &ruta,
                        const std::function<db::Reparacion()> &reparar) {
   using A = AvisoMantenimiento;
   if (ui::mensaje(nullptr, aviso(app, A::DanadaAlEmpezar).arg(ruta), kTitulo, ui::Icono::Pregunta,
@@ -87,11 +87,23 @@ bool ofrecerReparacion(Aplicacion &app, const QString &ruta,
     avisar(aviso(app, A::DanadaSinReparar).arg(ruta));
     return false;
   }
+  // The rebuilt file takes the old one's name: what another copy of the
+  // program still wrote to the old one would be lost.
+  const std::shared_ptr<void> solo = arr.soloEsta ? arr.soloEsta() : nullptr;
+  if (arr.soloEsta && !solo) {
+    avisar(app.TextoMensaje(640) + '\n' + aviso(app, A::DanadaSinReparar).arg(ruta));
+    return false;
+  }
   try {
     ui::mensaje(nullptr, textoReparacion(app, reparar()), kTitulo, ui::Icono::Exclamacion);
   } catch (const db::Error &e) {
     app.conexion().cerrar();
-    avisar(textoError(app, e) + '\n' + aviso(app, A::DanadaSinReparar).arg(ruta));
+    if (dynamic_cast<const db::ErrorMantenimiento *>(&e))
+      avisar(textoError(app, e) + '\n' + aviso(app, A::DanadaSinReparar).arg(ruta));
+    else if ((e.codigo() & 0xff) == SQLITE_CORRUPT && e.codigo() <= 0xffff)
+      avisar(app.TextoMensaje(1070).arg(QDir::toNativeSeparators(ruta)));
+    else
+      avisar(textos_error::motor(app, e) + '\n' + aviso(app, A::DanadaSinReparar).arg(ruta));
     return false;
   }
   return true;
@@ -140,32 +152,82 @@ db::Reparacion repararUsuarios(const QString &u, const QByteArray &clave) {
   });
 }
 
-// Opens both databases; a damaged one, told from a wrong key, is offered for
-// repair. The users file first: the main file's repair opens it too. False
-// when a file stays as it is (said already).
-bool abrirBases(Aplicacion &app) {
+// Opens both databases, brings them to this version of the program and opens
+// the cursors, which read every table's first rows.
+void abrirYLeer(Aplicacion &app) {
+  const db::Claves &k = app.instalacion.claves;
+  app.conexion().abrir(app.ruta(archivos::kPrincipal), k.principal, app.ruta(archivos::kUsuarios),
+                       k.usuarios);
+  datos::migrar(app.conexion());
+  app.AbrirBasesDatos();
+  // Both files read: a journal left by a failed commit was played back.
+  db::borrarSuperdiariosSueltos(app.ruta(archivos::kPrincipal), app.ruta(archivos::kUsuarios));
+}
+
+// Whether a failure of the start came from a damaged main file: the engine
+// says so, or, for the failures damage can also give, the file read whole
+// says so. The users file was read whole before.
+bool esDano(const db::Error &e, const QString &p, const QByteArray &clave) {
+  switch (e.codigo() & 0xff) {
+  case SQLITE_CORRUPT:
+    return e.codigo() <= 0xffff;
+  case SQLITE_ERROR:
+  case SQLITE_NOTADB:
+  case SQLITE_IOERR:
+    return e.codigo() <= 0xffff && db::examinarEntero(p, clave) == db::EstadoArchivo::Danado;
+  default:
+    return false;
+  }
+}
+
+// Opens both databases. A damaged one, told from a wrong key, is offered for
+// repair, whichever step of the start meets the damage; so is a main file in
+// which the engine met damage while the program last worked. The users file
+// first: the main file's repair opens it too. False when a file stays as it
+// is (said already).
+bool abrirBases(Aplicacion &app, const Arranque &arr) {
   const QString p = app.ruta(archivos::kPrincipal), u = app.ruta(archivos::kUsuarios);
   const db::Claves &k = app.instalacion.claves;
   if (usuariosDanados(u, k.usuarios) &&
-      !ofrecerReparacion(app, u, [&] { return repararUsuarios(u, k.usuarios); }))
+      !ofrecerReparacion(app, arr, u, [&] { return repararUsuarios(u, k.usuarios); }))
+    return false;
+  db::olvidarDano(u); // read whole just now
+  const bool danada =
+      db::danoSenalado(p) && db::examinarEntero(p, k.principal) == db::EstadoArchivo::Danado;
+  if (!danada) {
+    db::olvidarDano(p);
+    try {
+      abrirYLeer(app);
+      return true;
+    } catch (const db::Error &e) {
+      app.CerrarBasesDatos();
+      if (!esDano(e, p, k.principal))
+        throw;
+    }
+  }
+  if (!ofrecerReparacion(app, arr, p, [&] {
+        app.conexion().abrir(p, k.principal, u, k.usuarios, db::Conexion::Apertura::ParaReparar);
+        const db::Reparacion r =
+            db::reparar(app.conexion(), k, {}, {}, datos::esquemaConocido(app.conexion()));
+        // Only a rebuilt file leaves the connection opened the ordinary way.
+        if (!r.reconstruida)
+          app.conexion().abrir(p, k.principal, u, k.usuarios);
+        datos::completarEsquema(app.conexion());
+        return r;
+      }))
     return false;
   try {
-    app.conexion().abrir(p, k.principal, u, k.usuarios);
-    return true;
-  } catch (const db::Error &) {
-    if (db::examinar(p, k.principal) != db::EstadoArchivo::Danado)
+    abrirYLeer(app);
+  } catch (const db::Error &e) {
+    app.CerrarBasesDatos();
+    if (!esDano(e, p, k.principal))
       throw;
+    // Whatever the repair could not mend: the file and what to do, never an
+    // advice to start again that would meet the same.
+    avisar(app.TextoMensaje(1070).arg(QDir::toNativeSeparators(p)));
+    return false;
   }
-  return ofrecerReparacion(app, p, [&] {
-    app.conexion().abrir(p, k.principal, u, k.usuarios, db::Conexion::Apertura::ParaReparar);
-    const db::Reparacion r =
-        db::reparar(app.conexion(), k, {}, {}, datos::esquemaConocido(app.conexion()));
-    // Only a rebuilt file leaves the connection opened the ordinary way.
-    if (!r.reconstruida)
-      app.conexion().abrir(p, k.principal, u, k.usuarios);
-    datos::completarEsquema(app.conexion());
-    return r;
-  });
+  return true;
 }
 
 // Whether the program can write its folder and both databases: a folder on a
@@ -302,10 +364,8 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
   // From here on an error is shown once and the program ends.
   try {
     app.instalacion = Instalacion::leer(app.carpeta());
-    if (!abrirBases(app))
+    if (!abrirBases(app, arr))
       return FinArranque::Error;
-    datos::migrar(app.conexion());
-    app.AbrirBasesDatos();
     // Said once, here: the library can still be consulted, and each change
     // refused says so as it happens.
     if (!seEscribe(app))

@@ -3,6 +3,7 @@
 // folder has none, databases, then the main window and the login.
 #include <QString>
 #include <functional>
+#include <memory>
 
 class Aplicacion;
 
@@ -14,6 +15,10 @@ struct Arranque {
   // Where a new installation elsewhere takes its templates and help pages
   // from; empty: the folder of the executable.
   QString carpetaRecursos;
+  // Makes this copy of the program the only one with the databases open for
+  // as long as what it returns is held; null when another copy has them
+  // open. A repair at start runs only then. Unset: no other copy is seen.
+  std::function<std::shared_ptr<void>()> soloEsta;
 };
 
 enum class FinArranque {

@@ -32,6 +32,12 @@ int main(int argc, char **argv) {
   arranque.mostrarPrincipal = [&bloqueo](Aplicacion &a) {
     mostrarPrincipal(a, std::move(bloqueo));
   };
+  arranque.soloEsta = [&bloqueo]() -> std::shared_ptr<void> {
+    if (!bloqueo)
+      return std::make_shared<bool>(true);
+    auto solo = std::make_shared<BloqueoBase::Exclusivo>(*bloqueo);
+    return solo->obtenido() ? solo : nullptr;
+  };
   switch (Main(app, arranque)) {
   case FinArranque::Seguir:
     return qapp.exec();

@@ -1,6 +1,7 @@
 #include "platform/db/conexion.h"
 #include "platform/db/apertura.h"
 #include "platform/db/consulta.h"
+#include "platform/db/mantenimiento.h"
 #include "platform/db/texto_sql.h"
 
 #include <QDate>
@@ -51,12 +52,29 @@ void funcionPlegado(sqlite3_context *ctx, int, sqlite3_value **argv) {
   sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
 }
 
+// Connections opened to rebuild a file: the damage they meet is expected.
+QSet<sqlite3 *> &paraReparar() {
+  static QSet<sqlite3 *> s;
+  return s;
+}
+
+// The engine met a damaged page while the program worked: the main file is
+// marked, so that the next start checks it whole and offers its repair.
+void senalarSiDano(sqlite3 *db, int rc) {
+  if (!db || (rc & 0xff) != SQLITE_CORRUPT || paraReparar().contains(db))
+    return;
+  const char *archivo = sqlite3_db_filename(db, "main");
+  if (archivo && *archivo)
+    senalarDano(QFile::decodeName(archivo));
+}
+
 void ejecutarSimple(sqlite3 *db, const char *sql) {
   char *err = nullptr;
   int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
     QString t = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
     sqlite3_free(err);
+    senalarSiDano(db, rc);
     throw Error(rc, t);
   }
 }
@@ -96,6 +114,7 @@ QByteArray claveAleatoria() {
   QString t = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
   if (!contexto.isEmpty())
     t = contexto + ": " + t;
+  senalarSiDano(db, rc);
   throw Error(rc, t);
 }
 
@@ -214,6 +233,7 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
     if (modo == Apertura::Normal) {
       comprobarLegible(db, "main", principal);
     } else {
+      paraReparar().insert(db);
       // The schema counts as loaded with whatever rows of it could be read.
       ejecutarSimple(db, "PRAGMA writable_schema = ON");
       sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -248,6 +268,7 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
                           usuarios);
     comprobarLegible(db, "usuarios", usuarios);
   } catch (...) {
+    paraReparar().remove(db);
     sqlite3_close_v2(db);
     throw;
   }
@@ -314,6 +335,7 @@ void Conexion::cerrar() {
   borrados_.clear();
   diario_.clear();
   marcas_.clear();
+  paraReparar().remove(db_);
   // close_v2 waits for result sets still held by callers to be finalized.
   sqlite3_close_v2(db_);
   db_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <sqlite3.h>
@@ -278,13 +279,29 @@ void copiarSecuencias(Conexion &c, QStringList &problemas, QList<std::pair<QStri
   }
 }
 
-int leerCon(const QString &ruta, const QByteArray &clave) {
+// The engine's answer to `sql` on the file opened alone, read-only, with its
+// key; with `entero`, the quick check of every page, any line of it other
+// than "ok" answered as damage.
+int leerCon(const QString &ruta, const QByteArray &clave, bool entero = false) {
   sqlite3 *db = nullptr;
   int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
   if (rc == SQLITE_OK) {
     const QByteArray k = "x'" + clave + "'";
     sqlite3_key(db, k.constData(), int(k.size()));
+    sqlite3_busy_timeout(db, 3000);
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  }
+  if (rc == SQLITE_OK && entero) {
+    sqlite3_stmt *st = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA main.quick_check", -1, &st, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW)
+      if (std::strcmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "ok") != 0)
+        rc = SQLITE_CORRUPT;
+      else
+        rc = SQLITE_OK;
+    if (rc == SQLITE_DONE)
+      rc = SQLITE_OK;
+    sqlite3_finalize(st);
   }
   sqlite3_close_v2(db);
   return rc;
@@ -377,8 +394,10 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const En
     // The check itself stops at a page it cannot read: that is damage too.
     r.problemas << e.texto();
   }
-  if (r.problemas.isEmpty())
+  if (r.problemas.isEmpty()) {
+    olvidarDano(principal);
     return r;
+  }
 
   const QString nueva = principal + ".nueva";
   try {
@@ -629,6 +648,7 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const En
     }
     renombrar(nueva, principal);
     r.reconstruida = true;
+    olvidarDano(principal);
     reabrir(c, principal, usuarios, k);
   } catch (const Error &) {
     c.cerrar();
@@ -639,12 +659,14 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const En
   return r;
 }
 
-EstadoArchivo examinar(const QString &principal, const QByteArray &clavePrincipal) {
+namespace {
+
+EstadoArchivo estadoDe(int rc) {
   // The first page decrypted with the key, so the key is right: a page that
   // fails after it is damage (the cipher reports a page it cannot decrypt as
   // a plain error). A first page that does not decrypt cannot be told from a
   // wrong key, and nothing of such a file can be read anyway.
-  switch (leerCon(principal, clavePrincipal)) {
+  switch (rc & 0xff) {
   case SQLITE_CORRUPT:
   case SQLITE_ERROR:
     return EstadoArchivo::Danado;
@@ -653,6 +675,58 @@ EstadoArchivo examinar(const QString &principal, const QByteArray &clavePrincipa
   default:
     return EstadoArchivo::SinDano;
   }
+}
+
+} // namespace
+
+EstadoArchivo examinar(const QString &principal, const QByteArray &clavePrincipal) {
+  return estadoDe(leerCon(principal, clavePrincipal));
+}
+
+EstadoArchivo examinarEntero(const QString &archivo, const QByteArray &clave) {
+  const EstadoArchivo e = examinar(archivo, clave);
+  if (e != EstadoArchivo::SinDano)
+    return e;
+  // Past the first page, a page that does not decrypt is damage too.
+  const int rc = leerCon(archivo, clave, true);
+  return (rc & 0xff) == SQLITE_NOTADB ? EstadoArchivo::Danado : estadoDe(rc);
+}
+
+void borrarSuperdiariosSueltos(const QString &principal, const QString &usuarios) {
+  const QFileInfo p(principal);
+  const QStringList sueltos = p.dir().entryList({p.fileName() + QStringLiteral("-mj*")},
+                                                QDir::Files | QDir::Hidden | QDir::System);
+  if (sueltos.isEmpty())
+    return;
+  for (const QString &diario : {principal, usuarios})
+    if (QFile::exists(diario + QStringLiteral("-journal")))
+      return;
+  for (const QString &s : sueltos)
+    QFile::remove(p.dir().filePath(s));
+}
+
+QString marcaDeDano(const QString &archivo) {
+  return archivo + QStringLiteral("-reparar");
+}
+
+void senalarDano(const QString &archivo) {
+  const QString marca = marcaDeDano(archivo);
+  if (QFile::exists(marca))
+    return;
+  // Where the folder cannot be written there is no repair either.
+  QFile f(marca);
+  if (f.open(QIODevice::WriteOnly)) {
+    f.close();
+    sincronizar(QFileInfo(marca).absolutePath());
+  }
+}
+
+bool danoSenalado(const QString &archivo) {
+  return QFile::exists(marcaDeDano(archivo));
+}
+
+void olvidarDano(const QString &archivo) {
+  QFile::remove(marcaDeDano(archivo));
 }
 
 } // namespace db

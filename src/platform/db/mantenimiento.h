@@ -82,6 +82,26 @@ enum class EstadoArchivo {
   ClaveIncorrecta, // the first page does not read: a wrong key, or not a database
 };
 EstadoArchivo examinar(const QString &principal, const QByteArray &clavePrincipal);
+// The same, and then every page of the file read (the engine's quick check):
+// a page that fails anywhere makes it Danado. A file in use past the busy
+// timeout cannot be read whole, and is not called damaged.
+EstadoArchivo examinarEntero(const QString &archivo, const QByteArray &clave);
+
+// A file in which the engine met a damaged page while the program worked is
+// marked, beside it, by a file of the same name ending in "-reparar" (the
+// connection does it), so that the next start checks the file whole and
+// offers its repair. The mark goes when the file is found whole or rebuilt.
+// A commit over both files that failed (a full disk) can leave its
+// super-journal ("QNT.MDB-mj" and eight characters) behind, which nothing
+// would ever remove. One is needed only while a journal of either file names
+// it, and journals live from before it is made until after it is removed:
+// those listed before neither journal was there are removed.
+void borrarSuperdiariosSueltos(const QString &principal, const QString &usuarios);
+
+QString marcaDeDano(const QString &archivo);
+void senalarDano(const QString &archivo);
+bool danoSenalado(const QString &archivo);
+void olvidarDano(const QString &archivo);
 
 // Failures of compaction and repair themselves (not of the engine), with what
 // to say about them; texto() is a Spanish fallback.

@@ -326,3 +326,66 @@ TEST(Reparar, UnaPaginaDanadaNoEsUnaClaveIncorrectaYSeRepara) {
             db::EstadoArchivo::ClaveIncorrecta);
   EXPECT_EQ(db::examinar(modelo.principal(), modelo.kp), db::EstadoArchivo::SinDano);
 }
+
+// Damage met at work was said as "exit and reopen to repair", but nothing
+// told the next start: it opened without a word. The connection marks the
+// file when the engine meets a damaged page; a connection opened to rebuild
+// the file does not; the repair and a whole reading take the mark away.
+TEST(Reparar, ElDanoEncontradoAlTrabajarQuedaSenaladoHastaRepararlo) {
+  prueba::BaseTemporal b;
+  llenar(b.c);
+  b.c.cerrar();
+  estropearPagina(b.principal(), paginas(b.principal()) / 2);
+  EXPECT_EQ(db::examinar(b.principal(), b.kp), db::EstadoArchivo::SinDano);
+  EXPECT_EQ(db::examinarEntero(b.principal(), b.kp), db::EstadoArchivo::Danado);
+  // The table and both indexes, whichever holds the damaged page.
+  auto leerTodo = [&] {
+    for (const char *sql : {"SELECT sum(length(TITU)) FROM LIBROS",
+                            "SELECT count(*) FROM LIBROS INDEXED BY Registro WHERE NULI > 0",
+                            "SELECT count(*) FROM LIBROS INDEXED BY TitulosPlegados WHERE "
+                            "plegado(TITU) > ''"})
+      b.c.escalar(QLatin1String(sql));
+  };
+
+  b.c.abrir(b.principal(), b.kp, b.usuarios(), b.ku, db::Conexion::Apertura::ParaReparar);
+  EXPECT_THROW(leerTodo(), db::Error);
+  EXPECT_FALSE(db::danoSenalado(b.principal()));
+
+  b.abrir();
+  EXPECT_FALSE(db::danoSenalado(b.principal()));
+  EXPECT_THROW(leerTodo(), db::Error);
+  EXPECT_TRUE(db::danoSenalado(b.principal()));
+  EXPECT_TRUE(QFile::exists(db::marcaDeDano(b.principal())));
+
+  ASSERT_TRUE(db::reparar(b.c, {b.kp, b.ku}).reconstruida);
+  EXPECT_FALSE(db::danoSenalado(b.principal()));
+  EXPECT_EQ(db::examinarEntero(b.principal(), b.kp), db::EstadoArchivo::SinDano);
+  EXPECT_EQ(db::examinarEntero(b.principal(), db::claveAleatoria()),
+            db::EstadoArchivo::ClaveIncorrecta);
+}
+
+// A commit over both files that failed on a full disk left its 69-byte
+// super-journal in the program folder for good. One that no journal can name
+// any more goes; while a journal is there, nothing does.
+TEST(Conexion, LosSuperdiariosSueltosSeBorranSoloSinDiarios) {
+  prueba::BaseTemporal b;
+  const QString suelto = b.principal() + QStringLiteral("-mj1A2B3C4D");
+  auto crear = [](const QString &ruta) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+  };
+  crear(suelto);
+  for (const QString &diario : {b.principal(), b.usuarios()}) {
+    crear(diario + "-journal");
+    db::borrarSuperdiariosSueltos(b.principal(), b.usuarios());
+    EXPECT_TRUE(QFile::exists(suelto));
+    QFile::remove(diario + "-journal");
+  }
+  const QString otro = b.carpeta.archivo(QStringLiteral("otro.mdb-mj1A2B3C4D"));
+  crear(otro);
+  db::borrarSuperdiariosSueltos(b.principal(), b.usuarios());
+  EXPECT_FALSE(QFile::exists(suelto));
+  EXPECT_TRUE(QFile::exists(otro));
+  EXPECT_TRUE(QFile::exists(b.principal()));
+}
