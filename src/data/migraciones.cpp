@@ -226,7 +226,10 @@ QList<db::Definicion> definiciones(int version, bool usuarios) {
                       .arg(usuarios ? QLatin1String("usuarios") : QLatin1String("main")))
            .todas())
     r << db::Definicion{f.value(0).toString(), f.value(1).toString(), f.value(2).toString(),
-                        f.value(3).toString()};
+                        f.value(3).toString(),
+                        // Folded anew from LIBROS once a file is rebuilt (completarEsquema).
+                        !usuarios && f.value(0).toString() == QLatin1String("table") &&
+                            f.value(1).toString() == QLatin1String("PLEGADOS")};
   return r;
 }
 

@@ -5,6 +5,7 @@
 #include "app/textos_inicio.h"
 #include "data/datos.h"
 #include "platform/db/consulta.h"
+#include "platform/db/mantenimiento.h"
 #include "support/carpeta_temporal.h"
 #include "support/cuadros_prueba.h"
 #include "support/disco_pequeno.h"
@@ -15,7 +16,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -24,6 +28,7 @@ struct Inicio {
   prueba::Cuadros cuadros;
   int principales = 0;
   Ajustes ajustes; // as the last start that reached the main window left them
+  std::function<std::shared_ptr<void>()> soloEsta;
 
   Inicio() { contrasena::usarCosteMinimo(true); }
   FinArranque arrancar(int idioma = 1, const QString &otra = {}) {
@@ -32,6 +37,7 @@ struct Inicio {
     Arranque a;
     a.idiomaNuevo = idioma;
     a.carpetaRecursos = QStringLiteral(NORVI_CARPETA_PROGRAMA);
+    a.soloEsta = soloEsta;
     a.mostrarPrincipal = [this](Aplicacion &app) {
       ++principales;
       ajustes = app.ajustes;
@@ -55,6 +61,57 @@ struct Inicio {
     cuadros.vistos.clear();
   }
 };
+
+// Every row of every table of one file (schema "main" or "usuarios"), as text.
+using Contenido = QHash<QString, QStringList>;
+Contenido contenido(db::Conexion &c, const QString &esquema) {
+  Contenido r;
+  for (const QVariantList &t :
+       c.consulta(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND "
+                                 "substr(name, 1, 7) <> 'sqlite_'")
+                      .arg(esquema))
+           .todas()) {
+    QStringList &filas = r[t.value(0).toString()];
+    for (const QVariantList &f :
+         c.consulta(
+              QStringLiteral("SELECT rowid, * FROM %1.\"%2\"").arg(esquema, t.value(0).toString()))
+             .todas()) {
+      QStringList campos;
+      for (const QVariant &v : f)
+        campos << (v.isNull() ? QStringLiteral("∅") : v.toString());
+      filas << campos.join(QChar(0x1f));
+    }
+    filas.sort();
+  }
+  return r;
+}
+
+// What the program's work reads of both files: every table whole and every
+// index through its own pages (a partial index cannot be read alone). False
+// when the engine met damage.
+bool leerTodo(db::Conexion &c) {
+  bool entero = true;
+  for (const char *esquema : {"main", "usuarios"}) {
+    for (const QVariantList &o :
+         c.consulta(QStringLiteral("SELECT type, name, tbl_name FROM %1.sqlite_master WHERE "
+                                   "type IN ('table', 'index') AND sql IS NOT NULL")
+                        .arg(QLatin1String(esquema)))
+             .todas()) {
+      const QString sql =
+          o.value(0).toString() == QLatin1String("table")
+              ? QStringLiteral("SELECT * FROM %1.\"%2\"").arg(esquema, o.value(1).toString())
+              : QStringLiteral("SELECT * FROM %1.\"%2\" INDEXED BY \"%3\"")
+                    .arg(esquema, o.value(2).toString(), o.value(1).toString());
+      try {
+        for (db::Consulta q = c.consulta(sql); !q.Eof(); q.MoveNext()) {
+        }
+      } catch (const db::Error &e) {
+        entero = entero && (e.codigo() & 0xff) != SQLITE_CORRUPT;
+      }
+    }
+  }
+  return entero;
+}
 
 } // namespace
 
@@ -314,6 +371,59 @@ TEST(Arranque, UnaPaginaDanadaNoEsUnaClaveIncorrectaYSeReparaAlEmpezar) {
   EXPECT_TRUE(i.cuadros.vistos.isEmpty());
 }
 
+// A zeroed root page of LIBROS opened, and the start's first reads ended it
+// with "exit and reopen to repair" at every start for good; no repair was
+// ever offered. The repair is offered, waits for the other copies of the
+// program to close, and brings back every document.
+TEST(Arranque, UnaRaizDanadaOfreceLaReparacionEnVezDeTerminarSiempre) {
+  Inicio i;
+  i.instalar(2);
+  const Instalacion ins = Instalacion::leer(i.carpeta.ruta());
+  const QString qnt = i.carpeta.archivo("QNT.MDB"), usu = i.carpeta.archivo("usuarios.mdb");
+  db::Conexion c;
+  c.abrir(qnt, ins.claves.principal, usu, ins.claves.usuarios);
+  const int raiz = c.escalar("SELECT rootpage FROM sqlite_master WHERE name = 'LIBROS'").toInt();
+  const QStringList documentos = contenido(c, "main").value("LIBROS");
+  c.cerrar();
+  QByteArray b = i.leer("QNT.MDB");
+  b.replace((raiz - 1) * 1024, 1024, QByteArray(1024, '\0'));
+  i.escribir("QNT.MDB", b);
+  const QString m = Mensajes::integrada().texto(2, 702);
+
+  i.cuadros.responder(ui::Respuesta::No);
+  EXPECT_EQ(i.arrancar(2), FinArranque::Error);
+  ASSERT_EQ(i.cuadros.vistos.size(), 2) << i.cuadros.ultimoTexto().toStdString();
+  EXPECT_EQ(i.cuadros.vistos[0].texto, parteMensaje(m, 9).arg(qnt));
+  EXPECT_EQ(i.cuadros.vistos[1].texto, parteMensaje(m, 10).arg(qnt));
+
+  // Another copy has the databases open: nothing is replaced under it.
+  i.cuadros.vistos.clear();
+  i.cuadros.responder(ui::Respuesta::Si);
+  i.soloEsta = [] { return std::shared_ptr<void>(); };
+  EXPECT_EQ(i.arrancar(2), FinArranque::Error);
+  ASSERT_EQ(i.cuadros.vistos.size(), 2);
+  EXPECT_EQ(i.cuadros.vistos[1].texto,
+            Mensajes::integrada().texto(2, 640) + '\n' + parteMensaje(m, 10).arg(qnt));
+  EXPECT_EQ(i.leer("QNT.MDB"), b);
+
+  i.cuadros.vistos.clear();
+  i.cuadros.responder(ui::Respuesta::Si);
+  i.soloEsta = [] { return std::make_shared<int>(0); };
+  ASSERT_EQ(i.arrancar(2), FinArranque::Seguir) << i.cuadros.ultimoTexto().toStdString();
+  ASSERT_EQ(i.cuadros.vistos.size(), 2);
+  EXPECT_TRUE(i.cuadros.vistos[1].texto.startsWith(parteMensaje(m, 1)))
+      << i.cuadros.vistos[1].texto.toStdString();
+  EXPECT_FALSE(i.cuadros.vistos[1].texto.contains("LIBROS"))
+      << i.cuadros.vistos[1].texto.toStdString();
+  c.abrir(qnt, ins.claves.principal, usu, ins.claves.usuarios);
+  EXPECT_EQ(contenido(c, "main").value("LIBROS"), documentos);
+  c.cerrar();
+
+  i.cuadros.vistos.clear();
+  EXPECT_EQ(i.arrancar(2), FinArranque::Seguir);
+  EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
+}
+
 // A damaged usuarios.mdb stopped the start with the engine's English text,
 // once without the file's name, and the program could not be used. Each page
 // of a real users file damaged in turn: the start repairs it, keeping every
@@ -556,4 +666,134 @@ TEST(Arranque, UnaInstalacionNuevaNombraSusPlantillasYCreaLasCarpetasDeFotos) {
     EXPECT_TRUE(QFile::exists(i.carpeta.archivo(f))) << f;
   for (const char *d : {"Portadas", "Socios"})
     EXPECT_TRUE(QFileInfo(i.carpeta.archivo(d)).isDir()) << d;
+}
+
+// One damaged page stopped every start for good with "exit and reopen to
+// repair", and no repair was ever offered; damage met later at work was
+// silent at the next start. Each page of a small real installation damaged in
+// turn (zeroed, and one byte flipped), and the real start run: it starts whole
+// (and once the damage is met at work, the next start offers the repair), or
+// it offers the repair and says exactly which tables lost how many rows, or
+// it names the file and says what to do, the damaged file kept as it was.
+TEST(ArranquePaginas, CadaPaginaDanadaArrancaSeReparaODiceQueHacer) {
+  Inicio modelo;
+  modelo.instalar(1);
+  const QString origen = modelo.carpeta.ruta();
+  const Instalacion ins = Instalacion::leer(origen);
+  const Mensajes m = Mensajes::integrada();
+  const QString m702 = m.texto(1, 702);
+  struct Base {
+    const char *archivo, *esquema;
+    Contenido antes;
+    QByteArray sano;
+  } bases[] = {{"QNT.MDB", "main", {}, {}}, {"usuarios.mdb", "usuarios", {}, {}}};
+  {
+    db::Conexion c;
+    c.abrir(QDir(origen).filePath("QNT.MDB"), ins.claves.principal,
+            QDir(origen).filePath("usuarios.mdb"), ins.claves.usuarios);
+    for (Base &b : bases) {
+      b.antes = contenido(c, QLatin1String(b.esquema));
+      QFile f(QDir(origen).filePath(b.archivo));
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      b.sano = f.readAll();
+    }
+  }
+  // The texts that end a start which cannot go on: each names the file and
+  // says what to do.
+  const QStringList queHacer{m.texto(1, 745).section("%1", 0, 0),
+                             m.texto(1, 1070).section("%1", 0, 0),
+                             m.texto(1, 1060).section("%1", 0, 0)};
+  const struct Dano {
+    const char *nombre;
+    std::function<void(QByteArray &, qsizetype)> aplicar;
+  } danos[] = {
+      {"ceros", [](QByteArray &b, qsizetype i) { b.replace(i, 1024, QByteArray(1024, '\0')); }},
+      {"un bit", [](QByteArray &b, qsizetype i) { b[i + 517] = char(b[i + 517] ^ 0x10); }},
+  };
+  for (const Base &base : bases) {
+    for (const Dano &dano : danos) {
+      for (qsizetype p = 1; p <= base.sano.size() / 1024; ++p) {
+        SCOPED_TRACE(QStringLiteral("%1, página %2, %3")
+                         .arg(QLatin1String(base.archivo))
+                         .arg(p)
+                         .arg(QLatin1String(dano.nombre))
+                         .toStdString());
+        Inicio i;
+        for (const QFileInfo &f : QDir(origen).entryInfoList(QDir::Files))
+          ASSERT_TRUE(QFile::copy(f.filePath(), i.carpeta.archivo(f.fileName())));
+        QByteArray danado = base.sano;
+        dano.aplicar(danado, (p - 1) * 1024);
+        i.escribir(base.archivo, danado);
+        const QString ruta = i.carpeta.archivo(base.archivo);
+        auto arrancar = [&] {
+          i.cuadros.vistos.clear();
+          i.cuadros.respuestas.clear();
+          i.cuadros.responder(ui::Respuesta::Si);
+          return i.arrancar(1);
+        };
+        FinArranque fin = arrancar();
+        if (fin == FinArranque::Seguir && i.cuadros.vistos.isEmpty()) {
+          // Whole: the damage is met at work, if ever, and the next start
+          // offers the repair.
+          db::Conexion c;
+          c.abrir(i.carpeta.archivo("QNT.MDB"), ins.claves.principal,
+                  i.carpeta.archivo("usuarios.mdb"), ins.claves.usuarios);
+          const bool leido = leerTodo(c);
+          c.cerrar();
+          EXPECT_EQ(db::danoSenalado(i.carpeta.archivo("QNT.MDB")), !leido);
+          if (leido)
+            continue;
+          fin = arrancar();
+        }
+        ASSERT_FALSE(i.cuadros.vistos.isEmpty());
+        const QString ultimo = i.cuadros.vistos.last().texto;
+        EXPECT_TRUE(ultimo.contains(ruta)) << ultimo.toStdString();
+        if (fin != FinArranque::Seguir) {
+          EXPECT_EQ(fin, FinArranque::Error);
+          EXPECT_TRUE(std::any_of(queHacer.cbegin(), queHacer.cend(), [&](const QString &t) {
+            return ultimo.startsWith(t);
+          })) << ultimo.toStdString();
+          EXPECT_EQ(i.leer(base.archivo), danado);
+          continue;
+        }
+        // Offered, repaired, and told.
+        ASSERT_GE(i.cuadros.vistos.size(), 2) << ultimo.toStdString();
+        EXPECT_EQ(i.cuadros.vistos[0].texto, parteMensaje(m702, 9).arg(ruta));
+        EXPECT_TRUE(ultimo.startsWith(parteMensaje(m702, 1))) << ultimo.toStdString();
+        const QStringList copias = QDir(i.carpeta.ruta()).entryList({"*.danada-*"});
+        ASSERT_EQ(copias.size(), 1);
+        EXPECT_EQ(i.leer(copias[0].toUtf8().constData()), danado);
+        db::Conexion c;
+        c.abrir(i.carpeta.archivo("QNT.MDB"), ins.claves.principal,
+                i.carpeta.archivo("usuarios.mdb"), ins.claves.usuarios);
+        const Contenido despues = contenido(c, QLatin1String(base.esquema));
+        if (QLatin1String(base.esquema) == QLatin1String("main"))
+          EXPECT_EQ(c.escalar("SELECT count(*) FROM PLEGADOS").toInt(),
+                    c.escalar("SELECT count(*) FROM LIBROS WHERE NULI IS NOT NULL").toInt());
+        c.cerrar();
+        for (auto t = base.antes.cbegin(); t != base.antes.cend(); ++t) {
+          SCOPED_TRACE(t.key().toStdString());
+          QStringList resto = t.value();
+          for (const QString &f : despues.value(t.key()))
+            EXPECT_TRUE(resto.removeOne(f)) << "fila ajena: " << f.toStdString();
+          // Folded anew from the documents: never a loss of its own.
+          if (t.key() == QLatin1String("PLEGADOS")) {
+            EXPECT_FALSE(ultimo.contains(QStringLiteral("PLEGADOS (")));
+            continue;
+          }
+          const QRegularExpression dicho(QStringLiteral("\\b%1 \\(([^)]*)\\)").arg(t.key()));
+          const QRegularExpressionMatch d = dicho.match(ultimo);
+          if (resto.isEmpty())
+            EXPECT_TRUE(!d.hasMatch() || d.captured(1) == m.texto(1, 742)) << ultimo.toStdString();
+          else
+            EXPECT_TRUE(d.hasMatch() && (d.captured(1) == QString::number(resto.size()) ||
+                                         d.captured(1) == m.texto(1, 742)))
+                << resto.size() << " " << ultimo.toStdString();
+        }
+        // Repaired once, the next start has nothing to say.
+        EXPECT_EQ(arrancar(), FinArranque::Seguir);
+        EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
+      }
+    }
+  }
 }

@@ -202,3 +202,54 @@ TEST(Reparar, ElAvisoNombraCadaTablaYNoDice0SiHayTablasVacias) {
   EXPECT_TRUE(t2.contains(aviso(t.app(), AvisoMantenimiento::FilasPerdidas).arg(4)));
   EXPECT_TRUE(t2.contains(t->TextoMensaje(741).arg(QStringLiteral("LIBROS (4)"))));
 }
+
+// A damaged root page lost the whole table although its rows sat on pages
+// that still read (LIBROS 65 -> 0); and PLEGADOS, folded anew
+// from LIBROS, was counted as lost. Each root zeroed: every row comes back,
+// and nothing is said lost.
+TEST(Reparar, UnaRaizDanadaNoPierdeLasFilasQueSeLeenNiCuentaLasDerivadas) {
+  contrasena::usarCosteMinimo(true);
+  prueba::AppTemporal modelo;
+  usar(modelo.app());
+  db::Conexion &m = modelo->conexion();
+  const QStringList tablas = tablasPrincipales(m);
+  const QHash<QString, QStringList> antes = filas(m, tablas);
+  const db::Claves claves = modelo->instalacion.claves;
+  const QString principal = modelo->ruta("QNT.MDB"), usuarios = modelo->ruta("usuarios.mdb");
+  // Each of them with its rows on several pages below the root.
+  const char *const casos[] = {"LIBROS", "PLEGADOS"};
+  QHash<QString, int> raices;
+  for (const char *tabla : casos)
+    raices[tabla] = m.escalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {tabla}).toInt();
+  modelo->CerrarBasesDatos();
+  m.cerrar();
+  for (const char *tabla : casos) {
+    SCOPED_TRACE(tabla);
+    prueba::CarpetaTemporal d;
+    const QString pr = d.archivo("QNT.MDB"), us = d.archivo("usuarios.mdb");
+    ASSERT_TRUE(QFile::copy(principal, pr));
+    ASSERT_TRUE(QFile::copy(usuarios, us));
+    {
+      QFile f(pr);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      f.seek(qint64(raices.value(tabla) - 1) * 1024);
+      f.write(QByteArray(1024, '\0'));
+    }
+    db::Conexion c;
+    c.abrir(pr, claves.principal, us, claves.usuarios);
+    EXPECT_THROW(
+        c.escalar(
+            QStringLiteral("SELECT count(*) FROM %1 WHERE rowid > 0").arg(QLatin1String(tabla))),
+        db::Error);
+    const db::Reparacion r = db::reparar(c, claves, {}, {}, datos::esquemaConocido(c));
+    ASSERT_TRUE(r.reconstruida);
+    datos::completarEsquema(c);
+    EXPECT_EQ(r.filasPerdidas, 0);
+    EXPECT_TRUE(r.perdidasPorTabla.isEmpty()) << r.perdidasPorTabla.firstKey().toStdString();
+    EXPECT_TRUE(r.tablasPerdidas.isEmpty());
+    const QHash<QString, QStringList> despues = filas(c, tablas);
+    for (const QString &t : tablas)
+      EXPECT_EQ(despues.value(t), antes.value(t)) << t.toStdString();
+    EXPECT_EQ(c.escalar("PRAGMA integrity_check").toString(), "ok");
+  }
+}

@@ -183,6 +183,7 @@ QList<Objeto> esquemaLegible(Conexion &c, QStringList &problemas) {
 struct Copia {
   int perdidas = 0;
   bool exacta = true;
+  QSet<qint64> nombradas; // the rows known to exist, when some could not be copied
 };
 Copia copiarTabla(Conexion &c, const QString &tabla, const QStringList &indices) {
   try {
@@ -208,12 +209,13 @@ Copia copiarTabla(Conexion &c, const QString &tabla, const QStringList &indices)
       ++perdidas;
     }
   }
-  return {perdidas, !saltos || indiceEntero};
+  return {perdidas, !saltos || indiceEntero, ids};
 }
 
-// The rows of a lost table found again on its pages (see recuperacion.h).
-Copia copiarHallada(Conexion &c, const QString &tabla, const recuperacion::Hallazgo &h) {
-  QStringList destino{QStringLiteral("rowid")}, origen{QStringLiteral("rowid")};
+// The statement that copies the rows of `origen` (a table of generic columns
+// c0, c1... of the search's connection) into the rebuilt `tabla`.
+QString copiaDesde(Conexion &c, const QString &tabla, const QString &origen) {
+  QStringList destino{QStringLiteral("rowid")}, desde{QStringLiteral("rowid")};
   int n = 0;
   for (Consulta q =
            c.consulta(QStringLiteral("PRAGMA nueva.table_info(%1)").arg(identificador(tabla)));
@@ -223,10 +225,38 @@ Copia copiarHallada(Conexion &c, const QString &tabla, const recuperacion::Halla
         q.campo(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
       continue;
     destino << identificador(q.campo(1).toString());
-    origen << QStringLiteral("c%1").arg(n);
+    desde << QStringLiteral("c%1").arg(n);
   }
-  const QString sql = QStringLiteral("INSERT INTO nueva.%1 (%2) SELECT %3 FROM %4")
-                          .arg(identificador(tabla), destino.join(','), origen.join(','), h.origen);
+  return QStringLiteral("INSERT INTO nueva.%1 (%2) SELECT %3 FROM %4")
+      .arg(identificador(tabla), destino.join(','), desde.join(','), origen);
+}
+
+// The rows of an incomplete table found on pages of their own; then what is
+// still missing of those known to exist.
+Copia completar(Conexion &c, const QString &tabla, Copia copia,
+                const QList<recuperacion::Filas> &sueltas) {
+  for (const recuperacion::Filas &f : sueltas) {
+    const QString sql = copiaDesde(c, tabla, f.origen) + QStringLiteral(" WHERE rowid = ?");
+    for (qint64 id : f.ids) {
+      try {
+        c.Execute(sql, {id});
+      } catch (const Error &) {
+      }
+    }
+  }
+  QSet<qint64> copiadas;
+  for (Consulta q =
+           c.consulta(QStringLiteral("SELECT rowid FROM nueva.%1").arg(identificador(tabla)));
+       !q.Eof(); q.MoveNext())
+    copiadas.insert(q.campo(0).toLongLong());
+  const qsizetype nombradas = copia.nombradas.size();
+  copia.perdidas = int(nombradas - copia.nombradas.intersect(copiadas).size());
+  return copia;
+}
+
+// The rows of a lost table found again on its pages (see recuperacion.h).
+Copia copiarHallada(Conexion &c, const QString &tabla, const recuperacion::Hallazgo &h) {
+  const QString sql = copiaDesde(c, tabla, h.origen);
   try {
     c.Execute(sql);
     return {0, h.entera};
@@ -439,7 +469,13 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const En
           return &d;
       return nullptr;
     };
+    auto derivada = [&](const QString &nombre) {
+      const Definicion *d = conocida(nombre);
+      return d && d->derivada;
+    };
     auto perder = [&](const QString &tabla, const Copia &copia) {
+      if (derivada(tabla))
+        return;
       r.filasPerdidas += copia.perdidas;
       if (copia.perdidas > 0 || !copia.exacta)
         r.perdidasPorTabla[tabla] = copia.exacta ? copia.perdidas : Reparacion::kFilasSinContar;
@@ -452,6 +488,7 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const En
     QHash<QString, qint64> directas;
     QList<std::pair<QString, qint64>> secuencias;
     QHash<QString, QString> propias; // definitions of tables the program does not know
+    QMap<QString, Copia> incompletas;
     // Tables first, then what can be rebuilt from them.
     for (const Objeto &o : std::as_const(objetos)) {
       if (o.tipo != "table" || !tablas.contains(o.nombre))
@@ -491,10 +528,16 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const En
         continue;
       }
       creadas.insert(o.nombre.toLower());
-      perder(o.nombre, copiarTabla(c, o.nombre, indices.value(o.nombre.toLower())));
+      const Copia copia = copiarTabla(c, o.nombre, indices.value(o.nombre.toLower()));
+      // A table whose root or an inner page does not read: its other rows
+      // are looked for on the pages, as those of a lost definition.
+      if (copia.perdidas > 0 || !copia.exacta)
+        incompletas.insert(o.nombre, copia);
+      else
+        perder(o.nombre, copia);
       ++r.tablasCopiadas;
     }
-    if (!faltan.isEmpty()) {
+    if (!faltan.isEmpty() || !incompletas.isEmpty()) {
       for (const QString &t : std::as_const(faltan)) {
         const QString crea = enNueva(conocida(t) ? conocida(t)->sql : propias.value(t));
         c.Execute(crea);
@@ -522,13 +565,27 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const En
       QStringList leidas = tablas;
       leidas << QStringLiteral("sqlite_master");
       Conexion busqueda;
+      QHash<QString, QSet<qint64>> copiadas;
+      for (auto it = incompletas.cbegin(); it != incompletas.cend(); ++it) {
+        QSet<qint64> &ids = copiadas[it.key()];
+        for (Consulta q = c.consulta(
+                 QStringLiteral("SELECT rowid FROM nueva.%1").arg(identificador(it.key())));
+             !q.Eof(); q.MoveNext())
+          ids.insert(q.campo(0).toLongLong());
+      }
       try {
+        QHash<QString, QList<recuperacion::Filas>> sueltas;
         const QHash<QString, recuperacion::Hallazgo> halladas =
             recuperacion::buscar(busqueda, principal, usuarios, k, nueva, faltan, directas, raices,
-                                 leidas, copia, r.problemas);
+                                 leidas, copia, r.problemas, copiadas, &sueltas);
+        for (auto it = incompletas.cbegin(); it != incompletas.cend(); ++it)
+          perder(it.key(), completar(busqueda, it.key(), it.value(), sueltas.value(it.key())));
+        incompletas.clear();
         for (const QString &t : std::as_const(faltan)) {
           if (!halladas.contains(t)) {
-            r.tablasPerdidas << t;
+            // Made again whole from the others, it stays empty until then.
+            if (!derivada(t))
+              r.tablasPerdidas << t;
             continue;
           }
           perder(t, copiarHallada(busqueda, t, halladas.value(t)));
@@ -564,7 +621,7 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const En
         continue;
       if (!creadas.contains(o.tabla.toLower())) {
         // An index of a table whose definition was on a lost page.
-        if (!r.tablasPerdidas.contains(o.tabla, Qt::CaseInsensitive))
+        if (!r.tablasPerdidas.contains(o.tabla, Qt::CaseInsensitive) && !derivada(o.tabla))
           r.tablasPerdidas << o.tabla;
         continue;
       }

@@ -31,6 +31,9 @@ void compactar(Conexion &c, const Claves &k, const Observador &obs = {});
 // definition was on a damaged page.
 struct Definicion {
   QString tipo, nombre, tabla, sql; // as in sqlite_master
+  // A table the program fills from others once the file is rebuilt: its rows
+  // are never counted as lost.
+  bool derivada = false;
 };
 
 struct Reparacion {

@@ -161,8 +161,10 @@ bool esDeOtraTabla(Conexion &c, const Candidata &k, const QStringList &legibles)
       if (q.Eof() || q.numCampos() > kColumnas)
         continue;
       bool igual = k.ultimaColumna < q.numCampos();
+      // An INTEGER PRIMARY KEY is the rowid: the page holds nothing in its place.
       for (int i = 0; igual && i < q.numCampos(); ++i)
-        igual = q.campo(i) == k.primera.value(i);
+        igual = q.campo(i) == k.primera.value(i) ||
+                (k.primera.value(i).isNull() && q.campo(i) == QVariant(k.primerId));
       if (igual)
         return true;
     } catch (const Error &) {
@@ -283,13 +285,153 @@ QHash<QString, int> asignar(const QList<Forma> &formas, const QList<Candidata> &
   return r;
 }
 
+// The values the whole indexes of `tabla` give for each of its rows, and
+// where those values stand in the table's rows; empty when no index of plain
+// columns reads whole. An index names only rows the table has, with their
+// values: a row found on a page and named by all of them with the same values
+// is that table's row.
+struct Testigo {
+  QList<int> columnas;
+  QHash<qint64, QVariantList> filas;
+  bool nombrada(qint64 id, const Consulta &q) const {
+    const auto f = filas.constFind(id);
+    if (f == filas.cend())
+      return false;
+    for (int i = 0; i < columnas.size(); ++i)
+      if (q.campo(columnas[i] + 1) != f->value(i))
+        return false;
+    return true;
+  }
+};
+Testigo testigo(Conexion &c, const QString &tabla) {
+  QSet<int> clave; // an INTEGER PRIMARY KEY is the rowid: its place in the row is empty
+  for (Consulta q =
+           c.consulta(QStringLiteral("PRAGMA main.table_info(%1)").arg(identificador(tabla)));
+       !q.Eof(); q.MoveNext())
+    if (q.campo(5).toInt() == 1 &&
+        q.campo(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+      clave.insert(q.campo(0).toInt());
+  QStringList indices;
+  try {
+    for (Consulta q =
+             c.consulta(QStringLiteral("PRAGMA main.index_list(%1)").arg(identificador(tabla)));
+         !q.Eof(); q.MoveNext())
+      if (q.numCampos() < 5 || q.campo(4).toInt() == 0) // not partial
+        indices << q.campo(1).toString();
+  } catch (const Error &) {
+    return {};
+  }
+  Testigo t;
+  for (const QString &i : std::as_const(indices)) {
+    QList<int> columnas;
+    QStringList nombres;
+    bool valido = true;
+    for (Consulta q =
+             c.consulta(QStringLiteral("PRAGMA main.index_info(%1)").arg(identificador(i)));
+         !q.Eof(); q.MoveNext()) {
+      const int cid = q.campo(1).toInt();
+      valido = valido && cid >= 0 && cid < kColumnas && !clave.contains(cid);
+      columnas << cid;
+      nombres << identificador(q.campo(2).toString());
+    }
+    if (!valido || nombres.isEmpty())
+      continue;
+    QHash<qint64, QVariantList> filas;
+    try {
+      for (Consulta q =
+               c.consulta(QStringLiteral("SELECT rowid, %1 FROM main.%2 INDEXED BY %3")
+                              .arg(nombres.join(','), identificador(tabla), identificador(i)));
+           !q.Eof(); q.MoveNext()) {
+        QVariantList v;
+        for (int k = 0; k < nombres.size(); ++k)
+          v << q.campo(k + 1);
+        filas.insert(q.campo(0).toLongLong(), v);
+      }
+    } catch (const Error &) {
+      continue;
+    }
+    if (t.columnas.isEmpty()) {
+      t.filas = filas;
+      t.columnas = columnas;
+      continue;
+    }
+    // Every whole index names the same rows: its values join the others'.
+    if (filas.size() != t.filas.size())
+      continue;
+    bool mismas = true;
+    for (auto it = t.filas.cbegin(); mismas && it != t.filas.cend(); ++it)
+      mismas = filas.contains(it.key());
+    if (!mismas)
+      continue;
+    for (auto it = t.filas.begin(); it != t.filas.end(); ++it)
+      *it << filas.value(it.key());
+    t.columnas << columnas;
+  }
+  return t;
+}
+
+// The rows of the incomplete tables found on the candidate pages.
+void buscarSueltas(Conexion &c, const QHash<QString, QSet<qint64>> &incompletas,
+                   const QList<Forma> &rivales, const QList<Candidata> &cands,
+                   QHash<QString, QList<Filas>> &sueltas) {
+  QList<Forma> formas;
+  for (auto it = incompletas.cbegin(); it != incompletas.cend(); ++it) {
+    Forma f{it.key(), {}};
+    for (Consulta q =
+             c.consulta(QStringLiteral("PRAGMA nueva.table_info(%1)").arg(identificador(it.key())));
+         !q.Eof(); q.MoveNext())
+      f.admite << admitidos(q.campo(2).toString());
+    if (!f.admite.isEmpty() && f.admite.size() <= kColumnas)
+      formas << f;
+  }
+  QList<Forma> todas = formas;
+  todas << rivales;
+  for (const Forma &f : std::as_const(formas)) {
+    QSet<qint64> tomadas = incompletas.value(f.tabla);
+    const Testigo t = testigo(c, f.tabla);
+    for (const Candidata &k : cands) {
+      if (!encaja(f, k) || tomadas.contains(k.ids))
+        continue;
+      // Without an index to name the rows, only a page no other table could
+      // have is taken.
+      if (t.columnas.isEmpty() && std::any_of(todas.cbegin(), todas.cend(), [&](const Forma &otra) {
+            return otra.tabla != f.tabla && encaja(otra, k);
+          }))
+        continue;
+      // A page is taken whole or not at all: with an index, only when it names
+      // every new row of the page with the same values.
+      Filas filas{QStringLiteral("main.") + k.nombre, {}};
+      bool ajena = false;
+      try {
+        for (Consulta q = c.consulta(QStringLiteral("SELECT rowid, * FROM main.%1").arg(k.nombre));
+             !ajena && !q.Eof(); q.MoveNext()) {
+          const qint64 id = q.campo(0).toLongLong();
+          if (tomadas.contains(id))
+            continue;
+          ajena = !t.columnas.isEmpty() && !t.nombrada(id, q);
+          filas.ids << id;
+        }
+      } catch (const Error &) {
+        // What the page gave up to the failure is kept.
+      }
+      if (ajena || filas.ids.isEmpty())
+        continue;
+      for (qint64 id : std::as_const(filas.ids))
+        tomadas.insert(id);
+      sueltas[f.tabla] << filas;
+    }
+  }
+}
+
 } // namespace
 
 QHash<QString, Hallazgo> buscar(Conexion &c, const QString &principal, const QString &usuarios,
                                 const Claves &claves, const QString &nueva,
                                 const QStringList &perdidas, const QHash<QString, qint64> &directas,
                                 const QSet<qint64> &raices, const QStringList &legibles,
-                                const QString &copia, QStringList &problemas) {
+                                const QString &copia, QStringList &problemas,
+                                const QHash<QString, QSet<qint64>> &incompletas,
+                                QHash<QString, QList<Filas>> *sueltas) {
   QHash<QString, Hallazgo> r;
   QList<qint64> paginas;
   bool sembrada = false;
@@ -380,6 +522,24 @@ QHash<QString, Hallazgo> buscar(Conexion &c, const QString &principal, const QSt
   for (auto it = asignada.cbegin(); it != asignada.cend(); ++it) {
     const Candidata &k = raicesPosibles[it.value()];
     r.insert(it.key(), Hallazgo{QStringLiteral("main.") + k.nombre, k.entera});
+  }
+  if (sueltas && !incompletas.isEmpty()) {
+    // The pages a lost table took, and the tree below each, are its own.
+    QList<Candidata> libres;
+    for (const Candidata &k : std::as_const(cands)) {
+      bool ajena = false;
+      for (int i : asignada.values())
+        ajena = ajena || raicesPosibles[i].pagina == k.pagina ||
+                (!k.ids.isEmpty() && raicesPosibles[i].ids.contains(k.ids) &&
+                 mismaFila(c, raicesPosibles[i], k));
+      if (!ajena)
+        libres << k;
+    }
+    QList<Forma> rivales;
+    for (const Forma &f : std::as_const(formas))
+      if (!asignada.contains(f.tabla))
+        rivales << f;
+    buscarSueltas(c, incompletas, rivales, libres, *sueltas);
   }
   return r;
 }

@@ -29,11 +29,24 @@ struct Hallazgo {
 // `perdidas` whose root page the schema names though the engine cannot use
 // their definition: they are read from that page. The scratch copy is `copia`; the caller
 // detaches and removes it (terminar).
+//
+// `incompletas` are tables whose definition reads but some of whose pages do
+// not (the root, an inner page), each with the rows already copied into
+// `nueva`: their other rows are looked for on the pages no readable table
+// holds, and given back in `sueltas` (where to read each, which rows). A row
+// is taken for such a table when one of its whole indexes names it with the
+// same values; for a table without one, when its page fits that table only.
+struct Filas {
+  QString origen; // as Hallazgo::origen
+  QList<qint64> ids;
+};
 QHash<QString, Hallazgo> buscar(Conexion &c, const QString &principal, const QString &usuarios,
                                 const Claves &claves, const QString &nueva,
                                 const QStringList &perdidas, const QHash<QString, qint64> &directas,
                                 const QSet<qint64> &raices, const QStringList &legibles,
-                                const QString &copia, QStringList &problemas);
+                                const QString &copia, QStringList &problemas,
+                                const QHash<QString, QSet<qint64>> &incompletas = {},
+                                QHash<QString, QList<Filas>> *sueltas = nullptr);
 
 void terminar(Conexion &c, const QString &copia);
 
