@@ -290,8 +290,9 @@ Resultado exportarConAviso(Nucleo &app, const SeleccionExportacion &s, bool soci
   } catch (const ErrorExportacion &e) {
     return Resultado::fallar(TextoErrorExportacion(app, e));
   } catch (const db::Error &e) {
-    return Resultado::fallar(app.TextoMensaje(669).arg(QDir::toNativeSeparators(ruta)) +
-                             QLatin1Char('\n') + e.texto());
+    // The database failed, not the file written: it says which, and what to do.
+    return Resultado::fallar(app.TextoMensaje(1071).arg(QDir::toNativeSeparators(ruta)) +
+                             QLatin1Char('\n') + textos_error::motor(app, e));
   }
   return Resultado::aviso(n > 0 ? MensajeExportado(app, socios ? 168 : 121)
                                 : app.TextoMensaje(socios ? 668 : 667));

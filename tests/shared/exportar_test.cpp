@@ -3,6 +3,7 @@
 #include "app/frontera.h"
 #include "ayuda.h"
 #include "platform/archivo/archivo.h"
+#include "platform/db/mantenimiento.h"
 #include "platform/texto/cp1252.h"
 #include "shared/exportar.h"
 #include "support/app_temporal.h"
@@ -285,4 +286,38 @@ TEST(Exportar, LosArchivosSonSoloDelPropietario) {
                   (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               0)
         << r.toStdString();
+}
+
+// An export on a damaged database blamed the file it writes ("No se ha podido
+// escribir el archivo …") with the engine's English text: it says the
+// database is damaged, in the user's language, and the old file stays.
+TEST(Exportar, EnUnaBaseDanadaDiceQueLaBaseEstaDanada) {
+  for (int idioma : {1, 2, 3}) {
+    SCOPED_TRACE(idioma);
+    Fondo f(idioma);
+    ASSERT_EQ(ExportarLibrosExcel(f.app(), {"NULI = ?", {8}, {}}), 1);
+    const QByteArray antes = leer(ArchivoDocumentos());
+    Aplicacion &app = f.app();
+    const QString qnt = app.ruta("QNT.MDB");
+    const int raiz =
+        app.conexion().escalar("SELECT rootpage FROM sqlite_master WHERE name = 'LIBROS'").toInt();
+    app.CerrarBasesDatos();
+    {
+      QFile base(qnt);
+      ASSERT_TRUE(base.open(QIODevice::ReadWrite));
+      base.seek(qint64(raiz - 1) * 1024);
+      base.write(QByteArray(1024, '\0'));
+    }
+    app.conexion().abrir(qnt, app.instalacion.claves.principal, app.ruta("usuarios.mdb"),
+                         app.instalacion.claves.usuarios);
+    prueba::Cuadros cuadros;
+    mostrarExportacion(app, ExportarLibrosConAviso(app, {}));
+    ASSERT_EQ(cuadros.vistos.size(), 1);
+    EXPECT_EQ(cuadros.vistos[0].texto,
+              app.TextoMensaje(1071).arg(QDir::toNativeSeparators(ArchivoDocumentos())) + '\n' +
+                  app.TextoMensaje(1057));
+    EXPECT_EQ(leer(ArchivoDocumentos()), antes);
+    // What that text advises comes true: the next start offers the repair.
+    EXPECT_TRUE(db::danoSenalado(qnt));
+  }
 }
