@@ -108,6 +108,11 @@ void terminarPendiente(const QString &carpeta) {
   const QDir c(carpeta);
   const QString ini = c.filePath(Instalacion::kArchivo);
   const QString iniNueva = c.filePath(temporal(Instalacion::kArchivo));
+  if (!QFile::exists(iniNueva) && examinar(carpeta) == Carpeta::Nueva) {
+    // A first start that failed before the installation was decided.
+    borrarRestos(c);
+    return;
+  }
   if (QFile::exists(ini) || !QFile::exists(iniNueva))
     return;
   for (const char *b : kBases)
@@ -118,14 +123,11 @@ void terminarPendiente(const QString &carpeta) {
     renombrar(iniNueva, ini);
 }
 
-Instalacion crear(const QString &carpeta, const DatosInstalacion &d, Ajustes &ajustes,
-                  const QString &recursos, QDate hoy, const Paso &paso) {
-  const QDir c(carpeta);
-  if (examinar(carpeta) != Carpeta::Nueva)
-    throw std::runtime_error(
-        QStringLiteral("La carpeta %1 ya tiene una instalación").arg(carpeta).toStdString());
-  avisar(paso, "inicio");
-  borrarRestos(c);
+namespace {
+
+Instalacion crearDesdeCero(const QDir &c, const DatosInstalacion &d, Ajustes &ajustes,
+                           const QString &recursos, QDate hoy, const Paso &paso) {
+  const QString carpeta = c.path();
   const Instalacion ins = Instalacion::nueva();
   // Hashing takes a moment: before anything is written.
   const QString hashAdministrador = contrasena::hash(d.claveAdministrador);
@@ -181,6 +183,27 @@ Instalacion crear(const QString &carpeta, const DatosInstalacion &d, Ajustes &aj
   renombrar(c.filePath(temporal(Instalacion::kArchivo)), c.filePath(Instalacion::kArchivo));
   avisar(paso, "fin");
   return ins;
+}
+
+} // namespace
+
+Instalacion crear(const QString &carpeta, const DatosInstalacion &d, Ajustes &ajustes,
+                  const QString &recursos, QDate hoy, const Paso &paso) {
+  const QDir c(carpeta);
+  if (examinar(carpeta) != Carpeta::Nueva)
+    throw std::runtime_error(
+        QStringLiteral("La carpeta %1 ya tiene una instalación").arg(carpeta).toStdString());
+  avisar(paso, "inicio");
+  borrarRestos(c);
+  try {
+    return crearDesdeCero(c, d, ajustes, recursos, hoy, paso);
+  } catch (...) {
+    // Until the installation file is written nothing of it counts, and what
+    // was written of the databases (170 KB) would stay for good.
+    if (!QFile::exists(c.filePath(temporal(Instalacion::kArchivo))))
+      borrarRestos(c);
+    throw;
+  }
 }
 
 } // namespace instalar

@@ -94,6 +94,11 @@ TEST(Instalar, MatarElProcesoEnCualquierPasoDejaNadaOUnaInstalacionEntera) {
     instalar::terminarPendiente(carpeta.ruta());
     ASSERT_EQ(instalar::examinar(carpeta.ruta()), c.despues);
     if (c.despues == instalar::Carpeta::Nueva) {
+      // What the dead start wrote of the databases (170 KB) stayed for good
+      // when the next start was cancelled.
+      for (const char *f : {"QNT.MDB", "usuarios.mdb"})
+        for (const char *sufijo : {"", "-journal"})
+          EXPECT_FALSE(QFile::exists(carpeta.archivo(instalar::temporal(f) + sufijo))) << f;
       // Begins again from nothing, over whatever the dead start left.
       crear(carpeta.ruta());
       ASSERT_EQ(instalar::examinar(carpeta.ruta()), instalar::Carpeta::Completa);
@@ -132,6 +137,9 @@ TEST(Instalar, DiscoLlenoEnLaPrimeraPuestaEnMarchaPerdiaLasClaves) {
           [&](archivo::Paso p, const QString &r) { return p == paso && r == ruta ? ENOSPC : 0; });
       EXPECT_THROW(crear(carpeta.ruta()), std::runtime_error);
       archivo::fijarFalloPrueba({});
+      // The failed step removes what it wrote of the databases.
+      for (const char *f : {"QNT.MDB", "usuarios.mdb"})
+        EXPECT_FALSE(QFile::exists(carpeta.archivo(instalar::temporal(f)))) << f;
       instalar::terminarPendiente(carpeta.ruta());
       ASSERT_EQ(instalar::examinar(carpeta.ruta()), instalar::Carpeta::Nueva);
       crear(carpeta.ruta());

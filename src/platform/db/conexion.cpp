@@ -448,7 +448,14 @@ void Conexion::CommitTrans() {
     throw Error(SQLITE_MISUSE, QStringLiteral("No hay ninguna transacción abierta"));
   comprobarTransaccion();
   if (nivel_ == 1) {
-    ejecutarSimple(db_, "COMMIT");
+    try {
+      ejecutarSimple(db_, "COMMIT");
+    } catch (const Error &) {
+      // Rolled back by the engine (a full disk): what the failed commit left.
+      if (sqlite3_get_autocommit(db_))
+        borrarSuperdiariosSueltos(rutaPrincipal_, rutaUsuarios_);
+      throw;
+    }
     diario_.clear();
   } else {
     ejecutarSimple(db_, QByteArray("RELEASE n" + QByteArray::number(nivel_ - 1)).constData());
