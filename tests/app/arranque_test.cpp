@@ -49,6 +49,12 @@ struct Inicio {
     f.open(QIODevice::ReadOnly);
     return f.readAll();
   }
+  // Both files of the folder, opened as the program opens them.
+  void abrir(db::Conexion &c) {
+    const Instalacion ins = Instalacion::leer(carpeta.ruta());
+    c.abrir(carpeta.archivo("QNT.MDB"), ins.claves.principal, carpeta.archivo("usuarios.mdb"),
+            ins.claves.usuarios);
+  }
   void escribir(const char *archivo, const QByteArray &b) {
     QFile f(carpeta.archivo(archivo));
     f.open(QIODevice::WriteOnly);
@@ -378,10 +384,9 @@ TEST(Arranque, UnaPaginaDanadaNoEsUnaClaveIncorrectaYSeReparaAlEmpezar) {
 TEST(Arranque, UnaRaizDanadaOfreceLaReparacionEnVezDeTerminarSiempre) {
   Inicio i;
   i.instalar(2);
-  const Instalacion ins = Instalacion::leer(i.carpeta.ruta());
-  const QString qnt = i.carpeta.archivo("QNT.MDB"), usu = i.carpeta.archivo("usuarios.mdb");
+  const QString qnt = i.carpeta.archivo("QNT.MDB");
   db::Conexion c;
-  c.abrir(qnt, ins.claves.principal, usu, ins.claves.usuarios);
+  i.abrir(c);
   const int raiz = c.escalar("SELECT rootpage FROM sqlite_master WHERE name = 'LIBROS'").toInt();
   const QStringList documentos = contenido(c, "main").value("LIBROS");
   c.cerrar();
@@ -415,7 +420,7 @@ TEST(Arranque, UnaRaizDanadaOfreceLaReparacionEnVezDeTerminarSiempre) {
       << i.cuadros.vistos[1].texto.toStdString();
   EXPECT_FALSE(i.cuadros.vistos[1].texto.contains("LIBROS"))
       << i.cuadros.vistos[1].texto.toStdString();
-  c.abrir(qnt, ins.claves.principal, usu, ins.claves.usuarios);
+  i.abrir(c);
   EXPECT_EQ(contenido(c, "main").value("LIBROS"), documentos);
   c.cerrar();
 
@@ -679,7 +684,6 @@ TEST(ArranquePaginas, CadaPaginaDanadaArrancaSeReparaODiceQueHacer) {
   Inicio modelo;
   modelo.instalar(1);
   const QString origen = modelo.carpeta.ruta();
-  const Instalacion ins = Instalacion::leer(origen);
   const Mensajes m = Mensajes::integrada();
   const QString m702 = m.texto(1, 702);
   struct Base {
@@ -689,8 +693,7 @@ TEST(ArranquePaginas, CadaPaginaDanadaArrancaSeReparaODiceQueHacer) {
   } bases[] = {{"QNT.MDB", "main", {}, {}}, {"usuarios.mdb", "usuarios", {}, {}}};
   {
     db::Conexion c;
-    c.abrir(QDir(origen).filePath("QNT.MDB"), ins.claves.principal,
-            QDir(origen).filePath("usuarios.mdb"), ins.claves.usuarios);
+    modelo.abrir(c);
     for (Base &b : bases) {
       b.antes = contenido(c, QLatin1String(b.esquema));
       QFile f(QDir(origen).filePath(b.archivo));
@@ -736,8 +739,7 @@ TEST(ArranquePaginas, CadaPaginaDanadaArrancaSeReparaODiceQueHacer) {
           // Whole: the damage is met at work, if ever, and the next start
           // offers the repair.
           db::Conexion c;
-          c.abrir(i.carpeta.archivo("QNT.MDB"), ins.claves.principal,
-                  i.carpeta.archivo("usuarios.mdb"), ins.claves.usuarios);
+          i.abrir(c);
           const bool leido = leerTodo(c);
           c.cerrar();
           EXPECT_EQ(db::danoSenalado(i.carpeta.archivo("QNT.MDB")), !leido);
@@ -764,8 +766,7 @@ TEST(ArranquePaginas, CadaPaginaDanadaArrancaSeReparaODiceQueHacer) {
         ASSERT_EQ(copias.size(), 1);
         EXPECT_EQ(i.leer(copias[0].toUtf8().constData()), danado);
         db::Conexion c;
-        c.abrir(i.carpeta.archivo("QNT.MDB"), ins.claves.principal,
-                i.carpeta.archivo("usuarios.mdb"), ins.claves.usuarios);
+        i.abrir(c);
         const Contenido despues = contenido(c, QLatin1String(base.esquema));
         if (QLatin1String(base.esquema) == QLatin1String("main"))
           EXPECT_EQ(c.escalar("SELECT count(*) FROM PLEGADOS").toInt(),

@@ -141,10 +141,18 @@ TEST(Reparar, UnaPaginaDelEsquemaDanadaVaciabaTablasYDecia0) {
     // The indexes and triggers come back too: a lost trigger would leave the
     // folded copies of titles behind the documents from then on.
     EXPECT_EQ(objetos(c), esquemaAntes);
+    // As the program does after every rebuild: the folded texts come from
+    // the documents, and are never a loss of their own.
+    datos::completarEsquema(c);
+    EXPECT_FALSE(r.perdidasPorTabla.contains(QStringLiteral("PLEGADOS")));
+    EXPECT_EQ(c.escalar("SELECT count(*) FROM PLEGADOS").toInt(),
+              c.escalar("SELECT count(*) FROM LIBROS WHERE NULI IS NOT NULL").toInt());
     const QHash<QString, QStringList> despues = filas(c, tablas);
     int perdidas = 0;
     bool todoContado = r.tablasPerdidas.isEmpty();
     for (const QString &t : tablas) {
+      if (t == QLatin1String("PLEGADOS"))
+        continue;
       SCOPED_TRACE(t.toStdString());
       const QStringList &a = antes.value(t), &b = despues.value(t);
       // Nothing that was not there, and nothing twice: a page taken for the

@@ -175,6 +175,27 @@ QList<Objeto> esquemaLegible(Conexion &c, QStringList &problemas) {
   return objetos;
 }
 
+// The statement that copies the rows of `origen` into the rebuilt `tabla`,
+// each under its own rowid: `origen` is the table itself in the damaged file,
+// or, `generica`, a table of generic columns c0, c1... of the search's
+// connection.
+QString copiaDesde(Conexion &c, const QString &tabla, const QString &origen, bool generica = true) {
+  QStringList destino{QStringLiteral("rowid")}, desde{QStringLiteral("rowid")};
+  int n = 0;
+  for (Consulta q =
+           c.consulta(QStringLiteral("PRAGMA nueva.table_info(%1)").arg(identificador(tabla)));
+       !q.Eof(); q.MoveNext(), ++n) {
+    // An INTEGER PRIMARY KEY is the rowid itself; its place in the row is empty.
+    if (q.campo(5).toInt() == 1 &&
+        q.campo(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+      continue;
+    destino << identificador(q.campo(1).toString());
+    desde << (generica ? QStringLiteral("c%1").arg(n) : destino.last());
+  }
+  return QStringLiteral("INSERT INTO nueva.%1 (%2) SELECT %3 FROM %4")
+      .arg(identificador(tabla), destino.join(','), desde.join(','), origen);
+}
+
 // Copies one table into the new file: at once when it reads whole, else row
 // by row, each row on its own so that a failed read does not stop the rest.
 // Returns the rows known to exist that could not be copied, and whether
@@ -186,9 +207,11 @@ struct Copia {
   QSet<qint64> nombradas; // the rows known to exist, when some could not be copied
 };
 Copia copiarTabla(Conexion &c, const QString &tabla, const QStringList &indices) {
+  // Under their own rowids: the rows found later on the pages are told from
+  // those copied here by them.
+  const QString copia = copiaDesde(c, tabla, QStringLiteral("main.") + identificador(tabla), false);
   try {
-    c.Execute(
-        QStringLiteral("INSERT INTO nueva.%1 SELECT * FROM main.%1").arg(identificador(tabla)));
+    c.Execute(copia);
     return {};
   } catch (const Error &) {
   }
@@ -202,33 +225,12 @@ Copia copiarTabla(Conexion &c, const QString &tabla, const QStringList &indices)
   int perdidas = 0;
   for (qint64 id : orden) {
     try {
-      c.Execute(QStringLiteral("INSERT INTO nueva.%1 SELECT * FROM main.%1 WHERE rowid = ?")
-                    .arg(identificador(tabla)),
-                {id});
+      c.Execute(copia + QStringLiteral(" WHERE rowid = ?"), {id});
     } catch (const Error &) {
       ++perdidas;
     }
   }
   return {perdidas, !saltos || indiceEntero, ids};
-}
-
-// The statement that copies the rows of `origen` (a table of generic columns
-// c0, c1... of the search's connection) into the rebuilt `tabla`.
-QString copiaDesde(Conexion &c, const QString &tabla, const QString &origen) {
-  QStringList destino{QStringLiteral("rowid")}, desde{QStringLiteral("rowid")};
-  int n = 0;
-  for (Consulta q =
-           c.consulta(QStringLiteral("PRAGMA nueva.table_info(%1)").arg(identificador(tabla)));
-       !q.Eof(); q.MoveNext(), ++n) {
-    // An INTEGER PRIMARY KEY is the rowid itself; its place in the row is empty.
-    if (q.campo(5).toInt() == 1 &&
-        q.campo(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
-      continue;
-    destino << identificador(q.campo(1).toString());
-    desde << QStringLiteral("c%1").arg(n);
-  }
-  return QStringLiteral("INSERT INTO nueva.%1 (%2) SELECT %3 FROM %4")
-      .arg(identificador(tabla), destino.join(','), desde.join(','), origen);
 }
 
 // The rows of an incomplete table found on pages of their own; then what is
