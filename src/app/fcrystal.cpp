@@ -1,5 +1,7 @@
 #include "app/fcrystal.h"
 #include "app/nucleo.h"
+#include "app/textos_error.h"
+#include "platform/archivo/archivo.h"
 #include "platform/informes/informe.h"
 #include "platform/informes/pintor.h"
 #include "platform/ui/cuadros.h"
@@ -33,6 +35,9 @@ informes::VistaPrevia::Textos textosVista(const Nucleo &app) {
   t.sinImpresora = app.TextoMensaje(844);
   t.noGuardado = app.TextoMensaje(658);
   t.titulo = app.TextoMensaje(112);
+  t.escritura = [&app](const QString &ruta, const QString &causa, int codigo) {
+    return textos_error::escritura(app, ruta, causa, codigo);
+  };
   return t;
 }
 
@@ -199,8 +204,13 @@ bool ControlInforme::ejecutar() {
       break;
     }
     fallo(e.codigo(), texto);
+  } catch (const archivo::Error &e) {
+    // The old file, if any, is as it was.
+    fallo(informes::Error::Archivo,
+          textos_error::escritura(app_, archivoPdf, e.causa(), e.codigo()));
   } catch (const db::Error &e) {
-    fallo(informes::Error::BaseDatos, conDetalle(657, e));
+    fallo(informes::Error::BaseDatos,
+          app_.TextoMensaje(657).arg(nombre) + QLatin1Char('\n') + textos_error::motor(app_, e));
   }
   return false;
 }

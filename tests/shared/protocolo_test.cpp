@@ -1,7 +1,10 @@
 // The report protocol: fresh elements, the reset, the messages of a failed
 // run, and the destinations.
 #include "app/fcrystal.h"
+#include "app/textos_error.h"
 #include "ayuda.h"
+#include "platform/archivo/archivo.h"
+#include "platform/informes/error.h"
 #include "platform/ui/impresoras.h"
 #include "shared/ejecutar_informe.h"
 #include "support/app_temporal.h"
@@ -13,6 +16,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPrintPreviewWidget>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,6 +26,11 @@ void escribir(Aplicacion &app, const QString &archivo, const QByteArray &texto) 
   QFile f(app.ruta(archivo));
   f.open(QIODevice::WriteOnly | QIODevice::Truncate);
   f.write(texto);
+}
+
+QByteArray leer(const QString &ruta) {
+  QFile f(ruta);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no existe)");
 }
 
 const QByteArray kSencilla = R"([informe]
@@ -295,6 +305,71 @@ TEST(ProtocoloInformes, DestinoArchivoEImpresora) {
   ui::fijarImpresorasPrueba(std::nullopt);
 }
 
+// A PDF written on a full disk was reported as done, by the file destination
+// and by the preview's "save as" alike, over an old file cut short. Each step
+// of the write that fails now leaves the old file, and the box says the disk
+// is full in the interface language.
+TEST(ProtocoloInformes, UnPdfEnUnDiscoLlenoNoSeDaPorGuardado) {
+  struct SinFallo {
+    ~SinFallo() { archivo::fijarFalloPrueba({}); }
+  } limpio;
+  for (int idioma : {1, 2, 3}) {
+    SCOPED_TRACE(idioma);
+    prueba::AppTemporal a({idioma});
+    Aplicacion &app = a.app();
+    escribir(app, "sencilla.rpt", kSencilla);
+    prueba::CarpetaTemporal salida;
+    const QString pdf = salida.archivo("sencilla.pdf");
+    auto aArchivo = [&] {
+      ControlInforme &cr = NuevoInforme(app);
+      cr.archivo = "sencilla.rpt";
+      cr.destino = ControlInforme::Archivo;
+      cr.archivoPdf = pdf;
+      return &cr;
+    };
+    ASSERT_TRUE(aArchivo()->ejecutar());
+    const QByteArray antes = leer(pdf);
+    const QString lleno = app.TextoMensaje(1050).arg(QDir::toNativeSeparators(pdf));
+    for (archivo::Paso paso : {archivo::Paso::Escribir, archivo::Paso::Sincronizar,
+                               archivo::Paso::Comprobar, archivo::Paso::Renombrar}) {
+      SCOPED_TRACE(int(paso));
+      auto fallar = [&] {
+        archivo::fijarFalloPrueba(
+            [&](archivo::Paso p, const QString &) { return p == paso ? ENOSPC : 0; });
+      };
+      {
+        ControlInforme *cr = aArchivo();
+        fallar();
+        prueba::Cuadros cuadros;
+        EXPECT_FALSE(cr->ejecutar());
+        ASSERT_EQ(cuadros.vistos.size(), 1);
+        EXPECT_EQ(cuadros.vistos[0].texto, lleno);
+        EXPECT_EQ(cr->codigoError(), informes::Error::Archivo);
+        archivo::fijarFalloPrueba({});
+      }
+      {
+        ControlInforme &vista = NuevoInforme(app);
+        vista.archivo = "sencilla.rpt";
+        ASSERT_TRUE(vista.ejecutar());
+        informes::VistaPrevia *v = vista.vista();
+        ASSERT_NE(v, nullptr);
+        fallar();
+        prueba::Cuadros cuadros;
+        EXPECT_FALSE(v->guardarComo(pdf));
+        archivo::fijarFalloPrueba({});
+        ASSERT_EQ(cuadros.vistos.size(), 1);
+        EXPECT_EQ(cuadros.vistos[0].texto, lleno);
+        EXPECT_EQ(cuadros.vistos[0].icono, ui::Icono::Critico);
+        v->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+      EXPECT_EQ(leer(pdf), antes);
+      EXPECT_EQ(QDir(salida.ruta()).entryList(QDir::Files | QDir::Hidden),
+                QStringList{"sencilla.pdf"});
+    }
+  }
+}
+
 // Every print went to a default printer while the one picked in the printer
 // setup was read by nobody. The printers here are stand-ins that write
 // <name>.pdf, so the file says which printer a print went to.
@@ -433,7 +508,8 @@ TEST(ProtocoloInformes, GuardarComoPdfPideElArchivoPorElCuadroDeLaAplicacion) {
       {"cancelado", {}, false, {}},
       {"elegido", salida.archivo("socios.pdf"), true, {}},
       {"carpeta inexistente", salida.archivo("no/hay/socios.pdf"), false,
-       app.TextoMensaje(658).arg(QDir::toNativeSeparators(salida.archivo("no/hay/socios.pdf")))},
+       textos_error::escritura(app, salida.archivo("no/hay/socios.pdf"),
+                               QString::fromLocal8Bit(std::strerror(ENOENT)), ENOENT)},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.que);

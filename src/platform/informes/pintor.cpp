@@ -1,9 +1,12 @@
 #include "platform/informes/pintor.h"
+#include "platform/archivo/archivo.h"
 #include "platform/informes/error.h"
 
 #include <QFontMetricsF>
+#include <QIODevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cerrno>
 #include <optional>
 
 // The report engine paints with QtGui alone, so it runs where no widget can:
@@ -115,9 +118,54 @@ void pintar(const Documento &d, QPagedPaintDevice &dispositivo, int desde, int h
   p.end();
 }
 
+namespace {
+
+// What the PDF writer writes goes through the program's one verified write
+// of a file: a temporary file beside the target, renamed only once it is
+// synced and reads back whole. The writer ignores a failed write, so the
+// first failure is kept here and said when the file ends; nothing may be
+// thrown through the writer's own frames.
+class Salida : public QIODevice {
+public:
+  explicit Salida(archivo::Escritor &e) : escritor_(e) {}
+  const std::optional<archivo::Error> &error() const { return error_; }
+  // Throws the write's failure, if there was one.
+  void comprobar() const {
+    if (error_)
+      throw *error_;
+  }
+
+protected:
+  qint64 readData(char *, qint64) override { return -1; }
+  qint64 writeData(const char *datos, qint64 n) override {
+    if (error_)
+      return -1;
+    try {
+      escritor_.escribir(QByteArray::fromRawData(datos, n));
+      return n;
+    } catch (const archivo::Error &e) {
+      error_ = e;
+    } catch (const std::exception &) {
+      error_.emplace(escritor_.ruta(), archivo::Paso::Escribir, EIO,
+                     QStringLiteral("no se puede escribir el informe"));
+    }
+    return -1;
+  }
+
+private:
+  archivo::Escritor &escritor_;
+  std::optional<archivo::Error> error_;
+};
+
+} // namespace
+
 struct Pdf::Impl {
   QString ruta, titulo;
   QSizeF papel;
+  // Destroyed in reverse order: the painter and the writer before the file,
+  // whose temporary copy goes with it unless the file was finished.
+  std::optional<archivo::Escritor> archivo;
+  std::optional<Salida> salida;
   std::optional<QPdfWriter> escritor;
   QPainter pintor;
   double k = 0;
@@ -136,7 +184,9 @@ Pdf::~Pdf() {
 
 void Pdf::abrir() {
   Impl &d = *d_;
-  QPdfWriter &w = d.escritor.emplace(d.ruta);
+  Salida &s = d.salida.emplace(d.archivo.emplace(d.ruta));
+  s.open(QIODevice::WriteOnly);
+  QPdfWriter &w = d.escritor.emplace(&s);
   w.setResolution(600);
   w.setTitle(d.titulo);
   w.setCreator(QStringLiteral("Norvi32"));
@@ -156,12 +206,21 @@ void Pdf::pagina(const Pagina &p) {
   else
     d.escritor->newPage();
   pintarPagina(d.pintor, p, d.k);
+  // A long list on a full disk stops at the page that found it full.
+  d.salida->comprobar();
 }
 
 void Pdf::terminar() {
-  if (!d_->escritor)
+  Impl &d = *d_;
+  if (!d.escritor)
     abrir();
-  d_->pintor.end();
+  const bool acabado = d.pintor.end();
+  d.salida->comprobar();
+  if (!acabado)
+    throw Error(Error::Archivo, d.titulo,
+                QStringLiteral("no se puede dibujar en el destino del informe"));
+  d.salida->close();
+  d.archivo->terminar();
 }
 
 void guardarPdf(const Documento &d, const QString &ruta) {

@@ -26,8 +26,12 @@ void pintarPagina(QPainter &p, const Pagina &pagina, double pxPorMm);
 void pintar(const Documento &d, QPagedPaintDevice &dispositivo, int desde = 0, int hasta = -1);
 
 // A PDF file painted page by page, as a layout hands its pages over, so that
-// no more than one page is held at a time. The file is created at the first
-// page: a run that fails before it leaves no file. Throws Error(Archivo).
+// no more than one page is held at a time. It is written as every file the
+// program keeps (archivo::Escritor): nothing is seen under `ruta` until
+// terminar() has synced the whole file and read it back, and any failure
+// leaves the old file as it was. Throws archivo::Error when the file cannot
+// be written (a full disk, a folder that is missing or read-only), and
+// Error(Archivo) when the PDF writer cannot paint.
 class Pdf {
 public:
   Pdf(const QString &ruta, const QString &titulo, QSizeF papel);
@@ -44,7 +48,7 @@ private:
   std::unique_ptr<Impl> d_;
 };
 
-// The document as a PDF file; throws Error(Archivo).
+// The document as a PDF file; throws as Pdf does.
 void guardarPdf(const Documento &d, const QString &ruta);
 
 } // namespace informes

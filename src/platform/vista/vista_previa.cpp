@@ -1,4 +1,5 @@
 #include "platform/vista/vista_previa.h"
+#include "platform/archivo/archivo.h"
 #include "platform/informes/error.h"
 #include "platform/informes/pintor.h"
 #include "platform/ui/cuadros.h"
@@ -101,14 +102,18 @@ void VistaPrevia::actualizar() {
 }
 
 bool VistaPrevia::guardarComo(const QString &ruta) {
+  QString texto;
   try {
     guardarPdf(doc_, ruta);
     return true;
+  } catch (const archivo::Error &e) {
+    texto = t_.escritura ? t_.escritura(ruta, e.causa(), e.codigo())
+                         : t_.noGuardado.arg(QDir::toNativeSeparators(ruta));
   } catch (const Error &) {
-    ui::mensaje(this, t_.noGuardado.arg(QDir::toNativeSeparators(ruta)), t_.titulo,
-                ui::Icono::Critico);
-    return false;
+    texto = t_.noGuardado.arg(QDir::toNativeSeparators(ruta));
   }
+  ui::mensaje(this, texto, t_.titulo, ui::Icono::Critico);
+  return false;
 }
 
 void VistaPrevia::guardar() {

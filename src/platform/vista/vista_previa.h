@@ -4,6 +4,7 @@
 #include "platform/informes/documento.h"
 
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QPrinter;
@@ -30,6 +31,9 @@ public:
     QString sinImpresora = QStringLiteral("No hay ninguna Impresora Seleccionada");
     QString noGuardado = QStringLiteral("No se ha podido guardar el archivo %1.");
     QString titulo = QStringLiteral("Atención"); // of the message boxes
+    // What a failed write of the file says (the file, the system's text and
+    // errno); without it, noGuardado.
+    std::function<QString(const QString &ruta, const QString &causa, int codigo)> escritura;
   };
 
   VistaPrevia(Documento d, Textos t, QWidget *padre = nullptr);
