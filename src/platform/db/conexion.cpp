@@ -219,7 +219,7 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
     sqlite3_key(db, k.constData(), int(k.size()));
     // Before the first read: the check below waits for a lock as every other
     // statement does.
-    sqlite3_busy_timeout(db, 3000);
+    sqlite3_busy_timeout(db, espera_);
     // Refuse to run on a library without the cipher: the data would be left
     // readable by anyone.
     sqlite3_stmt *st = nullptr;
@@ -284,6 +284,12 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
   sqlite3_update_hook(db_, &Conexion::alCambiar, this);
 }
 
+void Conexion::fijarEspera(int ms) {
+  espera_ = ms;
+  if (db_)
+    sqlite3_busy_timeout(db_, ms);
+}
+
 void Conexion::alCambiar(void *yo, int op, const char *esquema, const char *tabla,
                          long long rowid) {
   if (op != SQLITE_DELETE)
@@ -344,7 +350,7 @@ void Conexion::cerrar() {
 
 sqlite3_stmt *Conexion::preparada(const QString &sql) {
   if (!db_)
-    throw Error(SQLITE_MISUSE, QStringLiteral("La base de datos no está abierta"));
+    throw Error(BaseCerrada, QStringLiteral("La base de datos no está abierta"));
   auto it = cache_.constFind(sql);
   if (it != cache_.constEnd())
     return it.value();
@@ -430,7 +436,7 @@ qint64 Conexion::ultimoRowid() const {
 
 void Conexion::BeginTrans() {
   if (!db_)
-    throw Error(SQLITE_MISUSE, QStringLiteral("La base de datos no está abierta"));
+    throw Error(BaseCerrada, QStringLiteral("La base de datos no está abierta"));
   comprobarTransaccion();
   if (nivel_ == 0) {
     ejecutarSimple(db_, "BEGIN IMMEDIATE");

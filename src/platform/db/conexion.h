@@ -39,6 +39,16 @@ public:
              const QByteArray &claveUsuarios, Apertura modo = Apertura::Normal);
   void cerrar();
   bool abierta() const { return db_ != nullptr; }
+
+  // How long a statement waits for a lock another connection holds before
+  // it fails as SQLITE_BUSY (said as a file in use). A search of another desk
+  // holds its read lock for as long as it reads, and a save must wait it out
+  // even on a slow computer: the wait is many times the longest search seen.
+  // It holds for every later opening too; tests shorten it to see the
+  // refusal without waiting it out.
+  static constexpr int kEsperaMs = 20000;
+  void fijarEspera(int ms);
+  int espera() const { return espera_; }
   QString rutaPrincipal() const { return rutaPrincipal_; }
   QString rutaUsuarios() const { return rutaUsuarios_; }
 
@@ -89,6 +99,7 @@ private:
   void comprobarTransaccion();
 
   sqlite3 *db_ = nullptr;
+  int espera_ = kEsperaMs;
   QString rutaPrincipal_, rutaUsuarios_;
   QHash<QString, sqlite3_stmt *> cache_;
   int nivel_ = 0;

@@ -7,7 +7,7 @@ namespace db {
 
 Consulta::Consulta(sqlite3 *db, const QString &sql, const QVariantList &parametros) : db_(db) {
   if (!db)
-    throw Error(TablaDesconocida, QStringLiteral("La base de datos no está abierta"));
+    throw Error(BaseCerrada, QStringLiteral("La base de datos no está abierta"));
   QByteArray u = sql.toUtf8();
   int rc = sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st_, nullptr);
   if (rc != SQLITE_OK)

@@ -30,14 +30,16 @@ private:
 enum CodigoPropio {
   SinRegistroActual = 3021,    // no current row (after a failed seek, at BOF/EOF)
   RegistroDesaparecido = 3022, // the row was deleted or changed by another hand
+  BaseCerrada = 3023,          // the connection is not open (a reopening failed)
   SinEdicion = 3020,           // Update/CancelUpdate without AddNew or Edit
   IndiceDesconocido = 3800,    // the index does not exist on that table
   CampoDesconocido = 3265,     // no field of that name or position
   TablaDesconocida = 3078,
 };
 
-// What a failure shows the user after a message: an engine error as its code
-// and text, anything else as its own text.
+// An engine error as its code and its own text, anything else as its text:
+// for logs and for the one translation into the user's words
+// (app/textos_error.h), never shown as it is.
 inline QString textoDe(const std::exception &e) {
   if (auto *d = dynamic_cast<const Error *>(&e))
     return QStringLiteral("%1 %2").arg(d->codigo()).arg(d->texto());

@@ -354,18 +354,64 @@ QString nombreTemporal(const QString &principal) {
   return principal.left(principal.size() - 1) + 'N';
 }
 
+namespace {
+
+// sqlcipher_export runs the copy's statements itself and gives any failure
+// of theirs as a plain SQLITE_ERROR with the failing statement's message: a
+// full disk would then read as an unknown error. The engine's own text of
+// each code tells what happened.
+Error conSuCodigo(const Error &e) {
+  if ((e.codigo() & 0xff) != SQLITE_ERROR)
+    return e;
+  for (int codigo : {SQLITE_FULL, SQLITE_IOERR, SQLITE_CORRUPT, SQLITE_NOTADB, SQLITE_BUSY,
+                     SQLITE_LOCKED, SQLITE_READONLY, SQLITE_CANTOPEN, SQLITE_SCHEMA, SQLITE_NOMEM})
+    if (e.texto().contains(QString::fromUtf8(sqlite3_errstr(codigo))))
+      return Error(codigo, e.texto());
+  return e;
+}
+
+// Gives up the main file's exclusive lock of a compaction that stopped
+// before the file was replaced: the mode goes back to normal, and the lock
+// with the next read of the file.
+void soltarExclusivo(Conexion &c) {
+  try {
+    c.Execute(QStringLiteral("PRAGMA main.locking_mode = NORMAL"));
+    c.escalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master"));
+  } catch (const Error &) {
+  }
+}
+
+} // namespace
+
 void compactar(Conexion &c, const Claves &k, const Observador &obs) {
   const QString principal = c.rutaPrincipal(), usuarios = c.rutaUsuarios();
   const QString temporal = nombreTemporal(principal);
-  bool cerrada = false;
+  bool cerrada = false, adjunta = false, exclusiva = false;
   try {
     paso(obs, "inicio");
     // A copy left by a compaction that was stopped is worthless.
     borrarConDiario(temporal);
     qint64 version = c.escalar("PRAGMA main.user_version").toLongLong();
     adjuntar(c, temporal, k.principal, "copia");
+    adjunta = true;
+    // The main file is held exclusively from before the copy to after the
+    // rename: a write of another connection that is in progress makes the
+    // compaction wait for it (and refuse when it does not end), and none can
+    // begin until the copy has taken the file's name, so no commit goes into
+    // a file that is being replaced. The lock is taken in the normal mode,
+    // which lets go of the file between its tries so that the other write
+    // can commit; the exclusive mode set inside the transaction keeps it
+    // after the commit.
+    c.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    exclusiva = true;
+    c.Execute(QStringLiteral("PRAGMA main.locking_mode = EXCLUSIVE"));
+    c.Execute(QStringLiteral("COMMIT"));
     paso(obs, "exportando");
-    c.escalar("SELECT sqlcipher_export('copia')");
+    try {
+      c.escalar("SELECT sqlcipher_export('copia')");
+    } catch (const Error &e) {
+      throw conSuCodigo(e);
+    }
     c.Execute(QStringLiteral("PRAGMA copia.user_version = %1").arg(version));
     paso(obs, "comprobando");
     QString ok = c.escalar("PRAGMA copia.integrity_check").toString();
@@ -383,22 +429,30 @@ void compactar(Conexion &c, const Claves &k, const Observador &obs) {
             QStringLiteral("La copia compactada no tiene todas las filas de %1").arg(t));
     }
     c.Execute("DETACH DATABASE copia");
-    c.cerrar();
-    cerrada = true;
+    adjunta = false;
     sincronizar(temporal);
     paso(obs, "sustituyendo");
     renombrar(temporal, principal);
+    // The lock goes with the replaced file.
+    c.cerrar();
+    cerrada = true;
     paso(obs, "reabriendo");
     reabrir(c, principal, usuarios, k);
   } catch (const Error &) {
     // Until the connection was closed, it is left as it was: closing it to
     // open it again would meet the same lock and leave the program without
     // its database. The failure that stopped the compaction is the one said.
-    if (!cerrada) {
-      try {
-        c.Execute("DETACH DATABASE copia");
-      } catch (const Error &) {
+    if (!cerrada && c.abierta()) {
+      if (c.nivelTransaccion() == 0 && !sqlite3_get_autocommit(c.nativa()))
+        sqlite3_exec(c.nativa(), "ROLLBACK", nullptr, nullptr, nullptr);
+      if (adjunta) {
+        try {
+          c.Execute("DETACH DATABASE copia");
+        } catch (const Error &) {
+        }
       }
+      if (exclusiva)
+        soltarExclusivo(c);
       borrarConDiario(temporal);
       throw;
     }

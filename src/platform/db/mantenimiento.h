@@ -23,7 +23,10 @@ using Observador = std::function<void(const char *paso)>;
 // original's name with its last character turned into "N".
 QString nombreTemporal(const QString &principal);
 
-// Throws Error when it fails; the original is then untouched and reopened.
+// The main file is held exclusively from the copy to the rename: another
+// connection's write in progress is waited for (Conexion::espera), and
+// refused as SQLITE_BUSY when it does not end in time. Throws Error when it
+// fails; the original is then untouched and reopened.
 void compactar(Conexion &c, const Claves &k, const Observador &obs = {});
 
 // One object of the main database as the program itself defines it (its

@@ -15,9 +15,11 @@
 
 namespace {
 
-// Another process takes the file's write lock and keeps it `ms`; returns once
-// the lock is held.
-pid_t bloquear(const QString &ruta, const QByteArray &clave, int ms) {
+// Another process runs `antes` (a transaction left open), keeps it `ms`, then
+// runs `despues`; returns once `antes` has run. The child exits 0 when every
+// statement went through.
+pid_t otroProceso(const QString &ruta, const QByteArray &clave, const char *antes, int ms,
+                  const char *despues) {
   int tubo[2];
   if (::pipe(tubo) != 0)
     return -1;
@@ -28,13 +30,14 @@ pid_t bloquear(const QString &ruta, const QByteArray &clave, int ms) {
     sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     const QByteArray k = "x'" + clave + "'";
     sqlite3_key(db, k.constData(), int(k.size()));
-    const int rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db, 30000);
+    const int rc = sqlite3_exec(db, antes, nullptr, nullptr, nullptr);
     const char c = rc == SQLITE_OK ? 's' : 'n';
     (void)!::write(tubo[1], &c, 1);
     ::usleep(useconds_t(ms) * 1000);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const int rc2 = sqlite3_exec(db, despues, nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
-    ::_exit(0);
+    ::_exit(rc == SQLITE_OK && rc2 == SQLITE_OK ? 0 : 1);
   }
   ::close(tubo[1]);
   char c = 0;
@@ -42,6 +45,18 @@ pid_t bloquear(const QString &ruta, const QByteArray &clave, int ms) {
   ::close(tubo[0]);
   EXPECT_EQ(c, 's');
   return pid;
+}
+
+// Another process takes the file's write lock and keeps it `ms`; returns once
+// the lock is held.
+pid_t bloquear(const QString &ruta, const QByteArray &clave, int ms) {
+  return otroProceso(ruta, clave, "BEGIN EXCLUSIVE", ms, "COMMIT");
+}
+
+int terminado(pid_t pid) {
+  int st = 0;
+  ::waitpid(pid, &st, 0);
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
 void esperar(pid_t pid) {
@@ -55,6 +70,7 @@ void esperar(pid_t pid) {
 // said the key was wrong.
 TEST(Bloqueo, UnBloqueoAlAbrirSeEsperaYNoEsUnaClaveIncorrecta) {
   prueba::BaseTemporal b;
+  b.c.fijarEspera(3000);
   b.c.Execute("CREATE TABLE LIBROS (NULI INTEGER)");
   b.c.cerrar();
   // Held less than the wait: the open waits and succeeds.
@@ -84,6 +100,7 @@ TEST(Bloqueo, UnBloqueoAlAbrirSeEsperaYNoEsUnaClaveIncorrecta) {
 // without a database until a restart.
 TEST(Bloqueo, UnaCompactacionQueEncuentraUnBloqueoDejaLaConexionEntera) {
   prueba::BaseTemporal b;
+  b.c.fijarEspera(3000);
   b.c.Execute("CREATE TABLE LIBROS (NULI INTEGER)");
   b.c.Execute("INSERT INTO LIBROS VALUES (1), (2)");
   const pid_t pid = bloquear(b.principal(), b.kp, 6000);
@@ -100,4 +117,97 @@ TEST(Bloqueo, UnaCompactacionQueEncuentraUnBloqueoDejaLaConexionEntera) {
   // And the next compaction, with the file free, goes through.
   EXPECT_NO_THROW(db::compactar(b.c, {b.kp, b.ku}));
   EXPECT_EQ(b.c.escalar("SELECT count(*) FROM LIBROS").toInt(), 2);
+}
+
+// A save waited 3 s for another desk's search to end and then failed; a long
+// search on a slow computer holds its read lock longer than that. A save now
+// waits for a read that takes well over those 3 s.
+TEST(Bloqueo, UnaEscrituraEsperaAQueTermineUnaBusquedaLarga) {
+  prueba::BaseTemporal b;
+  EXPECT_GE(b.c.espera(), 5 * 3000);
+  b.c.Execute("CREATE TABLE LIBROS (NULI INTEGER)");
+  b.c.Execute("INSERT INTO LIBROS VALUES (1)");
+  // The other desk's search: a read transaction that has read and goes on.
+  const pid_t pid =
+      otroProceso(b.principal(), b.kp, "BEGIN; SELECT count(*) FROM LIBROS;", 5000, "COMMIT");
+  QElapsedTimer t;
+  t.start();
+  {
+    db::Transaccion tr(b.c);
+    b.c.Execute("INSERT INTO LIBROS VALUES (2)");
+    EXPECT_NO_THROW(tr.confirmar());
+  }
+  EXPECT_GE(t.elapsed(), 3500) << "la escritura ha esperado a la lectura";
+  EXPECT_EQ(terminado(pid), 0);
+  EXPECT_EQ(b.c.escalar("SELECT count(*) FROM LIBROS").toInt(), 2);
+}
+
+// A compaction beside another connection's write in progress: it said "done",
+// and the other connection's commit then went into the file it had replaced,
+// so the change was lost. The compaction now holds the file's own exclusive
+// lock from the copy to the rename: it waits for the write and compacts
+// after it, or, when the write does not end in time, refuses as a file in use
+// and leaves the file to the other connection, whose commit then stands.
+TEST(Bloqueo, UnaCompactacionJuntoAUnaEscrituraEnCursoNoPierdeElCambio) {
+  const char *escritura = "BEGIN IMMEDIATE; INSERT INTO LIBROS VALUES (99);";
+  {
+    SCOPED_TRACE("la escritura termina mientras la compactación espera");
+    prueba::BaseTemporal b;
+    b.c.Execute("CREATE TABLE LIBROS (NULI INTEGER)");
+    b.c.Execute("INSERT INTO LIBROS VALUES (1), (2)");
+    const pid_t pid = otroProceso(b.principal(), b.kp, escritura, 1500, "COMMIT");
+    EXPECT_NO_THROW(db::compactar(b.c, {b.kp, b.ku}));
+    EXPECT_EQ(terminado(pid), 0) << "el otro proceso ha confirmado";
+    EXPECT_EQ(b.c.escalar("SELECT count(*) FROM LIBROS WHERE NULI = 99").toInt(), 1);
+    b.c.cerrar();
+    b.abrir();
+    EXPECT_EQ(b.c.escalar("SELECT count(*) FROM LIBROS").toInt(), 3);
+  }
+  {
+    SCOPED_TRACE("la escritura sigue cuando se acaba la espera");
+    prueba::BaseTemporal b;
+    b.c.Execute("CREATE TABLE LIBROS (NULI INTEGER)");
+    b.c.Execute("INSERT INTO LIBROS VALUES (1), (2)");
+    b.c.fijarEspera(800);
+    const pid_t pid = otroProceso(b.principal(), b.kp, escritura, 2500, "COMMIT");
+    try {
+      db::compactar(b.c, {b.kp, b.ku});
+      ADD_FAILURE() << "se ha compactado";
+    } catch (const db::Error &e) {
+      EXPECT_EQ(e.codigo() & 0xff, SQLITE_BUSY) << e.texto().toStdString();
+    }
+    EXPECT_TRUE(b.c.abierta());
+    EXPECT_FALSE(QFile::exists(db::nombreTemporal(b.principal())));
+    // The refused compaction keeps no lock: the other commit goes through,
+    // into the file the program goes on using.
+    EXPECT_EQ(terminado(pid), 0) << "el otro proceso ha confirmado";
+    EXPECT_EQ(b.c.escalar("SELECT count(*) FROM LIBROS").toInt(), 3);
+    b.c.Execute("INSERT INTO LIBROS VALUES (4)");
+  }
+}
+
+// No other connection can begin a write while the copy is made and until it
+// has taken the file's name.
+TEST(Bloqueo, NadieEscribeEnLaBaseMientrasSeCompacta) {
+  prueba::BaseTemporal b;
+  b.c.Execute("CREATE TABLE LIBROS (NULI INTEGER)");
+  b.c.Execute("INSERT INTO LIBROS VALUES (1)");
+  QStringList vistos;
+  db::compactar(b.c, {b.kp, b.ku}, [&](const char *p) {
+    const QString paso = QString::fromLatin1(p);
+    if (paso == "inicio" || paso == "reabriendo")
+      return;
+    sqlite3 *otra = nullptr;
+    sqlite3_open_v2(QFile::encodeName(b.principal()).constData(), &otra, SQLITE_OPEN_READWRITE,
+                    nullptr);
+    const QByteArray k = "x'" + b.kp + "'";
+    sqlite3_key(otra, k.constData(), int(k.size()));
+    const int rc = sqlite3_exec(otra, "BEGIN IMMEDIATE; INSERT INTO LIBROS VALUES (7); COMMIT",
+                                nullptr, nullptr, nullptr);
+    sqlite3_close_v2(otra);
+    if ((rc & 0xff) == SQLITE_BUSY)
+      vistos << paso;
+  });
+  EXPECT_EQ(vistos, (QStringList{"exportando", "comprobando", "sustituyendo"}));
+  EXPECT_EQ(b.c.escalar("SELECT count(*) FROM LIBROS").toInt(), 1);
 }
