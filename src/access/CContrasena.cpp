@@ -4,6 +4,7 @@
 #include "access/sesion.h"
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
+#include "app/textos_error.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
@@ -150,8 +151,8 @@ void CContrasena::BtnAceptar_Click() {
   try {
     acceso::guardarContrasena(app_, Text1->text(), Text2->text());
   } catch (const db::Error &e) {
-    ui::mensaje(this, QStringLiteral("%1 %2").arg(e.codigo()).arg(e.texto()),
-                QString::fromLatin1(ui::kTituloPrograma), ui::Icono::Critico);
+    ui::mensaje(this, textos_error::motor(app_, e), QString::fromLatin1(ui::kTituloPrograma),
+                ui::Icono::Critico);
     return;
   }
   if (a)

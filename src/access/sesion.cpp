@@ -63,8 +63,9 @@ void guardarContrasena(Nucleo &app, const QString &usuario, const QString &nueva
   db::Transaccion t(app.conexion());
   db::Tabla &u = buscar(app, usuario);
   if (u.NoMatch())
-    throw db::Error(db::SinRegistroActual,
-                    QStringLiteral("No se encuentra el usuario %1").arg(usuario));
+    throw db::Error(db::RegistroDesaparecido,
+                    QStringLiteral("No se encuentra el usuario %1").arg(usuario),
+                    {QStringLiteral("USUARIOS")});
   try {
     u.Edit();
     u.setCampo(QStringLiteral("Clave"), h);

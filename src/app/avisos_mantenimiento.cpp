@@ -1,4 +1,5 @@
 #include "app/avisos_mantenimiento.h"
+#include "app/textos_error.h"
 
 QString textoReparacion(const Nucleo &app, const db::Reparacion &r) {
   using A = AvisoMantenimiento;
@@ -47,7 +48,7 @@ QString textoError(const Nucleo &app, const db::Error &e) {
   using M = db::ErrorMantenimiento;
   const auto *m = dynamic_cast<const M *>(&e);
   if (!m)
-    return e.texto();
+    return textos_error::motor(app, e);
   const QStringList &d = m->datos();
   switch (m->motivo()) {
   case M::CopiaNoGuardada:
@@ -63,5 +64,5 @@ QString textoError(const Nucleo &app, const db::Error &e) {
   case M::TablasSinRecuperar:
     return app.TextoMensaje(745).arg(d.value(0), d.value(1));
   }
-  return e.texto();
+  return db::textoDe(e);
 }

@@ -31,6 +31,6 @@ inline QString aviso(const Nucleo &app, AvisoMantenimiento a) {
 // whether the file was rebuilt, the rows lost and where the damaged copy is.
 QString textoReparacion(const Nucleo &app, const db::Reparacion &r);
 
-// The reason of a failed compaction or repair in the interface language; the
-// engine's own text for any other error.
+// The reason of a failed compaction or repair in the interface language; any
+// other error as textos_error::motor says it.
 QString textoError(const Nucleo &app, const db::Error &e);

@@ -46,21 +46,8 @@ void AplicacionQt::tratar(std::exception_ptr e) {
 }
 
 QString AplicacionQt::textoDe(const db::Error &e) const {
-  // The cursor's own failures, which name their table: said in the interface
-  // language. Everything else is the engine's text, said as the message
-  // table says it where the engine's code is one the program knows.
-  static const struct {
-    int codigo, mensaje;
-  } propios[] = {{db::SinRegistroActual, kMensajeSinRegistro},
-                 {db::RegistroDesaparecido, kMensajeRegistroDesaparecido}};
   Aplicacion *app = apps_.isEmpty() ? nullptr : apps_.last();
-  for (const auto &p : propios)
-    if (app && e.codigo() == p.codigo && e.partes().size() == 1) {
-      const QString t = app->TextoMensaje(p.mensaje);
-      if (!t.isEmpty())
-        return t.arg(e.partes().first());
-    }
-  return app ? textos_error::motor(*app, e) : e.texto();
+  return app ? textos_error::motor(*app, e) : db::textoDe(e);
 }
 
 void AplicacionQt::informar(const QString &texto) {

@@ -28,10 +28,9 @@ public:
   void atender(Aplicacion *app);
   void dejar(Aplicacion *app);
 
-  // The message number the boundary shows before the engine's text.
+  // The message number the boundary shows before the failure's text
+  // (textos_error::motor).
   static constexpr int kMensajeError = 700;
-  // The texts of the cursor's own failures in the interface language.
-  static constexpr int kMensajeSinRegistro = 1000, kMensajeRegistroDesaparecido = 1001;
 
 private:
   void tratar(std::exception_ptr e);

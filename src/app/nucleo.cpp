@@ -1,5 +1,4 @@
 #include "app/nucleo.h"
-#include "app/avisos_mantenimiento.h"
 #include "data/datos.h"
 
 #include <QDir>
@@ -39,7 +38,7 @@ void Nucleo::CerrarBasesDatos() {
 
 Cursores &Nucleo::tablas() {
   if (!tablas_)
-    throw db::Error(db::TablaDesconocida, QStringLiteral("La base de datos no está abierta"));
+    throw db::Error(db::BaseCerrada, QStringLiteral("La base de datos no está abierta"));
   return *tablas_;
 }
 
@@ -59,12 +58,10 @@ template <class F> auto Nucleo::sinCursores(F &&rehacer) {
   tablas_.reset();
   // The connection is open again after it, failed or not; the cursors are new.
   auto r = [&] {
+    // A failure travels as it is (a compaction's or repair's own reason
+    // too): textos_error::motor says it in the interface language.
     try {
       return rehacer();
-    } catch (const db::ErrorMantenimiento &e) {
-      if (conexion_.abierta())
-        abrirCursores();
-      throw db::Error(e.codigo(), textoError(*this, e));
     } catch (...) {
       if (conexion_.abierta())
         abrirCursores();

@@ -1,6 +1,8 @@
 #include "app/textos_error.h"
+#include "app/avisos_mantenimiento.h"
 #include "app/nucleo.h"
 #include "platform/db/apertura.h"
+#include "platform/db/mantenimiento.h"
 
 #include <QDir>
 #include <cerrno>
@@ -29,6 +31,30 @@ QString motor(const Nucleo &app, const std::exception &e) {
   const auto *d = dynamic_cast<const db::Error *>(&e);
   if (!d)
     return QString::fromUtf8(e.what());
+  // Compaction and repair say what they could not do in words of their own.
+  if (const auto *m = dynamic_cast<const db::ErrorMantenimiento *>(d))
+    return textoError(app, *m);
+  // Our own codes first: they are outside the engine's, but their low byte
+  // is not.
+  switch (d->codigo()) {
+  case db::SinRegistroActual:
+  case db::RegistroDesaparecido:
+    // They name the table they speak of; without it, they are a fault of
+    // the program like the codes below.
+    if (d->partes().size() == 1)
+      return app.TextoMensaje(d->codigo() == db::SinRegistroActual ? 1000 : 1001)
+          .arg(d->partes().first());
+    return app.TextoMensaje(1082).arg(d->codigo());
+  case db::BaseCerrada:
+    return app.TextoMensaje(1081);
+  case db::SinEdicion:
+  case db::IndiceDesconocido:
+  case db::CampoDesconocido:
+  case db::TablaDesconocida:
+    return app.TextoMensaje(1082).arg(d->codigo());
+  default:
+    break;
+  }
   int n = 0;
   switch (d->codigo() & 0xff) {
   case SQLITE_BUSY:
@@ -53,12 +79,15 @@ QString motor(const Nucleo &app, const std::exception &e) {
   case SQLITE_CANTOPEN:
     n = 1059;
     break;
+  case SQLITE_ABORT:
+    n = 1080;
+    break;
+  case SQLITE_SCHEMA:
+    n = 1086;
+    break;
   default:
     return db::textoDe(e);
   }
-  // Our own codes for cursor misuse are outside the engine's range.
-  if (d->codigo() > 0xffff)
-    return db::textoDe(e);
   const QString texto = app.TextoMensaje(n);
   const auto *a = dynamic_cast<const db::ErrorApertura *>(d);
   if (!a || a->archivo().isEmpty())

@@ -13,10 +13,16 @@ namespace textos_error {
 // same); `causa` its text.
 QString escritura(const Nucleo &app, const QString &ruta, const QString &causa, int codigo);
 
-// An engine failure in words a librarian can act on (a file in use, a full
-// disk, a read-only folder, a disk error, damage, not a database of ours),
-// preceded by the file when opening it failed; the engine's own code and
-// text for any other failure.
+// The one way a db::Error becomes what the user reads, in the interface
+// language: a failure in words a librarian can act on (a file in use, a full
+// disk, a read-only folder, a disk error, damage, not a database of ours, a
+// change the engine undid), preceded by the file when opening it failed; a
+// compaction's or repair's own reason; a cursor's row that is gone, naming
+// its table; the engine's own code and text only for a failure none of these
+// fit (a constraint). The error boundary and every window or rule that says
+// a failure itself go through it; never show db::Error::texto() or
+// db::textoDe (tests/estructura checks it). Anything that is not a db::Error
+// is said by its own text.
 QString motor(const Nucleo &app, const std::exception &e);
 
 } // namespace textos_error

@@ -3,6 +3,7 @@
 #include "authority/reemplazo.h"
 
 #include "app/aplicacion.h"
+#include "app/textos_error.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
@@ -123,7 +124,7 @@ void CambiarReferencias::Form_Load() {
     try {
       entradas_ = entradasReemplazo(app_, modo_);
     } catch (const db::Error &e) {
-      ui::mensaje(this, e.texto(), windowTitle(), ui::Icono::Critico);
+      ui::mensaje(this, textos_error::motor(app_, e), windowTitle(), ui::Icono::Critico);
     }
   }
   for (const Entrada &e : entradas_) {
@@ -155,7 +156,7 @@ void CambiarReferencias::BtnAceptar_Click() {
       return;
   } catch (const db::Error &e) {
     // Nothing was changed: the replacement is one transaction.
-    ui::mensaje(this, e.texto(), windowTitle(), ui::Icono::Critico);
+    ui::mensaje(this, textos_error::motor(app_, e), windowTitle(), ui::Icono::Critico);
     return;
   }
   auto t = [this](int n) { return app_.TextoMensaje(n); };

@@ -4,6 +4,7 @@
 #include "authority/listados.h"
 
 #include "app/aplicacion.h"
+#include "app/textos_error.h"
 #include "platform/ui/cuadros.h"
 
 #include <QLineEdit>
@@ -21,7 +22,7 @@ void CineGene::protegido(const std::function<void()> &f) {
   try {
     f();
   } catch (const db::Error &e) {
-    ui::mensaje(this, e.texto(), windowTitle(), ui::Icono::Critico);
+    ui::mensaje(this, textos_error::motor(app_, e), windowTitle(), ui::Icono::Critico);
   }
 }
 

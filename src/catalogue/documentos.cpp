@@ -1,6 +1,7 @@
 #include "catalogue/documentos.h"
 
 #include "app/nucleo.h"
+#include "app/textos_error.h"
 #include "platform/db/conexion.h"
 #include "platform/db/tabla.h"
 #include "shared/imagenes.h"
@@ -97,7 +98,7 @@ Borrado borrarDocumento(Nucleo &app, qint64 nuli) {
     c.tocar();
     situar(libros, nuli);
     b.estado = Borrado::Error;
-    b.texto = e.texto();
+    b.texto = textos_error::motor(app, e);
     return b;
   }
 
@@ -157,7 +158,7 @@ Renumeracion renumerar(Nucleo &app, qint64 actual, const QString &nuevo) {
     c.tocar();
     situar(libros, actual);
     r.estado = Renumeracion::Error;
-    r.texto = e.texto();
+    r.texto = textos_error::motor(app, e);
     return r;
   }
   // The document would lose its covers, and the next document given the old

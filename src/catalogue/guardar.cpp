@@ -1,6 +1,7 @@
 #include "catalogue/guardar.h"
 
 #include "app/nucleo.h"
+#include "app/textos_error.h"
 #include "data/datos.h"
 #include "platform/db/conexion.h"
 #include "platform/db/tabla.h"
@@ -266,7 +267,7 @@ Guardado guardar(Nucleo &app, const Valores &v, const Confirmar &confirmar) {
     // The rows the cursors read inside the transaction are gone with it.
     c.tocar();
     r = {};
-    r.resultado = Resultado::fallar(app.TextoMensaje(680) + e.texto());
+    r.resultado = Resultado::fallar(app.TextoMensaje(680) + textos_error::motor(app, e));
     return r;
   }
 }

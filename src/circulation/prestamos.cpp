@@ -1,6 +1,7 @@
 #include "circulation/prestamos.h"
 
 #include "app/nucleo.h"
+#include "app/textos_error.h"
 #include "catalogue/prestable.h"
 #include "circulation/multas.h"
 #include "members/socios.h"
@@ -41,7 +42,7 @@ bool prestado(db::Conexion &c, qint64 nuli) {
 Resultado fallo(const Nucleo &app, const db::Error &e, bool esAlta) {
   if (esAlta && (e.codigo() & 0xff) == SQLITE_CONSTRAINT)
     return Resultado::rehusar(kYaPrestado, app.TextoMensaje(kYaPrestado));
-  return Resultado::fallar(e.texto());
+  return Resultado::fallar(textos_error::motor(app, e));
 }
 
 // Runs `cuerpo` in one transaction, committed when it returns done and rolled

@@ -1,5 +1,6 @@
 #include "correspondence/AppeCartas.h"
 #include "app/aplicacion.h"
+#include "app/textos_error.h"
 #include "correspondence/cartas.h"
 #include "correspondence/comun.h"
 #include "correspondence/modelo1.h"
@@ -226,7 +227,7 @@ void AppeCartas::BtnEliminar_Click() {
   try {
     quedan = cartas::borrarModelo(app_);
   } catch (const db::Error &e) {
-    ui::mensaje(this, e.texto(), windowTitle(), ui::Icono::Critico);
+    ui::mensaje(this, textos_error::motor(app_, e), windowTitle(), ui::Icono::Critico);
     return;
   }
   if (!quedan) {

@@ -1,5 +1,6 @@
 #include "correspondence/cartas.h"
 #include "app/nucleo.h"
+#include "app/textos_error.h"
 #include "data/datos.h"
 #include "platform/db/conexion.h"
 #include "platform/db/consulta.h"
@@ -85,7 +86,7 @@ ResultadoGuardar guardarModelo(Nucleo &app, const Modelo &m, bool entrada) {
     tr.confirmar();
   } catch (const db::Error &e) {
     r.estado = Guardado::Error;
-    r.error = e.texto();
+    r.error = textos_error::motor(app, e);
   }
   return r;
 }
@@ -189,7 +190,7 @@ Resultado reclamar(Nucleo &app, const QDate &fecha) {
       conFecha = texto(m.campo(2));
     }
   } catch (const db::Error &err) {
-    return Resultado::fallar(app.TextoMensaje(776) + err.texto());
+    return Resultado::fallar(app.TextoMensaje(776) + textos_error::motor(app, err));
   }
   const QString fechaTexto = conFecha == QLatin1String("S") ? FechaEnLetras(app) : QString();
 

@@ -4,6 +4,7 @@
 #include "access/sesion.h"
 #include "app/aplicacion.h"
 #include "app/frontera.h"
+#include "app/textos_error.h"
 #include "main/mantenimiento.h"
 
 #include <QAbstractButton>
@@ -450,9 +451,10 @@ void Despacho::mantenimiento(Mantenimiento m) {
   try {
     mostrarMantenimiento(app_, v_.ventana(), mantener(app_, v_.bloqueo(), m));
   } catch (const db::Error &e) {
-    ui::mensaje(v_.ventana(), QStringLiteral("%1 %2").arg(e.codigo()).arg(e.texto()),
-                ui::titulo(v_.ventana(), ui::Titulo::Ventana, acceso::textos(app_)),
-                ui::Icono::Critico);
+    const int que = m == Mantenimiento::Repara1 ? 1084 : 1083;
+    ui::mensaje(
+        v_.ventana(), app_.TextoMensaje(que) + QLatin1Char('\n') + textos_error::motor(app_, e),
+        ui::titulo(v_.ventana(), ui::Titulo::Ventana, acceso::textos(app_)), ui::Icono::Critico);
   }
 }
 

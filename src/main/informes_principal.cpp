@@ -1,5 +1,6 @@
 #include "main/informes_principal.h"
 #include "app/nucleo.h"
+#include "app/textos_error.h"
 #include "platform/informes/formula.h"
 #include "shared/ejecutar_informe.h"
 #include "shared/exportar.h"
@@ -71,7 +72,8 @@ bool ListadoReservas(Nucleo &app, const Decir &decir) {
     t.confirmar();
   } catch (const db::Error &e) {
     if (decir)
-      decir(Resultado::fallar(app.TextoMensaje(645) + e.texto(), app.TextoMensaje(112)));
+      decir(Resultado::fallar(app.TextoMensaje(645) + textos_error::motor(app, e),
+                              app.TextoMensaje(112)));
     return false;
   }
   if (filas == 0)

@@ -2,6 +2,7 @@
 
 #include "access/derechos.h"
 #include "app/aplicacion.h"
+#include "app/textos_error.h"
 #include "members/buscador.h"
 #include "members/socios.h"
 #include "platform/db/error.h"
@@ -355,7 +356,7 @@ void BSocios::historial(qint64 nuso) {
   try {
     filas = socios::llenarHistorial(app_.conexion(), nuso);
   } catch (const db::Error &e) {
-    ui::mensaje(this, e.texto(), QString::fromLatin1(ui::kTituloPrograma));
+    ui::mensaje(this, textos_error::motor(app_, e), QString::fromLatin1(ui::kTituloPrograma));
     return;
   }
   if (filas == 0) {

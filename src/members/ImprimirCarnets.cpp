@@ -1,6 +1,7 @@
 #include "members/ImprimirCarnets.h"
 
 #include "app/aplicacion.h"
+#include "app/textos_error.h"
 #include "members/carnets.h"
 #include "members/ficha.h"
 #include "platform/db/conexion.h"
@@ -88,7 +89,7 @@ void ImprimirCarnets::BtnAceptar_Click() {
   try {
     carnets::marcar(app_, Text1->text(), Text2->text());
   } catch (const db::Error &e) {
-    ui::mensaje(this, e.texto(), windowTitle(), ui::Icono::Critico);
+    ui::mensaje(this, textos_error::motor(app_, e), windowTitle(), ui::Icono::Critico);
     return;
   }
   Command2->show();

@@ -1,6 +1,7 @@
 #include "members/ficha.h"
 
 #include "app/nucleo.h"
+#include "app/textos_error.h"
 #include "data/datos.h"
 #include "members/socios.h"
 #include "platform/db/consulta.h"
@@ -164,7 +165,7 @@ Guardado guardar(Nucleo &app, Modo modo, const Ficha &f, qint64 nuso) {
       c.Execute("UPDATE SOCIOS SET USARE = -1 WHERE NUSO = ?", {nuso});
     t.confirmar();
   } catch (const db::Error &e) {
-    g.resultado = Resultado::fallar(e.texto());
+    g.resultado = Resultado::fallar(textos_error::motor(app, e));
     return g;
   }
   g.escrito = nuso;
@@ -189,7 +190,7 @@ Resultado borrarSinPendientes(Nucleo &app, qint64 nuso) {
     if (pendientes > 0)
       return Resultado::rehusar(771, app.TextoMensaje(771).arg(pendientes));
   } catch (const db::Error &e) {
-    return Resultado::fallar(e.texto());
+    return Resultado::fallar(textos_error::motor(app, e));
   }
   return borrar(app, nuso);
 }

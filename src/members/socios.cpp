@@ -1,6 +1,7 @@
 #include "members/socios.h"
 
 #include "app/nucleo.h"
+#include "app/textos_error.h"
 #include "platform/db/consulta.h"
 #include "shared/imagenes.h"
 
@@ -98,7 +99,7 @@ Resultado borrar(Nucleo &app, qint64 nuso) {
       return Resultado::rehusar(753, app.TextoMensaje(753));
     t.confirmar();
   } catch (const db::Error &e) {
-    return Resultado::fallar(e.texto());
+    return Resultado::fallar(textos_error::motor(app, e));
   }
   borrarFotos(app, nuso);
   return Resultado::ok();

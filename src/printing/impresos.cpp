@@ -1,5 +1,6 @@
 #include "printing/impresos.h"
 #include "app/nucleo.h"
+#include "app/textos_error.h"
 #include "platform/db/error.h"
 #include "platform/informes/error.h"
 #include "platform/informes/formula.h"
@@ -53,7 +54,7 @@ bool exportar(Nucleo &app, const QString &orden, const Decir &decir) {
   } catch (const ErrorExportacion &e) {
     avisar(decir, Resultado::fallar(TextoErrorExportacion(app, e)));
   } catch (const db::Error &e) {
-    avisar(decir, Resultado::fallar(archivo + e.texto()));
+    avisar(decir, Resultado::fallar(archivo + textos_error::motor(app, e)));
   }
   return false;
 }
@@ -63,7 +64,8 @@ bool desmarcar(Nucleo &app, const Decir &decir) {
     marcado::desmarcarTodos(app);
     return true;
   } catch (const db::Error &e) {
-    avisar(decir, Resultado::fallar(app.TextoMensaje(700) + QLatin1Char('\n') + e.texto()));
+    avisar(decir, Resultado::fallar(app.TextoMensaje(700) + QLatin1Char('\n') +
+                                    textos_error::motor(app, e)));
     return false;
   }
 }

@@ -1,5 +1,6 @@
 #include "printing/marcado.h"
 #include "app/nucleo.h"
+#include "app/textos_error.h"
 #include "platform/db/conexion.h"
 #include "printing/listados.h"
 #include "printing/ordenes.h"
@@ -84,7 +85,8 @@ Resultado Aceptar(Nucleo &app, const Peticion &p) {
     aplicar(app, p);
     return Resultado::ok();
   } catch (const db::Error &e) {
-    return Resultado::fallar(app.TextoMensaje(700) + QLatin1Char('\n') + e.texto());
+    return Resultado::fallar(app.TextoMensaje(700) + QLatin1Char('\n') +
+                             textos_error::motor(app, e));
   }
 }
 

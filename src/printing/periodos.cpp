@@ -1,5 +1,6 @@
 #include "printing/periodos.h"
 #include "app/nucleo.h"
+#include "app/textos_error.h"
 #include "platform/informes/formula.h"
 #include "platform/texto/fechas.h"
 #include "printing/ordenes.h"
@@ -153,7 +154,7 @@ bool ImprimirClasificacion(Nucleo &app, Proposito proposito, const QDate &desde,
     t.confirmar();
   } catch (const db::Error &e) {
     if (decir)
-      decir(Resultado::fallar(app.TextoMensaje(795) + e.texto()));
+      decir(Resultado::fallar(app.TextoMensaje(795) + textos_error::motor(app, e)));
     return false;
   }
   TrabajoInforme t;

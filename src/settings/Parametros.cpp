@@ -1,6 +1,7 @@
 #include "settings/Parametros.h"
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
+#include "app/textos_error.h"
 #include "platform/texto/cp1252.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
@@ -459,7 +460,7 @@ void Parametros::BtnGuardar_Click() {
   try {
     r = parametros::guardar(app_, nuevos, baja);
   } catch (const std::exception &e) {
-    r.error = QString::fromUtf8(e.what());
+    r.error = textos_error::motor(app_, e);
   }
   if (!r.ok) {
     ui::mensaje(this, app_.TextoMensaje(671) + r.error, app_.TextoMensaje(112), ui::Icono::Critico);

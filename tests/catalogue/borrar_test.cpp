@@ -153,7 +153,7 @@ TEST(BorrarDocumento, LoQueNoSeBorraDejaTodoComoEstaba) {
     }
     if (k.mensaje == 700) {
       ASSERT_EQ(vistos.size(), 1) << k.nombre;
-      EXPECT_EQ(vistos[0], s.msg(700) + "\ncontenido roto");
+      EXPECT_EQ(vistos[0], s.msg(700) + "\n19 contenido roto"); // the engine's code and text
     } else if (k.mensaje) {
       EXPECT_EQ(vistos, QStringList{s.msg(k.mensaje)}) << k.nombre;
     } else {

@@ -177,7 +177,8 @@ TEST(CambiarRegistro, UnFalloEnLaQuintaSentenciaDejaElNumeroViejoEnTodas) {
   EXPECT_EQ(s.cuentas(42), kTodas);
   EXPECT_EQ(s.cuentas(77), kNinguna);
   EXPECT_EQ(s.archivos(), (QStringList{"00000042.GIF", "42.jpg"}));
-  EXPECT_EQ(s.textosVistos(), QStringList{s.msg(700) + "\nenlaces rotos"});
+  // A failure the program has no words for keeps the engine's code and text.
+  EXPECT_EQ(s.textosVistos(), QStringList{s.msg(700) + "\n19 enlaces rotos"});
   EXPECT_EQ(s.c().nivelTransaccion(), 0);
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(s.app().tablas().LIBROS.campo("NULI").toLongLong(), 42);

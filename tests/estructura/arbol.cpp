@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 namespace estructura {
 
@@ -297,6 +298,44 @@ bool esDeVentana(const QStringList &deVentana, const QString &ruta) {
   if (ruta.endsWith(QStringLiteral(".cpp")))
     nombre = nombre.section(QLatin1Char('_'), 0, 0);
   return deVentana.contains(ruta.left(barra) + nombre + QStringLiteral(".h"));
+}
+
+QStringList textosDelMotor(const QString &fuente) {
+  const QString texto = sinComentarios(fuente);
+  QList<qsizetype> lugares;
+  static const QRegularExpression directo(QStringLiteral(R"re(\bdb::textoDe\s*\()re"));
+  for (auto it = directo.globalMatch(texto); it.hasNext();)
+    lugares << it.next().capturedStart();
+  static const QRegularExpression declarado(
+      QStringLiteral(R"re(\bdb::Error\w*\s*&\s*(\w+)\s*[,)])re"));
+  for (auto it = declarado.globalMatch(texto); it.hasNext();) {
+    const auto m = it.next();
+    // The block that follows the catch or the parameter list; a declaration
+    // has none.
+    const qsizetype abre = texto.indexOf(QLatin1Char('{'), m.capturedEnd());
+    if (abre < 0 || texto.indexOf(QLatin1Char(';'), m.capturedEnd()) < abre)
+      continue;
+    qsizetype fin = abre + 1;
+    for (int nivel = 1; fin < texto.size() && nivel > 0; ++fin)
+      nivel += texto[fin] == QLatin1Char('{') ? 1 : texto[fin] == QLatin1Char('}') ? -1 : 0;
+    const QRegularExpression uso(
+        QStringLiteral(R"re(\b%1\s*\.\s*(texto|what)\s*\()re").arg(m.captured(1)));
+    for (auto u = uso.globalMatch(texto.mid(abre, fin - abre)); u.hasNext();)
+      lugares << abre + u.next().capturedStart();
+  }
+  std::sort(lugares.begin(), lugares.end());
+  QStringList r;
+  int ultima = 0;
+  for (const qsizetype pos : lugares) {
+    const int n = linea(texto, pos);
+    if (n == ultima)
+      continue;
+    ultima = n;
+    const qsizetype ini = texto.lastIndexOf(QLatin1Char('\n'), pos) + 1;
+    const qsizetype fin = texto.indexOf(QLatin1Char('\n'), pos);
+    r << QStringLiteral("%1: %2").arg(n).arg(fuente.mid(ini, fin < 0 ? -1 : fin - ini).trimmed());
+  }
+  return r;
 }
 
 QStringList usosDeVentanas(const QString &fuente) {

@@ -53,6 +53,13 @@ QStringList cabecerasDeVentana(const QMap<QString, QString> &cabeceras);
 // with a suffix ("catalogue/IntroLibros_referencias.cpp").
 bool esDeVentana(const QStringList &deVentana, const QString &ruta);
 
+// The places in a source text where an engine error would reach the user in
+// the engine's words, past textos_error::motor: a call of db::textoDe, and
+// the texto() or what() of a db::Error (or of a class of its family, named
+// db::Error...) caught or taken as a parameter, within the block that
+// follows. "line: text" for each.
+QStringList textosDelMotor(const QString &texto);
+
 // The places in a source text that show a box or handle a widget:
 // ui::mensaje, QMessageBox and QWidget outside comments and texts.
 // "line: text" for each.

@@ -249,6 +249,43 @@ TEST(Estructura, SoloLasVentanasMuestranCuadrosOTocanWidgets) {
     EXPECT_TRUE(fuentes.contains(it.key())) << it.key().toStdString() << " ya no existe";
 }
 
+// The engine's English reached the user from every window that said a
+// failure itself ("No se ha guardado el documento: database is locked").
+// Outside the engine's own layers, an engine error is said only through
+// textos_error::motor.
+TEST(Estructura, UnErrorDelMotorSoloLlegaAlUsuarioPorSuTraduccion) {
+  EXPECT_EQ(
+      textosDelMotor(R"(void f() {
+  try {
+    g();
+  } catch (const db::Error &e) {
+    mostrar(e.texto()); // the engine's words
+  } catch (const std::exception &x) {
+    mostrar(x.what());
+  }
+}
+Resultado fallo(const Nucleo &app, const db::ErrorApertura &err, bool b) {
+  return Resultado::fallar(QString::number(err.codigo()) + err.what());
+}
+QString h(const db::Error &e) { return textos_error::motor(app, e) + db::textoDe(e); }
+)"),
+      (QStringList{"5: mostrar(e.texto()); // the engine's words",
+                   "11: return Resultado::fallar(QString::number(err.codigo()) + err.what());",
+                   "13: QString h(const db::Error &e) { return textos_error::motor(app, e) + "
+                   "db::textoDe(e); }"}));
+  const QMap<QString, const char *> propios{
+      {"src/app/textos_error.cpp", "the translation itself"},
+      {"src/app/avisos_mantenimiento.cpp", "a compaction's or repair's reasons, part of it"},
+      {"src/app/frontera.cpp", "the boundary before any application object exists to say it"}};
+  const auto [fuentes, deVentana] = fuentesYVentanas();
+  for (const QString &ruta : fuentes) {
+    if (ruta.startsWith(QStringLiteral("src/platform/")) || propios.contains(ruta))
+      continue;
+    for (const QString &u : textosDelMotor(texto(QDir(kRaiz).filePath(ruta))))
+      ADD_FAILURE() << ruta.toStdString() << ':' << u.toStdString();
+  }
+}
+
 TEST(Estructura, LosNombresDeVentanaDeUnaCarpetaSeLeenDeSuCMakeLists) {
   EXPECT_EQ(nombresDeVentana("norvi_biblioteca(norvi_x DEPENDE Qt6::Widgets)"), std::nullopt);
   EXPECT_EQ(nombresDeVentana("# norvi_subsistema(norvi_y VENTANAS No)\n"

@@ -12,11 +12,20 @@ AvisoVfs &aviso() {
   return a;
 }
 
+FalloVfs &fallo() {
+  static FalloVfs f;
+  return f;
+}
+
 sqlite3_vfs *real = nullptr;
 
 void avisar(const char *que, const char *archivo) {
   if (aviso())
     aviso()(que, archivo ? archivo : "");
+}
+
+int falla(const char *que, const char *archivo) {
+  return fallo() ? fallo()(que, archivo ? archivo : "") : 0;
 }
 
 // Our file: the real layer's file follows it in the same block.
@@ -41,14 +50,20 @@ int leer(sqlite3_file *f, void *b, int n, sqlite3_int64 o) {
 }
 int escribir(sqlite3_file *f, const void *b, int n, sqlite3_int64 o) {
   avisar("write", de(f)->nombre);
+  if (const int rc = falla("write", de(f)->nombre))
+    return rc;
   return r(f)->pMethods->xWrite(r(f), b, n, o);
 }
 int truncar(sqlite3_file *f, sqlite3_int64 n) {
   avisar("write", de(f)->nombre);
+  if (const int rc = falla("write", de(f)->nombre))
+    return rc;
   return r(f)->pMethods->xTruncate(r(f), n);
 }
 int sincronizar(sqlite3_file *f, int flags) {
   avisar("sync", de(f)->nombre);
+  if (const int rc = falla("sync", de(f)->nombre))
+    return rc;
   return r(f)->pMethods->xSync(r(f), flags);
 }
 int tamano(sqlite3_file *f, sqlite3_int64 *n) {
@@ -114,9 +129,7 @@ int borrar(sqlite3_vfs *, const char *nombre, int sincronizarDir) {
 
 sqlite3_vfs vfs;
 
-} // namespace
-
-void vigilarArchivos(AvisoVfs a) {
+void instalar() {
   if (!real) {
     real = sqlite3_vfs_find(nullptr);
     vfs = *real;
@@ -127,7 +140,18 @@ void vigilarArchivos(AvisoVfs a) {
     vfs.pAppData = nullptr;
     sqlite3_vfs_register(&vfs, 1);
   }
+}
+
+} // namespace
+
+void vigilarArchivos(AvisoVfs a) {
+  instalar();
   aviso() = std::move(a);
+}
+
+void fallarArchivos(FalloVfs f) {
+  instalar();
+  fallo() = std::move(f);
 }
 
 } // namespace prueba

@@ -64,32 +64,28 @@ private:
 
 ConsultaInforme::ConsultaInforme(db::Conexion &c, const Plantilla &p, const Peticion &pet)
     : c_(c), p_(p), pet_(pet) {
-  try {
-    // Only the main database: the users file is no report's business.
-    QHash<QString, QString> reales;
-    for (db::Consulta q = c_.consulta(
-             QStringLiteral("SELECT name FROM main.sqlite_master WHERE type IN ('table', 'view') "
-                            "AND substr(name, 1, 7) <> 'sqlite_'"));
+  // Only the main database: the users file is no report's business.
+  QHash<QString, QString> reales;
+  for (db::Consulta q = c_.consulta(
+           QStringLiteral("SELECT name FROM main.sqlite_master WHERE type IN ('table', 'view') "
+                          "AND substr(name, 1, 7) <> 'sqlite_'"));
+       !q.Eof(); q.MoveNext()) {
+    const QString n = q.campo(0).toString();
+    reales.insert(n.toLower(), n);
+  }
+  for (const TablaPlantilla &t : p_.tablas) {
+    const QString real = reales.value(t.nombre.toLower());
+    if (real.isEmpty())
+      throw Error(Error::PlantillaMal, p_.archivo,
+                  QStringLiteral("línea %1: no existe la tabla %2").arg(t.linea).arg(t.nombre));
+    Tabla tt{real, t.alias, {}};
+    for (db::Consulta q =
+             c_.consulta(QStringLiteral("PRAGMA main.table_info(%1)").arg(identificador(real)));
          !q.Eof(); q.MoveNext()) {
-      const QString n = q.campo(0).toString();
-      reales.insert(n.toLower(), n);
+      const QString col = q.campo(1).toString();
+      tt.columnas.insert(col.toLower(), col);
     }
-    for (const TablaPlantilla &t : p_.tablas) {
-      const QString real = reales.value(t.nombre.toLower());
-      if (real.isEmpty())
-        throw Error(Error::PlantillaMal, p_.archivo,
-                    QStringLiteral("línea %1: no existe la tabla %2").arg(t.linea).arg(t.nombre));
-      Tabla tt{real, t.alias, {}};
-      for (db::Consulta q =
-               c_.consulta(QStringLiteral("PRAGMA main.table_info(%1)").arg(identificador(real)));
-           !q.Eof(); q.MoveNext()) {
-        const QString col = q.campo(1).toString();
-        tt.columnas.insert(col.toLower(), col);
-      }
-      tablas_.append(tt);
-    }
-  } catch (const db::Error &e) {
-    throw Error(Error::BaseDatos, p_.archivo, e.texto());
+    tablas_.append(tt);
   }
 
   for (const auto &[nombre, nodo] : p_.formulas)
@@ -321,7 +317,9 @@ void ConsultaInforme::ejecutar() {
                   QStringLiteral("una fórmula del informe anida más de lo que la base de datos "
                                  "puede leer (%1)")
                       .arg(e.texto()));
-    throw Error(Error::BaseDatos, p_.archivo, e.texto());
+    // Any other refusal of the engine goes on as it is: the layer that
+    // knows the interface language says it.
+    throw;
   }
 }
 

@@ -28,8 +28,8 @@ struct Peticion {
 
 class ConsultaInforme {
 public:
-  // Throws Error (FormulaMal for the run's formulas, BaseDatos, PlantillaMal
-  // for a table or field that does not exist).
+  // Throws Error (FormulaMal for the run's formulas, PlantillaMal for a
+  // table or field that does not exist), and the engine's db::Error as it is.
   ConsultaInforme(db::Conexion &c, const Plantilla &p, const Peticion &pet);
   ~ConsultaInforme();
 
