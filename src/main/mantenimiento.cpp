@@ -1,6 +1,7 @@
 #include "main/mantenimiento.h"
 #include "app/avisos_mantenimiento.h"
 #include "app/nucleo.h"
+#include "app/textos_error.h"
 #include "main/bloqueo.h"
 
 namespace principal {
@@ -73,12 +74,25 @@ Resultado mantenimientoInicio(Nucleo &app, BloqueoBase *bloqueo) {
 }
 
 Resultado mantenimientoSalida(Nucleo &app, BloqueoBase *bloqueo) {
+  QDate vencidaEl;
   try {
-    if (!vencida(fechaRepara(app), app.hoy()))
+    vencidaEl = fechaRepara(app);
+    if (!vencida(vencidaEl, app.hoy()))
       return Resultado::ok();
     return mantener(app, bloqueo, Mantenimiento::Salida, app.hoy().addDays(20));
   } catch (const db::Error &e) {
-    return Resultado::fallar(QStringLiteral("%1 %2").arg(e.codigo()).arg(e.texto()));
+    // The date moved before the work, so that a maintenance that ends the
+    // program is not run again at every start; one that failed and says so
+    // puts it back, and the next start tries again.
+    const QString causa = textos_error::motor(app, e);
+    if (vencidaEl.isValid()) {
+      try {
+        fijarRepara(app, vencidaEl);
+        return Resultado::fallar(app.TextoMensaje(1085) + QLatin1Char('\n') + causa);
+      } catch (const db::Error &) {
+      }
+    }
+    return Resultado::fallar(causa);
   }
 }
 
