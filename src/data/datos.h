@@ -7,6 +7,8 @@
 #include "platform/db/mantenimiento.h"
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 
@@ -92,6 +94,17 @@ namespace demo {
 inline constexpr int PrimerDocumento = 6, UltimoDocumento = 23;
 inline constexpr int PrimeraReferencia = 1, UltimaReferencia = 27;
 inline constexpr int PrimerSocio = 1, UltimoSocio = 5;
+
+// A sample record as the installation wrote it: its number and the fields
+// that tell it from a record a librarian later put on that number (a
+// document's title, a reference's text, a member's name and surnames).
+struct Muestra {
+  int numero;
+  QList<QPair<QString, QString>> campos; // field, value
+};
+QList<Muestra> documentos();
+QList<Muestra> referencias();
+QList<Muestra> socios();
 } // namespace demo
 
 // Ordinal positions of the fields of USUARIOS. The menu rights are read by

@@ -295,6 +295,36 @@ void cargarDocumentos(db::Conexion &c, QDate hoy) {
 
 } // namespace
 
+namespace demo {
+
+QList<Muestra> documentos() {
+  QList<Muestra> r;
+  for (const Documento &d : kDocumentos)
+    for (const QString &par : QString::fromUtf8(d.campos).split('|'))
+      if (par.section('=', 0, 0) == QLatin1String("TITU"))
+        r << Muestra{d.nuli, {{QStringLiteral("TITU"), par.section('=', 1)}}};
+  return r;
+}
+
+QList<Muestra> referencias() {
+  QList<Muestra> r;
+  int nure = PrimeraReferencia;
+  for (const char *refe : kReferencias)
+    r << Muestra{nure++, {{QStringLiteral("REFE"), QString::fromUtf8(refe)}}};
+  return r;
+}
+
+QList<Muestra> socios() {
+  QList<Muestra> r;
+  for (const Socio &s : kSocios)
+    r << Muestra{s.nuso,
+                 {{QStringLiteral("NOMB"), QString::fromUtf8(s.nomb)},
+                  {QStringLiteral("APEL"), QString::fromUtf8(s.apel)}}};
+  return r;
+}
+
+} // namespace demo
+
 void cargarDatosDemo(db::Conexion &c, QDate hoy) {
   db::Transaccion t(c);
   cargarDocumentos(c, hoy);

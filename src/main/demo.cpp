@@ -7,15 +7,88 @@
 #include "shared/imagenes.h"
 
 #include <QFile>
+#include <QMap>
 
 namespace principal {
 
 namespace {
 
+// What the deletion kept, by parts: the heading, then one line for each
+// reason.
+constexpr int kMensajeConservados = 1090;
+
 void avisar(Nucleo &app, const Decir &decir, int n, const QString &error) {
   if (decir)
     decir(Resultado::fallar(app.TextoMensaje(n) + error));
 }
+
+// The numbers of a sample table, as the deletion sorts them: still the
+// sample's row, held by another record (a librarian's, or the sample's
+// changed), or held by nothing.
+struct Reparto {
+  QList<int> muestra, ajenos, libres;
+};
+
+Reparto repartir(db::Conexion &c, const QString &tabla, const QString &clave,
+                 const QList<datos::demo::Muestra> &muestras) {
+  Reparto r;
+  for (const datos::demo::Muestra &m : muestras) {
+    QString donde = clave + QStringLiteral(" = ?");
+    QVariantList ps{m.numero};
+    for (const auto &[campo, valor] : m.campos) {
+      donde += QStringLiteral(" AND %1 = ?").arg(campo);
+      ps << valor;
+    }
+    const QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE ").arg(tabla);
+    if (c.escalar(sql + donde, ps).toInt() > 0)
+      r.muestra << m.numero;
+    else if (c.escalar(sql + clave + QStringLiteral(" = ?"), {m.numero}).toInt() > 0)
+      r.ajenos << m.numero;
+    else
+      r.libres << m.numero;
+  }
+  return r;
+}
+
+// Numbers for an IN (...) list; "NULL" matches nothing.
+QString lista(const QList<int> &numeros) {
+  QStringList t;
+  for (int n : numeros)
+    t << QString::number(n);
+  return t.isEmpty() ? QStringLiteral("NULL") : t.join(QStringLiteral(", "));
+}
+
+// What the deletion left on file on a sample number, and why.
+struct Conservados {
+  QList<int> documentos, socios, referencias; // another record holds the number
+  QList<int> usadas;                          // sample subjects other documents use
+  QMap<int, QString> nombres;                 // the text of each kept reference
+
+  bool vacio() const {
+    return documentos.isEmpty() && socios.isEmpty() && referencias.isEmpty() && usadas.isEmpty();
+  }
+  QString texto(const Nucleo &app) const {
+    auto refes = [this](const QList<int> &l) {
+      QStringList t;
+      for (int n : l)
+        t << QStringLiteral("%1 (%2)").arg(nombres.value(n)).arg(n);
+      return t.join(QStringLiteral(", "));
+    };
+    QStringList lineas{app.TextoParte(kMensajeConservados, 0)};
+    const struct {
+      const QList<int> &l;
+      int parte;
+      QString lista;
+    } grupos[] = {{documentos, 1, lista(documentos)},
+                  {socios, 2, lista(socios)},
+                  {referencias, 3, refes(referencias)},
+                  {usadas, 4, refes(usadas)}};
+    for (const auto &g : grupos)
+      if (!g.l.isEmpty())
+        lineas << app.TextoParte(kMensajeConservados, g.parte).arg(g.lista);
+    return lineas.join(QLatin1Char('\n'));
+  }
+};
 
 } // namespace
 
@@ -50,41 +123,72 @@ void ActualizarPrestamosDemo(Nucleo &app, const Decir &decir) {
 }
 
 bool SuprimirDatosDemo(Nucleo &app, BloqueoBase *bloqueo, const Decir &decir) {
-  using namespace datos::demo;
+  Conservados guardados;
+  QList<int> docs, socios, sinFicha, sinSocio;
   try {
     app.AbrirBasesDatos();
     db::Conexion &c = app.conexion();
     db::Transaccion tr(c);
-    const QVariantList docs{PrimerDocumento, UltimoDocumento};
-    const QVariantList socios{PrimerSocio, UltimoSocio};
-    const QVariantList docsYSocios = docs + socios;
+    const Reparto libros =
+        repartir(c, QStringLiteral("LIBROS"), QStringLiteral("NULI"), datos::demo::documentos());
+    const Reparto personas =
+        repartir(c, QStringLiteral("SOCIOS"), QStringLiteral("NUSO"), datos::demo::socios());
+    Reparto refes =
+        repartir(c, QStringLiteral("REFERENC"), QStringLiteral("NURE"), datos::demo::referencias());
+    docs = libros.muestra;
+    socios = personas.muestra;
+    sinFicha = libros.libres;
+    sinSocio = personas.libres;
+    guardados.documentos = libros.ajenos;
+    guardados.socios = personas.ajenos;
+    guardados.referencias = refes.ajenos;
+    // A sample subject that a document staying on file links to is part of
+    // that document's cataloguing now: it stays, and so do those links.
+    const QString sinDocs = lista(docs);
+    QList<int> refesBorradas;
+    for (int nure : refes.muestra) {
+      const bool usada =
+          c.escalar(
+               QStringLiteral("SELECT count(*) FROM CL_REFE WHERE NURE = ? AND NULI NOT IN (%1) "
+                              "AND NULI IN (SELECT NULI FROM LIBROS)")
+                   .arg(sinDocs),
+               {nure})
+              .toInt() > 0;
+      (usada ? guardados.usadas : refesBorradas) << nure;
+    }
+    for (int nure : guardados.referencias + guardados.usadas)
+      guardados.nombres.insert(
+          nure,
+          c.escalar(QStringLiteral("SELECT REFE FROM REFERENC WHERE NURE = ?"), {nure}).toString());
+
     // What refers to a document or a member first, then the records.
+    const QString enDocs = lista(docs), enSocios = lista(socios);
     for (const char *tabla : {"ALUMNOS", "ARCHPRES", "RESERVAS", "ESTPREST"})
-      c.Execute(QStringLiteral("DELETE FROM %1 WHERE NULI BETWEEN ? AND ? OR NUSO BETWEEN ? AND ?")
-                    .arg(QLatin1String(tabla)),
-                docsYSocios);
-    c.Execute(
-        QStringLiteral("DELETE FROM CL_REFE WHERE NULI BETWEEN ? AND ? OR NURE BETWEEN ? AND ?"),
-        docs + QVariantList{PrimeraReferencia, UltimaReferencia});
+      c.Execute(QStringLiteral("DELETE FROM %1 WHERE NULI IN (%2) OR NUSO IN (%3)")
+                    .arg(QLatin1String(tabla), enDocs, enSocios));
+    c.Execute(QStringLiteral("DELETE FROM CL_REFE WHERE NULI IN (%1) OR NURE IN (%2)")
+                  .arg(enDocs, lista(refesBorradas)));
     for (const char *tabla : {"CONTENIDO", "ADAPTACIONES", "LIBROS"})
       c.Execute(
-          QStringLiteral("DELETE FROM %1 WHERE NULI BETWEEN ? AND ?").arg(QLatin1String(tabla)),
-          docs);
-    c.Execute(QStringLiteral("DELETE FROM REFERENC WHERE NURE BETWEEN ? AND ?"),
-              {PrimeraReferencia, UltimaReferencia});
-    c.Execute(QStringLiteral("DELETE FROM SOCIOS WHERE NUSO BETWEEN ? AND ?"), socios);
+          QStringLiteral("DELETE FROM %1 WHERE NULI IN (%2)").arg(QLatin1String(tabla), enDocs));
+    c.Execute(QStringLiteral("DELETE FROM REFERENC WHERE NURE IN (%1)").arg(lista(refesBorradas)));
+    c.Execute(QStringLiteral("DELETE FROM SOCIOS WHERE NUSO IN (%1)").arg(enSocios));
     tr.confirmar();
   } catch (const std::exception &e) {
     avisar(app, decir, 642, textos_error::motor(app, e));
     return false;
   }
+  if (decir && !guardados.vacio())
+    decir(Resultado::aviso(guardados.texto(app)));
 
   // The rows are gone for good: what follows can no longer undo them, so an
-  // error is shown and the rest still runs.
+  // error is shown and the rest still runs. A number a kept record holds
+  // keeps its pictures; one no record holds loses the sample's.
   QStringList fallos;
-  fallos << imagenes::borrar(app.ruta(QStringLiteral("Portadas")), PrimerDocumento,
-                             UltimoDocumento);
-  fallos << imagenes::borrar(app.ruta(QStringLiteral("Socios")), PrimerSocio, UltimoSocio);
+  for (int n : docs + sinFicha)
+    fallos << imagenes::borrar(app.ruta(QStringLiteral("Portadas")), n, n);
+  for (int n : socios + sinSocio)
+    fallos << imagenes::borrar(app.ruta(QStringLiteral("Socios")), n, n);
   try {
     mantener(app, bloqueo, Mantenimiento::CompactaEnSilencio);
   } catch (const std::exception &e) {

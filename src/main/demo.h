@@ -18,11 +18,17 @@ namespace principal {
 // login.
 void ActualizarPrestamosDemo(Nucleo &app, const Decir &decir = {});
 
-// Deletes, in one transaction, the sample documents, subject references and
-// members (datos::demo) together with every row that refers to them: loans,
-// loan history, reservations, report work rows, reference links, contents and
-// adaptations. Their picture files go only after the commit; then the main
-// database is compacted, HayDatosDemo becomes "N" and datos.rpt is written.
+// Deletes, in one transaction, what is still the sample data set: each
+// sample document, subject reference and member whose number still holds the
+// row the installation wrote (datos::demo: same number and same identifying
+// text), together with every row that refers to those: loans, loan history,
+// reservations, report work rows, reference links, contents and adaptations.
+// A number another record holds now (a librarian's, or the sample's changed)
+// is left alone, and so is a sample subject that a document staying on file
+// links to, with those links; what was kept, and why, is said to `decir`
+// after the commit. The picture files of the deleted records, and of sample
+// numbers no record holds, go only after the commit; then the main database
+// is compacted, HayDatosDemo becomes "N" and datos.rpt is written.
 // An error of the transaction rolls it back, is said, and leaves everything
 // as it was: false. Errors after the commit (a picture, the compaction, the
 // settings file) are said and the rest goes on. The compaction holds

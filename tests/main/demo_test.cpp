@@ -2,6 +2,7 @@
 #include "app/aplicacion.h"
 #include "app/frontera.h"
 #include "main/demo.h"
+#include "main/sesion_prueba.h"
 #include "platform/db/consulta.h"
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
@@ -119,9 +120,9 @@ void anadirAjenos(Aplicacion &app) {
   c.Execute("INSERT INTO REFERENC (NURE, REFE) VALUES (28, 'Propia')");
   c.Execute("INSERT INTO SOCIOS (NUSO, NOMB) VALUES (6, 'Ana')");
   c.Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEDE) VALUES (6, 24, '2024-03-20')");
-  c.Execute("INSERT INTO ARCHPRES (NUSO, NULI) VALUES (6, 5), (6, 24), (2, 5), (6, 7)");
+  c.Execute("INSERT INTO ARCHPRES (NUSO, NULI) VALUES (6, 5), (6, 24), (2, 5), (6, 8)");
   c.Execute("INSERT INTO RESERVAS (NUSO, NULI) VALUES (6, 5), (3, 24), (6, 12)");
-  c.Execute("INSERT INTO CL_REFE (NULI, NURE) VALUES (5, 28), (24, 28), (24, 3), (8, 28)");
+  c.Execute("INSERT INTO CL_REFE (NULI, NURE) VALUES (5, 28), (24, 28), (8, 28)");
   c.Execute("INSERT INTO CONTENIDO (NULI, CONTMEMO) VALUES (24, 'Resumen')");
   c.Execute("INSERT INTO ADAPTACIONES (NULI, TITU) VALUES (5, 'Obra')");
   c.Execute("INSERT INTO ESTPREST (NULI, NUSO) VALUES (24, 6), (9, 6)");
@@ -233,4 +234,74 @@ TEST(SuprimirDatosDemo, UnErrorLoDejaTodoComoEstaba) {
   ASSERT_EQ(cuadros.vistos.size(), 1);
   EXPECT_TRUE(cuadros.vistos[0].texto.contains("socio bloqueado"));
   EXPECT_EQ(cuadros.vistos[0].icono, ui::Icono::Critico);
+}
+
+// A librarian deleted sample records one by one and the program handed their
+// numbers out again; sample subjects became part of the real catalogue.
+TEST(SuprimirDatosDemo, ConservaLosRegistrosRealesQueUsanNumerosYMateriasDeLaDemo) {
+  prueba::Sesion s;
+  db::Conexion &c = s.app().conexion();
+  // Sample member 1, reference 1 and document 6 deleted, then their numbers
+  // taken by real records; sample document 9 corrected by the librarian.
+  c.Execute("DELETE FROM ALUMNOS WHERE NUSO = 1 OR NULI = 6");
+  c.Execute("DELETE FROM CL_REFE WHERE NULI = 6 OR NURE = 1");
+  c.Execute("DELETE FROM SOCIOS WHERE NUSO = 1");
+  c.Execute("DELETE FROM REFERENC WHERE NURE = 1");
+  c.Execute("DELETE FROM LIBROS WHERE NULI = 6");
+  c.Execute("INSERT INTO SOCIOS (NUSO, NOMB, APEL) VALUES (1, 'Marta', 'Real Sanz')");
+  c.Execute("INSERT INTO REFERENC (NURE, REFE) VALUES (1, 'Cuentos populares')");
+  c.Execute("INSERT INTO LIBROS (NULI, TITU) VALUES (6, 'Mi primer libro real'), "
+            "(24, 'Las aventuras de Tom Sawyer'), (25, 'Antología de la poesía española')");
+  c.Execute("UPDATE LIBROS SET TITU = 'Don Quijote (edición escolar)' WHERE NULI = 9");
+  c.Execute("INSERT INTO CONTENIDO (NULI, CONTMEMO) VALUES (6, 'Un resumen')");
+  // Real documents linked to sample subjects 2 (Aventuras), 3 (Animales) and
+  // 7 (Poesía española), and to the real reference 1.
+  c.Execute("INSERT INTO CL_REFE (NULI, NURE) VALUES (24, 2), (24, 3), (25, 7), (6, 1), (6, 2)");
+  c.Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEDE) VALUES (1, 24, '2024-03-20')");
+  for (const char *f : {"Socios/00000001.GIF", "Portadas/6.JPG", "Portadas/00000010.GIF"})
+    tocar(s.app().ruta(f));
+  s.app().ajustes.HayDatosDemo = ' ';
+  s.p->EtiquetasMenu();
+  s.cuadros.vistos.clear();
+
+  s.cuadros.responder(ui::Respuesta::Si); // 704
+  s.p->mnuDEMO->trigger();
+
+  Aplicacion &app = s.app();
+  EXPECT_EQ(filas(app, "SELECT NULI, TITU FROM LIBROS ORDER BY NULI"),
+            (QStringList{"6|Mi primer libro real", "9|Don Quijote (edición escolar)",
+                         "24|Las aventuras de Tom Sawyer", "25|Antología de la poesía española"}));
+  EXPECT_EQ(filas(app, "SELECT NUSO, NOMB FROM SOCIOS ORDER BY NUSO"), QStringList{"1|Marta"});
+  EXPECT_EQ(filas(app, "SELECT NUSO, NULI FROM ALUMNOS"), QStringList{"1|24"});
+  EXPECT_EQ(filas(app, "SELECT NULI FROM CONTENIDO"), QStringList{"6"});
+  // The kept sample document 9 keeps its subjects 2 and 10.
+  EXPECT_EQ(filas(app, "SELECT NULI, NURE FROM CL_REFE ORDER BY NULI, NURE"),
+            (QStringList{"6|1", "6|2", "9|2", "9|10", "24|2", "24|3", "25|7"}));
+  EXPECT_EQ(filas(app, "SELECT NURE, REFE FROM REFERENC ORDER BY NURE"),
+            (QStringList{"1|Cuentos populares", "2|Aventuras", "3|Animales", "7|Poesía española",
+                         "10|Siglo de Oro"}));
+  EXPECT_TRUE(QFile::exists(app.ruta("Socios/00000001.GIF")));
+  EXPECT_TRUE(QFile::exists(app.ruta("Portadas/6.JPG")));
+  EXPECT_FALSE(QFile::exists(app.ruta("Portadas/00000010.GIF")));
+  EXPECT_EQ(app.ajustes.HayDatosDemo, QChar('N'));
+  EXPECT_FALSE(s.p->mnuDEMO->isVisible());
+
+  // What was kept, and why, in one notice.
+  ASSERT_EQ(s.cuadros.vistos.size(), 2); // the question, then the notice
+  const QString aviso = s.cuadros.vistos[1].texto;
+  EXPECT_EQ(aviso, QStringList({app.TextoParte(1090, 0), app.TextoParte(1090, 1).arg("6, 9"),
+                                app.TextoParte(1090, 2).arg("1"),
+                                app.TextoParte(1090, 3).arg("Cuentos populares (1)"),
+                                app.TextoParte(1090, 4).arg(
+                                    "Aventuras (2), Animales (3), Poesía española (7), "
+                                    "Siglo de Oro (10)")})
+                       .join('\n'));
+}
+
+TEST(SuprimirDatosDemo, NadaQueDecirCuandoTodoEraDeLaDemo) {
+  prueba::AppTemporal t;
+  prueba::Cuadros cuadros;
+  EXPECT_TRUE(principal::SuprimirDatosDemo(t.app(), nullptr, caja(t.app())));
+  EXPECT_TRUE(cuadros.vistos.isEmpty()) << cuadros.ultimoTexto().toStdString();
+  EXPECT_EQ(restosDeLaDemo(t.app()), 0);
 }
