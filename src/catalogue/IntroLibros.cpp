@@ -44,6 +44,8 @@ namespace {
 constexpr const char *kPrincipal = "Principal";
 constexpr const char *kPrompt = "nLibros";
 constexpr const char *kAdaptacion = "frmAdaptacion";
+// A type whose layout would cut a box's text: the caption, the length, the limit.
+constexpr int kMensajeLimite = 1091;
 
 // Window, tab frames and the row of buttons, in twips.
 constexpr int kAncho = 9600, kAlto = 6780;
@@ -84,9 +86,11 @@ QString IntroLibros::texto(int i) const {
 }
 
 void IntroLibros::ponerTexto(int i, const QString &s) {
-  if (i == 26)
+  if (i == 26) {
     Text26->setPlainText(s);
-  else
+    contenidoGuardado_ = s;
+    contenidoMostrado_ = Text26->toPlainText();
+  } else
     Text[i]->setText(s);
 }
 
@@ -277,8 +281,18 @@ void IntroLibros::construir() {
   BtnEliminarR->hide();
   BtnBuscar->hide();
 
-  ui::conectar(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
-  ui::conectar(Combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
+  ui::conectar(Combo1, &QComboBox::activated, this, [this] {
+    if (tipoElegible(catalogo::tipoDe(Combo1->currentIndex(), 0)))
+      Combo1_Click();
+  });
+  ui::conectar(Combo2, &QComboBox::activated, this, [this] {
+    if (tipoElegible(catalogo::tipoDe(Combo1->currentIndex(), Combo2->currentIndex())))
+      Combo2_Click();
+  });
+  // A wheel notch over a list the librarian is not in must not change the
+  // document's type: the wheel only gives them the focus it takes to do so.
+  for (QComboBox *c : {Combo1, Combo2})
+    c->setFocusPolicy(Qt::StrongFocus);
   ui::conectar(TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
   ui::conectar(BtnSalir, &QPushButton::clicked, this, [this] { BtnSalir_Click(); });
   ui::conectar(BtnAnterior, &QPushButton::clicked, this, [this] { BtnAnterior_Click(); });
@@ -369,6 +383,9 @@ bool IntroLibros::faltaLista() {
 bool IntroLibros::eventFilter(QObject *o, QEvent *e) {
   return ui::atender(
       [&] {
+        if (e->type() == QEvent::Wheel && (o == Combo1 || o == Combo2) &&
+            !static_cast<QWidget *>(o)->hasFocus())
+          return true;
         // Only the focused control's own key: one it let pass climbs through its
         // frames to the window.
         if (e->type() == QEvent::KeyPress && o == focusWidget() &&
@@ -757,16 +774,40 @@ void IntroLibros::Combo1_Click() {
     ColocarForm();
 }
 
+bool IntroLibros::tipoElegible(int tipo) {
+  // A box whose limit the new type lowers would cut what it holds: the
+  // librarian shortens it first, and the lists go back to the type shown.
+  for (const catalogo::Cambio &c : catalogo::ColocarForm(tipo)) {
+    auto *caja = c.limite ? findChild<QLineEdit *>(c.control) : nullptr;
+    if (!caja || caja->text().size() <= *c.limite)
+      continue;
+    const auto anterior = catalogo::combosDe(TipoActual);
+    {
+      const QSignalBlocker b1(Combo1), b2(Combo2);
+      Combo1->setCurrentIndex(anterior ? anterior->soporte : -1);
+      if (anterior && anterior->subtipo >= 0)
+        Combo2->setCurrentIndex(anterior->subtipo);
+    }
+    const int n = int(std::find(Text.begin(), Text.end(), caja) - Text.begin());
+    QString rotulo = n < 26 ? Label1[n]->text() : QString();
+    rotulo.remove(QLatin1Char('&'));
+    ui::mensaje(this, msg(kMensajeLimite).arg(rotulo).arg(caja->text().size()).arg(*c.limite),
+                windowTitle(), ui::Icono::Exclamacion);
+    for (int k = 0; k < 3; ++k)
+      if (Frame1[k]->isAncestorOf(caja))
+        TabStrip1->setCurrentIndex(k);
+    caja->setFocus();
+    return false;
+  }
+  return true;
+}
+
 void IntroLibros::Combo2_Click() {
   GeneroActivo = 2;
   mostrarGenero(2);
   const int tipo = catalogo::tipoDe(Combo1->currentIndex(), Combo2->currentIndex());
   if (tipo < 0)
     return;
-  // A periodical hides the ISBN box but stores it: what another type left
-  // there, or a template's, must not become its number unseen.
-  if (tipo == 1 && TipoActual != 1)
-    Text[9]->clear();
   TipoActual = tipo;
   if (const int g = catalogo::grupoGenero(tipo))
     GeneroActivo = g;
@@ -920,8 +961,9 @@ catalogo::Valores IntroLibros::valores() const {
   catalogo::Valores v;
   v.tipo = TipoActual;
   v.grupo = GeneroActivo;
-  for (int i = 0; i <= 26; ++i)
+  for (int i = 0; i < 26; ++i)
     v.texto[i] = texto(i);
+  v.texto[26] = catalogo::contenidoAGuardar(contenidoGuardado_, contenidoMostrado_, texto(26));
   v.desiderata = ChDesi->isChecked();
   v.idioma = Idioma->currentText();
   v.formato = Formato->currentText();
@@ -942,12 +984,15 @@ catalogo::Valores IntroLibros::valores() const {
 bool IntroLibros::BtnAceptar_Click() {
   if (faltaLista())
     return false;
-  const catalogo::Guardado g = catalogo::guardar(app_, valores(), [this](const QString &pregunta) {
+  const catalogo::Valores v = valores();
+  const catalogo::Guardado g = catalogo::guardar(app_, v, [this](const QString &pregunta) {
     return ui::mensaje(this, pregunta, windowTitle(), ui::Icono::Pregunta, ui::Botones::SiNo) ==
            ui::Respuesta::Si;
   });
   const Resultado &r = g.resultado;
   if (r.hecho()) {
+    contenidoGuardado_ = v.texto[26];
+    contenidoMostrado_ = texto(26);
     if (modo_ == Edicion::Cambio) {
       Text[7]->setText(g.adaptacion);
       cambios_.fijar();
@@ -1053,7 +1098,7 @@ void IntroLibros::BtnOtroLibro_Click() {
   BtnOtroLibro->setEnabled(false);
   BtnReferenciar->setEnabled(false);
   Text[7]->setText(QStringLiteral("N"));
-  Text26->clear();
+  ponerTexto(26, QString());
   TabStrip1->setEnabled(true);
   for (int k = 0; k < 3; ++k)
     Frame1[k]->setEnabled(true);

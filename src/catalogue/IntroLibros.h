@@ -133,6 +133,9 @@ private:
   void aplicar(const QList<catalogo::Cambio> &cambios);
   void elegirSoporte(int soporte);
   void elegirSubtipo(int subtipo);
+  // A type chosen in the lists by the librarian: false, said, and the lists
+  // back on the type shown, when its layout would cut a box's text.
+  bool tipoElegible(int tipo);
   bool faltaLista();
   QString msg(int n) const;
   void mover(bool adelante);
@@ -153,5 +156,8 @@ private:
   std::unique_ptr<catalogo::PanelReferencias> referencias_;
   Edicion modo_ = Edicion::Ninguna;
   bool descargada_ = false;
+  // The contents as stored and as the box showed them when given them: an
+  // unedited box saves the stored text with its own line ends.
+  QString contenidoGuardado_, contenidoMostrado_;
   ui::Cambios cambios_;
 };

@@ -45,7 +45,7 @@ bool usa(int tipo, const char *campo) {
     return !esCine(tipo);
   if (c == QLatin1String("ISBN"))
     // A periodical's layout hides the box, which holds the stored ISSN: the
-    // editor empties it for a new periodical and on a change to that type.
+    // save empties it for a new periodical and on a change to that type.
     return tipo == 0 || tipo == 1 || tipo == 2 || tipo == 40 || esCine(tipo);
   if (c == QLatin1String("EDIC") || c == QLatin1String("TAMA"))
     return !esCine(tipo) && !esMusica(tipo);
@@ -103,6 +103,14 @@ qint64 numeroRegistro(const QString &texto) {
   return ok && n <= std::numeric_limits<qint32>::max() ? n : 0;
 }
 
+QString contenidoAGuardar(const QString &guardado, const QString &mostrado, const QString &actual) {
+  if (actual == mostrado)
+    return guardado;
+  static const QRegularExpression finDeLinea(QStringLiteral("\r\n|\r|\n"));
+  QString t = actual;
+  return t.replace(finDeLinea, QStringLiteral("\r\n"));
+}
+
 Guardado guardar(Nucleo &app, const Valores &v, const Confirmar &confirmar) {
   const bool nuevo = app.estado.ModoIntro == Edicion::Alta;
   const auto caja = [&](int i) { return v.texto[i].trimmed(); };
@@ -133,6 +141,7 @@ Guardado guardar(Nucleo &app, const Valores &v, const Confirmar &confirmar) {
   try {
     db::Transaccion tr(c);
     qint64 nuli = 0;
+    int tipoGuardado = -1;
     if (nuevo) {
       nuli = numeroRegistro(v.texto[0]);
       if (const qint64 propuesto = ComprobarRegistro(app, double(nuli));
@@ -152,6 +161,7 @@ Guardado guardar(Nucleo &app, const Valores &v, const Confirmar &confirmar) {
       libros.AddNew();
     } else {
       nuli = libros.campo(QStringLiteral("NULI")).toLongLong();
+      tipoGuardado = libros.campo(QStringLiteral("TIPO")).toInt();
       libros.Edit();
     }
     Escritor w(libros);
@@ -161,6 +171,11 @@ Guardado guardar(Nucleo &app, const Valores &v, const Confirmar &confirmar) {
     w.valor("TIPO", tipo);
     for (const Caja &k : {Caja{5, "AUT2"}, {9, "ISBN"}, {18, "EDIC"}, {19, "VOLU"}, {21, "TAMA"}})
       w.texto(k.campo, usa(tipo, k.campo) ? caja(k.n) : QString());
+    // A periodical's layout hides the ISBN box: what a template or the
+    // document's former type left there must not become its number unseen.
+    // A stored periodical keeps its own.
+    if (tipo == 1 && tipoGuardado != 1)
+      w.texto("ISBN", QString());
     w.texto("FOTO", esCine(tipo) ? v.fotografia : esMusica(tipo) ? v.sonido : QString());
     // A new film stores its mark in capitals; a stored film keeps the letter it
     // shows, so that a letter other than S or N, which means no adaptation,

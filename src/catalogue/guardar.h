@@ -46,6 +46,13 @@ struct Guardado {
 // number check refuses.
 qint64 numeroRegistro(const QString &texto);
 
+// The contents text a save stores. The box shows the stored text with its
+// line ends turned into its own; while it still shows what it was given
+// (`mostrado`), the stored text goes back as it was (`guardado`, "\r\n" or
+// whatever an older file holds); once edited, the box's text is stored with
+// the file's own line ends, "\r\n".
+QString contenidoAGuardar(const QString &guardado, const QString &mostrado, const QString &actual);
+
 // The question asked before a new document is added; the editor answers it.
 using Confirmar = std::function<bool(const QString &pregunta)>;
 

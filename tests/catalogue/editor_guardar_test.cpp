@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "shared/Calendar2.h"
 
@@ -277,23 +278,157 @@ TEST(EditorGuardar, RevistaModificadaConservaSuIssn) {
   EXPECT_EQ(s.nombre("SELECT ISBN FROM LIBROS WHERE NULI = 12"), "1234-5678");
   cerrar(e);
 
-  // A book turned into a periodical does not keep the book's ISBN unseen.
+  // A book saved as a periodical does not keep the book's ISBN unseen.
   e = modificar(s, 6);
   ASSERT_TRUE(e);
   ASSERT_EQ(e->TipoActual, 0);
   e->Combo2->setCurrentIndex(1);
   e->Combo2_Click();
   ASSERT_EQ(e->TipoActual, 1);
-  EXPECT_EQ(e->texto(9), "");
+  e->BtnAceptar->click();
+  EXPECT_EQ(s.nombre("SELECT ISBN FROM LIBROS WHERE NULI = 6"), "");
+  EXPECT_EQ(s.codigo("SELECT TIPO FROM LIBROS WHERE NULI = 6"), 1);
   cerrar(e);
 
-  // The last document is a periodical with an ISSN: the template of a new
-  // one leaves the hidden box empty.
+  // The last document is a periodical with an ISSN: a new one made from it
+  // as template is stored without it.
   s.c().Execute("UPDATE LIBROS SET TIPO = 1, ISBN = '9999-0000' WHERE NULI = ?1", {ultimo});
   e = s.abrirIntro();
   ASSERT_TRUE(e);
   ASSERT_EQ(e->TipoActual, 1);
-  EXPECT_EQ(e->texto(9), "");
+  const qint64 nuevo = e->texto(0).toLongLong();
+  s.cuadros.responder(ui::Respuesta::Si);
+  e->BtnAceptar->click();
+  ASSERT_EQ(s.c().escalar("SELECT count(*) FROM LIBROS WHERE NULI = ?1", {nuevo}).toInt(), 1)
+      << s.cuadros.ultimoTexto().toStdString();
+  EXPECT_EQ(s.c().escalar("SELECT ISBN FROM LIBROS WHERE NULI = ?1", {nuevo}).toString(), "");
+  cerrar(e);
+}
+
+namespace {
+
+// A letter typed into a list, as a librarian types it: after the pause
+// that makes it a search of its own, not the next letter of the last one.
+void letra(QComboBox *c, char l) {
+  QTest::qWait(QApplication::keyboardInputInterval() + 50);
+  QTest::keyClick(c, l);
+}
+
+// One notch of a mouse wheel over a widget.
+void rueda(QWidget *w, int grados) {
+  const QPointF centro = QRectF(w->rect()).center();
+  QWheelEvent ev(centro, w->mapToGlobal(centro), QPoint(), QPoint(0, grados * 8), Qt::NoButton,
+                 Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(w, &ev);
+}
+
+} // namespace
+
+// Film 16 with a 129-character cast: "Libro" then "Cine" from the keyboard
+// cut the cast to 75 characters, and Aceptar stored them.
+TEST(EditorTipo, UnCambioDeSoporteQueCortariaUnTextoSeRehusaYNadaSePierde) {
+  Editor s;
+  QString reparto;
+  while (reparto.size() < 129)
+    reparto += QString::fromUtf8("Irene Gutiérrez Caba, Ana Belén, ");
+  reparto.truncate(129);
+  s.c().Execute("UPDATE LIBROS SET AUT1 = ?1 WHERE NULI = 16", {reparto});
+  IntroLibros *e = modificar(s, 16);
+  ASSERT_TRUE(e);
+  ASSERT_EQ(e->texto(4), reparto);
+  e->Combo1->setFocus();
+  letra(e->Combo1, 'l'); // Libro
+  ASSERT_EQ(s.cuadros.vistos.size(), 1);
+  EXPECT_EQ(s.cuadros.vistos[0].texto,
+            s.msg(1091).arg(s.msg(576)).arg(129).arg(75)); // Reparto, 129, 75
+  EXPECT_EQ(e->Combo1->currentIndex(), 1);
+  EXPECT_EQ(e->TipoActual, 10);
+  EXPECT_EQ(e->texto(4), reparto);
+  letra(e->Combo1, 'c'); // Cine
+  EXPECT_EQ(e->TipoActual, 10);
+
+  // A wheel notch over the list while the librarian is elsewhere.
+  e->Text[1]->setFocus();
+  rueda(e->Combo1, -15);
+  rueda(e->Combo1, 15);
+  EXPECT_EQ(e->Combo1->currentIndex(), 1);
+  EXPECT_EQ(e->TipoActual, 10);
+  EXPECT_EQ(e->texto(4), reparto);
+
+  e->BtnAceptar->click();
+  EXPECT_EQ(s.nombre("SELECT AUT1 FROM LIBROS WHERE NULI = 16"), reparto);
+  EXPECT_EQ(s.codigo("SELECT TIPO FROM LIBROS WHERE NULI = 16"), 10);
+  EXPECT_EQ(s.cuadros.vistos.size(), 1);
+
+  // Shortened to the book's limit, the change goes through.
+  e->ponerTexto(4, reparto.left(75));
+  e->Combo1->setFocus();
+  letra(e->Combo1, 'l');
+  EXPECT_EQ(e->TipoActual, 0);
+  EXPECT_EQ(e->texto(4), reparto.left(75));
+  EXPECT_EQ(s.cuadros.vistos.size(), 1);
+  cerrar(e);
+}
+
+// Book 6: "Publicación periódica" then "Literatura" in the sub-type list
+// emptied the ISBN, which Aceptar then stored.
+TEST(EditorTipo, ElIsbnSoloSeVaciaAlGuardarComoRevista) {
+  Editor s;
+  s.c().Execute("UPDATE LIBROS SET ISBN = '8437604947' WHERE NULI = 6");
+  IntroLibros *e = modificar(s, 6);
+  ASSERT_TRUE(e);
+  e->Combo2->setFocus();
+  letra(e->Combo2, 'p'); // Publicación periódica
+  ASSERT_EQ(e->TipoActual, 1);
+  letra(e->Combo2, 'l'); // Literatura
+  ASSERT_EQ(e->TipoActual, 0);
+  EXPECT_EQ(e->texto(9), "8437604947");
+  e->BtnAceptar->click();
+  EXPECT_EQ(s.nombre("SELECT ISBN FROM LIBROS WHERE NULI = 6"), "8437604947");
+
+  // A wheel notch over the list while the librarian is elsewhere.
+  e->Text[1]->setFocus();
+  rueda(e->Combo2, -15);
+  EXPECT_EQ(e->Combo2->currentIndex(), 0);
+  EXPECT_EQ(e->TipoActual, 0);
+
+  e->Combo2->setFocus();
+  letra(e->Combo2, 'p');
+  e->BtnAceptar->click();
+  EXPECT_EQ(s.nombre("SELECT ISBN FROM LIBROS WHERE NULI = 6"), "");
+  EXPECT_EQ(s.codigo("SELECT TIPO FROM LIBROS WHERE NULI = 6"), 1);
+  EXPECT_TRUE(s.cuadros.vistos.isEmpty()) << s.cuadros.ultimoTexto().toStdString();
+  cerrar(e);
+}
+
+// Film 16's contents "...hermanas.\r\nAdaptación..." came back with "\n" at
+// the first Aceptar, changed or not.
+TEST(EditorGuardar, ElContenidoConservaSusFinesDeLinea) {
+  Editor s;
+  const QString original = s.nombre("SELECT CONTMEMO FROM CONTENIDO WHERE NULI = 16");
+  ASSERT_TRUE(original.contains("hermanas.\r\nAdaptación"));
+  IntroLibros *e = modificar(s, 16);
+  ASSERT_TRUE(e);
+  e->BtnAceptar->click();
+  EXPECT_EQ(s.nombre("SELECT CONTMEMO FROM CONTENIDO WHERE NULI = 16"), original);
+
+  // Edited, the text takes the file's line ends, "\r\n", and keeps them at
+  // the next save.
+  e->Text26->moveCursor(QTextCursor::End);
+  e->Text26->insertPlainText(QString::fromUtf8("\nVersión restaurada.\nColor."));
+  e->BtnAceptar->click();
+  const QString editado = original + QString::fromUtf8("\r\nVersión restaurada.\r\nColor.");
+  EXPECT_EQ(s.nombre("SELECT CONTMEMO FROM CONTENIDO WHERE NULI = 16"), editado);
+  e->BtnAceptar->click();
+  EXPECT_EQ(s.nombre("SELECT CONTMEMO FROM CONTENIDO WHERE NULI = 16"), editado);
+  cerrar(e);
+
+  // A text an earlier save left with bare "\n" is not rewritten unedited.
+  s.c().Execute("UPDATE CONTENIDO SET CONTMEMO = ?1 WHERE NULI = 16", {QString("Uno\nDos")});
+  e = modificar(s, 16);
+  ASSERT_TRUE(e);
+  e->BtnAceptar->click();
+  EXPECT_EQ(s.nombre("SELECT CONTMEMO FROM CONTENIDO WHERE NULI = 16"), "Uno\nDos");
   cerrar(e);
 }
 

@@ -507,7 +507,9 @@ TEST(Guardado, CamposQueElTipoNoUsaQuedanVacios) {
     QStringList vacios, llenos;
   } tipos[] = {
       {0, {"FOTO"}, {"AUT2", "ISBN", "EDIC", "VOLU", "TAMA"}},
-      {1, {"FOTO"}, {"AUT2", "ISBN", "EDIC", "VOLU", "TAMA"}},
+      // A periodical's ISBN box is hidden: a new one, or a document changed
+      // into one, is stored without what the box held.
+      {1, {"FOTO", "ISBN"}, {"AUT2", "EDIC", "VOLU", "TAMA"}},
       {10, {"AUT2", "EDIC", "VOLU", "TAMA"}, {"ISBN", "FOTO"}},
       {20, {"ISBN", "EDIC", "TAMA"}, {"AUT2", "VOLU", "FOTO"}},
       {31, {"ISBN", "FOTO"}, {"AUT2", "EDIC", "VOLU", "TAMA"}},
