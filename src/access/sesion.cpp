@@ -79,7 +79,7 @@ void guardarContrasena(Nucleo &app, const QString &usuario, const QString &nueva
 }
 
 bool claveAccesoCorrecta(const Ajustes &a, const QString &tecleada) {
-  return contrasena::verificar(tecleada, a.ClaveAcceso, true);
+  return contrasena::claveAccesoCorrecta(tecleada, a.ClaveAcceso);
 }
 
 } // namespace acceso

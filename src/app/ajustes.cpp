@@ -326,8 +326,9 @@ void actualizarDatosAntiguos(const QString &ruta, Ajustes &a) {
 }
 
 void escribirDatos(const QString &ruta, const Ajustes &a) {
-  const QString clave =
-      contrasena::esHash(a.ClaveAcceso) ? a.ClaveAcceso : contrasena::hash(a.ClaveAcceso.trimmed());
+  const QString clave = contrasena::esHash(a.ClaveAcceso)
+                            ? a.ClaveAcceso
+                            : contrasena::hash(contrasena::claveAcceso(a.ClaveAcceso));
   QStringList p;
   p << QString::number(a.EdadAdulto) << comillas(clave) << comillas(a.ClavePrestamo)
     << comillas(a.ClaveRenovacion) << QString::number(a.DiasPrestamo) << numeroReal(a.MultaDiaria)

@@ -1,4 +1,5 @@
 #include "app/contrasenas.h"
+#include "platform/texto/mayusculas.h"
 
 #include <sodium.h>
 #include <stdexcept>
@@ -58,6 +59,23 @@ bool verificar(const QString &tecleada, const QString &guardada, bool recortar) 
   bool ok = crypto_pwhash_str_verify(g.constData(), s.constData(), size_t(s.size())) == 0;
   sodium_memzero(s.data(), size_t(s.size()));
   return ok;
+}
+
+QString claveAcceso(const QString &tecleada) {
+  return texto::mayusculasAZ(tecleada.left(kLongitudClaveAcceso)).trimmed();
+}
+
+bool claveAccesoCorrecta(const QString &tecleada, const QString &guardada) {
+  const QString clave = claveAcceso(tecleada);
+  if (!esHash(guardada))
+    return clave == claveAcceso(guardada);
+  if (verificar(clave, guardada))
+    return true;
+  QString minusculas = clave;
+  for (QChar &c : minusculas)
+    if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+      c = QChar(c.unicode() + 32);
+  return minusculas != clave && verificar(minusculas, guardada);
 }
 
 } // namespace contrasena

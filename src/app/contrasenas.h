@@ -18,6 +18,15 @@ inline constexpr int kLongitudMaxima = 64;
 // The access key is shorter: every box that takes it stops at the same
 // character, so the key typed is the key kept.
 inline constexpr int kLongitudClaveAcceso = 10;
+// The one form of the access key wherever it is typed, pasted, stored or
+// compared: its first kLongitudClaveAcceso characters, letters a to z in
+// capitals as every key box shows them, without surrounding blanks.
+QString claveAcceso(const QString &tecleada);
+// Whether the typed key opens the stored one: a hash, or a plain value (an
+// older file's), compared in that form. A hash of a key saved in small
+// letters (pasted into the settings before pasting turned them into
+// capitals) is opened by the same key, which the prompt shows in capitals.
+bool claveAccesoCorrecta(const QString &tecleada, const QString &guardada);
 
 // Tests run with the smallest cost the library allows.
 void usarCosteMinimo(bool si);

@@ -79,17 +79,17 @@ std::optional<Fallo> comprobar(const Formulario &f) {
     return Fallo{QStringLiteral("TContrasena2"), inicio::RepeticionContrasenaVacia};
   if (f.contrasena != f.repeticionContrasena)
     return Fallo{QStringLiteral("TContrasena"), inicio::ContrasenasDistintas, true};
-  if (f.clave.trimmed().isEmpty())
+  if (contrasena::claveAcceso(f.clave).isEmpty())
     return Fallo{QStringLiteral("TClave"), inicio::ClaveVacia};
-  if (f.repeticionClave.trimmed().isEmpty())
+  if (contrasena::claveAcceso(f.repeticionClave).isEmpty())
     return Fallo{QStringLiteral("TClave2"), inicio::RepeticionClaveVacia};
-  if (f.clave.trimmed() != f.repeticionClave.trimmed())
+  if (contrasena::claveAcceso(f.clave) != contrasena::claveAcceso(f.repeticionClave))
     return Fallo{QStringLiteral("TClave"), inicio::ClavesDistintas, true};
   return std::nullopt;
 }
 
 DatosInstalacion datos(const Formulario &f) {
-  return {f.centro.trimmed(), f.contrasena, f.clave.trimmed()};
+  return {f.centro.trimmed(), f.contrasena, contrasena::claveAcceso(f.clave)};
 }
 
 QString temporal(const QString &archivo) {
@@ -132,8 +132,7 @@ Instalacion crearDesdeCero(const QDir &c, const DatosInstalacion &d, Ajustes &aj
   // Hashing takes a moment: before anything is written.
   const QString hashAdministrador = contrasena::hash(d.claveAdministrador);
   ajustes.NombreCentro = archivos::limpiarTexto(d.NombreCentro.trimmed());
-  ajustes.ClaveAcceso =
-      contrasena::hash(d.claveAcceso.left(contrasena::kLongitudClaveAcceso).trimmed());
+  ajustes.ClaveAcceso = contrasena::hash(contrasena::claveAcceso(d.claveAcceso));
 
   // 1. Both databases, whole or not at all.
   {

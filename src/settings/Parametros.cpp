@@ -6,6 +6,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/texto_ajustes.h"
 #include "shared/valores.h"
 
 #include <QButtonGroup>
@@ -27,41 +28,13 @@
 
 namespace {
 
-// What datos.rpt holds of a text: one line of Windows-1252 without double
-// quotes, since it quotes its texts without escaping and ends its line with
-// CR LF. Whatever else is typed or pasted is refused whole, and the refused
-// characters go to `rechazados`, so nothing is stored other than as typed.
-class TextoDeAjustes : public QValidator {
-public:
-  TextoDeAjustes(QObject *padre, std::function<void(const QString &)> rechazados)
-      : QValidator(padre), rechazados_(std::move(rechazados)) {}
-
-  State validate(QString &s, int &) const override {
-    QString malos;
-    for (const uint c : s.toUcs4()) {
-      const QString letra = QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
-      if ((c == '"' || c == '\r' || c == '\n' || !texto::representableEnCp1252(letra)) &&
-          !malos.contains(letra))
-        malos += letra;
-    }
-    if (malos.isEmpty())
-      return Acceptable;
-    if (rechazados_)
-      rechazados_(malos);
-    return Invalid;
-  }
-
-private:
-  std::function<void(const QString &)> rechazados_;
-};
-
 QLineEdit *caja(QWidget *padre, const char *nombre, int ancho,
                 const std::function<void(const QString &)> &rechazados) {
   auto *e = new QLineEdit(padre);
   e->setObjectName(QString::fromUtf8(nombre));
   if (ancho)
     e->setFixedWidth(ancho);
-  e->setValidator(new TextoDeAjustes(e, rechazados));
+  e->setValidator(new ui::TextoDeAjustes(e, rechazados));
   return e;
 }
 
@@ -104,7 +77,9 @@ Parametros::Parametros(Aplicacion &app, QWidget *parent)
 Parametros::~Parametros() = default;
 
 void Parametros::construir() {
-  const auto rechazados = [this](const QString &malos) { avisarRechazo(malos); };
+  const auto rechazados = ui::avisarRechazo(
+      this, [this](const QString &malos) { return app_.TextoParte(703, 0).arg(malos); },
+      [this] { return app_.TextoMensaje(112); });
   const auto caja = [&](QWidget *padre, const char *nombre, int ancho = 0) {
     return ::caja(padre, nombre, ancho, rechazados);
   };
@@ -122,6 +97,9 @@ void Parametros::construir() {
   Label1 = etiqueta(Frame1, "Label1");
   TClave = caja(Frame1, "TClave", 110);
   TClave->setEchoMode(QLineEdit::Password);
+  delete TClave->validator();
+  TClave->setValidator(
+      new ui::TextoDeAjustes(TClave, rechazados, ui::TextoDeAjustes::Letras::Clave));
   TClave->setMaxLength(contrasena::kLongitudClaveAcceso);
   auto *l1 = new QVBoxLayout(Frame1);
   l1->addWidget(Label1);
@@ -323,22 +301,6 @@ void Parametros::fijarLocale(const QLocale &l) {
   numerica(TMulta, QStringLiteral("[0-9]*([%1][0-9]*)?").arg(puntos));
 }
 
-// The message waits for the box to finish the refused change.
-void Parametros::avisarRechazo(const QString &malos) {
-  if (rechazoPendiente_)
-    return;
-  rechazoPendiente_ = true;
-  QMetaObject::invokeMethod(this, ui::protegido([this, malos] {
-                              QWidget *caja = focusWidget();
-                              ui::mensaje(this, app_.TextoParte(703, 0).arg(malos),
-                                          app_.TextoMensaje(112), ui::Icono::Exclamacion);
-                              rechazoPendiente_ = false;
-                              if (caja)
-                                caja->setFocus(Qt::OtherFocusReason);
-                            }),
-                            Qt::QueuedConnection);
-}
-
 void Parametros::rotular() {
   auto m = [this](int n) { return app_.TextoMensaje(n); };
   setWindowTitle(m(125));
@@ -485,7 +447,7 @@ bool Parametros::eventFilter(QObject *o, QEvent *e) {
         if (!box)
           return QDialog::eventFilter(o, e);
         if (e->type() == QEvent::KeyPress &&
-            (box == TPrestamo || box == TRenovacion || box == TColegio || box == TClave)) {
+            (box == TPrestamo || box == TRenovacion || box == TColegio)) {
           auto *k = static_cast<QKeyEvent *>(e);
           const QString t = k->text();
           if (t.size() == 1 && t[0] >= 'a' && t[0] <= 'z') {

@@ -47,12 +47,9 @@ private:
   void construir();
   void rotular();
   void TMulta_LostFocus();
-  // Says which characters a box refused, once the box is done with them.
-  void avisarRechazo(const QString &malos);
 
   Aplicacion &app_;
   QLocale locale_;
-  bool rechazoPendiente_ = false;
   QGroupBox *Frame1, *Frame2, *Frame3, *Frame4, *Frame5, *Frame6, *Frame7, *Frame8, *Frame9;
   QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10,
       *Label11, *Label12, *Label13, *Label14;

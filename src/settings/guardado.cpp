@@ -95,7 +95,7 @@ Ajustes nuevosAjustes(const Ajustes &antes, const Formulario &f, const QLocale &
   a.TejueloTitulo = sn(f.chTit);
   a.TejueloRegistro = sn(f.chReg);
   // A blank box keeps the key; a new one is never held in clear.
-  const QString clave = f.clave.left(contrasena::kLongitudClaveAcceso).trimmed();
+  const QString clave = contrasena::claveAcceso(f.clave);
   if (!clave.isEmpty())
     a.ClaveAcceso = contrasena::hash(clave);
   a.MultaEnDinero = sn(f.multaEnDinero);

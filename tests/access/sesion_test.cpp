@@ -102,7 +102,9 @@ TEST(Sesion, LaNuevaContrasenaSeGuardaCifrada) {
   EXPECT_THROW(acceso::guardarContrasena(app, "Nadie", "x"), db::Error);
 }
 
-TEST(Sesion, LaClaveDeAccesoSinBlancosAlrededor) {
+// One rule for the key wherever it is compared: the prompt's capitals, and
+// no blanks around it. Every key a file holds today opens as it did.
+TEST(Sesion, LaClaveDeAccesoSinBlancosAlrededorYEnMayusculas) {
   Ajustes a;
   struct Caso {
     QString guardada;
@@ -111,10 +113,20 @@ TEST(Sesion, LaClaveDeAccesoSinBlancosAlrededor) {
   } casos[] = {
       {contrasena::hash("CLAVE"), "CLAVE", true},
       {contrasena::hash("CLAVE"), "  CLAVE ", true},
-      {contrasena::hash("CLAVE"), "clave", false},
+      {contrasena::hash("CLAVE"), "clave", true},
+      {contrasena::hash("CLAVE"), "CLAVES", false},
+      {contrasena::hash("AÑB1"), "añb1", false}, // only a to z become capitals
+      {contrasena::hash("AñB1"), "añb1", true},
+      {contrasena::hash("ABCDEFGHIJ"), "abcdefghijklm", true}, // the box keeps 10
+      // Pasted in small letters into the settings before pasting turned them
+      // into capitals: the same key, as the prompt shows it, opens it.
+      {contrasena::hash("nueva1"), "NUEVA1", true},
+      {contrasena::hash("nueva1"), "nueva1", true},
+      {contrasena::hash("nueva1"), "nueva2", false},
       {"ABC       ", "ABC", true}, // written before hashing: the plain key padded to 10
-      {"ABC       ", " ABC ", true},
+      {"ABC       ", " abc ", true},
       {"ABC       ", "ABD", false},
+      {"abc", "ABC", true},
       {"          ", "", true}, // a blank key of an older file
       {"          ", "A", false},
   };

@@ -144,9 +144,10 @@ TEST(ParametrosAjustes, CadaControlDaSuAjuste) {
   EXPECT_EQ(a.PeriodoSocio, "31/12/2025");
   EXPECT_EQ(a.LibrosPrestan, 2);
   EXPECT_EQ(a.EdadAdulto, 18);
-  // The first ten characters, blanks around them removed, and only its hash.
+  // The first ten characters, blanks around them removed, in the capitals
+  // the key prompt writes, and only its hash.
   EXPECT_TRUE(contrasena::esHash(a.ClaveAcceso));
-  EXPECT_TRUE(contrasena::verificar("abcdefgh", a.ClaveAcceso));
+  EXPECT_TRUE(contrasena::verificar("ABCDEFGH", a.ClaveAcceso));
   EXPECT_EQ(a.NombreCentro, antes.NombreCentro);
   EXPECT_EQ(a.HayDatosDemo, antes.HayDatosDemo);
   EXPECT_EQ(a.Reservado1, antes.Reservado1);

@@ -1,8 +1,10 @@
 #pragma once
 // The validator of the access-key boxes: lower-case letters a to z become
-// capitals as they are typed; any other character, an accented one included,
-// stays as typed. The key prompt and the boxes that set the key share it, so
-// the key kept is the key the prompt will be given.
+// capitals as they are typed or pasted; any other character, an accented one
+// included, stays as typed. The key prompt and the boxes that set the key
+// share it, so the key kept is the key the prompt will be given.
+#include "platform/texto/mayusculas.h"
+
 #include <QValidator>
 
 namespace ui {
@@ -11,9 +13,7 @@ class Mayusculas : public QValidator {
 public:
   using QValidator::QValidator;
   State validate(QString &s, int &) const override {
-    for (QChar &c : s)
-      if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-        c = QChar(c.unicode() - 32);
+    s = texto::mayusculasAZ(s);
     return Acceptable;
   }
 };
