@@ -7,6 +7,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
 #include "platform/ui/mayusculas.h"
+#include "platform/ui/texto_ajustes.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -46,6 +47,13 @@ PrimeraInstalacion::PrimeraInstalacion(Aplicacion &app, QWidget *padre)
   LblPresentacion->setWordWrap(true);
   LblCentro = etiqueta(this, "LblCentro", m(139));
   TCentro = caja(this, "TCentro", false, 0);
+  // The name goes into datos.rpt, which holds no double quote: refused
+  // where it is typed, as the settings window refuses it.
+  TCentro->setValidator(new ui::TextoDeAjustes(
+      TCentro,
+      ui::avisarRechazo(
+          this, [this](const QString &malos) { return app_.TextoParte(703, 0).arg(malos); },
+          [this] { return app_.TextoMensaje(112); })));
   LblContrasena = etiqueta(this, "LblContrasena", m(24));
   TContrasena = caja(this, "TContrasena", true, contrasena::kLongitudMaxima);
   LblContrasena2 = etiqueta(this, "LblContrasena2", m(884));

@@ -84,7 +84,9 @@ TEST(PrimeraInstalacion, LoTecleadoEsLoQueSeInstala) {
   // The access-key prompt writes capitals and stops at 10 characters; so do
   // these boxes, so a 13-character key is kept as the prompt will read it.
   prueba::teclear(v.w->TClave, "abcdefghijklm");
-  prueba::teclear(v.w->TClave2, "abcdefghijklm");
+  // Pasted, the key takes the same capitals.
+  v.w->TClave2->insert("abcdefghijklm");
+  EXPECT_EQ(v.w->TClave2->text(), "ABCDEFGHIJ");
   EXPECT_EQ(v.w->TClave->text(), "ABCDEFGHIJ");
   for (QLineEdit *e : {v.w->TContrasena, v.w->TContrasena2, v.w->TClave, v.w->TClave2})
     EXPECT_EQ(e->echoMode(), QLineEdit::Password);
@@ -100,6 +102,35 @@ TEST(PrimeraInstalacion, LoTecleadoEsLoQueSeInstala) {
   QTest::keyClick(esc.w->TCentro, Qt::Key_Escape);
   EXPECT_EQ(esc.w->result(), QDialog::Rejected);
   EXPECT_TRUE(esc.cuadros.vistos.isEmpty());
+}
+
+// IES "Ramón y Cajal" was stored as IES 'Ramón y Cajal' without a word:
+// datos.rpt cannot hold a double quote, so the box refuses it as it is typed
+// or pasted and says so, as the settings window does.
+TEST(PrimeraInstalacion, LasComillasDoblesDelCentroSeRehusanDondeSeEscriben) {
+  struct Caso {
+    bool pegado;
+    const char *texto, *queda;
+  } casos[] = {
+      {false, "IES \"Ramón y Cajal\"", "IES Ramón y Cajal"},
+      {true, "IES \"Ramón y Cajal\"", ""},
+      {false, "IES 'Ramón y Cajal'", "IES 'Ramón y Cajal'"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.texto);
+    Ventana v;
+    v.w->TCentro->setFocus();
+    if (c.pegado)
+      v.w->TCentro->insert(QString::fromUtf8(c.texto));
+    else
+      prueba::teclear(v.w->TCentro, QString::fromUtf8(c.texto));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v.w->TCentro->text(), QString::fromUtf8(c.queda));
+    const bool rechazado = QString::fromUtf8(c.texto).contains('"');
+    EXPECT_EQ(v.cuadros.vistos.isEmpty(), !rechazado);
+    for (const ui::Cuadro &visto : v.cuadros.vistos)
+      EXPECT_EQ(visto.texto, v.app.TextoParte(703, 0).arg("\""));
+  }
 }
 
 // Qt's own OK/Cancel were in English; every caption is the table's, in the
