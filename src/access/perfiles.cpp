@@ -139,8 +139,8 @@ Resultado comprobar(Nucleo &app, const Perfil &p, bool esNuevo) {
   if (p.usuario.trimmed().isEmpty())
     return Resultado::NombreVacio;
   if (esNuevo) {
-    buscar(app, p.usuario);
-    const bool existe = !app.tablas().USUARIOS.NoMatch();
+    // A name the list would show like one in use is that user's.
+    const bool existe = !acceso::usuarioGuardado(app, p.usuario.trimmed()).isEmpty();
     volverAlUsuarioActual(app);
     if (existe)
       return Resultado::Existe;
@@ -168,7 +168,7 @@ Salida guardar(Nucleo &app, const Perfil &p, bool esNuevo, const QString &claveA
     buscar(app, p.usuario);
     if (esNuevo) {
       u.AddNew();
-      u.setCampo(d::Usuario, datos::recortar("USUARIOS", "Usuario", p.usuario));
+      u.setCampo(d::Usuario, datos::recortar("USUARIOS", "Usuario", p.usuario.trimmed()));
     } else {
       if (u.NoMatch())
         return {Resultado::NoExiste, {}};

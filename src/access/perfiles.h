@@ -50,7 +50,7 @@ QList<QPair<int, bool>> derechos(const Perfil &p);
 enum class Resultado {
   Hecho,
   NombreVacio,        // no name typed
-  Existe,             // a new profile with a name in use (any letter case)
+  Existe,             // a new profile with a name in use (any letter case or blanks)
   ClaveVacia,         // a new profile without a password of its own
   ClaveAdministrador, // a new profile without the administrator's password
   NoExiste,           // the profile to change or delete is no longer there
@@ -65,8 +65,10 @@ struct Salida {
 };
 
 // The checks of a save that need no administrator's password: the name, and
-// for a new profile that it is not in use and that it has a password (a
-// profile saved without one would sign in with an empty box).
+// for a new profile that it is not in use, even with other blanks or letter
+// case, and that it has a password (a profile saved without one would sign
+// in with an empty box). A new profile's name is stored without the blanks
+// around it.
 Resultado comprobar(Nucleo &app, const Perfil &p, bool esNuevo);
 // Saves a new profile (`claveAdministrador` must be the administrator's
 // password) or changes the row of p.usuario.

@@ -1,6 +1,7 @@
 #include "access/sesion.h"
 #include "app/contrasenas.h"
 #include "app/nucleo.h"
+#include "platform/db/consulta.h"
 
 namespace acceso {
 
@@ -13,13 +14,29 @@ db::Tabla &buscar(Nucleo &app, const QString &nombre) {
 }
 } // namespace
 
+bool mismoUsuario(const QString &a, const QString &b) {
+  return a.simplified().compare(b.simplified(), Qt::CaseInsensitive) == 0;
+}
+
+QString usuarioGuardado(Nucleo &app, const QString &nombre) {
+  if (db::Tabla &u = buscar(app, nombre); !u.NoMatch())
+    return u.campo(QStringLiteral("Usuario")).toString();
+  db::Consulta q = app.conexion().consulta(
+      QStringLiteral("SELECT Usuario FROM usuarios.USUARIOS ORDER BY Usuario"));
+  for (; !q.Eof(); q.MoveNext())
+    if (mismoUsuario(q.campo(0).toString(), nombre))
+      return q.campo(0).toString();
+  return {};
+}
+
 std::function<QString(int)> textos(Nucleo &app) {
   return [&app](int n) { return app.TextoMensaje(n); };
 }
 
 Comprobacion comprobarUsuario(Nucleo &app, const QString &nombre, const QString &clave) {
-  db::Tabla &u = buscar(app, nombre);
-  if (u.NoMatch())
+  const QString guardado = usuarioGuardado(app, nombre);
+  db::Tabla &u = buscar(app, guardado);
+  if (guardado.isEmpty() || u.NoMatch())
     return Comprobacion::NoExiste;
   const QVariant guardada = u.campo(QStringLiteral("Clave"));
   if (guardada.isNull())
@@ -30,8 +47,11 @@ Comprobacion comprobarUsuario(Nucleo &app, const QString &nombre, const QString 
 
 void iniciarSesion(Nucleo &app, const QString &nombre, const QString &clave) {
   app.estado.ClaveAceptada = true;
-  app.estado.UsuarioActual = nombre;
-  db::Tabla &u = buscar(app, nombre);
+  // The name as typed while the index finds it; the stored one when only
+  // blanks told them apart, so that the cursor finds the user again.
+  const QString hallado = buscar(app, nombre).NoMatch() ? usuarioGuardado(app, nombre) : nombre;
+  app.estado.UsuarioActual = hallado.isEmpty() ? nombre : hallado;
+  db::Tabla &u = buscar(app, app.estado.UsuarioActual);
   if (u.NoMatch())
     return;
   const QString guardado = u.campo(QStringLiteral("Usuario")).toString().toUpper();
@@ -55,7 +75,7 @@ void iniciarSesion(Nucleo &app, const QString &nombre, const QString &clave) {
     if (u.editando())
       u.CancelUpdate();
   }
-  buscar(app, nombre);
+  buscar(app, app.estado.UsuarioActual);
 }
 
 void guardarContrasena(Nucleo &app, const QString &usuario, const QString &nueva) {

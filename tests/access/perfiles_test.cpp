@@ -474,3 +474,40 @@ TEST(UsuarioVentanas, Captura) {
     delete u.data();
   }
 }
+
+// "Ana", "Ana " and " Ana" looked the same in the user list, and signing in
+// as "Ana" never reached "Ana ".
+TEST(UsuarioVentanas, UnNombreQueSoloCambiaEnBlancosOMayusculasSeRehusa) {
+  const Mensajes m = Mensajes::integrada();
+  Ventanas v;
+  ASSERT_EQ(perfiles::guardar(v.app(), nombrado("Ana", "clave"), true, "admin").r,
+            perfiles::Resultado::Hecho);
+  for (const char *nombre :
+       {"Ana ", " Ana", "ANA", "  ana  ", "Administrador ", " ADMINISTRADOR"}) {
+    QPointer<Usuario> u = v.abrir<Usuario>("Usuario", Edicion::Alta);
+    prueba::teclear(v.hijo<QLineEdit>(u, "Text1"), QString::fromUtf8(nombre));
+    prueba::teclear(v.hijo<QLineEdit>(u, "Text2"), "x");
+    v.cuadros.vistos.clear();
+    v.hijo<QPushButton>(u, "BtnAceptar")->click();
+    v.asentar();
+    ASSERT_FALSE(u.isNull()) << nombre;
+    ASSERT_EQ(v.cuadros.vistos.size(), 1) << nombre; // the administrator was not asked
+    EXPECT_EQ(v.cuadros.ultimoTexto(), m.texto(1, 885)) << nombre;
+    delete u.data();
+  }
+  EXPECT_EQ(perfiles::usuarios(v.app()), (QStringList{"Administrador", "Ana"}));
+
+  // A name typed with blanks around it is stored without them, and one that
+  // only looks like another in part is a user of its own.
+  for (const char *nombre : {"  Luis ", "Ana María"}) {
+    QPointer<Usuario> u = v.abrir<Usuario>("Usuario", Edicion::Alta);
+    prueba::teclear(v.hijo<QLineEdit>(u, "Text1"), QString::fromUtf8(nombre));
+    prueba::teclear(v.hijo<QLineEdit>(u, "Text2"), "x");
+    v.cuadros.teclear("admin");
+    v.hijo<QPushButton>(u, "BtnAceptar")->click();
+    v.asentar();
+    EXPECT_TRUE(u.isNull()) << nombre << ": " << v.cuadros.ultimoTexto().toStdString();
+  }
+  EXPECT_EQ(perfiles::usuarios(v.app()),
+            (QStringList{"Administrador", "Ana", QString::fromUtf8("Ana María"), "Luis"}));
+}

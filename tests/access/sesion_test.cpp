@@ -137,4 +137,32 @@ TEST(Sesion, LaClaveDeAccesoSinBlancosAlrededorYEnMayusculas) {
   }
 }
 
+// Rows written before names were trimmed: the name typed without its
+// blanks reaches them, and the cursor finds the user again by UsuarioActual.
+TEST(Sesion, UnNombreGuardadoConBlancosSeAlcanzaSinEllos) {
+  prueba::AppTemporal t;
+  Aplicacion &app = t.app();
+  prueba::agregarUsuario(app, "Ana ", contrasena::hash("clave"), {});
+  prueba::agregarUsuario(app, " Luis", contrasena::hash("otra"), {});
+  struct Caso {
+    const char *nombre, *clave;
+    Comprobacion esperado;
+  } casos[] = {
+      {"Ana", "clave", Comprobacion::Correcta},    {"ana  ", "clave", Comprobacion::Correcta},
+      {"Ana ", "clave", Comprobacion::Correcta},   {"Ana", "otra", Comprobacion::ClaveErronea},
+      {"LUIS", "otra", Comprobacion::Correcta},    {"An a", "clave", Comprobacion::NoExiste},
+      {"Anabel", "clave", Comprobacion::NoExiste},
+  };
+  for (const Caso &c : casos)
+    EXPECT_EQ(acceso::comprobarUsuario(app, c.nombre, c.clave), c.esperado)
+        << c.nombre << " / " << c.clave;
+
+  ASSERT_EQ(acceso::comprobarUsuario(app, "Ana", "clave"), Comprobacion::Correcta);
+  acceso::iniciarSesion(app, "Ana", "clave");
+  EXPECT_EQ(app.estado.UsuarioActual, "Ana ");
+  app.tablas().USUARIOS.MoveFirst();
+  app.tablas().USUARIOS.Seek("=", app.estado.UsuarioActual);
+  EXPECT_FALSE(app.tablas().USUARIOS.NoMatch());
+}
+
 } // namespace
