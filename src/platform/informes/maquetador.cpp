@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -115,6 +116,78 @@ public:
     return lineas;
   }
 
+  // A CDU class in lines of at most `ancho` mm, broken only between its own
+  // parts: before the sign that opens an auxiliary or a relation (- ( = : + /
+  // [ and an opening quote), after a point, a closing bracket or quote, and at
+  // blanks; "821.134.2-31" may give "821.134.2" and "-31", never "821.1" and
+  // "34.2-31". A part longer than the line alone sets `desborda` and is cut
+  // where it must, so that the caller can try a smaller size first.
+  QStringList partirCdu(const QString &texto, const Fuente &f, double ancho, bool &desborda) {
+    MetricasFuente &mf = metricas(f);
+    const double max = ancho / kMmPorPx;
+    const QString t = texto.simplified();
+    if (mf.avance(t) <= max)
+      return {t};
+    QStringList partes;
+    QString parte;
+    bool entreComillas = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+      const QChar c = t[i];
+      bool antes = false; // a part may end before c
+      if (c == ' ' || QStringLiteral("-(=:+/[").contains(c))
+        antes = true;
+      else if (c == '"' && !entreComillas)
+        antes = true;
+      else if (i > 0) {
+        const QChar a = t[i - 1];
+        antes = a == '.' || a == ')' || a == ']' || a == ' ' || (a == '"' && !entreComillas);
+      }
+      if (antes && !parte.isEmpty()) {
+        partes << parte;
+        parte.clear();
+      }
+      if (c == '"')
+        entreComillas = !entreComillas;
+      parte += c;
+    }
+    if (!parte.isEmpty())
+      partes << parte;
+
+    QStringList lineas;
+    QString linea;
+    for (const QString &pz : partes) {
+      const QString prueba = (linea + pz).trimmed();
+      if (linea.trimmed().isEmpty() || mf.m.horizontalAdvance(prueba) <= max) {
+        linea = linea.trimmed().isEmpty() ? pz.trimmed() : linea + pz;
+      } else {
+        lineas << linea.trimmed();
+        linea = pz.trimmed();
+      }
+      while (mf.m.horizontalAdvance(linea) > max && linea.size() > 1) {
+        desborda = true;
+        qsizetype n = linea.size() - 1;
+        while (n > 1 && mf.m.horizontalAdvance(linea.left(n)) > max)
+          --n;
+        lineas << linea.left(n);
+        linea = linea.mid(n);
+      }
+    }
+    if (!linea.trimmed().isEmpty())
+      lineas << linea.trimmed();
+    return lineas;
+  }
+
+  // The line cut to `ancho` mm with an ellipsis that says it goes on.
+  QString cortada(const QString &linea, const Fuente &f, double ancho) {
+    const QFontMetricsF &fm = metricas(f).m;
+    const double max = ancho / kMmPorPx;
+    const QString puntos = QStringLiteral("\u2026");
+    QString t = linea;
+    while (!t.isEmpty() && fm.horizontalAdvance(t + puntos) > max)
+      t.chop(1);
+    return t.trimmed() + puntos;
+  }
+
 private:
   QImage ref_;
   // A report uses a handful of fonts.
@@ -173,6 +246,15 @@ struct Maquetador::Impl {
   double arriba = 0, abajo = 0, y = 0;
   bool vacia = true;
   QList<int> primeraFila, ultimaFila;
+  // A label or card being fitted into its box: the size its letters and
+  // spaces are printed at, the optional lines left out, the lines a long text
+  // is cut to, and what the last layout found (lines of each text, a CDU
+  // part wider than its line).
+  double escala = 1;
+  bool ajustando = false;
+  QSet<const Elemento *> omitidos;
+  QHash<const Elemento *, int> tope, lineasDe;
+  bool desborde = false;
   // Laid out page by page: each page goes to `salida` once complete and only
   // the page being filled is kept.
   const Salida *salida = nullptr;
@@ -317,7 +399,7 @@ struct Maquetador::Impl {
   }
 
   Fuente fuente(double tamano, bool negrita, bool cursiva) const {
-    return Fuente{p.letra, tamano > 0 ? tamano : p.tamanoLetra, negrita, cursiva};
+    return Fuente{p.letra, (tamano > 0 ? tamano : p.tamanoLetra) * escala, negrita, cursiva};
   }
 
   double izquierda() const { return p.margenes.left(); }
@@ -372,7 +454,7 @@ struct Maquetador::Impl {
   QList<Renglon> banda(const QList<Elemento> &elementos, const Ctx &c, double x0, double ancho) {
     QList<Renglon> out;
     for (const Elemento &e : elementos) {
-      if (!visible(e, c))
+      if (!visible(e, c) || (ajustando && omitidos.contains(&e)))
         continue;
       const double ex = x0 + e.x;
       const double ew = e.ancho > 0 ? std::min(e.ancho, ancho - e.x) : ancho - e.x;
@@ -381,7 +463,17 @@ struct Maquetador::Impl {
       switch (e.tipo) {
       case Elemento::Tipo::Texto: {
         const double h = medidas.alto(f);
-        for (const QString &l : medidas.partir(resolver(e.celdas.value(0), c), f, ew)) {
+        const QString t = resolver(e.celdas.value(0), c);
+        QStringList lineas =
+            e.cdu ? medidas.partirCdu(t, f, ew, desborde) : medidas.partir(t, f, ew);
+        if (ajustando) {
+          lineasDe.insert(&e, int(lineas.size()));
+          if (const int n = tope.value(&e); n > 0 && lineas.size() > n) {
+            lineas = lineas.mid(0, n);
+            lineas.last() = medidas.cortada(lineas.last(), f, ew);
+          }
+        }
+        for (const QString &l : lineas) {
           Renglon r;
           r.alto = h;
           if (!l.isEmpty())
@@ -413,7 +505,7 @@ struct Maquetador::Impl {
         break;
       }
       case Elemento::Tipo::Espacio:
-        propios.append(Renglon{e.alto, {}});
+        propios.append(Renglon{e.alto * escala, {}});
         break;
       case Elemento::Tipo::Barras:
         propios.append(barras(e, resolver(e.celdas.value(0), c), ex, ew, f));
@@ -729,9 +821,9 @@ struct Maquetador::Impl {
       const double m = p.margenEtiqueta;
       double yy = caja.top() + m;
       for (const Renglon &r :
-           banda(p.detalleElementos, ctx(i, 0, n, i + 1), caja.left() + m, w - 2 * m)) {
+           ajustada(ctx(i, 0, n, i + 1), caja.left() + m, w - 2 * m, h - 2 * m)) {
         if (yy + r.alto > caja.bottom() - m + 1e-6)
-          break; // what does not fit in the box is left out, not printed over the next one
+          break; // never printed over the next box
         for (ElementoPagina e : r.elementos) {
           e.caja.translate(0, yy);
           pag.elementos.append(e);
@@ -741,6 +833,63 @@ struct Maquetador::Impl {
     }
     if (salida)
       entregar();
+  }
+
+  // The contents of one label or card, laid out to fit `alto` mm: as the
+  // template says when it fits; else every line a little smaller; else the
+  // optional lines left out, the last first, each time at the largest size
+  // that fits; else what must be printed smaller still; and at the smallest
+  // size the longest texts cut, with an ellipsis, a line at a time. So the
+  // number and the call number a template prints are never left out unseen.
+  QList<Renglon> ajustada(const Ctx &c, double x0, double ancho, double alto) {
+    constexpr int kLegible = 5, kMinima = 10; // steps of 5 %: 75 % and 50 %
+    ajustando = true;
+    omitidos.clear();
+    tope.clear();
+    QList<Renglon> rs;
+    auto cabe = [&](int paso) {
+      escala = 1 - 0.05 * paso;
+      desborde = false;
+      lineasDe.clear();
+      rs = banda(p.detalleElementos, c, x0, ancho);
+      return (!desborde || paso >= kMinima) && Impl::alto(rs) <= alto + 1e-6;
+    };
+    auto hasta = [&](int desde, int ultimo) {
+      for (int paso = desde; paso <= ultimo; ++paso)
+        if (cabe(paso))
+          return true;
+      return false;
+    };
+    bool hecho = hasta(0, kLegible);
+    if (!hecho) {
+      for (qsizetype i = p.detalleElementos.size() - 1; i >= 0 && !hecho; --i) {
+        const Elemento &e = p.detalleElementos[i];
+        if (e.opcional && visible(e, c)) {
+          omitidos.insert(&e);
+          hecho = hasta(0, kLegible);
+        }
+      }
+    }
+    if (!hecho)
+      hecho = hasta(kLegible + 1, kMinima);
+    while (!hecho) {
+      const Elemento *largo = nullptr;
+      int mas = 1;
+      for (auto it = lineasDe.cbegin(); it != lineasDe.cend(); ++it) {
+        const int n = tope.value(it.key(), it.value());
+        if (n > mas && !it.key()->cdu) { // a class cut short would be another class
+          mas = n;
+          largo = it.key();
+        }
+      }
+      if (!largo)
+        break; // too many lines for the box even so: what fits is printed
+      tope.insert(largo, mas - 1);
+      hecho = cabe(kMinima);
+    }
+    ajustando = false;
+    escala = 1;
+    return rs;
   }
 
   void desfasePrimeraPagina();

@@ -533,6 +533,10 @@ private:
       e.simbologia = o;
     else if (o == "sintexto")
       e.textoBarras = false;
+    else if (o == "opcional")
+      e.opcional = true;
+    else if (o == "cdu")
+      e.cdu = true;
     else if (bool ok = false; (o.toDouble(&ok), ok))
       numeroSuelto = numero(o, kMedida);
     else

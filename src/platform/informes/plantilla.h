@@ -38,6 +38,12 @@ struct Elemento {
   double grosor = 0.2;     // mm: a line's thickness
   QString simbologia;      // code39, code128
   bool textoBarras = true; // print the barcode's value under it
+  // Labels and cards: a line that may be left out when the box cannot hold
+  // everything (what is not optional is printed smaller instead).
+  bool opcional = false;
+  // A CDU class: broken only where the class itself is divided (a point, an
+  // auxiliary's sign, a bracket), never inside a number.
+  bool cdu = false;
   QList<Contenido> celdas; // texto and barras: one; fila: one per column
   PNodo condicion;         // printed only when true (null: always)
   QString textoCondicion;
