@@ -147,8 +147,8 @@ QString lineaRetraso(const Nucleo &app, const QDate &vence, const QLocale &l) {
     return {};
   const Decimal multa = decimalDe(app.ajustes.MultaDiaria);
   if (!modoSancion(app)) {
-    const double importe = double(centimos(multa, d)) / 100.0;
-    return app.TextoMensaje(166) + textoMulta(importe, l) + QLatin1Char(' ') + app.ajustes.Moneda;
+    return app.TextoMensaje(166) + textoImporte(centimos(multa, d), l) + QLatin1Char(' ') +
+           app.ajustes.Moneda;
   }
   return app.TextoMensaje(71) + textoDiasSancion(multa, d) + QLatin1Char(' ') +
          app.TextoMensaje(70);

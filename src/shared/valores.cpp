@@ -52,8 +52,33 @@ QString textoMulta(double v, const QLocale &l) {
   QLocale sin = l;
   sin.setNumberOptions(QLocale::OmitGroupSeparator);
   // Seven digits: what a single-precision fine holds, without the float's
-  // binary tail (0.1 and not 0.100000001).
-  return sin.toString(v, 'g', 7);
+  // binary tail (0.1 and not 0.100000001); written out in full, as a tiny or
+  // huge value in 'g' would take an exponent.
+  if (v == 0 || !std::isfinite(v))
+    return sin.toString(v, 'g', 7);
+  const int cifras = int(std::floor(std::log10(std::abs(v))));
+  QString t = sin.toString(v, 'f', std::max(0, 6 - cifras));
+  const QString punto = sin.decimalPoint();
+  if (t.contains(punto)) {
+    while (t.endsWith(QLatin1Char('0')))
+      t.chop(1);
+    if (t.endsWith(punto))
+      t.chop(punto.size());
+  }
+  return t;
+}
+
+QString textoImporte(qint64 centimos, const QLocale &l) {
+  const bool negativo = centimos < 0;
+  // As unsigned: the lowest qint64 has no positive counterpart.
+  const quint64 a = negativo ? 0 - quint64(centimos) : quint64(centimos);
+  QString t = (negativo ? l.negativeSign() : QString()) + QString::number(a / 100);
+  if (const quint64 c = a % 100) {
+    t += l.decimalPoint() + QStringLiteral("%1").arg(c, 2, 10, QLatin1Char('0'));
+    if (t.endsWith(QLatin1Char('0')))
+      t.chop(1);
+  }
+  return t;
 }
 
 std::optional<QDate> fechaSocio(const QString &s) {

@@ -17,8 +17,14 @@ qint64 enteroInicial(const QString &s);
 // The number a fine box holds: as numeroInicial, with "," and the locale's
 // decimal separator accepted as well.
 double numeroMulta(const QString &s, const QLocale &l);
-// A fine as a box shows it: the locale's decimal separator, no grouping.
+// A fine as a box shows it: the locale's decimal separator, no grouping, at
+// most seven significant digits and never an exponent (which numeroMulta
+// would read back as another number).
 QString textoMulta(double v, const QLocale &l);
+// An amount of money from its cents: the locale's decimal separator, no
+// grouping, every digit, the cents without a trailing zero and only when
+// there are any ("410177342,5", "0,38", "6").
+QString textoImporte(qint64 centimos, const QLocale &l);
 // A membership period as a date (day first, "31/12/2005", "5-6-05"), or
 // nothing for a number of days.
 std::optional<QDate> fechaSocio(const QString &s);

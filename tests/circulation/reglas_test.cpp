@@ -101,6 +101,31 @@ TEST(ReglaRetraso, LineaYSancionAlDevolver) {
   }
 }
 
+// From 100000 on the amount lost its cents, and from 10000000 it was written
+// with an exponent ("4,101773e+08"): 'g' with seven significant digits.
+TEST(ReglaRetraso, UnImporteGrandeConservaSusCentimosYNoLlevaExponente) {
+  const QLocale es(QLocale::Spanish, QLocale::Spain);
+  const struct {
+    float multa;
+    int dias;
+    const char *linea;
+  } casos[] = {
+      {1234.57f, 101, "Debe Abonar 124691,57 euros"},
+      {99999.99f, 1, "Debe Abonar 99999,99 euros"}, // the float's 7 digits: 100000 cents short
+      {32767.0f, 12518, "Debe Abonar 410177306 euros"},
+      {32767.0f, 1000000, "Debe Abonar 32767000000 euros"},
+      {0.125f, 100003, "Debe Abonar 12500,38 euros"},
+  };
+  for (const auto &k : casos) {
+    SCOPED_TRACE(k.linea);
+    prueba::MesaPrestamos m;
+    m.app.ajustes.MultaEnDinero = "S";
+    m.app.ajustes.MultaDiaria = k.multa;
+    EXPECT_EQ(circulacion::lineaRetraso(m.app, m.app.hoy().addDays(-k.dias), es),
+              QString::fromUtf8(k.linea));
+  }
+}
+
 TEST(ReglaRetraso, ImporteConElSeparadorDelSistema) {
   prueba::MesaPrestamos m;
   EXPECT_EQ(circulacion::lineaRetraso(m.app, dia(7), QLocale::c()), "Debe Abonar 1.5 euros");

@@ -1,6 +1,7 @@
 #include "shared/valores.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 const QLocale kEs(QLocale::Spanish, QLocale::Spain);
@@ -27,6 +28,43 @@ TEST(Valores, NumeroInicialYMulta) {
   EXPECT_EQ(textoMulta(1.5, kC), "1.5");
   EXPECT_EQ(textoMulta(double(0.1f), kEs), "0,1");
   EXPECT_EQ(textoMulta(12000, kEs), "12000"); // no grouping to misread later
+}
+
+// An amount in exponent form was read back as another number: a daily fine
+// of 0,0000001 came back as 1 from its own box.
+TEST(Valores, UnaCantidadNuncaLlevaExponente) {
+  const struct {
+    qint64 centimos;
+    const char *es, *c;
+  } importes[] = {
+      {0, "0", "0"},
+      {5, "0,05", "0.05"},
+      {150, "1,5", "1.5"},
+      {200, "2", "2"},
+      {12469157, "124691,57", "124691.57"},
+      {10000000, "100000", "100000"},
+      {41017730650, "410177306,5", "410177306.5"},
+      {-38, "-0,38", "-0.38"},
+      {std::numeric_limits<qint64>::max(), "92233720368547758,07", "92233720368547758.07"},
+  };
+  for (const auto &k : importes) {
+    EXPECT_EQ(textoImporte(k.centimos, kEs), QString::fromUtf8(k.es)) << k.centimos;
+    EXPECT_EQ(textoImporte(k.centimos, kC), QString::fromUtf8(k.c)) << k.centimos;
+  }
+  const struct {
+    double multa;
+    const char *es;
+  } multas[] = {
+      {1e-7, "0,0000001"},    {double(0.0000001f), "0,0000001"},
+      {32767, "32767"},       {12345678, "12345678"},
+      {0.125, "0,125"},       {double(0.3f), "0,3"},
+      {99999.99, "99999,99"},
+  };
+  for (const auto &k : multas) {
+    const QString t = textoMulta(k.multa, kEs);
+    EXPECT_EQ(t, QString::fromUtf8(k.es)) << k.multa;
+    EXPECT_NEAR(numeroMulta(t, kEs), k.multa, k.multa * 1e-6) << "read back";
+  }
 }
 
 // A typed number beyond what a double holds exactly became an undefined
