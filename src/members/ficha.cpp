@@ -66,14 +66,14 @@ void vaciarTablaInformes(db::Conexion &c) {
 }
 
 QString bajaPropuesta(const Nucleo &app, const QString &actual) {
-  const QString p = app.ajustes.PeriodoSocio.trimmed();
-  // A date wins over a number: "31/12/2025" also begins with a number.
-  if (const auto d = fechaSocio(p))
-    return texto::fecha(*d);
-  bool esNumero = false;
-  const double dias = p.toDouble(&esNumero);
-  if (esNumero)
-    return texto::fecha(app.hoy().addDays(qint64(dias)));
+  const PeriodoSocio p = leerPeriodoSocio(app.ajustes.PeriodoSocio);
+  if (p.fecha)
+    return texto::fecha(*p.fecha);
+  if (p.dias) {
+    const QDate baja = app.hoy().addDays(*p.dias);
+    if (baja.isValid())
+      return texto::fecha(baja);
+  }
   return actual;
 }
 

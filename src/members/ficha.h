@@ -34,8 +34,9 @@ std::optional<qint64> menorNumero(db::Conexion &c);
 // closes (every report that fills it empties it first as well).
 void vaciarTablaInformes(db::Conexion &c);
 
-// The end date a new member is offered: today + PeriodoSocio days, or the date
-// PeriodoSocio holds; `actual` when it is neither.
+// The end date a new member is offered: the date PeriodoSocio holds, or today
+// + its leading whole number of days (leerPeriodoSocio, the reading the
+// settings window checks); `actual` when it is neither.
 QString bajaPropuesta(const Nucleo &app, const QString &actual);
 
 // A new member's boxes: number 1 and empty texts for an empty table, else the

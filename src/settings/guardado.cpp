@@ -74,8 +74,11 @@ std::optional<Fallo> validar(const Formulario &f, const Nucleo &app, const QLoca
     return fuera("TDiasPrestamo", 132, 1, kMaximo);
   if (!entre(numeroMulta(f.multa, l), 0, kMaximo))
     return fuera("TMulta", 133, 0, kMaximo);
-  if (!entre(numeroInicial(f.diasSocio), 0, kMaximo))
-    return fuera("TDiasSocio", 135, 0, kMaximo);
+  // The member editor reads the period the same way: what it would read as
+  // something else, or as nothing, is refused here.
+  if (!periodoSocioValido(f.diasSocio, kMaximo))
+    return Fallo{QStringLiteral("TDiasSocio"),
+                 app.TextoMensaje(1100).arg(app.TextoMensaje(135)).arg(kMaximo)};
   if (!entre(numeroInicial(f.librosPrestan), 1, kMaximo) ||
       !entre(redondeado(f.librosPrestan), 1, kMaximo))
     return fuera("TLibrosPrestan", 136, 1, kMaximo);

@@ -95,3 +95,20 @@ std::optional<QDate> fechaSocio(const QString &s) {
     return std::nullopt;
   return d;
 }
+
+PeriodoSocio leerPeriodoSocio(const QString &s) {
+  PeriodoSocio p;
+  p.fecha = fechaSocio(s);
+  static const QRegularExpression numero(QStringLiteral("^ *[-+]?[0-9]"));
+  if (!p.fecha && numero.match(s).hasMatch())
+    p.dias = enteroInicial(s);
+  return p;
+}
+
+bool periodoSocioValido(const QString &s, qint64 maximo) {
+  if (fechaSocio(s))
+    return true;
+  static const QRegularExpression dias(QStringLiteral("^\\s*\\+?([0-9]{1,18})(\\s+\\p{L}+)*\\s*$"));
+  const auto m = dias.match(s);
+  return m.hasMatch() && m.captured(1).toLongLong() <= maximo;
+}

@@ -28,3 +28,18 @@ QString textoImporte(qint64 centimos, const QLocale &l);
 // A membership period as a date (day first, "31/12/2005", "5-6-05"), or
 // nothing for a number of days.
 std::optional<QDate> fechaSocio(const QString &s);
+
+// The membership period of the settings, read the one way the settings window
+// checks it and the member editor uses it: a valid date (fechaSocio) wins;
+// else the leading whole number is a number of days ("365 días" 365, "1e3"
+// 1); a text that begins with neither gives neither.
+struct PeriodoSocio {
+  std::optional<QDate> fecha;
+  std::optional<qint64> dias;
+};
+PeriodoSocio leerPeriodoSocio(const QString &s);
+// Whether that reading uses all of the text, so that the settings may keep
+// it: a valid date, or a whole number of days from 0 to `maximo`, which only
+// words may follow ("365", "365 días"; not "1,5", "1e3", "31/02/2005" or
+// "2030-12-31").
+bool periodoSocioValido(const QString &s, qint64 maximo);

@@ -3,6 +3,8 @@
 // deletion of a member who owes nothing.
 #include "members/ficha.h"
 #include "members/socios.h"
+#include "platform/texto/fechas.h"
+#include "settings/guardado.h"
 #include "support/mesa_prestamos.h"
 
 #include <QDir>
@@ -280,3 +282,54 @@ TEST(BorrarSinPendientes, BorraElSocioYSusDosFotosYGuardaElHistorial) {
 }
 
 } // namespace
+
+// The settings kept "31/02/2005", "1,5" or "2030-12-31" as the membership
+// period and the member editor then ended a new member's membership on the
+// day they joined; "1e3" was 1 day for the settings and 1000 for the editor.
+// One reading now: what the settings keep the editor reads the same way, and
+// what it would read as something else the settings refuse.
+TEST(PeriodoSocio, UnaSolaLecturaEnLosAjustesYEnLaFicha) {
+  prueba::MesaPrestamos m;
+  const QDate hoy = m.app.hoy();
+  const QLocale es(QLocale::Spanish, QLocale::Spain);
+  const auto dias = [&](qint64 n) { return texto::fecha(hoy.addDays(n)); };
+  const struct {
+    const char *periodo;
+    bool guarda;
+    QString baja; // what the editor proposes; "igual": the box keeps its date
+  } casos[] = {
+      {"365", true, dias(365)},
+      {"0", true, dias(0)},
+      {" 30 ", true, dias(30)},
+      {"30 días", true, dias(30)},
+      {"32767", true, dias(32767)},
+      {"31/12/2025", true, "31/12/2025"},
+      {"5-6-05", true, "5/6/2005"},
+      {"29/2/2024", true, "29/2/2024"},
+      {"31/02/2005", false, dias(31)},
+      {"1,5", false, dias(1)},
+      {"1.5", false, dias(1)},
+      {"1e3", false, dias(1)},
+      {"2030-12-31", false, dias(2030)},
+      {"29/2/2023", false, dias(29)},
+      {"-1", false, dias(-1)},
+      {"32768", false, dias(32768)},
+      {"", false, "igual"},
+      {"abc", false, "igual"},
+      {"/", false, "igual"},
+  };
+  parametros::Formulario f = parametros::desdeAjustes(m.app.ajustes, es);
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.periodo);
+    f.diasSocio = QString::fromUtf8(c.periodo);
+    const auto fallo = parametros::validar(f, m.app, es);
+    EXPECT_EQ(!fallo, c.guarda);
+    if (fallo) {
+      EXPECT_EQ(fallo->control, "TDiasSocio");
+      EXPECT_EQ(fallo->mensaje,
+                m.app.TextoMensaje(1100).arg(m.app.TextoMensaje(135)).arg(parametros::kMaximo));
+    }
+    m.app.ajustes.PeriodoSocio = f.diasSocio;
+    EXPECT_EQ(socios::bajaPropuesta(m.app, "igual"), c.baja);
+  }
+}

@@ -50,6 +50,7 @@ TEST(ParametrosValidar, CadaCajaSeRechazaEnSuOrdenYLosNumerosConMensaje) {
     const char *valor;
     const char *control; // nullptr: passes
     int etiqueta, desde;
+    int mensaje = 670; // the range message; 1100 for the membership period
   } casos[] = {
       {&parametros::Formulario::prestamo, "", "TPrestamo", 0, 0},
       {&parametros::Formulario::prestamo, "s", nullptr, 0, 0},
@@ -67,8 +68,8 @@ TEST(ParametrosValidar, CadaCajaSeRechazaEnSuOrdenYLosNumerosConMensaje) {
        0},
       {&parametros::Formulario::diasSocio, "0", nullptr, 0, 0},
       {&parametros::Formulario::diasSocio, "31/12/2005", nullptr, 0, 0},
-      {&parametros::Formulario::diasSocio, "-1", "TDiasSocio", 135, 0},
-      {&parametros::Formulario::diasSocio, "40000", "TDiasSocio", 135, 0},
+      {&parametros::Formulario::diasSocio, "-1", "TDiasSocio", 135, 0, 1100},
+      {&parametros::Formulario::diasSocio, "40000", "TDiasSocio", 135, 0, 1100},
       {&parametros::Formulario::librosPrestan, "0", "TLibrosPrestan", 136, 1},
       {&parametros::Formulario::librosPrestan, "70000", "TLibrosPrestan", 136, 1},
       {&parametros::Formulario::adulto, "40000", "TAdulto", 879, 0},
@@ -84,12 +85,15 @@ TEST(ParametrosValidar, CadaCajaSeRechazaEnSuOrdenYLosNumerosConMensaje) {
     }
     ASSERT_TRUE(fallo) << c.control << " " << c.valor;
     EXPECT_EQ(fallo->control, c.control) << c.valor;
-    const QString esperado = c.etiqueta ? Mensajes::integrada()
-                                              .texto(1, 670)
-                                              .arg(t->TextoMensaje(c.etiqueta))
-                                              .arg(c.desde)
-                                              .arg(32767)
-                                        : QString();
+    QString esperado;
+    if (c.mensaje == 1100)
+      esperado = Mensajes::integrada().texto(1, 1100).arg(t->TextoMensaje(c.etiqueta)).arg(32767);
+    else if (c.etiqueta)
+      esperado = Mensajes::integrada()
+                     .texto(1, 670)
+                     .arg(t->TextoMensaje(c.etiqueta))
+                     .arg(c.desde)
+                     .arg(32767);
     EXPECT_EQ(fallo->mensaje, esperado) << c.valor;
   }
 

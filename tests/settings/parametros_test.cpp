@@ -379,6 +379,22 @@ TEST(ParametrosVentana, UnArchivoQueNoSePuedeEscribirSeDiceEnElIdiomaDelUsuario)
   }
 }
 
+// "31/02/2005" was kept as the membership period, which the member editor
+// then read as today: a new member's membership ended the day they joined.
+TEST(ParametrosVentana, UnPeriodoDeSocioQueNoSeLeeSeRechazaDiciendoPorQue) {
+  for (int idioma : {1, 2, 3}) {
+    Ventana v(idioma);
+    const QByteArray antes = leer(v.t->ruta("datos.rpt"));
+    v.poner("TDiasSocio", "31/02/2005");
+    QTest::keyClick(v.c("TDiasSocio"), Qt::Key_Return);
+    EXPECT_FALSE(v.cerrada());
+    ASSERT_EQ(v.cuadros.vistos.size(), 1) << idioma;
+    EXPECT_EQ(v.cuadros.vistos[0].texto,
+              v.t->TextoMensaje(1100).arg(v.t->TextoMensaje(135)).arg(32767));
+    EXPECT_EQ(leer(v.t->ruta("datos.rpt")), antes);
+  }
+}
+
 TEST(ParametrosVentana, FechaDeBajaPreguntadaEnCadaGuardado) {
   for (ui::Respuesta r : {ui::Respuesta::Si, ui::Respuesta::No}) {
     Ventana v;
