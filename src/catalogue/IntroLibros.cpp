@@ -450,7 +450,8 @@ void IntroLibros::Text_LostFocus(int i) {
   case 0:
     if (const qint64 p = ComprobarRegistro(app_, double(catalogo::numeroRegistro(texto(0))));
         app_.estado.RegistroPropuesto == 1) {
-      ui::mensaje(this, TextoRegistroEnUso(app_), app_.TextoMensaje(112), ui::Icono::Exclamacion);
+      ui::mensaje(this, catalogo::textoRegistroRehusado(app_, texto(0)), app_.TextoMensaje(112),
+                  ui::Icono::Exclamacion);
       Text[0]->setText(QString::number(p));
       Text[0]->repaint();
     }
@@ -1012,7 +1013,7 @@ bool IntroLibros::BtnAceptar_Click() {
     cambios_.fijar();
     return true;
   }
-  if (r.mensaje == 110) {
+  if (r.mensaje == 110 || r.mensaje == 1101) { // the number refused, another proposed
     mostrar(this, r, windowTitle());
     Text[0]->setText(QString::number(g.numero));
     return false;
@@ -1088,10 +1089,11 @@ void IntroLibros::BtnOtroLibro_Click() {
   }
   // The next new document keeps every other box as its template.
   TabStrip1->setCurrentIndex(0);
-  // The number after the last one, unless a deleted document's loan history
-  // holds it: then the first number nobody has used.
+  // The number after the last one, unless it is past the highest number or a
+  // deleted document's loan history holds it: then the one RegistroSiguiente
+  // gives.
   qint64 siguiente = catalogo::numeroRegistro(texto(0)) + 1;
-  if (RegistroConHistoria(app_.conexion(), siguiente))
+  if (siguiente > kMaximoRegistro || RegistroConHistoria(app_.conexion(), siguiente))
     siguiente = RegistroSiguiente(app_.conexion());
   Text[0]->setText(QString::number(siguiente));
   BtnAceptar->setEnabled(true);

@@ -5,6 +5,7 @@
 #include "platform/db/conexion.h"
 #include "platform/db/tabla.h"
 #include "shared/imagenes.h"
+#include "shared/textos.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,7 +125,7 @@ qint64 numeroNuevo(const QString &texto) {
   if (!digitos.match(texto).hasMatch())
     return 0;
   const qint64 n = texto.toLongLong();
-  return n <= std::numeric_limits<qint32>::max() ? n : 0;
+  return n <= kMaximoRegistro ? n : 0;
 }
 
 Renumeracion renumerar(Nucleo &app, qint64 actual, const QString &nuevo) {

@@ -10,7 +10,6 @@
 
 #include <QDate>
 #include <QRegularExpression>
-#include <limits>
 #include <optional>
 
 namespace catalogo {
@@ -93,14 +92,34 @@ void cancelar(db::Tabla &t) {
 
 } // namespace
 
-qint64 numeroRegistro(const QString &texto) {
+namespace {
+// A box's digits (blanks around them aside) as a number; -1 for digits past
+// what qint64 holds, nothing for any other text.
+std::optional<qint64> cifras(const QString &texto) {
   static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
   const QString t = texto.trimmed();
   if (!digitos.match(t).hasMatch())
-    return 0;
+    return std::nullopt;
   bool ok = false;
   const qint64 n = t.toLongLong(&ok);
-  return ok && n <= std::numeric_limits<qint32>::max() ? n : 0;
+  return ok ? n : -1;
+}
+} // namespace
+
+qint64 numeroRegistro(const QString &texto) {
+  const std::optional<qint64> n = cifras(texto);
+  return n && *n >= 0 && *n <= kMaximoRegistro ? *n : 0;
+}
+
+int mensajeRegistroRehusado(const QString &texto) {
+  const std::optional<qint64> n = cifras(texto);
+  return n && (*n < 0 || *n > kMaximoRegistro) ? 1101 : 110;
+}
+
+QString textoRegistroRehusado(const Nucleo &app, const QString &texto) {
+  if (mensajeRegistroRehusado(texto) == 110)
+    return TextoRegistroEnUso(app);
+  return app.TextoMensaje(1101).arg(kMaximoRegistro) + QLatin1Char('\r') + app.TextoMensaje(111);
 }
 
 QString contenidoAGuardar(const QString &guardado, const QString &mostrado, const QString &actual) {
@@ -146,7 +165,8 @@ Guardado guardar(Nucleo &app, const Valores &v, const Confirmar &confirmar) {
       nuli = numeroRegistro(v.texto[0]);
       if (const qint64 propuesto = ComprobarRegistro(app, double(nuli));
           app.estado.RegistroPropuesto == 1) {
-        r.resultado = Resultado::rehusar(110, TextoRegistroEnUso(app));
+        r.resultado = Resultado::rehusar(mensajeRegistroRehusado(v.texto[0]),
+                                         textoRegistroRehusado(app, v.texto[0]));
         r.resultado.titulo = app.TextoMensaje(112);
         r.numero = propuesto;
         return r;

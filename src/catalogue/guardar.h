@@ -45,6 +45,11 @@ struct Guardado {
 // around them aside), from 1 to 2147483647; anything else is 0, which the
 // number check refuses.
 qint64 numeroRegistro(const QString &texto);
+// What the refusal of a new document's number says: a number past
+// kMaximoRegistro is told so (message 1101), any other refused number is in
+// use (messages 110 and 111).
+QString textoRegistroRehusado(const Nucleo &app, const QString &texto);
+int mensajeRegistroRehusado(const QString &texto);
 
 // The contents text a save stores. The box shows the stored text with its
 // line ends turned into its own; while it still shows what it was given

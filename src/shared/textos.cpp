@@ -54,10 +54,21 @@ QString PatronSinAcentos(const QString &texto) {
 }
 
 qint64 RegistroSiguiente(db::Conexion &c) {
-  return c.escalar(QStringLiteral("SELECT max(ifnull((SELECT max(NULI) FROM LIBROS), 0), "
-                                  "ifnull((SELECT max(NULI) FROM ARCHPRES), 0))"))
-             .toLongLong() +
-         1;
+  const qint64 mayor =
+      c.escalar(QStringLiteral("SELECT max(ifnull((SELECT max(NULI) FROM LIBROS), 0), "
+                               "ifnull((SELECT max(NULI) FROM ARCHPRES), 0))"))
+          .toLongLong();
+  if (mayor < kMaximoRegistro)
+    return mayor + 1;
+  // The first free number is 1 or follows a number in use.
+  return c
+      .escalar(QStringLiteral("SELECT min(n) FROM (SELECT 1 AS n UNION SELECT NULI + 1 FROM LIBROS "
+                              "WHERE NULI >= 1 AND NULI < ?1 UNION SELECT NULI + 1 FROM ARCHPRES "
+                              "WHERE NULI >= 1 AND NULI < ?1) AS libres "
+                              "WHERE NOT EXISTS (SELECT 1 FROM LIBROS WHERE NULI = libres.n) "
+                              "AND NOT EXISTS (SELECT 1 FROM ARCHPRES WHERE NULI = libres.n)"),
+               {kMaximoRegistro})
+      .toLongLong();
 }
 
 bool RegistroConHistoria(db::Conexion &c, qint64 numero) {

@@ -24,9 +24,15 @@ QString ClaseLetra(QChar c);
 // written into the statement.
 QString PatronSinAcentos(const QString &texto);
 
+// The highest registration number a document may have.
+inline constexpr qint64 kMaximoRegistro = 2147483647;
+
 // The number to propose for a new document: the highest number a document
 // holds or held + 1 (1 when there is none). A deleted document's loan
-// history keeps its number, which a new document may not take.
+// history keeps its number, which a new document may not take. When that
+// highest number is kMaximoRegistro, the lowest number nobody has used (0 in
+// the impossible case that none is left): never one past the limit, which
+// every save would refuse.
 qint64 RegistroSiguiente(db::Conexion &c);
 
 // Whether the loan history holds the number (a new document may not take it).

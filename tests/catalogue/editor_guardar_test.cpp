@@ -262,6 +262,63 @@ TEST(EditorGuardar, NumeroPropuestoNoEsElDeUnDocumentoBorradoConPrestamos) {
   cerrar(e);
 }
 
+// Renumbering allowed the highest number, 2147483647; the editor then
+// proposed 2147483648 and refused it at every save as a number in use.
+TEST(EditorGuardar, ElNumeroMasAltoNoBloqueaLaCatalogacion) {
+  Editor s;
+  const auto libre = [&] { // the lowest number no document holds or held
+    qint64 n = 1;
+    while (!s.c()
+                .escalar("SELECT 1 FROM LIBROS WHERE NULI = ?1 UNION "
+                         "SELECT 1 FROM ARCHPRES WHERE NULI = ?1",
+                         {n})
+                .isNull())
+      ++n;
+    return n;
+  };
+  const qint64 n = s.codigo("SELECT max(NULI) FROM LIBROS");
+  s.c().Execute("UPDATE LIBROS SET NULI = 2147483647 WHERE NULI = ?1", {n});
+  const qint64 primero = libre();
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->texto(0).toLongLong(), primero) << "plantilla";
+
+  // A number past the limit is told as such, on leaving the box and on
+  // saving, and a free number is proposed.
+  const QString pasado = s.msg(1101).arg(2147483647) + '\r' + s.msg(111);
+  s.cuadros.vistos.clear();
+  e->ponerTexto(0, "2147483648");
+  entrarYSalir(e->Text[0]);
+  ASSERT_EQ(s.cuadros.vistos.size(), 1);
+  EXPECT_EQ(s.cuadros.vistos[0].texto, pasado);
+  EXPECT_EQ(e->texto(0).toLongLong(), primero);
+  e->ponerTexto(0, "99999999999999999999");
+  e->ponerTexto(1, "Primero");
+  s.cuadros.responder(ui::Respuesta::Si);
+  e->BtnAceptar->click();
+  EXPECT_EQ(s.cuadros.ultimoTexto(), pasado);
+  EXPECT_EQ(e->texto(0).toLongLong(), primero);
+  s.cuadros.responder(ui::Respuesta::Si);
+  e->BtnAceptar->click();
+  EXPECT_EQ(s.c().escalar("SELECT TITU FROM LIBROS WHERE NULI = ?1", {primero}).toString(),
+            "Primero");
+  cerrar(e);
+
+  // The highest number itself is taken; the next document gets a free one.
+  s.c().Execute("UPDATE LIBROS SET NULI = ?1 WHERE NULI = 2147483647", {n});
+  e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  e->ponerTexto(0, "2147483647");
+  e->ponerTexto(1, "El último");
+  s.cuadros.responder(ui::Respuesta::Si);
+  e->BtnAceptar->click();
+  ASSERT_EQ(s.c().escalar("SELECT TITU FROM LIBROS WHERE NULI = 2147483647").toString(),
+            "El último");
+  e->BtnOtroLibro->click();
+  EXPECT_EQ(e->texto(0).toLongLong(), libre()) << "otro";
+  cerrar(e);
+}
+
 // A periodical hides its ISSN box: a save keeps what is stored there, a new
 // periodical or a change to that type starts it empty.
 TEST(EditorGuardar, RevistaModificadaConservaSuIssn) {

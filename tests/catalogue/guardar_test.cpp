@@ -217,7 +217,13 @@ const QList<Caso> &casos() {
          v.texto[0] = "2147483648";
          return v;
        },
-       E::Rehusado, 110, false, [](Banco &, const Guardado &r) { EXPECT_EQ(r.numero, 903); }},
+       // Said as such: the number is not in use.
+       E::Rehusado, 1101, false,
+       [](Banco &b, const Guardado &r) {
+         EXPECT_EQ(r.numero, 903);
+         EXPECT_EQ(r.resultado.texto,
+                   b.app().TextoMensaje(1101).arg(2147483647) + '\r' + b.app().TextoMensaje(111));
+       }},
       {"entry without a date",
        [](Banco &b) {
          Valores v = nuevoDe(b, 0);

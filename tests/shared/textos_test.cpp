@@ -119,6 +119,33 @@ TEST(ComprobarRegistro, RechazaLosNoValidosYProponeElMayorMasUno) {
   EXPECT_TRUE(r.cuadros.vistos.isEmpty());
 }
 
+// At the highest number the proposal was one past it, which every save refused.
+TEST(RegistroSiguiente, NuncaPasaDelNumeroMasAlto) {
+  const struct {
+    QList<qint64> libros, historial;
+    qint64 siguiente;
+  } casos[] = {
+      {{}, {}, 1},
+      {{1, 2, 5}, {}, 6},
+      {{1, 2}, {9}, 10},
+      {{2147483646}, {}, 2147483647},
+      {{2147483647}, {}, 1},
+      {{1, 2, 4, 2147483647}, {3}, 5},
+      {{2, 2147483647}, {1}, 3},
+      {{1}, {2147483647}, 2},
+  };
+  for (const auto &c : casos) {
+    prueba::AppTemporal a{{1, QDate(2024, 3, 10), false}};
+    a->conexion().Execute("DELETE FROM LIBROS");
+    a->conexion().Execute("DELETE FROM ARCHPRES");
+    for (qint64 n : c.libros)
+      a->conexion().Execute("INSERT INTO LIBROS (NULI, TITU) VALUES (?, 'x')", {n});
+    for (qint64 n : c.historial)
+      a->conexion().Execute("INSERT INTO ARCHPRES (NULI, NUSO) VALUES (?, 1)", {n});
+    EXPECT_EQ(RegistroSiguiente(a->conexion()), c.siguiente) << c.siguiente;
+  }
+}
+
 TEST(ComprobarRegistro, EnUnCatalogoVacioTambienRechazaYProponeUno) {
   Registro r{};
   EXPECT_EQ(ComprobarRegistro(r.a.app(), 7), 0);
