@@ -46,12 +46,14 @@ struct Clasificacion {
   const char *plantilla;
   int titulo, cabecera;
   int columnas[5]; // xcol1..xcol5; 0 ends the list
+  int sinClave;    // the caption of the loans without a group key (sincurso); 0: none
 };
 
 constexpr Clasificacion kClasificaciones[] = {
-    {Proposito::DocumentosMasLeidos, "lmleidos.rpt", 202, 203, {800, 88, 806, 807, 808}},
-    {Proposito::SociosMasLectores, "smaslee.rpt", 207, 208, {817, 821, 806, 807, 808}},
-    {Proposito::CursosMasLectores, "cmlee.rpt", 205, 206, {315, 806, 807, 808, 0}},
+    {Proposito::DocumentosMasLeidos, "lmleidos.rpt", 202, 203, {800, 88, 806, 807, 808}, 0},
+    {Proposito::SociosMasLectores, "smaslee.rpt", 207, 208, {817, 821, 806, 807, 808}, 0},
+    // The quick desk lends without a course key.
+    {Proposito::CursosMasLectores, "cmlee.rpt", 205, 206, {315, 806, 807, 808, 0}, 1102},
 };
 
 } // namespace
@@ -168,6 +170,8 @@ bool ImprimirClasificacion(Nucleo &app, Proposito proposito, const QDate &desde,
     t.formulas << formulaTexto(QStringLiteral("xcol%1").arg(t.formulas.size() - 1),
                                app.TextoMensaje(col));
   }
+  if (k->sinClave)
+    t.formulas << formulaTexto(QStringLiteral("sincurso"), app.TextoMensaje(k->sinClave));
   return EjecutarInforme(app, t).hecho;
 }
 

@@ -209,8 +209,8 @@ TEST(Clasificaciones, LoQueRecibeCadaInforme) {
        "cmlee.rpt",
        "Clase con más préstamos en un período de tiempo",
        {"cabecera='Clase con más préstamos entre el 1/3/2024 y el 10/3/2024'",
-        "centro='IES Prueba'", "xcol1='Curso'", "xcol2='Nº'", "xcol3='Porcentaje'",
-        "xcol4='Total'"}},
+        "centro='IES Prueba'", "xcol1='Curso'", "xcol2='Nº'", "xcol3='Porcentaje'", "xcol4='Total'",
+        "sincurso='(sin curso)'"}},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(int(c.proposito));
@@ -289,6 +289,31 @@ TEST(Clasificaciones, LosPdfDeLasTresConSusCuentas) {
   ASSERT_TRUE(ImprimirClasificacion(f.app(), Proposito::DocumentosMasLeidos, kDesde, kHasta));
   const QString t = f.texto();
   EXPECT_LT(t.indexOf("Zalacaín"), t.indexOf("Marianela"));
+}
+
+// The quick desk lends without a course key: its loans were a row with no
+// name (" 1 16,67 %").
+TEST(Clasificaciones, LosPrestamosSinCursoTienenSuFilaEnElIdioma) {
+  const char *sinCurso[] = {"(sin curso)", "(sense curs)", "(sen curso)"};
+  for (int idioma : {1, 2, 3}) {
+    SCOPED_TRACE(idioma);
+    Prestamos f(idioma);
+    // One without a key, one with an empty key: one row of two loans.
+    f.c().Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) VALUES "
+                  "(3, 4, '2024-03-07', '2024-03-22', NULL)");
+    f.c().Execute("INSERT INTO ARCHPRES (NULI, NUSO, CURS, FEPE, FEDE) VALUES "
+                  "(2, 3, '', '2024-03-03', '2024-03-04')");
+    f.periodo();
+    ASSERT_TRUE(ImprimirClasificacion(f.app(), Proposito::CursosMasLectores, kDesde, kHasta));
+    const QString t = f.pdf(QStringLiteral("cmlee_sin_curso_%1").arg(idioma));
+    EXPECT_EQ(t.count(QString::fromUtf8(sinCurso[idioma - 1])), 1) << t.toStdString();
+    const QStringList lineas = t.split('\n');
+    for (const QString &l : lineas)
+      if (l.contains(QString::fromUtf8(sinCurso[idioma - 1])))
+        EXPECT_TRUE(l.simplified().endsWith("2 28,57 %") || l.simplified().endsWith("2 28.57 %"))
+            << l.toStdString();
+    prueba::contiene(t, {"1º ESO A", "Profesorado", "Total: 7"});
+  }
 }
 
 TEST(Periodos, LosPdfDeIncorporacionesYPrestamosPorFecha) {
