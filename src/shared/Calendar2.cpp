@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 
@@ -132,7 +133,11 @@ QString Calendar2::fechaEnPalabras(const QDate &d) const {
                                                         : QStringLiteral("dddd d 'de' MMMM"));
 }
 
-void Calendar2::MostrarMes(const QDate &d) {
+void Calendar2::MostrarMes(const QDate &fecha) {
+  // A date is written and read back with a year of four digits: a move past
+  // either end stops there.
+  static const QDate kPrimera(1, 1, 1), kUltima(9999, 12, 31);
+  const QDate d = !fecha.isValid() ? IntDate : std::clamp(fecha, kPrimera, kUltima);
   IntDate = d;
   const QDate uno(d.year(), d.month(), 1);
   primera_ = uno.dayOfWeek(); // Monday 1 ... Sunday 7

@@ -119,6 +119,15 @@ TEST(Calendar2, TeclasYRatonMuevenLaFecha) {
       {"15/6/2004", Qt::Key_PageDown, Qt::AltModifier, QDate(2004, 6, 15)},
       {"15/6/2004", Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier, QDate(2004, 6, 15)},
       {"15/6/2004", Qt::Key_A, Qt::NoModifier, QDate(2004, 6, 15)},
+      // Not past the dates a box reads back.
+      {"31/12/9999", Qt::Key_Right, Qt::NoModifier, QDate(9999, 12, 31)},
+      {"28/12/9999", Qt::Key_Down, Qt::NoModifier, QDate(9999, 12, 31)},
+      {"15/12/9999", Qt::Key_PageDown, Qt::NoModifier, QDate(9999, 12, 31)},
+      {"15/3/9999", Qt::Key_PageDown, Qt::ControlModifier, QDate(9999, 12, 31)},
+      {"1/1/0001", Qt::Key_Left, Qt::NoModifier, QDate(1, 1, 1)},
+      {"3/1/0001", Qt::Key_Up, Qt::NoModifier, QDate(1, 1, 1)},
+      {"15/1/0001", Qt::Key_PageUp, Qt::NoModifier, QDate(1, 1, 1)},
+      {"15/6/0001", Qt::Key_PageUp, Qt::ControlModifier, QDate(1, 1, 1)},
   };
   for (const auto &k : casos) {
     Selector s(QString::fromLatin1(k.desde));
@@ -144,6 +153,19 @@ TEST(Calendar2, TeclasYRatonMuevenLaFecha) {
   s.clic(s.l("LabelDate"));
   EXPECT_EQ(s.c->IntDate, QDate(2024, 3, 10));
   EXPECT_EQ(s.caja.text(), "31/1/2004"); // moving writes nothing
+}
+
+// The picker went on to 31/12/10000, a date no box reads back (the keys
+// stop at either end too: TeclasYRatonMuevenLaFecha).
+TEST(Calendar2, NoPasaDeLosAnosQueUnaFechaPuedeTener) {
+  Selector s("31/12/9998");
+  s.clic(s.l("LabelYear"), Qt::RightButton);
+  s.clic(s.l("LabelYear"), Qt::RightButton);
+  EXPECT_EQ(s.c->IntDate, QDate(9999, 12, 31));
+  EXPECT_EQ(s.l("LabelYear")->text(), "9999");
+  s.clic(s.dia(s.resaltada()));
+  EXPECT_EQ(s.caja.text(), "31/12/9999");
+  EXPECT_EQ(texto::leerFecha(s.caja.text()), QDate(9999, 12, 31));
 }
 
 TEST(Calendar2, ElDiaElegidoVaSoloALaCajaQueLoAbrio) {
