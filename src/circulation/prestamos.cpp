@@ -37,6 +37,12 @@ bool prestado(db::Conexion &c, qint64 nuli) {
   return !c.escalar("SELECT 1 FROM ALUMNOS WHERE NULI = ?", {nuli}).isNull();
 }
 
+// Checked where the loan or reservation is written: another desk may have
+// deleted or renumbered the document since the window was opened for it.
+bool enCatalogo(db::Conexion &c, qint64 nuli) {
+  return !c.escalar("SELECT 1 FROM LIBROS WHERE NULI = ?", {nuli}).isNull();
+}
+
 // The refusal a failed save gives: a second loan of one document that reached
 // the file's unique index says what the check before it would have said.
 Resultado fallo(const Nucleo &app, const db::Error &e, bool esAlta) {
@@ -66,6 +72,8 @@ Resultado rehusar(const Nucleo &app, int n) {
 // Adds a loan once the document is known to be free.
 Resultado alta(Nucleo &app, db::Conexion &c, qint64 nuli, qint64 nuso, const QDate &vence,
                const QString &curso, const db::Observador &obs) {
+  if (!enCatalogo(c, nuli))
+    return rehusar(app, kNoEnCatalogo);
   if (prestado(c, nuli))
     return rehusar(app, kYaPrestado);
   c.Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) VALUES (?, ?, ?, ?, ?)",
@@ -180,6 +188,8 @@ Resultado reservar(Nucleo &app, qint64 nuli, qint64 nuso, const QDate &fecha, co
   return enTransaccion(app, false, [&](db::Conexion &c) {
     // Checked where it is written: the document may have come back since
     // the window was opened for it.
+    if (!enCatalogo(c, nuli))
+      return rehusar(app, kNoEnCatalogo);
     if (!prestamoDe(c, nuli))
       return rehusar(app, kNoPrestado);
     c.Execute("INSERT INTO RESERVAS (NUSO, NULI, FEDE, CURS) VALUES (?, ?, ?, ?)",
@@ -248,7 +258,9 @@ Resultado prestarReservado(Nucleo &app, qint64 nuli, qint64 nuso, const QString 
     Resultado r = alta(app, c, nuli, nuso, vencimientoPropuesto(app), curso, obs);
     if (!r.hecho())
       return r;
-    quitarReserva(c, nuli, nuso);
+    // Lent or deleted at another desk meanwhile: the loan is rolled back.
+    if (quitarReserva(c, nuli, nuso) == 0)
+      return rehusar(app, kReservaQuitada);
     paso(obs, "reserva");
     return r;
   });

@@ -9,6 +9,9 @@
 // One loan per document on every path: each lending checks inside its
 // transaction that the document has no loan, and refuses with 752 otherwise;
 // a reservation checks that it has one, and refuses with 706 otherwise.
+// Every lending and reservation also checks there that the document is in the
+// catalogue, and refuses with 1110 otherwise (deleted or renumbered at
+// another desk since its window opened).
 //
 // The optional observer is called with a step's name after each statement
 // that writes; tests use it to stop the process there.
@@ -29,9 +32,11 @@ namespace circulacion {
 
 using ::Resultado;
 
-inline constexpr int kYaPrestado = 752; // that document is already on loan
-inline constexpr int kYaNoExiste = 753; // no longer on file
-inline constexpr int kNoPrestado = 706; // a reservation of a document not on loan
+inline constexpr int kYaPrestado = 752;      // that document is already on loan
+inline constexpr int kYaNoExiste = 753;      // no longer on file
+inline constexpr int kNoPrestado = 706;      // a reservation of a document not on loan
+inline constexpr int kNoEnCatalogo = 1110;   // the document was deleted or renumbered
+inline constexpr int kReservaQuitada = 1111; // the reservation was lent or deleted elsewhere
 
 // One current loan (ALUMNOS row). Dates are invalid when empty.
 struct Prestamo {
@@ -103,7 +108,8 @@ Resultado renovarRapido(Nucleo &app, qint64 nuli, const db::Observador &obs = {}
 // The loan to a reserver, after a return: FEPE today, FEDE today +
 // DiasPrestamo, CURS the reservation's key `curso`, and one reservation of
 // that member for the document deleted (the first in index order), all in
-// one transaction. Refused with 752 when the document is on loan.
+// one transaction. Refused with 752 when the document is on loan, with 1111
+// (nothing written) when that reservation is gone.
 Resultado prestarReservado(Nucleo &app, qint64 nuli, qint64 nuso, const QString &curso,
                            const db::Observador &obs = {});
 // Deletes one reservation of the member for the document (the first in index

@@ -27,6 +27,7 @@ std::optional<Fila> prestamo(prueba::MesaPrestamos &m, qint64 nuli) {
 TEST(Prestar, FechaDeDevolucionPropuestaHoyYAnterior) {
   prueba::MesaPrestamos m;
   m.socio(1, "Ana", "Pérez");
+  m.libro(101, "Libro");
   EXPECT_EQ(circulacion::vencimientoPropuesto(m.app), dia(25));
 
   const Resultado ayer = circulacion::prestar(m.app, 101, 1, dia(9), "");
@@ -46,6 +47,7 @@ TEST(Prestar, FechaDeDevolucionPropuestaHoyYAnterior) {
 
 TEST(Reservar, GuardaLaFechaDelCuadroSinComprobarla) {
   prueba::MesaPrestamos m;
+  m.libro(101, "Libro");
   m.prestamo(101, 2, dia(1), dia(16));
   ASSERT_TRUE(circulacion::reservar(m.app, 101, 1, dia(9), "2º A").hecho());
   ASSERT_TRUE(circulacion::reservar(m.app, 101, 1, dia(30), "2º A").hecho());
@@ -110,6 +112,7 @@ TEST(DocumentoYaPrestado, CadaCaminoRehusaCon752SinEscribir) {
 TEST(DocumentoYaPrestado, ElIndiceUnicoTambienDa752) {
   prueba::MesaPrestamos m;
   m.socio(2, "Luis", "Gil");
+  m.libro(101, "Libro");
   m.reserva(101, 2, "1º A");
   m.c.Execute("CREATE TEMP TRIGGER otro_puesto BEFORE INSERT ON main.ALUMNOS "
               "BEGIN INSERT INTO ALUMNOS (NUSO, NULI) VALUES (9, NEW.NULI); END");
@@ -206,6 +209,7 @@ TEST(PrestarReservado, PrestaConSuCursoYQuitaUnaSolaReserva) {
   prueba::MesaPrestamos m;
   m.socio(1, "Ana", "Pérez");
   m.socio(2, "Luis", "Gil");
+  m.libro(101, "Libro");
   m.reserva(101, 1, "1º A");
   m.reserva(101, 2, "2º B T");
   m.reserva(101, 2, "2º B T");
@@ -224,6 +228,55 @@ TEST(PrestarReservado, PrestaConSuCursoYQuitaUnaSolaReserva) {
   EXPECT_EQ(quedan[0].APEL, "Pérez");
   EXPECT_EQ(quedan[1].NUSO, 2);
   EXPECT_EQ(m.cuenta("SELECT count(*) FROM RESERVAS WHERE NULI = 102"), 1);
+}
+
+// A document deleted or renumbered at another desk (or in another window)
+// since the lend window or the reservations window was opened for it: no
+// loan and no reservation is written for a number the catalogue no longer
+// holds, and a reservation lent or deleted meanwhile lends nothing.
+TEST(DocumentoOReservaQueYaNoExisten, CadaCaminoRehusaSinEscribir) {
+  using Camino = std::function<Resultado(prueba::MesaPrestamos &)>;
+  struct Caso {
+    const char *que;
+    bool hayLibro, hayReserva, prestado;
+    Camino camino;
+    int mensaje;
+  };
+  const Caso casos[] = {
+      {"préstamo de un documento borrado", false, false, false,
+       [](prueba::MesaPrestamos &m) { return circulacion::prestar(m.app, 6, 2, dia(25), ""); },
+       1110},
+      {"reserva de un documento borrado", false, false, true,
+       [](prueba::MesaPrestamos &m) { return circulacion::reservar(m.app, 6, 2, dia(25), ""); },
+       1110},
+      {"préstamo a quien reservó un documento renumerado", false, true, false,
+       [](prueba::MesaPrestamos &m) { return circulacion::prestarReservado(m.app, 6, 2, "1º A"); },
+       1110},
+      {"préstamo de una reserva que ya no está", true, false, false,
+       [](prueba::MesaPrestamos &m) { return circulacion::prestarReservado(m.app, 6, 2, "1º A"); },
+       1111},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.que);
+    prueba::MesaPrestamos m;
+    m.socio(1, "Ana", "Pérez");
+    m.socio(2, "Luis", "Gil");
+    if (k.hayLibro)
+      m.libro(6, "Marianela");
+    if (k.hayReserva)
+      m.reserva(6, 2, "1º A");
+    if (k.prestado)
+      m.prestamo(6, 1, dia(1), dia(16));
+    const int prestamos = m.cuenta("SELECT count(*) FROM ALUMNOS");
+    const int reservas = m.cuenta("SELECT count(*) FROM RESERVAS");
+    const Resultado r = k.camino(m);
+    EXPECT_TRUE(r.rehusado());
+    EXPECT_EQ(r.mensaje, k.mensaje);
+    EXPECT_EQ(r.texto, m.app.TextoMensaje(k.mensaje));
+    EXPECT_EQ(m.cuenta("SELECT count(*) FROM ALUMNOS"), prestamos);
+    EXPECT_EQ(m.cuenta("SELECT count(*) FROM RESERVAS"), reservas);
+    EXPECT_EQ(m.c.nivelTransaccion(), 0);
+  }
 }
 
 TEST(BorrarReserva, UnaDelSocioYNadaMas) {
