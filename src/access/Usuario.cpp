@@ -24,6 +24,9 @@ namespace {
 // The lists of each column of the frame, by list number (-1: none).
 constexpr int kColumnas[4][2] = {{0, 4}, {1, 6}, {2, -1}, {3, 5}};
 
+// "The changes are not saved: drop them?"
+constexpr int kDescartar = 1112;
+
 // A check list as tall as its lines, so no list scrolls.
 void ajustarAltura(QListWidget *l) {
   const int fila = std::max(l->sizeHintForRow(0), 14);
@@ -57,6 +60,8 @@ Usuario::Usuario(Aplicacion &app, QWidget *parent)
       p = perfiles::leer(u);
   }
   mostrar(p);
+  cambios_.vigilar({Text1, Text2, Check2});
+  cambios_.fijar();
   adjustSize();
   setFixedSize(size());
   ui::colocar(this);
@@ -199,13 +204,17 @@ perfiles::Perfil Usuario::perfil() const {
 void Usuario::itemTocado(int lista) {
   if (rellenando_)
     return;
+  tocado_ = true;
   QListWidgetItem *c = cabeceras_[size_t(lista)]->item(0);
   if (c && c->checkState() != Qt::Checked)
     c->setCheckState(Qt::Checked);
 }
 
 void Usuario::cabeceraTocada(int lista, QListWidgetItem *linea) {
-  if (rellenando_ || linea->checkState() == Qt::Checked)
+  if (rellenando_)
+    return;
+  tocado_ = true;
+  if (linea->checkState() == Qt::Checked)
     return;
   rellenando_ = true;
   QListWidget *items = listas_[size_t(lista)];
@@ -246,7 +255,7 @@ void Usuario::BtnAceptar_Click() {
   const perfiles::Salida s = perfiles::guardar(app_, p, nuevo_, clave);
   switch (s.r) {
   case perfiles::Resultado::Hecho:
-    close();
+    cerrar();
     return;
   case perfiles::Resultado::ClaveAdministrador:
     ui::mensaje(this, app_.TextoMensaje(26), windowTitle(), ui::Icono::Exclamacion);
@@ -270,7 +279,7 @@ void Usuario::BtnEliminar_Click() {
   switch (s.r) {
   case perfiles::Resultado::Hecho:
   case perfiles::Resultado::NoExiste:
-    close();
+    cerrar();
     return;
   case perfiles::Resultado::Administrador:
     aviso(app_.TextoMensaje(1), false);
@@ -284,18 +293,32 @@ void Usuario::BtnEliminar_Click() {
   }
 }
 
+void Usuario::cerrar() {
+  propio_ = true;
+  if (!close())
+    propio_ = false;
+}
+
 void Usuario::btnSalir_Click() {
-  close();
+  cerrar();
 }
 
 void Usuario::reject() {
-  ui::atender([&] { close(); });
+  ui::atender([&] { cerrar(); });
 }
 
-// QDialog's own closing would call reject(), which closes.
+// QDialog's own closing would call reject(), which closes. The editor never
+// holds the main window, so its closing gives nothing back. Closed from
+// outside (shown again for another user or mode), a profile typed and not
+// saved stays unless its user drops it.
 void Usuario::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
-    app_.ventanas().activar(QStringLiteral("Principal"), true);
+    if (!propio_ && hayCambios() &&
+        ui::mensaje(this, app_.TextoMensaje(kDescartar), windowTitle(), ui::Icono::Pregunta,
+                    ui::Botones::SiNo) != ui::Respuesta::Si) {
+      e->ignore();
+      return;
+    }
     e->accept();
   });
 }

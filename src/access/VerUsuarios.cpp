@@ -1,4 +1,5 @@
 #include "access/VerUsuarios.h"
+#include "access/Usuario.h"
 #include "access/perfiles.h"
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
@@ -63,7 +64,7 @@ VerUsuarios::VerUsuarios(Aplicacion &app, QWidget *parent)
   Label1->setText(app_.TextoMensaje(24));
   BtnAceptar->setText(app_.TextoMensaje(18));
   btnSalir->setText(app_.TextoMensaje(19));
-  app_.ventanas().activar(QStringLiteral("Principal"), false);
+  app_.ventanas().retener(QStringLiteral("Principal"), this);
   Flex->setHorizontalHeaderLabels({app_.TextoMensaje(16)});
   const QStringList nombres = perfiles::usuarios(app_);
   Flex->setRowCount(int(nombres.size()));
@@ -106,12 +107,15 @@ void VerUsuarios::BtnAceptar_Click() {
   if (!perfiles::situarEnPerfil(app_, nombre))
     return;
   // The editor reads the chosen row while it is made; an editor already open
-  // on another profile gives way.
+  // on another profile is closed by the registry first, which asks before a
+  // profile typed and not saved is dropped. Kept, it stays, and so does the
+  // list.
   app_.estado.ModoUsuario = Edicion::Cambio;
-  if (QWidget *viejo = app_.ventanas().abierta(QStringLiteral("Usuario")))
-    delete viejo;
-  if (QWidget *w = app_.ventanas().ventana(QStringLiteral("Usuario")))
-    w->show();
+  auto *u = qobject_cast<Usuario *>(app_.ventanas().mostrar(QStringLiteral("Usuario")));
+  if (!u || u->esNuevo() || u->perfil().usuario != nombre) {
+    perfiles::volverAlUsuarioActual(app_);
+    return;
+  }
   close();
 }
 
@@ -136,7 +140,7 @@ bool VerUsuarios::eventFilter(QObject *o, QEvent *e) {
 void VerUsuarios::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     perfiles::volverAlUsuarioActual(app_);
-    app_.ventanas().activar(QStringLiteral("Principal"), true);
+    app_.ventanas().soltar(QStringLiteral("Principal"), this);
     e->accept();
   });
 }

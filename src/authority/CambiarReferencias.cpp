@@ -137,7 +137,7 @@ void CambiarReferencias::Form_Load() {
 
   if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
     move(s->availableGeometry().center() - rect().center());
-  app_.ventanas().activar(QLatin1String(selector::kPrincipal), false);
+  app_.ventanas().retener(QLatin1String(selector::kPrincipal), this);
 }
 
 void CambiarReferencias::actualizarAceptar() {
@@ -177,7 +177,7 @@ void CambiarReferencias::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (cargada_) {
       app_.estado.Contexto = Contexto::Ninguno;
-      app_.ventanas().activar(QLatin1String(selector::kPrincipal), true);
+      app_.ventanas().soltar(QLatin1String(selector::kPrincipal), this);
     }
     e->accept();
   });

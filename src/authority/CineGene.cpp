@@ -142,7 +142,10 @@ void CineGene::Form_Load() {
     protegido([this] { llenarLista(); });
 
   ui::colocar(this);
-  app_.ventanas().activar(QLatin1String(selector::kPrincipal), false);
+  // The picker holds the editor it picks for; the authority window, the
+  // main window.
+  app_.ventanas().retener(QLatin1String(selector_ ? selector::kEditor : selector::kPrincipal),
+                          this);
   PrepararBusqueda();
   Text1->setFocus();
 }
@@ -426,13 +429,12 @@ void CineGene::reject() {
 void CineGene::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (cargada_) {
-      if (selector_) {
-        app_.ventanas().activar(QLatin1String(selector::kEditor), true);
-      } else {
+      if (!selector_) {
         app_.estado.Proposito = Proposito::Ninguno;
         app_.estado.Contexto = Contexto::Ninguno;
-        app_.ventanas().activar(QLatin1String(selector::kPrincipal), true);
       }
+      app_.ventanas().soltar(QLatin1String(selector::kEditor), this);
+      app_.ventanas().soltar(QLatin1String(selector::kPrincipal), this);
     }
     e->accept();
   });

@@ -224,8 +224,7 @@ void CineGene::BtnImprimir_Click() {
 void CineGene::abrirReemplazo(Contexto contexto) {
   BtnSalir_Click();
   app_.estado.Contexto = contexto;
-  if (QWidget *w = app_.ventanas().ventana(QStringLiteral("CambiarReferencias")))
-    w->show();
+  app_.ventanas().mostrar(QStringLiteral("CambiarReferencias"));
 }
 
 void CineGene::BtnCambiarReferencias_Click() {

@@ -491,12 +491,9 @@ void IntroLibros::Text_KeyUp(int i) {
 void IntroLibros::Text_KeyDown(int i, int tecla) {
   if (i != 12 || tecla != Qt::Key_F2)
     return;
-  setEnabled(false);
+  // The picker holds the editor while it is open.
   app_.estado.Contexto = Contexto::CDU;
-  if (QWidget *w = app_.ventanas().ventana(QStringLiteral("CineGene")))
-    w->show();
-  else
-    setEnabled(true);
+  app_.ventanas().mostrar(QStringLiteral("CineGene"));
 }
 
 void IntroLibros::Text_Click(int i) {
@@ -506,13 +503,9 @@ void IntroLibros::Text_Click(int i) {
 }
 
 void IntroLibros::AbrirAdaptacion() {
-  auto *a = qobject_cast<frmAdaptacion *>(app_.ventanas().ventana(QLatin1String(kAdaptacion)));
-  if (!a)
-    return;
-  const qint64 nuli = catalogo::numeroRegistro(texto(0));
-  a->ponerObra(catalogo::adaptacionDe(app_.conexion(), nuli));
-  a->show();
-  setEnabled(false);
+  // Shown again, the window loads the adapted work of the number shown.
+  if (app_.ventanas().mostrar(QLatin1String(kAdaptacion)))
+    setEnabled(false);
 }
 
 void IntroLibros::mostrarPortada() {
@@ -564,7 +557,7 @@ void IntroLibros::rotular() {
 
 void IntroLibros::Form_Load() {
   modo_ = app_.estado.ModoIntro;
-  app_.ventanas().activar(QLatin1String(kPrincipal), false);
+  app_.ventanas().retener(QLatin1String(kPrincipal), this);
   // Loaded, not shown; its boxes are part of the document.
   if (auto *a = qobject_cast<frmAdaptacion *>(app_.ventanas().ventana(QLatin1String(kAdaptacion))))
     cambios_.vigilar(a->cajas());
@@ -651,7 +644,7 @@ void IntroLibros::cargarModif() {
   BtnRegistro->show();
   BtnBuscar->setEnabled(false);
   setWindowTitle(msg(293));
-  app_.ventanas().activar(QLatin1String(kPrompt), false);
+  app_.ventanas().retener(QLatin1String(kPrompt), this);
   AsignarLibro();
   Text[1]->setFocus();
 }
@@ -1180,9 +1173,11 @@ void IntroLibros::Form_Unload() {
     a->close();
     delete a;
   }
-  if (modo_ == Edicion::Alta) {
-    app_.ventanas().activar(QLatin1String(kPrincipal), true);
-  } else if (modo_ == Edicion::Cambio) {
+  // What the editor held it lets go; the prompt of a change holds the main
+  // window on its own until it closes.
+  app_.ventanas().soltar(QLatin1String(kPrincipal), this);
+  app_.ventanas().soltar(QLatin1String(kPrompt), this);
+  if (modo_ == Edicion::Cambio) {
     if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrompt))) {
       if (app_.basesAbiertas() && app_.tablas().LIBROS.RecordCount() == 0)
         p->close();

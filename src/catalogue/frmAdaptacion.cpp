@@ -51,17 +51,19 @@ frmAdaptacion::frmAdaptacion(Aplicacion &app, QWidget *padre)
   ui::conectar(Command1, &QPushButton::clicked, this, &frmAdaptacion::Command1_Click);
   ui::conectar(Command2, &QPushButton::clicked, this, &frmAdaptacion::Command2_Click);
 
-  // The load: in entry mode the boxes start from the row of the number the
-  // editor shows; in modify mode empty until the editor loads a document.
-  Command2->setVisible(app_.estado.ModoIntro == Edicion::Cambio);
-  if (app_.estado.ModoIntro == Edicion::Alta) {
-    qint64 nuli = 0;
-    if (IntroLibros *e = editor())
-      nuli = enteroInicial(e->texto(0));
-    if (const auto a = catalogo::adaptacionDe(app_.conexion(), nuli))
-      ponerObra(a);
-  }
+  cargar();
   ui::colocar(this);
+}
+
+void frmAdaptacion::cargar() {
+  // The boxes start from the row of the number the editor shows (none yet
+  // while a changed document is being loaded); the mode is the window's own.
+  modo_ = app_.estado.ModoIntro;
+  Command2->setVisible(modo_ == Edicion::Cambio);
+  qint64 nuli = 0;
+  if (IntroLibros *e = editor())
+    nuli = enteroInicial(e->texto(0));
+  ponerObra(catalogo::adaptacionDe(app_.conexion(), nuli));
 }
 
 void frmAdaptacion::ponerObra(const std::optional<catalogo::Adaptacion> &obra) {
@@ -92,7 +94,7 @@ void frmAdaptacion::Command1_Click() {
 }
 
 void frmAdaptacion::Command2_Click() {
-  if (app_.estado.ModoIntro != Edicion::Cambio)
+  if (modo_ != Edicion::Cambio)
     return;
   Text1->clear();
   Text2->clear();

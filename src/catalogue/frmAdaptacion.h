@@ -4,7 +4,9 @@
 // it closes; it keeps the two texts for the editor's save and writes nothing
 // itself. The editor hands it the work to show and reads the work back
 // through the functions below, never through its boxes.
+#include "app/codigos_estado.h"
 #include "catalogue/ficha.h"
+#include "platform/ui/registro.h"
 
 #include <QDialog>
 #include <QList>
@@ -17,7 +19,7 @@ class QPushButton;
 
 class IntroLibros;
 
-class frmAdaptacion : public QDialog {
+class frmAdaptacion : public QDialog, public ui::Recargable {
   Q_OBJECT
 public:
   explicit frmAdaptacion(Aplicacion &app, QWidget *padre = nullptr);
@@ -28,6 +30,9 @@ public:
 
   void Command1_Click();
   void Command2_Click();
+  // The editor's mode and the adapted work of the number it shows; run again
+  // each time the editor shows the window.
+  void cargar() override;
 
   // Shows the adapted work in the boxes; empty boxes for none.
   void ponerObra(const std::optional<catalogo::Adaptacion> &obra);
@@ -47,4 +52,5 @@ private:
   IntroLibros *editor() const;
 
   Aplicacion &app_;
+  Edicion modo_ = Edicion::Ninguna;
 };

@@ -70,22 +70,16 @@ Comprobar::Comprobar(Aplicacion &app)
   Command1->setAutoDefault(false);
   ui::conectar(Command1, &QPushButton::clicked, this, &Comprobar::Command1_Click);
 
-  // The load.
-  if (!desdeReserva())
-    habilitarFicha(false);
+  // The load: who opened it is the box's own from here on; the card's box
+  // holds the card while it is up.
+  desdeReserva_ = app_.estado.Contexto == Contexto::Reserva;
+  if (!desdeReserva_)
+    app_.ventanas().retener(QLatin1String(kFicha), this);
   setWindowTitle(app_.TextoMensaje(156));
   Frame1->setTitle(app_.TextoMensaje(157));
   Command1->setText(app_.TextoMensaje(18));
   if (QScreen *s = QGuiApplication::primaryScreen())
     move(s->availableGeometry().center() - rect().center());
-}
-
-bool Comprobar::desdeReserva() const {
-  return app_.estado.Contexto == Contexto::Reserva;
-}
-
-void Comprobar::habilitarFicha(bool si) {
-  app_.ventanas().activar(QLatin1String(kFicha), si);
 }
 
 void Comprobar::mostrarPrestamo(const QString &socio, const QString &fechas) {
@@ -96,11 +90,11 @@ void Comprobar::mostrarPrestamo(const QString &socio, const QString &fechas) {
 }
 
 void Comprobar::Command1_Click() {
-  if (desdeReserva()) {
+  if (desdeReserva_) {
     close();
     return;
   }
-  habilitarFicha(true);
+  app_.ventanas().soltar(QLatin1String(kFicha), this);
   hide();
 }
 
@@ -110,9 +104,9 @@ void Comprobar::reject() {
 
 void Comprobar::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
-    // Closed by the program's end or the title bar: the card is not left disabled.
-    if (!desdeReserva())
-      habilitarFicha(true);
+    // Closed by the program's end, the title bar or a new showing: the card
+    // is not left disabled.
+    app_.ventanas().soltar(QLatin1String(kFicha), this);
     // Not QDialog's: it would reject(), which is the button's own closing.
     e->accept();
   });

@@ -1,9 +1,10 @@
 #pragma once
-// Comprobar: the who-has-it box. It reads nothing itself: the record card or
-// the reservations window writes its two labels and shows it. Opened from the
-// card it disables the card while it is up and is only hidden on closing, so
-// the card reuses it; opened by the reservations window (Contexto::Reserva)
-// it leaves the card alone and is unloaded on closing.
+// Comprobar: the who-has-it box. The record card or the reservations window
+// shows it through the registry (Contexto says which, and the box keeps it
+// from then on), then writes its two labels. Opened from the card it holds
+// the card while it is up and is only hidden by its button; opened by the
+// reservations window (Contexto::Reserva) it leaves the card alone and is
+// unloaded on closing. Shown again, it is made anew for its new opener.
 #include <QDate>
 #include <QDialog>
 #include <optional>
@@ -43,8 +44,6 @@ protected:
   void closeEvent(QCloseEvent *e) override;
 
 private:
-  bool desdeReserva() const;
-  void habilitarFicha(bool si);
-
   Aplicacion &app_;
+  bool desdeReserva_ = false;
 };

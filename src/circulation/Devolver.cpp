@@ -87,7 +87,7 @@ Devolver::Devolver(Aplicacion &app, QWidget *padre)
   ui::conectar(BtnCancelar, &QPushButton::clicked, this, &Devolver::BtnCancelar_Click);
 
   // The load.
-  app_.ventanas().activar(QLatin1String(kPrompt), false);
+  app_.ventanas().retener(QLatin1String(kPrompt), this);
   renovar_ = app_.estado.Proposito == Proposito::Renovacion;
   setWindowTitle(app_.TextoMensaje(renovar_ ? 164 : 158));
   Label1->setVisible(renovar_);
@@ -197,6 +197,7 @@ void Devolver::closeEvent(QCloseEvent *e) {
     if (!cerrada_) {
       cerrada_ = true;
       // The prompt takes the next number, or closes when no loan is left.
+      app_.ventanas().soltar(QLatin1String(kPrompt), this);
       auto *p = qobject_cast<nLibros *>(app_.ventanas().abierta(QLatin1String(kPrompt)));
       if (p && p->isVisible())
         p->retomar();

@@ -40,7 +40,13 @@ MasDeDos::MasDeDos(Aplicacion &app, QWidget *padre)
 
   // The load.
   setWindowTitle(app_.TextoMensaje(112));
-  app_.ventanas().activar(QLatin1String(kFicha), false);
+  app_.ventanas().retener(QLatin1String(kFicha), this);
+  // The member, the document and the operation the question is about are
+  // the window's own: its buttons act on them, whatever is chosen elsewhere
+  // meanwhile.
+  nuso_ = app_.estado.SocioActual;
+  nuli_ = app_.estado.DocumentoActual;
+  operacion_ = app_.estado.TipoOperacion;
   BtnAceptar->setText(app_.TextoMensaje(750));
   BtnSalir->setText(app_.TextoMensaje(751));
   VerPrestamos->setText(app_.TextoMensaje(217));
@@ -49,7 +55,7 @@ MasDeDos::MasDeDos(Aplicacion &app, QWidget *padre)
   // A member gone since the finder chose it has no name: the question alone.
   socios::Socio s;
   s.nombNulo = s.apelNulo = true;
-  if (const auto leido = socios::leer(app_.conexion(), e.SocioActual))
+  if (const auto leido = socios::leer(app_.conexion(), nuso_))
     s = *leido;
   const circulacion::TextoAviso t =
       circulacion::textoAviso(app_, e.AvisoPrestamo, s, e.PrestamosSocio);
@@ -76,8 +82,13 @@ void MasDeDos::BtnAceptar_Click() {
   // The lend window reads the member where the cursor stands.
   db::Tabla &t = app_.tablas().SOCIOS;
   t.setIndex(QStringLiteral("SociNuso"));
-  t.Seek(QStringLiteral("="), app_.estado.SocioActual);
-  prestar_ = true;
+  t.Seek(QStringLiteral("="), nuso_);
+  Estado &e = app_.estado;
+  e.SocioActual = nuso_;
+  e.DocumentoActual = nuli_;
+  e.TipoOperacion = operacion_;
+  // The lend window holds the card from its opening; this window lets go
+  // when it closes.
   app_.ventanas().mostrar(QStringLiteral("Prestar"));
   close();
 }
@@ -87,7 +98,7 @@ void MasDeDos::BtnSalir_Click() {
 }
 
 void MasDeDos::VerPrestamos_Click() {
-  ImprimirPrestamosSocio(app_, app_.estado.SocioActual);
+  ImprimirPrestamosSocio(app_, nuso_);
 }
 
 void MasDeDos::reject() {
@@ -98,10 +109,7 @@ void MasDeDos::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      QWidget *ficha = app_.ventanas().abierta(QLatin1String(kFicha));
-      // With "Sí" the card stays disabled until the lend window closes.
-      if (ficha && !(prestar_ && app_.ventanas().abierta(QStringLiteral("Prestar"))))
-        ficha->setEnabled(true);
+      app_.ventanas().soltar(QLatin1String(kFicha), this);
     }
     QWidget::closeEvent(e);
   });

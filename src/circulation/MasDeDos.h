@@ -5,6 +5,8 @@
 // the same. "Sí" opens the lend window, "No" ends the loan road with nothing
 // written, "&Ver" prints the member's current loans and leaves the question
 // open. The record card stays disabled while the road goes on.
+#include "app/codigos_estado.h"
+
 #include <QDialog>
 
 class Aplicacion;
@@ -29,6 +31,7 @@ protected:
 
 private:
   Aplicacion &app_;
-  bool prestar_ = false; // "Sí": the lend window enables the card when it closes
+  qint64 nuso_ = 0, nuli_ = 0;
+  TipoOperacion operacion_ = TipoOperacion::Prestar;
   bool cerrada_ = false;
 };

@@ -139,7 +139,7 @@ Prestar::Prestar(Aplicacion &app, QWidget *padre)
   BtnPrestar->setText(app_.TextoMensaje(379));
   BtnReservar->setText(app_.TextoMensaje(424));
   BtnAnular->setText(app_.TextoMensaje(19));
-  app_.ventanas().activar(QLatin1String(kFicha), false);
+  app_.ventanas().retener(QLatin1String(kFicha), this);
   reservar_ = e.TipoOperacion == TipoOperacion::Reservar;
   nuli_ = e.DocumentoActual;
   nuso_ = e.SocioActual;
@@ -358,7 +358,7 @@ void Prestar::closeEvent(QCloseEvent *e) {
       // The card shows the document's loan as it stands now, whatever this
       // window wrote or was refused.
       redibujarFicha();
-      app_.ventanas().activar(QLatin1String(kFicha), true);
+      app_.ventanas().soltar(QLatin1String(kFicha), this);
     }
     QWidget::closeEvent(e);
   });

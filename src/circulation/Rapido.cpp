@@ -134,7 +134,7 @@ Rapido::Rapido(Aplicacion &app, QWidget *padre)
   BtnPrestar->hide();
   BtnRenovar->hide();
   ui::colocar(this);
-  app_.ventanas().activar(QLatin1String(kPrincipal), false);
+  app_.ventanas().retener(QLatin1String(kPrincipal), this);
   enfocar(nLibro);
 }
 
@@ -353,7 +353,7 @@ void Rapido::closeEvent(QCloseEvent *e) {
     if (!cerrada_) {
       cerrada_ = true;
       estado_ = Paso::Cerrada;
-      app_.ventanas().activar(QLatin1String(kPrincipal), true);
+      app_.ventanas().soltar(QLatin1String(kPrincipal), this);
     }
     QWidget::closeEvent(e);
   });

@@ -18,7 +18,6 @@
 #include <QTableWidget>
 
 namespace {
-constexpr const char *kPrincipal = "Principal";
 constexpr const char *kComprobar = "Comprobar";
 } // namespace
 
@@ -132,7 +131,7 @@ void Reservas::BtnPrestarlo_Click() {
   }
   // The new loan in the who-has-it box, which closes itself in this context.
   app_.estado.Contexto = Contexto::Reserva;
-  if (auto *c = app_.ventanas().ventana<Comprobar>(QLatin1String(kComprobar))) {
+  if (auto *c = qobject_cast<Comprobar *>(app_.ventanas().mostrar(QLatin1String(kComprobar)))) {
     QDate prestado = app_.hoy(), vence = circulacion::vencimientoPropuesto(app_);
     if (const auto p = circulacion::prestamoDe(app_.conexion(), nuli_)) {
       prestado = p->FEPE;
@@ -168,12 +167,9 @@ void Reservas::reject() {
   ui::atender([&] { close(); });
 }
 
+// A return opens it beside whatever else is open and it holds nothing: its
+// closing gives back no window, the main window least of all, which a loan
+// road may be holding.
 void Reservas::closeEvent(QCloseEvent *e) {
-  ui::atender([&] {
-    if (!cerrada_) {
-      cerrada_ = true;
-      app_.ventanas().activar(QLatin1String(kPrincipal), true);
-    }
-    QWidget::closeEvent(e);
-  });
+  ui::atender([&] { QWidget::closeEvent(e); });
 }

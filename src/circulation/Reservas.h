@@ -49,5 +49,4 @@ private:
   qint64 nuli_ = 0;
   std::vector<circulacion::Reserva> filas_;
   int elegida_ = -1;
-  bool cerrada_ = false;
 };

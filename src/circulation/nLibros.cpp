@@ -80,11 +80,14 @@ nLibros::nLibros(Aplicacion &app, QWidget *padre)
   ui::conectar(Command2, &QPushButton::clicked, this, &nLibros::Command2_Click);
 
   // The load.
-  app_.ventanas().activar(QLatin1String(kPrincipal), false);
-  const Proposito proposito = app_.estado.Proposito;
-  setWindowTitle(app_.TextoMensaje(proposito == Proposito::ModificarDocumento ? 297
-                                   : proposito == Proposito::Referencias      ? 298
-                                                                              : 296));
+  app_.ventanas().retener(QLatin1String(kPrincipal), this);
+  // The purpose is the prompt's own from here on: a number taken later is
+  // taken for what the caption says.
+  proposito_ = app_.estado.Proposito;
+  modo_ = app_.estado.ModoIntro;
+  setWindowTitle(app_.TextoMensaje(proposito_ == Proposito::ModificarDocumento ? 297
+                                   : proposito_ == Proposito::Referencias      ? 298
+                                                                               : 296));
   leerRango();
   ui::colocar(this);
   Text1->setFocus();
@@ -105,8 +108,7 @@ void nLibros::leerRango() {
 }
 
 bool nLibros::prestamos() const {
-  const Proposito p = app_.estado.Proposito;
-  return p == Proposito::Devolucion || p == Proposito::Renovacion;
+  return proposito_ == Proposito::Devolucion || proposito_ == Proposito::Renovacion;
 }
 
 bool nLibros::eventFilter(QObject *o, QEvent *e) {
@@ -153,8 +155,8 @@ void nLibros::Command1_Click() {
     Text1->setFocus();
     return;
   }
-  const bool ml = e.Proposito == Proposito::ModificarDocumento;
-  const bool ir = e.Proposito == Proposito::Referencias;
+  const bool ml = proposito_ == Proposito::ModificarDocumento;
+  const bool ir = proposito_ == Proposito::Referencias;
   if (!ml && !ir)
     return;
   db::Tabla &l = app_.tablas().LIBROS;
@@ -177,28 +179,25 @@ void nLibros::Command1_Click() {
 }
 
 void nLibros::abrirEditor() {
-  // The editor reads the row the cursor stands on and disables this prompt.
+  // The editor reads the row the cursor stands on and holds this prompt.
+  app_.estado.Proposito = proposito_;
+  app_.estado.ModoIntro = modo_;
   app_.ventanas().mostrar(QLatin1String(kEditor));
 }
 
 void nLibros::abrirDevolucion(qint64 numero) {
-  // The return window takes the loan from DocumentoActual and disables this
+  // The return window takes the loan from DocumentoActual and holds this
   // prompt while it is open.
+  app_.estado.Proposito = proposito_;
   app_.estado.DocumentoActual = numero;
   app_.ventanas().mostrar(QLatin1String(kDevolver));
 }
 
 void nLibros::abrirReferencias(qint64) {
+  app_.estado.Proposito = proposito_;
   app_.estado.TituloFicha = app_.tablas().LIBROS.campo(QStringLiteral("TITU")).toString();
-  // A fresh window for each document.
-  if (QWidget *w = app_.ventanas().abierta(QLatin1String(kReferencias))) {
-    w->close();
-    delete w;
-  }
-  if (QWidget *w = app_.ventanas().ventana(QLatin1String(kReferencias))) {
-    w->show();
-    w->raise();
-  }
+  // A fresh window for each document: the registry closes the one open.
+  app_.ventanas().mostrar(QLatin1String(kReferencias));
 }
 
 void nLibros::retomar() {
@@ -212,7 +211,6 @@ void nLibros::retomar() {
     close();
     return;
   }
-  setEnabled(true);
   leerRango();
   activateWindow();
   Text1->setFocus();
@@ -229,7 +227,7 @@ void nLibros::closeEvent(QCloseEvent *e) {
       cerrada_ = true;
       app_.estado.ModoIntro = Edicion::Ninguna;
       app_.estado.Proposito = Proposito::Ninguno;
-      app_.ventanas().activar(QLatin1String(kPrincipal), true);
+      app_.ventanas().soltar(QLatin1String(kPrincipal), this);
     }
     QWidget::closeEvent(e); // QDialog's would reject() and so close again
   });

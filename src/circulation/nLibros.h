@@ -6,6 +6,7 @@
 // it closes; Referencias to the references window AppeRefe, beside which it
 // stays usable; Devolucion and Renovacion to the return window Devolver on the document's loan,
 // which hands back through retomar() as the editor does.
+#include "app/codigos_estado.h"
 #include "catalogue/prompt.h"
 
 #include <QDialog>
@@ -65,5 +66,7 @@ private:
   bool prestamos() const; // Devolucion or Renovacion
 
   Aplicacion &app_;
+  Proposito proposito_ = Proposito::Ninguno;
+  Edicion modo_ = Edicion::Ninguna;
   bool cerrada_ = false;
 };

@@ -105,7 +105,7 @@ AppeCartas::AppeCartas(Aplicacion &app, QWidget *padre)
   db::Tabla &t = app_.tablas().MODELOS;
   if (!entrada_) {
     if (desdeLista_)
-      app_.ventanas().activar(QStringLiteral("modelo1"), false);
+      app_.ventanas().retener(QStringLiteral("modelo1"), this);
     setWindowTitle(app_.TextoMensaje(275));
     SSFrame1->setTitle(app_.TextoMensaje(272));
     Text0->setReadOnly(true);
@@ -119,7 +119,7 @@ AppeCartas::AppeCartas(Aplicacion &app, QWidget *padre)
     BtnEliminar->hide();
     SSCommand1->hide();
     SSCommand2->hide();
-    app_.ventanas().activar(QStringLiteral("Principal"), false);
+    app_.ventanas().retener(QStringLiteral("Principal"), this);
     t.setIndex(QStringLiteral("ModeNuMo"));
     if (t.RecordCount() > 0) {
       t.MoveLast();
@@ -260,12 +260,12 @@ void AppeCartas::closeEvent(QCloseEvent *e) {
     if (!cerrada_) {
       cerrada_ = true;
       if (entrada_) {
-        app_.ventanas().activar(QStringLiteral("Principal"), true);
+        app_.ventanas().soltar(QStringLiteral("Principal"), this);
       } else if (desdeLista_) {
         auto *lista = qobject_cast<modelo1 *>(app_.ventanas().abierta(QStringLiteral("modelo1")));
+        app_.ventanas().soltar(QStringLiteral("modelo1"), this);
         if (lista) {
           lista->rehacerLista();
-          lista->setEnabled(true);
           if (app_.tablas().MODELOS.RecordCount() == 0)
             lista->close();
         }

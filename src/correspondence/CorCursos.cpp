@@ -67,7 +67,7 @@ CorCursos::CorCursos(Aplicacion &app, QWidget *padre)
   SSFrame2->setTitle(app_.TextoMensaje(317));
   BtnSalir->setText(app_.TextoMensaje(19));
   BtnAceptar->setText(app_.TextoMensaje(18));
-  app_.ventanas().activar(QStringLiteral("Principal"), false);
+  app_.ventanas().retener(QStringLiteral("Principal"), this);
   if (app_.ajustes.EsColegio == QLatin1String("S")) {
     db::Tabla &t = app_.tablas().CURSOS;
     t.setIndex(QStringLiteral("CursCurs"));
@@ -158,9 +158,8 @@ void CorCursos::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      // A claims window opened from here keeps the main window waiting.
-      if (!app_.ventanas().visible(QStringLiteral("modelo1")))
-        app_.ventanas().activar(QStringLiteral("Principal"), true);
+      // A claims window opened from here holds the main window itself.
+      app_.ventanas().soltar(QStringLiteral("Principal"), this);
     }
     QWidget::closeEvent(e);
   });

@@ -44,7 +44,7 @@ Emilios::Emilios(Aplicacion &app, QWidget *padre)
   Label2->setText(app_.TextoMensaje(12));
   BtnSalir->setText(app_.TextoMensaje(19));
   BtnAceptar->setText(app_.TextoMensaje(18));
-  app_.ventanas().activar(QStringLiteral("Principal"), false);
+  app_.ventanas().retener(QStringLiteral("Principal"), this);
   ui::colocar(this);
 }
 
@@ -74,7 +74,7 @@ void Emilios::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      app_.ventanas().activar(QStringLiteral("Principal"), true);
+      app_.ventanas().soltar(QStringLiteral("Principal"), this);
     }
     QWidget::closeEvent(e);
   });

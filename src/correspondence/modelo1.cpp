@@ -98,7 +98,7 @@ void modelo1::cargar() {
   Label1->setText(ui::impresoraElegida());
   Text3->setText(texto::fecha(app_.hoy()));
   cabecera();
-  app_.ventanas().activar(QStringLiteral("Principal"), false);
+  app_.ventanas().retener(QStringLiteral("Principal"), this);
   BtnAceptar->hide();
   db::Tabla &t = app_.tablas().MODELOS;
   t.setIndex(QStringLiteral("ModeResu"));
@@ -119,14 +119,6 @@ QString modelo1::titulo() const {
   if (proposito_ == Proposito::CartasCurso)
     return app_.TextoMensaje(376) + curso_;
   return app_.TextoMensaje(273);
-}
-
-const char *modelo1::abridor() const {
-  if (proposito_ == Proposito::CartaSocio)
-    return "BSocios";
-  if (proposito_ == Proposito::CartasCurso)
-    return "CorCursos";
-  return nullptr;
 }
 
 void modelo1::cabecera() {
@@ -222,11 +214,9 @@ void modelo1::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      // The main window waits for the window that opened the list (the
-      // member finder, the course choice) while it is still there.
-      const char *a = abridor();
-      if (!a || !app_.ventanas().visible(QLatin1String(a)))
-        app_.ventanas().activar(QStringLiteral("Principal"), true);
+      // The window that opened the list (the member finder, the course
+      // choice) holds the main window on its own while it is still there.
+      app_.ventanas().soltar(QStringLiteral("Principal"), this);
     }
     QWidget::closeEvent(e);
   });

@@ -44,9 +44,6 @@ protected:
 
 private:
   QString titulo() const;
-  // The window of the road that opened the list, which the main window
-  // waits for; nullptr when the main window opened it.
-  const char *abridor() const;
   void cabecera();
   void fila(const QString &resumen, const QString &tipo, qint64 numero);
 

@@ -59,7 +59,7 @@ InfoMarc::InfoMarc(Aplicacion &app, QWidget *parent)
   raiz->addLayout(botones);
 
   // Form_Load
-  app_.ventanas().activar(QStringLiteral("Principal"), false);
+  app_.ventanas().retener(QStringLiteral("Principal"), this);
   setWindowTitle(app_.TextoMensaje(215));
   Frame1->setTitle(app_.TextoMensaje(216));
   SSCommand1->setText(app_.TextoMensaje(217));
@@ -90,7 +90,7 @@ void InfoMarc::reject() {
 
 void InfoMarc::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
-    app_.ventanas().activar(QStringLiteral("Principal"), true);
+    app_.ventanas().soltar(QStringLiteral("Principal"), this);
     e->accept();
   });
 }

@@ -39,7 +39,7 @@ Informacion::Informacion(Aplicacion &app, QWidget *parent)
   // Form_Load
   const auto filas = principal::recuentos(app_);
   setWindowTitle(app_.TextoMensaje(221));
-  app_.ventanas().activar(QStringLiteral("Principal"), false);
+  app_.ventanas().retener(QStringLiteral("Principal"), this);
   BtnAceptar->setText(app_.TextoMensaje(18));
   Flex->clear();
   Flex->setColumnCount(2);
@@ -97,7 +97,7 @@ void Informacion::reject() {}
 
 void Informacion::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
-    app_.ventanas().activar(QStringLiteral("Principal"), true);
+    app_.ventanas().soltar(QStringLiteral("Principal"), this);
     e->accept();
   });
 }

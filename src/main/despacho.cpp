@@ -273,6 +273,7 @@ void Despacho::manten(int i) {
     e.Proposito = Proposito::Ninguno;
     e.Contexto = Contexto::Ninguno;
     e.ModoIntro = Edicion::Alta;
+    e.AltaDesdePrestamo = false; // a member of the menu's own, for no road
     abrir(QStringLiteral("modisoci"));
     break;
   case 17:

@@ -123,11 +123,13 @@ void registrarVentanas(Aplicacion &app) {
   // A window that reads a shared value when it opens is, when shown again
   // while open, the window of the new values: created anew, or loaded again
   // by its own cargar(). The others are shown as they stand.
-  for (const char *n : {"CineGene", "CambiarReferencias", "IntroLibros", "frmAdaptacion", "nLibros",
-                        "Devolver", "AppeRefe", "clmaslee", "VerFicha", "Consultas", "Datos",
-                        "AppeCartas", "modisoci", "MasDeDos", "Prestar"})
+  for (const char *n : {"CineGene", "CambiarReferencias", "IntroLibros", "nLibros", "Devolver",
+                        "AppeRefe", "clmaslee", "VerFicha", "Consultas", "Datos", "AppeCartas",
+                        "modisoci", "MasDeDos", "Prestar", "Comprobar", "Usuario"})
     r.fijarReapertura(QString::fromUtf8(n), Reapertura::Nueva);
-  for (const char *n : {"modelo1", "BSocios", "Reservas"})
+  // The adaptation window is loaded hidden with the editor, which watches its
+  // boxes: shown again, it loads the editor's document in place.
+  for (const char *n : {"modelo1", "BSocios", "Reservas", "frmAdaptacion"})
     r.fijarReapertura(QString::fromUtf8(n), Reapertura::Recargar);
   r.registrarOrden(QStringLiteral("ActualizarPrestamosDemo"), [&app](int) {
     principal::ActualizarPrestamosDemo(app, enPrincipal(app, ui::Titulo::Atencion));

@@ -28,6 +28,8 @@
 
 namespace {
 constexpr const char *kPrincipal = "Principal";
+constexpr const char *kFicha = "VerFicha";
+constexpr const char *kEditor = "modisoci";
 constexpr int kNoExiste = 346;
 // The right of the menu item for a new member, which creating one from the
 // loan road needs as well.
@@ -94,7 +96,10 @@ BSocios::BSocios(Aplicacion &app, QWidget *padre)
 void BSocios::cargar() {
   // The purpose is the window's own from here on: what another window sets
   // meanwhile does not turn a loan's choice into something else.
-  proposito_ = app_.estado.Proposito;
+  const Estado &e = app_.estado;
+  proposito_ = e.Proposito;
+  documento_ = e.DocumentoActual;
+  operacion_ = e.TipoOperacion;
   reiniciarRejilla();
   const bool historial = proposito_ == Proposito::HistorialSocio;
   Label1->setVisible(historial);
@@ -104,7 +109,13 @@ void BSocios::cargar() {
     Combo1->addItem(app_.TextoMensaje(165));
   }
   Combo1->setCurrentIndex(historial ? 0 : -1);
-  app_.ventanas().activar(QLatin1String(kPrincipal), false);
+  // The main window waits for the finder; on the loan road the record card
+  // waits too, for the member of its document.
+  app_.ventanas().retener(QLatin1String(kPrincipal), this);
+  if (proposito_ == Proposito::Prestamo)
+    app_.ventanas().retener(QLatin1String(kFicha), this);
+  else
+    app_.ventanas().soltar(QLatin1String(kFicha), this);
   BtnAceptar->setEnabled(false);
   BtnAceptar->setDefault(false);
   Text1->clear();
@@ -301,6 +312,10 @@ void BSocios::elegirPrestamo(qint64 nuso) {
     return;
   }
   socios::anotarAviso(e, *aviso);
+  // The document and the operation the card opened the finder for, whatever
+  // another window set since.
+  e.DocumentoActual = documento_;
+  e.TipoOperacion = operacion_;
   abrir(aviso->codigo == 0 ? "Prestar" : "MasDeDos");
   // The lend window or the warning takes over; the main window stays
   // disabled behind them.
@@ -321,18 +336,16 @@ void BSocios::ofrecerAlta(qint64 nuso, bool desdeFila) {
   const Edicion modoAntes = app_.estado.ModoIntro;
   app_.estado.AltaDesdePrestamo = true;
   app_.estado.ModoIntro = Edicion::Alta;
-  if (desdeFila)
-    setEnabled(false);
-  // An editor that could not open must not leave the finder waiting for it.
-  if (!abrir("modisoci")) {
+  // The editor takes the flag as its own and holds the finder while open.
+  if (!abrir(kEditor)) {
     app_.estado.AltaDesdePrestamo = false;
     app_.estado.ModoIntro = modoAntes;
-    setEnabled(true);
   }
 }
 
 void BSocios::abrirEditor() {
-  abrir("modisoci");
+  app_.estado.AltaDesdePrestamo = false;
+  abrir(kEditor);
 }
 
 bool BSocios::tienePrestamos(qint64 nuso) {
@@ -388,16 +401,10 @@ void BSocios::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      // On the loan road the lend window or the warning is open now; a claims
-      // window opened from here keeps the main window waiting until it closes.
-      if (proposito_ != Proposito::Prestamo && !app_.ventanas().visible(QStringLiteral("modelo1")))
-        app_.ventanas().activar(QLatin1String(kPrincipal), true);
-      // The card waits for the finder on the loan road; a road given up here
-      // gives it back.
-      if (proposito_ == Proposito::Prestamo &&
-          !app_.ventanas().visible(QStringLiteral("Prestar")) &&
-          !app_.ventanas().visible(QStringLiteral("MasDeDos")))
-        app_.ventanas().activar(QStringLiteral("VerFicha"), true);
+      // What the finder held it lets go; the windows it opened (the lend
+      // window, the warning, a claims window) hold what waits for them.
+      app_.ventanas().soltar(QLatin1String(kPrincipal), this);
+      app_.ventanas().soltar(QLatin1String(kFicha), this);
     }
     QWidget::closeEvent(e);
   });

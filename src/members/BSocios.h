@@ -52,6 +52,8 @@ public:
   void vaciarBusqueda();
   void seleccionarBusqueda();
   void mostrarSocio(qint64 nuso, const QString &apel, const QString &nomb);
+  // The purpose it was shown for last.
+  Proposito proposito() const { return proposito_; }
 
 protected:
   void closeEvent(QCloseEvent *e) override; // Form_Unload
@@ -80,4 +82,8 @@ private:
   Aplicacion &app_;
   bool cerrada_ = false;
   Proposito proposito_ = Proposito::Ninguno;
+  // On the loan road: the card's document and operation, kept from the
+  // showing and set back when the member is chosen.
+  qint64 documento_ = 0;
+  TipoOperacion operacion_ = TipoOperacion::Prestar;
 };

@@ -55,7 +55,7 @@ ImprimirCarnets::ImprimirCarnets(Aplicacion &app, QWidget *padre)
   ui::conectar(btnSalir, &QPushButton::clicked, this, &QWidget::close);
 
   // The load.
-  app_.ventanas().activar(QStringLiteral("Principal"), false);
+  app_.ventanas().retener(QStringLiteral("Principal"), this);
   setWindowTitle(app_.TextoMensaje(46));
   Frame1->setTitle(app_.TextoMensaje(842));
   Label1->setText(app_.TextoMensaje(196));
@@ -133,7 +133,7 @@ void ImprimirCarnets::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      app_.ventanas().activar(QStringLiteral("Principal"), true);
+      app_.ventanas().soltar(QStringLiteral("Principal"), this);
     }
     QWidget::closeEvent(e);
   });

@@ -50,7 +50,7 @@ ListadoSocios::ListadoSocios(Aplicacion &app, QWidget *padre)
   ui::conectar(Command1, &QPushButton::clicked, this, &QWidget::close);
 
   // The load.
-  app_.ventanas().activar(QStringLiteral("Principal"), false);
+  app_.ventanas().retener(QStringLiteral("Principal"), this);
   setWindowTitle(app_.TextoMensaje(194));
   Frame1->setTitle(app_.TextoMensaje(251));
   Label5->setText(app_.TextoMensaje(74));
@@ -101,7 +101,7 @@ void ListadoSocios::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      app_.ventanas().activar(QStringLiteral("Principal"), true);
+      app_.ventanas().soltar(QStringLiteral("Principal"), this);
     }
     QWidget::closeEvent(e);
   });

@@ -39,7 +39,7 @@ Ordenar::Ordenar(Aplicacion &app, QWidget *padre)
   ui::conectar(Command2, &QPushButton::clicked, this, &QWidget::close);
 
   // The load.
-  app_.ventanas().activar(QStringLiteral("Principal"), false);
+  app_.ventanas().retener(QStringLiteral("Principal"), this);
   Frame2->setTitle(app_.TextoMensaje(865));
   Frame1->setTitle(app_.TextoMensaje(875));
   setWindowTitle(Frame1->title());
@@ -77,7 +77,7 @@ void Ordenar::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      app_.ventanas().activar(QStringLiteral("Principal"), true);
+      app_.ventanas().soltar(QStringLiteral("Principal"), this);
     }
     QWidget::closeEvent(e);
   });

@@ -33,7 +33,7 @@ TipoDeListado::TipoDeListado(Aplicacion &app, QWidget *padre)
   ui::conectar(Command1, &QPushButton::clicked, this, &QWidget::close);
 
   // The load.
-  app_.ventanas().activar(QStringLiteral("Principal"), false);
+  app_.ventanas().retener(QStringLiteral("Principal"), this);
   Frame2->setTitle(app_.TextoMensaje(875));
   setWindowTitle(Frame2->title());
   for (int i = 0; i < 3; ++i)
@@ -56,7 +56,7 @@ void TipoDeListado::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      app_.ventanas().activar(QStringLiteral("Principal"), true);
+      app_.ventanas().soltar(QStringLiteral("Principal"), this);
     }
     QWidget::closeEvent(e);
   });

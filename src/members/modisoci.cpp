@@ -31,6 +31,8 @@ namespace {
 
 using ui::control;
 
+constexpr const char *kBuscador = "BSocios";
+
 QString indice(const char *nombre, int i) {
   return QStringLiteral("%1(%2)").arg(QLatin1String(nombre)).arg(i);
 }
@@ -145,7 +147,8 @@ modisoci::modisoci(Aplicacion &app, QWidget *padre)
   if (!intro()) {
     SSFrame1->setTitle(app_.TextoMensaje(370));
     BtnOtroSocio->hide();
-    app_.ventanas().activar(QStringLiteral("BSocios"), false);
+    buscador_ = qobject_cast<BSocios *>(app_.ventanas().abierta(QLatin1String(kBuscador)));
+    app_.ventanas().retener(QLatin1String(kBuscador), this);
     Cursores &t = app_.tablas();
     if (t.SOCIOS.hayActual())
       nuso_ = t.SOCIOS.campo(QStringLiteral("NUSO")).toLongLong();
@@ -156,7 +159,19 @@ modisoci::modisoci(Aplicacion &app, QWidget *padre)
     for (QWidget *w : {(QWidget *)BtnEliminar, (QWidget *)BtnSiguiente, (QWidget *)BtnAnterior,
                        (QWidget *)BtnOtroSocio, (QWidget *)Command2})
       w->hide();
-    app_.ventanas().activar(QStringLiteral("Principal"), false);
+    app_.ventanas().retener(QStringLiteral("Principal"), this);
+    // A member for the loan road goes back to the finder that asked for it,
+    // and that finder waits meanwhile; the flag is the editor's own from
+    // here on, so no later editor takes itself for the loan road.
+    Estado &e = app_.estado;
+    if (e.AltaDesdePrestamo) {
+      e.AltaDesdePrestamo = false;
+      buscador_ = qobject_cast<BSocios *>(app_.ventanas().abierta(QLatin1String(kBuscador)));
+      if (buscador_ && buscador_->proposito() == Proposito::Prestamo)
+        app_.ventanas().retener(QLatin1String(kBuscador), this);
+      else
+        buscador_ = nullptr;
+    }
     AsignarSocio(socios::fichaNueva(app_));
   }
   botonesCarnet();
@@ -355,9 +370,8 @@ void modisoci::BtnSalir_Click() {
                   ui::Botones::SiNo) == ui::Respuesta::Si &&
       !BtnAceptar_Click())
     return; // a refused save keeps the window open, nothing lost
-  if (!intro())
-    if (auto *b = qobject_cast<BSocios *>(app_.ventanas().abierta(QStringLiteral("BSocios"))))
-      b->vaciarBusqueda();
+  if (!intro() && buscador_)
+    buscador_->vaciarBusqueda();
   close();
 }
 
@@ -448,27 +462,27 @@ void modisoci::closeEvent(QCloseEvent *e) {
         socios::vaciarTablaInformes(app_.conexion());
       } catch (const db::Error &) {
       }
-      auto *finder = qobject_cast<BSocios *>(app_.ventanas().abierta(QStringLiteral("BSocios")));
+      // The main window and the finder wait no longer for this editor; the
+      // windows still open on their road hold them on their own.
+      app_.ventanas().soltar(QStringLiteral("Principal"), this);
+      app_.ventanas().soltar(QLatin1String(kBuscador), this);
+      // The finder it was opened from, when it is still there for the same
+      // purpose (a finder shown again meanwhile is another's).
+      BSocios *finder = buscador_;
+      if (finder &&
+          finder->proposito() != (intro() ? Proposito::Prestamo : Proposito::ModificarSocio))
+        finder = nullptr;
       if (!intro()) {
         if (finder) {
-          finder->setEnabled(true);
           finder->seleccionarBusqueda();
           if (app_.tablas().SOCIOS.RecordCount() == 0)
             finder->close();
         }
-      } else {
-        // On the loan road the main window waits for the road's end.
-        if (!es.AltaDesdePrestamo)
-          app_.ventanas().activar(QStringLiteral("Principal"), true);
-        if (es.AltaDesdePrestamo) {
-          es.AltaDesdePrestamo = false;
-          es.ModoIntro = Edicion::Ninguna;
-          if (finder) {
-            finder->setEnabled(true);
-            // Only a member actually written goes back to the finder.
-            finder->mostrarSocio(escrito_, apelEscrito_, nombEscrito_);
-          }
-        }
+      } else if (buscador_) {
+        es.ModoIntro = Edicion::Ninguna;
+        // Only a member actually written goes back to the finder.
+        if (finder)
+          finder->mostrarSocio(escrito_, apelEscrito_, nombEscrito_);
       }
       es.CajaFecha = 0;
     }

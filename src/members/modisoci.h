@@ -7,10 +7,12 @@
 #include "members/ficha.h"
 #include "platform/ui/cambios.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
 class Aplicacion;
+class BSocios;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -68,4 +70,8 @@ private:
   bool guardadoAhora_ = false; // Alta: the boxes show the member just written
   bool cerrada_ = false;
   ui::Cambios cambios_;
+  // The finder this editor works for: the one that chose the member
+  // (Cambio), or that asked for a new member on the loan road (Alta); none
+  // for a new member from the menu.
+  QPointer<BSocios> buscador_;
 };

@@ -64,7 +64,7 @@ Impres1::Impres1(Aplicacion &app, QWidget *padre)
   Print_Report->setText(m(836));
   Command1->setText(m(19));
   Text1->setText(QStringLiteral("1"));
-  app_.ventanas().activar(QStringLiteral("Principal"), false);
+  app_.ventanas().retener(QStringLiteral("Principal"), this);
   Text2->setText(QStringLiteral("99999"));
   ui::colocar(this);
 }
@@ -92,7 +92,7 @@ void Impres1::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      app_.ventanas().activar(QStringLiteral("Principal"), true);
+      app_.ventanas().soltar(QStringLiteral("Principal"), this);
     }
     QWidget::closeEvent(e);
   });

@@ -50,7 +50,7 @@ LAutor::LAutor(Aplicacion &app, QWidget *padre)
   ui::conectar(Command2, &QPushButton::clicked, this, &LAutor::Command2_Click);
 
   // The load.
-  app_.ventanas().activar(QStringLiteral("Principal"), false);
+  app_.ventanas().retener(QStringLiteral("Principal"), this);
   Label3->setText(app_.TextoMensaje(399));
   Label4->setText(app_.TextoMensaje(865));
   Check1->setText(app_.TextoMensaje(115));
@@ -113,7 +113,7 @@ void LAutor::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      app_.ventanas().activar(QStringLiteral("Principal"), true);
+      app_.ventanas().soltar(QStringLiteral("Principal"), this);
     }
     QWidget::closeEvent(e);
   });

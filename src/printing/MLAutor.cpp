@@ -88,7 +88,7 @@ MLAutor::MLAutor(Aplicacion &app, QWidget *padre)
   Combo2->setCurrentIndex(0);
   Combo2_Click();
   Combo4->setCurrentIndex(0);
-  app_.ventanas().activar(QStringLiteral("Principal"), false);
+  app_.ventanas().retener(QStringLiteral("Principal"), this);
   ChTodos->setChecked(false);
   // Nothing marked: marking is what comes next; else unmarking.
   (ContarMarcados() ? OpDesmarcar : OpMarcar)->setChecked(true);
@@ -165,7 +165,7 @@ void MLAutor::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      app_.ventanas().activar(QStringLiteral("Principal"), true);
+      app_.ventanas().soltar(QStringLiteral("Principal"), this);
     }
     QWidget::closeEvent(e);
   });

@@ -46,7 +46,7 @@ ModFicha::ModFicha(Aplicacion &app, QWidget *padre)
   ui::conectar(BtnSalir, &QPushButton::clicked, this, &ModFicha::BtnSalir_Click);
 
   // The load.
-  app_.ventanas().activar(QStringLiteral("Principal"), false);
+  app_.ventanas().retener(QStringLiteral("Principal"), this);
   Command1->setText(ui::impresoraElegida());
   setWindowTitle(m(263));
   Frame1->setTitle(m(264));
@@ -97,7 +97,7 @@ void ModFicha::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      app_.ventanas().activar(QStringLiteral("Principal"), true);
+      app_.ventanas().soltar(QStringLiteral("Principal"), this);
     }
     QWidget::closeEvent(e);
   });

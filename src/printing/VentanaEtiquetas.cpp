@@ -56,7 +56,7 @@ VentanaEtiquetas::VentanaEtiquetas(Aplicacion &app, plantillas::Clase clase, con
 
 void VentanaEtiquetas::abrir(int titulo, int marco) {
   auto m = [&](int n) { return app_.TextoMensaje(n); };
-  app_.ventanas().activar(QStringLiteral("Principal"), false);
+  app_.ventanas().retener(QStringLiteral("Principal"), this);
   setWindowTitle(m(titulo));
   Frame1->setTitle(m(marco));
   for (QGroupBox *g : findChildren<QGroupBox *>())
@@ -129,7 +129,7 @@ void VentanaEtiquetas::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      app_.ventanas().activar(QStringLiteral("Principal"), true);
+      app_.ventanas().soltar(QStringLiteral("Principal"), this);
     }
     QWidget::closeEvent(e);
   });

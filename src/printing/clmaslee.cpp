@@ -72,7 +72,7 @@ clmaslee::clmaslee(Aplicacion &app, QWidget *padre)
   // The load.
   Estado &e = app_.estado;
   e.CajaFecha = 0;
-  app_.ventanas().activar(QStringLiteral("Principal"), false);
+  app_.ventanas().retener(QStringLiteral("Principal"), this);
   auto m = [&](int n) { return app_.TextoMensaje(n); };
   Frame1->setTitle(m(148));
   Label1->setText(m(149));
@@ -87,7 +87,11 @@ clmaslee::clmaslee(Aplicacion &app, QWidget *padre)
   // The same words in every language.
   Check1->setText(m(115));
   Check1->hide();
-  const Proposito p = e.Proposito;
+  // The report is the window's own from here on: the caption says which,
+  // and its button runs that one whatever another window sets meanwhile.
+  proposito_ = e.Proposito;
+  contexto_ = e.Contexto;
+  const Proposito p = proposito_;
   if (p == Proposito::PrestamosPorFecha) {
     const QString de = m(321);
     Combo1->addItems({m(304), m(284) + de + m(129).toLower(), m(284) + de + m(66).toLower(), m(355),
@@ -132,6 +136,7 @@ void clmaslee::Text2_Click() {
 }
 
 void clmaslee::MostrarCalendario() {
+  app_.estado.Proposito = proposito_;
   const int caja = app_.estado.CajaFecha;
   if (caja == 1)
     Calendar2::Elegir(app_, Text1);
@@ -167,9 +172,10 @@ void clmaslee::BtnAceptar_Click() {
   e.FechaDesde = desde;
   e.FechaHasta = hasta;
   ui::Espera espera;
-  // Read afresh at each click, as the main window set them.
-  const Proposito proposito = e.Proposito;
-  const Contexto contexto = e.Contexto;
+  const Proposito proposito = proposito_;
+  const Contexto contexto = contexto_;
+  e.Proposito = proposito;
+  e.Contexto = contexto;
   if (proposito == Proposito::Incorporaciones)
     periodos::ImprimirIncorporaciones(app_, ordenElegido(), Check1->isChecked(),
                                       decirEn(this, app_.TextoMensaje(112)));
@@ -216,7 +222,7 @@ void clmaslee::closeEvent(QCloseEvent *e) {
     if (!cerrada_) {
       cerrada_ = true;
       app_.estado.CajaFecha = 0;
-      app_.ventanas().activar(QStringLiteral("Principal"), true);
+      app_.ventanas().soltar(QStringLiteral("Principal"), this);
     }
     QWidget::closeEvent(e);
   });

@@ -6,6 +6,8 @@
 // It asks for the first and the last day (through the date picker: the boxes
 // are read-only), in two modes for an order, and runs the report of its mode.
 // The main window waits while it is open; only Cerrar (or Esc) closes it.
+#include "app/codigos_estado.h"
+
 #include <QDialog>
 #include <array>
 
@@ -50,5 +52,7 @@ private:
   void fechaIncorrecta(QLineEdit *caja);
 
   Aplicacion &app_;
+  Proposito proposito_ = Proposito::Ninguno;
+  Contexto contexto_ = Contexto::Ninguno;
   bool cerrada_ = false;
 };

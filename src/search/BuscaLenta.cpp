@@ -133,7 +133,7 @@ BuscaLenta::BuscaLenta(Aplicacion &app, QWidget *padre)
   ui::conectar(BtnSalir, &QPushButton::clicked, this, &BuscaLenta::close);
 
   // The load.
-  app_.ventanas().activar(QLatin1String(kPrincipal), false);
+  app_.ventanas().retener(QLatin1String(kPrincipal), this);
   app_.estado.OrigenFicha = OrigenFicha::BuscaLenta;
   prepararRejilla();
   for (QPushButton *b : {BtnImprimir, BtnNuevaBusca, BtnAceptar})
@@ -381,7 +381,7 @@ void BuscaLenta::closeEvent(QCloseEvent *e) {
     if (!cerrada_) {
       cerrada_ = true;
       app_.estado.TituloFicha.clear();
-      app_.ventanas().activar(QLatin1String(kPrincipal), true);
+      app_.ventanas().soltar(QLatin1String(kPrincipal), this);
     }
     QWidget::closeEvent(e);
   });

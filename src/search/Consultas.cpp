@@ -156,7 +156,7 @@ Consultas::Consultas(Aplicacion &app, QWidget *padre)
     w->installEventFilter(this);
 
   // The load.
-  app_.ventanas().activar(QLatin1String(kPrincipal), false);
+  app_.ventanas().retener(QLatin1String(kPrincipal), this);
   app_.estado.OrigenFicha = OrigenFicha::Consultas;
   if (historia()) {
     Label1->setText(app_.TextoMensaje(865));
@@ -475,7 +475,7 @@ void Consultas::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      app_.ventanas().activar(QLatin1String(kPrincipal), true);
+      app_.ventanas().soltar(QLatin1String(kPrincipal), this);
     }
     QWidget::closeEvent(e);
   });

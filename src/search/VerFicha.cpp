@@ -231,14 +231,18 @@ void VerFicha::Form_Load() {
   Command1->setVisible(acceso::puedePrestar(app_));
   TabStrip1->setTabText(0, QString());
   TabStrip1->setCurrentIndex(0);
+  // The list and the document are the card's own from here on: what another
+  // window sets meanwhile never turns its buttons to another document.
   const Estado &e = app_.estado;
+  origen_ = e.OrigenFicha;
+  nuli_ = e.DocumentoActual;
   QString primera = app_.TextoMensaje(594);
-  if (e.OrigenFicha == OrigenFicha::Consultas || e.OrigenFicha == OrigenFicha::BuscaLenta) {
-    primera = e.OrigenFicha == OrigenFicha::Consultas ? e.TituloFicha : e.DescripcionBusqueda;
-    if (QWidget *l = lista())
-      l->setEnabled(false);
+  if (origen_ == OrigenFicha::Consultas || origen_ == OrigenFicha::BuscaLenta) {
+    primera = origen_ == OrigenFicha::Consultas ? e.TituloFicha : e.DescripcionBusqueda;
+    if (const char *l = nombreLista())
+      app_.ventanas().retener(QLatin1String(l), this);
   }
-  if (buscarDocumento(e.DocumentoActual)) {
+  if (buscarDocumento(nuli_)) {
     VerDatos();
     PrestadoA();
   }
@@ -295,13 +299,17 @@ bool VerFicha::buscarDocumento(qint64 registro) {
   return !l.NoMatch();
 }
 
-QWidget *VerFicha::lista() const {
-  const OrigenFicha o = app_.estado.OrigenFicha;
-  if (o == OrigenFicha::BuscaLenta)
-    return app_.ventanas().abierta(QStringLiteral("BuscaLenta"));
-  if (o == OrigenFicha::Consultas)
-    return app_.ventanas().abierta(QStringLiteral("Consultas"));
+const char *VerFicha::nombreLista() const {
+  if (origen_ == OrigenFicha::BuscaLenta)
+    return "BuscaLenta";
+  if (origen_ == OrigenFicha::Consultas)
+    return "Consultas";
   return nullptr;
+}
+
+QWidget *VerFicha::lista() const {
+  const char *l = nombreLista();
+  return l ? app_.ventanas().abierta(QLatin1String(l)) : nullptr;
 }
 
 QTableWidget *VerFicha::rejilla() const {
@@ -317,6 +325,7 @@ void VerFicha::pulsarLista() {
 void VerFicha::mostrarPrestamoDe(qint64 nuli) {
   if (!buscarDocumento(nuli))
     return;
+  nuli_ = nuli;
   VerDatos();
   PrestadoA();
 }
@@ -350,9 +359,10 @@ void VerFicha::mover(int paso) {
                 ui::Icono::Critico);
     return;
   }
-  const qint64 antes = app_.estado.DocumentoActual;
+  const qint64 antes = nuli_;
   const int columna = qMax(0, flex->currentColumn());
   flex->setCurrentCell(r - 1 + paso, columna);
+  app_.estado.OrigenFicha = origen_;
   pulsarLista();
   if (!buscarDocumento(app_.estado.DocumentoActual)) {
     // A document deleted since the search: the card and the list's row stay
@@ -363,6 +373,7 @@ void VerFicha::mover(int paso) {
     buscarDocumento(antes);
     return;
   }
+  nuli_ = app_.estado.DocumentoActual;
   VerDatos();
   PrestadoA();
 }
@@ -420,15 +431,15 @@ void VerFicha::PrestadoA() {
 }
 
 void VerFicha::BtnComprobar_Click() {
-  const busqueda::Prestamo p =
-      busqueda::leerPrestamo(app_, app_.tablas().LIBROS.campo(QStringLiteral("NULI")));
+  const busqueda::Prestamo p = busqueda::leerPrestamo(app_, nuli_);
   if (!p.hay)
     return;
-  auto *caja = app_.ventanas().ventana<Comprobar>(QStringLiteral("Comprobar"));
+  // The box of the card: it holds the card while it is up.
+  app_.estado.Contexto = Contexto::Ninguno;
+  auto *caja = qobject_cast<Comprobar *>(app_.ventanas().mostrar(QStringLiteral("Comprobar")));
   if (!caja)
     return; // the who-has-it box is not part of this build
   const bool colegio = app_.ajustes.EsColegio == QLatin1String("S");
-  setEnabled(false);
   caja->mostrarPrestamo(
       circulacion::lineasSocio(
           app_, p.socioHallado ? p.nombre : app_.TextoMensaje(753), p.apellidos, p.socio,
@@ -437,7 +448,7 @@ void VerFicha::BtnComprobar_Click() {
 }
 
 void VerFicha::BtnImprimir_Click() {
-  const qint64 nuli = app_.tablas().LIBROS.campo(QStringLiteral("NULI")).toLongLong();
+  const qint64 nuli = nuli_;
   TrabajoInforme t;
   t.plantilla = QStringLiteral("resumen.rpt");
   t.seleccion = QStringLiteral("{Libros.NULI} =") + QString::number(nuli);
@@ -462,16 +473,15 @@ void VerFicha::Command1_Click() {
   if (!e.ClaveAceptada)
     return;
   e.Proposito = Proposito::Prestamo;
-  // The card waits while the finder is open: moved meanwhile, it would
-  // hand the lend window a document other than the one the choice was for.
-  if (app_.ventanas().mostrar(QStringLiteral("BSocios")))
-    setEnabled(false);
+  // The finder takes the card's own document; it holds the card while it is
+  // open, so the card cannot move to another one meanwhile.
+  e.DocumentoActual = nuli_;
+  e.OrigenFicha = origen_;
+  app_.ventanas().mostrar(QStringLiteral("BSocios"));
   e.ClaveAceptada = false;
 }
 
 void VerFicha::BtnSalir_Click() {
-  if (QWidget *l = lista())
-    l->setEnabled(true);
   close();
 }
 
@@ -502,11 +512,11 @@ void VerFicha::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     if (!cerrada_) {
       cerrada_ = true;
-      if (QWidget *l = lista()) {
-        l->setEnabled(true);
-        if (app_.estado.OrigenFicha == OrigenFicha::Consultas)
+      if (const char *n = nombreLista())
+        app_.ventanas().soltar(QLatin1String(n), this);
+      if (QWidget *l = lista())
+        if (origen_ == OrigenFicha::Consultas)
           l->update();
-      }
     }
     QWidget::closeEvent(e);
   });

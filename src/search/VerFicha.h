@@ -5,6 +5,7 @@
 // the document's loan and contents. The list that opened the card (OrigenFicha
 // BuscaLenta or Consultas) is reached by name: the card moves its grid
 // Flex and calls its Flex_Click.
+#include "app/codigos_estado.h"
 #include "circulation/ficha_prestamo.h"
 
 #include <QWidget>
@@ -61,7 +62,8 @@ protected:
   bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-  // The list that opened the card and its grid; nullptr for none.
+  // The list that opened the card, its name and its grid; nullptr for none.
+  const char *nombreLista() const;
   QWidget *lista() const;
   QTableWidget *rejilla() const;
   // The list's row choice, on the row its grid stands on.
@@ -80,6 +82,10 @@ private:
   void ajustarAltura();
 
   Aplicacion &app_;
+  // The document shown and the list that opened the card, kept from the
+  // opening (and the moves through the list).
+  qint64 nuli_ = 0;
+  OrigenFicha origen_ = OrigenFicha::Ninguno;
   bool cerrada_ = false;
   // The size is fixed once the first document is shown.
   bool fijada_ = false;

@@ -65,7 +65,7 @@ Parametros::Parametros(Aplicacion &app, QWidget *parent)
   setAttribute(Qt::WA_DeleteOnClose);
   construir();
   // Form_Load
-  app_.ventanas().activar(QStringLiteral("Principal"), false);
+  app_.ventanas().retener(QStringLiteral("Principal"), this);
   rotular();
   Pesetas1->setChecked(true);
   rellenar(parametros::desdeAjustes(app_.ajustes, locale_));
@@ -492,7 +492,7 @@ void Parametros::reject() {
 // QDialog's own closing would call reject(), which closes.
 void Parametros::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
-    app_.ventanas().activar(QStringLiteral("Principal"), true);
+    app_.ventanas().soltar(QStringLiteral("Principal"), this);
     e->accept();
   });
 }

@@ -66,7 +66,7 @@ Datos::Datos(Aplicacion &app)
   ui::conectar(BtnSocios, &QPushButton::clicked, this, &Datos::BtnSocios_Click);
 
   // The load.
-  app_.ventanas().activar(QLatin1String(kPrincipal), false);
+  app_.ventanas().retener(QLatin1String(kPrincipal), this);
   setWindowTitle(m(850));
   Frame1->setTitle(m(850));
   BtnAceptar->hide();
@@ -224,7 +224,7 @@ void Datos::closeEvent(QCloseEvent *e) {
     }
     if (!cerrada_) {
       cerrada_ = true;
-      app_.ventanas().activar(QLatin1String(kPrincipal), true);
+      app_.ventanas().soltar(QLatin1String(kPrincipal), this);
     }
     QWidget::closeEvent(e);
   });

@@ -76,6 +76,7 @@ TEST(AppeRefe, SeAbreDesdeElPromptConLaCabeceraYLosEnlacesPorNumero) {
   QPointer<AppeRefe> primera = w;
   w = s.abrir("43");
   ASSERT_TRUE(w);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(primera);
   EXPECT_EQ(w->documento(), 43);
   EXPECT_EQ(w->LTitulo->text(), "Solo título");

@@ -143,6 +143,7 @@ TEST(nLibrosReferencias, CadaNumeroAbreSuVentanaDeReferenciasYElPromptSigue) {
   EXPECT_TRUE(p->isEnabled());
 
   s.pedir("8");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(primera) << "la ventana del documento anterior se cierra";
   EXPECT_EQ(documentos, (QList<qint64>{7, 8}));
   EXPECT_TRUE(s.app().ventanas().abierta("AppeRefe"));

@@ -31,12 +31,10 @@ protected:
     ficha_->show();
   }
   Aplicacion &app() { return a_.app(); }
+  // As its openers do: the context set, then shown through the registry.
   Comprobar *abrir(Contexto contexto) {
     app().estado.Contexto = contexto;
-    auto *c = app().ventanas().ventana<Comprobar>(QStringLiteral("Comprobar"));
-    if (c)
-      c->show();
-    return c;
+    return qobject_cast<Comprobar *>(app().ventanas().mostrar(QStringLiteral("Comprobar")));
   }
   void esc(QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); }
 
@@ -83,10 +81,13 @@ TEST_F(CajaComprobar, DesdeLaFichaLaInhabilitaYAlCerrarSeOcultaYLaHabilita) {
   EXPECT_FALSE(c->isVisible());
   ASSERT_EQ(app().ventanas().abierta(QStringLiteral("Comprobar")), c) << "hidden, still loaded";
 
-  // The card disables itself before showing it again; the box's load does not run twice.
-  ficha_->setEnabled(false);
+  // Shown again, a new box holds the card; the hidden one is gone.
+  QPointer<Comprobar> vieja = c;
   Comprobar *otra = abrir(Contexto::Ninguno);
-  EXPECT_EQ(otra, c);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(vieja.isNull());
+  ASSERT_TRUE(otra);
+  EXPECT_FALSE(ficha_->isEnabled());
   otra->Label1->setText(lineasSocio(app(), "Jordi", "Bosch", 7, std::nullopt));
   EXPECT_TRUE(otra->Label1->text().contains("Jordi Bosch"));
   otra->Command1->click();

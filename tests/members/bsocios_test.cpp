@@ -132,7 +132,10 @@ TEST(BSocios, LaBusquedaPorApellidosLeeElIndicePlegado) {
   EXPECT_EQ(socios::textoSocio("Pérez", "Ana"), "Pérez Ana");
 }
 
-TEST(BSocios, CerrarloHabilitaLaVentanaPrincipalSalvoEnElPrestamo) {
+// The finder lets go of the main window it held; on the loan road the list
+// that opened the record card holds it on its own until the road ends
+// (tests/main/reapertura_test.cpp).
+TEST(BSocios, CerrarloSueltaLaVentanaPrincipalQueRetenia) {
   for (Proposito p : {Proposito::ModificarSocio, Proposito::PrestamosSocio, Proposito::CartaSocio,
                       Proposito::HistorialSocio, Proposito::Prestamo}) {
     SCOPED_TRACE(int(p));
@@ -143,7 +146,8 @@ TEST(BSocios, CerrarloHabilitaLaVentanaPrincipalSalvoEnElPrestamo) {
     QTest::keyClick(b, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(m.buscador(), nullptr);
-    EXPECT_EQ(m.s.p->isEnabled(), p != Proposito::Prestamo);
+    EXPECT_TRUE(m.s.p->isEnabled());
+    EXPECT_FALSE(m.app().ventanas().retenida("VerFicha"));
   }
 }
 
@@ -228,7 +232,8 @@ TEST(BSocios, CadaPropositoLlevaASuVentanaPorFilaEnterYPorNumero) {
         EXPECT_FALSE(m.editores[0].AltaDesdePrestamo);
       }
       if (k.proposito == Proposito::Prestamo) {
-        EXPECT_FALSE(m.s.p->isEnabled()) << "the road goes on";
+        // Handed over: the lend window or the warning holds the card now.
+        EXPECT_FALSE(m.app().ventanas().retenida("VerFicha"));
       }
     }
 }
@@ -307,8 +312,9 @@ TEST(BSocios, UnNumeroQueNoExisteOfreceElAltaSoloAQuienPuedeDarla) {
     ASSERT_EQ(m.editores.size(), 1);
     EXPECT_EQ(m.editores[0].ModoIntro, Edicion::Alta);
     EXPECT_TRUE(m.editores[0].AltaDesdePrestamo);
-    // From a row the finder waits disabled; from a typed number it stays enabled.
-    EXPECT_EQ(m.editores[0].buscadorHabilitado, !k.porFila);
+    // The finder does not disable itself: the real editor holds it
+    // (tests/members/modisoci_test.cpp).
+    EXPECT_TRUE(m.editores[0].buscadorHabilitado);
     EXPECT_NE(m.buscador(), nullptr);
   }
 }

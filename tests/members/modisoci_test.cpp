@@ -371,12 +371,14 @@ TEST_F(Editor, CaminoDelPrestamoDevuelveSoloUnSocioEscrito) {
     SCOPED_TRACE(k.que);
     s.cerrarVentanas();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QWidget *b = buscador();
+    // The finder of the loan road asked for a new member.
+    app().estado.Proposito = Proposito::Prestamo;
+    QWidget *b = app().ventanas().mostrar(QStringLiteral("BSocios"));
     b->findChild<QLineEdit *>("Text1")->setText("77");
-    b->setEnabled(false);
     app().estado.AltaDesdePrestamo = true;
     modisoci *m = abrir(Edicion::Alta);
     ASSERT_TRUE(m);
+    EXPECT_FALSE(b->isEnabled()) << "the finder waits for the editor";
     EXPECT_EQ(m->Text[0]->text(), "11"); // not the number typed in the finder
     m->Text[1]->setText("Eva");
     m->Text[2]->setText("Sanz");

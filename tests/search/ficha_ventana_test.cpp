@@ -363,7 +363,9 @@ TEST(VerFichaVentana, PrestarSinClaveYConClave) {
     EXPECT_EQ(c.buscadores[0].Proposito, Proposito::Prestamo);
     EXPECT_EQ(c.buscadores[0].TipoOperacion, TipoOperacion::Prestar);
     EXPECT_FALSE(c.app().estado.ClaveAceptada);
-    EXPECT_FALSE(f->isEnabled()) << "la ficha espera al buscador de socios";
+    // The finder takes the card's own document (the real finder then holds
+    // the card: tests/main/reapertura_test.cpp).
+    EXPECT_EQ(c.buscadores[0].DocumentoActual, f->LRegistro->text().toLongLong());
   }
   {
     Catalogo c;

@@ -64,6 +64,7 @@ private:
 struct Busqueda {
   ::Proposito Proposito;
   ::TipoOperacion TipoOperacion;
+  qint64 DocumentoActual = 0;
 };
 
 inline OpcionesSesion opcionesBusqueda(int idioma = 1) {
@@ -96,7 +97,8 @@ struct Catalogo {
     auto &r = s.app().ventanas();
     r.registrar("Consultas", [this] { return new ConsultasPrueba(s.app()); });
     r.registrar("BSocios", [this] {
-      buscadores << Busqueda{s.app().estado.Proposito, s.app().estado.TipoOperacion};
+      const Estado &e = s.app().estado;
+      buscadores << Busqueda{e.Proposito, e.TipoOperacion, e.DocumentoActual};
       auto *w = new QWidget;
       w->setAttribute(Qt::WA_DeleteOnClose);
       return w;

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -72,11 +73,35 @@ public:
       return nullptr;
     return w;
   }
-  // Enables or disables the open window of that name (a window waiting for
-  // another, or given back its turn); a window that is not open is left alone.
-  void activar(const QString &nombre, bool activa) {
+  // Holding a window: a window further along a road (the finder, the lend
+  // window, an editor) keeps the window behind it disabled while it is open.
+  // The held window is enabled again when the last window that holds it lets
+  // it go, or is destroyed; a window that never held it cannot give it back.
+  // A window of that name made while it is held starts disabled.
+  void retener(const QString &nombre, const QObject *quien) {
+    if (!quien)
+      return;
+    retenciones_[nombre].insert(quien);
+    if (!vigilados_.contains(quien)) {
+      vigilados_.insert(quien);
+      QObject::connect(quien, &QObject::destroyed, &guardia_, [this, quien] { olvidar(quien); });
+    }
     if (QWidget *w = abierta(nombre))
-      w->setEnabled(activa);
+      w->setEnabled(false);
+  }
+  void soltar(const QString &nombre, const QObject *quien) {
+    auto it = retenciones_.find(nombre);
+    if (it == retenciones_.end() || !it->remove(quien))
+      return;
+    if (it->isEmpty()) {
+      retenciones_.erase(it);
+      if (QWidget *w = abierta(nombre))
+        w->setEnabled(true);
+    }
+  }
+  bool retenida(const QString &nombre) const { return retenciones_.contains(nombre); }
+  bool retiene(const QObject *quien, const QString &nombre) const {
+    return retenciones_.value(nombre).contains(quien);
   }
   // The open window of that name when it is on the screen, or nullptr: a
   // window closed a moment ago waits for its deletion and is not there.
@@ -152,6 +177,8 @@ public:
       if (l->textFormat() == Qt::AutoText)
         l->setTextFormat(Qt::PlainText);
     abiertas_.insert(nombre, w);
+    if (retenida(nombre))
+      w->setEnabled(false);
     if (w->testAttribute(Qt::WA_DeleteOnClose))
       borrables_.insert(nombre);
     else
@@ -190,6 +217,14 @@ public:
   }
 
 private:
+  // A holder destroyed without letting go (the end of the run, a window
+  // deleted outright) lets go of everything it held.
+  void olvidar(const QObject *quien) {
+    vigilados_.remove(quien);
+    for (const QString &nombre : retenciones_.keys())
+      soltar(nombre, quien);
+  }
+
   QHash<QString, Fabrica> fabricas_;
   QHash<QString, Reapertura> reaperturas_;
   QSet<QString> borrables_; // open windows deleted when they close
@@ -197,6 +232,9 @@ private:
   QHash<QString, QPointer<QWidget>> abiertas_;
   QStringList orden_; // names in the order they were opened
   QHash<QString, Orden> ordenes_;
+  QHash<QString, QSet<const QObject *>> retenciones_; // held window -> its holders
+  QSet<const QObject *> vigilados_;                   // holders whose end is watched
+  QObject guardia_;                                   // the watching ends with the registry
 };
 
 } // namespace ui

@@ -145,7 +145,10 @@ TEST(Registro, CerrarTodasRespetaLaExcepcionYUnaVentanaCerradaSeCreaDeNuevo) {
   EXPECT_EQ(r.abierta("Consultas"), nullptr);
 }
 
-TEST(Registro, ActivarCambiaSoloLaVentanaAbiertaYNoCreaNinguna) {
+// A window held by several others is enabled again only when the last of
+// them lets it go; one that never held it frees nothing, a holder destroyed
+// lets go by itself, and holding creates no window.
+TEST(Registro, SoloQuienRetieneUnaVentanaLaSuelta) {
   ui::RegistroVentanas r;
   int creadas = 0;
   r.registrar("VerFicha", [&] {
@@ -154,15 +157,34 @@ TEST(Registro, ActivarCambiaSoloLaVentanaAbiertaYNoCreaNinguna) {
   });
   auto *principal = new QWidget;
   r.anotar("Principal", principal);
+  QObject consulta, buscador, reservas;
+  auto *editor = new QObject;
 
-  r.activar("Principal", false);
+  r.retener("Principal", &consulta);
+  r.retener("Principal", &buscador);
+  r.retener("Principal", editor);
   EXPECT_FALSE(principal->isEnabled());
-  r.activar("VerFicha", false);
-  r.activar("NoExiste", false);
-  EXPECT_EQ(creadas, 0);
-  EXPECT_EQ(r.abierta("VerFicha"), nullptr);
-  r.activar("Principal", true);
+  r.soltar("Principal", &reservas);
+  EXPECT_FALSE(principal->isEnabled()) << "a window that never held it";
+  r.soltar("Principal", &buscador);
+  r.soltar("Principal", &buscador);
+  EXPECT_FALSE(principal->isEnabled());
+  delete editor;
+  EXPECT_FALSE(principal->isEnabled());
+  EXPECT_TRUE(r.retiene(&consulta, "Principal"));
+  r.soltar("Principal", &consulta);
   EXPECT_TRUE(principal->isEnabled());
+  EXPECT_FALSE(r.retenida("Principal"));
+
+  // A window of a held name made later starts disabled.
+  r.retener("VerFicha", &buscador);
+  r.retener("NoExiste", &buscador);
+  EXPECT_EQ(creadas, 0);
+  QWidget *ficha = r.ventana("VerFicha");
+  ASSERT_TRUE(ficha);
+  EXPECT_FALSE(ficha->isEnabled());
+  r.soltar("VerFicha", &buscador);
+  EXPECT_TRUE(ficha->isEnabled());
   r.cerrarTodas();
 }
 
