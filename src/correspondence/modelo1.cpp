@@ -97,20 +97,9 @@ void modelo1::cargar() {
   Label3->setText(app_.TextoMensaje(61));
   Label1->setText(ui::impresoraElegida());
   Text3->setText(texto::fecha(app_.hoy()));
-  cabecera();
   app_.ventanas().retener(QStringLiteral("Principal"), this);
   BtnAceptar->hide();
-  db::Tabla &t = app_.tablas().MODELOS;
-  t.setIndex(QStringLiteral("ModeResu"));
-  if (t.RecordCount() > 0) {
-    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-      const QString tipo = t.campo(QStringLiteral("TIPO")).toString() == QLatin1String("D")
-                               ? app_.TextoMensaje(178)
-                               : app_.TextoMensaje(179);
-      fila(t.campo(QStringLiteral("RESU")).toString(), tipo,
-           t.campo(QStringLiteral("NUMO")).toLongLong());
-    }
-  }
+  rehacerLista();
 }
 
 QString modelo1::titulo() const {
@@ -143,15 +132,18 @@ void modelo1::fila(const QString &resumen, const QString &tipo, qint64 numero) {
 }
 
 void modelo1::rehacerLista() {
-  db::Tabla &t = app_.tablas().MODELOS;
-  t.setIndex(QStringLiteral("ModeNuMo"));
   cabecera();
+  db::Tabla &t = app_.tablas().MODELOS;
+  t.setIndex(QStringLiteral("ModeResu"));
   if (t.RecordCount() == 0)
     return;
-  for (t.MoveFirst(); !t.Eof(); t.MoveNext())
-    fila(t.campo(QStringLiteral("RESU")).toString(), t.campo(QStringLiteral("TIPO")).toString(),
+  for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+    const QString tipo = t.campo(QStringLiteral("TIPO")).toString() == QLatin1String("D")
+                             ? app_.TextoMensaje(178)
+                             : app_.TextoMensaje(179);
+    fila(t.campo(QStringLiteral("RESU")).toString(), tipo,
          t.campo(QStringLiteral("NUMO")).toLongLong());
-  t.MoveFirst();
+  }
 }
 
 void modelo1::Flex_Click(int f) {

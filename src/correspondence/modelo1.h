@@ -33,8 +33,8 @@ public:
   void Flex_Click(int fila);
   void Text3_Click();
   void Command1_Click();
-  // The list in number order with the stored type letters, as the model
-  // editor leaves it when it closes.
+  // The models by summary with their type's word, as at the opening; the
+  // model editor has it done again when it closes.
   void rehacerLista();
 
 protected:

@@ -15,6 +15,7 @@
 #include "support/escribir.h"
 #include "support/informes_grabados.h"
 #include "support/modal_prueba.h"
+#include "support/rejilla_prueba.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -252,11 +253,15 @@ TEST(VentanasCartas, BorrarElMayorMuestraElNuevoUltimoYBorrarElUnicoCierraLasDos
   EXPECT_TRUE(s.p->isEnabled());
 }
 
-TEST(VentanasCartas, CerrarSinGuardarPierdeElCambioYRehaceLaListaConLetras) {
+// The list is rebuilt as it was filled at the opening: by summary, each
+// type by its word, never in number order with the stored letters.
+TEST(VentanasCartas, CerrarSinGuardarPierdeElCambioYRehaceLaListaComoAlAbrirla) {
   Ventanas s;
   AppeCartas *w = s.editar(2);
   ASSERT_TRUE(w);
   auto *l = qobject_cast<modelo1 *>(s.app().ventanas().abierta("modelo1"));
+  ASSERT_TRUE(l);
+  const QStringList alAbrir = prueba::filasRejilla(l->Flex);
   w->Text1->setText("Perdido");
   w->close();
   EXPECT_EQ(s.fila(2).section('|', 0, 0), "Recordatorio");
@@ -265,7 +270,9 @@ TEST(VentanasCartas, CerrarSinGuardarPierdeElCambioYRehaceLaListaConLetras) {
   for (int f = 0; f < 3; ++f)
     filas << l->Flex->item(f, 0)->text() + "/" + l->Flex->item(f, 1)->text() + "/" +
                  l->Flex->item(f, 2)->text();
-  EXPECT_EQ(filas, QStringList({"Aviso/D/1", "Recordatorio/C/2", "Último aviso/D/7"}));
+  EXPECT_EQ(filas,
+            QStringList({"Aviso/Carta/1", "Recordatorio/Circular/2", "Último aviso/Carta/7"}));
+  EXPECT_EQ(prueba::filasRejilla(l->Flex), alAbrir);
   EXPECT_TRUE(l->isEnabled());
 }
 

@@ -10,6 +10,8 @@
 #include "circulation/Prestar.h"
 #include "circulation/Reservas.h"
 #include "circulation/nLibros.h"
+#include "correspondence/AppeCartas.h"
+#include "correspondence/modelo1.h"
 #include "main/sesion_prueba.h"
 #include "members/BSocios.h"
 #include "members/modisoci.h"
@@ -208,6 +210,9 @@ struct Camino : Mesa {
     a.DiasPrestamo = 15;
     a.ClavePrestamo = "N";
     a.ClaveRenovacion = "N";
+    app().conexion().Execute("INSERT INTO MODELOS (NUMO, RESU, TIPO, PAR1, PAR2, FIRM, FECH) "
+                             "VALUES (2, 'Alfa segunda', 'C', 'Uno', 'Dos', 'Yo', 'N')");
+    app().conexion().Execute("UPDATE MODELOS SET RESU = 'Zeta primera' WHERE NUMO = 1");
   }
   ~Camino() { cerrar(); }
   template <typename T> T *abierta(const char *nombre) {
@@ -293,6 +298,11 @@ struct Secuencia {
   const char *que;
   std::function<void(Camino &, Vistas &)> abrirA, abrirB, actuarEnA, comprobar;
 };
+
+QStringList filasModelos(Camino &c) {
+  auto *l = c.abierta<modelo1>("modelo1");
+  return l ? prueba::filasRejilla(l->Flex) : QStringList{};
+}
 
 } // namespace
 
@@ -540,6 +550,27 @@ TEST(Reapertura, CadaVentanaDelCaminoActuaSobreLoQueMuestra) {
          EXPECT_EQ(Camino::nombreUsuario(u)->text(), "Pepe");
          EXPECT_EQ(c.abierta<QWidget>("VerUsuarios"), nullptr);
          EXPECT_TRUE(c.principalLibre());
+       }},
+      {"the letter-model list, the model editor closed",
+       [](Camino &c, Vistas &v) {
+         c.menu("mCorres", 2);
+         v.otra = c.abierta<modelo1>("modelo1");
+         ASSERT_TRUE(v.otra);
+         EXPECT_EQ(filasModelos(c),
+                   (QStringList{"Alfa segunda|Circular|2", "Zeta primera|Carta|1"}));
+       },
+       [](Camino &c, Vistas &) {
+         auto *l = c.abierta<modelo1>("modelo1");
+         l->Flex_Click(0);
+         ASSERT_TRUE(c.abierta<AppeCartas>("AppeCartas"));
+       },
+       [](Camino &c, Vistas &) { c.abierta<AppeCartas>("AppeCartas")->BtnSalir->click(); },
+       [](Camino &c, Vistas &) {
+         EXPECT_EQ(filasModelos(c),
+                   (QStringList{"Alfa segunda|Circular|2", "Zeta primera|Carta|1"}));
+         auto *l = c.abierta<modelo1>("modelo1");
+         ASSERT_TRUE(l);
+         EXPECT_TRUE(l->isEnabled());
        }},
   };
   // A phase that stopped on a failed assertion ends its row, not the table.
