@@ -1,5 +1,7 @@
 # make run   install what is missing, build, start the program
 # make test  install what is missing, build, run every test (fails when any fails or none ran)
+# make bench install what is missing, build the benchmarks alone and run each: every goal
+#            beside its ratio (median and minimum of interleaved rounds)
 # make fuzz  install clang when missing, build the fuzz targets in $(FUZZ_BUILD) and run each
 #            for FUZZ_SEGUNDOS seconds; a crash is left in $(FUZZ_BUILD)/hallazgos/. Once
 #            mended, copy it into tests/fuzz/corpus/<target>/, which `make test` replays.
@@ -76,8 +78,10 @@ ubsan: deps $(UBSAN_BUILD)/build.ninja
 	    $(UBSAN_BUILD)/pruebas/pruebas_$$p --gtest_brief=1 || exit 1; \
 	done
 
-# Only the benchmark executables: the folder also holds CMake's own (*_autogen).
-bench: build
+# Builds the benchmarks alone (not the tests), then runs each; the folder also
+# holds CMake's own (*_autogen). A benchmark fails when its two sides differ.
+bench: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target bancos
 	@for b in $(BUILD)/bench/bench_*; do \
 	  if [ -f "$$b" ] && [ -x "$$b" ]; then QT_QPA_PLATFORM=offscreen "$$b" || exit 1; fi; \
 	done
