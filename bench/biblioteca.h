@@ -2,7 +2,8 @@
 // The generated library every benchmark runs on: 100,000 documents, of the
 // three first types mostly and some of every other type, one in forty an
 // adaptation, titles with ñ and accents, with authors, classes, languages,
-// dates and subject links;
+// dates and subject links; frequent terms (five authors, fourteen title
+// words, three publishers) and rare ones, with ñ and accents (rareza());
 // 5,000 members; 1,000,000 loan history rows. It is opened as the program
 // opens its files, with the program's initial lookup tables, and built once
 // per executable. A benchmark that needs more rows adds them in its own
@@ -14,10 +15,37 @@
 #include <QDate>
 #include <QTemporaryDir>
 #include <random>
+#include <stdexcept>
+#include <string_view>
 
 namespace banco {
 
 constexpr int kDocumentos = 100000, kSocios = 5000, kHistorial = 1000000, kReferencias = 200;
+
+// The rare terms, each on every `cada`-th document from `desde`: a few dozen
+// hits for the searches that must answer at once. They take the place of a
+// frequent author, publisher or title's first word, without drawing from the
+// random sequence, so the rest of the library is the same with or without
+// them.
+struct Rareza {
+  const char *columna, *texto;
+  int cada, desde;
+  int documentos() const { return (kDocumentos - desde) / cada + 1; }
+  bool en(int documento) const { return documento % cada == desde; }
+};
+inline constexpr Rareza kRarezas[] = {
+    {"AUTO", "Blasco Ibáñez, Vicente", 2000, 11}, // 50 documents
+    {"AUTO", "Muñoz Molina, Antonio", 5000, 3},   // 20
+    {"AUTO", "Martín Gaite, Carmen", 1000, 5},    // 100
+    {"EDIT", "Ediciones Peñíscola", 2000, 7},     // 50
+    {"TITU", "Ñandú", 2500, 13},                  // 40, the title's first word
+};
+inline const Rareza &rareza(const char *texto) {
+  for (const Rareza &r : kRarezas)
+    if (std::string_view(r.texto) == texto)
+      return r;
+  throw std::invalid_argument(texto);
+}
 
 struct Biblioteca {
   QTemporaryDir dir, casa;
@@ -47,14 +75,24 @@ struct Biblioteca {
     for (int r = 1; r <= kReferencias; ++r)
       c.Execute("INSERT INTO REFERENC (NURE, REFE) VALUES (?, ?)",
                 {r, QStringLiteral("Materia %1").arg(r)});
+    const QStringList editoriales{"Cátedra", "Anaya", "Edebé"};
     for (int i = 1; i <= kDocumentos; ++i) {
       const QString t = palabras[g() % palabras.size()] + ' ' + palabras[g() % palabras.size()] +
                         ' ' + palabras[g() % palabras.size()] + ' ' + QString::number(i);
+      const int tipo = kTipos[g() % std::size(kTipos)];
+      QVariantMap v{{"TITU", t},
+                    {"AUTO", autores[g() % autores.size()]},
+                    {"EDIT", editoriales[i % 7 == 0    ? 1
+                                         : i % 11 == 0 ? 2
+                                                       : 0]}};
+      for (const Rareza &r : kRarezas)
+        if (r.en(i))
+          v[r.columna] = QString::fromUtf8(r.texto) +
+                         (std::string_view(r.columna) == "TITU" ? ' ' + t : QString());
       c.Execute("INSERT INTO LIBROS (NULI, TIPO, TITU, AUTO, NUCO, EDIT, CIUD, ANOP, SOLI, IDIO, "
-                "FORM, PUBL, GENE, ADAP) VALUES (?, ?, ?, ?, ?, 'Cátedra', 'Madrid', '2005', ?, ?, "
+                "FORM, PUBL, GENE, ADAP) VALUES (?, ?, ?, ?, ?, ?, 'Madrid', '2005', ?, ?, "
                 "501, 501, 501, CASE WHEN ?1 % 40 = 0 THEN 'S' ELSE 'N' END)",
-                {i, kTipos[g() % std::size(kTipos)], t, autores[g() % autores.size()],
-                 QStringLiteral("82-%1").arg(g() % 100),
+                {i, tipo, v["TITU"], v["AUTO"], QStringLiteral("82-%1").arg(g() % 100), v["EDIT"],
                  QDate(2000, 1, 1).addDays(i % 9000).toString("yyyy-MM-dd"),
                  idiomas[g() % idiomas.size()]});
       for (int k = 0; k < int(g() % 3); ++k)
