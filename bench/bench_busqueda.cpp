@@ -1,133 +1,223 @@
-// The catalogue search over the generated library of 100,000 documents, as
-// the window runs it (marks cleared and set, the marked documents read in
-// title order into the grid), against raw SQLite statements marking the same
-// rows and reading them in title order.
+// The catalogue's two-condition search over the generated library of
+// 100,000 documents, as the search window runs it (busqueda::Buscar: the hits
+// gathered, the marks cleared and set in one transaction, the marked
+// documents read in title order), against the fastest honest way to the same
+// rows written with raw SQLite: the same steps (hits gathered under a read
+// lock into a scratch table, marks moved in one write transaction), the
+// marked rows read through the index on the marks and sorted in memory by
+// the library's collation. Cases with one and with two conditions, with a
+// few dozen hits and with thousands; both sides must give the same rows in
+// the same order, and leave the same marks.
 #include "biblioteca.h"
 #include "cocientes.h"
 
 #include "platform/db/conexion.h"
-#include "platform/ui/impresoras.h"
-#include "search/BuscaLenta.h"
-#include "shared/textos.h"
+#include "platform/db/texto_sql.h"
+#include "search/busqueda.h"
+#include "shared/tipo_documento.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableWidget>
+#include <QCoreApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <sqlite3.h>
+#include <stdexcept>
+#include <tuple>
 
 namespace {
 
-constexpr int kCampoTitulo = 0, kCampoIdioma = 14;
+using busqueda::Conector;
+using busqueda::Eleccion;
 
-// The window, made once; each run starts a new search on it.
-BuscaLenta &ventana() {
-  static BuscaLenta *b = [] {
-    ui::fijarImpresorasPrueba(QStringList{});
-    return new BuscaLenta(banco::biblioteca().app);
-  }();
-  return *b;
+constexpr int kTitulo = 0, kAutor = 3, kEditorial = 7, kIdioma = 14;
+
+struct Caso {
+  const char *nombre;
+  Eleccion eleccion;
+};
+
+Eleccion una(int campo, const QString &valor) {
+  Eleccion e;
+  e.primera = {campo, valor, {}};
+  return e;
+}
+Eleccion dos(int campo, const QString &valor, Conector c, int campo2, const QString &valor2) {
+  Eleccion e = una(campo, valor);
+  e.conector = c;
+  e.segunda = {campo2, valor2, {}};
+  return e;
 }
 
-// One search through the window: field, value, search.
-int buscar(int campo, int nombre, const QString &texto) {
-  BuscaLenta &b = ventana();
-  b.BtnNuevaBusca_Click();
-  b.Combo3->setCurrentIndex(campo);
-  if (nombre >= 0)
-    b.Combo1[0]->setCurrentIndex(nombre);
-  else
-    b.Text1->setText(texto);
-  b.BtnAceptar_Click();
-  return b.Flex->rowCount();
+Nucleo &app() {
+  return banco::biblioteca().app;
+}
+db::Conexion &conexion() {
+  return app().conexion();
 }
 
-// The same work in raw statements: clear, mark, read in title order.
-int crudo(const char *condicion, const QVariant &valor) {
-  sqlite3 *db = banco::biblioteca().app.conexion().nativa();
-  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  sqlite3_exec(db, "UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0", nullptr, nullptr, nullptr);
-  sqlite3_stmt *st;
-  const QByteArray marcar = QByteArray("UPDATE LIBROS SET CONS = -1 WHERE ") + condicion;
-  sqlite3_prepare_v2(db, marcar.constData(), -1, &st, nullptr);
-  if (valor.typeId() == QMetaType::QString)
-    sqlite3_bind_text(st, 1, valor.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
-  else
-    sqlite3_bind_int(st, 1, valor.toInt());
-  sqlite3_step(st);
-  sqlite3_finalize(st);
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+// The cases, typed as a user types them: without the accents.
+std::vector<Caso> casos() {
+  const QString idioma = QString::number(banco::biblioteca().idiomas.front());
+  return {
+      {"editorial_pocos", una(kEditorial, "peñiscola")},
+      {"autor_acento", una(kAutor, "martin gaite")},
+      {"autor_y_titulo_pocos", dos(kAutor, "ibañez", Conector::Y, kTitulo, "noche")},
+      {"editorial_o_autor_pocos", dos(kEditorial, "peñiscola", Conector::O, kAutor, "muñoz")},
+      {"titulo_muchos", una(kTitulo, "nino")},
+      {"idioma_muchos", una(kIdioma, idioma)},
+      {"titulo_y_idioma_muchos", dos(kTitulo, "rio", Conector::Y, kIdioma, idioma)},
+  };
+}
+
+// What each side found, by case, and the marks it left.
+struct Hallado {
+  std::vector<std::tuple<qint64, QString, QString, QString, bool>> filas;
+  std::vector<qint64> marcas;
+};
+std::map<std::string, Hallado> hallados[2];
+
+std::vector<qint64> marcas() {
+  std::vector<qint64> m;
+  for (const QVariantList &f :
+       conexion().consulta("SELECT NULI FROM LIBROS WHERE CONS <> 0 ORDER BY NULI").todas())
+    m.push_back(f.value(0).toLongLong());
+  return m;
+}
+
+void nuestro(benchmark::State &s, const Caso &k) {
+  busqueda::Resultado r;
+  for (auto _ : s)
+    r = busqueda::Buscar(app(), k.eleccion);
+  Hallado &h = hallados[0][k.nombre];
+  h.filas.clear();
+  for (const busqueda::Fila &f : r.filas)
+    h.filas.emplace_back(f.registro, f.tipo, f.titulo, f.autor, f.prestado);
+  h.marcas = marcas();
+  s.counters["filas"] = double(r.filas.size());
+}
+
+void ejecutar(sqlite3 *db, const char *sql) {
+  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+    throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+struct FilaCruda {
+  qint64 rowid, registro;
+  QString tipo, titulo, autor;
+  bool prestado;
+  bool tituloNulo, autorNulo;
+  std::string claveTitulo, claveAutor; // UTF-8, as the collation compares them
+};
+
+// Null first, then the collation: as the engine orders a column.
+int compararColumna(bool nuloA, const std::string &a, bool nuloB, const std::string &b) {
+  if (nuloA || nuloB)
+    return int(nuloB) - int(nuloA);
+  return db::compararIdioma(a, b);
+}
+
+void crudo(benchmark::State &s, const Caso &k) {
+  sqlite3 *db = conexion().nativa();
+  const busqueda::Seleccion sel =
+      busqueda::seleccion(k.eleccion, [](int n) { return app().TextoMensaje(n); });
+  if (sel.contenido)
+    throw std::logic_error("sin casos del contenido");
+  ejecutar(db, "CREATE TEMP TABLE IF NOT EXISTS DIRECTOS (ID INTEGER PRIMARY KEY)");
+  const QByteArray hallar =
+      ("INSERT INTO temp.DIRECTOS (ID) SELECT rowid FROM LIBROS WHERE " + sel.sql).toUtf8();
+  sqlite3_stmt *h = nullptr, *l = nullptr;
+  sqlite3_prepare_v2(db, hallar.constData(), -1, &h, nullptr);
   sqlite3_prepare_v2(db,
-                     "SELECT LIBROS.NULI, LIBROS.TIPO, LIBROS.TITU, LIBROS.AUTO, ALUMNOS.NULI "
-                     "FROM LIBROS LEFT JOIN ALUMNOS ON ALUMNOS.NULI = LIBROS.NULI "
-                     "WHERE LIBROS.CONS <> 0 ORDER BY LIBROS.TITU, LIBROS.AUTO",
-                     -1, &st, nullptr);
-  int filas = 0;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    QVariantList fila;
-    for (int k = 0; k < 5; ++k)
-      fila << db::columna(st, k);
-    benchmark::DoNotOptimize(fila);
-    ++filas;
+                     "SELECT LIBROS.rowid, LIBROS.NULI, LIBROS.TIPO, LIBROS.TITU, LIBROS.AUTO, "
+                     "ALUMNOS.NULI IS NOT NULL FROM LIBROS LEFT JOIN ALUMNOS "
+                     "ON ALUMNOS.NULI = LIBROS.NULI WHERE LIBROS.CONS <> 0",
+                     -1, &l, nullptr);
+  std::vector<FilaCruda> filas;
+  for (auto _ : s) {
+    ejecutar(db, "DELETE FROM temp.DIRECTOS");
+    db::enlazar(db, h, sel.parametros);
+    sqlite3_step(h);
+    sqlite3_reset(h);
+    ejecutar(db, "BEGIN IMMEDIATE");
+    ejecutar(db, "UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0");
+    ejecutar(db, "UPDATE LIBROS SET CONS = -1 WHERE rowid IN (SELECT ID FROM temp.DIRECTOS)");
+    ejecutar(db, "COMMIT");
+    ejecutar(db, "DELETE FROM temp.DIRECTOS");
+    filas.clear();
+    while (sqlite3_step(l) == SQLITE_ROW) {
+      auto texto = [l](int i) {
+        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(l, i));
+        return t ? std::string(t, size_t(sqlite3_column_bytes(l, i))) : std::string();
+      };
+      FilaCruda f{sqlite3_column_int64(l, 0),
+                  sqlite3_column_int64(l, 1),
+                  codigoTipo(db::columna(l, 2)),
+                  {},
+                  {},
+                  sqlite3_column_int(l, 5) != 0,
+                  sqlite3_column_type(l, 3) == SQLITE_NULL,
+                  sqlite3_column_type(l, 4) == SQLITE_NULL,
+                  texto(3),
+                  texto(4)};
+      f.titulo = QString::fromStdString(f.claveTitulo);
+      f.autor = QString::fromStdString(f.claveAutor);
+      filas.push_back(std::move(f));
+    }
+    sqlite3_reset(l);
+    std::sort(filas.begin(), filas.end(), [](const FilaCruda &a, const FilaCruda &b) {
+      if (int c = compararColumna(a.tituloNulo, a.claveTitulo, b.tituloNulo, b.claveTitulo))
+        return c < 0;
+      if (int c = compararColumna(a.autorNulo, a.claveAutor, b.autorNulo, b.claveAutor))
+        return c < 0;
+      return a.rowid < b.rowid;
+    });
   }
-  sqlite3_finalize(st);
-  return filas;
+  sqlite3_finalize(h);
+  sqlite3_finalize(l);
+  Hallado &r = hallados[1][k.nombre];
+  r.filas.clear();
+  for (const FilaCruda &f : filas)
+    r.filas.emplace_back(f.registro, f.tipo, f.titulo, f.autor, f.prestado);
+  r.marcas = marcas();
+  s.counters["filas"] = double(filas.size());
+  if (filas.empty())
+    diferencia(s, std::string(k.nombre) + ": el caso no halla ninguna fila");
 }
 
-// "niño" typed without its accent, as a user types it.
-const QString kPalabra = QStringLiteral("nino");
-
-void nuestro_titulo(benchmark::State &s) {
-  int filas = 0;
+// Runs after both sides of a case: the same rows, in the same order, with
+// the same columns, and the same marks.
+void comparar(benchmark::State &s, const Caso &k) {
   for (auto _ : s)
-    filas = buscar(kCampoTitulo, -1, kPalabra);
-  s.counters["filas"] = filas;
-}
-void crudo_titulo(benchmark::State &s) {
-  const QVariant patron = QStringLiteral("*") + PatronSinAcentos(kPalabra) + QStringLiteral("*");
-  int filas = 0;
-  for (auto _ : s)
-    filas = crudo("LIBROS.TITU LIKE ?", patron);
-  s.counters["filas"] = filas;
-}
-
-void nuestro_idioma(benchmark::State &s) {
-  int filas = 0;
-  for (auto _ : s)
-    filas = buscar(kCampoIdioma, 0, {});
-  s.counters["filas"] = filas;
-}
-void crudo_idioma(benchmark::State &s) {
-  // The language the window's first name stands for.
-  BuscaLenta &b = ventana();
-  b.BtnNuevaBusca_Click();
-  b.Combo3->setCurrentIndex(kCampoIdioma);
-  const int codigo = b.Combo1[1]->itemText(0).toInt();
-  int filas = 0;
-  for (auto _ : s)
-    filas = crudo("LIBROS.IDIO = ?", codigo);
-  s.counters["filas"] = filas;
+    benchmark::DoNotOptimize(k);
+  const Hallado &a = hallados[0][k.nombre], &b = hallados[1][k.nombre];
+  if (a.filas != b.filas)
+    diferencia(s, std::string(k.nombre) + ": el programa y la forma directa no dan las mismas "
+                                          "filas en el mismo orden");
+  if (a.marcas != b.marcas)
+    diferencia(s, std::string(k.nombre) + ": el programa y la forma directa no dejan las mismas "
+                                          "marcas");
 }
 
 } // namespace
 
-PAR_INTERCALADO(crudo_titulo, nuestro_titulo);
-PAR_INTERCALADO(crudo_idioma, nuestro_idioma);
-
 int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  QCoreApplication qapp(argc, argv);
   benchmark::Initialize(&argc, argv);
-  // Generated and opened as the program opens it (with its cursors, which the
-  // window's lookup lists read) before anything is timed.
-  banco::biblioteca().app.AbrirBasesDatos();
-  ventana();
-  Cocientes r(
-      "Cociente frente a SQLite directo (objetivo: <= 1.5):",
-      {{"nuestro_titulo", "crudo_titulo", 0, 1.5, "", "", {}, {{100, 0.020}, {25000, 0.5}}},
-       {"nuestro_idioma", "crudo_idioma", 0, 1.5, "", "", {}, {{100, 0.020}, {25000, 0.5}}}});
+  banco::biblioteca(); // generated before anything is timed
+  static const std::vector<Caso> todos = casos();
+  std::vector<ParCociente> pares;
+  for (const Caso &k : todos) {
+    const std::string n = k.nombre;
+    intercalar(
+        "crudo_" + n, [&k](benchmark::State &s) { crudo(s, k); }, "nuestro_" + n,
+        [&k](benchmark::State &s) { nuestro(s, k); });
+    benchmark::RegisterBenchmark(("iguales_" + n).c_str(), comparar, k)->Iterations(1);
+    pares.push_back(
+        {"nuestro_" + n, "crudo_" + n, 0, 1.5, n, "", "", {{100, 0.020}, {25000, 0.5}}});
+  }
+  Cocientes r("Búsqueda de dos condiciones frente a la forma directa más rápida (objetivo: <= "
+              "1.5; además, en tiempo, < 20 ms hasta 100 filas y < 0.5 s con 20.000):",
+              pares);
   benchmark::RunSpecifiedBenchmarks(&r);
-  return 0;
+  return r.salida();
 }

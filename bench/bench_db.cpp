@@ -33,32 +33,47 @@ int clave(int i) {
   return (i * 7919) % kDocumentos + 1;
 }
 
+// What each side read or wrote, by benchmark: both must give the same.
+std::map<std::string, qint64> lado[2];
+
+void comparar(benchmark::State &s, const std::string &que) {
+  s.counters["suma"] = double(lado[0][que]);
+  if (lado[0].count(que) && lado[1].count(que) && lado[0][que] != lado[1][que])
+    diferencia(s, que + ": el cursor y SQLite directo no leen ni escriben lo mismo");
+}
+
 void raw_seek(benchmark::State &s) {
   sqlite3 *db = biblioteca().c.nativa();
   sqlite3_stmt *st;
   sqlite3_prepare_v2(db, "SELECT rowid, * FROM LIBROS WHERE NULI = ?1 ORDER BY NULI, rowid LIMIT 1",
                      -1, &st, nullptr);
   int i = 0;
+  qint64 suma = 0;
   for (auto _ : s) {
     sqlite3_bind_int(st, 1, clave(++i));
     sqlite3_step(st);
     QVariantList fila;
     for (int k = 0; k < sqlite3_column_count(st); ++k)
       fila << db::columna(st, k);
-    benchmark::DoNotOptimize(fila);
+    suma += fila.value(1).toLongLong() + fila.value(3).toString().size();
     sqlite3_reset(st);
   }
   sqlite3_finalize(st);
+  lado[1]["seek"] = suma;
+  comparar(s, "seek");
 }
 
 void cursor_seek(benchmark::State &s) {
   db::Tabla t(biblioteca().c, "LIBROS");
   t.setIndex("Registro");
   int i = 0;
+  qint64 suma = 0;
   for (auto _ : s) {
     t.Seek("=", clave(++i));
-    benchmark::DoNotOptimize(t.campo("TITU"));
+    suma += t.campo("NULI").toLongLong() + t.campo("TITU").toString().size();
   }
+  lado[0]["seek"] = suma;
+  comparar(s, "seek");
 }
 
 void raw_movenext(benchmark::State &s) {
@@ -66,7 +81,10 @@ void raw_movenext(benchmark::State &s) {
   sqlite3_stmt *st;
   sqlite3_prepare_v2(db, "SELECT rowid, * FROM LIBROS WHERE NULI > ?1 ORDER BY NULI, rowid LIMIT 1",
                      -1, &st, nullptr);
+  // From the first row, as the cursor starts on it; past the last row, the
+  // cursor starts over on the first.
   int n = 1;
+  qint64 suma = 0;
   for (auto _ : s) {
     sqlite3_bind_int(st, 1, n);
     if (sqlite3_step(st) == SQLITE_ROW) {
@@ -77,23 +95,42 @@ void raw_movenext(benchmark::State &s) {
     } else {
       n = 1;
     }
+    suma += n;
     sqlite3_reset(st);
   }
   sqlite3_finalize(st);
+  lado[1]["movenext"] = suma;
+  comparar(s, "movenext");
 }
 
 void cursor_movenext(benchmark::State &s) {
   db::Tabla t(biblioteca().c, "LIBROS");
   t.setIndex("Registro");
   t.MoveFirst();
+  qint64 suma = 0;
   for (auto _ : s) {
     t.MoveNext();
     if (t.Eof())
       t.MoveFirst();
-    benchmark::DoNotOptimize(t.campo("NULI"));
+    suma += t.campo("NULI").toLongLong();
   }
+  lado[0]["movenext"] = suma;
+  comparar(s, "movenext");
 }
 
+// The documents a run of the add wrote from `desde` on, as it left them;
+// removed then, so that every run starts from the same catalogue.
+qint64 altas(int desde) {
+  db::Conexion &c = biblioteca().c;
+  const qint64 n = c.escalar("SELECT count(*) FROM LIBROS WHERE NULI > ? AND NULI < ? + 10000000 "
+                             "AND TITU = 'Cambiado'",
+                             {desde, desde})
+                       .toLongLong();
+  c.Execute("DELETE FROM LIBROS WHERE NULI > ? AND NULI < ? + 10000000", {desde, desde});
+  return n;
+}
+
+// Each add is committed on both sides, with the disk's sync as users run it.
 void raw_alta(benchmark::State &s) {
   db::Conexion &c = biblioteca().c;
   sqlite3 *db = c.nativa();
@@ -111,10 +148,12 @@ void raw_alta(benchmark::State &s) {
     sqlite3_bind_int64(upd, 2, sqlite3_last_insert_rowid(db));
     sqlite3_step(upd);
     sqlite3_reset(upd);
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   }
   sqlite3_finalize(ins);
   sqlite3_finalize(upd);
+  lado[1]["alta"] = altas(10000000);
+  comparar(s, "alta");
 }
 
 void cursor_alta(benchmark::State &s) {
@@ -131,8 +170,10 @@ void cursor_alta(benchmark::State &s) {
     t.Edit();
     t.setCampo("TITU", "Cambiado");
     t.Update();
-    c.Rollback();
+    c.CommitTrans();
   }
+  lado[0]["alta"] = altas(20000000);
+  comparar(s, "alta");
 }
 
 // The scan finds "río" in any letter case, accented or not. The raw one asks the
@@ -166,30 +207,29 @@ void raw_scan(benchmark::State &s) {
 void cursor_scan(benchmark::State &s) {
   db::Conexion &c = biblioteca().c;
   if (contarLike(c) != contarGlob(c.nativa()))
-    s.SkipWithError("LIKE y GLOB no cuentan las mismas filas");
+    diferencia(s, "scan: LIKE y GLOB no cuentan las mismas filas");
   for (auto _ : s)
     benchmark::DoNotOptimize(contarLike(c));
 }
 
 } // namespace
 
-BENCHMARK(raw_seek);
-BENCHMARK(cursor_seek);
-BENCHMARK(raw_movenext);
-BENCHMARK(cursor_movenext);
-BENCHMARK(raw_alta);
-BENCHMARK(cursor_alta);
-BENCHMARK(raw_scan)->Unit(benchmark::kMillisecond);
-BENCHMARK(cursor_scan)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const int kSeek =
+    intercalar("raw_seek", raw_seek, "cursor_seek", cursor_seek, kRondas, 5000);
+[[maybe_unused]] const int kMove =
+    intercalar("raw_movenext", raw_movenext, "cursor_movenext", cursor_movenext, kRondas, 5000);
+[[maybe_unused]] const int kAlta =
+    intercalar("raw_alta", raw_alta, "cursor_alta", cursor_alta, kRondas, 50);
+[[maybe_unused]] const int kScan = intercalar("raw_scan", raw_scan, "cursor_scan", cursor_scan);
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   Cocientes r("Cociente frente a SQLite directo (objetivo: seek, move, alta <= 1.5; scan <= 2):",
-              {{"cursor_seek", "raw_seek"},
-               {"cursor_movenext", "raw_movenext"},
-               {"cursor_alta", "raw_alta"},
-               {"cursor_scan", "raw_scan"}});
+              {{"cursor_seek", "raw_seek", 0, 1.5},
+               {"cursor_movenext", "raw_movenext", 0, 1.5},
+               {"cursor_alta", "raw_alta", 0, 1.5},
+               {"cursor_scan", "raw_scan", 0, 2}});
   benchmark::RunSpecifiedBenchmarks(&r);
-  return 0;
+  return r.salida();
 }

@@ -9,6 +9,7 @@
 #include "printing/marcado.h"
 
 #include <QApplication>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -31,6 +32,22 @@ int crudo(const char *sql) {
   return n;
 }
 
+// What a run left marked: how many rows, and which (the sum of their
+// numbers), beside the count the run gave.
+std::map<std::string, std::array<qint64, 3>> lado[2];
+
+void anotar(benchmark::State &s, int cual, const std::string &caso, int filas) {
+  const QVariantList m = banco::biblioteca()
+                             .app.conexion()
+                             .consulta("SELECT count(*), total(NULI) FROM LIBROS WHERE FICH <> 0")
+                             .todas()
+                             .value(0);
+  lado[cual][caso] = {filas, m.value(0).toLongLong(), qint64(m.value(1).toDouble())};
+  s.counters["filas"] = filas;
+  if (lado[0].count(caso) && lado[1].count(caso) && lado[0][caso] != lado[1][caso])
+    diferencia(s, caso + ": el programa y SQLite directo no marcan las mismas filas");
+}
+
 int nuestro(const marcado::Peticion &p) {
   return marcado::aplicar(banco::biblioteca().app, p);
 }
@@ -49,7 +66,7 @@ void nuestro_autor(benchmark::State &s) {
     sinMarcas(s);
     filas = nuestro(rango(0, "b", "g"));
   }
-  s.counters["filas"] = filas;
+  anotar(s, 0, "autor", filas);
 }
 void crudo_autor(benchmark::State &s) {
   int filas = 0;
@@ -57,7 +74,7 @@ void crudo_autor(benchmark::State &s) {
     sinMarcas(s);
     filas = crudo("UPDATE LIBROS SET FICH = -1 WHERE AUTO BETWEEN 'b' AND 'g'");
   }
-  s.counters["filas"] = filas;
+  anotar(s, 1, "autor", filas);
 }
 
 void nuestro_registro(benchmark::State &s) {
@@ -66,7 +83,7 @@ void nuestro_registro(benchmark::State &s) {
     sinMarcas(s);
     filas = nuestro(rango(13, "20000", "60000"));
   }
-  s.counters["filas"] = filas;
+  anotar(s, 0, "registro", filas);
 }
 void crudo_registro(benchmark::State &s) {
   int filas = 0;
@@ -74,7 +91,7 @@ void crudo_registro(benchmark::State &s) {
     sinMarcas(s);
     filas = crudo("UPDATE LIBROS SET FICH = -1 WHERE NULI BETWEEN 20000 AND 60000");
   }
-  s.counters["filas"] = filas;
+  anotar(s, 1, "registro", filas);
 }
 
 void nuestro_tipo(benchmark::State &s) {
@@ -86,7 +103,7 @@ void nuestro_tipo(benchmark::State &s) {
     sinMarcas(s);
     filas = nuestro(p);
   }
-  s.counters["filas"] = filas;
+  anotar(s, 0, "tipo", filas);
 }
 void crudo_tipo(benchmark::State &s) {
   int filas = 0;
@@ -95,14 +112,17 @@ void crudo_tipo(benchmark::State &s) {
     filas = crudo("UPDATE LIBROS SET FICH = 0 WHERE FICH <> 0; "
                   "UPDATE LIBROS SET FICH = -1 WHERE TIPO = 2");
   }
-  s.counters["filas"] = filas;
+  anotar(s, 1, "tipo", filas);
 }
 
 } // namespace
 
-PAR_INTERCALADO(crudo_autor, nuestro_autor);
-PAR_INTERCALADO(crudo_registro, nuestro_registro);
-PAR_INTERCALADO(crudo_tipo, nuestro_tipo);
+[[maybe_unused]] const int kAutor =
+    intercalar("crudo_autor", crudo_autor, "nuestro_autor", nuestro_autor, kRondas, 3);
+[[maybe_unused]] const int kRegistro =
+    intercalar("crudo_registro", crudo_registro, "nuestro_registro", nuestro_registro, kRondas, 3);
+[[maybe_unused]] const int kTipo =
+    intercalar("crudo_tipo", crudo_tipo, "nuestro_tipo", nuestro_tipo, kRondas, 3);
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -110,9 +130,9 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   banco::biblioteca().app.AbrirBasesDatos();
   Cocientes r("Cociente frente a SQLite directo (objetivo: <= 2):",
-              {{"nuestro_autor", "crudo_autor"},
-               {"nuestro_registro", "crudo_registro"},
-               {"nuestro_tipo", "crudo_tipo"}});
+              {{"nuestro_autor", "crudo_autor", 0, 2},
+               {"nuestro_registro", "crudo_registro", 0, 2},
+               {"nuestro_tipo", "crudo_tipo", 0, 2}});
   benchmark::RunSpecifiedBenchmarks(&r);
-  return 0;
+  return r.salida();
 }
