@@ -4,6 +4,7 @@
 #include "platform/db/consulta.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -128,9 +129,50 @@ struct Recuento {
 // What a loan adds for its document and for its member, read once for the
 // whole catalogue and every member: the loans are then streamed without a
 // look-up in the file for each of them.
+// A value by a row's number. Numbers are mostly 1 to a little over the row
+// count: then a vector indexed by the number, which half a million loans
+// look up far faster than a hash; a table with scattered numbers gets the
+// hash. A number given twice keeps its last value, as the hash did.
+template <class T> class PorNumero {
+public:
+  void poner(qint64 n, T v) { entradas_.push_back({n, v}); }
+  void cerrar() {
+    qint64 max = -1;
+    bool denso = true;
+    for (const auto &[n, v] : entradas_) {
+      denso = denso && n >= 0;
+      max = std::max(max, n);
+    }
+    denso = denso && max < qint64(entradas_.size()) * 4 + 1024;
+    if (denso) {
+      vector_.assign(size_t(max + 1), {false, T{}});
+      for (const auto &[n, v] : entradas_)
+        vector_[size_t(n)] = {true, v};
+    } else {
+      for (const auto &[n, v] : entradas_)
+        hash_.insert(n, v);
+    }
+    entradas_ = {};
+  }
+  const T *buscar(qint64 n) const {
+    if (!hash_.isEmpty()) {
+      const auto i = hash_.constFind(n);
+      return i == hash_.constEnd() ? nullptr : &*i;
+    }
+    if (n < 0 || size_t(n) >= vector_.size() || !vector_[size_t(n)].first)
+      return nullptr;
+    return &vector_[size_t(n)].second;
+  }
+
+private:
+  std::vector<std::pair<qint64, T>> entradas_;
+  std::vector<std::pair<bool, T>> vector_;
+  QHash<qint64, T> hash_;
+};
+
 struct Sumandos {
-  QHash<qint64, std::pair<qint8, qint8>> documentos; // number: type group (or -1), subject area
-  QHash<qint64, qint8> socios;                       // number: HOMB, MUJE, NINO, NINA or -1
+  PorNumero<std::pair<qint8, qint8>> documentos; // type group (or -1), subject area
+  PorNumero<qint8> socios;                       // HOMB, MUJE, NINO, NINA or -1
 };
 
 // The key of a number as the engine compares it with the loans' column: only
@@ -179,7 +221,7 @@ Sumandos sumandos(db::Conexion &c, const Recuento &r, Totales &tot) {
       continue;
     const int grupo =
         q.clase(1) == db::Consulta::Clase::Entero ? grupoTipo(q.entero(1)) : grupoTipo(q.campo(1));
-    s.documentos.insert(n, {qint8(grupo), qint8(area(q.texto(2)))});
+    s.documentos.poner(n, {qint8(grupo), qint8(area(q.texto(2)))});
   }
   for (db::Consulta q = c.consulta(QStringLiteral("SELECT NUSO, VARO, NCTO, ALTA FROM SOCIOS"));
        !q.Eof(); q.MoveNext()) {
@@ -193,8 +235,10 @@ Sumandos sumandos(db::Conexion &c, const Recuento &r, Totales &tot) {
       const bool adulto = edadNumeros(numeroFecha(q.texto(2)), r.hoy) >= r.edadAdulto;
       grupo = qint8(hombre ? (adulto ? HOMB : NINO) : (adulto ? MUJE : NINA));
     }
-    s.socios.insert(n, grupo);
+    s.socios.poner(n, grupo);
   }
+  s.documentos.cerrar();
+  s.socios.cerrar();
   return s;
 }
 
@@ -216,13 +260,13 @@ void contarPrestamos(db::Conexion &c, const char *tabla, const Sumandos &s, Recu
       continue;
     Fila &f = r.filas[clave_ - 1];
     if (clave(q, 1, n))
-      if (const auto d = s.documentos.constFind(n); d != s.documentos.constEnd()) {
+      if (const auto *d = s.documentos.buscar(n)) {
         if (d->first >= 0)
           ++f[d->first];
         ++f[d->second];
       }
     if (clave(q, 2, n))
-      if (const auto m = s.socios.constFind(n); m != s.socios.constEnd() && *m >= 0)
+      if (const auto *m = s.socios.buscar(n); m && *m >= 0)
         ++f[*m];
   }
 }

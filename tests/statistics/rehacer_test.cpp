@@ -178,6 +178,21 @@ TEST(RehacerEstadistica, LasFechasRarasCuentanComoLasComparaElMotor) {
   EXPECT_EQ(filasEstadistica(b.app()), filas(12, b.meses(), kAnual2004));
 }
 
+// The counts do not depend on how the numbers are spread: far apart,
+// negative, or close together.
+TEST(RehacerEstadistica, NumerosDispersosCuentanIgual) {
+  Biblioteca b;
+  db::Conexion &c = b.app().conexion();
+  for (const char *sql : {"UPDATE LIBROS SET NULI = NULI * 1000000007",
+                          "UPDATE ARCHPRES SET NULI = NULI * 1000000007, NUSO = -NUSO",
+                          "UPDATE ALUMNOS SET NULI = NULI * 1000000007, NUSO = -NUSO",
+                          "UPDATE SOCIOS SET NUSO = -NUSO"})
+    c.Execute(sql);
+  const Totales t = b.rehacer(Modo::Anual, 2004);
+  EXPECT_EQ(filasEstadistica(b.app()), filas(12, b.meses(), kAnual2004));
+  totales(t, 6, 5, 5, 4);
+}
+
 TEST(RehacerEstadistica, UnFalloAMitadDejaLaEstadisticaAnterior) {
   Biblioteca b;
   b.rehacer(Modo::Anual, 2004);
