@@ -1,23 +1,31 @@
-// The annual statistics rebuild on the generated library (1,000,000 history
-// rows, half of them in the year counted), against two raw ways of the same
-// counting: one SQL statement doing the whole aggregation, and a streaming
-// scan that reads documents and members once into lookups and then the
-// loans. Both must give the counters the rebuild writes.
+// The loan statistics rebuild on the generated library (1,000,000 history
+// rows, half of them in the year counted), annual and monthly, against the
+// fastest honest way to the same table: a streaming scan that reads the
+// documents and the members once into vectors indexed by their numbers, then
+// the loans of the period as stored, and writes the same rows to E_ANUAL in
+// one transaction. Program and scan run interleaved; after each, E_ANUAL is
+// read back and both must have written the very same rows, with the same
+// totals. One SQL statement doing the whole aggregation checks both once.
 #include "statistics/estadistica.h"
 
 #include "biblioteca.h"
 #include "cocientes.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <map>
 #include <sqlite3.h>
-#include <unordered_map>
+#include <stdexcept>
 
 namespace {
 
-constexpr int kAno = 2024;
+constexpr int kAno = 2024, kMes = 3;
 const QDate kHoy(2025, 3, 10);
+const QStringList kMeses{"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
+                         "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
 
 Aplicacion &app() {
   Aplicacion &a = banco::bibliotecaDeEstadistica().app;
@@ -26,85 +34,59 @@ Aplicacion &app() {
   return a;
 }
 
-double prestamosDelAno() {
+struct Periodo {
+  const char *nombre;
+  estadistica::Modo modo;
+  const char *desde, *hasta;
+  int filas; // rows of E_ANUAL: months or days
+};
+const Periodo kAnual{"anual", estadistica::Modo::Anual, "2024-01-01", "2024-12-31", 12};
+const Periodo kMensual{"mensual", estadistica::Modo::Mensual, "2024-03-01", "2024-03-31", 31};
+
+bool anual(const Periodo &p) {
+  return p.modo == estadistica::Modo::Anual;
+}
+
+double prestamos(const Periodo &p) {
   return app()
       .conexion()
-      .escalar("SELECT (SELECT COUNT(*) FROM ARCHPRES WHERE FEPE BETWEEN '2024-01-01' AND "
-               "'2024-12-31') + (SELECT COUNT(*) FROM ALUMNOS WHERE FEPE BETWEEN '2024-01-01' "
-               "AND '2024-12-31')")
+      .escalar("SELECT (SELECT COUNT(*) FROM ARCHPRES WHERE FEPE BETWEEN ?1 AND ?2) + "
+               "(SELECT COUNT(*) FROM ALUMNOS WHERE FEPE BETWEEN ?1 AND ?2)",
+               {p.desde, p.hasta})
       .toDouble();
 }
 
-void porPrestamo(benchmark::State &s) {
-  const double n = prestamosDelAno();
-  s.SetItemsProcessed(int64_t(s.iterations()) * int64_t(n));
-  s.counters["prestamos"] = n;
+// What a side left: E_ANUAL whole, in key order, then the four totals.
+using Tabla = QList<QVariantList>;
+std::map<std::string, Tabla> escrito[2]; // 0 the program, 1 the scan
+
+Tabla leida(const double (&totales)[4]) {
+  Tabla t = app().conexion().consulta("SELECT * FROM E_ANUAL ORDER BY MES").todas();
+  QVariantList v;
+  for (double n : totales)
+    v << qint64(n);
+  t << v;
+  return t;
 }
 
-// The first character of the class, the one after "(" when it starts with
-// one, compared exactly; the age as whole years of the yyyymmdd difference.
-const char *kDirecto = R"(
-WITH p AS (
-  SELECT CAST(substr(FEPE, 6, 2) AS INTEGER) AS mes, NULI, NUSO FROM ARCHPRES
-    WHERE FEPE >= ?1 AND FEPE <= ?2
-  UNION ALL
-  SELECT CAST(substr(FEPE, 6, 2) AS INTEGER), NULI, NUSO FROM ALUMNOS
-    WHERE FEPE >= ?1 AND FEPE <= ?2),
-x AS (
-  SELECT p.mes, l.NULI IS NOT NULL AS doc, l.TIPO AS tipo,
-    substr(l.NUCO, CASE WHEN substr(l.NUCO, 1, 1) = '(' THEN 2 ELSE 1 END, 1) COLLATE BINARY AS c,
-    s.VARO COLLATE BINARY AS varo,
-    COALESCE((?3 - CAST(NULLIF(replace(s.NCTO, '-', ''), '') AS INTEGER)) / 10000, 0) >= ?4 AS adulto
-  FROM p LEFT JOIN LIBROS l ON l.NULI = p.NULI LEFT JOIN SOCIOS s ON s.NUSO = p.NUSO)
-SELECT mes,
-  SUM(varo = 'S' AND adulto), SUM(varo = 'N' AND adulto),
-  SUM(varo = 'S' AND NOT adulto), SUM(varo = 'N' AND NOT adulto),
-  SUM(doc AND tipo IN (0, 1, 2)), SUM(doc AND tipo = 10), SUM(doc AND tipo IN (20, 21)),
-  SUM(doc AND tipo IN (30, 31, 32)), SUM(doc AND tipo = 40),
-  SUM(doc AND c IN ('8', 'N', 'T', 'P')), SUM(doc AND c IN ('2', '3', '7', '9')),
-  SUM(doc AND c IN ('5', '6')), SUM(doc AND (c IS NULL OR c NOT IN ('8', 'N', 'T', 'P', '2', '3', '7', '9', '5', '6'))),
-  (SELECT COUNT(*) FROM LIBROS WHERE SOLI <> '' AND SOLI <= ?2),
-  (SELECT COUNT(*) FROM LIBROS WHERE SOLI >= ?1 AND SOLI <= ?2),
-  (SELECT COUNT(*) FROM SOCIOS WHERE ALTA <> '' AND ALTA <= ?2),
-  (SELECT COUNT(*) FROM SOCIOS WHERE ALTA >= ?1 AND ALTA <= ?2)
-FROM x GROUP BY mes ORDER BY mes
-)";
-
-// What the raw statement gave: per month the thirteen counters, then the
-// four totals; the rebuild must give the same.
-std::vector<std::vector<qint64>> directo;
-
-void raw_estadistica_anual(benchmark::State &s) {
-  sqlite3 *db = app().conexion().nativa();
-  sqlite3_stmt *st = nullptr;
-  sqlite3_prepare_v2(db, kDirecto, -1, &st, nullptr);
-  sqlite3_bind_text(st, 1, "2024-01-01", -1, SQLITE_STATIC);
-  sqlite3_bind_text(st, 2, "2024-12-31", -1, SQLITE_STATIC);
-  sqlite3_bind_int64(st, 3, kHoy.year() * 10000 + kHoy.month() * 100 + kHoy.day());
-  sqlite3_bind_int(st, 4, 18);
-  int filas = 0;
-  for (auto _ : s) {
-    filas = 0;
-    directo.clear();
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      ++filas;
-      std::vector<qint64> f;
-      for (int i = 0; i < 18; ++i)
-        f.push_back(sqlite3_column_int64(st, i));
-      directo.push_back(f);
-    }
-    sqlite3_reset(st);
-  }
-  sqlite3_finalize(st);
-  if (filas != 12)
-    s.SkipWithError("la consulta directa no dio los doce meses");
-  porPrestamo(s);
+void comparar(benchmark::State &s, const Periodo &p) {
+  s.counters["prestamos"] = prestamos(p);
+  const std::string n = p.nombre;
+  if (escrito[0].count(n) && escrito[1].count(n) && escrito[0][n] != escrito[1][n])
+    diferencia(s, n + ": el programa y el recorrido directo no escriben las mismas filas");
 }
 
-// The counters a streaming scan gives: documents and members read once into
-// lookups, then the loans of the year one by one.
-std::vector<std::vector<qint64>> secuencial;
+void programa(benchmark::State &s, const Periodo &p) {
+  Aplicacion &a = app();
+  estadistica::Totales t;
+  for (auto _ : s)
+    t = estadistica::rehacer(a, p.modo, kAno, kMes, kMeses);
+  escrito[0][p.nombre] =
+      leida({t.DocumentosHasta, t.DocumentosAltas, t.SociosHasta, t.SociosAltas});
+  comparar(s, p);
+}
 
+// A date "yyyy-mm-dd" as yyyymmdd; 0 otherwise.
 int fechaNumero(const unsigned char *t, int n) {
   if (!t || n < 10 || t[4] != '-' || t[7] != '-')
     return 0;
@@ -117,63 +99,108 @@ int fechaNumero(const unsigned char *t, int n) {
   return v;
 }
 
-void raw_estadistica_secuencial(benchmark::State &s) {
+// The counters of E_ANUAL, in its order.
+enum { HOMB, MUJE, NINO, NINA, LIBR, CINE, MUSI, FOTO, MULT, LITE, HUMA, CIEN, OTRO, kN };
+
+int grupoTipo(sqlite3_stmt *st, int i) {
+  if (sqlite3_column_type(st, i) != SQLITE_INTEGER)
+    return -1; // the generator stores every type as a number
+  switch (sqlite3_column_int64(st, i)) {
+  case 0:
+  case 1:
+  case 2:
+    return LIBR;
+  case 10:
+    return CINE;
+  case 20:
+  case 21:
+    return MUSI;
+  case 30:
+  case 31:
+  case 32:
+    return FOTO;
+  case 40:
+    return MULT;
+  default:
+    return -1;
+  }
+}
+
+int area(const unsigned char *c) {
+  unsigned char k = c ? c[0] : 0;
+  if (k == '(')
+    k = c[1];
+  switch (k) {
+  case '5':
+  case '6':
+    return CIEN;
+  case '2':
+  case '3':
+  case '7':
+  case '9':
+    return HUMA;
+  case '8':
+  case 'N':
+  case 'T':
+  case 'P':
+    return LITE;
+  default:
+    return OTRO;
+  }
+}
+
+// A date column against the period, as the engine compares a text column
+// without collation: the totals up to its end and within it.
+void fecha(sqlite3_stmt *st, int i, const Periodo &p, qint64 &hasta, qint64 &en) {
+  if (sqlite3_column_type(st, i) != SQLITE_TEXT)
+    return; // the generator writes every date as a text
+  const char *f = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+  if (*f && std::strcmp(f, p.hasta) <= 0) {
+    ++hasta;
+    if (std::strcmp(f, p.desde) >= 0)
+      ++en;
+  }
+}
+
+sqlite3_stmt *preparar(sqlite3 *db, const char *sql) {
+  sqlite3_stmt *st = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+    throw std::runtime_error(sqlite3_errmsg(db));
+  return st;
+}
+
+// Absent from a lookup: a number no row has.
+constexpr qint8 kNada = -2;
+
+// The entry of number n, the vector grown to hold it.
+template <class T> T &lugar(std::vector<T> &v, qint64 n, const T &nada) {
+  if (n < 0 || n > 50'000'000)
+    throw std::out_of_range("un número lejos de los del generador");
+  if (size_t(n) >= v.size())
+    v.resize(size_t(n) + 1, nada);
+  return v[size_t(n)];
+}
+
+// The scan: each table read once, the counters kept in vectors.
+void recorrido(benchmark::State &s, const Periodo &p) {
   sqlite3 *db = app().conexion().nativa();
   const int hoy = kHoy.year() * 10000 + kHoy.month() * 100 + kHoy.day();
-  auto escalar = [db](const char *sql) {
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, "2024-01-01", -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 2, "2024-12-31", -1, SQLITE_STATIC);
-    qint64 n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
-    sqlite3_finalize(st);
-    return n;
-  };
+  qint64 totales[4] = {};
   for (auto _ : s) {
-    std::unordered_map<qint64, std::pair<int, int>> docs;
-    std::unordered_map<qint64, int> socios;
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT NULI, TIPO, NUCO FROM LIBROS", -1, &st, nullptr);
+    std::fill(std::begin(totales), std::end(totales), 0);
+    std::vector<std::pair<qint8, qint8>> docs;
+    std::vector<qint8> socios;
+    sqlite3_stmt *st = preparar(db, "SELECT NULI, TIPO, NUCO, SOLI FROM LIBROS");
     while (sqlite3_step(st) == SQLITE_ROW) {
-      if (sqlite3_column_type(st, 0) != SQLITE_INTEGER)
-        continue;
-      int g = -1;
-      if (sqlite3_column_type(st, 1) != SQLITE_NULL)
-        switch (sqlite3_column_int(st, 1)) {
-        case 0:
-        case 1:
-        case 2:
-          g = 4;
-          break;
-        case 10:
-          g = 5;
-          break;
-        case 20:
-        case 21:
-          g = 6;
-          break;
-        case 30:
-        case 31:
-        case 32:
-          g = 7;
-          break;
-        case 40:
-          g = 8;
-          break;
-        }
-      const unsigned char *c = sqlite3_column_text(st, 2);
-      unsigned char k = c ? c[0] : 0;
-      if (k == '(')
-        k = c[1];
-      const int a = (k == '5' || k == '6')                           ? 11
-                    : (k == '2' || k == '3' || k == '7' || k == '9') ? 10
-                    : (k == '8' || k == 'N' || k == 'T' || k == 'P') ? 9
-                                                                     : 12;
-      docs[sqlite3_column_int64(st, 0)] = {g, a};
+      fecha(st, 3, p, totales[0], totales[1]);
+      if (sqlite3_column_type(st, 0) == SQLITE_INTEGER)
+        lugar(docs, sqlite3_column_int64(st, 0),
+              {kNada, kNada}) = {qint8(grupoTipo(st, 1)), qint8(area(sqlite3_column_text(st, 2)))};
     }
     sqlite3_finalize(st);
-    sqlite3_prepare_v2(db, "SELECT NUSO, VARO, NCTO FROM SOCIOS", -1, &st, nullptr);
+    st = preparar(db, "SELECT NUSO, VARO, NCTO, ALTA FROM SOCIOS");
     while (sqlite3_step(st) == SQLITE_ROW) {
+      fecha(st, 3, p, totales[2], totales[3]);
       if (sqlite3_column_type(st, 0) != SQLITE_INTEGER)
         continue;
       const char *v = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
@@ -182,96 +209,148 @@ void raw_estadistica_secuencial(benchmark::State &s) {
         const int n = fechaNumero(sqlite3_column_text(st, 2), sqlite3_column_bytes(st, 2));
         const int d = hoy - n;
         const int edad = n == 0 ? 0 : (d >= 0 ? d / 10000 : -((-d + 9999) / 10000));
-        g = v[0] == 'S' ? (edad >= 18 ? 0 : 2) : (edad >= 18 ? 1 : 3);
+        g = v[0] == 'S' ? (edad >= 18 ? HOMB : NINO) : (edad >= 18 ? MUJE : NINA);
       }
-      socios[sqlite3_column_int64(st, 0)] = g;
+      lugar(socios, sqlite3_column_int64(st, 0), kNada) = qint8(g);
     }
     sqlite3_finalize(st);
-    std::vector<std::vector<qint64>> filas(12, std::vector<qint64>(14, 0));
+    std::vector<std::array<qint64, kN>> filas(size_t(p.filas), std::array<qint64, kN>{});
     for (const char *sql :
          {"SELECT FEPE, NULI, NUSO FROM ARCHPRES WHERE FEPE >= ?1 AND FEPE <= ?2",
           "SELECT FEPE, NULI, NUSO FROM ALUMNOS WHERE FEPE >= ?1 AND FEPE <= ?2"}) {
-      sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-      sqlite3_bind_text(st, 1, "2024-01-01", -1, SQLITE_STATIC);
-      sqlite3_bind_text(st, 2, "2024-12-31", -1, SQLITE_STATIC);
+      st = preparar(db, sql);
+      sqlite3_bind_text(st, 1, p.desde, -1, SQLITE_STATIC);
+      sqlite3_bind_text(st, 2, p.hasta, -1, SQLITE_STATIC);
       while (sqlite3_step(st) == SQLITE_ROW) {
         const int f = fechaNumero(sqlite3_column_text(st, 0), sqlite3_column_bytes(st, 0));
-        const int mes = f / 100 % 100;
-        if (f == 0 || mes < 1 || mes > 12)
+        const int k = anual(p) ? f / 100 % 100 : f % 100;
+        if (f == 0 || k < 1 || k > p.filas)
           continue;
-        std::vector<qint64> &fila = filas[mes - 1];
-        if (sqlite3_column_type(st, 1) == SQLITE_INTEGER)
-          if (auto d = docs.find(sqlite3_column_int64(st, 1)); d != docs.end()) {
-            if (d->second.first >= 0)
-              ++fila[1 + d->second.first];
-            ++fila[1 + d->second.second];
+        std::array<qint64, kN> &fila = filas[size_t(k - 1)];
+        if (sqlite3_column_type(st, 1) == SQLITE_INTEGER) {
+          const qint64 n = sqlite3_column_int64(st, 1);
+          if (n >= 0 && size_t(n) < docs.size() && docs[size_t(n)].second != kNada) {
+            if (docs[size_t(n)].first >= 0)
+              ++fila[size_t(docs[size_t(n)].first)];
+            ++fila[size_t(docs[size_t(n)].second)];
           }
-        if (sqlite3_column_type(st, 2) == SQLITE_INTEGER)
-          if (auto m = socios.find(sqlite3_column_int64(st, 2));
-              m != socios.end() && m->second >= 0)
-            ++fila[1 + m->second];
+        }
+        if (sqlite3_column_type(st, 2) == SQLITE_INTEGER) {
+          const qint64 n = sqlite3_column_int64(st, 2);
+          if (n >= 0 && size_t(n) < socios.size() && socios[size_t(n)] >= 0)
+            ++fila[size_t(socios[size_t(n)])];
+        }
       }
       sqlite3_finalize(st);
     }
-    const qint64 totales[] = {
-        escalar("SELECT COUNT(*) FROM LIBROS WHERE SOLI <> '' AND SOLI <= ?2 AND ?1 = ?1"),
-        escalar("SELECT COUNT(*) FROM LIBROS WHERE SOLI >= ?1 AND SOLI <= ?2"),
-        escalar("SELECT COUNT(*) FROM SOCIOS WHERE ALTA <> '' AND ALTA <= ?2 AND ?1 = ?1"),
-        escalar("SELECT COUNT(*) FROM SOCIOS WHERE ALTA >= ?1 AND ALTA <= ?2")};
-    for (int m = 0; m < 12; ++m) {
-      filas[m][0] = m + 1;
-      filas[m].insert(filas[m].end(), std::begin(totales), std::end(totales));
+    // The rows the program writes, in one transaction.
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+      throw std::runtime_error(sqlite3_errmsg(db));
+    sqlite3_exec(db,
+                 anual(p) ? "DELETE FROM E_ANUAL WHERE MES >= 0"
+                          : "DELETE FROM E_ANUAL WHERE MES > 0 OR MES IS NULL",
+                 nullptr, nullptr, nullptr);
+    st = preparar(db, "INSERT INTO E_ANUAL (MES, NMES, HOMB, MUJE, NINO, NINA, LIBR, CINE, MUSI, "
+                      "FOTO, MULT, LITE, HUMA, CIEN, OTRO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                      "?, ?, ?, ?, ?)");
+    for (int k = 1; k <= p.filas; ++k) {
+      sqlite3_bind_int(st, 1, k);
+      const QByteArray nombre = anual(p) ? kMeses.value(k - 1).toUtf8() : QByteArray("");
+      sqlite3_bind_text(st, 2, nombre.constData(), int(nombre.size()), SQLITE_TRANSIENT);
+      for (int c = 0; c < kN; ++c)
+        sqlite3_bind_int64(st, 3 + c, filas[size_t(k - 1)][size_t(c)]);
+      sqlite3_step(st);
+      sqlite3_reset(st);
     }
-    secuencial = filas;
-    benchmark::DoNotOptimize(secuencial);
+    sqlite3_finalize(st);
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+      throw std::runtime_error(sqlite3_errmsg(db));
   }
-  if (!directo.empty() && secuencial != directo)
-    s.SkipWithError("el recorrido secuencial no da lo mismo que la consulta directa");
-  porPrestamo(s);
+  escrito[1][p.nombre] =
+      leida({double(totales[0]), double(totales[1]), double(totales[2]), double(totales[3])});
+  comparar(s, p);
 }
 
-void estadistica_anual(benchmark::State &s) {
-  Aplicacion &a = app();
-  const QStringList meses{"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
-                          "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
-  estadistica::Totales t;
-  for (auto _ : s)
-    t = estadistica::rehacer(a, estadistica::Modo::Anual, kAno, 0, meses);
-  std::vector<std::vector<qint64>> hecho;
-  for (const QVariantList &f :
-       a.conexion()
-           .consulta("SELECT MES, HOMB, MUJE, NINO, NINA, LIBR, CINE, MUSI, FOTO, MULT, LITE, "
-                     "HUMA, CIEN, OTRO FROM E_ANUAL ORDER BY MES")
-           .todas()) {
-    std::vector<qint64> v;
-    for (const QVariant &x : f)
-      v.push_back(x.toLongLong());
-    for (double n : {t.DocumentosHasta, t.DocumentosAltas, t.SociosHasta, t.SociosAltas})
-      v.push_back(qint64(n));
-    hecho.push_back(v);
+// The check: the first character of the class, the one after "(" when it
+// starts with one, compared exactly; the age as whole years of the yyyymmdd
+// difference; %1 the row's key.
+const char *kSql = R"(
+WITH p AS (
+  SELECT %1 AS k, NULI, NUSO FROM ARCHPRES WHERE FEPE >= ?1 AND FEPE <= ?2
+  UNION ALL
+  SELECT %1, NULI, NUSO FROM ALUMNOS WHERE FEPE >= ?1 AND FEPE <= ?2),
+x AS (
+  SELECT p.k, l.NULI IS NOT NULL AS doc, l.TIPO AS tipo,
+    substr(l.NUCO, CASE WHEN substr(l.NUCO, 1, 1) = '(' THEN 2 ELSE 1 END, 1) COLLATE BINARY AS c,
+    s.VARO COLLATE BINARY AS varo,
+    COALESCE((?3 - CAST(NULLIF(replace(s.NCTO, '-', ''), '') AS INTEGER)) / 10000, 0) >= ?4 AS adulto
+  FROM p LEFT JOIN LIBROS l ON l.NULI = p.NULI LEFT JOIN SOCIOS s ON s.NUSO = p.NUSO)
+SELECT k,
+  SUM(varo = 'S' AND adulto), SUM(varo = 'N' AND adulto),
+  SUM(varo = 'S' AND NOT adulto), SUM(varo = 'N' AND NOT adulto),
+  SUM(doc AND tipo IN (0, 1, 2)), SUM(doc AND tipo = 10), SUM(doc AND tipo IN (20, 21)),
+  SUM(doc AND tipo IN (30, 31, 32)), SUM(doc AND tipo = 40),
+  SUM(doc AND c IN ('8', 'N', 'T', 'P')), SUM(doc AND c IN ('2', '3', '7', '9')),
+  SUM(doc AND c IN ('5', '6')), SUM(doc AND (c IS NULL OR c NOT IN ('8', 'N', 'T', 'P', '2', '3', '7', '9', '5', '6')))
+FROM x GROUP BY k ORDER BY k
+)";
+
+void consulta(benchmark::State &s, const Periodo &p) {
+  sqlite3 *db = app().conexion().nativa();
+  const QByteArray sql =
+      QString::fromLatin1(kSql)
+          .arg(QString::fromLatin1(anual(p) ? "CAST(substr(FEPE, 6, 2) AS INTEGER)"
+                                            : "CAST(substr(FEPE, 9, 2) AS INTEGER)"))
+          .toUtf8();
+  std::vector<std::vector<qint64>> filas;
+  for (auto _ : s) {
+    filas.clear();
+    sqlite3_stmt *st = preparar(db, sql.constData());
+    sqlite3_bind_text(st, 1, p.desde, -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, p.hasta, -1, SQLITE_STATIC);
+    sqlite3_bind_int64(st, 3, kHoy.year() * 10000 + kHoy.month() * 100 + kHoy.day());
+    sqlite3_bind_int(st, 4, 18);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      std::vector<qint64> f;
+      for (int i = 0; i < 1 + kN; ++i)
+        f.push_back(sqlite3_column_int64(st, i));
+      filas.push_back(f);
+    }
+    sqlite3_finalize(st);
   }
-  if (!directo.empty() && hecho != directo)
-    s.SkipWithError("el recuento no da lo mismo que la consulta directa");
-  if (!secuencial.empty() && hecho != secuencial)
-    s.SkipWithError("el recuento no da lo mismo que el recorrido secuencial");
-  s.counters["documentos"] = t.DocumentosHasta;
-  porPrestamo(s);
+  // The key and the counters of what the program wrote.
+  std::vector<std::vector<qint64>> programa;
+  const Tabla &t = escrito[0][p.nombre];
+  for (qsizetype i = 0; i + 1 < t.size(); ++i) {
+    std::vector<qint64> f{t[i].value(0).toLongLong()};
+    for (int c = 0; c < kN; ++c)
+      f.push_back(t[i].value(2 + c).toLongLong());
+    programa.push_back(f);
+  }
+  if (filas != programa)
+    diferencia(s, std::string(p.nombre) + ": el programa no da lo que da la consulta SQL");
 }
 
 } // namespace
-
-BENCHMARK(raw_estadistica_anual)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(raw_estadistica_secuencial)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(estadistica_anual)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);
   benchmark::Initialize(&argc, argv);
-  Cocientes r("Cociente frente a una sola consulta SQL con la misma agregación, y frente a un "
-              "recorrido secuencial con tablas de consulta en memoria (objetivo: <= 1.5):",
-              {{"estadistica_anual", "raw_estadistica_anual", 0, 0, "frente_sql"},
-               {"estadistica_anual", "raw_estadistica_secuencial", 0, 1.5, "frente_secuencial"}});
+  std::vector<ParCociente> pares;
+  for (const Periodo *p : {&kAnual, &kMensual}) {
+    const std::string n = p->nombre;
+    intercalar(
+        "directo_" + n, [p](benchmark::State &s) { recorrido(s, *p); }, "estadistica_" + n,
+        [p](benchmark::State &s) { programa(s, *p); });
+    benchmark::RegisterBenchmark(("consulta_sql_" + n).c_str(), consulta, *p)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    pares.push_back({"estadistica_" + n, "directo_" + n, 0, 1.5, n});
+  }
+  Cocientes r("Estadística frente a un recorrido directo que lee cada tabla una vez y escribe las "
+              "mismas filas (objetivo: <= 1.5):",
+              pares);
   benchmark::RunSpecifiedBenchmarks(&r);
-  return 0;
+  return r.salida();
 }
