@@ -14,7 +14,9 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <sqlite3.h>
+#include <tuple>
 
 namespace {
 
@@ -45,6 +47,13 @@ const Caso kCasos[] = {
      true, true, 1.5},
     {"titulos_pocos", Pestana::Titulos, "cancion rio noche", PREFIJO("TITU") " ORDER BY TITU, NULI",
      PREFIJO("TITU"), true, true, 1.5},
+    // The rare terms of the library, typed without their accents.
+    {"autores_enie", Pestana::Autores, "muñoz", PREFIJO("AUTO") " ORDER BY AUTO, TITU, NULI",
+     PREFIJO("AUTO"), true, false, 1.5},
+    {"autores_acento", Pestana::Autores, "martin gaite",
+     PREFIJO("AUTO") " ORDER BY AUTO, TITU, NULI", PREFIJO("AUTO"), true, false, 1.5},
+    {"titulos_enie", Pestana::Titulos, "ñandu", PREFIJO("TITU") " ORDER BY TITU, NULI",
+     PREFIJO("TITU"), true, true, 1.5},
     {"cdu", Pestana::CDU, "82-5", PREFIJO("NUCO") " ORDER BY NUCO, TITU, NULI", PREFIJO("NUCO"),
      true, true, 1.5},
     // 1235 follows 1234 in the catalogue: the number alone.
@@ -62,17 +71,31 @@ db::Conexion &conexion() {
   return banco::biblioteca().app.conexion();
 }
 
-// What each side found, by case: the registration numbers in grid order.
-std::map<std::string, std::vector<qint64>> hallados[2];
+// What each side found, by case: the rows in grid order, every column, and
+// the marks it left.
+struct Hallado {
+  std::vector<std::tuple<qint64, QString, QString, QString, bool>> filas;
+  std::vector<qint64> marcas;
+};
+std::map<std::string, Hallado> hallados[2];
+
+std::vector<qint64> marcas() {
+  std::vector<qint64> m;
+  for (const QVariantList &f :
+       conexion().consulta("SELECT NULI FROM LIBROS WHERE CONS <> 0 ORDER BY NULI").todas())
+    m.push_back(f.value(0).toLongLong());
+  return m;
+}
 
 void nuestro(benchmark::State &s, const Caso &k) {
   QList<consulta::Fila> filas;
   for (auto _ : s)
     filas = consulta::buscar(conexion(), k.pestana, QString::fromUtf8(k.criterio));
-  std::vector<qint64> &h = hallados[0][k.nombre];
-  h.clear();
+  Hallado &h = hallados[0][k.nombre];
+  h.filas.clear();
   for (const consulta::Fila &f : filas)
-    h.push_back(f.registro);
+    h.filas.emplace_back(f.registro, f.tipo, f.titulo, f.autor, f.prestado);
+  h.marcas = marcas();
   s.counters["filas"] = double(filas.size());
 }
 
@@ -122,21 +145,28 @@ void crudo(benchmark::State &s, const Caso &k) {
   }
   sqlite3_finalize(l);
   sqlite3_finalize(m);
-  std::vector<qint64> &h = hallados[1][k.nombre];
-  h.clear();
+  Hallado &h = hallados[1][k.nombre];
+  h.filas.clear();
   for (const FilaCruda &f : filas)
-    h.push_back(f.registro);
+    h.filas.emplace_back(f.registro, f.tipo, f.titulo, f.autor, f.prestado);
+  h.marcas = marcas();
   s.counters["filas"] = double(filas.size());
   if (filas.empty())
-    s.SkipWithError("el caso no halla ninguna fila");
+    diferencia(s, std::string(k.nombre) + ": el caso no halla ninguna fila");
 }
 
-// Runs after both sides of a case: they must have found the same rows.
+// Runs after both sides of a case: the same rows in the same order, every
+// column, and the same marks.
 void comparar(benchmark::State &s, const Caso &k) {
   for (auto _ : s)
     benchmark::DoNotOptimize(k);
-  if (hallados[0][k.nombre] != hallados[1][k.nombre])
-    s.SkipWithError("el programa y la forma directa no hallan las mismas filas");
+  const Hallado &a = hallados[0][k.nombre], &b = hallados[1][k.nombre];
+  if (a.filas != b.filas)
+    diferencia(s, std::string(k.nombre) + ": el programa y la forma directa no dan las mismas "
+                                          "filas en el mismo orden");
+  if (a.marcas != b.marcas)
+    diferencia(s, std::string(k.nombre) + ": el programa y la forma directa no dejan las mismas "
+                                          "marcas");
 }
 
 } // namespace
@@ -146,18 +176,13 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   banco::biblioteca(); // generated before anything is timed
   std::vector<ParCociente> pares;
-  // Pairs interleaved, several iterations each, so that both sides of a
-  // ratio see the same state of the cache.
+  // Pairs interleaved, so that both sides of a ratio see the same state of
+  // the cache and of the machine.
   for (const Caso &k : kCasos) {
     const std::string n = k.nombre;
-    for (int vuelta = 0; vuelta < 2; ++vuelta) {
-      benchmark::RegisterBenchmark(("crudo_" + n).c_str(), crudo, k)
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(5);
-      benchmark::RegisterBenchmark(("nuestro_" + n).c_str(), nuestro, k)
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(5);
-    }
+    intercalar(
+        "crudo_" + n, [&k](benchmark::State &s) { crudo(s, k); }, "nuestro_" + n,
+        [&k](benchmark::State &s) { nuestro(s, k); });
     benchmark::RegisterBenchmark(("iguales_" + n).c_str(), comparar, k)->Iterations(1);
     // The goals in time: under 20 ms up to 100 hits, under 0.5 s up to
     // 20,000 (the cases of about 20,000 rows find a few more or fewer).
@@ -175,5 +200,5 @@ int main(int argc, char **argv) {
               "tiempo, < 20 ms hasta 100 filas y < 0.5 s con 20.000):",
               pares);
   benchmark::RunSpecifiedBenchmarks(&r);
-  return 0;
+  return r.salida();
 }
