@@ -37,7 +37,6 @@ int clave(int i) {
 std::map<std::string, qint64> lado[2];
 
 void comparar(benchmark::State &s, const std::string &que) {
-  s.counters["suma"] = double(lado[0][que]);
   if (lado[0].count(que) && lado[1].count(que) && lado[0][que] != lado[1][que])
     diferencia(s, que + ": el cursor y SQLite directo no leen ni escriben lo mismo");
 }
