@@ -30,7 +30,9 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -178,83 +180,71 @@ Dibujo dibujo(const Listado &l) {
   return out;
 }
 
-// A copy that shares no text with the original.
-Dibujo copiaPropia(const Dibujo &d) {
-  Dibujo c{d.pagina, d.fuentes, {}, d.sql, d.valores, d.filas};
-  for (const QList<Trazo> &p : d.paginas) {
-    QList<Trazo> t;
-    t.reserve(p.size());
-    for (const Trazo &x : p)
-      t.append({x.fuente, x.punto, x.fin, QString(x.texto.constData(), x.texto.size())});
-    c.paginas.append(t);
-  }
-  return c;
-}
+// The listing's rows read raw, with the statement the program runs, and
+// the same strings and lines drawn page by page with a bare QPdfWriter as the
+// rows come: each page drawn once its share of the rows is read, and the rows
+// let go with it, as a streaming writer would. Its time is the reading and
+// the writing; its memory the writer's and a page's rows'. The places of the
+// strings come from the program's layout, worked out before the runs.
+std::map<std::string, int> paginasDe[2]; // the pages each side wrote, by listing
 
-// The listing's rows read raw, with the statement the program runs, and held
-// as the program holds them: the strings have to come from the database, in
-// the listing's order.
-QList<QVariantList> leerFilas(const Dibujo &d) {
-  sqlite3 *db = biblioteca().app.conexion().nativa();
-  sqlite3_stmt *st = nullptr;
-  const QByteArray sql = d.sql.toUtf8();
-  sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
-  db::enlazar(db, st, d.valores);
-  QList<QVariantList> filas;
-  const int n = sqlite3_column_count(st);
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    QVariantList f;
-    f.reserve(n);
-    for (int i = 0; i < n; ++i)
-      f.append(db::columna(st, i));
-    filas.append(std::move(f));
-  }
-  sqlite3_finalize(st);
-  return filas;
-}
-
-// A bare QPdfWriter drawing those strings and lines, page by page, after the
-// rows are read. Its memory is the writer's, the rows' and the strings' it
-// draws, which it holds from the start as the program holds the rows it lays
-// out.
 void directo(benchmark::State &s, const Listado &l) {
-  const Dibujo original = dibujo(l);
-  const QString pdf = biblioteca().app.ruta("directo.pdf");
+  static std::map<const Listado *, Dibujo> dibujos;
+  if (!dibujos.count(&l))
+    dibujos[&l] = dibujo(l);
+  const Dibujo &d = dibujos[&l];
+  const QString pdf = biblioteca().app.ruta(QStringLiteral("directo_%1.pdf").arg(l.plantilla));
   double pico = 0;
   for (auto _ : s) {
     s.PauseTiming();
     PicoMemoria m;
-    {
-      const Dibujo d = copiaPropia(original);
-      s.ResumeTiming();
-      const QList<QVariantList> filas = leerFilas(d);
-      if (filas.size() != d.filas)
-        s.SkipWithError("la consulta directa no da las filas del programa");
-      QPdfWriter w(pdf);
-      w.setResolution(600);
-      w.setPageLayout(d.pagina);
-      QPainter p(&w);
-      int actual = -1;
-      for (qsizetype i = 0; i < d.paginas.size(); ++i) {
-        if (i > 0)
-          w.newPage();
-        for (const Trazo &t : d.paginas[i]) {
-          if (t.fuente < 0) {
-            p.drawLine(t.punto, t.fin);
-            continue;
-          }
-          if (t.fuente != actual)
-            p.setFont(d.fuentes[actual = t.fuente]);
-          p.drawText(t.punto, t.texto);
-        }
-      }
-      p.end();
-      pico = std::max(pico, m.mib());
-      s.PauseTiming();
-    }
     s.ResumeTiming();
+    sqlite3 *db = biblioteca().app.conexion().nativa();
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = d.sql.toUtf8();
+    sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+    db::enlazar(db, st, d.valores);
+    const int columnas = sqlite3_column_count(st);
+    qsizetype leidas = 0;
+    QPdfWriter w(pdf);
+    w.setResolution(600);
+    w.setPageLayout(d.pagina);
+    QPainter p(&w);
+    int actual = -1;
+    const qsizetype paginas = d.paginas.size();
+    for (qsizetype i = 0; i < paginas; ++i) {
+      QList<QVariantList> filas;
+      for (const qsizetype hasta = d.filas * (i + 1) / paginas; leidas < hasta; ++leidas) {
+        if (sqlite3_step(st) != SQLITE_ROW)
+          break;
+        QVariantList f;
+        f.reserve(columnas);
+        for (int c = 0; c < columnas; ++c)
+          f.append(db::columna(st, c));
+        filas.append(std::move(f));
+      }
+      if (i > 0)
+        w.newPage();
+      for (const Trazo &t : d.paginas[i]) {
+        if (t.fuente < 0) {
+          p.drawLine(t.punto, t.fin);
+          continue;
+        }
+        if (t.fuente != actual)
+          p.setFont(d.fuentes[actual = t.fuente]);
+        p.drawText(t.punto, t.texto);
+      }
+    }
+    const bool todas = sqlite3_step(st) == SQLITE_DONE && leidas == d.filas;
+    sqlite3_finalize(st);
+    p.end();
+    pico = m.mib();
+    if (!todas)
+      diferencia(s,
+                 std::string(l.plantilla) + ": la consulta directa no da las filas del programa");
   }
-  s.counters["paginas"] = double(original.paginas.size());
+  paginasDe[1][l.plantilla] = int(d.paginas.size());
+  s.counters["paginas"] = double(d.paginas.size());
   s.counters["pico_MiB"] = pico;
   porFila(s, kDocumentos);
 }
@@ -263,7 +253,7 @@ void directo(benchmark::State &s, const Listado &l) {
 // page by page.
 void programa(benchmark::State &s, const Listado &l) {
   const informes::Peticion p = peticion(l);
-  const QString pdf = biblioteca().app.ruta("programa.pdf");
+  const QString pdf = biblioteca().app.ruta(QStringLiteral("programa_%1.pdf").arg(l.plantilla));
   double pico = 0;
   int paginas = 0;
   for (auto _ : s) {
@@ -271,11 +261,42 @@ void programa(benchmark::State &s, const Listado &l) {
     PicoMemoria m;
     s.ResumeTiming();
     paginas = informes::generarPdf(biblioteca().app.conexion(), p, pdf).second;
-    pico = std::max(pico, m.mib());
+    pico = m.mib();
   }
+  paginasDe[0][l.plantilla] = paginas;
   s.counters["paginas"] = paginas;
   s.counters["pico_MiB"] = pico;
   porFila(s, kDocumentos);
+}
+
+// After the rounds: both files hold the same pages with the same texts, as a
+// PDF reader extracts them.
+QByteArray textoPdf(const QString &ruta) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+  if (!p.waitForFinished(600000) || p.exitCode() != 0)
+    return {};
+  return p.readAllStandardOutput();
+}
+
+void iguales(benchmark::State &s, const Listado &l) {
+  for (auto _ : s)
+    benchmark::DoNotOptimize(l);
+  const std::string n = l.plantilla;
+  if (paginasDe[0][n] != paginasDe[1][n] || paginasDe[0][n] == 0)
+    diferencia(s, n + ": el programa y el escritor directo no escriben las mismas páginas");
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+    std::printf("%s: sin pdftotext no se comparan los textos de los dos PDF\n", n.c_str());
+    return;
+  }
+  const QByteArray a =
+      textoPdf(biblioteca().app.ruta(QStringLiteral("programa_%1.pdf").arg(l.plantilla)));
+  const QByteArray b =
+      textoPdf(biblioteca().app.ruta(QStringLiteral("directo_%1.pdf").arg(l.plantilla)));
+  // Blanks may fall apart where the two place a text a fraction of a point
+  // apart; the texts and their order may not.
+  if (a.isEmpty() || a.simplified() != b.simplified())
+    diferencia(s, n + ": los dos PDF no tienen los mismos textos");
 }
 
 void raw_registro(benchmark::State &s) {
@@ -417,7 +438,7 @@ void raw_exportacion(benchmark::State &s) {
   for (auto _ : s)
     filas = exportarDirecto(biblioteca().app, ruta);
   if (filas != kDocumentos)
-    s.SkipWithError("la lectura directa no escribió todos los documentos");
+    diferencia(s, "exportación: la lectura directa no escribió todos los documentos");
   porFila(s, kDocumentos);
 }
 
@@ -427,26 +448,28 @@ void exportacion(benchmark::State &s) {
   for (auto _ : s)
     filas = ExportarLibrosExcel(b.app, {});
   if (filas != kDocumentos)
-    s.SkipWithError("la exportación no escribió todos los documentos");
+    diferencia(s, "exportación: el programa no escribió todos los documentos");
   // The baseline must have written the very same file.
   const QByteArray directo = contenido(b.app.ruta("directo.xls"));
   if (!directo.isEmpty() && contenido(ArchivoDocumentos()) != directo)
-    s.SkipWithError("la lectura directa no escribe el mismo archivo que la exportación");
+    diferencia(s, "exportación: la lectura directa no escribe el mismo archivo que el programa");
   porFila(s, kDocumentos);
 }
 
 } // namespace
 
-// Each pair twice, interleaved: the ratios come from the second.
-#define LISTADO(crudo, nuestro)                                                                    \
-  BENCHMARK(crudo)->Unit(benchmark::kMillisecond)->Iterations(1);                                  \
-  BENCHMARK(nuestro)->Unit(benchmark::kMillisecond)->Iterations(1);                                \
-  BENCHMARK(crudo)->Unit(benchmark::kMillisecond)->Iterations(1);                                  \
-  BENCHMARK(nuestro)->Unit(benchmark::kMillisecond)->Iterations(1)
-LISTADO(raw_registro, registro);
-LISTADO(raw_catalogo, catalogo);
-BENCHMARK(raw_exportacion)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(exportacion)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Five rounds of each listing: a run takes seconds.
+constexpr int kRondasListado = 5;
+[[maybe_unused]] const int kRegistroPar =
+    intercalar("raw_registro", raw_registro, "registro", registro, kRondasListado);
+[[maybe_unused]] const int kRegistroIguales =
+    (benchmark::RegisterBenchmark("iguales_registro", iguales, kRegistro)->Iterations(1), 0);
+[[maybe_unused]] const int kCatalogoPar =
+    intercalar("raw_catalogo", raw_catalogo, "catalogo", catalogo, kRondasListado);
+[[maybe_unused]] const int kCatalogoIguales =
+    (benchmark::RegisterBenchmark("iguales_catalogo", iguales, kCatalogo)->Iterations(1), 0);
+[[maybe_unused]] const int kExportacion =
+    intercalar("raw_exportacion", raw_exportacion, "exportacion", exportacion, kRondasListado);
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -468,5 +491,5 @@ int main(int argc, char **argv) {
        {"catalogo", "raw_catalogo", 0, 2, "catalogo_memoria", "pico_MiB"},
        {"exportacion", "raw_exportacion", kDocumentos, 0, ""}});
   benchmark::RunSpecifiedBenchmarks(&r);
-  return 0;
+  return r.salida();
 }
