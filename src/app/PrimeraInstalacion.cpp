@@ -1,6 +1,7 @@
 #include "app/PrimeraInstalacion.h"
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
+#include "app/idioma_qt.h"
 #include "app/textos_inicio.h"
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/mayusculas.h"
 #include "platform/ui/texto_ajustes.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,13 +41,20 @@ PrimeraInstalacion::PrimeraInstalacion(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
   setObjectName(QStringLiteral("PrimeraInstalacion"));
   setModal(true);
-  auto parte = [this](int i) { return app_.TextoParte(inicio::kMensaje, i); };
-  auto m = [this](int n) { return app_.TextoMensaje(n); };
-  setWindowTitle(parte(inicio::Titulo));
 
-  LblPresentacion = etiqueta(this, "LblPresentacion", parte(inicio::Presentacion));
+  LblPresentacion = etiqueta(this, "LblPresentacion", {});
   LblPresentacion->setWordWrap(true);
-  LblCentro = etiqueta(this, "LblCentro", m(139));
+  LblIdioma = etiqueta(this, "LblIdioma", {});
+  CboIdioma = new QComboBox(this);
+  CboIdioma->setObjectName(QStringLiteral("CboIdioma"));
+  // Each language by its own name, whatever the window speaks: a Catalan
+  // school on a Spanish system looks for "Català".
+  for (auto [idioma, nombre] : {std::pair{1, 142}, {2, 143}, {3, 144}})
+    CboIdioma->addItem(app_.mensajes().texto(idioma, nombre), idioma);
+  CboIdioma->setCurrentIndex(std::max(0, CboIdioma->findData(app_.ajustes.IdiomaInterfaz)));
+  LblExplicacionIdioma = etiqueta(this, "LblExplicacionIdioma", {});
+  LblExplicacionIdioma->setWordWrap(true);
+  LblCentro = etiqueta(this, "LblCentro", {});
   TCentro = caja(this, "TCentro", false, 0);
   // The name goes into datos.rpt, which holds no double quote: refused
   // where it is typed, as the settings window refuses it.
@@ -54,21 +63,26 @@ PrimeraInstalacion::PrimeraInstalacion(Aplicacion &app, QWidget *padre)
       ui::avisarRechazo(
           this, [this](const QString &malos) { return app_.TextoParte(703, 0).arg(malos); },
           [this] { return app_.TextoMensaje(112); })));
-  LblContrasena = etiqueta(this, "LblContrasena", m(24));
+  LblContrasena = etiqueta(this, "LblContrasena", {});
   TContrasena = caja(this, "TContrasena", true, contrasena::kLongitudMaxima);
-  LblContrasena2 = etiqueta(this, "LblContrasena2", m(884));
+  LblContrasena2 = etiqueta(this, "LblContrasena2", {});
   TContrasena2 = caja(this, "TContrasena2", true, contrasena::kLongitudMaxima);
-  LblClave = etiqueta(this, "LblClave", m(15));
+  LblClave = etiqueta(this, "LblClave", {});
   TClave = caja(this, "TClave", true, contrasena::kLongitudClaveAcceso);
-  LblClave2 = etiqueta(this, "LblClave2", parte(inicio::RepetirClaveAcceso));
+  LblClave2 = etiqueta(this, "LblClave2", {});
   TClave2 = caja(this, "TClave2", true, contrasena::kLongitudClaveAcceso);
   for (QLineEdit *e : {TClave, TClave2})
     e->setValidator(new ui::Mayusculas(e));
-  LblExplicacion = etiqueta(this, "LblExplicacion", parte(inicio::ExplicacionClave));
+  LblExplicacion = etiqueta(this, "LblExplicacion", {});
   LblExplicacion->setWordWrap(true);
 
   auto *rejilla = new QGridLayout;
   int fila = 0;
+  LblIdioma->setBuddy(CboIdioma);
+  rejilla->addWidget(LblIdioma, fila, 0);
+  rejilla->addWidget(CboIdioma, fila++, 1, Qt::AlignLeft);
+  rejilla->addWidget(LblExplicacionIdioma, fila++, 0, 1, 2);
+  rejilla->setRowMinimumHeight(fila++, 6);
   for (auto [l, e] : {std::pair{LblCentro, TCentro},
                       {LblContrasena, TContrasena},
                       {LblContrasena2, TContrasena2},
@@ -82,9 +96,7 @@ PrimeraInstalacion::PrimeraInstalacion(Aplicacion &app, QWidget *padre)
   rejilla->setColumnStretch(1, 1);
 
   BtnAceptar = ui::boton(this, QStringLiteral("BtnAceptar"), 101);
-  BtnAceptar->setText(m(18));
   BtnCancelar = ui::boton(this, QStringLiteral("BtnCancelar"), 102);
-  BtnCancelar->setText(m(172));
   BtnAceptar->setDefault(true);
   auto *botones = new QHBoxLayout;
   botones->addStretch();
@@ -98,14 +110,45 @@ PrimeraInstalacion::PrimeraInstalacion(Aplicacion &app, QWidget *padre)
   todo->addSpacing(6);
   todo->addLayout(botones);
   setMinimumWidth(460);
-  QWidget *orden[] = {TCentro, TContrasena, TContrasena2, TClave, TClave2, BtnAceptar, BtnCancelar};
+  QWidget *orden[] = {CboIdioma, TCentro, TContrasena, TContrasena2,
+                      TClave,    TClave2, BtnAceptar,  BtnCancelar};
   for (size_t k = 1; k < std::size(orden); ++k)
     setTabOrder(orden[k - 1], orden[k]);
 
   ui::conectar(BtnAceptar, &QPushButton::clicked, this, &PrimeraInstalacion::BtnAceptar_Click);
   ui::conectar(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-  adjustSize();
+  ui::conectar(CboIdioma, &QComboBox::currentIndexChanged, this,
+               &PrimeraInstalacion::CboIdioma_Click);
+  rotular();
   ui::colocar(this);
+}
+
+void PrimeraInstalacion::rotular() {
+  auto parte = [this](int i) { return app_.TextoParte(inicio::kMensaje, i); };
+  auto m = [this](int n) { return app_.TextoMensaje(n); };
+  setWindowTitle(parte(inicio::Titulo));
+  LblPresentacion->setText(parte(inicio::Presentacion));
+  LblIdioma->setText(m(1120));
+  LblExplicacionIdioma->setText(m(1121));
+  LblCentro->setText(m(139));
+  LblContrasena->setText(m(24));
+  LblContrasena2->setText(m(884));
+  LblClave->setText(m(15));
+  LblClave2->setText(parte(inicio::RepetirClaveAcceso));
+  LblExplicacion->setText(parte(inicio::ExplicacionClave));
+  BtnAceptar->setText(m(18));
+  BtnCancelar->setText(m(172));
+  // The window fits the captions of the language.
+  adjustSize();
+}
+
+void PrimeraInstalacion::CboIdioma_Click(int indice) {
+  const int idioma = CboIdioma->itemData(indice).toInt();
+  if (idioma < 1 || idioma > 3 || idioma == app_.ajustes.IdiomaInterfaz)
+    return;
+  app_.ajustes.IdiomaInterfaz = idioma;
+  traducirQt(app_);
+  rotular();
 }
 
 instalar::Formulario PrimeraInstalacion::formulario() const {

@@ -1,12 +1,17 @@
 #pragma once
 // PrimeraInstalacion: the first start's window, in the new installation's
-// language. It asks the centre's name, the administrator's password and the
-// access key, each secret twice, and writes nothing itself.
+// language. It asks the language, the centre's name, the administrator's
+// password and the access key, each secret twice, and writes nothing itself.
+// The language offered first is the one the application was given (the
+// system's); choosing another makes it the application's interface language
+// at once (the window, Qt's own texts and then the installation, whose lookup
+// tables and courses are written in it).
 #include "app/instalar.h"
 
 #include <QDialog>
 
 class Aplicacion;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,13 +26,17 @@ public:
   // What the boxes hold.
   instalar::Formulario formulario() const;
 
-  QLabel *LblPresentacion, *LblCentro, *LblContrasena, *LblContrasena2, *LblClave, *LblClave2,
-      *LblExplicacion;
+  QLabel *LblPresentacion, *LblIdioma, *LblExplicacionIdioma, *LblCentro, *LblContrasena,
+      *LblContrasena2, *LblClave, *LblClave2, *LblExplicacion;
+  QComboBox *CboIdioma;
   QLineEdit *TCentro, *TContrasena, *TContrasena2, *TClave, *TClave2;
   QPushButton *BtnAceptar, *BtnCancelar;
 
 private:
   void BtnAceptar_Click();
+  void CboIdioma_Click(int indice);
+  // Every caption in the interface language.
+  void rotular();
 
   Aplicacion &app_;
 };

@@ -55,6 +55,8 @@ FinArranque terminarConError(const Aplicacion &app, const std::exception &e) {
 FinArranque instalarNueva(Aplicacion &app, const Arranque &arr,
                           std::unique_ptr<frmSplash> &splash) {
   app.ajustes = Ajustes::porDefecto(arr.idiomaNuevo);
+  // The window's boxes have Qt's buttons too.
+  traducirQt(app);
   splash.reset();
   DatosInstalacion d;
   {

@@ -43,9 +43,12 @@ QList<db::Definicion> esquemaUsuarios(int version);
 // The authority data of a new installation (one transaction): the CDU classes
 // of each language, genres and periodicities, formats, languages, audience
 // ratings and a few courses, with the fallback entries. Genres, formats,
-// languages and ratings are named in the interface language `idioma` (1
-// Spanish, 2 Catalan, 3 Galician) under the same codes in every language.
+// languages, ratings and courses are named in the interface language `idioma`
+// (1 Spanish, 2 Catalan, 3 Galician) under the same codes in every language.
 void cargarDatosIniciales(db::Conexion &c, int idioma = 1);
+// The name of the `i`-th course of those data (0 "1º ESO" ... 6 "Profesorado")
+// in `idioma`; empty past the last.
+QString cursoInicial(int i, int idioma);
 
 // The code the authority data give the entry of `tabla` ("GENECINE" with its
 // group, "FORMATOS", "IDIOMAS", "CALIFICACION") whose Spanish name is
@@ -56,7 +59,8 @@ int codigoInicial(const QString &tabla, const QString &nombre, int grupo = 0);
 // their links, members and current loans falling due around `hoy`. Codes of
 // genres, formats, languages and ratings are taken from the authority tables by
 // name, so the authority data should be loaded first (a missing entry gives 0).
-void cargarDatosDemo(db::Conexion &c, QDate hoy);
+// The loans' courses are named as the courses of `idioma`.
+void cargarDatosDemo(db::Conexion &c, QDate hoy, int idioma = 1);
 
 // The row of the user "Administrador": every right and the lend right granted,
 // the password as given (a libsodium Argon2id string, "$argon2id$..."; anything

@@ -222,12 +222,20 @@ constexpr Nombre kCalificaciones[] = {
     {"Mayores de 18 años", "Majors de 18 anys", "Maiores de 18 anos"},
     {"Adultos", "Adults", "Adultos"}};
 
+// Courses as each language writes them: Catalan ordinals "1r, 2n, 3r, 4t",
+// Spanish and Galician "1º".
 struct Curso {
-  const char *ocup, *sin;
+  Nombre ocup;
+  const char *sin;
 };
 constexpr Curso kCursos[] = {
-    {"1º ESO", "S"},          {"2º ESO", "S"},          {"3º ESO", "S"},      {"4º ESO", "S"},
-    {"1º Bachillerato", "S"}, {"2º Bachillerato", "S"}, {"Profesorado", "N"},
+    {{"1º ESO", "1r ESO", "1º ESO"}, "S"},
+    {{"2º ESO", "2n ESO", "2º ESO"}, "S"},
+    {{"3º ESO", "3r ESO", "3º ESO"}, "S"},
+    {{"4º ESO", "4t ESO", "4º ESO"}, "S"},
+    {{"1º Bachillerato", "1r Batxillerat", "1º Bacharelato"}, "S"},
+    {{"2º Bachillerato", "2n Batxillerat", "2º Bacharelato"}, "S"},
+    {{"Profesorado", "Professorat", "Profesorado"}, "N"},
 };
 
 template <size_t N>
@@ -270,6 +278,12 @@ int codigoInicial(const QString &tabla, const QString &nombre, int grupo) {
   return 0;
 }
 
+QString cursoInicial(int i, int idioma) {
+  if (i < 0 || i >= int(std::size(kCursos)))
+    return {};
+  return QString::fromUtf8(kCursos[i].ocup.en(idioma));
+}
+
 void cargarDatosIniciales(db::Conexion &c, int idioma) {
   db::Transaccion t(c);
 
@@ -301,7 +315,7 @@ void cargarDatosIniciales(db::Conexion &c, int idioma) {
 
   for (const Curso &k : kCursos)
     c.Execute(QStringLiteral("INSERT INTO CURSOS (OCUP, SIN) VALUES (?, ?)"),
-              {QString::fromUtf8(k.ocup), QString::fromLatin1(k.sin)});
+              {QString::fromUtf8(k.ocup.en(idioma)), QString::fromLatin1(k.sin)});
 
   t.confirmar();
 }

@@ -179,15 +179,18 @@ const Socio kSocios[] = {
 
 // Current loans, in registration-number order: the first falls due yesterday,
 // each next one a day later, as the re-dating at the first login leaves them.
+// The course is one of the default courses (cursoInicial), then the group
+// and the shift.
 struct Prestamo {
   int nuli, nuso;
-  const char *curs;
+  int curso;
+  const char *grupo;
 };
 const Prestamo kPrestamos[] = {
-    {6, 1, "1º ESO A"},
-    {9, 2, "2º ESO B T"},
-    {16, 3, "Profesorado"},
-    {19, 5, "1º ESO A"},
+    {6, 1, 0, " A"},
+    {9, 2, 1, " B T"},
+    {16, 3, 6, ""},
+    {19, 5, 0, " A"},
 };
 
 QVariant texto(const char *s) {
@@ -325,7 +328,7 @@ QList<Muestra> socios() {
 
 } // namespace demo
 
-void cargarDatosDemo(db::Conexion &c, QDate hoy) {
+void cargarDatosDemo(db::Conexion &c, QDate hoy, int idioma) {
   db::Transaccion t(c);
   cargarDocumentos(c, hoy);
 
@@ -349,7 +352,8 @@ void cargarDatosDemo(db::Conexion &c, QDate hoy) {
   for (const Prestamo &p : kPrestamos) {
     QDate fede = hoy.addDays(d++);
     insertar(c, "ALUMNOS", {"NUSO", "NULI", "FEPE", "FEDE", "CURS"},
-             {p.nuso, p.nuli, fede.addDays(-kDiasPrestamo), fede, texto(p.curs)});
+             {p.nuso, p.nuli, fede.addDays(-kDiasPrestamo), fede,
+              cursoInicial(p.curso, idioma) + QLatin1String(p.grupo)});
   }
   t.confirmar();
 }

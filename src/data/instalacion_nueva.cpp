@@ -17,7 +17,7 @@ void crearInstalacion(db::Conexion &c, const QString &hashAdministrador, QDate h
   avisar("migrada");
   cargarDatosIniciales(c, idioma);
   avisar("iniciales");
-  cargarDatosDemo(c, hoy);
+  cargarDatosDemo(c, hoy, idioma);
   avisar("demo");
   crearAdministrador(c, hashAdministrador, hoy);
   avisar("administrador");

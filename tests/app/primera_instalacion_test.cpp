@@ -1,14 +1,21 @@
 #include "app/PrimeraInstalacion.h"
 #include "app/aplicacion.h"
+#include "app/arranque.h"
+#include "app/contrasenas.h"
 #include "app/textos_inicio.h"
+#include "platform/db/consulta.h"
 #include "support/carpeta_temporal.h"
 #include "support/cuadros_prueba.h"
 #include "support/escribir.h"
+#include "support/modal_prueba.h"
+#include "support/primera_instalacion.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -153,6 +160,9 @@ TEST(PrimeraInstalacion, RotulosEnCadaIdiomaYCapturas) {
     EXPECT_EQ(v.w->LblClave->text(), v.app.TextoMensaje(15));
     EXPECT_EQ(v.w->LblClave2->text(), v.parte(inicio::RepetirClaveAcceso));
     EXPECT_EQ(v.w->LblExplicacion->text(), v.parte(inicio::ExplicacionClave));
+    EXPECT_EQ(v.w->LblIdioma->text(), v.app.TextoMensaje(1120));
+    EXPECT_EQ(v.w->LblIdioma->buddy(), v.w->CboIdioma);
+    EXPECT_EQ(v.w->CboIdioma->currentData().toInt(), idioma);
     for (QLabel *l : v.w->findChildren<QLabel *>()) {
       EXPECT_FALSE(l->text().isEmpty()) << l->objectName().toStdString();
       if (!l->wordWrap())
@@ -163,5 +173,129 @@ TEST(PrimeraInstalacion, RotulosEnCadaIdiomaYCapturas) {
     for (QPushButton *b : {v.w->BtnAceptar, v.w->BtnCancelar})
       EXPECT_GE(b->width(), b->sizeHint().width());
     v.w->grab().save(QStringLiteral("%1/PrimeraInstalacion_%2.png").arg(capturas).arg(idioma));
+  }
+}
+
+namespace {
+
+// A first start as the program makes it, the system's language `sistema`;
+// `enLaVentana` runs on the first-start window before its boxes are filled
+// and Aceptar pressed. No test answerer: the boxes are Qt's own.
+struct PrimerArranque {
+  prueba::CarpetaTemporal carpeta;
+  Aplicacion app{carpeta.ruta()};
+
+  FinArranque arrancar(int sistema, const std::function<void(PrimeraInstalacion *)> &enLaVentana) {
+    contrasena::usarCosteMinimo(true);
+    prueba::alAbrirPrimeraInstalacion([enLaVentana](PrimeraInstalacion *w) {
+      enLaVentana(w);
+      w->TCentro->setText(QStringLiteral("Escola Prova"));
+      for (QLineEdit *e : {w->TContrasena, w->TContrasena2})
+        e->setText(QStringLiteral("admin"));
+      for (QLineEdit *e : {w->TClave, w->TClave2})
+        e->setText(QStringLiteral("LLAVE"));
+      w->BtnAceptar->click();
+    });
+    app.fijarHoy([] { return QDate(2024, 3, 10); });
+    Arranque a;
+    a.idiomaNuevo = sistema;
+    a.carpetaRecursos = QStringLiteral(NORVI_CARPETA_PROGRAMA);
+    a.mostrarPrincipal = [](Aplicacion &) {};
+    return Main(app, a);
+  }
+  QStringList nombres(const char *sql) {
+    QStringList l;
+    for (db::Consulta q = app.conexion().consulta(QString::fromLatin1(sql)); !q.Eof(); q.MoveNext())
+      l << q.campo(0).toString();
+    return l;
+  }
+};
+
+void elegir(PrimeraInstalacion *w, int idioma) {
+  w->CboIdioma->setCurrentIndex(w->CboIdioma->findData(idioma));
+}
+
+} // namespace
+
+// On a Spanish or C system a Catalan or Galician school kept Spanish genres,
+// formats, languages, ratings and courses for good: the window had no
+// language, and changing it later in the settings changes only the menus.
+// The language chosen in the window is that of the interface and of the
+// lookup tables and courses, in one step.
+TEST(PrimeraInstalacion, ElIdiomaElegidoEsElDeLasTablasYLosCursos) {
+  const struct Caso {
+    int sistema, elegido;
+    const char *genero, *formato, *idioma, *publico, *bachillerato, *profesorado, *prestamo;
+  } casos[] = {
+      {1, 1, "Aventuras", "Archivo digital", "Alemán", "Adultos", "1º Bachillerato", "Profesorado",
+       "1º ESO A"},
+      {1, 2, "Aventures", "Fitxer digital", "Alemany", "Adults", "1r Batxillerat", "Professorat",
+       "1r ESO A"},
+      {1, 3, "Aventuras", "Ficheiro dixital", "Alemán", "Adultos", "1º Bacharelato", "Profesorado",
+       "1º ESO A"},
+      // A Catalan system, a Spanish school.
+      {2, 1, "Aventuras", "Archivo digital", "Alemán", "Adultos", "1º Bachillerato", "Profesorado",
+       "1º ESO A"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.elegido);
+    PrimerArranque p;
+    QString ofrecido, titulo;
+    ASSERT_EQ(p.arrancar(c.sistema,
+                         [&](PrimeraInstalacion *w) {
+                           ofrecido = w->CboIdioma->currentText();
+                           elegir(w, c.elegido);
+                           titulo = w->windowTitle();
+                         }),
+              FinArranque::Seguir);
+    const Mensajes &m = Mensajes::integrada();
+    // Each language by its own name; the system's first.
+    EXPECT_EQ(ofrecido, m.texto(c.sistema, 141 + c.sistema));
+    EXPECT_EQ(titulo, m.parte(c.elegido, inicio::kMensaje, inicio::Titulo));
+    EXPECT_EQ(p.app.ajustes.IdiomaInterfaz, c.elegido);
+    Ajustes leidos;
+    archivos::leerDatos(p.carpeta.archivo("datos.rpt"), leidos);
+    EXPECT_EQ(leidos.IdiomaInterfaz, c.elegido);
+
+    EXPECT_TRUE(p.nombres("SELECT NOMB FROM GENECINE WHERE TIPO = 2")
+                    .contains(QString::fromUtf8(c.genero)));
+    EXPECT_TRUE(p.nombres("SELECT NOMB FROM FORMATOS").contains(QString::fromUtf8(c.formato)));
+    EXPECT_TRUE(p.nombres("SELECT NOMB FROM IDIOMAS").contains(QString::fromUtf8(c.idioma)));
+    EXPECT_TRUE(p.nombres("SELECT NOMB FROM CALIFICACION").contains(QString::fromUtf8(c.publico)));
+    const QStringList cursos = p.nombres("SELECT OCUP FROM CURSOS");
+    EXPECT_TRUE(cursos.contains(QString::fromUtf8(c.bachillerato)))
+        << cursos.join(", ").toStdString();
+    EXPECT_TRUE(cursos.contains(QString::fromUtf8(c.profesorado)));
+    EXPECT_TRUE(p.nombres("SELECT CURS FROM ALUMNOS").contains(QString::fromUtf8(c.prestamo)));
+  }
+}
+
+// The window's boxes had Qt's English "OK": Qt's texts were loaded only after
+// the installation. They speak the window's language, also after a change.
+TEST(PrimeraInstalacion, LosCuadrosDeLaVentanaHablanSuIdioma) {
+  const struct {
+    int sistema, elegido;
+    const char *aceptar;
+  } casos[] = {{1, 1, "Aceptar"}, {2, 2, "D'acord"}, {3, 3, "Aceptar"},
+               {1, 2, "D'acord"}, {2, 3, "Aceptar"}, {2, 1, "Aceptar"}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.elegido);
+    PrimerArranque p;
+    QString aceptar, texto;
+    ASSERT_EQ(p.arrancar(c.sistema,
+                         [&](PrimeraInstalacion *w) {
+                           elegir(w, c.elegido);
+                           prueba::conModal([w] { w->BtnAceptar->click(); },
+                                            [&](QWidget *m) {
+                                              auto *box = qobject_cast<QMessageBox *>(m);
+                                              ASSERT_NE(box, nullptr);
+                                              aceptar = prueba::leido(box->button(QMessageBox::Ok));
+                                              texto = box->text();
+                                              box->accept();
+                                            });
+                         }),
+              FinArranque::Seguir);
+    EXPECT_EQ(aceptar, QString::fromUtf8(c.aceptar));
+    EXPECT_EQ(texto, Mensajes::integrada().parte(c.elegido, inicio::kMensaje, inicio::CentroVacio));
   }
 }
