@@ -38,6 +38,7 @@ TEST(VistaPreviaIdiomas, ImprimirYGuardarComoPdfSalianEnIngles) {
     informes::VistaPrevia *v = fcrystal(a.app()).vistas().value(0);
     ASSERT_NE(v, nullptr);
     const QString sufijo = QString::fromUtf8(c.sufijo);
+    prueba::capturar(v, "VistaPrevia_" + sufijo);
 
     QString imprimir;
     prueba::conModal([&] { v->findChild<QAction *>("Imprimir")->trigger(); },

@@ -7,6 +7,7 @@
 #include "platform/vista/impresion.h"
 
 #include <QDir>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPrintPreviewWidget>
@@ -41,35 +42,75 @@ VistaPrevia::VistaPrevia(Documento d, Textos t, QWidget *padre)
   });
   ui::conectar(vista_, &QPrintPreviewWidget::previewChanged, this, &VistaPrevia::actualizar);
 
+  // Every action has its standard key, shown in its tooltip, and its button
+  // takes the focus in the bar's order after the pages: the preview is used
+  // from the keyboard as well as with the mouse.
   auto *barra = new QToolBar(this);
-  auto accion = [&](QStyle::StandardPixmap icono, const QString &texto, auto f) {
-    QAction *a = barra->addAction(style()->standardIcon(icono), texto);
-    a->setToolTip(texto);
+  // Name and, after it, the first key.
+  const auto consejo = [](const QString &texto, const QList<QKeySequence> &teclas) {
+    return QStringLiteral("%1 (%2)").arg(texto, teclas.first().toString(QKeySequence::NativeText));
+  };
+  // The icon SP_CustomBase is none: the button shows its text.
+  const auto accion = [&](const char *nombre, QStyle::StandardPixmap icono, const QString &texto,
+                          const QList<QKeySequence> &teclas, auto f) {
+    QAction *a = icono == QStyle::SP_CustomBase
+                     ? barra->addAction(texto)
+                     : barra->addAction(style()->standardIcon(icono), texto);
+    a->setObjectName(QLatin1String(nombre));
+    a->setShortcuts(teclas);
+    a->setToolTip(consejo(texto, teclas));
     ui::conectar(a, &QAction::triggered, this, f);
     return a;
   };
-  accion(QStyle::SP_MediaSkipBackward, t_.primera, [this] { irAPagina(1); });
-  accion(QStyle::SP_MediaSeekBackward, t_.anterior, [this] { irAPagina(paginaActual() - 1); });
+  accion("Primera", QStyle::SP_MediaSkipBackward, t_.primera,
+         {QKeySequence(Qt::Key_Home), QKeySequence(Qt::CTRL | Qt::Key_Home)},
+         [this] { irAPagina(1); });
+  accion("Anterior", QStyle::SP_MediaSeekBackward, t_.anterior, {QKeySequence(Qt::Key_PageUp)},
+         [this] { irAPagina(paginaActual() - 1); });
   pagina_ = new QLabel(this);
   pagina_->setObjectName(QStringLiteral("LPagina"));
   barra->addWidget(pagina_);
-  accion(QStyle::SP_MediaSeekForward, t_.siguiente, [this] { irAPagina(paginaActual() + 1); });
-  accion(QStyle::SP_MediaSkipForward, t_.ultima, [this] { irAPagina(doc_.numPaginas()); });
+  accion("Siguiente", QStyle::SP_MediaSeekForward, t_.siguiente, {QKeySequence(Qt::Key_PageDown)},
+         [this] { irAPagina(paginaActual() + 1); });
+  accion("Ultima", QStyle::SP_MediaSkipForward, t_.ultima,
+         {QKeySequence(Qt::Key_End), QKeySequence(Qt::CTRL | Qt::Key_End)},
+         [this] { irAPagina(doc_.numPaginas()); });
   barra->addSeparator();
-  QAction *mas =
-      barra->addAction(QStringLiteral("+"), this, ui::protegido([this] { vista_->zoomIn(); }));
-  mas->setToolTip(t_.ampliar);
-  QAction *menos =
-      barra->addAction(QStringLiteral("−"), this, ui::protegido([this] { vista_->zoomOut(); }));
-  menos->setToolTip(t_.reducir);
-  accion(QStyle::SP_TitleBarMaxButton, t_.ajustar, [this] { vista_->fitInView(); });
+  // "+" and "−" are the buttons' text; Ctrl with the key of "+" without
+  // Shift ("=" on an English keyboard) zooms in too.
+  const QList<QKeySequence> ampliar{QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                                    QKeySequence(Qt::CTRL | Qt::Key_Equal)};
+  const QList<QKeySequence> reducir{QKeySequence(Qt::CTRL | Qt::Key_Minus)};
+  accion("Ampliar", QStyle::SP_CustomBase, QStringLiteral("+"), ampliar, [this] {
+    vista_->zoomIn();
+  })->setToolTip(consejo(t_.ampliar, ampliar));
+  accion("Reducir", QStyle::SP_CustomBase, QStringLiteral("−"), reducir, [this] {
+    vista_->zoomOut();
+  })->setToolTip(consejo(t_.reducir, reducir));
+  accion("Ajustar", QStyle::SP_TitleBarMaxButton, t_.ajustar, {QKeySequence(Qt::CTRL | Qt::Key_0)},
+         [this] { vista_->fitInView(); });
   barra->addSeparator();
-  accion(QStyle::SP_DialogSaveButton, t_.guardar, [this] { guardar(); })->setObjectName("Guardar");
-  QAction *imp = barra->addAction(t_.imprimir, this, ui::protegido([this] { imprimir(); }));
-  imp->setObjectName(QStringLiteral("Imprimir"));
-  accion(QStyle::SP_DialogCloseButton, t_.cerrar, [this] { close(); });
+  accion("Guardar", QStyle::SP_DialogSaveButton, t_.guardar, {QKeySequence(Qt::CTRL | Qt::Key_S)},
+         [this] { guardar(); });
+  accion("Imprimir", QStyle::SP_CustomBase, t_.imprimir, {QKeySequence(Qt::CTRL | Qt::Key_P)},
+         [this] { imprimir(); });
+  accion("Cerrar", QStyle::SP_DialogCloseButton, t_.cerrar,
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W),
+          QKeySequence(Qt::CTRL | Qt::Key_F4)},
+         [this] { close(); });
   // Icons with their names as tooltips; the actions without an icon show their text.
   barra->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  // A toolbar's buttons take no focus of their own: Tab goes from the pages
+  // along the buttons and back.
+  if (auto *paginas = vista_->findChild<QGraphicsView *>())
+    vista_->setFocusProxy(paginas);
+  QWidget *anterior = vista_;
+  for (QAction *a : barra->actions())
+    if (QWidget *b = barra->widgetForAction(a); b && !a->isSeparator() && b != pagina_) {
+      b->setFocusPolicy(Qt::TabFocus);
+      setTabOrder(anterior, b);
+      anterior = b;
+    }
 
   auto *capa = new QVBoxLayout(this);
   capa->setContentsMargins(0, 0, 0, 0);
@@ -82,6 +123,7 @@ VistaPrevia::VistaPrevia(Documento d, Textos t, QWidget *padre)
     tam = tam.boundedTo(pantalla->availableGeometry().size() - QSize(0, 32));
   resize(tam);
   vista_->fitToWidth();
+  vista_->setFocus();
   actualizar();
 }
 
