@@ -145,6 +145,7 @@ Consultas::Consultas(Aplicacion &app, QWidget *padre)
        std::initializer_list<QWidget *>{BtnImprimir, BtnCancelar, BtnAceptar, BtnNuevaBusca})
     w->move(w->x() + mas, w->y());
 
+  ui::conectar(TabStrip1, &QTabBar::tabBarClicked, this, [this](int) { clicada_ = true; });
   ui::conectar(TabStrip1, &QTabBar::currentChanged, this, &Consultas::TabStrip1_Click);
   ui::conectar(Combo1[0], &QComboBox::currentIndexChanged, this, &Consultas::Combo1_Click);
   ui::conectar(Combo6, &QComboBox::currentIndexChanged, this, &Consultas::Combo6_Click);
@@ -152,7 +153,7 @@ Consultas::Consultas(Aplicacion &app, QWidget *padre)
   // sub-types.
   ui::conectar(Combo6, &QComboBox::activated, this, &Consultas::Combo6_Click);
   ui::conectar(Combo7, &QComboBox::currentIndexChanged, this, &Consultas::Combo7_Click);
-  for (QWidget *w : std::initializer_list<QWidget *>{Text1, Combo1[0], Combo6, Combo7})
+  for (QWidget *w : std::initializer_list<QWidget *>{Text1, Combo1[0], Combo6, Combo7, TabStrip1})
     w->installEventFilter(this);
 
   // The load.
@@ -208,6 +209,8 @@ void Consultas::llenarLista(const QString &tabla, const QString &indice, const Q
 }
 
 void Consultas::TabStrip1_Click(int indice) {
+  const bool conFlechas = TabStrip1->hasFocus() && !clicada_;
+  clicada_ = false;
   Estado &e = app_.estado;
   e.TituloFicha = app_.TextoMensaje(331);
   Text1->clear();
@@ -301,6 +304,9 @@ void Consultas::TabStrip1_Click(int indice) {
     foco = Combo1[0];
     break;
   }
+  focoPestana_ = foco;
+  if (conFlechas)
+    return;
   foco->setFocus();
   if (p == Pestana::Adaptadas)
     BtnAceptar_Click();
@@ -457,6 +463,15 @@ bool Consultas::eventFilter(QObject *o, QEvent *e) {
       [&] {
         if (e->type() == QEvent::KeyPress) {
           const int tecla = static_cast<QKeyEvent *>(e)->key();
+          if (o == TabStrip1 && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
+            // Enter on the tabs chooses the tab shown: the adaptations tab
+            // searches, the others take the focus to their criterion.
+            if (pestana() == Pestana::Adaptadas)
+              BtnAceptar_Click();
+            else if (focoPestana_)
+              focoPestana_->setFocus();
+            return true;
+          }
           if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
             // Taken here, so no default button runs the search a second time.
             if (o != Text1 || BtnAceptar->isVisible())

@@ -64,4 +64,9 @@ private:
 
   Aplicacion &app_;
   bool cerrada_ = false;
+  // A tab passed over with the arrow keys is shown, not chosen: the focus
+  // stays on the tabs and the adaptations tab does not search until it is
+  // clicked or Enter is pressed on it.
+  bool clicada_ = false;
+  QWidget *focoPestana_ = nullptr; // the criterion box of the tab shown
 };

@@ -7,6 +7,7 @@
 #include "support/informes_grabados.h"
 #include "support/rejilla_prueba.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -279,6 +280,46 @@ TEST(Consultas, LaBarraLaAbreYLasAdaptadasSeListanAlElegirLaPestana) {
   ASSERT_FALSE(c.informes.vacio());
   EXPECT_TRUE(c.informes.ultima().peticion.formulas.value(0).contains("Obras adaptadas"));
   EXPECT_FALSE(c.informes.ultima().peticion.formulas.value(0).contains("Obras adaptadas:"));
+}
+
+// Moving along the tabs with the arrow keys ran the adaptations' search as
+// that tab was passed, which locked the tabs: the last tab could not be
+// reached, and each step sent the focus to the criterion. A tab passed over
+// is shown; Enter (or a click) chooses it.
+TEST(Consultas, LasPestanasSeRecorrenConLasFlechasYEnterElige) {
+  Consulta c;
+  c.app().conexion().Execute("UPDATE LIBROS SET ADAP = 'S' WHERE NULI = 13");
+  Consultas *k = c.abrir();
+  ASSERT_NE(k, nullptr);
+  QApplication::setActiveWindow(k);
+  k->TabStrip1->setFocus();
+  ASSERT_TRUE(k->TabStrip1->hasFocus());
+  for (int pestana = 6; pestana <= 9; ++pestana) {
+    SCOPED_TRACE(pestana);
+    QTest::keyClick(k->TabStrip1, Qt::Key_Right);
+    EXPECT_EQ(int(k->pestana()), pestana);
+    EXPECT_TRUE(k->TabStrip1->hasFocus());
+    EXPECT_TRUE(k->TabStrip1->isEnabled());
+    EXPECT_EQ(k->Flex->rowCount(), 0);
+    EXPECT_FALSE(k->BtnNuevaBusca->isVisible());
+  }
+  // Back to the adaptations tab, then Enter: its search runs.
+  QTest::keyClick(k->TabStrip1, Qt::Key_Left);
+  ASSERT_EQ(k->pestana(), consulta::Pestana::Adaptadas);
+  QTest::keyClick(k->TabStrip1, Qt::Key_Return);
+  EXPECT_EQ(marcasYNumeros(k->Flex), (QStringList{"|13"}));
+  EXPECT_TRUE(k->BtnNuevaBusca->isVisible());
+
+  // Enter on another tab takes the focus to its criterion.
+  k->BtnNuevaBusca->click();
+  k->TabStrip1->setFocus();
+  QTest::keyClick(k->TabStrip1, Qt::Key_Left);
+  QTest::keyClick(k->TabStrip1, Qt::Key_Left);
+  ASSERT_EQ(k->pestana(), consulta::Pestana::Materia);
+  EXPECT_TRUE(k->TabStrip1->hasFocus());
+  QTest::keyClick(k->TabStrip1, Qt::Key_Return);
+  EXPECT_TRUE(k->Combo1[0]->hasFocus());
+  EXPECT_TRUE(c.s.cuadros.vistos.isEmpty()) << c.s.cuadros.ultimoTexto().toStdString();
 }
 
 TEST(Consultas, ElegirUnaMateriaEscribeSuClaseYCambiarDePestanaLaBorra) {
