@@ -69,9 +69,10 @@ Devolver::Devolver(Aplicacion &app, QWidget *padre)
   Label1->setGeometry(ui::cajaTwips(120, 4400, 4400, 300));
   Text1 = new QLineEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
-  Text1->setReadOnly(true); // only the date picker fills it
   Text1->setGeometry(ui::cajaTwips(4620, 4360, 1500, 330));
   Text1->installEventFilter(this);
+  // A click opens the date picker; a date can be typed as well.
+  Calendar2::admitirTecleo(app_, Text1);
 
   BtnCancelar = ui::boton(this, QStringLiteral("BtnCancelar"), 102);
   BtnCancelar->setText(app_.TextoMensaje(19));

@@ -6,6 +6,7 @@
 #include "correspondence/correos.h"
 #include "platform/db/tabla.h"
 #include "platform/texto/fechas.h"
+#include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
@@ -44,8 +45,6 @@ modelo1::modelo1(Aplicacion &app, QWidget *padre)
   Label3 = control(new QLabel(Frame2), "Label3", 120, 300, 3780, 720);
   Label3->setWordWrap(true);
   Text3 = control(new QLineEdit(Frame2), "Text3", 120, 1140, 1500, 360);
-  Text3->setReadOnly(true);
-  Text3->setStyleSheet(QStringLiteral("QLineEdit { background: palette(button); }"));
   Frame1 = control(new QGroupBox(SSFrame1), "Frame1", 4260, 3600, 4140, 1800);
   Label1 = control(new QLabel(Frame1), "Label1", 120, 360, 3900, 600);
   Label1->setWordWrap(true);
@@ -67,6 +66,8 @@ modelo1::modelo1(Aplicacion &app, QWidget *padre)
   Label3->setStyleSheet(QStringLiteral("font-weight: normal;"));
 
   Text3->installEventFilter(this);
+  // A click opens the date picker; a date can be typed as well.
+  Calendar2::admitirTecleo(app_, Text3);
   ui::alElegirFila(Flex, [this](int f) { Flex_Click(f); });
   ui::conectar(Command1, &QPushButton::clicked, this, &modelo1::Command1_Click);
   ui::conectar(BtnSalir, &QPushButton::clicked, this, &QDialog::close);
@@ -149,6 +150,15 @@ void modelo1::rehacerLista() {
 void modelo1::Flex_Click(int f) {
   if (f < 0 || f >= Flex->rowCount() || !Flex->item(f, 2))
     return;
+  // A typed letter date that is none is refused before anything is sent.
+  const QString tecleada = Text3->text().trimmed();
+  if (proposito_ != Proposito::EditarModelos && !tecleada.isEmpty() &&
+      !texto::leerFecha(tecleada).isValid()) {
+    ui::mensaje(this, app_.TextoMensaje(155) + tecleada, windowTitle(), ui::Icono::Exclamacion);
+    Text3->setFocus();
+    Text3->selectAll();
+    return;
+  }
   BtnAceptar->hide();
   Estado &e = app_.estado;
   e.ModeloActual = Flex->item(f, 2)->text().toLongLong();

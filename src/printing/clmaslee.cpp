@@ -60,9 +60,10 @@ clmaslee::clmaslee(Aplicacion &app, QWidget *padre)
                        1692, 565);
   BtnAceptar->setDefault(true);
   for (QLineEdit *t : {Text1, Text2}) {
-    t->setReadOnly(true);
     t->setMaxLength(12);
     t->installEventFilter(this);
+    // A click opens the date picker; a date can be typed as well.
+    Calendar2::admitirTecleo(app_, t);
   }
   Combo1->setEditable(true);
   Combo1->setInsertPolicy(QComboBox::NoInsert);
@@ -145,7 +146,8 @@ void clmaslee::MostrarCalendario() {
 }
 
 void clmaslee::Text2_GotFocus() {
-  if (texto::leerFecha(Text2->text()).isValid())
+  // A typed date that is none was told as the box gave the focus back.
+  if (texto::leerFecha(Text2->text()).isValid() || Calendar2::avisando(Text2))
     return;
   ui::mensaje(this, app_.TextoMensaje(155) + Text2->text(), windowTitle());
   Text2->setFocus();

@@ -101,20 +101,51 @@ bool Calendar2::Elegir(Aplicacion &app, QLineEdit *caja) {
   return c.elegida().isValid();
 }
 
+namespace {
+
+const char *const kAvisando = "avisandoFecha";
+
+// Enter on a box that holds no date says so, as leaving it does, and goes no
+// further: the window's default button would refuse the same date again.
+class EnterConFecha : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject *o, QEvent *e) override {
+    if (e->type() != QEvent::KeyPress)
+      return false;
+    const int tecla = static_cast<QKeyEvent *>(e)->key();
+    auto *caja = qobject_cast<QLineEdit *>(o);
+    if (!caja || (tecla != Qt::Key_Return && tecla != Qt::Key_Enter))
+      return false;
+    const QString t = caja->text().trimmed();
+    if (t.isEmpty() || texto::leerFecha(t).isValid())
+      return false;
+    emit caja->editingFinished();
+    return true;
+  }
+};
+
+} // namespace
+
 void Calendar2::admitirTecleo(Aplicacion &app, QLineEdit *caja) {
   caja->setReadOnly(false);
+  caja->installEventFilter(new EnterConFecha(caja));
   ui::conectar(caja, &QLineEdit::editingFinished, caja, [&app, caja] {
     const QString t = caja->text().trimmed();
     // The message box takes the focus and would finish the editing again.
-    if (t.isEmpty() || texto::leerFecha(t).isValid() || caja->property("avisandoFecha").toBool())
+    if (t.isEmpty() || texto::leerFecha(t).isValid() || avisando(caja))
       return;
-    caja->setProperty("avisandoFecha", true);
+    caja->setProperty(kAvisando, true);
     ui::mensaje(caja->window(), app.TextoMensaje(155) + t, caja->window()->windowTitle(),
                 ui::Icono::Exclamacion);
-    caja->setProperty("avisandoFecha", false);
     caja->setFocus();
     caja->selectAll();
+    caja->setProperty(kAvisando, false);
   });
+}
+
+bool Calendar2::avisando(const QLineEdit *caja) {
+  return caja->property(kAvisando).toBool();
 }
 
 void Calendar2::showEvent(QShowEvent *e) {

@@ -33,8 +33,12 @@ public:
   // Lets `caja` take a typed date as well as the picker's: on leaving it, a
   // text that is not a date "d/m/yyyy" is told (message 155 followed by the
   // text, titled with the window's caption) and the box keeps the focus. An
-  // empty box passes; what it may hold is the window's own check.
+  // empty box passes; what it may hold is the window's own check. Enter on a
+  // box that holds no date says the same and runs no default button.
   static void admitirTecleo(Aplicacion &app, QLineEdit *caja);
+  // True while that message is on the screen, the focus given back included:
+  // a window's own check on the box's focus waits for it.
+  static bool avisando(const QLineEdit *caja);
 
 protected:
   void showEvent(QShowEvent *e) override;

@@ -4,6 +4,7 @@
 #include "circulation/nLibros.h"
 #include "mostrador.h"
 #include "support/capturas.h"
+#include "support/escribir.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -220,7 +221,6 @@ TEST(Devolver, RenovarProponeEligeYRehusaAyer) {
   Prestamos s;
   Devolver *d = s.abrir("R", 10);
   ASSERT_TRUE(d);
-  EXPECT_TRUE(d->Text1->isReadOnly());
   EXPECT_EQ(d->Text1->text(), "25/4/2024");
 
   // A click opens the picker on the date shown; the day picked fills the box.
@@ -254,6 +254,32 @@ TEST(Devolver, RenovarProponeEligeYRehusaAyer) {
   EXPECT_EQ(s.cuenta("SELECT COUNT(*) FROM ARCHPRES"), 0);
   ASSERT_TRUE(s.prompt());
   EXPECT_TRUE(s.prompt()->isEnabled());
+}
+
+// The new due date took only the picker's clicks: it is typed as well, and an
+// impossible date is refused with its message, nothing renewed.
+TEST(Devolver, LaNuevaFechaSeTecleaYUnaImposibleSeRechaza) {
+  Prestamos s;
+  Devolver *d = s.abrir("R", 10);
+  ASSERT_TRUE(d);
+  EXPECT_FALSE(d->Text1->isReadOnly());
+  d->Text1->selectAll();
+  prueba::teclear(d->Text1, "31/4/2024");
+  s.cuadros.vistos.clear();
+  QTest::keyClick(d->Text1, Qt::Key_Return);
+  ASSERT_EQ(s.cuadros.vistos.size(), 1);
+  EXPECT_EQ(s.cuadros.vistos[0].texto, s.msg(155) + "31/4/2024");
+  EXPECT_EQ(d->focusWidget(), d->Text1);
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_EQ(s.fechaDe("SELECT FEDE FROM ALUMNOS WHERE NULI = 10"), dia(7));
+
+  d->Text1->selectAll();
+  prueba::teclear(d->Text1, "2/5/2024");
+  s.cuadros.vistos.clear();
+  QTest::keyClick(d->Text1, Qt::Key_Return);
+  EXPECT_TRUE(s.cuadros.vistos.isEmpty()) << s.cuadros.ultimoTexto().toStdString();
+  s.borrarPendientes();
+  EXPECT_EQ(s.fechaDe("SELECT FEDE FROM ALUMNOS WHERE NULI = 10"), dia(2, 5));
 }
 
 TEST(Devolver, CancelarTrasRepararElVencimientoLoConserva) {

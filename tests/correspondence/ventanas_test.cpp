@@ -18,6 +18,7 @@
 #include "support/rejilla_prueba.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -557,4 +558,33 @@ TEST(VentanasCartas, EnterEnLaListaReclamaComoElClic) {
   EXPECT_EQ(s.m.reclamados(), QList<qint64>({102, 103}));
   ASSERT_FALSE(s.grabados.vacio());
   EXPECT_EQ(prueba::InformesGrabados::plantilla(s.grabados.ultima()), "carta.rpt");
+}
+
+// The letter date took only the picker's clicks. A typed date is the letters'
+// date; an impossible one is refused with its message and claims nothing.
+TEST(VentanasCartas, LaFechaDeLaCartaSeTecleaYUnaImposibleSeRechaza) {
+  Ventanas s;
+  s.app().estado.SocioActual = 2;
+  modelo1 *w = s.lista(Proposito::CartaSocio);
+  QApplication::setActiveWindow(w);
+  w->Text3->setFocus();
+  w->Text3->selectAll();
+  prueba::teclear(w->Text3, "31/2/2024");
+  QTest::keyClick(w->Text3, Qt::Key_Return);
+  ASSERT_EQ(s.cuadros.vistos.size(), 1);
+  EXPECT_EQ(s.cuadros.ultimoTexto(), s.msg(155) + "31/2/2024");
+  EXPECT_TRUE(w->Text3->hasFocus());
+  s.cuadros.vistos.clear();
+  w->Flex_Click(s.filaDe(w, "Aviso"));
+  ASSERT_EQ(s.cuadros.vistos.size(), 1);
+  EXPECT_EQ(s.cuadros.ultimoTexto(), s.msg(155) + "31/2/2024");
+  EXPECT_TRUE(s.m.reclamados().isEmpty());
+  EXPECT_TRUE(s.grabados.vacio());
+
+  w->Text3->selectAll();
+  prueba::teclear(w->Text3, "13/3/2024");
+  s.cuadros.vistos.clear();
+  w->Flex_Click(s.filaDe(w, "Aviso"));
+  EXPECT_TRUE(s.cuadros.vistos.isEmpty()) << s.cuadros.ultimoTexto().toStdString();
+  EXPECT_EQ(s.m.reclamados(), QList<qint64>({102, 103}));
 }

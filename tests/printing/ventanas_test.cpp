@@ -12,6 +12,7 @@
 #include "support/informes_grabados.h"
 #include "support/modal_prueba.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -275,7 +276,6 @@ TEST(VentanaClmaslee, CadaModoSuTituloSusControlesYSusFechas) {
     // 365 days back over 29 February 2024: one day later than 10/3/2023.
     EXPECT_EQ(w->Text1->text(), c.desde);
     EXPECT_EQ(w->Text2->text(), "10/3/2024");
-    EXPECT_TRUE(w->Text1->isReadOnly());
     EXPECT_TRUE(visible(w->Text1) && visible(w->Text2) && visible(w->BtnAceptar) &&
                 visible(w->btnSalir));
     EXPECT_EQ(s.app().estado.CajaFecha, 0);
@@ -317,6 +317,37 @@ TEST(VentanaClmaslee, UnClicEnCadaCajaAbreElCalendarioEnSuFechaYSoloEscribeEsa) 
   EXPECT_EQ(w->Text1->text(), "15/3/2023");
   w->close();
   EXPECT_EQ(s.app().estado.CajaFecha, 0);
+}
+
+// The period's dates took only the picker's clicks: they are typed as well;
+// an impossible date is said on leaving its box, which keeps the focus, and
+// the run is refused with the same message.
+TEST(VentanaClmaslee, LasFechasSeTecleanYUnaImposibleSeRechaza) {
+  Ventanas s;
+  clmaslee *w = s.clmasleeEn(Proposito::Incorporaciones);
+  ASSERT_TRUE(w);
+  QApplication::setActiveWindow(w);
+  w->Text1->setFocus();
+  w->Text1->selectAll();
+  prueba::teclear(w->Text1, "30/2/2024");
+  s.cuadros.vistos.clear();
+  QTest::keyClick(w->Text1, Qt::Key_Tab);
+  ASSERT_EQ(s.cuadros.vistos.size(), 1);
+  EXPECT_EQ(s.cuadros.ultimoTexto(), s.msg(155) + "30/2/2024");
+  EXPECT_TRUE(w->Text1->hasFocus());
+  s.cuadros.vistos.clear();
+  QTest::keyClick(w->Text1, Qt::Key_Return);
+  ASSERT_EQ(s.cuadros.vistos.size(), 1) << "Enter says it once and runs nothing";
+  EXPECT_TRUE(s.grabados.vacio());
+
+  w->Text1->selectAll();
+  prueba::teclear(w->Text1, "1/1/2024");
+  w->Text2->selectAll();
+  s.cuadros.vistos.clear();
+  QTest::mouseClick(w->BtnAceptar, Qt::LeftButton);
+  EXPECT_TRUE(s.cuadros.vistos.isEmpty()) << s.cuadros.ultimoTexto().toStdString();
+  ASSERT_EQ(s.grabados.ejecuciones().size(), 1u);
+  EXPECT_EQ(s.app().estado.FechaDesde, QDate(2024, 1, 1));
 }
 
 TEST(VentanaClmaslee, UnOrdenTecleadoNoDaNingunCampoDeOrden) {
