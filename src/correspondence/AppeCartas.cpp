@@ -66,8 +66,11 @@ AppeCartas::AppeCartas(Aplicacion &app, QWidget *padre)
   for (QWidget *w :
        std::initializer_list<QWidget *>{Label7, Text0, Text1, Text2, Text4, Text5, Text6, Combo1})
     w->setStyleSheet(QStringLiteral("font-weight: normal;"));
-  for (QPlainTextEdit *t : {Text4, Text5})
+  // Tab goes on to the next box: a tab character is no text of a letter.
+  for (QPlainTextEdit *t : {Text4, Text5}) {
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setTabChangesFocus(true);
+  }
 
   BtnEliminar = control(ui::boton(this, QStringLiteral("BtnEliminar"), 111), "BtnEliminar", 2520,
                         5640, 1692, 600);

@@ -588,3 +588,22 @@ TEST(VentanasCartas, LaFechaDeLaCartaSeTecleaYUnaImposibleSeRechaza) {
   EXPECT_TRUE(s.cuadros.vistos.isEmpty()) << s.cuadros.ultimoTexto().toStdString();
   EXPECT_EQ(s.m.reclamados(), QList<qint64>({102, 103}));
 }
+
+// Tab in the first paragraph wrote a tab character into the model: it moves
+// on to the next box, and Shift+Tab back.
+TEST(VentanasCartas, TabEnElEditorDeModelosPasaALaCajaSiguiente) {
+  Ventanas s;
+  AppeCartas *e = s.editar(1);
+  ASSERT_TRUE(e);
+  QApplication::setActiveWindow(e);
+  e->Text4->setFocus();
+  const QString antes = e->Text4->toPlainText();
+  QTest::keyClick(e->Text4, Qt::Key_Tab);
+  EXPECT_EQ(e->Text4->toPlainText(), antes);
+  EXPECT_TRUE(e->Text5->hasFocus());
+  QTest::keyClick(e->Text5, Qt::Key_Tab);
+  EXPECT_TRUE(e->Text6->hasFocus());
+  QTest::keyClick(e->Text6, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(e->Text5->hasFocus());
+  EXPECT_FALSE(e->Text5->toPlainText().contains('\t'));
+}
