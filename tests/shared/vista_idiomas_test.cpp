@@ -7,11 +7,15 @@
 #include "support/app_temporal.h"
 #include "support/modal_prueba.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -83,4 +87,51 @@ TEST(VistaPrevia, CabeEnLaPantalla) {
   EXPECT_LE(v->height(), libre.height() - 32);
   EXPECT_LE(v->width(), libre.width());
   v->close();
+}
+
+// Qt has no Galician print dialog of its own, and its Spanish one lacks a
+// few texts: the dialog read "Pages", "Page Set:", "All Pages" and the
+// Portuguese "até a". The message table gives them.
+TEST(VistaPreviaIdiomas, ElDialogoDeImprimirNoQuedaEnInglesNiEnPortugues) {
+  const QStringList ingles{"Pages",     "Page Set:",         "All Pages",
+                           "Odd Pages", "Even Pages",        "Double Sided Printing",
+                           "Off",       "Long side binding", "Short side binding",
+                           "até a",     "As páxinas da"};
+  for (int idioma : {1, 2, 3}) {
+    SCOPED_TRACE(idioma);
+    prueba::AppTemporal a({idioma});
+    prueba::CarpetaTemporal salida;
+    a.copiarDelPrograma("Fichados.rpt");
+    ui::fijarImpresorasPrueba(QStringList{"Láser"}, salida.ruta());
+    ImprimirMarcados(a.app());
+    informes::VistaPrevia *v = fcrystal(a.app()).vistas().value(0);
+    ASSERT_NE(v, nullptr);
+    QStringList vistos;
+    prueba::conModal([&] { v->findChild<QAction *>("Imprimir")->trigger(); },
+                     [&](QWidget *w) {
+                       for (QLabel *l : w->findChildren<QLabel *>())
+                         vistos << l->text();
+                       for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+                         vistos << b->text();
+                       for (QGroupBox *g : w->findChildren<QGroupBox *>())
+                         vistos << g->title();
+                       for (QComboBox *c : w->findChildren<QComboBox *>())
+                         for (int i = 0; i < c->count(); ++i)
+                           vistos << c->itemText(i);
+                       w->close();
+                     });
+    QStringList restos;
+    for (const QString &t : vistos)
+      if (ingles.contains(QString(t).remove('&')))
+        restos << t;
+    EXPECT_TRUE(restos.isEmpty()) << restos.join(" | ").toStdString();
+    if (idioma == 3) {
+      EXPECT_TRUE(vistos.contains(QString::fromUtf8("Páxinas")))
+          << vistos.join(" | ").toStdString();
+      EXPECT_TRUE(vistos.contains(QStringLiteral("ata")));
+    }
+    v->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ui::fijarImpresorasPrueba(std::nullopt);
+  }
 }
