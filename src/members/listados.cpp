@@ -3,6 +3,7 @@
 #include "app/nucleo.h"
 #include "platform/informes/formula.h"
 #include "shared/ejecutar_informe.h"
+#include "shared/textos.h"
 #include "shared/valores.h"
 
 using informes::formulaTexto;
@@ -101,7 +102,8 @@ void ListadoAlfabetico(Nucleo &app, const QString &desde, const QString &hasta,
   }
   TrabajoInforme trabajo;
   trabajo.plantilla = QStringLiteral("Socios.rpt");
-  trabajo.titulo = app.TextoMensaje(193) + app.ajustes.NombreCentro;
+  trabajo.titulo =
+      unirDe(app.ajustes.IdiomaInterfaz, app.TextoMensaje(193), app.ajustes.NombreCentro);
   trabajo.seleccion = seleccionAlfabetica(desde, hasta, t, app.ajustes.EdadAdulto);
   trabajo.formulas = formulas({{"cabecera", app.TextoMensaje(194)},
                                {"xcol1", app.TextoMensaje(818)},
@@ -119,7 +121,9 @@ void ListadoRenovar(Nucleo &app, Orden o, Tipo t) {
   TrabajoInforme trabajo;
   trabajo.plantilla = QStringLiteral("SociosCu.rpt");
   trabajo.orden = {campoOrden(o)};
-  trabajo.titulo = app.TextoMensaje(193) + app.ajustes.NombreCentro + app.TextoMensaje(198);
+  trabajo.titulo =
+      unirDe(app.ajustes.IdiomaInterfaz, app.TextoMensaje(193), app.ajustes.NombreCentro) +
+      app.TextoMensaje(198);
   trabajo.seleccion = seleccionRenovar(t, app.ajustes.EdadAdulto);
   trabajo.formulas = formulas({{"cabecera", app.TextoMensaje(199)},
                                {"xcol1", app.TextoMensaje(810)},

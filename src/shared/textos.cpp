@@ -4,6 +4,38 @@
 
 #include <cmath>
 
+namespace {
+
+QChar letra(const QString &s, qsizetype i) {
+  return i >= 0 && i < s.size() ? s.at(i) : QChar();
+}
+
+bool vocal(QChar c) {
+  const QChar base = c.decomposition().isEmpty() ? c : c.decomposition().at(0);
+  return QStringLiteral("aeiou").contains(base.toLower());
+}
+
+// An i or u before another vowel sounds as a consonant: "iogurt", "Huelva".
+bool semiconsonante(const QString &s, qsizetype i) {
+  const QChar c = letra(s, i).toLower();
+  const QChar base = c.decomposition().isEmpty() ? c : c.decomposition().at(0);
+  return (base == QLatin1Char('i') || base == QLatin1Char('u')) && vocal(letra(s, i + 1));
+}
+
+} // namespace
+
+QString unirDe(int idioma, const QString &antes, const QString &nombre) {
+  const QString de = QStringLiteral("de ");
+  if (idioma != 2 || !antes.endsWith(de) ||
+      (antes.size() > de.size() && antes.at(antes.size() - de.size() - 1).isLetter()))
+    return antes + nombre;
+  const QString n = nombre.trimmed();
+  const qsizetype i = letra(n, 0).toLower() == QLatin1Char('h') ? 1 : 0;
+  if (!vocal(letra(n, i)) || semiconsonante(n, i))
+    return antes + nombre;
+  return antes.left(antes.size() - 2) + QLatin1Char('\'') + n;
+}
+
 QString FechaEnLetras(const Nucleo &app) {
   const QDate d = app.hoy();
   const int idioma = app.ajustes.IdiomaInterfaz;

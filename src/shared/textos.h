@@ -11,6 +11,13 @@ class Conexion;
 // (no name for a language without month names).
 QString FechaEnLetras(const Nucleo &app);
 
+// A text ending in "de " and the name after it, joined as the interface
+// language `idioma` writes them: Catalan elides "de" before a vowel or a mute
+// h ("Llistat de socis d'Escola Prova", "d'Hostalric", but "de Huelva" and
+// "de Iolanda", whose i and u sound as consonants); Spanish and Galician join
+// them as they are.
+QString unirDe(int idioma, const QString &antes, const QString &nombre);
+
 // The pattern piece of one character: a vowel or n with its accented forms
 // ("[Aaáàäâ]", "[nNñÑ]"), any other character in lower case.
 QString ClaseLetra(QChar c);

@@ -290,3 +290,35 @@ TEST_F(Listas, UnaPlantillaQueFaltaSeDiceEnVezDeCallar) {
 }
 
 } // namespace
+
+// The Catalan titles read "Llistat de socis de Escola Prova": "de" is
+// elided before the centre's vowel; and the number column's heading "Núm.
+// soci" wrapped onto two lines.
+TEST_F(Listas, ElTituloEnCatalanEllideYLaCabeceraDelNumeroCabe) {
+  const struct {
+    int idioma;
+    const char *alfabetico, *renovar;
+  } casos[] = {
+      {2, "Llistat de socis d'Escola Prova",
+       "Llistat de socis d'Escola Prova que han de renovar la quota"},
+      {1, "Listado de socios de Escola Prova",
+       "Listado de socios de Escola Prova que deben renovar la cuota"},
+      {3, "Lista de socios de Escola Prova",
+       "Lista de socios de Escola Prova que deben renovar a cota"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.idioma);
+    m.app.ajustes.IdiomaInterfaz = c.idioma;
+    m.app.ajustes.NombreCentro = QStringLiteral("Escola Prova");
+    socios::ListadoAlfabetico(m.app, "A", "Zz", "1", Tipo::Todos, false);
+    ASSERT_FALSE(grabados.vacio());
+    EXPECT_EQ(grabados.ultima().peticion.titulo, QString::fromUtf8(c.alfabetico));
+    const informes::Documento *d = fcrystal(m.app).ultimo()->documento();
+    ASSERT_TRUE(d);
+    const QString cabecera = m.app.TextoMensaje(818);
+    EXPECT_TRUE(d->textoPagina(0).contains(cabecera)) << d->textoPagina(0).toStdString();
+    socios::ListadoRenovar(m.app, Orden::Numero, Tipo::Todos);
+    EXPECT_EQ(grabados.ultima().peticion.titulo, QString::fromUtf8(c.renovar));
+    cerrarVistas();
+  }
+}

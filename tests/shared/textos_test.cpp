@@ -166,3 +166,34 @@ TEST(ComprobarRegistro, FueraDelModoIntroNoHaceNada) {
   }
   EXPECT_TRUE(r.cuadros.vistos.isEmpty());
 }
+
+// Catalan report titles read "Llistat de socis de Escola Prova": "de" is
+// elided before a vowel or a mute h, never before a consonant, an i or u
+// sounding as a consonant, or in Spanish and Galician.
+TEST(UnirDe, CatalanEllideDeDavantDeVocalOHMuda) {
+  const struct {
+    int idioma;
+    const char *antes, *nombre, *esperado;
+  } casos[] = {
+      {2, "Llistat de socis de ", "Escola Prova", "Llistat de socis d'Escola Prova"},
+      {2, "Llistat de socis de ", "Institut Joan Oliver",
+       "Llistat de socis d'Institut Joan Oliver"},
+      {2, "Llistat de socis de ", "Hostalric", "Llistat de socis d'Hostalric"},
+      {2, "Llistat de socis de ", "Àger", "Llistat de socis d'Àger"},
+      {2, "Llistat de socis de ", "Úbeda", "Llistat de socis d'Úbeda"},
+      {2, "Llistat de socis de ", "CEIP Rosalía", "Llistat de socis de CEIP Rosalía"},
+      {2, "Llistat de socis de ", "Huelva", "Llistat de socis de Huelva"},
+      {2, "Llistat de socis de ", "Iolanda", "Llistat de socis de Iolanda"},
+      {2, "Llistat de socis de ", "", "Llistat de socis de "},
+      {2, "Autor de ", "Alcalà", "Autor d'Alcalà"},
+      {2, "Per matèria: ", "Escola", "Per matèria: Escola"},
+      {2, "Alcalde ", "Escola", "Alcalde Escola"},
+      {1, "Listado de socios de ", "Escola Prova", "Listado de socios de Escola Prova"},
+      {3, "Lista de socios de ", "Escola Prova", "Lista de socios de Escola Prova"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    EXPECT_EQ(unirDe(c.idioma, QString::fromUtf8(c.antes), QString::fromUtf8(c.nombre)),
+              QString::fromUtf8(c.esperado));
+  }
+}
