@@ -141,11 +141,11 @@ TEST(InformesEstadistica, EnCatalanLosTextosSonLosDelCatalan) {
        {"Estadística del mes: Febrer de 2004", "Documents Matèries",
         "Dia Llibres Cinema Música Fotografia Multimèdia Ciències Humanitats "
         "Literatura Altres",
-        "Incorporats fins al 29/2/2004:3", "Documents incorporats durant Febrer de 2004:2"})
+        "Incorporats fins al 29/2/2004: 3", "Documents incorporats durant Febrer de 2004: 2"})
     EXPECT_TRUE(docs.contains(QString::fromUtf8(l))) << l << "\n---\n" << docs.toStdString();
   const QString socios = imprimir(v.s.app(), grabados.ejecuciones()[1], "informe_E_MenSo_ca");
   for (const char *l : {"Préstecs", "Socis", "Adults Infantil", "Dia Home Dona Nen Nena",
-                        "Socis incorporats fins al 29/2/2004:3"})
+                        "Socis incorporats fins al 29/2/2004: 3"})
     EXPECT_TRUE(socios.contains(QString::fromUtf8(l))) << l << "\n---\n" << socios.toStdString();
 }
 
