@@ -236,14 +236,22 @@ void modisoci::mostrarFoto(const QString &numero) {
     const QString gif = imagenes::nombreGif(*n);
     if (gif.isEmpty())
       return;
-    // A zero-width space lets the name break after the folder.
-    const QString carpeta = QStringLiteral("Socios/") + QChar(0x200B);
+    // Zero-width spaces let the name break after the folder and before the
+    // extension: the frame is narrower than "Socios/00000006.GIF".
+    const QChar corte(0x200B);
+    const auto partido = [corte](QString nombre) {
+      return QStringLiteral("Socios/") + corte +
+             nombre.replace(QLatin1Char('.'), QString(corte) + QLatin1Char('.'));
+    };
     Picture1->setFrameShape(QFrame::Box);
-    Picture1->setText(app_.TextoMensaje(731).arg(carpeta + gif, carpeta + imagenes::nombreJpg(*n)));
+    // The text keeps off the frame's line.
+    Picture1->setMargin(3);
+    Picture1->setText(app_.TextoMensaje(731).arg(partido(gif), partido(imagenes::nombreJpg(*n))));
     Picture1->show();
     return;
   }
   Picture1->setText(QString());
+  Picture1->setMargin(0);
   QLabel *donde = ruta.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ? Image1 : Picture1;
   donde->setFrameShape(QFrame::Box);
   donde->setPixmap(foto);

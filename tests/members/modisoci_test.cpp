@@ -354,6 +354,15 @@ TEST_F(Editor, SinFotoDiceQueArchivoBusca) {
   EXPECT_EQ(texto, app().TextoMensaje(731).arg("Socios/00000009.GIF", "Socios/9.JPG"));
   EXPECT_EQ(m->Picture1->textFormat(), Qt::PlainText);
   EXPECT_GE(m->Picture1->height(), m->Picture1->heightForWidth(m->Picture1->width()));
+  // The name ran into the frame's line: every piece that cannot break fits
+  // inside the frame and its margin.
+  const QLabel *l = m->Picture1;
+  EXPECT_GT(l->margin(), 0);
+  const int ancho = l->contentsRect().width() - 2 * l->margin();
+  const QFontMetrics fm(l->font());
+  for (const QString &trozo :
+       l->text().split(QRegularExpression(QStringLiteral("[ \\x{200B}]")), Qt::SkipEmptyParts))
+    EXPECT_LE(fm.horizontalAdvance(trozo), ancho) << trozo.toStdString();
   EXPECT_TRUE(m->grab().save(prueba::carpetaCapturas() + "/modisoci_sin_foto.png"));
 }
 
