@@ -44,20 +44,20 @@ void imprimirEstadistica(Nucleo &app, Informe cual, const Periodo &p) {
   const QString mesYAno = p.NombreMes + m(321) + p.AnoElegido;
   const QString fin = texto::fecha(p.FinPeriodo);
   const Totales &tot = p.totales;
-  // The colon before a count, as each language writes it (a blank after it
-  // in Catalan and Galician).
-  const QString dos = m(1123);
+  // The colon and the count, as each language writes them (a blank between
+  // them in Catalan and Galician).
+  const auto cuenta = [&m](double n) { return m(1123).arg(cifras(n)); };
   QString hasta, en;
   if (documentos) {
-    hasta = anual ? m(853) + p.AnoElegido + dos + cifras(tot.DocumentosHasta)
-                  : m(857) + fin + dos + cifras(tot.DocumentosHasta);
-    en = anual ? m(854) + p.AnoElegido + dos + cifras(tot.DocumentosAltas)
-               : m(858) + mesYAno + dos + cifras(tot.DocumentosAltas);
+    hasta = anual ? m(853) + p.AnoElegido + cuenta(tot.DocumentosHasta)
+                  : m(857) + fin + cuenta(tot.DocumentosHasta);
+    en = anual ? m(854) + p.AnoElegido + cuenta(tot.DocumentosAltas)
+               : m(858) + mesYAno + cuenta(tot.DocumentosAltas);
   } else {
-    hasta = anual ? m(859) + p.AnoElegido + dos + cifras(tot.SociosHasta)
-                  : m(861) + fin + dos + cifras(tot.SociosHasta);
-    en = anual ? m(860) + p.AnoElegido + dos + cifras(tot.SociosAltas)
-               : m(862) + mesYAno + dos + cifras(tot.SociosAltas);
+    hasta = anual ? m(859) + p.AnoElegido + cuenta(tot.SociosHasta)
+                  : m(861) + fin + cuenta(tot.SociosHasta);
+    en = anual ? m(860) + p.AnoElegido + cuenta(tot.SociosAltas)
+               : m(862) + mesYAno + cuenta(tot.SociosAltas);
   }
   t.formulas = {informes::formulaTexto(QStringLiteral("cabecera"), app.ajustes.NombreCentro),
                 informes::formulaTexto(QStringLiteral("FechaEstadstica"),
