@@ -31,6 +31,7 @@ informes::Documento paginas(int n) {
     informes::ElementoPagina e;
     e.caja = QRectF(20, 20, 100, 8);
     e.texto = QStringLiteral("Página %1").arg(i);
+    e.fuente.familia = QStringLiteral("DejaVu Sans");
     d.paginas.append({{e}});
   }
   return d;
