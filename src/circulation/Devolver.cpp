@@ -172,7 +172,8 @@ void Devolver::BtnRenovar_Click() {
     return;
   const QDate vence = texto::leerFecha(Text1->text());
   if (!vence.isValid() || vence < app_.hoy()) {
-    avisar(circulacion::textoFechaPosterior(app_));
+    if (!Calendar2::avisada(Text1))
+      avisar(circulacion::textoFechaPosterior(app_));
     Text1->setFocus();
     return;
   }

@@ -154,7 +154,8 @@ void modelo1::Flex_Click(int f) {
   const QString tecleada = Text3->text().trimmed();
   if (proposito_ != Proposito::EditarModelos && !tecleada.isEmpty() &&
       !texto::leerFecha(tecleada).isValid()) {
-    ui::mensaje(this, app_.TextoMensaje(155) + tecleada, windowTitle(), ui::Icono::Exclamacion);
+    if (!Calendar2::avisada(Text3))
+      ui::mensaje(this, app_.TextoMensaje(155) + tecleada, windowTitle(), ui::Icono::Exclamacion);
     Text3->setFocus();
     Text3->selectAll();
     return;

@@ -154,7 +154,8 @@ void clmaslee::Text2_GotFocus() {
 }
 
 void clmaslee::fechaIncorrecta(QLineEdit *caja) {
-  ui::mensaje(this, app_.TextoMensaje(155) + caja->text(), windowTitle(), ui::Icono::Exclamacion);
+  if (!Calendar2::avisada(caja))
+    ui::mensaje(this, app_.TextoMensaje(155) + caja->text(), windowTitle(), ui::Icono::Exclamacion);
   caja->setText(texto::fecha(app_.hoy()));
   caja->setFocus();
 }

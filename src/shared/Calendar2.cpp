@@ -104,6 +104,7 @@ bool Calendar2::Elegir(Aplicacion &app, QLineEdit *caja) {
 namespace {
 
 const char *const kAvisando = "avisandoFecha";
+const char *const kAvisada = "fechaAvisada";
 
 // Enter on a box that holds no date says so, as leaving it does, and goes no
 // further: the window's default button would refuse the same date again.
@@ -130,12 +131,15 @@ public:
 void Calendar2::admitirTecleo(Aplicacion &app, QLineEdit *caja) {
   caja->setReadOnly(false);
   caja->installEventFilter(new EnterConFecha(caja));
+  ui::conectar(caja, &QLineEdit::textChanged, caja,
+               [caja] { caja->setProperty(kAvisada, QVariant()); });
   ui::conectar(caja, &QLineEdit::editingFinished, caja, [&app, caja] {
     const QString t = caja->text().trimmed();
     // The message box takes the focus and would finish the editing again.
     if (t.isEmpty() || texto::leerFecha(t).isValid() || avisando(caja))
       return;
     caja->setProperty(kAvisando, true);
+    caja->setProperty(kAvisada, t);
     ui::mensaje(caja->window(), app.TextoMensaje(155) + t, caja->window()->windowTitle(),
                 ui::Icono::Exclamacion);
     caja->setFocus();
@@ -146,6 +150,11 @@ void Calendar2::admitirTecleo(Aplicacion &app, QLineEdit *caja) {
 
 bool Calendar2::avisando(const QLineEdit *caja) {
   return caja->property(kAvisando).toBool();
+}
+
+bool Calendar2::avisada(const QLineEdit *caja) {
+  const QString t = caja->text().trimmed();
+  return !t.isEmpty() && caja->property(kAvisada).toString() == t;
 }
 
 void Calendar2::showEvent(QShowEvent *e) {

@@ -39,6 +39,10 @@ public:
   // True while that message is on the screen, the focus given back included:
   // a window's own check on the box's focus waits for it.
   static bool avisando(const QLineEdit *caja);
+  // True when the box's text is the one that message was last shown for: a
+  // click on a button leaves the box (which says it) and then runs the
+  // button, whose own check then says nothing more.
+  static bool avisada(const QLineEdit *caja);
 
 protected:
   void showEvent(QShowEvent *e) override;

@@ -574,10 +574,16 @@ TEST(VentanasCartas, LaFechaDeLaCartaSeTecleaYUnaImposibleSeRechaza) {
   ASSERT_EQ(s.cuadros.vistos.size(), 1);
   EXPECT_EQ(s.cuadros.ultimoTexto(), s.msg(155) + "31/2/2024");
   EXPECT_TRUE(w->Text3->hasFocus());
+  // A click on a row after that says nothing more and claims nothing.
   s.cuadros.vistos.clear();
   w->Flex_Click(s.filaDe(w, "Aviso"));
+  EXPECT_TRUE(s.cuadros.vistos.isEmpty());
+  EXPECT_TRUE(s.m.reclamados().isEmpty());
+  // A date that was never said is said by the click.
+  w->Text3->setText("32/1/2024");
+  w->Flex_Click(s.filaDe(w, "Aviso"));
   ASSERT_EQ(s.cuadros.vistos.size(), 1);
-  EXPECT_EQ(s.cuadros.ultimoTexto(), s.msg(155) + "31/2/2024");
+  EXPECT_EQ(s.cuadros.ultimoTexto(), s.msg(155) + "32/1/2024");
   EXPECT_TRUE(s.m.reclamados().isEmpty());
   EXPECT_TRUE(s.grabados.vacio());
 
