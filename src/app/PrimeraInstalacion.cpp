@@ -80,7 +80,7 @@ PrimeraInstalacion::PrimeraInstalacion(Aplicacion &app, QWidget *padre)
   int fila = 0;
   LblIdioma->setBuddy(CboIdioma);
   rejilla->addWidget(LblIdioma, fila, 0);
-  rejilla->addWidget(CboIdioma, fila++, 1, Qt::AlignLeft);
+  rejilla->addWidget(CboIdioma, fila++, 1);
   rejilla->addWidget(LblExplicacionIdioma, fila++, 0, 1, 2);
   rejilla->setRowMinimumHeight(fila++, 6);
   for (auto [l, e] : {std::pair{LblCentro, TCentro},

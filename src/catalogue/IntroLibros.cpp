@@ -645,7 +645,9 @@ void IntroLibros::cargarIntro() {
 
 void IntroLibros::cargarModif() {
   BtnReferenciar->hide();
-  BtnRegistro->setText(msg(271) + QLatin1Char(' ') + msg(800));
+  // Its own shortcut letter: "Cam&biar" is Alt+B, which "&Buscar" of the
+  // references takes.
+  BtnRegistro->setText(msg(1124));
   BtnRegistro->show();
   BtnBuscar->setEnabled(false);
   setWindowTitle(msg(293));

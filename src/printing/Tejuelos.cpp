@@ -16,7 +16,9 @@ constexpr int kAltoOrden = 1500; // twips
 Tejuelos::Tejuelos(Aplicacion &app, QWidget *padre)
     : VentanaEtiquetas(app, plantillas::Clase::Tejuelos, "Tejuelos", kAltoOrden, padre) {
   Frame3 = control(new QGroupBox(Frame1), "Frame3", 240, arriba(), 5520, kAltoOrden);
-  static const int kOpciones[] = {416, 417, 140, 420};
+  // The author's own shortcut letter: "&Autor" is Alt+A, which "&Aceptar"
+  // takes.
+  static const int kOpciones[] = {1125, 417, 140, 420};
   for (int i = 0; i < 4; ++i) {
     QRadioButton *o = control(new QRadioButton(Frame3), "", 240, 330 + 270 * i, 3600, 270);
     o->setObjectName(QStringLiteral("Option1(%1)").arg(i));

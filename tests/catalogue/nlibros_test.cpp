@@ -68,7 +68,7 @@ TEST(nLibrosModificar, RangoRechazosYEditorConElPromptDetras) {
     EXPECT_FALSE(s.p->isEnabled());
     EXPECT_TRUE(visto(e->BtnRegistro));
     EXPECT_FALSE(visto(e->BtnReferenciar));
-    EXPECT_EQ(e->BtnRegistro->text(), s.msg(271) + " " + s.msg(800));
+    EXPECT_EQ(e->BtnRegistro->text(), s.msg(1124));
 
     e->close();
     borrarPendientes();

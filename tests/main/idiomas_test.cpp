@@ -1,6 +1,7 @@
 // Every window of the program in Spanish, Catalan and Galician: no Spanish
 // text left where the language has its own, no caption cut short, no two
-// buttons on top of each other, and the window within a 1366 x 768 screen.
+// buttons on top of each other, no shortcut letter twice in one window or
+// menu, and the window within a 1366 x 768 screen.
 // Their pictures go to the test output for a person to look at.
 #include "access/CContrasena.h"
 #include "catalogue/IntroLibros.h"
@@ -26,6 +27,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -75,7 +77,74 @@ QStringList rotulos(QWidget *w) {
   return r;
 }
 
+// The shortcut letter of a caption ("&Autor" a, "Ca&ncel·lar" n), lower
+// case; none without one ("&&" is an ampersand).
+QChar letraAtajo(const QString &t) {
+  for (qsizetype i = 0; i + 1 < t.size(); ++i) {
+    if (t[i] != '&')
+      continue;
+    if (t[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return t[i + 1].toLower();
+  }
+  return {};
+}
+
+// Two captions of one window, or of one menu, on the same Alt+letter: the
+// second is never reached from the keyboard. A window's set is what it shows
+// at once: its buttons, the labels that lead to a box, its frames, tabs and
+// menu bar; each menu is a set of its own.
+QStringList atajosRepetidos(QWidget *w) {
+  QStringList repetidos;
+  const auto revisar = [&](const QString &donde, const QStringList &textos) {
+    QHash<QChar, QString> vistos;
+    for (const QString &t : textos) {
+      const QChar c = letraAtajo(t);
+      if (c.isNull())
+        continue;
+      if (vistos.contains(c))
+        repetidos << QStringLiteral("%1: \"%2\" / \"%3\"").arg(donde, vistos[c], t);
+      else
+        vistos.insert(c, t);
+    }
+  };
+  const auto mostrado = [w](QWidget *c) { return c->window() == w && c->isVisibleTo(w); };
+  QStringList propios;
+  for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+    if (mostrado(b))
+      propios << b->text();
+  for (QLabel *l : w->findChildren<QLabel *>())
+    if (mostrado(l) && l->buddy())
+      propios << l->text();
+  for (QGroupBox *g : w->findChildren<QGroupBox *>())
+    if (mostrado(g))
+      propios << g->title();
+  for (QTabBar *t : w->findChildren<QTabBar *>())
+    if (mostrado(t))
+      for (int i = 0; i < t->count(); ++i)
+        propios << t->tabText(i);
+  for (QMenuBar *b : w->findChildren<QMenuBar *>())
+    if (mostrado(b))
+      for (QAction *a : b->actions())
+        if (a->isVisible())
+          propios << a->text();
+  revisar(w->objectName(), propios);
+  for (QMenu *m : w->findChildren<QMenu *>()) {
+    QStringList items;
+    for (QAction *a : m->actions())
+      if (a->isVisible() && !a->isSeparator())
+        items << a->text();
+    revisar(m->title(), items);
+  }
+  return repetidos;
+}
+
 void comprobar(QWidget *w, int idioma, const QString &nombre) {
+  const QStringList atajos = atajosRepetidos(w);
+  EXPECT_TRUE(atajos.isEmpty()) << nombre.toStdString()
+                                << " shortcut letters twice: " << atajos.join(" | ").toStdString();
   if (idioma != 1) {
     const QSet<QString> es = soloEspanol(Mensajes::integrada(), idioma);
     QStringList restos;
