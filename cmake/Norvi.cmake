@@ -1,5 +1,14 @@
+# The libraries that must link with QtCore and QtGui alone, lowest layer
+# first: every rules library and every library built whole that links no
+# window. tests/estructura links them all whole into one program with nothing
+# else (norvi_reglas_sin_widgets), so a rule that calls a widget stops the
+# build however its header was named.
+set_property(GLOBAL PROPERTY NORVI_SIN_WIDGETS)
+
 # norvi_biblioteca(<target> DEPENDE <libs...>): a static library from every
-# .cpp/.h of the calling folder.
+# .cpp/.h of the calling folder. It is one of the libraries without widgets
+# unless it links Qt Widgets, Qt PrintSupport or a library of the tree that is
+# not one of them.
 function(norvi_biblioteca destino)
   cmake_parse_arguments(A "" "" "DEPENDE" ${ARGN})
   file(GLOB fuentes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
@@ -7,6 +16,13 @@ function(norvi_biblioteca destino)
   add_library(${destino} STATIC ${fuentes})
   target_include_directories(${destino} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${destino} PUBLIC ${A_DEPENDE})
+  get_property(sin_widgets GLOBAL PROPERTY NORVI_SIN_WIDGETS)
+  foreach(d IN LISTS A_DEPENDE)
+    if(d MATCHES "^Qt6::(Widgets|PrintSupport)$" OR (d MATCHES "^norvi_" AND NOT d IN_LIST sin_widgets))
+      return()
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY NORVI_SIN_WIDGETS ${destino})
 endfunction()
 
 # norvi_pruebas(<target> DEPENDE <libs...>): one GoogleTest executable from
@@ -31,8 +47,10 @@ endfunction()
 # files), plus .ui forms; they go into the windows target, which links the
 # rules. Every other file is a rule and goes into the rules target, which
 # must build without Qt Widgets and Qt PrintSupport: a source added to it stops
-# the build when either reaches it. tests/estructura checks that the names
-# listed are the window files it finds itself.
+# the build when either is linked, and norvi_reglas_sin_widgets stops it when a
+# rule calls a widget through a header named with its folder
+# (<QtWidgets/QMessageBox>). tests/estructura checks that the names listed are
+# the window files it finds itself.
 function(norvi_subsistema ventanas)
   cmake_parse_arguments(A "" "REGLAS" "VENTANAS;REGLAS_DEPENDE;DEPENDE" ${ARGN})
   file(GLOB fuentes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
@@ -60,6 +78,7 @@ function(norvi_subsistema ventanas)
   add_library(${A_REGLAS} STATIC ${de_reglas} ${control})
   target_include_directories(${A_REGLAS} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${A_REGLAS} PUBLIC ${A_REGLAS_DEPENDE})
+  set_property(GLOBAL APPEND PROPERTY NORVI_SIN_WIDGETS ${A_REGLAS})
   add_library(${ventanas} STATIC ${de_ventanas})
   target_include_directories(${ventanas} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${ventanas} PUBLIC ${A_REGLAS} ${A_DEPENDE})

@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
-#include <utility>
 
 using namespace estructura;
 
@@ -67,7 +66,11 @@ const QMap<QString, const char *> &conMotivo() {
 }
 
 // The C++ files of src/, and of them the headers that declare a window class.
-std::pair<QStringList, QStringList> fuentesYVentanas() {
+struct Arbol {
+  QStringList fuentes, deVentana;
+};
+
+Arbol fuentesYVentanas() {
   QMap<QString, QString> cabeceras;
   QStringList fuentes;
   for (const QString &ruta : archivos(kRaiz)) {
@@ -229,7 +232,8 @@ TEST(Estructura, UnaVentanaSeReconoceAunqueDeriveDeOtraVentana) {
 // platform's window layers nothing shows a box or takes a widget, and the
 // window files hold no SQL.
 TEST(Estructura, SoloLasVentanasMuestranCuadrosOTocanWidgets) {
-  const auto [fuentes, deVentana] = fuentesYVentanas();
+  const Arbol arbol = fuentesYVentanas();
+  const QStringList &fuentes = arbol.fuentes, &deVentana = arbol.deVentana;
   ASSERT_TRUE(deVentana.contains("src/circulation/Prestar.h")) << deVentana.join(' ').toStdString();
   for (const QString &ruta : fuentes) {
     if (ruta.startsWith(QStringLiteral("src/platform/ui/")) ||
@@ -301,12 +305,16 @@ TEST(Estructura, LosNombresDeVentanaDeUnaCarpetaSeLeenDeSuCMakeLists) {
 }
 
 // A folder built as rules and windows puts into its windows library exactly
-// the files the check above calls window files, and its rules reach no window:
-// the compiler stops a rule that includes a Qt widget header, and this stops
-// one that includes a window header or the platform's window layers. A folder
+// the files the check above calls window files, and its rules reach no window.
+// The build stops a rule that calls a widget or a printer, whatever header it
+// named: norvi_reglas_sin_widgets (tests/estructura/CMakeLists.txt) links every
+// rules library whole with QtCore and QtGui alone. This stops a rule that
+// includes a window header of the tree or the platform's window layers, which
+// that link would only catch once the rule calls what it included. A folder
 // built whole is one of those window layers, the program, or links no window.
 TEST(Estructura, LasBibliotecasDeReglasYVentanasSeparanLosArchivosComoEstaPrueba) {
-  const auto [fuentes, deVentana] = fuentesYVentanas();
+  const Arbol arbol = fuentesYVentanas();
+  const QStringList &fuentes = arbol.fuentes, &deVentana = arbol.deVentana;
   auto esVentana = [&](const QString &ruta) {
     return esDeVentana(deVentana, ruta) || conMotivo().contains(ruta);
   };
