@@ -141,10 +141,10 @@ bool CorCursos::eventFilter(QObject *o, QEvent *e) {
   return ui::atender(
       [&] {
         if (o == Combo1[0] && e->type() == QEvent::FocusIn && Combo1[0]->count() > 0)
-          QTimer::singleShot(0, Combo1[0], [c = Combo1[0]] {
-            if (c->hasFocus() && c->isVisible())
-              c->showPopup();
-          });
+          QTimer::singleShot(0, Combo1[0], ui::protegido([c = Combo1[0]] {
+                               if (c->hasFocus() && c->isVisible())
+                                 c->showPopup();
+                             }));
         return QDialog::eventFilter(o, e);
       },
       true);

@@ -180,7 +180,7 @@ modisoci::modisoci(Aplicacion &app, QWidget *padre)
   for (QWidget *w : findChildren<QWidget *>())
     w->installEventFilter(this);
   ui::colocar(this);
-  QTimer::singleShot(0, Text[1], [t = Text[1]] { t->setFocus(); });
+  QTimer::singleShot(0, Text[1], ui::protegido([t = Text[1]] { t->setFocus(); }));
 }
 
 QString modisoci::caption() const {
@@ -437,7 +437,7 @@ bool modisoci::eventFilter(QObject *o, QEvent *e) {
           // Selected once the focus event has passed, or a click would put the
           // cursor where it lands.
           else if (e->type() == QEvent::FocusIn && i <= 6)
-            QTimer::singleShot(0, Text[i], [t = Text[i]] { t->selectAll(); });
+            QTimer::singleShot(0, Text[i], ui::protegido([t = Text[i]] { t->selectAll(); }));
         }
         // A key the number box leaves unused travels up to its frame, which takes
         // no keys of its own: only a control's own keys count.

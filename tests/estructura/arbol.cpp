@@ -204,6 +204,33 @@ QString sinComentarios(const QString &texto) {
   return r;
 }
 
+// Whether a text (comments and strings blanked) holds a functor: a member
+// function (&Clase::metodo) or a lambda. A lambda is a bracket, with its
+// nested brackets ([t = Text[1]]), that a parameter list, a body or one of the
+// words a lambda may take there follows; an index (Text[1]) is followed by
+// none of them.
+bool tieneFunctor(const QString &texto) {
+  static const QRegularExpression miembro(QStringLiteral(R"re(&\s*[A-Za-z_]\w*::\w+)re"));
+  if (texto.contains(miembro))
+    return true;
+  static const QRegularExpression tras(
+      QStringLiteral(R"re(\A\s*(\(|\{|mutable\b|constexpr\b|consteval\b|noexcept\b))re"));
+  for (qsizetype abre = texto.indexOf(QLatin1Char('[')); abre >= 0;
+       abre = texto.indexOf(QLatin1Char('['), abre + 1)) {
+    int nivel = 0;
+    qsizetype cierra = -1;
+    for (qsizetype i = abre; i < texto.size() && cierra < 0; ++i) {
+      if (texto[i] == QLatin1Char('['))
+        ++nivel;
+      else if (texto[i] == QLatin1Char(']') && --nivel == 0)
+        cierra = i;
+    }
+    if (cierra >= 0 && texto.mid(cierra + 1).contains(tras))
+      return true;
+  }
+  return false;
+}
+
 } // namespace
 
 QStringList manejadoresSinBorde(const QString &fuente) {
@@ -221,15 +248,12 @@ QStringList manejadoresSinBorde(const QString &fuente) {
   for (auto it = conexion.globalMatch(texto); it.hasNext();)
     senalar(it.next().capturedStart());
 
-  // A functor: a lambda or a member function (&Clase::metodo).
   static const QRegularExpression conFunctor(
       QStringLiteral(R"re(\b(singleShot|addAction|invokeMethod|callOnTimeout)\s*\()re"));
-  static const QRegularExpression functor(
-      QStringLiteral(R"re(\[[^\[\]]*\]\s*(\(|\{|mutable)|&\s*[A-Za-z_]\w*::\w+)re"));
   for (auto it = conFunctor.globalMatch(texto); it.hasNext();) {
     const auto m = it.next();
     const QString args = hastaCerrar(texto, m.capturedEnd() - 1);
-    if (args.contains(functor) && !args.contains(QStringLiteral("ui::protegido(")))
+    if (tieneFunctor(args) && !args.contains(QStringLiteral("ui::protegido(")))
       senalar(m.capturedStart());
   }
 

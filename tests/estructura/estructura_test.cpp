@@ -164,6 +164,14 @@ TEST(Estructura, UnManejadorSinElBordeDelProgramaSeSenala) {
        {"1: QTimer::singleShot(0, this, [this] { cerrar(); });",
         "3: QTimer::singleShot(0, this, &V::cerrar);",
         "5: menu->addAction(texto, this, [this](bool) { abrir(); });"}},
+      // A capture that indexes is still a lambda; an index alone is not one.
+      {"  QTimer::singleShot(0, Text[1], [t = Text[1]] { t->setFocus(); });\n"
+       "  QTimer::singleShot(0, Text[i], [t = Text[i], &m = mapa[k[0]]]() mutable { m = t; });\n"
+       "  QTimer::singleShot(0, Text[1], ui::protegido([t = Text[1]] { t->setFocus(); }));\n"
+       "  QMetaObject::invokeMethod(Text[i], \"selectAll\", Qt::QueuedConnection);\n"
+       "  QTimer::singleShot(tiempos[1], Text[2], Text[3]->metaObject());\n",
+       {"1: QTimer::singleShot(0, Text[1], [t = Text[1]] { t->setFocus(); });",
+        "2: QTimer::singleShot(0, Text[i], [t = Text[i], &m = mapa[k[0]]]() mutable { m = t; });"}},
       {"void V::keyPressEvent(QKeyEvent *e) {\n  if (e->key() == Qt::Key_Escape)\n    close();\n}\n"
        "void V::closeEvent(QCloseEvent *e) {\n  ui::atender([&] { guardar(); });\n}\n"
        "bool V::eventFilter(QObject *o, QEvent *e) {\n  return ui::atender([&] { return f(o, e); "
