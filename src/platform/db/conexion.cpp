@@ -2,6 +2,7 @@
 #include "platform/db/apertura.h"
 #include "platform/db/consulta.h"
 #include "platform/db/mantenimiento.h"
+#include "platform/db/reinicio.h"
 #include "platform/db/texto_sql.h"
 
 #include <QDate>
@@ -377,13 +378,7 @@ void Conexion::comprobarTransaccion() {
 int Conexion::Execute(const QString &sql, const QVariantList &ps) {
   comprobarTransaccion();
   sqlite3_stmt *st = preparada(sql);
-  struct Reinicio {
-    sqlite3_stmt *s;
-    ~Reinicio() {
-      sqlite3_reset(s);
-      sqlite3_clear_bindings(s);
-    }
-  } r{st};
+  Reinicio r{st};
   enlazar(db_, st, ps);
   const qsizetype diario = diario_.size();
   int rc;
@@ -414,13 +409,7 @@ Consulta Conexion::consulta(const QString &sql, const QVariantList &ps) {
 QVariant Conexion::escalar(const QString &sql, const QVariantList &ps) {
   comprobarTransaccion();
   sqlite3_stmt *st = preparada(sql);
-  struct Reinicio {
-    sqlite3_stmt *s;
-    ~Reinicio() {
-      sqlite3_reset(s);
-      sqlite3_clear_bindings(s);
-    }
-  } r{st};
+  Reinicio r{st};
   enlazar(db_, st, ps);
   int rc = sqlite3_step(st);
   if (rc == SQLITE_ROW)

@@ -63,8 +63,7 @@ QString nombreCandidata(qint64 pagina) {
 // The engine reads the schema in rowid order and stops at the first row it
 // cannot read or parse, so the new rows go first, under negative rowids; where
 // the first page of the schema's rows is the damaged one, last.
-bool sembrar(const QString &copia, const QByteArray &clave, const QSet<qint64> &raices,
-             const QList<qint64> &directas, bool delante, QList<qint64> &paginas,
+bool sembrar(const QString &copia, const QByteArray &clave, bool delante, QList<qint64> &paginas,
              QStringList &problemas) {
   sqlite3 *db = nullptr;
   const QByteArray ruta = QFile::encodeName(copia);
@@ -440,7 +439,7 @@ QHash<QString, Hallazgo> buscar(Conexion &c, const QString &principal, const QSt
     QFile::remove(copia + QStringLiteral("-journal"));
     paginas.clear();
     if (QFile::copy(principal, copia) &&
-        sembrar(copia, claves.principal, raices, directas.values(), delante, paginas, problemas)) {
+        sembrar(copia, claves.principal, delante, paginas, problemas)) {
       sembrada = true;
       break;
     }

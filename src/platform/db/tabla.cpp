@@ -1,21 +1,11 @@
 #include "platform/db/tabla.h"
 #include "platform/db/conexion.h"
+#include "platform/db/reinicio.h"
 #include "platform/db/texto_sql.h"
 
 #include <sqlite3.h>
 
 namespace db {
-
-namespace {
-// Steps a cached statement once and resets it, so no read lock outlives the call.
-struct Paso {
-  sqlite3_stmt *st;
-  ~Paso() {
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-  }
-};
-} // namespace
 
 Tabla::Tabla(Conexion &c, const QString &tabla) : c_(c) {
   for (const char *esq : {"main", "usuarios"}) {
@@ -37,7 +27,7 @@ Tabla::Tabla(Conexion &c, const QString &tabla) : c_(c) {
   int columnasClave = 0;
   bool claveEntera = false;
   {
-    Paso p{st};
+    Reinicio p{st};
     while (sqlite3_step(st) == SQLITE_ROW) {
       columnas_ << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
       if (sqlite3_column_int(st, 5) != 0) {
@@ -61,7 +51,7 @@ Tabla::Tabla(Conexion &c, const QString &tabla) : c_(c) {
     {
       sqlite3_stmt *lista = c_.preparada(
           QStringLiteral("PRAGMA %1.index_list(%2)").arg(esquema_, identificador(tabla_)));
-      Paso p{lista};
+      Reinicio p{lista};
       while (sqlite3_step(lista) == SQLITE_ROW)
         if (sqlite3_column_int(lista, 2) != 0)
           unicos << QString::fromUtf8(
@@ -71,7 +61,7 @@ Tabla::Tabla(Conexion &c, const QString &tabla) : c_(c) {
       QList<int> pos;
       sqlite3_stmt *info =
           c_.preparada(QStringLiteral("PRAGMA %1.index_info(%2)").arg(esquema_, identificador(u)));
-      Paso p{info};
+      Reinicio p{info};
       while (sqlite3_step(info) == SQLITE_ROW)
         pos << ordinal(
             QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 2))));
@@ -119,7 +109,7 @@ void Tabla::setIndex(const QString &indice) {
   sqlite3_stmt *st = c_.preparada(
       QStringLiteral("PRAGMA %1.index_info(%2)").arg(esquema_, identificador(real.toString())));
   {
-    Paso p{st};
+    Reinicio p{st};
     while (sqlite3_step(st) == SQLITE_ROW) {
       QString col = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
       cols << col;
@@ -130,7 +120,7 @@ void Tabla::setIndex(const QString &indice) {
   {
     sqlite3_stmt *lista = c_.preparada(
         QStringLiteral("PRAGMA %1.index_list(%2)").arg(esquema_, identificador(tabla_)));
-    Paso p{lista};
+    Reinicio p{lista};
     while (sqlite3_step(lista) == SQLITE_ROW)
       if (QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(lista, 1))) ==
           real.toString())
@@ -217,7 +207,7 @@ QString Tabla::ordenSql(bool desc) const {
 
 bool Tabla::cargarPorRowid(qint64 rowid, QVariantList &fila) const {
   sqlite3_stmt *st = c_.preparada(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(ident()));
-  Paso p{st};
+  Reinicio p{st};
   sqlite3_bind_int64(st, 1, rowid);
   int rc = sqlite3_step(st);
   if (rc == SQLITE_ROW) {
@@ -244,7 +234,7 @@ bool Tabla::cargarPrimera(const QString &sql, const QVariantList &ps) {
   sqlite3_stmt *st = c_.preparada(sql);
   bool hay = false;
   {
-    Paso p{st};
+    Reinicio p{st};
     enlazar(c_.nativa(), st, ps);
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
