@@ -28,7 +28,6 @@ struct Estado {
   qint64 RegistroMaximo = 0; // registration-number prompt last read them
   QString OrdenMarcados;
   QString IndiceCDUMateria;
-  QString TextoSQL;
   QDate FechaDesde, FechaHasta;
   QDate InicioPeriodo, FinPeriodo; // the period the last statistics or ranking covered
   QString UsuarioActual;           // the signed-in user, empty before the login

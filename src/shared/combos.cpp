@@ -1,6 +1,5 @@
 #include "shared/combos.h"
 #include "app/aplicacion.h"
-#include "platform/db/consulta.h"
 #include "platform/ui/colocacion.h"
 
 #include <QComboBox>
@@ -39,32 +38,7 @@ void poner(QComboBox &nombres, QComboBox &codigos, const QList<QPair<QString, QS
 } // namespace
 
 void llenarPareja(Aplicacion &app, Pareja fuente, QComboBox &nombres, QComboBox &codigos) {
-  QList<QPair<QString, QString>> filas;
-  if (fuente == Pareja::Idiomas) {
-    db::Tabla &t = app.tablas().IDIOMAS;
-    t.setIndex(QStringLiteral("IdioNomb"));
-    for (t.MoveFirst(); !t.Eof(); t.MoveNext())
-      filas.append({t.campo("NOMB").toString(), t.campo("NUID").toString()});
-    poner(nombres, codigos, filas);
-    return;
-  }
-  QString sql;
-  if (fuente == Pareja::Calificaciones) {
-    sql = QStringLiteral(
-        "SELECT CALIFICACION.NOMB,CALIFICACION.NUCA FROM CALIFICACION ORDER BY CALIFICACION.NOMB");
-  } else {
-    const int grupo = fuente == Pareja::GenerosLiterarios  ? 2
-                      : fuente == Pareja::GenerosMusicales ? 3
-                                                           : 1;
-    sql = QStringLiteral("SELECT GENECINE.NOMB,GENECINE.TIPO,GENECINE.NUGE FROM GeneCine WHERE "
-                         "TIPO = %1 ORDER BY GENECINE.NOMB")
-              .arg(grupo);
-  }
-  app.estado.TextoSQL = sql;
-  const int codigo = fuente == Pareja::Calificaciones ? 1 : 2;
-  for (db::Consulta q = app.conexion().consulta(sql); !q.Eof(); q.MoveNext())
-    filas.append({q.campo(0).toString(), q.campo(codigo).toString()});
-  poner(nombres, codigos, filas);
+  poner(nombres, codigos, filasPareja(app, fuente));
 }
 
 void LlenarIdiomas(Aplicacion &app, QWidget &v, int i) {

@@ -5,6 +5,8 @@
 // of a window (found by object name): after a fill both hold the rows of the
 // source in the same order, so the code of the name at position k is the code
 // combo's item k. An empty source leaves both combos as they were.
+#include "shared/parejas.h"
+
 #include <QAnyStringView>
 #include <QString>
 
@@ -20,7 +22,6 @@ void LlenarGenerosMusicales(Aplicacion &app, QWidget &ventana, int i);
 void LlenarGenerosCine(Aplicacion &app, QWidget &ventana, int i);
 
 // The same on two given combos.
-enum class Pareja { Idiomas, Calificaciones, GenerosLiterarios, GenerosMusicales, GenerosCine };
 void llenarPareja(Aplicacion &app, Pareja fuente, QComboBox &nombres, QComboBox &codigos);
 
 // Appends the 16 (15) searchable field captions of the interface language and

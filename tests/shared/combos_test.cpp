@@ -46,11 +46,9 @@ TEST(Combos, UnaFuenteVaciaDejaLosCombosComoEstaban) {
   Ventana v;
   v.c[0]->addItem("antes");
   v.c[1]->addItem("1");
-  a->estado.TextoSQL = "otro";
   LlenarCalificaciones(a.app(), v.w, 0);
   EXPECT_EQ(Ventana::items(v.c[0]), QStringList{"antes"});
   EXPECT_EQ(Ventana::items(v.c[1]), QStringList{"1"});
-  EXPECT_TRUE(a->estado.TextoSQL.startsWith("SELECT CALIFICACION.NOMB"));
 }
 
 TEST(Combos, CadaGeneroSoloSuGrupo) {
