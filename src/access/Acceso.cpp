@@ -10,6 +10,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -18,8 +19,29 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The rights shown on the main window's objects by name: a header is the QMenu
+// of that name (its menu action shows or hides it), an item or a button the
+// QAction.
+void aplicarDerechos(const acceso::Perfil &p, QWidget *principal) {
+  if (!principal)
+    return;
+  for (const acceso::Visibilidad &v : acceso::visibilidad(p)) {
+    if (v.tipo == acceso::Visibilidad::Cabecera) {
+      if (auto *m = principal->findChild<QMenu *>(v.nombre))
+        m->menuAction()->setVisible(v.visible);
+    } else if (auto *a = principal->findChild<QAction *>(v.nombre)) {
+      a->setVisible(v.visible);
+    }
+  }
+}
+
+} // namespace
 
 Acceso::Acceso(Aplicacion &app, QWidget *padre)
     : QWidget(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
@@ -166,7 +188,7 @@ void Acceso::BtnAcep2_Click() {
   QWidget *p = principal();
   cerrando_ = true;
   close();
-  acceso::aplicarDerechos(perfil, p);
+  aplicarDerechos(perfil, p);
   if (p)
     p->setEnabled(true);
   // The re-dating of the sample loans, when it is part of the program.

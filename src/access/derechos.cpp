@@ -1,10 +1,6 @@
 #include "access/derechos.h"
-#include "app/aplicacion.h"
+#include "app/nucleo.h"
 #include "platform/db/consulta.h"
-
-#include <QAction>
-#include <QMenu>
-#include <QWidget>
 
 namespace acceso {
 
@@ -93,19 +89,6 @@ QList<Visibilidad> visibilidad(const Perfil &p) {
   return r;
 }
 
-void aplicarDerechos(const Perfil &p, QWidget *principal) {
-  if (!principal)
-    return;
-  for (const Visibilidad &v : visibilidad(p)) {
-    if (v.tipo == Visibilidad::Cabecera) {
-      if (auto *m = principal->findChild<QMenu *>(v.nombre))
-        m->menuAction()->setVisible(v.visible);
-    } else if (auto *a = principal->findChild<QAction *>(v.nombre)) {
-      a->setVisible(v.visible);
-    }
-  }
-}
-
 bool permiteItem(const Perfil &p, const QString &arreglo, int indice) {
   if (const Submenu *s = submenu(arreglo))
     return permiteItem(p, QString::fromUtf8(s->padre), s->indicePadre);
@@ -121,7 +104,7 @@ bool permiteBoton(const Perfil &p, const QString &clave) {
   return false;
 }
 
-std::optional<Perfil> perfilActual(Aplicacion &app) {
+std::optional<Perfil> perfilActual(Nucleo &app) {
   const QString u = app.estado.UsuarioActual;
   if (u.isEmpty() || !app.conexion().abierta())
     return std::nullopt;
@@ -137,17 +120,17 @@ std::optional<Perfil> perfilActual(Aplicacion &app) {
   return p;
 }
 
-bool puede(Aplicacion &app, const QString &arreglo, int indice) {
+bool puede(Nucleo &app, const QString &arreglo, int indice) {
   const auto p = perfilActual(app);
   return p && permiteItem(*p, arreglo, indice);
 }
 
-bool puedeBoton(Aplicacion &app, const QString &clave) {
+bool puedeBoton(Nucleo &app, const QString &clave) {
   const auto p = perfilActual(app);
   return p && permiteBoton(*p, clave);
 }
 
-bool puedePrestar(Aplicacion &app) {
+bool puedePrestar(Nucleo &app) {
   const auto p = perfilActual(app);
   return p && p->CampoPrestar();
 }

@@ -11,8 +11,7 @@
 #include <array>
 #include <optional>
 
-class Aplicacion;
-class QWidget;
+class Nucleo;
 namespace db {
 class Tabla;
 }
@@ -81,10 +80,8 @@ struct Visibilidad {
   QString nombre;
   bool visible;
 };
+// The login window applies them to the main window's objects by name.
 QList<Visibilidad> visibilidad(const Perfil &p);
-// Applies them to the window's objects by name: a header is the QMenu of that
-// name (its menu action shows or hides it), an item or a button the QAction.
-void aplicarDerechos(const Perfil &p, QWidget *principal);
 
 // What a command needs to run. From the menu: its header's right and its
 // item's (for a submenu item, its parent item's); from a toolbar button: the
@@ -95,11 +92,11 @@ bool permiteBoton(const Perfil &p, const QString &clave);
 // The signed-in user's profile, read afresh from the users table (so a moved
 // cursor never lends another user's rights); nullopt when nobody has signed in
 // or the row is gone.
-std::optional<Perfil> perfilActual(Aplicacion &app);
+std::optional<Perfil> perfilActual(Nucleo &app);
 // The checks a window makes before it runs a command; false when nobody has
 // signed in.
-bool puede(Aplicacion &app, const QString &arreglo, int indice);
-bool puedeBoton(Aplicacion &app, const QString &clave);
-bool puedePrestar(Aplicacion &app); // CampoPrestar: lend and reserve from the record card
+bool puede(Nucleo &app, const QString &arreglo, int indice);
+bool puedeBoton(Nucleo &app, const QString &clave);
+bool puedePrestar(Nucleo &app); // CampoPrestar: lend and reserve from the record card
 
 } // namespace acceso

@@ -48,8 +48,6 @@ const QMap<QString, const char *> &conMotivo() {
       {"src/search/lista_resultados.h", "how the record card moves through a search's grid"},
       {"src/shared/combos.h", "fills the lookup combo boxes of the windows"},
       {"src/shared/combos.cpp", "fills the lookup combo boxes of the windows"},
-      {"src/access/derechos.h", "applies a profile's rights to the main window's menus"},
-      {"src/access/derechos.cpp", "applies a profile's rights to the main window's menus"},
       {"src/main/despacho.h", "the main window's menu dispatch"},
       {"src/main/despacho.cpp", "the main window's menu dispatch"},
       {"src/main/menus.h", "the main window's menus"},
