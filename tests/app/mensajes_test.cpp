@@ -4,10 +4,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-// The Spanish texts are those of the list the table was written from, kept
-// verbatim in the fixture: every number, every blank. Only the two export
-// messages differ: they name the export folder in the user's home ("%1")
-// instead of a drive C: that does not exist here.
+// The Spanish text of every number the table began with, kept verbatim in the
+// fixture, every blank included: a text users, the help pages and the other
+// two languages follow changes only on purpose, in the fixture too.
 TEST(Mensajes, CadaNumeroConSuTextoEspanolExacto) {
   QFile f(QStringLiteral(NORVI_DATOS_PRUEBA "/mensajes_es_esperados.txt"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -19,16 +18,12 @@ TEST(Mensajes, CadaNumeroConSuTextoEspanolExacto) {
     ASSERT_TRUE(r.hasMatch()) << l.toStdString();
     const int n = r.captured(1).toInt();
     esperados << n;
-    QString esperado = r.captured(2);
-    if (n == 121 || n == 168)
-      esperado.replace(" en la carpeta ExportarNorvi32 del disco duro C:\\.", " en la carpeta %1.");
-    EXPECT_EQ(m.texto(1, n), esperado) << n;
+    EXPECT_EQ(m.texto(1, n), r.captured(2)) << n;
   }
   EXPECT_EQ(esperados.size(), 637);
   for (int n : esperados)
     EXPECT_TRUE(m.contiene(n)) << n;
-  // The texts written later, for what the list had no text of, come in the
-  // three languages from the start.
+  // Every number added since comes in the three languages from the start.
   for (int n : m.numeros()) {
     if (esperados.contains(n))
       continue;
