@@ -29,8 +29,8 @@ public:
 
   Guarda esperar() override;
   void idiomaCambiado() override;
-  // Through the report element of the hidden window FCrystal (app/fcrystal.h).
-  CorridaInforme ejecutarInforme(const TrabajoInforme &t) override;
+  // A fresh element of the hidden window FCrystal (app/fcrystal.h).
+  ElementoInforme *nuevoInforme() override;
 
 protected:
   Guarda detener() override;

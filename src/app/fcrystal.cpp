@@ -98,77 +98,40 @@ void fijarRegistroInformes(std::function<void(const EjecucionInforme &)> registr
   registroInformes() = std::move(registro);
 }
 
-namespace {
-
-// Entry i of a list numbered from 0, with empty entries before it if it is
-// past the end; a negative i is ignored.
-void poner(QStringList &lista, int i, const QString &valor) {
-  if (i < 0)
-    return;
-  while (lista.size() <= i)
-    lista.append(QString());
-  lista[i] = valor;
-}
-
-} // namespace
-
-void ControlInforme::setFormula(int i, const QString &f) {
-  poner(formulas_, i, f);
-}
-
-void ControlInforme::setOrden(int i, const QString &campo) {
-  poner(orden_, i, campo);
-}
-
-void ControlInforme::limpiar() {
-  archivo.clear();
-  titulo.clear();
-  seleccion.clear();
-  formulas_.clear();
-  orden_.clear();
-  destino = Ventana;
-  archivoPdf.clear();
-  avisarErrores = true;
-}
-
-void ControlInforme::fallo(int codigo, const QString &texto) {
-  codigoError_ = codigo;
-  textoError_ = texto;
-  if (avisarErrores)
-    ui::mensaje(nullptr, texto, app_.TextoMensaje(112), ui::Icono::Critico);
-}
-
-bool ControlInforme::ejecutar() {
-  codigoError_ = 0;
-  textoError_.clear();
+CorridaInforme ControlInforme::ejecutar() {
   documento_.reset();
+  const TrabajoInforme &t = trabajo;
   // A template is a file of the program folder, whatever folder the name came with.
-  const QString nombre = QFileInfo(archivo).fileName();
+  const QString nombre = QFileInfo(t.plantilla).fileName();
   // The table holds the first line; the detail below it is the engine's own.
   auto conDetalle = [&](int mensaje, const auto &e) {
     return app_.TextoMensaje(mensaje).arg(nombre) + QLatin1Char('\n') + e.texto();
   };
+  auto fallo = [&](int codigo, const QString &texto) {
+    return CorridaInforme{false, codigo, texto, app_.TextoMensaje(112)};
+  };
+  const CorridaInforme hecha{true, 0, {}, {}};
   informes::Peticion pet;
   pet.plantilla = app_.ruta(nombre);
-  pet.titulo = titulo.isEmpty() ? tituloInforme(app_, nombre) : titulo;
-  pet.seleccion = seleccion;
-  pet.formulas = formulas_;
-  pet.orden = orden_;
+  pet.titulo = t.titulo.isEmpty() ? tituloInforme(app_, nombre) : t.titulo;
+  pet.seleccion = t.seleccion;
+  pet.formulas = t.formulas;
+  pet.orden = t.orden;
   pet.hoy = app_.hoy();
   if (registroInformes())
-    registroInformes()(EjecucionInforme{pet, destino, archivoPdf});
+    registroInformes()(EjecucionInforme{pet, t.destino, t.archivoPdf});
   try {
     ui::Espera espera;
     if (nombre.isEmpty())
       throw informes::Error(informes::Error::NoSeAbre, nombre, {});
-    if (destino == Archivo) {
+    if (t.destino == TrabajoInforme::Archivo) {
       // Written as it is laid out: a long list never holds all its pages.
-      documento_ = informes::generarPdf(app_.conexion(), pet, archivoPdf).first;
-      return true;
+      documento_ = informes::generarPdf(app_.conexion(), pet, t.archivoPdf).first;
+      return hecha;
     }
     documento_ = informes::generar(app_.conexion(), pet);
-    switch (destino) {
-    case Impresora:
+    switch (t.destino) {
+    case TrabajoInforme::Impresora:
       informes::imprimir(*documento_);
       break;
     default: {
@@ -179,40 +142,32 @@ bool ControlInforme::ejecutar() {
       break;
     }
     }
-    return true;
+    return hecha;
   } catch (const informes::Error &e) {
-    QString texto;
     switch (e.codigo()) {
     case informes::Error::NoSeAbre:
-      texto = app_.TextoMensaje(654).arg(nombre.isEmpty() ? QStringLiteral("«»") : nombre,
-                                         QDir::toNativeSeparators(app_.carpeta()));
-      break;
+      return fallo(e.codigo(),
+                   app_.TextoMensaje(654).arg(nombre.isEmpty() ? QStringLiteral("«»") : nombre,
+                                              QDir::toNativeSeparators(app_.carpeta())));
     case informes::Error::PlantillaMal:
-      texto = conDetalle(655, e);
-      break;
+      return fallo(e.codigo(), conDetalle(655, e));
     case informes::Error::FormulaMal:
-      texto = conDetalle(656, e);
-      break;
+      return fallo(e.codigo(), conDetalle(656, e));
     case informes::Error::SinImpresora:
-      texto = app_.TextoMensaje(844);
-      break;
+      return fallo(e.codigo(), app_.TextoMensaje(844));
     case informes::Error::Archivo:
-      texto = app_.TextoMensaje(658).arg(QDir::toNativeSeparators(archivoPdf));
-      break;
+      return fallo(e.codigo(), app_.TextoMensaje(658).arg(QDir::toNativeSeparators(t.archivoPdf)));
     default:
-      texto = conDetalle(657, e);
-      break;
+      return fallo(e.codigo(), conDetalle(657, e));
     }
-    fallo(e.codigo(), texto);
   } catch (const archivo::Error &e) {
     // The old file, if any, is as it was.
-    fallo(informes::Error::Archivo,
-          textos_error::escritura(app_, archivoPdf, e.causa(), e.codigo()));
+    return fallo(informes::Error::Archivo,
+                 textos_error::escritura(app_, t.archivoPdf, e.causa(), e.codigo()));
   } catch (const db::Error &e) {
-    fallo(informes::Error::BaseDatos,
-          app_.TextoMensaje(657).arg(nombre) + QLatin1Char('\n') + textos_error::motor(app_, e));
+    return fallo(informes::Error::BaseDatos, app_.TextoMensaje(657).arg(nombre) +
+                                                 QLatin1Char('\n') + textos_error::motor(app_, e));
   }
-  return false;
 }
 
 // Never shown, so it has no caption.

@@ -5,10 +5,10 @@
 // laid out stays readable until the next run takes the next element:
 //
 //   ControlInforme &cr = NuevoInforme(app);  // unloads the last element
-//   cr.archivo = "lSocio.rpt";               // a template of the program folder
-//   cr.setFormula(0, informes::formulaTexto("centro", app.ajustes.NombreCentro));
-//   cr.destino = ControlInforme::Ventana;    // or Impresora, or Archivo with archivoPdf
-//   cr.ejecutar();
+//   cr.trabajo.plantilla = "lSocio.rpt";     // a template of the program folder
+//   cr.trabajo.formulas = {informes::formulaTexto("centro", app.ajustes.NombreCentro)};
+//   cr.trabajo.destino = TrabajoInforme::Ventana; // or Impresora, or Archivo with archivoPdf
+//   const CorridaInforme r = cr.ejecutar();
 //
 // The engine reads through the application's open connection; no database
 // key is ever handed to it.
@@ -29,57 +29,24 @@
 class FCrystal;
 class Nucleo;
 
-class ControlInforme {
+class ControlInforme : public ElementoInforme {
 public:
-  enum Destino {
-    Ventana = TrabajoInforme::Ventana,
-    Impresora = TrabajoInforme::Impresora,
-    Archivo = TrabajoInforme::Archivo
-  };
-
   ControlInforme(Nucleo &app, FCrystal &ventana, int indice)
       : app_(app), ventana_(ventana), indice_(indice) {}
   int indice() const { return indice_; }
 
-  // The template: only its file name counts, and it is always opened from
-  // the program folder.
-  QString archivo;
-  QString titulo;
-  QString seleccion;
-  int destino = Ventana;
-  QString archivoPdf; // the file of destination Archivo
-  // A window that handles a failure itself (error 20504 reopens its template
-  // chooser) turns the message off.
-  bool avisarErrores = true;
-
-  void setFormula(int i, const QString &f);
-  QString formula(int i) const { return formulas_.value(i); }
-  void setOrden(int i, const QString &campo);
-  QString orden(int i) const { return orden_.value(i); }
-
-  // The action: runs the report to its destination. False when it could not;
-  // the reason was then shown (unless avisarErrores is false) and stays in
-  // codigoError() / textoError().
-  bool ejecutar();
-  int codigoError() const { return codigoError_; }
-  QString textoError() const { return textoError_; }
-  // Forgets what the run was given (template, title, selection, formulas,
-  // sort fields, destination); what it laid out and its error stay.
-  void limpiar();
+  // The action: runs the report to its destination. Shows nothing: a failure
+  // comes back with its code and its text in the interface language.
+  CorridaInforme ejecutar() override;
   // What the last run laid out; of a run to a PDF file, only its title and
   // paper (its pages went to the file as they were laid out).
   const informes::Documento *documento() const { return documento_ ? &*documento_ : nullptr; }
   informes::VistaPrevia *vista() const { return vista_; }
 
 private:
-  void fallo(int codigo, const QString &texto);
-
   Nucleo &app_;
   FCrystal &ventana_; // holds the preview windows it opens
   int indice_;
-  QStringList formulas_, orden_;
-  int codigoError_ = 0;
-  QString textoError_;
   std::optional<informes::Documento> documento_;
   QPointer<informes::VistaPrevia> vista_;
 };
@@ -113,7 +80,7 @@ private:
 // What one run was asked for, as ControlInforme::ejecutar() starts it.
 struct EjecucionInforme {
   informes::Peticion peticion;
-  int destino = ControlInforme::Ventana;
+  TrabajoInforme::Destino destino = TrabajoInforme::Ventana;
   QString archivoPdf;
 };
 // Tests watch the runs through this hook; the program never sets it. An empty

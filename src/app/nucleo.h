@@ -71,11 +71,11 @@ public:
   // standard buttons, the file dialogs) too.
   virtual void idiomaCambiado() {}
 
-  // Runs a report (EjecutarInforme, shared/ejecutar_informe.h): the shell
-  // lays it out and shows it in a preview window, prints it or files it as a
-  // PDF. Without windows there is nowhere to show it: nothing runs and the
-  // run is not done.
-  virtual CorridaInforme ejecutarInforme(const TrabajoInforme &) { return {}; }
+  // A fresh report element for one run (EjecutarInforme,
+  // shared/ejecutar_informe.h): the shell's lays the report out and shows it
+  // in a preview window, prints it or files it as a PDF. Without windows
+  // there is nowhere to show it: none, and nothing runs.
+  virtual ElementoInforme *nuevoInforme() { return nullptr; }
 
 protected:
   // While the library's files are replaced: the shell lets no input reach a

@@ -1,7 +1,9 @@
 #pragma once
-// What a report run is given and how it ended (see EjecutarInforme,
-// shared/ejecutar_informe.h). The core hands the job to its shell, which lays
-// the report out and shows, prints or files it.
+// What a report run is given, how it ended, and the element that runs it (see
+// EjecutarInforme, shared/ejecutar_informe.h). The core hands out the element;
+// its shell lays the report out and shows, prints or files it.
+#include "app/resultado.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,15 +23,31 @@ struct TrabajoInforme {
   QStringList orden;
   Destino destino = Ventana;
   QString archivoPdf; // the file of destination Archivo
-  // A caller that handles a failure itself (a template that cannot be opened
-  // sends the user back to a chooser) turns the message off.
-  bool avisarErrores = true;
+
+  bool operator==(const TrabajoInforme &) const = default;
 };
 
-// How a run ended. A failure was shown already unless the job turned
-// avisarErrores off; its code (informes::Error) and text stay here.
+// How a run ended. A failure is told by nobody yet: the rule hands
+// resultado() to its window like any other result, and a caller that handles
+// one failure itself (a template that cannot be opened sends the user back to
+// a chooser) reads its code first.
 struct CorridaInforme {
   bool hecho = false;
-  int codigoError = 0;
-  QString textoError;
+  int codigoError = 0; // informes::Error's code
+  QString textoError;  // in the interface language; empty: nothing to say
+  QString tituloError; // the title its box takes
+
+  Resultado resultado() const {
+    return hecho ? Resultado::ok() : Resultado::fallar(textoError, tituloError);
+  }
+};
+
+// The report element: what a run is given and the action that runs it. Each
+// run takes a fresh one from the core (Nucleo::nuevoInforme).
+class ElementoInforme {
+public:
+  virtual ~ElementoInforme() = default;
+  TrabajoInforme trabajo;
+  // Runs `trabajo` to its destination.
+  virtual CorridaInforme ejecutar() = 0;
 };

@@ -1,5 +1,6 @@
 // The buttons of CineGene that change entries (add, modify and save, delete,
 // cancel), the list report and the way to the replacement window.
+#include "app/frontera.h"
 #include "authority/CineGene.h"
 #include "authority/listados.h"
 
@@ -13,7 +14,7 @@
 
 using namespace autoridad;
 
-void CineGene::rehusar(const Resultado &r) {
+void CineGene::rehusar(const autoridad::Resultado &r) {
   if (r.mensaje)
     ui::mensaje(this, texto(r.mensaje), windowTitle(), ui::Icono::Exclamacion);
 }
@@ -61,7 +62,7 @@ void CineGene::anadir() {
   Flex->setEnabled(true);
   const Modo m = modo_->modo;
   const QString segundo = m == Modo::CDU ? Text3->text() : Text4->text();
-  const Resultado r = fichero_->anadir(Text1->text(), segundo);
+  const autoridad::Resultado r = fichero_->anadir(Text1->text(), segundo);
   if (!r.ok()) {
     rehusar(r);
     if (r.motivo == Motivo::SinTexto) {
@@ -109,7 +110,7 @@ void CineGene::BtnAceptar_Click() {
 void CineGene::aceptar() {
   if (!modo_ || FilaElegida < 0)
     return;
-  const Resultado r = fichero_->modificar(elegida_, Text2->text(), Text4->text());
+  const autoridad::Resultado r = fichero_->modificar(elegida_, Text2->text(), Text4->text());
   switch (r.motivo) {
   case Motivo::Ninguno:
     break;
@@ -179,7 +180,7 @@ void CineGene::eliminar() {
       return;
   }
 
-  const Resultado r = fichero_->borrar(elegida_);
+  const autoridad::Resultado r = fichero_->borrar(elegida_);
   if (r.motivo == Motivo::NoExiste) {
     perdida();
     return;
@@ -218,7 +219,7 @@ void CineGene::BtnCancelar_Click() {
 }
 
 void CineGene::BtnImprimir_Click() {
-  imprimirLista(app_);
+  mostrar(this, imprimirLista(app_), windowTitle());
 }
 
 void CineGene::abrirReemplazo(Contexto contexto) {

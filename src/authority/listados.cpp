@@ -43,10 +43,10 @@ std::optional<ListaInforme> informeDeLista(const Nucleo &app, Contexto contexto)
 
 namespace autoridad {
 
-bool imprimirLista(Nucleo &app, const QString &pdf) {
+::Resultado imprimirLista(Nucleo &app, const QString &pdf) {
   const std::optional<ListaInforme> li = informeDeLista(app, app.estado.Contexto);
   if (!li)
-    return false;
+    return ::Resultado::fallar({});
   TrabajoInforme t;
   t.plantilla = li->archivo;
   t.titulo = li->titulo;
@@ -56,7 +56,7 @@ bool imprimirLista(Nucleo &app, const QString &pdf) {
     t.orden = {li->orden};
   t.destino = pdf.isEmpty() ? TrabajoInforme::Ventana : TrabajoInforme::Archivo;
   t.archivoPdf = pdf;
-  return EjecutarInforme(app, t).hecho;
+  return EjecutarInforme(app, t).resultado();
 }
 
 } // namespace autoridad

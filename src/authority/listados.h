@@ -3,6 +3,7 @@
 // title, formulas and sort field, and the print button's run of it into the
 // preview window.
 #include "app/codigos_estado.h"
+#include "app/resultado.h"
 
 #include <QList>
 #include <QPair>
@@ -27,9 +28,9 @@ struct ListaInforme {
 std::optional<ListaInforme> informeDeLista(const Nucleo &app, Contexto contexto);
 
 // Runs the report of the mode in Contexto on a fresh report element: into the
-// preview window, or into the PDF file `pdf` when one is given. False when
-// Contexto is no mode or the run failed (the report engine then said why).
-// Nothing on the calling window changes.
-bool imprimirLista(Nucleo &app, const QString &pdf = {});
+// preview window, or into the PDF file `pdf` when one is given. Failed, with
+// nothing to say, when Contexto is no mode; failed with the engine's reason
+// when the run did. Nothing on the calling window changes.
+::Resultado imprimirLista(Nucleo &app, const QString &pdf = {});
 
 } // namespace autoridad

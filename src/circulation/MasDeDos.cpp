@@ -1,4 +1,5 @@
 #include "circulation/MasDeDos.h"
+#include "app/frontera.h"
 
 #include "app/aplicacion.h"
 #include "circulation/avisos.h"
@@ -98,7 +99,7 @@ void MasDeDos::BtnSalir_Click() {
 }
 
 void MasDeDos::VerPrestamos_Click() {
-  ImprimirPrestamosSocio(app_, nuso_);
+  mostrar(this, ImprimirPrestamosSocio(app_, nuso_), windowTitle());
 }
 
 void MasDeDos::reject() {

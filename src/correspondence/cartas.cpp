@@ -210,7 +210,7 @@ Resultado reclamar(Nucleo &app, const QDate &fecha) {
              << formulaTexto(QStringLiteral("xcol4"), msg(805))
              << formulaTexto(QStringLiteral("xfirma"), firma)
              << formulaTexto(QStringLiteral("xgfecha"), fechaTexto);
-  return EjecutarInforme(app, t).hecho ? Resultado::ok() : Resultado::fallar({});
+  return EjecutarInforme(app, t).resultado();
 }
 
 } // namespace cartas

@@ -29,7 +29,7 @@ bool nada(const Decir &decir, const QString &texto) {
 }
 
 // One report to the preview window, its formulas by name and value in order.
-bool ejecutar(Nucleo &app, const QString &plantilla, int titulo,
+bool ejecutar(Nucleo &app, const Decir &decir, const QString &plantilla, int titulo,
               const QList<QPair<const char *, QString>> &formulas, const QString &orden = {}) {
   TrabajoInforme t;
   t.plantilla = plantilla;
@@ -38,7 +38,7 @@ bool ejecutar(Nucleo &app, const QString &plantilla, int titulo,
     t.formulas << formulaTexto(QString::fromLatin1(nombre), valor);
   if (!orden.isEmpty())
     t.orden = {orden};
-  return EjecutarInforme(app, t).hecho; // a failure is shown by the run itself
+  return EjecutarInforme(app, t, decir);
 }
 
 } // namespace
@@ -48,7 +48,7 @@ bool ListadoPrestamosAula(Nucleo &app, const Decir &decir) {
   if (contar(app, QStringLiteral("SELECT count(*) FROM ALUMNOS")) == 0)
     return nada(decir, app.TextoMensaje(870));
   auto m = [&](int n) { return app.TextoMensaje(n); };
-  return ejecutar(app, QStringLiteral("Preaula.rpt"), 181,
+  return ejecutar(app, decir, QStringLiteral("Preaula.rpt"), 181,
                   {{"centro", app.ajustes.NombreCentro},
                    {"xcol1", m(800)},
                    {"xcol2", m(315)},
@@ -79,7 +79,7 @@ bool ListadoReservas(Nucleo &app, const Decir &decir) {
   if (filas == 0)
     return nada(decir, app.TextoMensaje(64));
   auto m = [&](int n) { return app.TextoMensaje(n); };
-  return ejecutar(app, QStringLiteral("Reservas.rpt"), 377,
+  return ejecutar(app, decir, QStringLiteral("Reservas.rpt"), 377,
                   {{"centro", app.ajustes.NombreCentro},
                    {"xcol1", m(818)},
                    {"xcol2", m(304)},
@@ -105,7 +105,7 @@ bool ListadoDesiderata(Nucleo &app, const Decir &decir) {
   if (pedidos == 0)
     return false;
   auto m = [&](int n) { return app.TextoMensaje(n); };
-  return ejecutar(app, QStringLiteral("desidera.rpt"), 63,
+  return ejecutar(app, decir, QStringLiteral("desidera.rpt"), 63,
                   {{"centro", app.ajustes.NombreCentro},
                    {"xcol1", m(800)},
                    {"xcol2", m(813)},
@@ -136,7 +136,7 @@ bool ListadoCDU(Nucleo &app, int indice, const Decir &decir) {
                    .arg(QLatin1String(idioma->tabla),
                         indice == 1 ? QStringLiteral("NUCO") : QStringLiteral("MATE"))
              : QString();
-  return ejecutar(app, idioma ? QString::fromLatin1(idioma->plantilla) : QString(), 9,
+  return ejecutar(app, decir, idioma ? QString::fromLatin1(idioma->plantilla) : QString(), 9,
                   {{"cabecera", app.TextoMensaje(indice == 1 ? 236 : 606)},
                    {"centro", app.ajustes.NombreCentro},
                    {"xcol2", app.TextoMensaje(140)},

@@ -4,9 +4,9 @@
 // reservations (mListados(8)), the desiderata export and list (mListados(9))
 // and the CDU classes of the interface language by class number or by subject
 // (MnuCDUCDU(1) and (2)). Each goes to the preview window through the report
-// protocol; a report that fails, or would list nothing, says so: the report
-// itself, or `decir` (a notice with the window's title; failures and the
-// export titled 112).
+// protocol; a report that fails, or would list nothing, says so through
+// `decir` (a notice with the window's title; failures and the export titled
+// 112).
 #include "app/resultado.h"
 
 class Nucleo;

@@ -149,7 +149,8 @@ void registrarVentanas(Aplicacion &app) {
                    [&app](int) { principal::ListadoDesiderata(app, enPrincipal(app)); });
   r.registrarOrden(QStringLiteral("ListadoCDU"),
                    [&app](int indice) { principal::ListadoCDU(app, indice, enPrincipal(app)); });
-  r.registrarOrden(QStringLiteral("ImprimirMarcados"), [&app](int) { ImprimirMarcados(app); });
+  r.registrarOrden(QStringLiteral("ImprimirMarcados"),
+                   [&app](int) { enPrincipal(app)(ImprimirMarcados(app)); });
 }
 
 Principal *mostrarPrincipal(Aplicacion &app, std::unique_ptr<BloqueoBase> bloqueo) {

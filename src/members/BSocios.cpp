@@ -1,4 +1,5 @@
 #include "members/BSocios.h"
+#include "app/frontera.h"
 
 #include "access/derechos.h"
 #include "app/aplicacion.h"
@@ -227,7 +228,7 @@ void BSocios::buscarNumero(const QString &texto) {
     Text1->setText(socios::textoSocio(s->APEL, s->NOMB));
     if (p == Proposito::PrestamosSocio) {
       app_.estado.SocioActual = s->NUSO;
-      ImprimirPrestamosSocio(app_, s->NUSO);
+      mostrar(this, ImprimirPrestamosSocio(app_, s->NUSO), windowTitle());
       Text1->clear();
       return;
     }
@@ -289,7 +290,7 @@ void BSocios::elegir(qint64 nuso) {
   } else if (p == Proposito::PrestamosSocio) {
     if (tienePrestamos(nuso)) {
       e.SocioActual = nuso;
-      ImprimirPrestamosSocio(app_, nuso);
+      mostrar(this, ImprimirPrestamosSocio(app_, nuso), windowTitle());
     }
   } else if (p == Proposito::HistorialSocio) {
     historial(nuso);
@@ -378,7 +379,7 @@ void BSocios::historial(qint64 nuso) {
         ui::Icono::Exclamacion);
     return;
   }
-  socios::ImprimirHistorialSocio(app_, Combo1->currentIndex());
+  mostrar(this, socios::ImprimirHistorialSocio(app_, Combo1->currentIndex()), windowTitle());
 }
 
 bool BSocios::eventFilter(QObject *o, QEvent *e) {

@@ -1,4 +1,5 @@
 #include "members/Ordenar.h"
+#include "app/frontera.h"
 
 #include "app/aplicacion.h"
 #include "app/fcrystal.h"
@@ -66,7 +67,7 @@ void Ordenar::BtnAceptar_Click() {
   app_.estado.ModoIntro = Edicion::Ninguna;
   app_.estado.Proposito = Proposito::Ninguno;
   QRadioButton *const tipos[3] = {Option1[3], Option1[4], Option1[5]};
-  socios::ListadoRenovar(app_, orden_, tipoElegido(tipos));
+  mostrar(this, socios::ListadoRenovar(app_, orden_, tipoElegido(tipos)), windowTitle());
 }
 
 void Ordenar::reject() {

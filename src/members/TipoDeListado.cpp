@@ -1,4 +1,5 @@
 #include "members/TipoDeListado.h"
+#include "app/frontera.h"
 
 #include "app/aplicacion.h"
 #include "members/ventanas_listas.h"
@@ -45,7 +46,7 @@ TipoDeListado::TipoDeListado(Aplicacion &app, QWidget *padre)
 }
 
 void TipoDeListado::Print_Report_Click() {
-  socios::ListadoPrestamos(app_, tipoElegido(Option1.data()));
+  mostrar(this, socios::ListadoPrestamos(app_, tipoElegido(Option1.data())), windowTitle());
 }
 
 void TipoDeListado::reject() {

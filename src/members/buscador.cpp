@@ -74,7 +74,7 @@ QStringList ordenHistorial(int orden) {
   return r;
 }
 
-void ImprimirHistorialSocio(Nucleo &app, int orden) {
+Resultado ImprimirHistorialSocio(Nucleo &app, int orden) {
   TrabajoInforme t;
   t.plantilla = QStringLiteral("HisSocio.rpt");
   t.orden = ordenHistorial(orden);
@@ -86,7 +86,7 @@ void ImprimirHistorialSocio(Nucleo &app, int orden) {
                 formulaTexto(QStringLiteral("xcol5"), app.TextoMensaje(88)),
                 formulaTexto(QStringLiteral("xcol6"), app.TextoMensaje(57)),
                 formulaTexto(QStringLiteral("prestamos"), app.TextoMensaje(59))};
-  EjecutarInforme(app, t);
+  return EjecutarInforme(app, t).resultado();
 }
 
 } // namespace socios

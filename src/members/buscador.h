@@ -2,6 +2,8 @@
 // What the member finder reads and prints: the members whose surnames begin
 // with a typed text, a member's loan history for "HisSocio.rpt", and the text
 // a search by number puts back into the box. No widgets.
+#include "app/resultado.h"
+
 #include <QString>
 #include <vector>
 
@@ -44,7 +46,7 @@ int llenarHistorial(db::Conexion &c, qint64 nuso);
 // `orden` of the finder's order list (0..15 the fields of
 // LlenarCamposBusqueda, 16 the date); another index leaves the template's
 // own order.
-void ImprimirHistorialSocio(Nucleo &app, int orden);
+Resultado ImprimirHistorialSocio(Nucleo &app, int orden);
 // The sort fields of entry `orden` ("+{LIBROS.AUTO}", ...); empty for an
 // unknown entry.
 QStringList ordenHistorial(int orden);

@@ -22,8 +22,7 @@ Corrida imprimir(Nucleo &app, const QString &plantilla, const QString &seleccion
                 formulaTexto(QStringLiteral("xcol1"), app.TextoMensaje(355)),
                 formulaTexto(QStringLiteral("xcol2"), app.TextoMensaje(803))};
   // A template that cannot be opened is the editor's to handle (it offers its
-  // chooser); any other failure is told here.
-  t.avisarErrores = false;
+  // chooser); any other failure is returned to be told.
   const CorridaInforme r = EjecutarInforme(app, t);
   if (r.hecho)
     return {Fin::Hecho, {}};

@@ -113,10 +113,10 @@ void ListadoAlfabetico(Nucleo &app, const QString &desde, const QString &hasta,
                                {"xcol5", app.TextoMensaje(101)},
                                {"wctr", app.ajustes.NombreCentro}});
   trabajo.formulas << QStringLiteral("xcol8=") + QString::number(desplazamientoPagina(primera));
-  EjecutarInforme(app, trabajo);
+  EjecutarInforme(app, trabajo, decir);
 }
 
-void ListadoRenovar(Nucleo &app, Orden o, Tipo t) {
+Resultado ListadoRenovar(Nucleo &app, Orden o, Tipo t) {
   auto espera = app.esperar();
   TrabajoInforme trabajo;
   trabajo.plantilla = QStringLiteral("SociosCu.rpt");
@@ -131,10 +131,10 @@ void ListadoRenovar(Nucleo &app, Orden o, Tipo t) {
                                {"xcol3", app.TextoMensaje(821)},
                                {"xcol4", app.TextoMensaje(822)},
                                {"wctr", app.ajustes.NombreCentro}});
-  EjecutarInforme(app, trabajo);
+  return EjecutarInforme(app, trabajo).resultado();
 }
 
-void ListadoPrestamos(Nucleo &app, Tipo t) {
+Resultado ListadoPrestamos(Nucleo &app, Tipo t) {
   auto espera = app.esperar();
   TrabajoInforme trabajo;
   trabajo.plantilla = QStringLiteral("SociosLi.rpt");
@@ -147,7 +147,7 @@ void ListadoPrestamos(Nucleo &app, Tipo t) {
                                {"xcol4", app.TextoMensaje(823)},
                                {"xcol5", app.TextoMensaje(824)},
                                {"wctr", app.ajustes.NombreCentro}});
-  EjecutarInforme(app, trabajo);
+  return EjecutarInforme(app, trabajo).resultado();
 }
 
 } // namespace socios

@@ -2,6 +2,7 @@
 // The three member lists (alphabetical, members who must renew, members with
 // loans) and the members' export of the alphabetical list: their selections
 // and their runs in the preview window. No widgets.
+#include "app/resultado.h"
 #include "shared/exportar.h"
 
 #include <QString>
@@ -33,11 +34,12 @@ SeleccionExportacion exportacionAlfabetica(const Nucleo &app, const QString &des
 // the start of the first-page box, minus 1.
 qint64 desplazamientoPagina(const QString &primera);
 
-// The runs (Socios.rpt, SociosCu.rpt, SociosLi.rpt); a failure shows the
-// engine's reason. The alphabetical list first writes the export when asked.
+// The runs (Socios.rpt, SociosCu.rpt, SociosLi.rpt); a failure is the
+// engine's reason, returned or, for the alphabetical list, which first writes
+// the export when asked, told through `decir`.
 void ListadoAlfabetico(Nucleo &app, const QString &desde, const QString &hasta,
                        const QString &primera, Tipo t, bool exportar, const Decir &decir = {});
-void ListadoRenovar(Nucleo &app, Orden o, Tipo t);
-void ListadoPrestamos(Nucleo &app, Tipo t);
+Resultado ListadoRenovar(Nucleo &app, Orden o, Tipo t);
+Resultado ListadoPrestamos(Nucleo &app, Tipo t);
 
 } // namespace socios

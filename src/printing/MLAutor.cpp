@@ -134,7 +134,7 @@ bool MLAutor::ContarMarcados() {
 
 void MLAutor::BtnVer_Click() {
   app_.estado.OrdenMarcados = marcado::ordenMarcados(Combo4->currentIndex());
-  ImprimirMarcados(app_);
+  mostrar(this, ImprimirMarcados(app_), windowTitle());
 }
 
 void MLAutor::BtnCancelar_Click() {

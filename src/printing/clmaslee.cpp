@@ -183,7 +183,9 @@ void clmaslee::BtnAceptar_Click() {
     periodos::ImprimirIncorporaciones(app_, ordenElegido(), Check1->isChecked(),
                                       decirEn(this, app_.TextoMensaje(112)));
   if (contexto == Contexto::PrestamosPorFecha)
-    periodos::ImprimirPrestamosPorFecha(app_, ordenElegido(), Option2[1]->isChecked());
+    mostrar(this,
+            periodos::ImprimirPrestamosPorFecha(app_, ordenElegido(), Option2[1]->isChecked()),
+            windowTitle());
   if (esClasificacion(proposito))
     periodos::ImprimirClasificacion(app_, proposito, desde, hasta,
                                     decirEn(this, app_.TextoMensaje(112)));

@@ -79,14 +79,13 @@ bool hayMarcados(Nucleo &app, const Decir &decir) {
 
 // A label run whose failure the caller handles: a template that cannot be
 // opened sends the user back to the chooser, any other failure is shown.
-Final imprimirEtiquetas(Nucleo &app, TrabajoInforme t, const Decir &decir) {
-  t.avisarErrores = false;
+Final imprimirEtiquetas(Nucleo &app, const TrabajoInforme &t, const Decir &decir) {
   const CorridaInforme r = EjecutarInforme(app, t);
   if (r.hecho)
     return Final::Hecho;
   if (r.codigoError == informes::Error::NoSeAbre)
     return Final::ElegirPlantilla;
-  avisar(decir, Resultado::fallar(r.textoError));
+  avisar(decir, r.resultado());
   return Final::Fallo;
 }
 
@@ -102,8 +101,8 @@ bool ImprimirFichas(Nucleo &app, const Fichas &f, const Decir &decir) {
     t.plantilla = QString::fromLatin1(kFichas[i].plantilla);
     t.seleccion = QString::fromLatin1(kFichas[i].seleccion);
     t.destino = TrabajoInforme::Impresora;
-    // The run shows its own failure; the next kind still prints.
-    todo = EjecutarInforme(app, t).hecho && todo;
+    // A failure is told at once; the next kind still prints.
+    todo = EjecutarInforme(app, t, decir) && todo;
   }
   if (f.exportar)
     todo = exportar(app, QStringLiteral("AUTO,TITU"), decir) && todo;

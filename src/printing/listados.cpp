@@ -93,7 +93,7 @@ void ImprimirLibroRegistro(Nucleo &app, const LibroRegistro &l, bool exportar, c
     if (decir)
       decir(r);
   }
-  EjecutarInforme(app, t);
+  EjecutarInforme(app, t, decir);
 }
 
 // --- LAutor ----------------------------------------------------------------
@@ -173,7 +173,7 @@ ListadoCatalogo ImprimirCatalogo(Nucleo &app, ListadoCatalogo l, bool exportar,
       decir(r);
   }
   t.formulas = formulasListaCatalogo(app, cabecera, 140);
-  EjecutarInforme(app, t);
+  EjecutarInforme(app, t, decir);
   return l;
 }
 

@@ -94,10 +94,10 @@ void ImprimirIncorporaciones(Nucleo &app, int orden, bool exportar, const Decir 
                 formulaTexto(QStringLiteral("xcol3"), textoAutores(app)),
                 formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(801)),
                 formulaTexto(QStringLiteral("xcol5"), app.TextoMensaje(802))};
-  EjecutarInforme(app, t);
+  EjecutarInforme(app, t, decir);
 }
 
-void ImprimirPrestamosPorFecha(Nucleo &app, int orden, bool devolucion) {
+Resultado ImprimirPrestamosPorFecha(Nucleo &app, int orden, bool devolucion) {
   const Estado &e = app.estado;
   const bool colegio = app.ajustes.EsColegio == QLatin1String("S");
   auto m = [&](int n) { return app.TextoMensaje(n); };
@@ -119,7 +119,7 @@ void ImprimirPrestamosPorFecha(Nucleo &app, int orden, bool devolucion) {
                 QString(),
                 formulaTexto(QStringLiteral("xcol6"), m(818)),
                 formulaTexto(QStringLiteral("xcol7"), m(847))};
-  EjecutarInforme(app, t);
+  return EjecutarInforme(app, t).resultado();
 }
 
 void LlenarEstPrestPrestamos(Nucleo &app) {
@@ -172,7 +172,7 @@ bool ImprimirClasificacion(Nucleo &app, Proposito proposito, const QDate &desde,
   }
   if (k->sinClave)
     t.formulas << formulaTexto(QStringLiteral("sincurso"), app.TextoMensaje(k->sinClave));
-  return EjecutarInforme(app, t).hecho;
+  return EjecutarInforme(app, t, decir);
 }
 
 } // namespace periodos

@@ -4,6 +4,7 @@
 // which copy one work row per loan of the period into ESTPREST for their
 // templates to group and count.
 #include "app/codigos_estado.h"
+#include "app/resultado.h"
 #include "shared/exportar.h"
 
 #include <QDate>
@@ -25,7 +26,7 @@ void ImprimirIncorporaciones(Nucleo &app, int orden, bool exportar, const Decir 
 
 // Current loans made (or, with `devolucion`, due) from FechaDesde to
 // FechaHasta, sorted by the position of the order list (-1: none).
-void ImprimirPrestamosPorFecha(Nucleo &app, int orden, bool devolucion);
+Resultado ImprimirPrestamosPorFecha(Nucleo &app, int orden, bool devolucion);
 
 // The work rows of the period InicioPeriodo to FinPeriodo: the first empties
 // ESTPREST (every row whose NULI is 0 or more) and adds the current loans, the

@@ -1,4 +1,5 @@
 #include "search/BuscaLenta.h"
+#include "app/frontera.h"
 
 #include "search/rejilla.h"
 #include <algorithm>
@@ -340,7 +341,7 @@ void BuscaLenta::BtnImprimir_Click() {
   t.titulo = app_.TextoMensaje(398);
   t.formulas = formulasListaCatalogo(
       app_, app_.TextoMensaje(832) + QLatin1Char(' ') + app_.estado.CabeceraBusqueda, 237);
-  EjecutarInforme(app_, t);
+  mostrar(this, EjecutarInforme(app_, t).resultado(), windowTitle());
 }
 
 void BuscaLenta::Flex_Click() {

@@ -1,4 +1,5 @@
 #include "search/Consultas.h"
+#include "app/frontera.h"
 #include "search/rejilla.h"
 
 #include "app/aplicacion.h"
@@ -422,12 +423,11 @@ void Consultas::BtnImprimir_Click() {
     valor = Text1->text();
     break;
   }
-  try {
-    consulta::ImprimirListado(app_, p, consulta::cabeceraListado(p, LOpcion->text(), valor),
-                              Text1->text());
-  } catch (const std::exception &) {
-    // A list that cannot be printed leaves the window as it was.
-  }
+  // A list that cannot be printed says why and leaves the window as it was.
+  mostrar(this,
+          consulta::ImprimirListado(app_, p, consulta::cabeceraListado(p, LOpcion->text(), valor),
+                                    Text1->text()),
+          windowTitle());
 }
 
 void Consultas::Flex_Click() {
@@ -446,7 +446,7 @@ void Consultas::Flex_Click() {
         ui::mensaje(this, textos, 60, ui::Titulo::Atencion, ui::Icono::Exclamacion);
         return;
       }
-      consulta::ImprimirHistoria(app_, Combo2->currentIndex());
+      mostrar(this, consulta::ImprimirHistoria(app_, Combo2->currentIndex()), windowTitle());
       return;
     }
     // An open card is moving through this list and redraws itself.

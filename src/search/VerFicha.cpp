@@ -1,4 +1,5 @@
 #include "search/VerFicha.h"
+#include "app/frontera.h"
 #include "circulation/Comprobar.h"
 
 #include "access/Clave.h"
@@ -453,7 +454,7 @@ void VerFicha::BtnImprimir_Click() {
   t.plantilla = QStringLiteral("resumen.rpt");
   t.seleccion = QStringLiteral("{Libros.NULI} =") + QString::number(nuli);
   t.formulas = {informes::formulaTexto(QStringLiteral("Cabecera"), app_.ajustes.NombreCentro)};
-  EjecutarInforme(app_, t);
+  mostrar(this, EjecutarInforme(app_, t).resultado(), windowTitle());
 }
 
 void VerFicha::Command1_Click() {

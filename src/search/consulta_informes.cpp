@@ -15,7 +15,7 @@ bool llenarHistoria(db::Conexion &c, qint64 documento) {
   return llenarEstprest(c, HistorialDe::Documento, documento) > 0;
 }
 
-void ImprimirHistoria(Nucleo &app, int orden) {
+Resultado ImprimirHistoria(Nucleo &app, int orden) {
   TrabajoInforme t;
   t.plantilla = QStringLiteral("HisLibro.rpt");
   t.titulo = app.TextoMensaje(58);
@@ -38,7 +38,7 @@ void ImprimirHistoria(Nucleo &app, int orden) {
                 formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(847)),
                 formulaTexto(QStringLiteral("xcol5"), app.TextoMensaje(304)),
                 formulaTexto(QStringLiteral("xcol6"), app.TextoMensaje(58))};
-  EjecutarInforme(app, t);
+  return EjecutarInforme(app, t).resultado();
 }
 
 QString cabeceraListado(Pestana p, const QString &rotulo, const QString &valor) {
@@ -47,7 +47,7 @@ QString cabeceraListado(Pestana p, const QString &rotulo, const QString &valor) 
   return rotulo + QStringLiteral(": ") + valor;
 }
 
-void ImprimirListado(Nucleo &app, Pestana p, const QString &cabecera, const QString &clase) {
+Resultado ImprimirListado(Nucleo &app, Pestana p, const QString &cabecera, const QString &clase) {
   TrabajoInforme t;
   t.plantilla = QStringLiteral("ltitulo.rpt");
   t.titulo = app.TextoMensaje(187);
@@ -66,7 +66,7 @@ void ImprimirListado(Nucleo &app, Pestana p, const QString &cabecera, const QStr
                 formulaTexto(QStringLiteral("xcol2"), app.TextoMensaje(88)),
                 formulaTexto(QStringLiteral("xcol3"), textoAutores(app)),
                 formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(140))};
-  EjecutarInforme(app, t);
+  return EjecutarInforme(app, t).resultado();
 }
 
 } // namespace consulta

@@ -20,7 +20,7 @@ QStringList formulasListaCatalogo(const Nucleo &app, const QString &cabecera, in
           formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(ultimaColumna))};
 }
 
-void ImprimirPrestamosSocio(Nucleo &app, qint64 socio) {
+Resultado ImprimirPrestamosSocio(Nucleo &app, qint64 socio) {
   TrabajoInforme t;
   t.plantilla = QStringLiteral("lSocio.rpt");
   t.titulo = app.TextoMensaje(192);
@@ -31,10 +31,10 @@ void ImprimirPrestamosSocio(Nucleo &app, qint64 socio) {
                 formulaTexto(QStringLiteral("xcol3"), textoAutores(app)),
                 formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(805)),
                 formulaTexto(QStringLiteral("xcol5"), app.TextoMensaje(809))};
-  EjecutarInforme(app, t);
+  return EjecutarInforme(app, t).resultado();
 }
 
-void ImprimirMarcados(Nucleo &app) {
+Resultado ImprimirMarcados(Nucleo &app) {
   TrabajoInforme t;
   t.plantilla = QStringLiteral("Fichados.rpt");
   t.titulo = app.TextoMensaje(201);
@@ -46,5 +46,5 @@ void ImprimirMarcados(Nucleo &app) {
                 formulaTexto(QStringLiteral("xcol3"), textoAutores(app)),
                 formulaTexto(QStringLiteral("xcol4"), app.TextoMensaje(88)),
                 formulaTexto(QStringLiteral("wctr"), app.ajustes.NombreCentro)};
-  EjecutarInforme(app, t);
+  return EjecutarInforme(app, t).resultado();
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The reports that several windows share, and the caption they share.
+#include "app/resultado.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +17,6 @@ QString textoAutores(const Nucleo &app);
 QStringList formulasListaCatalogo(const Nucleo &app, const QString &cabecera, int ultimaColumna);
 
 // A member's current loans, lSocio.rpt, in the preview window.
-void ImprimirPrestamosSocio(Nucleo &app, qint64 socio);
+Resultado ImprimirPrestamosSocio(Nucleo &app, qint64 socio);
 // The documents marked for printing, Fichados.rpt, sorted by OrdenMarcados.
-void ImprimirMarcados(Nucleo &app);
+Resultado ImprimirMarcados(Nucleo &app);

@@ -1,4 +1,5 @@
 #include "statistics/Datos.h"
+#include "app/frontera.h"
 
 #include "app/aplicacion.h"
 #include "app/textos_error.h"
@@ -145,7 +146,8 @@ void Datos::BtnAceptar_Click() {
     BtnSalir->hide();
     QApplication::processEvents();
     if (src) {
-      estadistica::imprimirCumpleanos(app_, MesElegido.toInt(), NombreMes);
+      mostrar(this, estadistica::imprimirCumpleanos(app_, MesElegido.toInt(), NombreMes),
+              windowTitle());
     } else if (anual || mensual) {
       const QList<QListWidgetItem *> ano = List2->selectedItems();
       AnoElegido = ano.isEmpty() ? QString() : ano.first()->text();
@@ -183,8 +185,11 @@ void Datos::informe(bool documentos) {
   p.NombreMes = NombreMes;
   p.FinPeriodo = finPeriodo_;
   p.totales = totales;
-  estadistica::imprimirEstadistica(
-      app_, documentos ? estadistica::Informe::Documentos : estadistica::Informe::Socios, p);
+  mostrar(
+      this,
+      estadistica::imprimirEstadistica(
+          app_, documentos ? estadistica::Informe::Documentos : estadistica::Informe::Socios, p),
+      windowTitle());
 }
 
 void Datos::BtnDocumentos_Click() {

@@ -34,7 +34,7 @@ QString cifras(double n) {
 
 } // namespace
 
-void imprimirEstadistica(Nucleo &app, Informe cual, const Periodo &p) {
+Resultado imprimirEstadistica(Nucleo &app, Informe cual, const Periodo &p) {
   const bool anual = p.modo == Modo::Anual;
   const bool documentos = cual == Informe::Documentos;
   auto m = [&app](int n) { return app.TextoMensaje(n); };
@@ -76,10 +76,10 @@ void imprimirEstadistica(Nucleo &app, Informe cual, const Periodo &p) {
   t.plantilla = documentos
                     ? (anual ? QStringLiteral("E_Anual2.rpt") : QStringLiteral("E_Menli.rpt"))
                     : (anual ? QStringLiteral("E_SocAn.rpt") : QStringLiteral("E_MenSo.rpt"));
-  EjecutarInforme(app, t);
+  return EjecutarInforme(app, t).resultado();
 }
 
-void imprimirCumpleanos(Nucleo &app, int mes, const QString &nombreMes) {
+Resultado imprimirCumpleanos(Nucleo &app, int mes, const QString &nombreMes) {
   auto m = [&app](int n) { return app.TextoMensaje(n); };
   TrabajoInforme t;
   t.titulo = m(882);
@@ -90,7 +90,7 @@ void imprimirCumpleanos(Nucleo &app, int mes, const QString &nombreMes) {
   // The month comes from the list, never from typed text: always 1 to 12.
   t.seleccion = QStringLiteral("{@MesNacto}=") + QString::number(mes);
   t.plantilla = QStringLiteral("SociosRC.rpt");
-  EjecutarInforme(app, t);
+  return EjecutarInforme(app, t).resultado();
 }
 
 } // namespace estadistica

@@ -3,6 +3,7 @@
 // statistics of the period last rebuilt (annual or monthly variant), and the
 // birthdays of a month. Each passes only texts; the templates read E_ANUAL or
 // SOCIOS themselves.
+#include "app/resultado.h"
 #include "statistics/estadistica.h"
 
 #include <QString>
@@ -23,8 +24,8 @@ struct Periodo {
 enum class Informe { Documentos, Socios };
 
 // E_Anual2.rpt, E_Menli.rpt, E_SocAn.rpt or E_MenSo.rpt in the preview window.
-void imprimirEstadistica(Nucleo &app, Informe cual, const Periodo &p);
+Resultado imprimirEstadistica(Nucleo &app, Informe cual, const Periodo &p);
 // SociosRC.rpt: the members born in month `mes` (1 to 12), named `nombreMes`.
-void imprimirCumpleanos(Nucleo &app, int mes, const QString &nombreMes);
+Resultado imprimirCumpleanos(Nucleo &app, int mes, const QString &nombreMes);
 
 } // namespace estadistica

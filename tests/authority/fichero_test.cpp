@@ -162,7 +162,7 @@ TEST(AutoridadBusqueda, ReferenciasSinDistinguirMayusculas_TablaVaciaDichaComoTa
 TEST(AutoridadAnadirReferencia, NumeroMasAltoMasUnoYElHuecoDelUltimoSeReutiliza) {
   auto t = prueba::sinDemo();
   Fichero f = fichero(t.app(), "MRe");
-  Resultado r = f.anadir("Amistad");
+  autoridad::Resultado r = f.anadir("Amistad");
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.entrada.clave, 1);
   prueba::referencia(t.app(), 7, "Bosques");
@@ -176,7 +176,7 @@ TEST(AutoridadAnadirReferencia, SeGuardanTreintaYTresLetrasYLaUnicidadMiraLoGuar
   auto t = prueba::sinDemo();
   Fichero f = fichero(t.app(), "MRe");
   const QString largo = QString("Historia de la Edad Media europea y del Islam"); // 45
-  Resultado r = f.anadir(largo);
+  autoridad::Resultado r = f.anadir(largo);
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.entrada.nombre, largo.left(33));
   EXPECT_EQ(textos(t.app(), "SELECT REFE FROM REFERENC"), QStringList{largo.left(33)});
@@ -200,7 +200,7 @@ TEST(AutoridadAnadirNombre, CodigoEsElNumeroAutomaticoMasQuinientosYElGrupoDelMo
   auto t = prueba::sinDemo();
   for (const QString &ctx : kListas) {
     const DefModo &m = *modoDe(contextoDe(ctx));
-    const Resultado r = Fichero(t.app(), m).anadir("Nuevo " + ctx);
+    const autoridad::Resultado r = Fichero(t.app(), m).anadir("Nuevo " + ctx);
     ASSERT_TRUE(r.ok()) << ctx.toStdString();
     const qint64 id = contar(t.app(),
                              QStringLiteral("SELECT %1 FROM %2 WHERE NOMB = ?1")
@@ -232,7 +232,7 @@ TEST(AutoridadAnadirNombre, UnNombreRepetidoSeRechazaConElMensajeDelModo_EnOtroG
       {"FCa", "   ", 0}, // blanks are a name like any other
   };
   for (const Caso &c : casos) {
-    const Resultado r = fichero(t.app(), c.ctx).anadir(QString::fromUtf8(c.nombre));
+    const autoridad::Resultado r = fichero(t.app(), c.ctx).anadir(QString::fromUtf8(c.nombre));
     EXPECT_EQ(r.mensaje, c.mensaje) << c.ctx << " " << c.nombre;
     EXPECT_EQ(r.ok(), c.mensaje == 0) << c.ctx << " " << c.nombre;
   }
@@ -241,7 +241,7 @@ TEST(AutoridadAnadirNombre, UnNombreRepetidoSeRechazaConElMensajeDelModo_EnOtroG
 TEST(AutoridadAnadirCurso, DiecisieteLetrasYLaLetraEnMayusculas) {
   auto t = prueba::sinDemo();
   Fichero f = fichero(t.app(), "MCu");
-  Resultado r = f.anadir("Ciclo formativo A1", "s"); // 18 letters
+  autoridad::Resultado r = f.anadir("Ciclo formativo A1", "s"); // 18 letters
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.entrada.nombre, "Ciclo formativo A");
   EXPECT_EQ(r.entrada.codigo, "S");
@@ -260,7 +260,7 @@ TEST(AutoridadAnadirCDU, SinClaseNoSeAnade_MateriaRepetidaTampoco_EnLaTablaDelId
   const qint64 castellano = contar(t.app(), "SELECT count(*) FROM CDU");
   Fichero f = fichero(t.app(), "CDU");
   EXPECT_EQ(f.tabla(), "Catalan");
-  Resultado r = f.anadir("Astronomia", "");
+  autoridad::Resultado r = f.anadir("Astronomia", "");
   EXPECT_EQ(r.motivo, Motivo::SinClase);
   EXPECT_EQ(r.mensaje, 510);
   r = f.anadir("GEOGRAFIA", "911");
@@ -280,7 +280,7 @@ TEST(AutoridadModificar, UnaReferenciaPuedeQuedarIgualOCambiarDeMayusculas_NoTom
   Fichero f = fichero(t.app(), "MRe");
   const Entrada historia{1, "Historia", "1", {}};
   EXPECT_TRUE(f.modificar(historia, "Historia").ok());
-  Resultado r = f.modificar(historia, "HISTORIA");
+  autoridad::Resultado r = f.modificar(historia, "HISTORIA");
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.entrada.nombre, "HISTORIA");
   r = f.modificar(historia, "arte");
@@ -298,7 +298,7 @@ TEST(AutoridadModificar, ElCodigoDeGeneroRenombraTodasSusFilasYMiraTodosSusGrupo
   Fichero cine = fichero(t.app(), "GCi");
   const Entrada sustituto{27, "Sin especificar", "27", {}};
   // 27 lives in every group, and music already has "Jazz".
-  Resultado r = cine.modificar(sustituto, "jazz");
+  autoridad::Resultado r = cine.modificar(sustituto, "jazz");
   EXPECT_EQ(r.mensaje, 505);
   r = cine.modificar(sustituto, "Otros");
   ASSERT_TRUE(r.ok());
@@ -320,7 +320,7 @@ TEST(AutoridadModificar, CursoSoloConSoN_CDUDejaLosDocumentosConSuClase) {
   EXPECT_EQ(cursos.modificar(primero, "Otro nombre", "").motivo, Motivo::LetraNoValida);
   EXPECT_EQ(contar(t.app(), "SELECT count(*) FROM CURSOS WHERE OCUP = 'Otro nombre'"), 0);
   const QString largo = "Educación Secundaria para Adultos, nivel II"; // edits keep it
-  const Resultado r = cursos.modificar(primero, largo, "s");
+  const autoridad::Resultado r = cursos.modificar(primero, largo, "s");
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.entrada.nombre, largo);
   EXPECT_EQ(r.entrada.codigo, "S");
@@ -389,7 +389,7 @@ TEST(AutoridadBorrar, UnaClaseCDUConDocumentosNoSeBorra_SinEllosSi) {
   Fichero f = fichero(t.app(), "CDU");
   const Entrada geo = f.buscar("geo").filas.first(), his = f.buscar("his").filas.first();
   EXPECT_EQ(f.uso(geo).documentos, 1);
-  const Resultado r = f.borrar(geo);
+  const autoridad::Resultado r = f.borrar(geo);
   EXPECT_EQ(r.motivo, Motivo::EnUso);
   EXPECT_EQ(r.mensaje, 511);
   EXPECT_EQ(f.uso(his).documentos, 0);

@@ -84,7 +84,7 @@ TEST_F(AutoridadListados, LaCDUDeCadaIdiomaTieneSuPlantillaYSuOrden) {
     t->copiarDelPrograma(c.archivo);
     app().estado.Contexto = Contexto::CDU;
     const QString pdf = t->carpeta() + "/cdu.pdf";
-    ASSERT_TRUE(imprimirLista(app(), pdf));
+    ASSERT_TRUE(imprimirLista(app(), pdf).hecho());
     const QString texto = textoPdf(pdf);
     EXPECT_TRUE(texto.contains(QString::fromUtf8(c.materia))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(msg(237)));
@@ -117,7 +117,7 @@ TEST_F(AutoridadListados, CadaListaSeImprimeEnPdfConSusEntradas) {
     t->copiarDelPrograma(li->archivo);
     app().estado.Contexto = prueba::contextoDe(QLatin1String(c.ctx));
     const QString pdf = t->carpeta() + "/" + c.ctx + ".pdf";
-    ASSERT_TRUE(imprimirLista(app(), pdf));
+    ASSERT_TRUE(imprimirLista(app(), pdf).hecho());
     const QString texto = textoPdf(pdf);
     EXPECT_TRUE(texto.contains("IES O'Donnell"));
     for (const QString &s : c.esperado)
@@ -142,16 +142,14 @@ TEST_F(AutoridadListados, DosImpresionesSeguidasUsanDosElementosLimpios) {
   t->copiarDelPrograma("cursolis.rpt");
   t->copiarDelPrograma("idiomlis.rpt");
   app().estado.Contexto = Contexto::Cursos;
-  ASSERT_TRUE(imprimirLista(app(), t->carpeta() + "/a.pdf"));
+  ASSERT_TRUE(imprimirLista(app(), t->carpeta() + "/a.pdf").hecho());
   EXPECT_EQ(fcrystal(app()).ultimo()->indice(), 1);
   ControlInforme *primero = fcrystal(app()).CR1(1);
   ASSERT_NE(primero, nullptr);
-  for (int i = 0; i <= 4; ++i)
-    EXPECT_TRUE(primero->formula(i).isEmpty()) << i;
-  EXPECT_TRUE(primero->archivo.isEmpty());
+  EXPECT_TRUE(primero->trabajo == TrabajoInforme{});
 
   app().estado.Contexto = Contexto::Idiomas;
-  ASSERT_TRUE(imprimirLista(app(), t->carpeta() + "/b.pdf"));
+  ASSERT_TRUE(imprimirLista(app(), t->carpeta() + "/b.pdf").hecho());
   EXPECT_EQ(fcrystal(app()).ultimo()->indice(), 2);
   EXPECT_EQ(fcrystal(app()).CR1(1), nullptr);
   const QString b = textoPdf(t->carpeta() + "/b.pdf");

@@ -226,7 +226,7 @@ TEST_F(Reclamaciones, CadaModoEscribeLosPrestamosVencidosAntesDelDia) {
     EXPECT_FALSE(run.peticion.titulo.isEmpty());
     EXPECT_TRUE(run.peticion.seleccion.isEmpty());
     EXPECT_TRUE(run.peticion.orden.join("").isEmpty());
-    EXPECT_EQ(run.destino, ControlInforme::Ventana);
+    EXPECT_EQ(run.destino, TrabajoInforme::Ventana);
     if (e.Proposito == Proposito::CartasTodos)
       EXPECT_EQ(e.SocioActual, 0);
     else if (e.Proposito == Proposito::CartasTodosCursos)

@@ -72,7 +72,7 @@ TEST_F(Carnets, ElCarnetDeUnSocioLeQuitaLaMarcaYSeleccionaSuNumero) {
   EXPECT_EQ(e.peticion.formulas,
             (QStringList{"cabecera='IES O''Castro'", "xcol1='Número de socio'",
                          "xcol2='Presenta este carnet al solicitar un préstamo'"}));
-  EXPECT_EQ(e.destino, ControlInforme::Ventana);
+  EXPECT_EQ(e.destino, TrabajoInforme::Ventana);
   EXPECT_TRUE(cuadros.vistos.isEmpty());
 }
 

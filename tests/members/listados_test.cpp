@@ -122,7 +122,7 @@ TEST_F(Listas, AlfabeticoPasaTituloFormulasYPrimeraPagina) {
               (QStringList{"cabecera='Relación alfabética de Socios'", "xcol1='Nº Soc'",
                            "xcol2='Datos personales'", "xcol3='Alta'", "xcol4='Teléfono'",
                            "xcol5='Observaciones'", "wctr='IES Prueba'", c.xcol8}));
-    EXPECT_EQ(grabados.ultima().destino, ControlInforme::Ventana);
+    EXPECT_EQ(grabados.ultima().destino, TrabajoInforme::Ventana);
   }
   // The page numbers start at the first page asked for.
   grabados.limpiar();
@@ -282,7 +282,10 @@ namespace {
 
 TEST_F(Listas, UnaPlantillaQueFaltaSeDiceEnVezDeCallar) {
   QFile::remove(m.app.ruta("SociosCu.rpt"));
-  socios::ListadoRenovar(m.app, Orden::Baja, Tipo::Todos);
+  const Resultado r = socios::ListadoRenovar(m.app, Orden::Baja, Tipo::Todos);
+  EXPECT_TRUE(r.fallo());
+  EXPECT_TRUE(cuadros.vistos.isEmpty()) << "la regla no muestra nada";
+  mostrar(nullptr, r, "Listado");
   ASSERT_EQ(cuadros.vistos.size(), 1);
   EXPECT_TRUE(cuadros.vistos[0].texto.contains("SociosCu.rpt"));
   EXPECT_EQ(cuadros.vistos[0].icono, ui::Icono::Critico);

@@ -62,7 +62,7 @@ TEST_F(VentanaCarnets, ElCarnetDelEditorQuitaLaMarcaDeEseSocio) {
   ASSERT_EQ(grabados.ejecuciones().size(), 1u);
   EXPECT_EQ(InformesGrabados::plantilla(grabados.ultima()), "CntSocio.rpt");
   EXPECT_EQ(grabados.ultima().peticion.seleccion, "{SOCIOS.NUSO} = 4");
-  EXPECT_EQ(grabados.ultima().destino, ControlInforme::Ventana);
+  EXPECT_EQ(grabados.ultima().destino, TrabajoInforme::Ventana);
   EXPECT_TRUE(visible(m->BtnImprimir)); // changing keeps its card controls
 }
 

@@ -7,6 +7,7 @@
 #include "catalogo_marcas.h"
 #include "platform/informes/informe.h"
 #include "printing/impresos.h"
+#include "shared/ejecutar_informe.h"
 
 #include <QDir>
 #include <QMap>
@@ -40,19 +41,18 @@ struct Papel : Marcas {
 
   // The run replayed to <captures>/<nombre>.pdf, with a picture of each page.
   QString pdf(const EjecucionInforme &e, const QString &nombre) {
-    ControlInforme &cr = NuevoInforme(app());
-    cr.archivo = e.peticion.plantilla;
-    cr.titulo = e.peticion.titulo;
-    cr.seleccion = e.peticion.seleccion;
-    for (int i = 0; i < e.peticion.formulas.size(); ++i)
-      cr.setFormula(i, e.peticion.formulas[i]);
-    for (int i = 0; i < e.peticion.orden.size(); ++i)
-      cr.setOrden(i, e.peticion.orden[i]);
-    cr.destino = ControlInforme::Archivo;
-    cr.archivoPdf = QDir(carpeta).filePath(nombre + ".pdf");
-    EXPECT_TRUE(cr.ejecutar()) << cr.textoError().toStdString();
-    salida("pdftoppm", {"-png", "-r", "70", cr.archivoPdf, QDir(carpeta).filePath(nombre)});
-    return cr.archivoPdf;
+    TrabajoInforme t;
+    t.plantilla = e.peticion.plantilla;
+    t.titulo = e.peticion.titulo;
+    t.seleccion = e.peticion.seleccion;
+    t.formulas = e.peticion.formulas;
+    t.orden = e.peticion.orden;
+    t.destino = TrabajoInforme::Archivo;
+    t.archivoPdf = QDir(carpeta).filePath(nombre + ".pdf");
+    const CorridaInforme r = EjecutarInforme(app(), t);
+    EXPECT_TRUE(r.hecho) << r.textoError.toStdString();
+    salida("pdftoppm", {"-png", "-r", "70", t.archivoPdf, QDir(carpeta).filePath(nombre)});
+    return t.archivoPdf;
   }
   QString texto(const QString &pdf) { return salida("pdftotext", {"-layout", pdf, "-"}); }
   int paginas(const QString &pdf) {

@@ -51,7 +51,7 @@ TEST(Fichas, CuatroClasesCuatroEjecucionesEnOrdenALaImpresora) {
             (QStringList{"autori.rpt", "tituloi.rpt", "materiai.rpt", "auto2i.rpt"}));
   for (const EjecucionInforme &e : m.grabados.ejecuciones()) {
     SCOPED_TRACE(prueba::InformesGrabados::plantilla(e).toStdString());
-    EXPECT_EQ(e.destino, ControlInforme::Impresora);
+    EXPECT_EQ(e.destino, TrabajoInforme::Impresora);
     // The cards pass no title: the run takes the table's, not the template's.
     EXPECT_EQ(e.peticion.titulo, tituloInforme(m.app(), prueba::InformesGrabados::plantilla(e)));
     EXPECT_FALSE(e.peticion.titulo.isEmpty());
@@ -145,7 +145,7 @@ TEST(Tejuelos, CadaOrdenOrdenaElInformeYLaExportacion) {
     EXPECT_EQ(r.peticion.orden, k.campos);
     EXPECT_EQ(r.peticion.seleccion, "{LIBROS.FICH}");
     EXPECT_EQ(r.peticion.formulas.size(), 5);
-    EXPECT_EQ(r.destino, ControlInforme::Ventana);
+    EXPECT_EQ(r.destino, TrabajoInforme::Ventana);
     EXPECT_EQ(r.peticion.titulo, m->TextoMensaje(137)) << "the spine labels' own title";
     EXPECT_EQ(m.exportados(), k.exportados);
     EXPECT_EQ(m.marcados(), (Lista{2, 5, 12, 25}));
@@ -322,7 +322,7 @@ TEST(Codigos, LaExportacionVaAntesYPorAutorYTitulo) {
   EXPECT_TRUE(r.peticion.seleccion.isEmpty());
   EXPECT_TRUE(r.peticion.formulas.isEmpty());
   EXPECT_TRUE(r.peticion.orden.isEmpty());
-  EXPECT_EQ(r.destino, ControlInforme::Ventana);
+  EXPECT_EQ(r.destino, TrabajoInforme::Ventana);
   EXPECT_EQ(m.exportados(), (Lista{5, 2, 12, 25}));
   EXPECT_EQ(m.marcados(), Lista{});
   EXPECT_TRUE(m.cuadros.vistos.isEmpty()) << m.textosVistos().join(" | ").toStdString();

@@ -50,15 +50,13 @@ TEST(LibroRegistro, LoQueRecibeElInforme) {
   const EjecucionInforme &e = unaEjecucion(f);
   EXPECT_EQ(prueba::InformesGrabados::plantilla(e), "registro.rpt");
   EXPECT_EQ(e.peticion.titulo, "Libro de Registro de la Biblioteca");
-  EXPECT_EQ(e.destino, ControlInforme::Ventana);
+  EXPECT_EQ(e.destino, TrabajoInforme::Ventana);
   EXPECT_EQ(e.peticion.formulas,
             (QStringList{"cabecera='Libro de Registro'", "xcol1='Reg.'", "xcol2='Fecha'",
                          "xcol3='Título y autor'", "xcol4='Editorial y población'", "xcol5='Año'",
                          "xcol6='Val./Tipo'", "xcol7='Sigl.'", "xcol92='IES L''Alba'", "xcol8=0"}));
   // The element is cleared after the run.
-  EXPECT_TRUE(f.ultimo()->archivo.isEmpty());
-  EXPECT_TRUE(f.ultimo()->formula(0).isEmpty());
-  EXPECT_TRUE(f.ultimo()->orden(0).isEmpty());
+  EXPECT_TRUE(f.ultimo()->trabajo == TrabajoInforme{});
   // Every document from 1 to 99999 in registration order.
   EXPECT_EQ(enLista(f.texto()), (QStringList{"1", "2", "3", "4", "5"}));
 }
@@ -195,7 +193,7 @@ TEST(ListadoCatalogo, LoQueRecibeElInforme) {
       (QStringList{"cabecera='Autor de A a Z'", "centro='IES Prueba'", "xcol1='Nº Reg.'",
                    "xcol2='Autor/Director/Artista/Compositor'", "xcol3='Título'", "xcol4='CDU'"}));
   EXPECT_EQ(e.peticion.orden.mid(0, 2), (QStringList{"+{LIBROS.AUTO}", "+{LIBROS.TITU}"}));
-  EXPECT_TRUE(f.ultimo()->archivo.isEmpty());
+  EXPECT_TRUE(f.ultimo()->trabajo == TrabajoInforme{});
 }
 
 TEST(ListadoCatalogo, LosExtremosEntranEnElInformeYEnLaExportacion) {

@@ -269,7 +269,7 @@ TEST(VentanaModFicha, ConDosImpresorasLaElegidaEsLaDelBotonYLaDelPrograma) {
   pulsar(w->ChAutores);
   pulsar(w->BtnAceptar);
   ASSERT_EQ(s.grabados.ejecuciones().size(), 1u);
-  EXPECT_EQ(s.grabados.ultima().destino, ControlInforme::Impresora);
+  EXPECT_EQ(s.grabados.ultima().destino, TrabajoInforme::Impresora);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(s.app().ventanas().abierta("ModFicha")) << "Aceptar closes it";
   EXPECT_TRUE(s.p->isEnabled());

@@ -274,7 +274,7 @@ TEST(BuscaLenta, ElListadoDeLoMarcadoBajoLaCondicion) {
     EXPECT_EQ(e.peticion.seleccion, "");
     for (const QString &o : e.peticion.orden)
       EXPECT_TRUE(o.isEmpty()) << o.toStdString();
-    EXPECT_EQ(e.destino, ControlInforme::Ventana);
+    EXPECT_EQ(e.destino, TrabajoInforme::Ventana);
     ASSERT_EQ(e.peticion.formulas.size(), 6);
     EXPECT_EQ(e.peticion.formulas[0],
               informes::formulaTexto("cabecera", c.app().TextoMensaje(832) + "  " +

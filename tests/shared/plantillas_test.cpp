@@ -101,11 +101,11 @@ TEST(PlantillasDelPrograma, SinTituloDelProgramaSeTitulanEnLaLenguaDeLaInterfaz)
       app.ajustes.IdiomaInterfaz = idioma;
       const QString esperado = tituloInforme(app, f);
       ControlInforme &cr = NuevoInforme(app);
-      cr.archivo = app.ruta(f);
-      cr.destino = ControlInforme::Archivo;
-      cr.archivoPdf = QDir(a.carpeta()).filePath(QStringLiteral("salida.pdf"));
-      cr.avisarErrores = false;
-      ASSERT_TRUE(cr.ejecutar()) << cr.textoError().toStdString();
+      cr.trabajo.plantilla = app.ruta(f);
+      cr.trabajo.destino = TrabajoInforme::Archivo;
+      cr.trabajo.archivoPdf = QDir(a.carpeta()).filePath(QStringLiteral("salida.pdf"));
+      const CorridaInforme r = cr.ejecutar();
+      ASSERT_TRUE(r.hecho) << r.textoError.toStdString();
       const QString titulo = cr.documento()->titulo;
       EXPECT_FALSE(esperado.isEmpty());
       EXPECT_EQ(titulo, esperado);

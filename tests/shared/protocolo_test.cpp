@@ -1,6 +1,7 @@
-// The report protocol: fresh elements, the reset, the messages of a failed
-// run, and the destinations.
+// The report protocol: fresh elements, the reset, the failure a run returns,
+// and the destinations.
 #include "app/fcrystal.h"
+#include "app/frontera.h"
 #include "app/textos_error.h"
 #include "ayuda.h"
 #include "platform/archivo/archivo.h"
@@ -56,22 +57,20 @@ TEST(ProtocoloInformes, CadaEjecucionUsaUnElementoNuevoSinRestosDeLaAnterior) {
 
   ControlInforme &uno = NuevoInforme(app);
   EXPECT_EQ(uno.indice(), 1);
-  uno.archivo = app.ruta("sencilla.rpt");
-  uno.titulo = "Primero";
-  uno.seleccion = "{LIBROS.NULI} = 6";
-  uno.setFormula(0, "cabecera='Uno'");
-  uno.setOrden(0, "-{LIBROS.NULI}");
-  ASSERT_TRUE(uno.ejecutar());
+  uno.trabajo.plantilla = app.ruta("sencilla.rpt");
+  uno.trabajo.titulo = "Primero";
+  uno.trabajo.seleccion = "{LIBROS.NULI} = 6";
+  uno.trabajo.formulas = {"cabecera='Uno'"};
+  uno.trabajo.orden = {"-{LIBROS.NULI}"};
+  ASSERT_TRUE(uno.ejecutar().hecho);
 
   ControlInforme &dos = NuevoInforme(app);
   EXPECT_EQ(dos.indice(), 2);
   EXPECT_EQ(fcrystal(app).ultimo()->indice(), 2);
   EXPECT_EQ(f.CR1(1), nullptr) << "el elemento 1 se descarga";
-  EXPECT_TRUE(dos.seleccion.isEmpty());
-  EXPECT_TRUE(dos.formula(0).isEmpty());
-  EXPECT_TRUE(dos.orden(0).isEmpty());
-  dos.archivo = "sencilla.rpt";
-  ASSERT_TRUE(dos.ejecutar());
+  EXPECT_TRUE(dos.trabajo == TrabajoInforme{});
+  dos.trabajo.plantilla = "sencilla.rpt";
+  ASSERT_TRUE(dos.ejecutar().hecho);
   EXPECT_TRUE(dos.documento()->texto().startsWith("6 Platero y yo\n7 "))
       << "sin la cabecera ni el orden de antes";
 
@@ -92,18 +91,17 @@ TEST(ProtocoloInformes, ElRegistroDePruebasRecibeCadaEjecucionConSusAjustes) {
   {
     prueba::InformesGrabados grabados;
     ControlInforme &cr = NuevoInforme(app);
-    cr.archivo = "/otra/carpeta/sencilla.rpt";
-    cr.titulo = "Título";
-    cr.seleccion = "{LIBROS.NULI} = 6";
-    cr.setFormula(1, "cabecera='Uno'");
-    cr.setOrden(0, "-{LIBROS.NULI}");
-    cr.destino = ControlInforme::Archivo;
-    cr.archivoPdf = pdf;
-    ASSERT_TRUE(cr.ejecutar());
-    prueba::Cuadros cuadros;
+    cr.trabajo.plantilla = "/otra/carpeta/sencilla.rpt";
+    cr.trabajo.titulo = "Título";
+    cr.trabajo.seleccion = "{LIBROS.NULI} = 6";
+    cr.trabajo.formulas = {"", "cabecera='Uno'"};
+    cr.trabajo.orden = {"-{LIBROS.NULI}"};
+    cr.trabajo.destino = TrabajoInforme::Archivo;
+    cr.trabajo.archivoPdf = pdf;
+    ASSERT_TRUE(cr.ejecutar().hecho);
     ControlInforme &falta = NuevoInforme(app);
-    falta.archivo = "noexiste.rpt";
-    EXPECT_FALSE(falta.ejecutar());
+    falta.trabajo.plantilla = "noexiste.rpt";
+    EXPECT_FALSE(falta.ejecutar().hecho);
 
     ASSERT_EQ(grabados.ejecuciones().size(), 2u);
     const EjecucionInforme &e = grabados.ejecuciones()[0];
@@ -113,16 +111,16 @@ TEST(ProtocoloInformes, ElRegistroDePruebasRecibeCadaEjecucionConSusAjustes) {
     EXPECT_EQ(e.peticion.formulas, (QStringList{"", "cabecera='Uno'"}));
     EXPECT_EQ(e.peticion.orden, QStringList{"-{LIBROS.NULI}"});
     EXPECT_EQ(e.peticion.hoy, app.hoy());
-    EXPECT_EQ(e.destino, ControlInforme::Archivo);
+    EXPECT_EQ(e.destino, TrabajoInforme::Archivo);
     EXPECT_EQ(e.archivoPdf, pdf);
     EXPECT_EQ(prueba::InformesGrabados::plantilla(grabados.ultima()), "noexiste.rpt");
   }
   // Once the recorder is gone a run goes on unwatched.
   ControlInforme &cr = NuevoInforme(app);
-  cr.archivo = "sencilla.rpt";
-  cr.destino = ControlInforme::Archivo;
-  cr.archivoPdf = pdf;
-  EXPECT_TRUE(cr.ejecutar());
+  cr.trabajo.plantilla = "sencilla.rpt";
+  cr.trabajo.destino = TrabajoInforme::Archivo;
+  cr.trabajo.archivoPdf = pdf;
+  EXPECT_TRUE(cr.ejecutar().hecho);
 }
 
 // The one call every report goes through: what it is given reaches the
@@ -146,13 +144,7 @@ TEST(ProtocoloInformes, EjecutarInformeNoDejaHerenciaALaSiguiente) {
   ASSERT_TRUE(cr && cr->documento());
   EXPECT_TRUE(cr->documento()->texto().startsWith("Uno\n7 "));
   EXPECT_EQ(cr->vista()->windowTitle(), "Primero");
-  EXPECT_TRUE(cr->archivo.isEmpty());
-  EXPECT_TRUE(cr->titulo.isEmpty());
-  EXPECT_TRUE(cr->seleccion.isEmpty());
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_TRUE(cr->formula(i).isEmpty()) << i;
-    EXPECT_TRUE(cr->orden(i).isEmpty()) << i;
-  }
+  EXPECT_TRUE(cr->trabajo == TrabajoInforme{});
 
   TrabajoInforme sola;
   sola.plantilla = "sencilla.rpt";
@@ -168,21 +160,45 @@ TEST(ProtocoloInformes, EjecutarInformeNoDejaHerenciaALaSiguiente) {
   EXPECT_TRUE(p2.seleccion.isEmpty());
   EXPECT_TRUE(p2.formulas.isEmpty());
   EXPECT_TRUE(p2.orden.isEmpty());
-  EXPECT_EQ(grabados.ultima().destino, ControlInforme::Ventana);
+  EXPECT_EQ(grabados.ultima().destino, TrabajoInforme::Ventana);
   EXPECT_TRUE(fcrystal(app).vistas().last()->documento().texto().startsWith("6 Platero y yo\n"));
+}
 
-  // A failure comes back with its code and text, shown or not as asked.
-  for (const bool avisar : {true, false}) {
-    prueba::Cuadros cuadros;
-    TrabajoInforme falta;
-    falta.plantilla = "noexiste.rpt";
-    falta.avisarErrores = avisar;
-    const CorridaInforme r = EjecutarInforme(app, falta);
-    EXPECT_FALSE(r.hecho);
-    EXPECT_EQ(r.codigoError, 20504);
-    EXPECT_TRUE(r.textoError.contains("noexiste.rpt")) << r.textoError.toStdString();
-    EXPECT_EQ(cuadros.vistos.size(), avisar ? 1 : 0);
-  }
+// A failed run showed its box from inside the run, in the middle of the rule
+// that asked for it, beside the result the rule returned. The failure now
+// comes back with the run, and the rule's window shows it like any other.
+TEST(ProtocoloInformes, UnFalloSeMostrabaDesdeDentroDeLaReglaEnVezDeVolverConElla) {
+  prueba::AppTemporal a;
+  Aplicacion &app = a.app();
+  prueba::Cuadros cuadros;
+  TrabajoInforme falta;
+  falta.plantilla = "noexiste.rpt";
+  const CorridaInforme r = EjecutarInforme(app, falta);
+  EXPECT_FALSE(r.hecho);
+  EXPECT_EQ(r.codigoError, 20504);
+  EXPECT_TRUE(r.textoError.contains("noexiste.rpt")) << r.textoError.toStdString();
+  EXPECT_TRUE(cuadros.vistos.isEmpty()) << cuadros.ultimoTexto().toStdString();
+  EXPECT_TRUE(fcrystal(app).ultimo()->trabajo == TrabajoInforme{});
+
+  const Resultado dicho = r.resultado();
+  EXPECT_TRUE(dicho.fallo());
+  mostrar(nullptr, dicho, "Ventana");
+  ASSERT_EQ(cuadros.vistos.size(), 1);
+  EXPECT_EQ(cuadros.vistos[0].texto, r.textoError);
+  EXPECT_EQ(cuadros.vistos[0].titulo, app.TextoMensaje(112));
+  EXPECT_EQ(cuadros.vistos[0].icono, ui::Icono::Critico);
+
+  // A rule that tells its window as it goes hands the failure over at once.
+  QList<Resultado> dichos;
+  EXPECT_FALSE(EjecutarInforme(app, falta, [&](const Resultado &x) { dichos << x; }));
+  ASSERT_EQ(dichos.size(), 1);
+  EXPECT_EQ(dichos[0].texto, r.textoError);
+  TrabajoInforme bien;
+  bien.plantilla = "noexiste.rpt";
+  escribir(app, "noexiste.rpt", kSencilla);
+  EXPECT_TRUE(EjecutarInforme(app, bien, [&](const Resultado &x) { dichos << x; }));
+  EXPECT_EQ(dichos.size(), 1);
+  EXPECT_EQ(cuadros.vistos.size(), 1);
 }
 
 // A rule holds the core only; its run still reaches the shell's preview. The
@@ -236,28 +252,18 @@ TEST(ProtocoloInformes, UnaPlantillaQueFaltaOMalEscritaSeDiceConSuNombre) {
       escribir(app, "lSocio.rpt", c.texto);
     cuadros.vistos.clear();
     ControlInforme &cr = NuevoInforme(app);
-    cr.archivo = app.ruta("lSocio.rpt");
-    cr.seleccion = c.seleccion;
-    EXPECT_FALSE(cr.ejecutar());
-    EXPECT_EQ(cr.codigoError(), c.codigo);
-    ASSERT_EQ(cuadros.vistos.size(), 1) << c.texto.constData();
-    EXPECT_EQ(cuadros.vistos[0].titulo, app.TextoMensaje(112));
-    EXPECT_EQ(cuadros.vistos[0].icono, ui::Icono::Critico);
+    cr.trabajo.plantilla = app.ruta("lSocio.rpt");
+    cr.trabajo.seleccion = c.seleccion;
+    const CorridaInforme r = cr.ejecutar();
+    EXPECT_FALSE(r.hecho);
+    EXPECT_EQ(r.codigoError, c.codigo);
+    EXPECT_EQ(r.tituloError, app.TextoMensaje(112));
     for (const QString &d : c.dice)
-      EXPECT_TRUE(cuadros.vistos[0].texto.contains(d)) << cuadros.vistos[0].texto.toStdString();
+      EXPECT_TRUE(r.textoError.contains(d)) << r.textoError.toStdString();
     EXPECT_EQ(cr.vista(), nullptr);
   }
+  EXPECT_TRUE(cuadros.vistos.isEmpty()) << cuadros.ultimoTexto().toStdString();
   EXPECT_TRUE(fcrystal(app).vistas().isEmpty());
-
-  // A window that handles 20504 itself asks for silence.
-  QFile::remove(app.ruta("lSocio.rpt"));
-  cuadros.vistos.clear();
-  ControlInforme &cr = NuevoInforme(app);
-  cr.archivo = "lSocio.rpt";
-  cr.avisarErrores = false;
-  EXPECT_FALSE(cr.ejecutar());
-  EXPECT_EQ(cr.codigoError(), 20504);
-  EXPECT_TRUE(cuadros.vistos.isEmpty());
 }
 
 TEST(ProtocoloInformes, UnaPlantillaSoloSeAbreDeLaCarpetaDelPrograma) {
@@ -270,11 +276,10 @@ TEST(ProtocoloInformes, UnaPlantillaSoloSeAbreDeLaCarpetaDelPrograma) {
   f.close();
   prueba::Cuadros cuadros;
   ControlInforme &cr = NuevoInforme(app);
-  cr.archivo = otra.archivo("ajena.rpt");
-  EXPECT_FALSE(cr.ejecutar());
-  EXPECT_EQ(cr.codigoError(), 20504);
+  cr.trabajo.plantilla = otra.archivo("ajena.rpt");
+  EXPECT_EQ(cr.ejecutar().codigoError, 20504);
   escribir(app, "ajena.rpt", kSencilla);
-  EXPECT_TRUE(cr.ejecutar());
+  EXPECT_TRUE(cr.ejecutar().hecho);
 }
 
 TEST(ProtocoloInformes, DestinoArchivoEImpresora) {
@@ -283,25 +288,23 @@ TEST(ProtocoloInformes, DestinoArchivoEImpresora) {
   escribir(app, "sencilla.rpt", kSencilla);
   prueba::CarpetaTemporal salida;
   ControlInforme &cr = NuevoInforme(app);
-  cr.archivo = "sencilla.rpt";
-  cr.destino = ControlInforme::Archivo;
-  cr.archivoPdf = salida.archivo("sencilla.pdf");
-  ASSERT_TRUE(cr.ejecutar());
-  EXPECT_TRUE(prueba::textoPdf(cr.archivoPdf).contains("Platero y yo"));
+  cr.trabajo.plantilla = "sencilla.rpt";
+  cr.trabajo.destino = TrabajoInforme::Archivo;
+  cr.trabajo.archivoPdf = salida.archivo("sencilla.pdf");
+  ASSERT_TRUE(cr.ejecutar().hecho);
+  EXPECT_TRUE(prueba::textoPdf(cr.trabajo.archivoPdf).contains("Platero y yo"));
   EXPECT_TRUE(fcrystal(app).vistas().isEmpty());
 
-  prueba::Cuadros cuadros;
-  cr.archivoPdf = salida.archivo("no/existe/sencilla.pdf");
-  EXPECT_FALSE(cr.ejecutar());
-  ASSERT_EQ(cuadros.vistos.size(), 1);
-  EXPECT_TRUE(cuadros.vistos[0].texto.contains("sencilla.pdf"));
+  cr.trabajo.archivoPdf = salida.archivo("no/existe/sencilla.pdf");
+  CorridaInforme r = cr.ejecutar();
+  EXPECT_FALSE(r.hecho);
+  EXPECT_TRUE(r.textoError.contains("sencilla.pdf")) << r.textoError.toStdString();
 
   ui::fijarImpresorasPrueba(QStringList{});
-  cuadros.vistos.clear();
-  cr.destino = ControlInforme::Impresora;
-  EXPECT_FALSE(cr.ejecutar());
-  ASSERT_EQ(cuadros.vistos.size(), 1);
-  EXPECT_EQ(cuadros.vistos[0].texto, app.TextoMensaje(844));
+  cr.trabajo.destino = TrabajoInforme::Impresora;
+  r = cr.ejecutar();
+  EXPECT_FALSE(r.hecho);
+  EXPECT_EQ(r.textoError, app.TextoMensaje(844));
   ui::fijarImpresorasPrueba(std::nullopt);
 }
 
@@ -402,14 +405,15 @@ TEST(ProtocoloInformes, SeImprimiaEnLaPredeterminadaYNoEnLaElegida) {
     }
     cuadros.vistos.clear();
     ControlInforme &cr = NuevoInforme(app);
-    cr.archivo = "sencilla.rpt";
-    cr.titulo = "Impresa";
+    cr.trabajo.plantilla = "sencilla.rpt";
+    cr.trabajo.titulo = "Impresa";
     if (c.via == Destino) {
-      cr.destino = ControlInforme::Impresora;
-      EXPECT_TRUE(cr.ejecutar()) << cuadros.ultimoTexto().toStdString();
+      cr.trabajo.destino = TrabajoInforme::Impresora;
+      const CorridaInforme r = cr.ejecutar();
+      EXPECT_TRUE(r.hecho) << r.textoError.toStdString();
       EXPECT_TRUE(cuadros.vistos.isEmpty()) << cuadros.ultimoTexto().toStdString();
     } else {
-      ASSERT_TRUE(cr.ejecutar());
+      ASSERT_TRUE(cr.ejecutar().hecho);
       ASSERT_NE(cr.vista(), nullptr);
       if (c.enElDialogo)
         cuadros.responder(ui::Respuesta::Aceptar, *c.enElDialogo);
@@ -458,9 +462,9 @@ TEST(ProtocoloInformes, LaVistaPreviaPasaPaginasYGuardaPdf) {
   }
   escribir(app, "sencilla.rpt", kSencilla);
   ControlInforme &cr = NuevoInforme(app);
-  cr.archivo = "sencilla.rpt";
-  cr.titulo = "Muchos";
-  ASSERT_TRUE(cr.ejecutar());
+  cr.trabajo.plantilla = "sencilla.rpt";
+  cr.trabajo.titulo = "Muchos";
+  ASSERT_TRUE(cr.ejecutar().hecho);
   informes::VistaPrevia *v = cr.vista();
   ASSERT_NE(v, nullptr);
   const int paginas = v->documento().numPaginas();
@@ -490,9 +494,9 @@ TEST(ProtocoloInformes, GuardarComoPdfPideElArchivoPorElCuadroDeLaAplicacion) {
   Aplicacion &app = a.app();
   escribir(app, "sencilla.rpt", kSencilla);
   ControlInforme &cr = NuevoInforme(app);
-  cr.archivo = "sencilla.rpt";
-  cr.titulo = QString::fromUtf8("Socios: 1º/2º ¿\"A\"?");
-  ASSERT_TRUE(cr.ejecutar());
+  cr.trabajo.plantilla = "sencilla.rpt";
+  cr.trabajo.titulo = QString::fromUtf8("Socios: 1º/2º ¿\"A\"?");
+  ASSERT_TRUE(cr.ejecutar().hecho);
   informes::VistaPrevia *v = cr.vista();
   ASSERT_NE(v, nullptr);
   QAction *guardar = v->findChild<QAction *>("Guardar");

@@ -116,7 +116,7 @@ TEST(InformesEstadistica, CadaVariantePasaSusFormulasEImprimeElRecuento) {
     EXPECT_EQ(e.peticion.formulas, c.formulas);
     EXPECT_TRUE(e.peticion.seleccion.isEmpty());
     EXPECT_TRUE(e.peticion.orden.isEmpty());
-    EXPECT_EQ(e.destino, ControlInforme::Ventana);
+    EXPECT_EQ(e.destino, TrabajoInforme::Ventana);
     const QString texto =
         imprimir(v.s.app(), e, QStringLiteral("informe_%1").arg(c.plantilla).replace('.', '_'));
     for (const QString &l : c.impreso)
