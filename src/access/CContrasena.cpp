@@ -9,6 +9,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/seleccion.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -44,7 +45,8 @@ CContrasena::CContrasena(Aplicacion &app, QWidget *padre)
     t->setObjectName(QString::fromLatin1(nt));
     t->setEchoMode(QLineEdit::Password);
     t->setMaxLength(contrasena::kLongitudMaxima);
-    t->installEventFilter(this);
+    // Entering a password box selects its whole text.
+    ui::seleccionarAlEntrar(t);
     l->setBuddy(t);
     rejilla->addWidget(l, fila, 0);
     rejilla->addWidget(t, fila, 1);
@@ -102,18 +104,6 @@ void CContrasena::abrir() {
   raise();
   activateWindow();
   Text4->setFocus();
-}
-
-bool CContrasena::eventFilter(QObject *o, QEvent *e) {
-  return ui::atender(
-      [&] {
-        // Entering a password box selects its whole text.
-        if (e->type() == QEvent::FocusIn)
-          if (auto *t = qobject_cast<QLineEdit *>(o))
-            QTimer::singleShot(0, t, ui::protegido([t] { t->selectAll(); }));
-        return QWidget::eventFilter(o, e);
-      },
-      true);
 }
 
 void CContrasena::keyPressEvent(QKeyEvent *e) {

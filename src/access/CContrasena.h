@@ -27,7 +27,6 @@ public:
 protected:
   void keyPressEvent(QKeyEvent *e) override;
   void closeEvent(QCloseEvent *e) override;
-  bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
   void BtnAceptar_Click();

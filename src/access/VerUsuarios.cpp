@@ -8,6 +8,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
 #include "platform/ui/rejilla.h"
+#include "platform/ui/seleccion.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -39,7 +40,7 @@ VerUsuarios::VerUsuarios(Aplicacion &app, QWidget *parent)
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setEchoMode(QLineEdit::Password);
   Text1->setMaxLength(contrasena::kLongitudMaxima);
-  Text1->installEventFilter(this);
+  ui::seleccionarAlEntrar(Text1);
   BtnAceptar = ui::boton(this, QStringLiteral("BtnAceptar"), 101);
   BtnAceptar->setDefault(true);
   btnSalir = ui::boton(this, QStringLiteral("btnSalir"), 102);
@@ -125,16 +126,6 @@ void VerUsuarios::btnSalir_Click() {
 
 void VerUsuarios::reject() {
   ui::atender([&] { close(); });
-}
-
-bool VerUsuarios::eventFilter(QObject *o, QEvent *e) {
-  return ui::atender(
-      [&] {
-        if (o == Text1 && e->type() == QEvent::FocusIn)
-          QTimer::singleShot(0, Text1, ui::protegido([this] { Text1->selectAll(); }));
-        return QDialog::eventFilter(o, e);
-      },
-      true);
 }
 
 void VerUsuarios::closeEvent(QCloseEvent *e) {

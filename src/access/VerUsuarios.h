@@ -21,7 +21,6 @@ public slots:
   void btnSalir_Click();
 
 protected:
-  bool eventFilter(QObject *o, QEvent *e) override;
   void closeEvent(QCloseEvent *e) override;
   void reject() override;
 

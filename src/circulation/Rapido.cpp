@@ -7,6 +7,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/seleccion.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -87,6 +88,7 @@ Rapido::Rapido(Aplicacion &app, QWidget *padre)
     c->setObjectName(QLatin1String(nombre));
     c->setGeometry(r);
     c->installEventFilter(this);
+    ui::seleccionarAlEntrar(c);
     return c;
   };
   Label1 = etiqueta("Label1", 98, ui::cajaTwips(240, 330, 2400, 270));
@@ -146,9 +148,6 @@ void Rapido::enfocar(QLineEdit *caja) {
 bool Rapido::eventFilter(QObject *o, QEvent *e) {
   return ui::atender(
       [&] {
-        if ((o == nLibro || o == nSocio) && e->type() == QEvent::FocusIn)
-          QTimer::singleShot(0, o,
-                             ui::protegido([c = static_cast<QLineEdit *>(o)] { c->selectAll(); }));
         if ((o == nLibro || o == nSocio) && e->type() == QEvent::KeyPress) {
           const int tecla = static_cast<QKeyEvent *>(e)->key();
           if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {

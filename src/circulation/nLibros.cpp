@@ -6,6 +6,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/seleccion.h"
 #include "shared/valores.h"
 
 #include <QCloseEvent>
@@ -67,7 +68,7 @@ nLibros::nLibros(Aplicacion &app, QWidget *padre)
   Text1 = new QLineEdit(Frame1);
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setGeometry(ui::cajaTwips(160, 1140, 2000, 330));
-  Text1->installEventFilter(this);
+  ui::seleccionarAlEntrar(Text1);
 
   Command2 = ui::boton(this, QStringLiteral("Command2"), 102);
   Command2->setText(app_.TextoMensaje(19));
@@ -109,18 +110,6 @@ void nLibros::leerRango() {
 
 bool nLibros::prestamos() const {
   return proposito_ == Proposito::Devolucion || proposito_ == Proposito::Renovacion;
-}
-
-bool nLibros::eventFilter(QObject *o, QEvent *e) {
-  return ui::atender(
-      [&] {
-        // A click would put the cursor where it lands after the focus came, so the
-        // whole text is selected once the event has passed.
-        if (o == Text1 && e->type() == QEvent::FocusIn)
-          QTimer::singleShot(0, Text1, ui::protegido([t = Text1] { t->selectAll(); }));
-        return QDialog::eventFilter(o, e);
-      },
-      true);
 }
 
 void nLibros::rehusar(bool vaciar) {

@@ -55,7 +55,6 @@ public slots:
 protected:
   void closeEvent(QCloseEvent *e) override;
   void reject() override;
-  bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
   void leerRango();

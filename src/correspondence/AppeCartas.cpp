@@ -10,6 +10,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
 #include "platform/ui/mayusculas.h"
+#include "platform/ui/seleccion.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -94,8 +95,10 @@ AppeCartas::AppeCartas(Aplicacion &app, QWidget *padre)
   for (QPushButton *b : {BtnEliminar, BtnSalir, SSCommand1, SSCommand2, BtnAceptar, BtnOtroModelo})
     b->setAutoDefault(false);
 
-  for (QWidget *w : std::initializer_list<QWidget *>{Text0, Text1, Text2, Text4, Text5, Text6})
-    w->installEventFilter(this);
+  for (QLineEdit *t : {Text0, Text1, Text2, Text6})
+    ui::seleccionarAlEntrar(t);
+  for (QPlainTextEdit *t : {Text4, Text5})
+    ui::seleccionarAlEntrar(t);
   ui::conectar(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptar_Click(); });
   ui::conectar(BtnOtroModelo, &QPushButton::clicked, this, &AppeCartas::BtnOtroModelo_Click);
   ui::conectar(SSCommand1, &QPushButton::clicked, this, &AppeCartas::SSCommand1_Click);
@@ -242,20 +245,6 @@ void AppeCartas::BtnEliminar_Click() {
 
 void AppeCartas::reject() {
   ui::atender([&] { close(); });
-}
-
-bool AppeCartas::eventFilter(QObject *o, QEvent *e) {
-  return ui::atender(
-      [&] {
-        if (e->type() == QEvent::FocusIn) {
-          if (auto *l = qobject_cast<QLineEdit *>(o))
-            QTimer::singleShot(0, l, ui::protegido([l] { l->selectAll(); }));
-          else if (auto *p = qobject_cast<QPlainTextEdit *>(o))
-            QTimer::singleShot(0, p, ui::protegido([p] { p->selectAll(); }));
-        }
-        return QDialog::eventFilter(o, e);
-      },
-      true);
 }
 
 void AppeCartas::closeEvent(QCloseEvent *e) {

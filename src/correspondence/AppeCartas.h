@@ -38,7 +38,6 @@ public:
 protected:
   void closeEvent(QCloseEvent *e) override;
   void reject() override;
-  bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
   bool entrada() const { return entrada_; }

@@ -14,6 +14,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
 #include "platform/ui/rejilla.h"
+#include "platform/ui/seleccion.h"
 #include "shared/combos.h"
 #include "shared/informes_comunes.h"
 
@@ -52,7 +53,7 @@ BSocios::BSocios(Aplicacion &app, QWidget *padre)
   QFont grande = Text1->font();
   grande.setPointSizeF(grande.pointSizeF() * 9.75 / 8.25);
   Text1->setFont(grande);
-  Text1->installEventFilter(this);
+  ui::seleccionarAlEntrar(Text1);
   Flex = ui::rejilla(SSFrame1, QStringLiteral("Flex"), ui::cajaTwips(120, 1080, 7815, 3735), 0);
   QFont negrita = Flex->horizontalHeader()->font();
   negrita.setBold(true);
@@ -380,18 +381,6 @@ void BSocios::historial(qint64 nuso) {
     return;
   }
   mostrar(this, socios::ImprimirHistorialSocio(app_, Combo1->currentIndex()), windowTitle());
-}
-
-bool BSocios::eventFilter(QObject *o, QEvent *e) {
-  return ui::atender(
-      [&] {
-        // Entering the box selects its text, also by a click, once the click has
-        // placed the cursor.
-        if (o == Text1 && e->type() == QEvent::FocusIn)
-          QTimer::singleShot(0, Text1, ui::protegido([t = Text1] { t->selectAll(); }));
-        return QDialog::eventFilter(o, e);
-      },
-      true);
 }
 
 void BSocios::reject() {

@@ -58,7 +58,6 @@ public:
 protected:
   void closeEvent(QCloseEvent *e) override; // Form_Unload
   void reject() override;
-  bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
   void reiniciarRejilla();

@@ -10,6 +10,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/seleccion.h"
 #include "shared/plantillas.h"
 
 #include <QCloseEvent>
@@ -46,7 +47,7 @@ ImprimirCarnets::ImprimirCarnets(Aplicacion &app, QWidget *padre)
   btnSalir =
       control(ui::boton(this, QStringLiteral("btnSalir"), 102), "btnSalir", 4740, 2520, 1740, 565);
   for (QLineEdit *t : {Text1, Text2})
-    t->installEventFilter(this);
+    ui::seleccionarAlEntrar(t);
 
   ui::conectar(BtnAceptar, &QPushButton::clicked, this, &ImprimirCarnets::BtnAceptar_Click);
   ui::conectar(BtnImprimir, &QPushButton::clicked, this, &ImprimirCarnets::BtnImprimir_Click);
@@ -116,17 +117,6 @@ void ImprimirCarnets::Command2_Click() {
   plantillas::elegir(app_, plantillas::Clase::Carnets, this);
   Command2->setText(plantillas::rotulo(app_, plantillas::Clase::Carnets));
   activarCarnet();
-}
-
-bool ImprimirCarnets::eventFilter(QObject *o, QEvent *e) {
-  return ui::atender(
-      [&] {
-        if ((o == Text1 || o == Text2) && e->type() == QEvent::FocusIn)
-          QTimer::singleShot(0, static_cast<QLineEdit *>(o),
-                             ui::protegido([t = static_cast<QLineEdit *>(o)] { t->selectAll(); }));
-        return QWidget::eventFilter(o, e);
-      },
-      true);
 }
 
 void ImprimirCarnets::closeEvent(QCloseEvent *e) {

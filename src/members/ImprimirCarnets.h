@@ -27,7 +27,6 @@ public:
 
 protected:
   void closeEvent(QCloseEvent *e) override;
-  bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
   void activarCarnet();

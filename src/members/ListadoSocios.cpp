@@ -7,6 +7,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/seleccion.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -45,7 +46,7 @@ ListadoSocios::ListadoSocios(Aplicacion &app, QWidget *padre)
                          QStringLiteral("Print_Report"), 4260, 4020, 1740, 565);
   Print_Report->setDefault(true);
   for (QLineEdit *t : {Text1, Text2, Text3})
-    t->installEventFilter(this);
+    ui::seleccionarAlEntrar(t);
   ui::conectar(Print_Report, &QPushButton::clicked, this, &ListadoSocios::Print_Report_Click);
   ui::conectar(Command1, &QPushButton::clicked, this, &QWidget::close);
 
@@ -84,17 +85,6 @@ void ListadoSocios::Print_Report_Click() {
 
 void ListadoSocios::reject() {
   ui::atender([&] { close(); });
-}
-
-bool ListadoSocios::eventFilter(QObject *o, QEvent *e) {
-  return ui::atender(
-      [&] {
-        if (e->type() == QEvent::FocusIn)
-          if (auto *t = qobject_cast<QLineEdit *>(o))
-            QTimer::singleShot(0, t, ui::protegido([t] { t->selectAll(); }));
-        return QDialog::eventFilter(o, e);
-      },
-      true);
 }
 
 void ListadoSocios::closeEvent(QCloseEvent *e) {

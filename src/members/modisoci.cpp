@@ -13,6 +13,7 @@
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
 #include "platform/ui/pitido.h"
+#include "platform/ui/seleccion.h"
 #include "shared/Calendar2.h"
 #include "shared/plantillas.h"
 
@@ -179,6 +180,8 @@ modisoci::modisoci(Aplicacion &app, QWidget *padre)
   // Enter and Esc reach the window from every control (but the number box).
   for (QWidget *w : findChildren<QWidget *>())
     w->installEventFilter(this);
+  for (int i = 0; i <= 6; ++i)
+    ui::seleccionarAlEntrar(Text[i]);
   ui::colocar(this);
   QTimer::singleShot(0, Text[1], ui::protegido([t = Text[1]] { t->setFocus(); }));
 }
@@ -434,10 +437,6 @@ bool modisoci::eventFilter(QObject *o, QEvent *e) {
           if (e->type() == QEvent::MouseButtonRelease &&
               static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
             Text_Click(i);
-          // Selected once the focus event has passed, or a click would put the
-          // cursor where it lands.
-          else if (e->type() == QEvent::FocusIn && i <= 6)
-            QTimer::singleShot(0, Text[i], ui::protegido([t = Text[i]] { t->selectAll(); }));
         }
         // A key the number box leaves unused travels up to its frame, which takes
         // no keys of its own: only a control's own keys count.

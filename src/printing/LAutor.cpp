@@ -3,6 +3,7 @@
 #include "app/frontera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/seleccion.h"
 #include "printing/comun.h"
 #include "printing/listados.h"
 #include "shared/combos.h"
@@ -44,7 +45,7 @@ LAutor::LAutor(Aplicacion &app, QWidget *padre)
   BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 4080, 3960,
                        1692, 565);
   BtnAceptar->setDefault(true);
-  Text1->installEventFilter(this);
+  ui::seleccionarAlEntrar(Text1);
   ui::conectar(Combo2, &QComboBox::activated, this, &LAutor::Combo2_Click);
   ui::conectar(BtnAceptar, &QPushButton::clicked, this, &LAutor::BtnAceptar_Click);
   ui::conectar(Command2, &QPushButton::clicked, this, &LAutor::Command2_Click);
@@ -95,18 +96,6 @@ void LAutor::Command2_Click() {
 
 void LAutor::reject() {
   ui::atender([&] { close(); });
-}
-
-bool LAutor::eventFilter(QObject *o, QEvent *e) {
-  return ui::atender(
-      [&] {
-        // Selected once the focus event has passed, or a click would put the
-        // cursor where it lands.
-        if (o == Text1 && e->type() == QEvent::FocusIn)
-          QTimer::singleShot(0, Text1, ui::protegido([t = Text1] { t->selectAll(); }));
-        return QDialog::eventFilter(o, e);
-      },
-      true);
 }
 
 void LAutor::closeEvent(QCloseEvent *e) {

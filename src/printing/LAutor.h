@@ -32,7 +32,6 @@ public:
 protected:
   void closeEvent(QCloseEvent *e) override;
   void reject() override;
-  bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
   Aplicacion &app_;

@@ -3,6 +3,7 @@
 #include "app/frontera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/seleccion.h"
 #include "printing/comun.h"
 #include "printing/listados.h"
 #include "printing/marcado.h"
@@ -58,8 +59,8 @@ MLAutor::MLAutor(Aplicacion &app, QWidget *padre)
   BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 5640, 4350,
                        1692, 565);
   BtnAceptar->setDefault(true);
-  Text1->installEventFilter(this);
-  Text2->installEventFilter(this);
+  ui::seleccionarAlEntrar(Text1);
+  ui::seleccionarAlEntrar(Text2);
   ui::conectar(Combo2, &QComboBox::activated, this, &MLAutor::Combo2_Click);
   ui::conectar(ChTodos, &QCheckBox::clicked, this, &MLAutor::ChTodos_Click);
   ui::conectar(BtnAceptar, &QPushButton::clicked, this, &MLAutor::BtnAceptar_Click);
@@ -145,20 +146,6 @@ void MLAutor::reject() {
   ui::atender([&] {
     // Esc does nothing: Cerrar closes.
   });
-}
-
-bool MLAutor::eventFilter(QObject *o, QEvent *e) {
-  return ui::atender(
-      [&] {
-        // Selected once the focus event has passed, or a click would put the
-        // cursor where it lands.
-        if ((o == Text1 || o == Text2) && e->type() == QEvent::FocusIn) {
-          auto *t = static_cast<QLineEdit *>(o);
-          QTimer::singleShot(0, t, ui::protegido([t] { t->selectAll(); }));
-        }
-        return QDialog::eventFilter(o, e);
-      },
-      true);
 }
 
 void MLAutor::closeEvent(QCloseEvent *e) {

@@ -40,7 +40,6 @@ public:
 protected:
   void closeEvent(QCloseEvent *e) override;
   void reject() override;
-  bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
   // Shows the preview and its order while something is marked.

@@ -13,6 +13,7 @@
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
 #include "platform/ui/rejilla.h"
+#include "platform/ui/seleccion.h"
 #include "search/consulta_informes.h"
 #include "shared/combos.h"
 
@@ -156,6 +157,7 @@ Consultas::Consultas(Aplicacion &app, QWidget *padre)
   ui::conectar(Combo7, &QComboBox::currentIndexChanged, this, &Consultas::Combo7_Click);
   for (QWidget *w : std::initializer_list<QWidget *>{Text1, Combo1[0], Combo6, Combo7, TabStrip1})
     w->installEventFilter(this);
+  ui::seleccionarAlEntrar(Text1);
 
   // The load.
   app_.ventanas().retener(QLatin1String(kPrincipal), this);
@@ -478,8 +480,6 @@ bool Consultas::eventFilter(QObject *o, QEvent *e) {
               BtnAceptar_Click();
             return true;
           }
-        } else if (o == Text1 && e->type() == QEvent::FocusIn) {
-          QTimer::singleShot(0, Text1, ui::protegido([t = Text1] { t->selectAll(); }));
         }
         return QDialog::eventFilter(o, e);
       },

@@ -7,6 +7,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
 #include "platform/ui/texto_ajustes.h"
+#include "platform/ui/seleccion.h"
 #include "shared/valores.h"
 
 #include <QButtonGroup>
@@ -282,6 +283,10 @@ void Parametros::construir() {
   for (QLineEdit *e : {TCentro, TClave, TPrestamo, TRenovacion, TColegio, TDiasPrestamo, TMulta,
                        TDiasSocio, TLibrosPrestan, TMoneda})
     e->installEventFilter(this);
+  // The key box is typed afresh; the others select their text on entry.
+  for (QLineEdit *e : {TCentro, TPrestamo, TRenovacion, TColegio, TDiasPrestamo, TMulta, TDiasSocio,
+                       TLibrosPrestan, TMoneda})
+    ui::seleccionarAlEntrar(e);
 
   for (QLineEdit *e : {TDiasPrestamo, TLibrosPrestan, TAdulto})
     numerica(e, QStringLiteral("[0-9]*"));
@@ -455,9 +460,6 @@ bool Parametros::eventFilter(QObject *o, QEvent *e) {
             QCoreApplication::sendEvent(box, &mayus);
             return true;
           }
-        } else if (e->type() == QEvent::FocusIn && box != TClave) {
-          // After Qt's own handling, which would place the cursor on a click.
-          QTimer::singleShot(0, box, ui::protegido([box] { box->selectAll(); }));
         } else if (e->type() == QEvent::FocusOut && box == TMulta) {
           TMulta_LostFocus();
         }
