@@ -29,6 +29,10 @@ struct Ajustes {
 
   // The settings of a new installation.
   static Ajustes porDefecto(int idioma);
+
+  // The one centre with ways of its own: its new documents are numbered by
+  // CDU class, and its spine labels always print with kestor.rpt.
+  bool centroPropio() const { return NombreCentro == QLatin1String("KESTOR"); }
 };
 
 // What reading datos.rpt found.

@@ -473,8 +473,7 @@ void IntroLibros::Text_LostFocus(int i) {
     break;
   case 12:
     Label2->hide();
-    if (modo_ == Edicion::Alta &&
-        app_.ajustes.NombreCentro == QLatin1String(catalogo::kCentroPorClase))
+    if (modo_ == Edicion::Alta && app_.ajustes.centroPropio())
       if (const auto n = catalogo::numeroPorClase(app_.conexion(), texto(12)))
         Text[0]->setText(QString::number(*n));
     break;

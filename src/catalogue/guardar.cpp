@@ -16,8 +16,6 @@ namespace catalogo {
 
 namespace {
 
-constexpr const char *kCentroConCdu = "KESTOR";
-
 // The fields of the boxes written for every type, trimmed.
 struct Caja {
   int n;
@@ -142,7 +140,7 @@ Guardado guardar(Nucleo &app, const Valores &v, const Confirmar &confirmar) {
       r.foco = 1;
       return r;
     }
-    if (app.ajustes.NombreCentro == QLatin1String(kCentroConCdu) && caja(12).isEmpty()) {
+    if (app.ajustes.centroPropio() && caja(12).isEmpty()) {
       r.resultado = Resultado::rehusar(0, QString());
       r.foco = 12;
       return r;

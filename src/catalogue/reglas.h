@@ -25,9 +25,6 @@ QString fechaEscrita(const QString &texto);
 // Whether the adaptation box now says the document adapts a work ("s" or "S").
 bool marcaAdaptacion(const QString &texto);
 
-// The centre whose new documents are numbered by CDU class.
-inline constexpr const char *kCentroPorClase = "KESTOR";
-
 // The number proposed for a new document of a CDU class: the classes whose
 // first two characters begin with the digits V share the block of the numbers
 // whose whole quotient by 10000 is V; the proposal is the highest number of

@@ -115,10 +115,6 @@ bool ImprimirFichas(Nucleo &app, const Fichas &f, const Decir &decir) {
   return desmarcar(app, decir);
 }
 
-bool centroPropio(const Ajustes &a) {
-  return a.NombreCentro == QLatin1String("KESTOR");
-}
-
 QStringList formulasTejuelos(const Ajustes &a) {
   return {formulaTexto(QStringLiteral("FCentro"),
                        a.TejueloCentro == QLatin1String("S") ? a.TextoTejuelo : QString()),
@@ -133,7 +129,7 @@ Final ImprimirTejuelos(Nucleo &app, const Etiquetas &e, const Decir &decir) {
     return Final::NadaMarcado;
   QString ordenExportacion;
   TrabajoInforme t;
-  if (centroPropio(app.ajustes)) {
+  if (app.ajustes.centroPropio()) {
     t.plantilla = QStringLiteral("kestor.rpt");
   } else {
     t.plantilla = e.plantilla ? e.plantilla() : QString();

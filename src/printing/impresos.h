@@ -44,8 +44,6 @@ struct Etiquetas {
   std::function<QString()> plantilla;
 };
 
-// The centre whose labels always print with its own template, kestor.rpt.
-bool centroPropio(const Ajustes &a);
 // The five formulas of a spine-label template.
 QStringList formulasTejuelos(const Ajustes &a);
 
