@@ -6,6 +6,7 @@
 #include "platform/informes/pintor.h"
 #include "shared/exportar.h"
 #include "support/app_temporal.h"
+#include "support/casa_temporal.h"
 #include "support/cuadros_prueba.h"
 
 #include <QDir>
@@ -15,14 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// HOME in a temporary folder, where the export goes.
-struct Casa {
-  QTemporaryDir dir;
-  QByteArray antes = qgetenv("HOME");
-  Casa() { qputenv("HOME", dir.path().toUtf8()); }
-  ~Casa() { qputenv("HOME", antes); }
-};
 
 struct Informes : prueba::AppTemporal {
   prueba::Cuadros cuadros;
@@ -120,7 +113,7 @@ TEST(InformesPrincipal, SinReservasLoDiceYNoHayInforme) {
 }
 
 TEST(InformesPrincipal, DesiderataSeExportaYSeLista) {
-  Casa casa;
+  prueba::CasaTemporal casa;
   Informes t;
   t->conexion().Execute("UPDATE LIBROS SET DESI = -1 WHERE NULI = 10");
   QDir().mkpath(CarpetaExportacion());
@@ -147,7 +140,7 @@ TEST(InformesPrincipal, DesiderataSeExportaYSeLista) {
 }
 
 TEST(InformesPrincipal, SinDesiderataLoDiceYQuitaLaExportacionVieja) {
-  Casa casa;
+  prueba::CasaTemporal casa;
   Informes t;
   t->conexion().Execute("UPDATE LIBROS SET DESI = 0");
   QDir().mkpath(CarpetaExportacion());

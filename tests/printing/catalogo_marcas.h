@@ -7,13 +7,13 @@
 #include "app/aplicacion.h"
 #include "app/fcrystal.h"
 #include "app/frontera.h"
-#include "casa.h"
 #include "platform/db/consulta.h"
 #include "platform/ui/impresoras.h"
 #include "printing/impresos.h"
 #include "shared/exportar.h"
 #include "shared/plantillas.h"
 #include "support/app_temporal.h"
+#include "support/casa_temporal.h"
 #include "support/cuadros_prueba.h"
 #include "support/informes_grabados.h"
 
@@ -42,7 +42,7 @@ inline void catalogoMarcas(db::Conexion &c) {
 }
 
 struct Marcas {
-  Casa casa;
+  CasaTemporal casa;
   AppTemporal a;
   Cuadros cuadros;
   InformesGrabados grabados;

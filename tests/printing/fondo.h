@@ -6,11 +6,11 @@
 #include "app/aplicacion.h"
 #include "app/fcrystal.h"
 #include "app/frontera.h"
-#include "casa.h"
 #include "platform/db/consulta.h"
 #include "platform/informes/pintor.h"
 #include "shared/exportar.h"
 #include "support/app_temporal.h"
+#include "support/casa_temporal.h"
 #include "support/cuadros_prueba.h"
 #include "support/informes_grabados.h"
 
@@ -39,7 +39,7 @@ inline void documentos(db::Conexion &c) {
 }
 
 struct Fondo {
-  Casa casa;
+  CasaTemporal casa;
   AppTemporal a;
   Cuadros cuadros;
   InformesGrabados grabados;

@@ -1,12 +1,12 @@
 // The marking, card, spine-label and barcode-label windows as the main window
 // opens them, through the program's own registration: what they show at
 // opening, the printer and template choices, and what their buttons do.
-#include "casa.h"
 #include "catalogo_marcas.h"
 #include "main/sesion_prueba.h"
 #include "printing/MLAutor.h"
 #include "printing/ModFicha.h"
 #include "printing/Tejuelos.h"
+#include "support/casa_temporal.h"
 #include "support/escribir.h"
 #include "support/informes_grabados.h"
 
@@ -27,7 +27,7 @@ namespace {
 using Lista = QList<qint64>;
 
 struct Mesa : prueba::Sesion {
-  prueba::Casa casa;
+  prueba::CasaTemporal casa;
   prueba::InformesGrabados grabados;
 
   explicit Mesa(QStringList impresoras = {QStringLiteral("Impresora")})

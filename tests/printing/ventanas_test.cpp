@@ -1,13 +1,13 @@
 // The three printing windows as the main window opens them, through the
 // program's own registration: their modes, load values, date boxes and
 // picker, Enter and Esc, and what a click of their accept button runs.
-#include "casa.h"
 #include "main/sesion_prueba.h"
 #include "platform/db/consulta.h"
 #include "printing/Impres1.h"
 #include "printing/LAutor.h"
 #include "printing/clmaslee.h"
 #include "shared/Calendar2.h"
+#include "support/casa_temporal.h"
 #include "support/escribir.h"
 #include "support/informes_grabados.h"
 #include "support/modal_prueba.h"
@@ -466,7 +466,7 @@ TEST(VentanaClmaslee, CadaModoEjecutaSuInforme) {
 
 // Said that a file was written when the period added nothing.
 TEST(VentanaClmaslee, UnaExportacionSinDocumentosNoDiceQueHayArchivo) {
-  prueba::Casa casa;
+  prueba::CasaTemporal casa;
   Ventanas s;
   clmaslee *w = s.clmasleeEn(Proposito::Incorporaciones);
   ASSERT_TRUE(w);

@@ -3,6 +3,7 @@
 // first page as a picture for a person to look at, and a home folder of the
 // test's own for the exports.
 #include "support/capturas.h"
+#include "support/casa_temporal.h"
 
 #include <QDir>
 #include <QProcess>
@@ -40,17 +41,5 @@ inline QString capturarPdf(const QString &pdf, const QString &nombre) {
   p.waitForFinished(30000);
   return base + QStringLiteral(".png");
 }
-
-// HOME points at a temporary folder for the life of the object.
-class CasaTemporal {
-public:
-  CasaTemporal() : antes_(qgetenv("HOME")) { qputenv("HOME", dir_.path().toUtf8()); }
-  ~CasaTemporal() { qputenv("HOME", antes_); }
-  QString ruta() const { return dir_.path(); }
-
-private:
-  QByteArray antes_;
-  QTemporaryDir dir_;
-};
 
 } // namespace prueba

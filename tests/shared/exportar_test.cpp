@@ -233,8 +233,7 @@ TEST(Exportar, EnUnDiscoLlenoSeDiceYElArchivoAnteriorQueda) {
   if (!disco.montado())
     GTEST_SKIP() << "no se puede montar un tmpfs aquí";
   Fondo f;
-  const QByteArray casa = qgetenv("HOME");
-  qputenv("HOME", disco.ruta().toUtf8());
+  prueba::CasaTemporal casa(disco.ruta());
   ASSERT_EQ(ExportarSociosExcel(f.app(), {}), 2);
   const QByteArray antes = leer(ArchivoSocios());
   disco.llenar();
@@ -244,7 +243,6 @@ TEST(Exportar, EnUnDiscoLlenoSeDiceYElArchivoAnteriorQueda) {
   ASSERT_EQ(cuadros.vistos.size(), 1);
   EXPECT_EQ(cuadros.vistos[0].texto,
             f.app().TextoMensaje(1050).arg(QDir::toNativeSeparators(ArchivoSocios())));
-  qputenv("HOME", casa);
 }
 
 // Values went out verbatim: a title or a name that begins like a formula ran
