@@ -499,10 +499,11 @@ TEST(Arranque, UsuariosDanadoSeReparaODiceQueArchivoYQueHacer) {
     c.cerrar();
     for (auto it = despues.cbegin(); it != despues.cend(); ++it)
       EXPECT_EQ(it.value().toStdString(), antes.value(it.key()).toStdString());
-    if (despues.contains(QStringLiteral("Administrador")))
+    if (despues.contains(QStringLiteral("Administrador"))) {
       EXPECT_TRUE(
           contrasena::verificar(QStringLiteral("admin"),
                                 despues.value(QStringLiteral("Administrador")).section('|', 1, 1)));
+    }
     const qsizetype perdidos = antes.size() - despues.size();
     if (perdidos > 0) {
       reparadaConPerdidas = true;

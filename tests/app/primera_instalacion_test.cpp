@@ -165,10 +165,11 @@ TEST(PrimeraInstalacion, RotulosEnCadaIdiomaYCapturas) {
     EXPECT_EQ(v.w->CboIdioma->currentData().toInt(), idioma);
     for (QLabel *l : v.w->findChildren<QLabel *>()) {
       EXPECT_FALSE(l->text().isEmpty()) << l->objectName().toStdString();
-      if (!l->wordWrap())
+      if (!l->wordWrap()) {
         EXPECT_GE(l->width(), l->sizeHint().width()) << l->objectName().toStdString();
-      else
+      } else {
         EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->objectName().toStdString();
+      }
     }
     for (QPushButton *b : {v.w->BtnAceptar, v.w->BtnCancelar})
       EXPECT_GE(b->width(), b->sizeHint().width());

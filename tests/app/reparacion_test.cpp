@@ -174,8 +174,9 @@ TEST(Reparar, UnaPaginaDelEsquemaDanadaVaciabaTablasYDecia0) {
         todoContado = false;
       perdidas += faltan;
     }
-    if (todoContado)
+    if (todoContado) {
       EXPECT_EQ(r.filasPerdidas, perdidas);
+    }
     c.cerrar();
   }
   EXPECT_GT(reconstruidas, 0);

@@ -328,8 +328,9 @@ TEST(EditorOrdenes, IntroAvanzaYEscCierraSalvoEnValoracionContenidoEIdioma) {
     const QString antes = k.caja >= 0 ? e->texto(k.caja) : QString();
     QTest::keyClick(w, Qt::Key_Return);
     EXPECT_EQ(e->focusWidget() != w, k.ventana) << k.caso;
-    if (k.caja >= 0)
+    if (k.caja >= 0) {
       EXPECT_EQ(e->texto(k.caja), k.caja == 26 ? antes + "\n" : antes) << k.caso;
+    }
     QTest::keyClick(w, Qt::Key_Escape);
     borrarPendientes();
     EXPECT_EQ(s.editor() == nullptr, k.ventana) << k.caso;

@@ -497,10 +497,11 @@ TEST(Guardado, CasosDeLaTabla) {
     EXPECT_EQ(r.resultado.fin, k.fin);
     EXPECT_EQ(r.resultado.mensaje, k.mensaje);
     EXPECT_EQ(b.c().nivelTransaccion(), 0);
-    if (!k.escribe)
+    if (!k.escribe) {
       EXPECT_EQ(b.volcado(), antes);
-    else
+    } else {
       EXPECT_NE(b.volcado(), antes);
+    }
     if (k.comprobar)
       k.comprobar(b, r);
   }
@@ -570,8 +571,9 @@ TEST(Guardado, NumeroDeUnCatalogoVacio) {
     EXPECT_EQ(r.resultado.hecho(), k.vale);
     EXPECT_EQ(r.resultado.mensaje, k.vale ? 0 : 110);
     EXPECT_EQ(b.c().escalar("SELECT count(*) FROM LIBROS").toInt(), k.vale ? 1 : 0);
-    if (!k.vale)
+    if (!k.vale) {
       EXPECT_EQ(r.numero, 1);
+    }
   }
 }
 

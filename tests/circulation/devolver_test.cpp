@@ -131,10 +131,11 @@ TEST(nLibrosPrestamos, UnPrestamoFueraDelRangoOSinCatalogoSeDevuelve) {
     s.p->despacho().mGestion_Click(3);
     nLibros *n = s.prompt();
     ASSERT_TRUE(n);
-    if (vaciar)
+    if (vaciar) {
       EXPECT_EQ(n->Label1->text(), s.msg(766));
-    else
+    } else {
       EXPECT_EQ(n->Label1->text(), s.msg(300) + "10" + s.msg(301) + "11.");
+    }
     s.cuadros.vistos.clear();
     s.pedir("12");
     Devolver *d = s.devolver();
@@ -188,8 +189,9 @@ TEST(Devolver, MuestraElPrestamoSegunModoYBiblioteca) {
     EXPECT_EQ(d->LAlumnoConLibro->text(), "Ana Pérez Gil");
     EXPECT_GT(d->LAlumnoConLibro->x(), d->LNSocio->geometry().right());
     EXPECT_EQ(visto(d->LAlumnoCurso), k.curso);
-    if (k.curso)
+    if (k.curso) {
       EXPECT_EQ(d->LAlumnoCurso->text(), "2º ESO A");
+    }
     EXPECT_EQ(d->LDevolver->text(),
               s.msg(165) + ": " + (k.nuli == 10 ? QString("7/4/2024") : QString("10/4/2024")));
     EXPECT_EQ(d->LMulta->text(), QString::fromUtf8(k.multa));

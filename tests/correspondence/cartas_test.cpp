@@ -227,12 +227,13 @@ TEST_F(Reclamaciones, CadaModoEscribeLosPrestamosVencidosAntesDelDia) {
     EXPECT_TRUE(run.peticion.seleccion.isEmpty());
     EXPECT_TRUE(run.peticion.orden.join("").isEmpty());
     EXPECT_EQ(run.destino, TrabajoInforme::Ventana);
-    if (e.Proposito == Proposito::CartasTodos)
+    if (e.Proposito == Proposito::CartasTodos) {
       EXPECT_EQ(e.SocioActual, 0);
-    else if (e.Proposito == Proposito::CartasTodosCursos)
+    } else if (e.Proposito == Proposito::CartasTodosCursos) {
       EXPECT_EQ(e.CursoActual, "");
-    else
+    } else {
       EXPECT_EQ(e.CursoActual, QString::fromUtf8(c.curso));
+    }
   }
 }
 
@@ -285,11 +286,13 @@ TEST_F(Reclamaciones, LasFormulasLlevanLosTitulosLaFirmaEnteraYLaFechaDeHoyEnLet
     EXPECT_EQ(fs[3], f("xcol4", app.TextoMensaje(805)));
     const QString firma = c.modelo == 2 ? "D'Ors, director" : "La bibliotecaria";
     EXPECT_EQ(fs[4], f("xfirma", firma));
-    if (c.modelo == 2)
+    if (c.modelo == 2) {
       EXPECT_TRUE(fs[4].contains("D''Ors")) << fs[4].toStdString();
+    }
     EXPECT_EQ(fs[5], f("xgfecha", c.fecha ? FechaEnLetras(app) : QString()));
-    if (c.fecha)
+    if (c.fecha) {
       EXPECT_TRUE(FechaEnLetras(app).startsWith("10 ")) << FechaEnLetras(app).toStdString();
+    }
   }
 }
 

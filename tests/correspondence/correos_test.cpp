@@ -146,8 +146,9 @@ TEST_F(CorreosReclamacion, UnSocioSoloRecibeCorreoSiLoAceptaYTieneVencidos) {
     EXPECT_EQ(reclamar(Proposito::CartaSocio, c.socio), c.enviado);
     const auto r = servidor.recibidos();
     ASSERT_EQ(r.size(), antes + (c.enviado ? 1 : 0));
-    if (c.enviado)
+    if (c.enviado) {
       EXPECT_EQ(r.last().asunto, QString::fromUtf8(c.asunto));
+    }
     antes = r.size();
     EXPECT_EQ(grabados.ejecuciones().size(), 1u) << "the letter follows";
   }

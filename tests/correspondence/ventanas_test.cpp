@@ -457,8 +457,9 @@ TEST(VentanasCartas, ElCursoSeComponeDeNombreGrupoYTurno) {
     if (c.turno >= 0)
       w->Option2[c.turno]->click();
     EXPECT_EQ(w->BtnAceptar->isEnabled(), c.aceptar);
-    if (c.aceptar)
+    if (c.aceptar) {
       EXPECT_EQ(w->clave(), QString::fromUtf8(c.clave));
+    }
   }
   EXPECT_FALSE(visible(w->SSFrame1));
   EXPECT_FALSE(visible(w->SSFrame2));

@@ -41,11 +41,13 @@ TEST(Condiciones, CadaUnaMiraSuTablaYDaSuMensajeAlFaltar) {
       app.conexion().Execute(QStringLiteral("DELETE FROM ") + tabla);
     EXPECT_EQ(mensajeSiFalta(app, c.c), c.mensaje) << c.vaciar.join(',').toStdString();
     // The other tables' conditions still hold.
-    for (Condicion otra : {Condicion::Documentos, Condicion::Socios, Condicion::Modelos})
+    for (Condicion otra : {Condicion::Documentos, Condicion::Socios, Condicion::Modelos}) {
       if (!c.vaciar.contains(otra == Condicion::Documentos ? "LIBROS"
                              : otra == Condicion::Socios   ? "SOCIOS"
-                                                           : "MODELOS"))
+                                                           : "MODELOS")) {
         EXPECT_EQ(mensajeSiFalta(app, otra), 0);
+      }
+    }
   }
 }
 

@@ -119,9 +119,10 @@ TEST(BusquedaConcurrente, OtroPuestoAbreYLeeMientrasCorreUnaBusquedaDeVeinteMilA
         EXPECT_TRUE(s.escribiria) << enCurso.toStdString();
         leyendoSinCerrojo = leyendoSinCerrojo || s.escribiria;
       }
-      if (!s.escribiria)
+      if (!s.escribiria) {
         EXPECT_TRUE(enCurso.contains(QLatin1String("UPDATE LIBROS SET CONS")))
             << "the write lock held outside the marks: " << enCurso.toStdString();
+      }
     }
     EXPECT_TRUE(leyendoSinCerrojo) << "no moment of the reading was seen";
   }

@@ -278,10 +278,12 @@ TEST(VerFichaVentana, SinSociosOSinCursos) {
     EXPECT_EQ(f->Label1->isVisible(), k.label1);
     EXPECT_EQ(f->Label2->isVisible(), k.label2);
     EXPECT_EQ(f->Command1->isVisible(), k.prestar);
-    if (k.label1)
+    if (k.label1) {
       EXPECT_EQ(f->Label1->text(), c.app().TextoMensaje(456));
-    if (k.label2)
+    }
+    if (k.label2) {
       EXPECT_EQ(f->Label2->text(), c.app().TextoMensaje(305));
+    }
   }
 }
 

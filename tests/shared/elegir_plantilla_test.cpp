@@ -101,9 +101,10 @@ TEST(ElegirPlantilla, UnNombreMaloEnImprimirCuentaComoNingunoYSeDice) {
     t->ajustes.InformeCarnets = QString::fromUtf8(c.nombre);
     EXPECT_EQ(plantillas::elegida(t.app(), Clase::Carnets, nullptr), c.elegida) << c.nombre;
     ASSERT_EQ(cuadros.vistos.size(), c.aviso ? 1 : 0) << c.nombre;
-    if (c.aviso)
+    if (c.aviso) {
       EXPECT_EQ(cuadros.vistos[0].texto,
                 t->TextoMensaje(772).arg(QString::fromUtf8(c.nombre), "Cnt*.rpt"));
+    }
   }
 }
 

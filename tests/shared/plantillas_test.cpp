@@ -112,8 +112,9 @@ TEST(PlantillasDelPrograma, SinTituloDelProgramaSeTitulanEnLaLenguaDeLaInterfaz)
       EXPECT_NE(titulo, f);
       // The language's own word may be the Spanish one ("Cursos"); otherwise
       // the template's Spanish title must not show.
-      if (esperado != enCastellano)
+      if (esperado != enCastellano) {
         EXPECT_NE(titulo, propio);
+      }
     }
   }
 }

@@ -528,10 +528,12 @@ TEST(ProtocoloInformes, GuardarComoPdfPideElArchivoPorElCuadroDeLaAplicacion) {
     EXPECT_EQ(d.titulo, app.TextoMensaje(665));
     EXPECT_EQ(d.filtro, "PDF|*.pdf");
     EXPECT_EQ(d.valorInicial, QDir::home().filePath(QString::fromUtf8("Socios 1º 2º ¿ A.pdf")));
-    if (!c.respuesta.isEmpty())
+    if (!c.respuesta.isEmpty()) {
       EXPECT_EQ(QFile::exists(c.respuesta), c.escrito);
-    if (c.escrito)
+    }
+    if (c.escrito) {
       EXPECT_EQ(prueba::paginasPdf(c.respuesta), v->documento().numPaginas());
+    }
     if (c.aviso.isEmpty()) {
       EXPECT_EQ(cuadros.vistos.size(), 1);
     } else {

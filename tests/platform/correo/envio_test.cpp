@@ -62,10 +62,11 @@ TEST(CorreoEnvio, LlegaTalComoSeEscribio) {
     EXPECT_EQ(e.cuerpo, c.cuerpo);
     EXPECT_EQ(e.tipo, "text/plain");
     EXPECT_EQ(e.juego, "utf-8");
-    if (c.fechaLeida.isEmpty())
+    if (c.fechaLeida.isEmpty()) {
       EXPECT_FALSE(e.fecha.isEmpty());
-    else
+    } else {
       EXPECT_EQ(e.fecha, c.fechaLeida);
+    }
     EXPECT_TRUE(e.idMensaje.startsWith('<') && e.idMensaje.endsWith("@escola.cat>"))
         << e.idMensaje.toStdString();
     ids << e.idMensaje;
