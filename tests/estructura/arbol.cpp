@@ -381,6 +381,21 @@ QStringList usosDeVentanas(const QString &fuente) {
   return r;
 }
 
+QStringList llamadasAlMotor(const QString &fuente) {
+  const QString texto = sinComentarios(fuente);
+  static const QRegularExpression llamada(QStringLiteral(R"re(\bsqlite3_\w+\s*\()re"));
+  QStringList r;
+  for (auto it = llamada.globalMatch(texto); it.hasNext();) {
+    const qsizetype pos = it.next().capturedStart();
+    const qsizetype ini = texto.lastIndexOf(QLatin1Char('\n'), pos) + 1;
+    const qsizetype fin = texto.indexOf(QLatin1Char('\n'), pos);
+    r << QStringLiteral("%1: %2")
+             .arg(linea(texto, pos))
+             .arg(fuente.mid(ini, fin < 0 ? -1 : fin - ini).trimmed());
+  }
+  return r;
+}
+
 QStringList sqlEnTexto(const QString &fuente) {
   static const QRegularExpression sql(
       QStringLiteral(R"re("\s*(SELECT|INSERT\s+INTO|UPDATE|DELETE\s+FROM|PRAGMA)\b)re"),

@@ -71,6 +71,10 @@ QStringList usosDeVentanas(const QString &texto);
 // "line: text" for each.
 QStringList sqlEnTexto(const QString &texto);
 
+// The places in a source text that call the database engine (a function
+// sqlite3_...), outside comments and texts. "line: text" for each.
+QStringList llamadasAlMotor(const QString &texto);
+
 // The window names a folder's CMakeLists.txt gives norvi_subsistema after
 // VENTANAS; nullopt when the folder is not built as rules and windows.
 std::optional<QStringList> nombresDeVentana(const QString &cmake);

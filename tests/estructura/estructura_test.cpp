@@ -22,64 +22,48 @@ QString texto(const QString &ruta) {
   return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// Files that hold window code without declaring a window class of their
-// own, each with the reason it is window code.
-const QMap<QString, const char *> &conMotivo() {
-  static const QMap<QString, const char *> r{
-      {"src/app/frontera.h", "the error boundary: where an exception or a result becomes a box"},
-      {"src/app/frontera.cpp", "the error boundary"},
-      {"src/app/arranque.cpp", "the start: its boxes come before any window exists"},
-      {"src/correspondence/comun.h", "what the correspondence windows share: placing, boxes"},
-      {"src/correspondence/comun.cpp", "what the correspondence windows share"},
-      {"src/printing/comun.h", "what the printing windows share: placing controls"},
-      {"src/printing/comun.cpp", "what the printing windows share"},
-      {"src/members/ventanas_listas.h", "what the member-list windows share"},
-      {"src/authority/botones.h", "the authority window's picture buttons"},
-      {"src/authority/botones.cpp", "the authority window's picture buttons"},
-      {"src/circulation/etiquetas_documento.h", "labels the loan windows place on themselves"},
-      {"src/circulation/etiquetas_documento.cpp", "labels the loan windows place on themselves"},
-      {"src/catalogue/panel_referencias.h", "the references panel of two windows"},
-      {"src/catalogue/panel_referencias.cpp", "the references panel of two windows"},
-      {"src/shared/plantillas.h", "the template chooser: a file dialog and its refusal"},
-      {"src/shared/plantillas.cpp", "the template chooser: a file dialog and its refusal"},
-      {"src/platform/informes/pintor.cpp", "names <QWidget> only to fail its build with it"},
-      {"src/search/rejilla.h", "the result grid both catalogue searches show"},
-      {"src/search/rejilla.cpp", "the result grid both catalogue searches show"},
-      {"src/search/lista_resultados.h", "how the record card moves through a search's grid"},
-      {"src/shared/combos.h", "fills the lookup combo boxes of the windows"},
-      {"src/shared/combos.cpp", "fills the lookup combo boxes of the windows"},
-      {"src/main/despacho.h", "the main window's menu dispatch"},
-      {"src/main/despacho.cpp", "the main window's menu dispatch"},
-      {"src/main/menus.h", "the main window's menus"},
-      {"src/main/menus.cpp", "the main window's menus"},
-      {"src/main/ventanas.h", "the registration of every window"},
-      {"src/main/ventanas.cpp", "the registration of every window"},
-      {"src/app/aplicacion.h", "the shell around the core: window registry, hourglass"},
-      {"src/app/aplicacion.cpp", "the shell around the core: window registry, hourglass"},
-      {"src/app/arranque.h", "the start, whose body is window code"},
-      {"src/app/idioma_qt.h", "turns Qt's own widget texts"},
-      {"src/app/idioma_qt.cpp", "turns Qt's own widget texts"},
-  };
-  return r;
-}
+// The folders built whole that are window code: the platform's window layers
+// and the program itself.
+const QStringList kVentanasEnteras{"platform/ui", "platform/vista", "app/programa"};
 
-// The C++ files of src/, and of them the headers that declare a window class.
+// The one window file that still reads the database and calls the engine
+// itself: the start, whose checks of the two files move to the core with its
+// rework. Each check below fails once the file no longer needs its place here.
+const QString kArranquePendiente = QStringLiteral("src/app/arranque.cpp");
+
+// The C++ files of src/; of them the headers that declare a window class, and
+// the files the build puts into a windows library (the window names of their
+// folder's CMakeLists.txt, or a folder of kVentanasEnteras).
 struct Arbol {
-  QStringList fuentes, deVentana;
+  QStringList fuentes, deVentana, compiladasComoVentana;
 };
 
 Arbol fuentesYVentanas() {
   QMap<QString, QString> cabeceras;
-  QStringList fuentes;
+  Arbol a;
   for (const QString &ruta : archivos(kRaiz)) {
     if (!ruta.startsWith(QStringLiteral("src/")) ||
         !(ruta.endsWith(QStringLiteral(".cpp")) || ruta.endsWith(QStringLiteral(".h"))))
       continue;
-    fuentes << ruta;
+    a.fuentes << ruta;
     if (ruta.endsWith(QStringLiteral(".h")))
       cabeceras[ruta] = texto(QDir(kRaiz).filePath(ruta));
   }
-  return {fuentes, cabecerasDeVentana(cabeceras)};
+  a.deVentana = cabecerasDeVentana(cabeceras);
+  const QStringList orden = capas();
+  for (const QString &ruta : a.fuentes) {
+    const QString enSrc = ruta.mid(4);
+    const QString capa = capaDe(orden, enSrc);
+    if (capa.isEmpty())
+      continue;
+    const auto nombres = nombresDeVentana(texto(kRaiz + "/src/" + capa + "/CMakeLists.txt"));
+    const bool enSuCarpeta = enSrc.section(QLatin1Char('/'), 0, -2) == capa;
+    if (kVentanasEnteras.contains(capa) ||
+        (nombres && enSuCarpeta &&
+         ventanaParaLaCompilacion(*nombres, enSrc.section(QLatin1Char('/'), -1))))
+      a.compiladasComoVentana << ruta;
+  }
+  return a;
 }
 
 } // namespace
@@ -234,29 +218,57 @@ TEST(Estructura, UnaVentanaSeReconoceAunqueDeriveDeOtraVentana) {
                          "4: c.Execute(\"delete from ESTPREST\");"}));
 }
 
-// The rules return; the windows speak. Outside the window files and the
-// platform's window layers nothing shows a box or takes a widget, and the
-// window files hold no SQL.
+// The rules return; the windows speak. Outside the files the build puts into
+// a windows library nothing shows a box or takes a widget, and those files
+// hold no SQL: what a window reads or writes is a rule's. Every file is one or
+// the other, with no list of exceptions.
 TEST(Estructura, SoloLasVentanasMuestranCuadrosOTocanWidgets) {
-  const Arbol arbol = fuentesYVentanas();
-  const QStringList &fuentes = arbol.fuentes, &deVentana = arbol.deVentana;
-  ASSERT_TRUE(deVentana.contains("src/circulation/Prestar.h")) << deVentana.join(' ').toStdString();
-  for (const QString &ruta : fuentes) {
-    if (ruta.startsWith(QStringLiteral("src/platform/ui/")) ||
-        ruta.startsWith(QStringLiteral("src/platform/vista/")) || esDeVentana(deVentana, ruta))
-      continue;
-    for (const QString &u : usosDeVentanas(texto(QDir(kRaiz).filePath(ruta))))
-      if (!conMotivo().contains(ruta))
-        ADD_FAILURE() << ruta.toStdString() << ':' << u.toStdString();
-  }
-  // And the windows hold no SQL: what they read or write is a rule's.
-  for (const QString &ruta : fuentes)
-    if (esDeVentana(deVentana, ruta))
-      for (const QString &q : sqlEnTexto(texto(QDir(kRaiz).filePath(ruta))))
+  const Arbol a = fuentesYVentanas();
+  ASSERT_TRUE(a.compiladasComoVentana.contains("src/circulation/Prestar.cpp"))
+      << a.compiladasComoVentana.join(' ').toStdString();
+  ASSERT_TRUE(a.compiladasComoVentana.contains("src/platform/ui/cuadros.cpp"));
+  for (const QString &ruta : a.fuentes) {
+    const QString fuente = texto(QDir(kRaiz).filePath(ruta));
+    if (a.compiladasComoVentana.contains(ruta)) {
+      if (ruta == kArranquePendiente) {
+        EXPECT_FALSE(sqlEnTexto(fuente).isEmpty()) << "quite kArranquePendiente";
+        continue;
+      }
+      for (const QString &q : sqlEnTexto(fuente))
         ADD_FAILURE() << ruta.toStdString() << ':' << q.toStdString();
-  // A reason outlives its file only by mistake.
-  for (auto it = conMotivo().begin(); it != conMotivo().end(); ++it)
-    EXPECT_TRUE(fuentes.contains(it.key())) << it.key().toStdString() << " ya no existe";
+    } else {
+      for (const QString &u : usosDeVentanas(fuente))
+        ADD_FAILURE() << ruta.toStdString() << ':' << u.toStdString();
+    }
+  }
+}
+
+// Only the database layer calls the engine: everything else goes through its
+// connection, cursor and result set, so a second engine would change one
+// folder. Its error codes may be read elsewhere (db::Error::codigo()).
+TEST(Estructura, SoloLaCapaDeBaseDeDatosLlamaAlMotor) {
+  EXPECT_EQ(llamadasAlMotor("  sqlite3_db_readonly(db, \"main\");\n"
+                            "  // sqlite3_close(db);\n"
+                            "  case SQLITE_BUSY:\n"
+                            "  const char *t = \"sqlite3_exec(\";\n"
+                            "  sqlite3 *db = nullptr;\n"),
+            QStringList{"1: sqlite3_db_readonly(db, \"main\");"});
+  int leidos = 0;
+  for (const QString &ruta : archivos(kRaiz)) {
+    if (!ruta.startsWith(QStringLiteral("src/")) ||
+        ruta.startsWith(QStringLiteral("src/platform/db/")) ||
+        !(ruta.endsWith(QStringLiteral(".cpp")) || ruta.endsWith(QStringLiteral(".h"))))
+      continue;
+    ++leidos;
+    const QStringList llamadas = llamadasAlMotor(texto(QDir(kRaiz).filePath(ruta)));
+    if (ruta == kArranquePendiente) {
+      EXPECT_FALSE(llamadas.isEmpty()) << "quite kArranquePendiente";
+      continue;
+    }
+    for (const QString &l : llamadas)
+      ADD_FAILURE() << ruta.toStdString() << ':' << l.toStdString();
+  }
+  EXPECT_GT(leidos, 100);
 }
 
 // The engine's English reached the user from every window that said a
@@ -310,8 +322,9 @@ TEST(Estructura, LosNombresDeVentanaDeUnaCarpetaSeLeenDeSuCMakeLists) {
     EXPECT_FALSE(ventanaParaLaCompilacion(nombres, a)) << a;
 }
 
-// A folder built as rules and windows puts into its windows library exactly
-// the files the check above calls window files, and its rules reach no window.
+// A folder built as rules and windows puts into its windows library every file
+// that declares a window class (and the helpers only its windows use), and its
+// rules reach no window.
 // The build stops a rule that calls a widget or a printer, whatever header it
 // named: norvi_reglas_sin_widgets (tests/estructura/CMakeLists.txt) links every
 // rules library whole with QtCore and QtGui alone. This stops a rule that
@@ -321,12 +334,9 @@ TEST(Estructura, LosNombresDeVentanaDeUnaCarpetaSeLeenDeSuCMakeLists) {
 TEST(Estructura, LasBibliotecasDeReglasYVentanasSeparanLosArchivosComoEstaPrueba) {
   const Arbol arbol = fuentesYVentanas();
   const QStringList &fuentes = arbol.fuentes, &deVentana = arbol.deVentana;
-  auto esVentana = [&](const QString &ruta) {
-    return esDeVentana(deVentana, ruta) || conMotivo().contains(ruta);
-  };
   QStringList cabecerasVentana;
-  for (const QString &ruta : fuentes)
-    if (ruta.endsWith(QStringLiteral(".h")) && esVentana(ruta))
+  for (const QString &ruta : arbol.compiladasComoVentana)
+    if (ruta.endsWith(QStringLiteral(".h")))
       cabecerasVentana << ruta.mid(4);
   // The windows libraries, which a folder built as one library may not link.
   static const QRegularExpression deVentanas(
@@ -344,8 +354,7 @@ TEST(Estructura, LasBibliotecasDeReglasYVentanasSeparanLosArchivosComoEstaPrueba
     if (!nombres) {
       // Built whole: the platform's window layers and the program itself, or
       // a folder with no window at all.
-      static const QStringList deVentanasEnteras{"platform/ui", "platform/vista", "app/programa"};
-      if (deVentanasEnteras.contains(capa))
+      if (kVentanasEnteras.contains(capa))
         continue;
       for (const QString &b : bibliotecasDeVentanas)
         if (cmake.contains(QRegularExpression(QStringLiteral("(^|[\\s(])") +
@@ -362,10 +371,8 @@ TEST(Estructura, LasBibliotecasDeReglasYVentanasSeparanLosArchivosComoEstaPrueba
         continue;
       const bool compilada =
           ventanaParaLaCompilacion(*nombres, enSrc.section(QLatin1Char('/'), -1));
-      if (compilada != esVentana(ruta))
-        ADD_FAILURE() << ruta.toStdString()
-                      << (compilada ? " va a la biblioteca de ventanas y no es de ventana"
-                                    : " es de ventana y va a la biblioteca de reglas");
+      if (!compilada && esDeVentana(deVentana, ruta))
+        ADD_FAILURE() << ruta.toStdString() << " es de ventana y va a la biblioteca de reglas";
       if (compilada)
         continue;
       for (const QString &inc : inclusiones(texto(QDir(kRaiz).filePath(ruta))))

@@ -10,11 +10,9 @@
 #include <optional>
 
 // The report engine paints with QtGui alone, so it runs where no widget can:
-// the preview window and the printers live in platform/vista. The build stops
-// here when a widget library reaches this library again.
-#if __has_include(<QWidget>) || __has_include(<QPrinter>)
-#error "norvi_informes must not link Qt Widgets or Qt PrintSupport"
-#endif
+// the preview window and the printers live in platform/vista. The build links
+// this library with QtCore and QtGui alone (norvi_reglas_sin_widgets), and
+// tests/estructura fails when a widget library is linked to it.
 
 namespace informes {
 
