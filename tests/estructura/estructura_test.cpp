@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace estructura;
@@ -432,4 +433,115 @@ TEST(Estructura, CadaArchivoTieneElFormatoDeClangFormat) {
   }
   EXPECT_TRUE(malos.isEmpty()) << "clang-format -i " << malos.join(QLatin1Char(' ')).toStdString();
   EXPECT_EQ(p.exitCode(), 0);
+}
+
+namespace {
+
+// The rows of the first Markdown table after `cabecera` (a header line) in
+// `texto`, each split into its trimmed cells.
+QList<QStringList> tabla(const QString &texto, const QString &cabecera) {
+  QList<QStringList> filas;
+  const qsizetype ini = texto.indexOf(cabecera);
+  if (ini < 0)
+    return filas;
+  const QStringList lineas = texto.mid(ini).split(QLatin1Char('\n'));
+  for (qsizetype i = 2; i < lineas.size() && lineas[i].startsWith(QLatin1Char('|')); ++i) {
+    QStringList celdas = lineas[i].split(QLatin1Char('|'));
+    celdas = celdas.mid(1, celdas.size() - 2);
+    for (QString &c : celdas)
+      c = c.trimmed();
+    filas << celdas;
+  }
+  return filas;
+}
+
+const QString kArquitectura = QStringLiteral("docs/ARCHITECTURE.md");
+
+} // namespace
+
+// The architecture document's message blocks hold every number of the table:
+// a text added outside them was given a number nobody reserved.
+TEST(Arquitectura, CadaNumeroDeMensajeEstaEnUnBloqueDelDocumento) {
+  const QString doc = texto(QDir(kRaiz).filePath(kArquitectura));
+  const QList<QStringList> filas = tabla(doc, QStringLiteral("| numbers | what they hold |"));
+  ASSERT_GT(filas.size(), 5) << "no se encontró la tabla de bloques";
+  QList<QPair<int, int>> bloques;
+  static const QRegularExpression rango(QStringLiteral("(\\d+)(?:\\x{2013}(\\d+))?"));
+  for (const QStringList &f : filas)
+    for (auto it = rango.globalMatch(f.value(0)); it.hasNext();) {
+      const auto m = it.next();
+      const int desde = m.captured(1).toInt();
+      bloques << qMakePair(desde, m.captured(2).isEmpty() ? desde : m.captured(2).toInt());
+    }
+  const QStringList lineas =
+      texto(QDir(kRaiz).filePath(QStringLiteral("resources/mensajes.tsv"))).split('\n');
+  int numeros = 0;
+  for (const QString &l : lineas) {
+    bool esNumero = false;
+    const int n = l.section(QLatin1Char('\t'), 0, 0).toInt(&esNumero);
+    if (!esNumero)
+      continue;
+    ++numeros;
+    const bool dentro = std::any_of(bloques.begin(), bloques.end(), [n](const QPair<int, int> &b) {
+      return n >= b.first && n <= b.second;
+    });
+    EXPECT_TRUE(dentro) << n << " no está en ningún bloque de " << kArquitectura.toStdString();
+  }
+  EXPECT_GT(numeros, 600);
+}
+
+// The windows table names, for each window, its rules files: files of the
+// folder's rules library, never a window file.
+TEST(Arquitectura, LosArchivosDeReglasDeLaTablaDeVentanasSonReglas) {
+  const QString doc = texto(QDir(kRaiz).filePath(kArquitectura));
+  const QList<QStringList> filas =
+      tabla(doc, QStringLiteral("| window | opened by | folder | rules file | tests |"));
+  ASSERT_GT(filas.size(), 20) << "no se encontró la tabla de ventanas";
+  const Arbol a = fuentesYVentanas();
+  static const QRegularExpression aparte(QStringLiteral("\\([^)]*\\)"));
+  for (const QStringList &f : filas) {
+    const QString carpeta = f.value(2);
+    QString reglas = f.value(3);
+    reglas.remove(aparte);
+    for (QString nombre : reglas.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+      nombre = nombre.trimmed();
+      if (nombre.isEmpty() || nombre == QStringLiteral("\u2014"))
+        continue;
+      const QString cpp = QStringLiteral("src/%1/%2.cpp").arg(carpeta, nombre);
+      const QString h = QStringLiteral("src/%1/%2.h").arg(carpeta, nombre);
+      const QString ruta = a.fuentes.contains(cpp) ? cpp : h;
+      EXPECT_TRUE(a.fuentes.contains(ruta))
+          << f.value(0).toStdString() << ": " << ruta.toStdString() << " no existe";
+      EXPECT_FALSE(a.compiladasComoVentana.contains(ruta))
+          << f.value(0).toStdString() << ": " << ruta.toStdString() << " es de ventana";
+    }
+  }
+}
+
+// The values kept for the whole process (a function-local static that is not
+// const) are each named, with why, in the architecture document.
+TEST(Arquitectura, CadaValorDelProcesoEstaNombradoEnElDocumento) {
+  const QString doc = texto(QDir(kRaiz).filePath(kArquitectura));
+  static const QRegularExpression plantilla(QStringLiteral("<[^<>;{}]*>"));
+  static const QRegularExpression estatica(
+      QStringLiteral("^\\s+static\\s+(?!const\\b|constexpr\\b)[\\w:\\s\\*&]+?\\s\\w+\\s*(=|\\{|;)"),
+      QRegularExpression::MultilineOption);
+  int halladas = 0;
+  for (const QString &ruta : archivos(kRaiz)) {
+    if (!ruta.startsWith(QStringLiteral("src/")) || !ruta.endsWith(QStringLiteral(".cpp")))
+      continue;
+    QString fuente = texto(QDir(kRaiz).filePath(ruta));
+    // Template arguments hold no declaration; without them a type reads as words.
+    for (qsizetype antes = -1; antes != fuente.size();) {
+      antes = fuente.size();
+      fuente.replace(plantilla, QStringLiteral(" "));
+    }
+    if (!fuente.contains(estatica))
+      continue;
+    ++halladas;
+    EXPECT_TRUE(doc.contains(QStringLiteral("`%1`").arg(ruta.mid(4))))
+        << ruta.toStdString() << " guarda un valor del proceso que " << kArquitectura.toStdString()
+        << " no nombra";
+  }
+  EXPECT_GT(halladas, 0);
 }
