@@ -1,5 +1,6 @@
 # make run   install what is missing, build, start the program
-# make test  install what is missing, build, run every test (fails when any fails or none ran)
+# make test  install what is missing, build, run every test (fails when any fails or none ran);
+#            a warning in the project's own code stops the build
 # make bench install what is missing, build the benchmarks alone and run each: every goal
 #            beside its ratio (median and minimum of interleaved rounds)
 # make fuzz  install clang when missing, build the fuzz targets in $(FUZZ_BUILD) and run each
@@ -37,7 +38,7 @@ deps:
 	fi
 
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVI_WERROR=ON
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
