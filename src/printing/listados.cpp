@@ -5,7 +5,6 @@
 #include "printing/ordenes.h"
 #include "shared/ejecutar_informe.h"
 #include "shared/informes_comunes.h"
-#include "shared/textos.h"
 #include "shared/valores.h"
 
 #include <algorithm>
@@ -109,9 +108,7 @@ QString tituloCampo(const Nucleo &app, int campo) {
 QString cabeceraCatalogo(const Nucleo &app, const ListadoCatalogo &l) {
   if (l.campo == kCampoIdioma)
     return app.TextoMensaje(141) + QStringLiteral(": ") + l.nombreIdioma;
-  return unirDe(app.ajustes.IdiomaInterfaz, tituloCampo(app, l.campo) + app.TextoMensaje(321),
-                l.v1) +
-         app.TextoMensaje(186) + l.v2;
+  return tituloCampo(app, l.campo) + app.TextoMensaje(321) + l.v1 + app.TextoMensaje(186) + l.v2;
 }
 
 bool ordenarRango(ListadoCatalogo &l) {

@@ -112,17 +112,21 @@ class EnterConFecha : public QObject {
 public:
   using QObject::QObject;
   bool eventFilter(QObject *o, QEvent *e) override {
-    if (e->type() != QEvent::KeyPress)
-      return false;
-    const int tecla = static_cast<QKeyEvent *>(e)->key();
-    auto *caja = qobject_cast<QLineEdit *>(o);
-    if (!caja || (tecla != Qt::Key_Return && tecla != Qt::Key_Enter))
-      return false;
-    const QString t = caja->text().trimmed();
-    if (t.isEmpty() || texto::leerFecha(t).isValid())
-      return false;
-    emit caja->editingFinished();
-    return true;
+    return ui::atender(
+        [&] {
+          if (e->type() != QEvent::KeyPress)
+            return false;
+          const int tecla = static_cast<QKeyEvent *>(e)->key();
+          auto *caja = qobject_cast<QLineEdit *>(o);
+          if (!caja || (tecla != Qt::Key_Return && tecla != Qt::Key_Enter))
+            return false;
+          const QString t = caja->text().trimmed();
+          if (t.isEmpty() || texto::leerFecha(t).isValid())
+            return false;
+          emit caja->editingFinished();
+          return true;
+        },
+        true);
   }
 };
 

@@ -84,7 +84,9 @@ TEST(VistaPreviaTeclado, LasPaginasYElZoomConSusTeclas) {
   pulsar(v, Qt::Key_Minus, Qt::ControlModifier);
   EXPECT_LT(v->vista()->zoomFactor(), antes);
   // Each key is said in its button's tooltip.
-  EXPECT_TRUE(v->findChild<QAction *>("Siguiente")->toolTip().contains("PgDown"))
+  EXPECT_TRUE(v->findChild<QAction *>("Siguiente")
+                  ->toolTip()
+                  .contains(QKeySequence(Qt::Key_PageDown).toString(QKeySequence::NativeText)))
       << v->findChild<QAction *>("Siguiente")->toolTip().toStdString();
   delete v.data();
 }
