@@ -300,8 +300,7 @@ QString h(const db::Error &e) { return textos_error::motor(app, e) + db::textoDe
       {"src/app/textos_error.cpp", "the translation itself"},
       {"src/app/avisos_mantenimiento.cpp", "a compaction's or repair's reasons, part of it"},
       {"src/app/frontera.cpp", "the boundary before any application object exists to say it"}};
-  const auto [fuentes, deVentana] = fuentesYVentanas();
-  for (const QString &ruta : fuentes) {
+  for (const QString &ruta : fuentesYVentanas().fuentes) {
     if (ruta.startsWith(QStringLiteral("src/platform/")) || propios.contains(ruta))
       continue;
     for (const QString &u : textosDelMotor(texto(QDir(kRaiz).filePath(ruta))))

@@ -261,7 +261,7 @@ Copia copiarHallada(Conexion &c, const QString &tabla, const recuperacion::Halla
   const QString sql = copiaDesde(c, tabla, h.origen);
   try {
     c.Execute(sql);
-    return {0, h.entera};
+    return {0, h.entera, {}};
   } catch (const Error &) {
   }
   bool saltos = false;
