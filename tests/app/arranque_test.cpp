@@ -769,9 +769,10 @@ TEST(ArranquePaginas, CadaPaginaDanadaArrancaSeReparaODiceQueHacer) {
         db::Conexion c;
         i.abrir(c);
         const Contenido despues = contenido(c, QLatin1String(base.esquema));
-        if (QLatin1String(base.esquema) == QLatin1String("main"))
+        if (QLatin1String(base.esquema) == QLatin1String("main")) {
           EXPECT_EQ(c.escalar("SELECT count(*) FROM PLEGADOS").toInt(),
                     c.escalar("SELECT count(*) FROM LIBROS WHERE NULI IS NOT NULL").toInt());
+        }
         c.cerrar();
         for (auto t = base.antes.cbegin(); t != base.antes.cend(); ++t) {
           SCOPED_TRACE(t.key().toStdString());

@@ -325,12 +325,12 @@ TEST(ProtocoloInformes, UnPdfEnUnDiscoLlenoNoSeDaPorGuardado) {
     const QString pdf = salida.archivo("sencilla.pdf");
     auto aArchivo = [&] {
       ControlInforme &cr = NuevoInforme(app);
-      cr.archivo = "sencilla.rpt";
-      cr.destino = ControlInforme::Archivo;
-      cr.archivoPdf = pdf;
+      cr.trabajo.plantilla = "sencilla.rpt";
+      cr.trabajo.destino = TrabajoInforme::Archivo;
+      cr.trabajo.archivoPdf = pdf;
       return &cr;
     };
-    ASSERT_TRUE(aArchivo()->ejecutar());
+    ASSERT_TRUE(aArchivo()->ejecutar().hecho);
     const QByteArray antes = leer(pdf);
     const QString lleno = app.TextoMensaje(1050).arg(QDir::toNativeSeparators(pdf));
     for (archivo::Paso paso : {archivo::Paso::Escribir, archivo::Paso::Sincronizar,
@@ -343,17 +343,19 @@ TEST(ProtocoloInformes, UnPdfEnUnDiscoLlenoNoSeDaPorGuardado) {
       {
         ControlInforme *cr = aArchivo();
         fallar();
+        // The run shows nothing itself: its failure comes back with it.
         prueba::Cuadros cuadros;
-        EXPECT_FALSE(cr->ejecutar());
-        ASSERT_EQ(cuadros.vistos.size(), 1);
-        EXPECT_EQ(cuadros.vistos[0].texto, lleno);
-        EXPECT_EQ(cr->codigoError(), informes::Error::Archivo);
+        const CorridaInforme r = cr->ejecutar();
+        EXPECT_FALSE(r.hecho);
+        EXPECT_TRUE(cuadros.vistos.isEmpty());
+        EXPECT_EQ(r.textoError, lleno);
+        EXPECT_EQ(r.codigoError, informes::Error::Archivo);
         archivo::fijarFalloPrueba({});
       }
       {
         ControlInforme &vista = NuevoInforme(app);
-        vista.archivo = "sencilla.rpt";
-        ASSERT_TRUE(vista.ejecutar());
+        vista.trabajo.plantilla = "sencilla.rpt";
+        ASSERT_TRUE(vista.ejecutar().hecho);
         informes::VistaPrevia *v = vista.vista();
         ASSERT_NE(v, nullptr);
         fallar();
