@@ -308,10 +308,12 @@ TEST(Clasificaciones, LosPrestamosSinCursoTienenSuFilaEnElIdioma) {
     const QString t = f.pdf(QStringLiteral("cmlee_sin_curso_%1").arg(idioma));
     EXPECT_EQ(t.count(QString::fromUtf8(sinCurso[idioma - 1])), 1) << t.toStdString();
     const QStringList lineas = t.split('\n');
-    for (const QString &l : lineas)
-      if (l.contains(QString::fromUtf8(sinCurso[idioma - 1])))
+    for (const QString &l : lineas) {
+      if (l.contains(QString::fromUtf8(sinCurso[idioma - 1]))) {
         EXPECT_TRUE(l.simplified().endsWith("2 28,57 %") || l.simplified().endsWith("2 28.57 %"))
             << l.toStdString();
+      }
+    }
     prueba::contiene(t, {"1º ESO A", "Profesorado", "Total: 7"});
   }
 }
