@@ -6,8 +6,8 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
-#include "platform/ui/texto_ajustes.h"
 #include "platform/ui/seleccion.h"
+#include "platform/ui/texto_ajustes.h"
 #include "shared/valores.h"
 
 #include <QButtonGroup>

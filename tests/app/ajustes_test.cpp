@@ -144,7 +144,7 @@ TEST(DatosRpt, IdaYVueltaDeCadaDato) {
   ASSERT_EQ(l.estado, EstadoDatos::Correcto) << l.error.toStdString();
   EXPECT_EQ(b.EdadAdulto, -3);
   EXPECT_TRUE(contrasena::esHash(b.ClaveAcceso)); // the plain key is hashed on save
-  EXPECT_TRUE(contrasena::verificar("abc", b.ClaveAcceso, true));
+  EXPECT_TRUE(contrasena::claveAccesoCorrecta("abc", b.ClaveAcceso));
   EXPECT_EQ(b.DiasPrestamo, 32767);
   EXPECT_FLOAT_EQ(b.MultaDiaria, 0.5f);
   EXPECT_EQ(b.PeriodoSocio, "30/6/2025");

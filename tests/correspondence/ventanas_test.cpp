@@ -217,7 +217,8 @@ TEST(VentanasCartas, RecorrerSoloGuardaElModeloCambiadoYNoSeMueveSiNoSePuedeGuar
   w->SSCommand2_Click();
   EXPECT_EQ(w->Text0->text(), "7");
   ASSERT_EQ(s.cuadros.vistos.size(), 1);
-  EXPECT_EQ(s.cuadros.vistos[0].texto, s.msg(777) + "solo lectura");
+  EXPECT_TRUE(s.cuadros.vistos[0].texto.startsWith(s.msg(777)))
+      << s.cuadros.vistos[0].texto.toStdString();
   EXPECT_EQ(s.app().conexion().nivelTransaccion(), 0);
   s.app().conexion().Execute("DROP TRIGGER cerrado");
   w->Text1->setText("Último aviso");

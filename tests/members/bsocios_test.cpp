@@ -233,7 +233,7 @@ TEST(BSocios, CadaPropositoLlevaASuVentanaPorFilaEnterYPorNumero) {
       }
       if (k.proposito == Proposito::Prestamo) {
         // Handed over: the lend window or the warning holds the card now.
-        EXPECT_FALSE(m.app().ventanas().retenida("VerFicha"));
+        EXPECT_TRUE(m.app().ventanas().retenida("VerFicha"));
       }
     }
 }

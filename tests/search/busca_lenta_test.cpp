@@ -240,7 +240,9 @@ TEST(BuscaLenta, UnFalloAlAbrirLaFichaMuestraSuTextoYLaListaSigue) {
   c.clicFila(1);
   EXPECT_EQ(c.ficha(), nullptr);
   ASSERT_EQ(c.s.cuadros.vistos.size(), 1);
-  EXPECT_TRUE(c.s.cuadros.vistos[0].texto.contains("LIBROS"))
+  // Said in the user's language, never as the engine's English.
+  EXPECT_TRUE(c.s.cuadros.vistos[0].texto.startsWith(
+      c.app().TextoMensaje(1082).section(QLatin1String("%1"), 0, 0)))
       << c.s.cuadros.vistos[0].texto.toStdString();
   EXPECT_EQ(c.s.cuadros.vistos[0].titulo, b->windowTitle());
   EXPECT_TRUE(b->isEnabled());

@@ -11,6 +11,8 @@
 // `Reapertura::Nueva` closes the open one and creates it anew;
 // `Reapertura::Recargar` keeps it and runs its `cargar()` (the same load its
 // creation runs) at each later showing.
+#include "platform/ui/manejadores.h"
+
 #include <QHash>
 #include <QLabel>
 #include <QList>
@@ -84,7 +86,8 @@ public:
     retenciones_[nombre].insert(quien);
     if (!vigilados_.contains(quien)) {
       vigilados_.insert(quien);
-      QObject::connect(quien, &QObject::destroyed, &guardia_, [this, quien] { olvidar(quien); });
+      QObject::connect(quien, &QObject::destroyed, &guardia_,
+                       ui::protegido([this, quien] { olvidar(quien); }));
     }
     if (QWidget *w = abierta(nombre))
       w->setEnabled(false);
