@@ -86,8 +86,7 @@ public:
     retenciones_[nombre].insert(quien);
     if (!vigilados_.contains(quien)) {
       vigilados_.insert(quien);
-      QObject::connect(quien, &QObject::destroyed, &guardia_,
-                       ui::protegido([this, quien] { olvidar(quien); }));
+      ui::conectar(quien, &QObject::destroyed, &guardia_, [this, quien] { olvidar(quien); });
     }
     if (QWidget *w = abierta(nombre))
       w->setEnabled(false);
