@@ -10,6 +10,7 @@
 // the same order, and leave the same marks.
 #include "biblioteca.h"
 #include "cocientes.h"
+#include "hallados.h"
 
 #include "platform/db/conexion.h"
 #include "platform/db/texto_sql.h"
@@ -69,30 +70,13 @@ std::vector<Caso> casos() {
   };
 }
 
-// What each side found, by case, and the marks it left.
-struct Hallado {
-  std::vector<std::tuple<qint64, QString, QString, QString, bool>> filas;
-  std::vector<qint64> marcas;
-};
-std::map<std::string, Hallado> hallados[2];
-
-std::vector<qint64> marcas() {
-  std::vector<qint64> m;
-  for (const QVariantList &f :
-       conexion().consulta("SELECT NULI FROM LIBROS WHERE CONS <> 0 ORDER BY NULI").todas())
-    m.push_back(f.value(0).toLongLong());
-  return m;
-}
-
 void nuestro(benchmark::State &s, const Caso &k) {
   busqueda::Resultado r;
   for (auto _ : s)
     r = busqueda::Buscar(app(), k.eleccion);
-  Hallado &h = hallados[0][k.nombre];
-  h.filas.clear();
+  banco::Hallado &h = banco::anotar(0, k.nombre);
   for (const busqueda::Fila &f : r.filas)
-    h.filas.emplace_back(f.registro, f.tipo, f.titulo, f.autor, f.prestado);
-  h.marcas = marcas();
+    h.anadir(f.registro, f.tipo, f.titulo, f.autor, f.prestado);
   s.counters["filas"] = double(r.filas.size());
 }
 
@@ -174,28 +158,12 @@ void crudo(benchmark::State &s, const Caso &k) {
   }
   sqlite3_finalize(h);
   sqlite3_finalize(l);
-  Hallado &r = hallados[1][k.nombre];
-  r.filas.clear();
+  banco::Hallado &r = banco::anotar(1, k.nombre);
   for (const FilaCruda &f : filas)
-    r.filas.emplace_back(f.registro, f.tipo, f.titulo, f.autor, f.prestado);
-  r.marcas = marcas();
+    r.anadir(f.registro, f.tipo, f.titulo, f.autor, f.prestado);
   s.counters["filas"] = double(filas.size());
   if (filas.empty())
     diferencia(s, std::string(k.nombre) + ": el caso no halla ninguna fila");
-}
-
-// Runs after both sides of a case: the same rows, in the same order, with
-// the same columns, and the same marks.
-void comparar(benchmark::State &s, const Caso &k) {
-  for (auto _ : s)
-    benchmark::DoNotOptimize(k);
-  const Hallado &a = hallados[0][k.nombre], &b = hallados[1][k.nombre];
-  if (a.filas != b.filas)
-    diferencia(s, std::string(k.nombre) + ": el programa y la forma directa no dan las mismas "
-                                          "filas en el mismo orden");
-  if (a.marcas != b.marcas)
-    diferencia(s, std::string(k.nombre) + ": el programa y la forma directa no dejan las mismas "
-                                          "marcas");
 }
 
 } // namespace
@@ -211,7 +179,8 @@ int main(int argc, char **argv) {
     intercalar(
         "crudo_" + n, [&k](benchmark::State &s) { crudo(s, k); }, "nuestro_" + n,
         [&k](benchmark::State &s) { nuestro(s, k); });
-    benchmark::RegisterBenchmark(("iguales_" + n).c_str(), comparar, k)->Iterations(1);
+    benchmark::RegisterBenchmark(("iguales_" + n).c_str(), banco::compararHallados, n)
+        ->Iterations(1);
     pares.push_back(
         {"nuestro_" + n, "crudo_" + n, 0, 1.5, n, "", "", {{100, 0.020}, {25000, 0.5}}});
   }

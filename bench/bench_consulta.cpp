@@ -5,6 +5,7 @@
 // grid. Every case finds rows, and both sides must find the same ones.
 #include "biblioteca.h"
 #include "cocientes.h"
+#include "hallados.h"
 
 #include "platform/db/conexion.h"
 #include "platform/db/texto_sql.h"
@@ -71,31 +72,13 @@ db::Conexion &conexion() {
   return banco::biblioteca().app.conexion();
 }
 
-// What each side found, by case: the rows in grid order, every column, and
-// the marks it left.
-struct Hallado {
-  std::vector<std::tuple<qint64, QString, QString, QString, bool>> filas;
-  std::vector<qint64> marcas;
-};
-std::map<std::string, Hallado> hallados[2];
-
-std::vector<qint64> marcas() {
-  std::vector<qint64> m;
-  for (const QVariantList &f :
-       conexion().consulta("SELECT NULI FROM LIBROS WHERE CONS <> 0 ORDER BY NULI").todas())
-    m.push_back(f.value(0).toLongLong());
-  return m;
-}
-
 void nuestro(benchmark::State &s, const Caso &k) {
   QList<consulta::Fila> filas;
   for (auto _ : s)
     filas = consulta::buscar(conexion(), k.pestana, QString::fromUtf8(k.criterio));
-  Hallado &h = hallados[0][k.nombre];
-  h.filas.clear();
+  banco::Hallado &h = banco::anotar(0, k.nombre);
   for (const consulta::Fila &f : filas)
-    h.filas.emplace_back(f.registro, f.tipo, f.titulo, f.autor, f.prestado);
-  h.marcas = marcas();
+    h.anadir(f.registro, f.tipo, f.titulo, f.autor, f.prestado);
   s.counters["filas"] = double(filas.size());
 }
 
@@ -145,28 +128,12 @@ void crudo(benchmark::State &s, const Caso &k) {
   }
   sqlite3_finalize(l);
   sqlite3_finalize(m);
-  Hallado &h = hallados[1][k.nombre];
-  h.filas.clear();
+  banco::Hallado &h = banco::anotar(1, k.nombre);
   for (const FilaCruda &f : filas)
-    h.filas.emplace_back(f.registro, f.tipo, f.titulo, f.autor, f.prestado);
-  h.marcas = marcas();
+    h.anadir(f.registro, f.tipo, f.titulo, f.autor, f.prestado);
   s.counters["filas"] = double(filas.size());
   if (filas.empty())
     diferencia(s, std::string(k.nombre) + ": el caso no halla ninguna fila");
-}
-
-// Runs after both sides of a case: the same rows in the same order, every
-// column, and the same marks.
-void comparar(benchmark::State &s, const Caso &k) {
-  for (auto _ : s)
-    benchmark::DoNotOptimize(k);
-  const Hallado &a = hallados[0][k.nombre], &b = hallados[1][k.nombre];
-  if (a.filas != b.filas)
-    diferencia(s, std::string(k.nombre) + ": el programa y la forma directa no dan las mismas "
-                                          "filas en el mismo orden");
-  if (a.marcas != b.marcas)
-    diferencia(s, std::string(k.nombre) + ": el programa y la forma directa no dejan las mismas "
-                                          "marcas");
 }
 
 } // namespace
@@ -183,7 +150,8 @@ int main(int argc, char **argv) {
     intercalar(
         "crudo_" + n, [&k](benchmark::State &s) { crudo(s, k); }, "nuestro_" + n,
         [&k](benchmark::State &s) { nuestro(s, k); });
-    benchmark::RegisterBenchmark(("iguales_" + n).c_str(), comparar, k)->Iterations(1);
+    benchmark::RegisterBenchmark(("iguales_" + n).c_str(), banco::compararHallados, n)
+        ->Iterations(1);
     // The goals in time: under 20 ms up to 100 hits, under 0.5 s up to
     // 20,000 (the cases of about 20,000 rows find a few more or fewer).
     pares.push_back({"nuestro_" + n,
