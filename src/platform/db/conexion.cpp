@@ -19,14 +19,16 @@ int colacion(void *, int na, const void *a, int nb, const void *b) {
                         std::string_view(static_cast<const char *>(b), size_t(nb)));
 }
 
-// X LIKE Y [ESCAPE Z] reaches us as like(Y, X [, Z]).
+// X LIKE Y [ESCAPE Z] reaches us as like(Y, X [, Z]). A search calls it for
+// every document with one pattern: the pattern is read on the first row and
+// kept with the statement while its value stays the same.
 void funcionLike(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
     return; // NULL, as the built-in LIKE gives
   auto p = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-  int np = sqlite3_value_bytes(argv[0]);
+  const std::string_view patron(p ? p : "", size_t(sqlite3_value_bytes(argv[0])));
   auto t = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
-  int nt = sqlite3_value_bytes(argv[1]);
+  const std::string_view texto(t ? t : "", size_t(sqlite3_value_bytes(argv[1])));
   char32_t esc = 0;
   if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
     QString e = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[2])));
@@ -36,10 +38,18 @@ void funcionLike(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     }
     esc = e.at(0).unicode();
   }
-  sqlite3_result_int(ctx, coincideLike(std::string_view(p ? p : "", size_t(np)),
-                                       std::string_view(t ? t : "", size_t(nt)), esc)
-                              ? 1
-                              : 0);
+  auto *leido = static_cast<PatronLike *>(sqlite3_get_auxdata(ctx, 0));
+  if (!leido || !leido->es(patron, esc)) {
+    leido = new PatronLike(patron, esc);
+    sqlite3_set_auxdata(ctx, 0, leido, [](void *x) { delete static_cast<PatronLike *>(x); });
+    // The engine may have let it go at once (and deleted it).
+    leido = static_cast<PatronLike *>(sqlite3_get_auxdata(ctx, 0));
+    if (!leido) {
+      sqlite3_result_int(ctx, coincideLike(patron, texto, esc) ? 1 : 0);
+      return;
+    }
+  }
+  sqlite3_result_int(ctx, leido->coincide(texto) ? 1 : 0);
 }
 
 // plegado(x): the text as the collation's first level sees it. Indexes on it

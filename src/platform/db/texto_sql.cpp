@@ -1,7 +1,9 @@
 #include "platform/db/texto_sql.h"
 
 #include <QChar>
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace db {
 namespace {
@@ -94,28 +96,20 @@ int comparar(std::string_view a, std::string_view b, char32_t (*f)(char32_t)) {
   return 0;
 }
 
-// One token of a pattern that matches exactly one character.
-struct Clase {
-  bool niega = false;
-  size_t desde = 0, hasta = 0; // the set's text inside [ ]
-};
-
-bool enClase(std::string_view p, const Clase &k, char32_t c) {
-  bool dentro = false;
-  size_t i = k.desde;
-  while (i < k.hasta) {
-    char32_t a = minuscula(leer(p, i));
-    if (i + 1 < k.hasta && p[i] == '-') {
-      size_t j = i + 1;
-      char32_t b = minuscula(leer(p, j));
-      if (c >= a && c <= b)
-        dentro = true;
-      i = j;
-    } else if (c == a) {
-      dentro = true;
-    }
-  }
-  return dentro != k.niega;
+// The ASCII characters that no other character folds to: a text without
+// any of the ASCII bytes that give one cannot hold it. (Kelvin's K folds to
+// k, the long s to s.)
+const std::array<bool, 128> &soloDeAscii() {
+  static const std::array<bool, 128> r = [] {
+    std::array<bool, 128> a;
+    a.fill(true);
+    // Every value the decoder can give for a sequence of more than one byte.
+    for (char32_t c = 0x80; c < 0x200000; ++c)
+      if (const char32_t m = minuscula(c); m < 128)
+        a[m] = false;
+    return a;
+  }();
+  return r;
 }
 
 } // namespace
@@ -141,69 +135,167 @@ QString plegado(const QString &s) {
   return out;
 }
 
-bool coincideLike(std::string_view p, std::string_view t, char32_t escape) {
-  size_t pi = 0, ti = 0;
-  size_t estrellaP = std::string_view::npos, estrellaT = 0;
-  while (ti < t.size()) {
-    bool avanza = false;
-    size_t siguienteP = pi;
-    if (pi < p.size()) {
-      size_t q = pi;
-      char32_t pc = leer(p, q);
-      if (pc == '*') {
-        estrellaP = q;
+PatronLike::PatronLike(std::string_view p, char32_t escape) : patron_(p), escape_(escape) {
+  size_t i = 0;
+  while (i < p.size()) {
+    Elemento e;
+    size_t q = i;
+    const char32_t pc = leer(p, q);
+    i = q;
+    if (pc == '*') {
+      e.tipo = Elemento::Estrella;
+    } else if (escape != 0 && pc == escape && q < p.size()) {
+      e.letra = minuscula(leer(p, i));
+    } else if (pc == '?') {
+      e.tipo = Elemento::Uno;
+    } else if (pc == '#') {
+      e.tipo = Elemento::Digito;
+    } else if (pc == '[') {
+      const size_t cierre = p.find(']', q + ((q < p.size() && p[q] == '!') ? 1 : 0));
+      if (cierre == std::string_view::npos) {
+        e.letra = '['; // an unclosed [ is an ordinary character
+      } else {
+        e.tipo = Elemento::Clase;
+        size_t k = q;
+        if (p[k] == '!') {
+          e.niega = true;
+          ++k;
+        }
+        e.desde = uint32_t(rangos_.size());
+        // Each member a range; a single letter is a range of one.
+        while (k < cierre) {
+          const char32_t a = minuscula(leer(p, k));
+          if (k + 1 < cierre && p[k] == '-') {
+            size_t j = k + 1;
+            rangos_.push_back({a, minuscula(leer(p, j))});
+            k = j;
+          } else {
+            rangos_.push_back({a, a});
+          }
+        }
+        e.hasta = uint32_t(rangos_.size());
+        i = cierre + 1;
+      }
+    } else {
+      e.letra = minuscula(pc);
+    }
+    // The answer for each ASCII letter, looked up rather than worked out.
+    for (char32_t c = 0; c < 128 && e.tipo != Elemento::Estrella; ++c)
+      if (e.tipo == Elemento::Digito ? c >= '0' && c <= '9' : aceptaOtra(e, c))
+        e.ascii[c / 64] |= uint64_t(1) << (c % 64);
+    elementos_.push_back(e);
+  }
+  // A letter every match needs (each step takes exactly one letter of the
+  // text), the least frequent in the library's languages: most texts lack it
+  // and are refused from their bytes alone.
+  constexpr std::string_view kRareza = "wkxzjqyhfvgbpmucltdrsnioae";
+  size_t mejor = kRareza.size() + 1;
+  for (const Elemento &e : elementos_) {
+    if (e.tipo != Elemento::Letra || e.letra >= 128 || !soloDeAscii()[e.letra])
+      continue;
+    const size_t r = std::min(kRareza.find(char(e.letra)), kRareza.size());
+    if (r < mejor) {
+      mejor = r;
+      requerida_[0] = requerida_[1] = char(e.letra);
+      if (e.letra >= 'a' && e.letra <= 'z')
+        requerida_[1] = char(e.letra - 32);
+    }
+  }
+}
+
+bool PatronLike::enRangos(const Elemento &e, char32_t c) const {
+  bool dentro = false;
+  for (uint32_t r = e.desde; r < e.hasta; ++r)
+    if (c >= rangos_[r].first && c <= rangos_[r].second)
+      dentro = true;
+  return dentro != e.niega;
+}
+
+bool PatronLike::aceptaOtra(const Elemento &e, char32_t c) const {
+  switch (e.tipo) {
+  case Elemento::Letra:
+    return c == e.letra;
+  case Elemento::Uno:
+    return true;
+  case Elemento::Clase:
+    return enRangos(e, c);
+  case Elemento::Digito:
+  case Elemento::Estrella:
+    break;
+  }
+  return false;
+}
+
+bool PatronLike::puedeTener(std::string_view t) const {
+  for (const char b : t) {
+    if (b == requerida_[0] || b == requerida_[1])
+      return true;
+    // Only a sequence begun by a byte that leaves no bits of its own can stand
+    // for an ASCII character (written longer than it needs): such a text is
+    // read whole.
+    const auto u = static_cast<unsigned char>(b);
+    if (u == 0xC0 || u == 0xC1 || u == 0xE0 || u == 0xF0 || u == 0xF8)
+      return true;
+  }
+  return false;
+}
+
+bool PatronLike::es(std::string_view patron, char32_t escape) const {
+  return escape == escape_ && patron == patron_;
+}
+
+bool PatronLike::coincide(std::string_view t) const {
+  if (requerida_[0] != 0 && !puedeTener(t))
+    return false;
+  // The text's letters without case, read once: a * that takes one more
+  // letter goes back over them without decoding them again.
+  char32_t fijo[256];
+  std::vector<char32_t> largo;
+  char32_t *letras = fijo;
+  if (t.size() > std::size(fijo)) {
+    largo.resize(t.size());
+    letras = largo.data();
+  }
+  size_t n = 0;
+  for (size_t i = 0; i < t.size();) {
+    const auto b = static_cast<unsigned char>(t[i]);
+    if (b < 0x80) {
+      letras[n++] = (b >= 'A' && b <= 'Z') ? b + 32 : b;
+      ++i;
+    } else {
+      letras[n++] = minuscula(leer(t, i));
+    }
+  }
+  // The last * seen takes one more letter each time the rest fails.
+  const size_t m = elementos_.size();
+  size_t pi = 0, ti = 0, estrellaP = SIZE_MAX, estrellaT = 0;
+  while (ti < n) {
+    if (pi < m) {
+      const Elemento &e = elementos_[pi];
+      if (e.tipo == Elemento::Estrella) {
+        estrellaP = ++pi;
         estrellaT = ti;
-        pi = q;
         continue;
       }
-      size_t tq = ti;
-      char32_t tc = minuscula(leer(t, tq));
-      if (escape != 0 && pc == escape && q < p.size()) {
-        char32_t lit = minuscula(leer(p, q));
-        avanza = (lit == tc);
-        siguienteP = q;
-      } else if (pc == '?') {
-        avanza = true;
-        siguienteP = q;
-      } else if (pc == '#') {
-        avanza = tc >= '0' && tc <= '9';
-        siguienteP = q;
-      } else if (pc == '[') {
-        size_t cierre = p.find(']', q + ((q < p.size() && p[q] == '!') ? 1 : 0));
-        if (cierre == std::string_view::npos) {
-          avanza = (tc == '[');
-          siguienteP = q;
-        } else {
-          Clase k;
-          k.desde = q;
-          if (p[q] == '!') {
-            k.niega = true;
-            k.desde = q + 1;
-          }
-          k.hasta = cierre;
-          avanza = enClase(p, k, tc);
-          siguienteP = cierre + 1;
-        }
-      } else {
-        avanza = (minuscula(pc) == tc);
-        siguienteP = q;
-      }
-      if (avanza) {
-        pi = siguienteP;
-        ti = tq;
+      const char32_t c = letras[ti];
+      if (c < 128 ? ((e.ascii[c / 64] >> (c % 64)) & 1) != 0 : aceptaOtra(e, c)) {
+        ++pi;
+        ++ti;
         continue;
       }
     }
-    if (estrellaP == std::string_view::npos)
+    if (estrellaP == SIZE_MAX)
       return false;
-    // Let the last * take one more character and try again from there.
     pi = estrellaP;
-    leer(t, estrellaT);
-    ti = estrellaT;
+    ti = ++estrellaT;
   }
-  while (pi < p.size() && p[pi] == '*')
+  while (pi < m && elementos_[pi].tipo == Elemento::Estrella)
     ++pi;
-  return pi == p.size();
+  return pi == m;
+}
+
+bool coincideLike(std::string_view p, std::string_view t, char32_t escape) {
+  return PatronLike(p, escape).coincide(t);
 }
 
 } // namespace db

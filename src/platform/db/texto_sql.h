@@ -3,7 +3,12 @@
 // replaced LIKE: letter case never matters (accented capitals included), accents
 // do (the search patterns spell accented forms out themselves).
 #include <QString>
+#include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace db {
 
@@ -19,6 +24,36 @@ int compararIdioma(std::string_view a, std::string_view b);
 // [abc] [a-z] [!abc] one character of (or not of) a set. An unclosed [ is an
 // ordinary character. `escape` (0 for none) makes the next character literal.
 bool coincideLike(std::string_view patron, std::string_view texto, char32_t escape = 0);
+
+// A pattern read once and matched against many texts (a search tries it on
+// every document): the answers of coincideLike without reading the pattern
+// anew for each text.
+class PatronLike {
+public:
+  explicit PatronLike(std::string_view patron, char32_t escape = 0);
+  bool coincide(std::string_view texto) const;
+  // Whether it was read from this pattern and escape.
+  bool es(std::string_view patron, char32_t escape) const;
+
+private:
+  // One step of the pattern: a run of any letters, or exactly one letter.
+  struct Elemento {
+    enum Tipo : uint8_t { Letra, Estrella, Uno, Digito, Clase } tipo = Letra;
+    bool niega = false;
+    char32_t letra = 0;              // Letra: without case
+    uint32_t desde = 0, hasta = 0;   // Clase: its ranges in rangos_
+    std::array<uint64_t, 2> ascii{}; // Clase: its answer for each ASCII letter
+  };
+  bool enRangos(const Elemento &e, char32_t c) const;
+  bool aceptaOtra(const Elemento &e, char32_t c) const; // beyond ASCII
+  bool puedeTener(std::string_view texto) const;        // the letter every match needs
+
+  std::vector<Elemento> elementos_;
+  std::vector<std::pair<char32_t, char32_t>> rangos_;
+  std::string patron_;
+  char32_t escape_;
+  char requerida_[2] = {0, 0}; // that letter as its bytes can be, or none
+};
 
 // A table, index or column name as SQL must quote it: in double quotes, each
 // double quote inside doubled. Names still come only from fixed lists in code;

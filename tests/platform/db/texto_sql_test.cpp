@@ -2,6 +2,7 @@
 #include "platform/db/texto_sql.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 bool like(const char *p, const char *t) {
@@ -45,6 +46,67 @@ TEST(Like, PatronesDelSistema) {
 TEST(Like, EscapeHaceLiteralElComodin) {
   EXPECT_TRUE(db::coincideLike("50!*", "50*", '!'));
   EXPECT_FALSE(db::coincideLike("50!*", "500", '!'));
+}
+
+// A pattern is read once and tried on many texts: a text that lacks a letter
+// the pattern needs is refused from its bytes, so every way a text can hold
+// that letter must still be found.
+TEST(Like, LaLetraQueElPatronPideSeHallaComoSeaQueVenga) {
+  struct Caso {
+    const char *patron, *texto;
+    bool coincide;
+  } casos[] = {
+      {"*z*", "Pérez", true},          {"*z*", "PÉREZ", true},
+      {"*z*", "Perés", false},         {"*k*", "\u212A", true}, // the Kelvin sign folds to k
+      {"*s*", "\u017F", true},                                  // and the long s to s
+      {"*a*", "x\xC1\x81", true},    // an A written in two bytes reads as an A
+      {"*a*", "\xE0\x81\x81", true}, // and in three
+      {"*a*", "\xE1\x81\x81", false},  {"*a*", "\xF8\x80\x81\x81", true}, // and in four
+      {"*[Ee]z*", "Ibáñez", true},     {"*b[Aaá][nNñ]*", "IBÁÑEZ", true},
+      {"*b[Aaá][nNñ]*", "IBAÑ", true}, {"*b[Aaá][nN]*", "IBAÑ", false},
+      {"*[k-m]*", "\u212A", true},
+  };
+  for (const Caso &c : casos) {
+    EXPECT_EQ(like(c.patron, c.texto), c.coincide) << c.patron << " ~ " << c.texto;
+    // The same pattern read once and tried on each text.
+    const db::PatronLike leido(c.patron);
+    EXPECT_EQ(leido.coincide(c.texto), c.coincide) << c.patron << " ~ " << c.texto;
+  }
+  // Texts longer than the room kept on the stack for their letters.
+  const std::string largo = std::string(300, 'a') + "Fin";
+  EXPECT_TRUE(like("*fin", largo.c_str()));
+  EXPECT_FALSE(like("*fin?", largo.c_str()));
+  EXPECT_TRUE(like("a*[!a]in", largo.c_str()));
+}
+
+// The engine keeps the pattern read with the statement: a pattern that
+// changes from row to row, or a statement run again with another one, is
+// read anew.
+TEST(Like, ElPatronCambiaDeUnaFilaAOtra) {
+  prueba::BaseTemporal b;
+  b.c.Execute("CREATE TABLE T (texto TEXT, patron TEXT)");
+  for (auto [t, p] : {std::pair{"Casa", "*as*"},
+                      {"Árbol", "*ÁR*"},
+                      {"Río", "*o"},
+                      {"Mar", "*x*"},
+                      {"Luna", "l?na"},
+                      {"Sol", "*A*"}})
+    b.c.Execute("INSERT INTO T VALUES (?, ?)", {QString::fromUtf8(t), QString::fromUtf8(p)});
+  EXPECT_EQ(b.c.escalar("SELECT group_concat(texto, ',') FROM (SELECT texto FROM T "
+                        "WHERE texto LIKE patron ORDER BY rowid)")
+                .toString(),
+            QString::fromUtf8("Casa,Árbol,Río,Luna"));
+  sqlite3_stmt *st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(b.c.nativa(), "SELECT count(*) FROM T WHERE texto LIKE ?1", -1, &st,
+                               nullptr),
+            SQLITE_OK);
+  for (auto [p, n] : {std::pair{"*a*", 3}, {"*o*", 3}, {"*a*", 3}, {"*[!a]", 4}, {"*A*", 3}}) {
+    sqlite3_bind_text(st, 1, p, -1, SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), n) << p;
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
 }
 
 TEST(Colacion, OrdenDeDiccionarioSinMayusculas) {
