@@ -18,6 +18,7 @@
 #include "shared/tipo_documento.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -166,6 +167,58 @@ void crudo(benchmark::State &s, const Caso &k) {
     diferencia(s, std::string(k.nombre) + ": el caso no halla ninguna fila");
 }
 
+// The least work a search by contents must do: the same walk over the
+// documents (the same plan, reading the same columns), with each "contains"
+// left out for a check that reads the column and keeps nothing. What the
+// search takes beyond it is the comparing, the marks and the reading of the
+// hits.
+void suelo(benchmark::State &s, const Caso &k) {
+  sqlite3 *db = conexion().nativa();
+  const busqueda::Seleccion sel =
+      busqueda::seleccion(k.eleccion, [](int n) { return app().TextoMensaje(n); });
+  static const QRegularExpression contiene(QStringLiteral(R"((\S+) LIKE \?)"));
+  QString sql;
+  QVariantList valores;
+  qsizetype desde = 0, parametro = 0;
+  for (auto i = contiene.globalMatch(sel.sql); i.hasNext();) {
+    const QRegularExpressionMatch m = i.next();
+    const QString antes = sel.sql.mid(desde, m.capturedStart() - desde);
+    for (qsizetype n = antes.count(QLatin1Char('?')); n > 0; --n)
+      valores << sel.parametros.value(parametro++);
+    sql += antes + QStringLiteral("length(%1) < 0").arg(m.captured(1));
+    ++parametro;
+    desde = m.capturedEnd();
+  }
+  for (const QVariant &v : sel.parametros.mid(parametro))
+    valores << v;
+  sql += sel.sql.mid(desde);
+  // The same walk: the engine's plan for it is the search's.
+  auto plan = [](const QString &donde, const QVariantList &v) {
+    QStringList p;
+    for (const QVariantList &f :
+         conexion()
+             .consulta("EXPLAIN QUERY PLAN SELECT rowid FROM LIBROS WHERE " + donde, v)
+             .todas())
+      p << f.value(3).toString();
+    return p.join(QLatin1Char('\n'));
+  };
+  if (plan(sql, valores) != plan(sel.sql, sel.parametros))
+    diferencia(s, std::string(k.nombre) + ": el suelo no recorre lo que recorre la búsqueda");
+  sql = QStringLiteral("SELECT rowid FROM LIBROS WHERE ") + sql;
+  sqlite3_stmt *st = nullptr;
+  sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+  qint64 n = 0;
+  for (auto _ : s) {
+    db::enlazar(db, st, valores);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      ++n;
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  if (n != 0)
+    diferencia(s, std::string(k.nombre) + ": el suelo halla filas: " + sql.toStdString());
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -176,13 +229,32 @@ int main(int argc, char **argv) {
   std::vector<ParCociente> pares;
   for (const Caso &k : todos) {
     const std::string n = k.nombre;
-    intercalar(
-        "crudo_" + n, [&k](benchmark::State &s) { crudo(s, k); }, "nuestro_" + n,
-        [&k](benchmark::State &s) { nuestro(s, k); });
+    // The baseline, ours and the floor in turn, round after round.
+    for (int i = 0; i <= kRondas; ++i) {
+      benchmark::RegisterBenchmark(("crudo_" + n).c_str(),
+                                   [&k](benchmark::State &s) { crudo(s, k); })
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
+      benchmark::RegisterBenchmark(("nuestro_" + n).c_str(),
+                                   [&k](benchmark::State &s) { nuestro(s, k); })
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
+      benchmark::RegisterBenchmark(("suelo_" + n).c_str(),
+                                   [&k](benchmark::State &s) { suelo(s, k); })
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
+    }
     benchmark::RegisterBenchmark(("iguales_" + n).c_str(), banco::compararHallados, n)
         ->Iterations(1);
-    pares.push_back(
-        {"nuestro_" + n, "crudo_" + n, 0, 1.5, n, "", "", {{100, 0.020}, {25000, 0.5}}});
+    pares.push_back({"nuestro_" + n,
+                     "crudo_" + n,
+                     0,
+                     1.5,
+                     n,
+                     "",
+                     "",
+                     {{100, 0.020}, {25000, 0.5}},
+                     "suelo_" + n});
   }
   Cocientes r("Búsqueda de dos condiciones frente a la forma directa más rápida (objetivo: <= "
               "1.5; además, en tiempo, < 20 ms hasta 100 filas y < 0.5 s con 20.000):",

@@ -48,10 +48,10 @@ struct Tope {
 struct ParCociente {
   ParCociente(std::string nuestro, std::string directo, double filas = 0, double objetivo = 0,
               std::string etiqueta = {}, std::string contador = {}, std::string motivo = {},
-              std::vector<Tope> topes = {})
+              std::vector<Tope> topes = {}, std::string suelo = {})
       : nuestro(std::move(nuestro)), directo(std::move(directo)), filas(filas), objetivo(objetivo),
         etiqueta(std::move(etiqueta)), contador(std::move(contador)), motivo(std::move(motivo)),
-        topes(std::move(topes)) {}
+        topes(std::move(topes)), suelo(std::move(suelo)) {}
   std::string nuestro, directo;
   double filas;            // > 0: also the time per row
   double objetivo;         // > 0: the ratio the goal allows, printed beside it
@@ -59,6 +59,8 @@ struct ParCociente {
   std::string contador;    // not empty: the pair compares this counter of both runs, not their time
   std::string motivo;      // why the goal is missed, when it is (from profiling it)
   std::vector<Tope> topes; // goals in time, by the rows found; the first that holds them
+  std::string suelo;       // not empty: a run of the least work any way must do, printed
+                           // beside the goal in time
 };
 
 class Cocientes : public benchmark::ConsoleReporter {
@@ -201,6 +203,13 @@ private:
           std::printf("; %s", p.motivo.c_str());
       }
       std::printf("\n");
+      if (const Medidas *f = p.suelo.empty() ? nullptr : medidas(p.suelo)) {
+        const Resumen r = resumir(f->tiempo);
+        std::printf("  %-18s suelo: %.1f ms, mínimo %.1f (el %.0f%% del objetivo): lo que "
+                    "cuesta solo recorrer todas las fichas leyendo esas columnas, sin comparar "
+                    "nada\n",
+                    "", r.mediana * 1e3, r.minimo * 1e3, r.mediana / k.segundos * 100);
+      }
       return;
     }
   }
