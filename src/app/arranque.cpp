@@ -10,7 +10,7 @@
 #include "app/textos_inicio.h"
 #include "data/datos.h"
 #include "platform/archivo/archivo.h"
-#include "platform/db/consulta.h"
+#include "platform/db/mantenimiento.h"
 #include "platform/ui/cuadros.h"
 
 #include <QCoreApplication>
@@ -21,7 +21,6 @@
 #include <QRegularExpression>
 #include <functional>
 #include <memory>
-#include <sqlite3.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -102,56 +101,13 @@ bool ofrecerReparacion(Aplicacion &app, const Arranque &arr, const QString &ruta
     app.conexion().cerrar();
     if (dynamic_cast<const db::ErrorMantenimiento *>(&e))
       avisar(textoError(app, e) + '\n' + aviso(app, A::DanadaSinReparar).arg(ruta));
-    else if ((e.codigo() & 0xff) == SQLITE_CORRUPT && e.codigo() <= 0xffff)
+    else if (db::diceDano(e))
       avisar(app.TextoMensaje(1070).arg(QDir::toNativeSeparators(ruta)));
     else
       avisar(textos_error::motor(app, e) + '\n' + aviso(app, A::DanadaSinReparar).arg(ruta));
     return false;
   }
   return true;
-}
-
-const QString kSinUsuarios = QStringLiteral(":memory:");
-
-// Whether the users file has a damaged page. It is small, so all of it is
-// read at every start: a damaged page would otherwise be met only at the
-// login, with no way to repair it. A first page that does not read (a wrong
-// key, or not a database) is not called damage: opening the file says so.
-bool usuariosDanados(const QString &u, const QByteArray &clave) {
-  if (db::examinar(u, clave) == db::EstadoArchivo::Danado)
-    return true;
-  db::Conexion c;
-  try {
-    c.abrir(u, clave, kSinUsuarios, db::claveAleatoria());
-    for (db::Consulta q = c.consulta(QStringLiteral("PRAGMA main.quick_check")); !q.Eof();
-         q.MoveNext())
-      if (q.campo(0).toString() != QLatin1String("ok"))
-        return true;
-  } catch (const db::Error &e) {
-    // The cipher reports a page it cannot decrypt as a plain error.
-    const int codigo = e.codigo() & 0xff;
-    return c.abierta() && (codigo == SQLITE_CORRUPT || codigo == SQLITE_ERROR);
-  }
-  return false;
-}
-
-// The users file rebuilt on a connection of its own, where it is the main
-// file. A rebuilt file without a single user could not be logged into, and
-// nobody could make one: the damaged file then stays as it is.
-db::Reparacion repararUsuarios(const QString &u, const QByteArray &clave) {
-  const db::Claves k{clave, db::claveAleatoria()};
-  db::Conexion c;
-  c.abrir(u, clave, kSinUsuarios, k.usuarios, db::Conexion::Apertura::ParaReparar);
-  const int version = c.escalar(QStringLiteral("PRAGMA main.user_version")).toInt();
-  const QString tabla = QStringLiteral("USUARIOS");
-  return db::reparar(c, k, {}, {}, datos::esquemaUsuarios(version), [&](const QString &nueva) {
-    db::Conexion n;
-    n.abrir(nueva, clave, kSinUsuarios, k.usuarios);
-    if (n.escalar(QStringLiteral("SELECT count(*) FROM main.%1").arg(tabla)).toLongLong() == 0)
-      throw db::ErrorMantenimiento(SQLITE_CORRUPT, db::ErrorMantenimiento::TablasSinRecuperar,
-                                   {u, tabla},
-                                   QStringLiteral("No queda ningún usuario en %1").arg(u));
-  });
 }
 
 // Opens both databases, brings them to this version of the program and opens
@@ -166,22 +122,6 @@ void abrirYLeer(Aplicacion &app) {
   db::borrarSuperdiariosSueltos(app.ruta(archivos::kPrincipal), app.ruta(archivos::kUsuarios));
 }
 
-// Whether a failure of the start came from a damaged main file: the engine
-// says so, or, for the failures damage can also give, the file read whole
-// says so. The users file was read whole before.
-bool esDano(const db::Error &e, const QString &p, const QByteArray &clave) {
-  switch (e.codigo() & 0xff) {
-  case SQLITE_CORRUPT:
-    return e.codigo() <= 0xffff;
-  case SQLITE_ERROR:
-  case SQLITE_NOTADB:
-  case SQLITE_IOERR:
-    return e.codigo() <= 0xffff && db::examinarEntero(p, clave) == db::EstadoArchivo::Danado;
-  default:
-    return false;
-  }
-}
-
 // Opens both databases. A damaged one, told from a wrong key, is offered for
 // repair, whichever step of the start meets the damage; so is a main file in
 // which the engine met damage while the program last worked. The users file
@@ -190,8 +130,8 @@ bool esDano(const db::Error &e, const QString &p, const QByteArray &clave) {
 bool abrirBases(Aplicacion &app, const Arranque &arr) {
   const QString p = app.ruta(archivos::kPrincipal), u = app.ruta(archivos::kUsuarios);
   const db::Claves &k = app.instalacion.claves;
-  if (usuariosDanados(u, k.usuarios) &&
-      !ofrecerReparacion(app, arr, u, [&] { return repararUsuarios(u, k.usuarios); }))
+  if (db::usuariosDanados(u, k.usuarios) &&
+      !ofrecerReparacion(app, arr, u, [&] { return datos::repararUsuarios(u, k.usuarios); }))
     return false;
   db::olvidarDano(u); // read whole just now
   const bool danada =
@@ -203,7 +143,7 @@ bool abrirBases(Aplicacion &app, const Arranque &arr) {
       return true;
     } catch (const db::Error &e) {
       app.CerrarBasesDatos();
-      if (!esDano(e, p, k.principal))
+      if (!db::vieneDeDano(e, p, k.principal))
         throw;
     }
   }
@@ -222,7 +162,7 @@ bool abrirBases(Aplicacion &app, const Arranque &arr) {
     abrirYLeer(app);
   } catch (const db::Error &e) {
     app.CerrarBasesDatos();
-    if (!esDano(e, p, k.principal))
+    if (!db::vieneDeDano(e, p, k.principal))
       throw;
     // Whatever the repair could not mend: the file and what to do, never an
     // advice to start again that would meet the same.
@@ -236,9 +176,8 @@ bool abrirBases(Aplicacion &app, const Arranque &arr) {
 // write-protected share, or without the right to write, opens the databases
 // read-only.
 bool seEscribe(Aplicacion &app) {
-  sqlite3 *db = app.conexion().nativa();
   return ::access(QFile::encodeName(app.carpeta()).constData(), W_OK) == 0 &&
-         sqlite3_db_readonly(db, "main") == 0 && sqlite3_db_readonly(db, "usuarios") == 0;
+         !app.conexion().soloLectura();
 }
 
 } // namespace

@@ -39,6 +39,11 @@ QList<db::Definicion> esquemaConocido(db::Conexion &c);
 // repair rebuilds from (the users file is then the main file of a connection
 // of its own).
 QList<db::Definicion> esquemaUsuarios(int version);
+// The users file rebuilt on a connection of its own, where it is the main
+// file (db::reparar). A rebuilt file without a single user could not be
+// logged into, and nobody could make one: the damaged file then stays as it
+// is (db::ErrorMantenimiento TablasSinRecuperar).
+db::Reparacion repararUsuarios(const QString &usuarios, const QByteArray &clave);
 
 // The authority data of a new installation (one transaction): the CDU classes
 // of each language, genres and periodicities, formats, languages, audience

@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 #include <functional>
+#include <sqlite3.h>
 
 namespace datos {
 
@@ -241,6 +242,21 @@ QList<db::Definicion> esquemaConocido(db::Conexion &c) {
 
 QList<db::Definicion> esquemaUsuarios(int version) {
   return definiciones(version, true);
+}
+
+db::Reparacion repararUsuarios(const QString &usuarios, const QByteArray &clave) {
+  const db::Claves k{clave, db::claveAleatoria()};
+  db::Conexion c;
+  c.abrir(usuarios, clave, db::sinUsuarios(), k.usuarios, db::Conexion::Apertura::ParaReparar);
+  const QString tabla = QStringLiteral("USUARIOS");
+  return db::reparar(c, k, {}, {}, esquemaUsuarios(version(c, "main")), [&](const QString &nueva) {
+    db::Conexion n;
+    n.abrir(nueva, clave, db::sinUsuarios(), k.usuarios);
+    if (n.escalar(QStringLiteral("SELECT count(*) FROM main.%1").arg(tabla)).toLongLong() == 0)
+      throw db::ErrorMantenimiento(SQLITE_CORRUPT, db::ErrorMantenimiento::TablasSinRecuperar,
+                                   {usuarios, tabla},
+                                   QStringLiteral("No queda ningún usuario en %1").arg(usuarios));
+  });
 }
 
 } // namespace datos

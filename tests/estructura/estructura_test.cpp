@@ -27,11 +27,6 @@ QString texto(const QString &ruta) {
 // and the program itself.
 const QStringList kVentanasEnteras{"platform/ui", "platform/vista", "app/programa"};
 
-// The one window file that still reads the database and calls the engine
-// itself: the start, whose checks of the two files move to the core with its
-// rework. Each check below fails once the file no longer needs its place here.
-const QString kArranquePendiente = QStringLiteral("src/app/arranque.cpp");
-
 // The C++ files of src/; of them the headers that declare a window class, and
 // the files the build puts into a windows library (the window names of their
 // folder's CMakeLists.txt, or a folder of kVentanasEnteras).
@@ -231,10 +226,6 @@ TEST(Estructura, SoloLasVentanasMuestranCuadrosOTocanWidgets) {
   for (const QString &ruta : a.fuentes) {
     const QString fuente = texto(QDir(kRaiz).filePath(ruta));
     if (a.compiladasComoVentana.contains(ruta)) {
-      if (ruta == kArranquePendiente) {
-        EXPECT_FALSE(sqlEnTexto(fuente).isEmpty()) << "quite kArranquePendiente";
-        continue;
-      }
       for (const QString &q : sqlEnTexto(fuente))
         ADD_FAILURE() << ruta.toStdString() << ':' << q.toStdString();
     } else {
@@ -261,12 +252,7 @@ TEST(Estructura, SoloLaCapaDeBaseDeDatosLlamaAlMotor) {
         !(ruta.endsWith(QStringLiteral(".cpp")) || ruta.endsWith(QStringLiteral(".h"))))
       continue;
     ++leidos;
-    const QStringList llamadas = llamadasAlMotor(texto(QDir(kRaiz).filePath(ruta)));
-    if (ruta == kArranquePendiente) {
-      EXPECT_FALSE(llamadas.isEmpty()) << "quite kArranquePendiente";
-      continue;
-    }
-    for (const QString &l : llamadas)
+    for (const QString &l : llamadasAlMotor(texto(QDir(kRaiz).filePath(ruta))))
       ADD_FAILURE() << ruta.toStdString() << ':' << l.toStdString();
   }
   EXPECT_GT(leidos, 100);

@@ -341,6 +341,10 @@ void Conexion::cerrarSentencias() {
   cache_.clear();
 }
 
+bool Conexion::soloLectura() const {
+  return !db_ || sqlite3_db_readonly(db_, "main") != 0 || sqlite3_db_readonly(db_, "usuarios") != 0;
+}
+
 void Conexion::cerrar() {
   if (!db_)
     return;

@@ -19,6 +19,11 @@ namespace db {
 
 class Consulta;
 
+// The users file of a connection that needs none: an empty one in memory.
+inline QString sinUsuarios() {
+  return QStringLiteral(":memory:");
+}
+
 // A database key as the installation file keeps it: 64 hexadecimal digits
 // used as the raw cipher key (no passphrase derivation).
 QByteArray claveAleatoria();
@@ -39,6 +44,10 @@ public:
              const QByteArray &claveUsuarios, Apertura modo = Apertura::Normal);
   void cerrar();
   bool abierta() const { return db_ != nullptr; }
+  // Whether either file was opened read-only: a file, or its folder, without
+  // the right to write, or on a write-protected share. A closed connection
+  // writes nothing either.
+  bool soloLectura() const;
 
   // How long a statement waits for a lock another connection holds before
   // it fails as SQLITE_BUSY (said as a file in use). A search of another desk

@@ -805,6 +805,41 @@ EstadoArchivo examinarEntero(const QString &archivo, const QByteArray &clave) {
   return (rc & 0xff) == SQLITE_NOTADB ? EstadoArchivo::Danado : estadoDe(rc);
 }
 
+bool usuariosDanados(const QString &usuarios, const QByteArray &clave) {
+  if (examinar(usuarios, clave) == EstadoArchivo::Danado)
+    return true;
+  Conexion c;
+  try {
+    c.abrir(usuarios, clave, sinUsuarios(), claveAleatoria());
+    for (Consulta q = c.consulta(QStringLiteral("PRAGMA main.quick_check")); !q.Eof(); q.MoveNext())
+      if (q.campo(0).toString() != QLatin1String("ok"))
+        return true;
+  } catch (const Error &e) {
+    // The cipher reports a page it cannot decrypt as a plain error.
+    const int codigo = e.codigo() & 0xff;
+    return c.abierta() && (codigo == SQLITE_CORRUPT || codigo == SQLITE_ERROR);
+  }
+  return false;
+}
+
+// A code past 16 bits is none of the engine's.
+bool diceDano(const Error &e) {
+  return (e.codigo() & 0xff) == SQLITE_CORRUPT && e.codigo() <= 0xffff;
+}
+
+bool vieneDeDano(const Error &e, const QString &archivo, const QByteArray &clave) {
+  switch (e.codigo() & 0xff) {
+  case SQLITE_CORRUPT:
+    return diceDano(e);
+  case SQLITE_ERROR:
+  case SQLITE_NOTADB:
+  case SQLITE_IOERR:
+    return e.codigo() <= 0xffff && examinarEntero(archivo, clave) == EstadoArchivo::Danado;
+  default:
+    return false;
+  }
+}
+
 void borrarSuperdiariosSueltos(const QString &principal, const QString &usuarios) {
   const QFileInfo p(principal);
   const QStringList sueltos = p.dir().entryList({p.fileName() + QStringLiteral("-mj*")},

@@ -93,6 +93,19 @@ EstadoArchivo examinar(const QString &principal, const QByteArray &clavePrincipa
 // timeout cannot be read whole, and is not called damaged.
 EstadoArchivo examinarEntero(const QString &archivo, const QByteArray &clave);
 
+// Whether the users file has a damaged page. It is small, so the start reads
+// all of it: a damaged page would otherwise be met only at the login, with no
+// way to repair it. A first page that does not read (a wrong key, or not a
+// database) is not called damage: opening the file says so.
+bool usuariosDanados(const QString &usuarios, const QByteArray &clave);
+
+// Whether the engine's error says it met a damaged page.
+bool diceDano(const Error &e);
+// Whether a failure met while working on `archivo` came from damage: the
+// engine says so, or, for the failures damage can also give (an error, not a
+// database, a disk error), the file read whole says so.
+bool vieneDeDano(const Error &e, const QString &archivo, const QByteArray &clave);
+
 // A file in which the engine met a damaged page while the program worked is
 // marked, beside it, by a file of the same name ending in "-reparar" (the
 // connection does it), so that the next start checks the file whole and

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -362,6 +363,44 @@ TEST(Reparar, ElDanoEncontradoAlTrabajarQuedaSenaladoHastaRepararlo) {
   EXPECT_EQ(db::examinarEntero(b.principal(), b.kp), db::EstadoArchivo::SinDano);
   EXPECT_EQ(db::examinarEntero(b.principal(), db::claveAleatoria()),
             db::EstadoArchivo::ClaveIncorrecta);
+}
+
+// The start asks whether a failure came from damage before it offers a
+// repair: the engine's word is enough, a failure damage can also give asks
+// the file read whole, and nothing else, nor a code past the engine's, is
+// damage. A file that reads whole is no damage for the users-file check, nor
+// is one whose key is wrong.
+TEST(Reparar, UnFalloEsDanoSoloSiElMotorOElArchivoLoDicen) {
+  prueba::BaseTemporal b;
+  llenar(b.c);
+  b.c.cerrar();
+  prueba::CarpetaTemporal d;
+  const QString danada = d.archivo("QNT.MDB");
+  ASSERT_TRUE(QFile::copy(b.principal(), danada));
+  estropearPagina(danada, paginas(danada) / 2);
+  struct Caso {
+    int codigo;
+    bool dice, enDanada, enEntera;
+  } casos[] = {
+      {SQLITE_CORRUPT, true, true, true},
+      {SQLITE_CORRUPT_VTAB, true, true, true},
+      {SQLITE_CORRUPT | 0x10000, false, false, false},
+      {SQLITE_ERROR, false, true, false},
+      {SQLITE_NOTADB, false, true, false},
+      {SQLITE_IOERR_READ, false, true, false},
+      {SQLITE_BUSY, false, false, false},
+      {SQLITE_CONSTRAINT, false, false, false},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.codigo);
+    const db::Error e(c.codigo, QStringLiteral("x"));
+    EXPECT_EQ(db::diceDano(e), c.dice);
+    EXPECT_EQ(db::vieneDeDano(e, danada, b.kp), c.enDanada);
+    EXPECT_EQ(db::vieneDeDano(e, b.principal(), b.kp), c.enEntera);
+  }
+  EXPECT_TRUE(db::usuariosDanados(danada, b.kp));
+  EXPECT_FALSE(db::usuariosDanados(b.principal(), b.kp));
+  EXPECT_FALSE(db::usuariosDanados(b.principal(), db::claveAleatoria()));
 }
 
 // A commit over both files that failed on a full disk left its 69-byte
