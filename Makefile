@@ -20,9 +20,14 @@ FUZZ_SEGUNDOS  ?= 180
 FUZZ_OBJETIVOS ?= plantilla formula ajustes like
 PAQUETES_FUZZ   = clang libclang-rt-dev
 UBSAN_BUILD    ?= build-ubsan
-# Every test executable: the folders whose CMakeLists.txt declares one, and the tree's own checks.
-UBSAN_PRUEBAS  ?= $(sort estructura $(shell sed -n 's/^norvi_pruebas.pruebas_\([a-z_]*\).*/\1/p' \
-                    $(wildcard tests/*/CMakeLists.txt tests/*/*/CMakeLists.txt)))
+# Every test executable: the folders whose CMakeLists.txt declares one, the
+# rules tests a folder builds apart (REGLAS: pruebas_<folder>_reglas), and the
+# tree's own checks.
+CMAKE_PRUEBAS   = $(wildcard tests/*/CMakeLists.txt tests/*/*/CMakeLists.txt)
+UBSAN_PRUEBAS  ?= $(sort estructura \
+                    $(shell sed -n 's/^norvi_pruebas.pruebas_\([a-z_]*\).*/\1/p' $(CMAKE_PRUEBAS)) \
+                    $(shell for f in $(CMAKE_PRUEBAS); do grep -q '^ *REGLAS ' $$f && \
+                      sed -n 's/^norvi_pruebas.pruebas_\([a-z_]*\).*/\1_reglas/p' $$f; done))
 
 .PHONY: run test build deps bench clean fuzz ubsan
 

@@ -25,14 +25,50 @@ function(norvi_biblioteca destino)
   set_property(GLOBAL APPEND PROPERTY NORVI_SIN_WIDGETS ${destino})
 endfunction()
 
-# norvi_pruebas(<target> DEPENDE <libs...>): one GoogleTest executable from
-# every .cpp of the calling folder; each test case becomes a CTest test.
+# norvi_sin_widgets(<target>): a generated source that stops the build of
+# <target> when Qt Widgets or Qt PrintSupport reaches it.
+function(norvi_sin_widgets destino)
+  set(control ${CMAKE_CURRENT_BINARY_DIR}/${destino}_sin_widgets.cpp)
+  file(CONFIGURE OUTPUT ${control} CONTENT
+"// Generated: ${destino} builds without widgets.
+#if __has_include(<QWidget>) || __has_include(<QPrinter>) || defined(QT_WIDGETS_LIB) || defined(QT_PRINTSUPPORT_LIB)
+#error \"${destino} must not link Qt Widgets or Qt PrintSupport: a rule may not reach a window\"
+#endif
+")
+  target_sources(${destino} PRIVATE ${control})
+endfunction()
+
+# norvi_pruebas(<target> [SIN_WIDGETS] DEPENDE <libs...>
+#               [REGLAS <files...> REGLAS_DEPENDE <libs...>]): one GoogleTest
+# executable from every .cpp of the calling folder; each test case becomes a
+# CTest test. It links the tests' support with the window shell
+# (norvi_soporte_pruebas), or, SIN_WIDGETS, the support without widgets
+# (norvi_soporte_reglas), and then stops the build if a widget reaches it. The
+# files named after REGLAS, tests of rules alone, go instead into
+# <target>_reglas, built without widgets against REGLAS_DEPENDE.
 function(norvi_pruebas destino)
-  cmake_parse_arguments(A "" "" "DEPENDE" ${ARGN})
+  cmake_parse_arguments(A "SIN_WIDGETS" "" "DEPENDE;REGLAS;REGLAS_DEPENDE" ${ARGN})
   file(GLOB fuentes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(de_reglas)
+  foreach(f IN LISTS A_REGLAS)
+    list(APPEND de_reglas ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+  endforeach()
+  if(de_reglas)
+    list(REMOVE_ITEM fuentes ${de_reglas})
+    norvi_ejecutable_pruebas(${destino}_reglas "${de_reglas}" "${A_REGLAS_DEPENDE}" TRUE)
+  endif()
+  norvi_ejecutable_pruebas(${destino} "${fuentes}" "${A_DEPENDE}" ${A_SIN_WIDGETS})
+endfunction()
+
+function(norvi_ejecutable_pruebas destino fuentes depende sin_widgets)
   add_executable(${destino} ${fuentes})
   set_target_properties(${destino} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pruebas)
-  target_link_libraries(${destino} PRIVATE ${A_DEPENDE} norvi_soporte_pruebas)
+  if(sin_widgets)
+    target_link_libraries(${destino} PRIVATE ${depende} norvi_soporte_reglas norvi_main_sin_widgets)
+    norvi_sin_widgets(${destino})
+  else()
+    target_link_libraries(${destino} PRIVATE ${depende} norvi_soporte_pruebas)
+  endif()
   target_compile_definitions(${destino} PRIVATE
     NORVI_DATOS_PRUEBA="${CMAKE_CURRENT_SOURCE_DIR}/datos"
     NORVI_CARPETA_PROGRAMA="${NORVI_PROGRAM_DIR}")
@@ -68,14 +104,8 @@ function(norvi_subsistema ventanas)
       list(APPEND de_reglas ${f})
     endif()
   endforeach()
-  set(control ${CMAKE_CURRENT_BINARY_DIR}/${A_REGLAS}_sin_widgets.cpp)
-  file(CONFIGURE OUTPUT ${control} CONTENT
-"// Generated: the rules of this folder build without widgets.
-#if __has_include(<QWidget>) || __has_include(<QPrinter>) || defined(QT_WIDGETS_LIB) || defined(QT_PRINTSUPPORT_LIB)
-#error \"${A_REGLAS} must not link Qt Widgets or Qt PrintSupport: a rule may not reach a window\"
-#endif
-")
-  add_library(${A_REGLAS} STATIC ${de_reglas} ${control})
+  add_library(${A_REGLAS} STATIC ${de_reglas})
+  norvi_sin_widgets(${A_REGLAS})
   target_include_directories(${A_REGLAS} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${A_REGLAS} PUBLIC ${A_REGLAS_DEPENDE})
   set_property(GLOBAL APPEND PROPERTY NORVI_SIN_WIDGETS ${A_REGLAS})

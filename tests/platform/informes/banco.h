@@ -7,7 +7,7 @@
 #include "platform/informes/consulta_informe.h"
 #include "platform/informes/informe.h"
 #include "platform/informes/plantilla.h"
-#include "support/app_temporal.h"
+#include "support/nucleo_temporal.h"
 
 #include <QFile>
 #include <algorithm>
@@ -52,7 +52,7 @@ public:
     prestamo(2, 3, "2024-03-05", "2024-03-20");
   }
 
-  Aplicacion &app() { return app_.app(); }
+  Nucleo &app() { return app_.app(); }
   db::Conexion &conexion() { return app_->conexion(); }
   QString ruta(const QString &archivo) { return app_->ruta(archivo); }
 
@@ -90,7 +90,7 @@ public:
   }
 
 private:
-  AppTemporal app_;
+  NucleoTemporal app_;
 };
 
 } // namespace prueba
