@@ -381,6 +381,42 @@ QStringList usosDeVentanas(const QString &fuente) {
   return r;
 }
 
+QStringList valoresDelProceso(const QString &fuente) {
+  static const QRegularExpression plantilla(QStringLiteral("<[^<>;{}]*>"));
+  static const QRegularExpression estatica(
+      QStringLiteral(
+          R"re(^[ \t]+static\s+(?!const\b|constexpr\b)[\w:\s\*&]+?[\s\*&]\w+\s*(=|\{|;))re"),
+      QRegularExpression::MultilineOption);
+  static const QRegularExpression deNamespace(
+      QStringLiteral(
+          R"re(^(?:(?:static|thread_local|inline)[ \t]+)*)re"
+          R"re((?!(?:static|thread_local|inline|const|constexpr|using|namespace|return|)re"
+          R"re(template|class|struct|enum|typedef|extern|union|friend)\b))re"
+          R"re([\w:\*&][\w:\* \t&]*?[ \t]\*?\w+[ \t]*(=|\{|;))re"),
+      QRegularExpression::MultilineOption);
+  // Template arguments hold no declaration; without them a type reads as words.
+  // Each is replaced by as many spaces, so that lines and places stay.
+  QString texto = sinComentarios(fuente);
+  for (bool cambio = true; cambio;) {
+    cambio = false;
+    for (auto it = plantilla.globalMatch(texto); it.hasNext();) {
+      const auto m = it.next();
+      texto.replace(m.capturedStart(), m.capturedLength(), QString(m.capturedLength(), ' '));
+      cambio = true;
+    }
+  }
+  QMap<qsizetype, QString> halladas;
+  for (const QRegularExpression *re : {&estatica, &deNamespace})
+    for (auto it = re->globalMatch(texto); it.hasNext();) {
+      const qsizetype pos = it.next().capturedStart();
+      const qsizetype fin = fuente.indexOf(QLatin1Char('\n'), pos);
+      halladas[pos] = QStringLiteral("%1: %2")
+                          .arg(linea(texto, pos))
+                          .arg(fuente.mid(pos, fin < 0 ? -1 : fin - pos).trimmed());
+    }
+  return halladas.values();
+}
+
 QStringList llamadasAlMotor(const QString &fuente) {
   const QString texto = sinComentarios(fuente);
   static const QRegularExpression llamada(QStringLiteral(R"re(\bsqlite3_\w+\s*\()re"));

@@ -40,6 +40,12 @@ QStringList inclusionesHaciaArriba(const QStringList &capas,
 // "line: text" for each.
 QStringList manejadoresSinBorde(const QString &texto);
 
+// The values a source text keeps for the whole process: a function-local or
+// class static that is not const, and a variable at a namespace's level (the
+// left margin, where the layout puts only what a namespace holds).
+// "line: text" for each.
+QStringList valoresDelProceso(const QString &texto);
+
 // The classes a header declares that derive from a Qt widget class (QWidget,
 // QDialog, QMainWindow, QFrame and the other Q...Widget classes) or from one
 // of `ventanas`, the window classes already known.

@@ -476,7 +476,8 @@ TEST(Arquitectura, CadaNumeroDeMensajeEstaEnUnBloqueDelDocumento) {
 }
 
 // The windows table names, for each window, its rules files: files of the
-// folder's rules library, never a window file.
+// folder's rules library, never a window file; and its tests, files of the
+// folder's tests.
 TEST(Arquitectura, LosArchivosDeReglasDeLaTablaDeVentanasSonReglas) {
   const QString doc = texto(QDir(kRaiz).filePath(kArquitectura));
   const QList<QStringList> filas =
@@ -500,33 +501,61 @@ TEST(Arquitectura, LosArchivosDeReglasDeLaTablaDeVentanasSonReglas) {
       EXPECT_FALSE(a.compiladasComoVentana.contains(ruta))
           << f.value(0).toStdString() << ": " << ruta.toStdString() << " es de ventana";
     }
+    QString pruebas = f.value(4);
+    pruebas.remove(aparte);
+    for (const QString &nombre : pruebas.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+      const QString ruta = QStringLiteral("tests/%1/%2.cpp").arg(carpeta, nombre.trimmed());
+      EXPECT_TRUE(QFile::exists(QDir(kRaiz).filePath(ruta)))
+          << f.value(0).toStdString() << ": " << ruta.toStdString() << " no existe";
+    }
   }
 }
 
-// The values kept for the whole process (a function-local static that is not
-// const) are each named, with why, in the architecture document.
+TEST(Arquitectura, UnValorDelProcesoSeHallaEnFuncionClaseONamespace) {
+  EXPECT_EQ(
+      valoresDelProceso(R"(namespace {
+thread_local int profundidad = 0;
+std::atomic<bool> listo{false};
+const QString kTitulo = QStringLiteral("Norvi32");
+inline constexpr int kMaximo = 7;
+static const QMap<int, QString> kNombres{};
+int contar(const QString &s);
+Conexion::Conexion() = default;
+// int comentado = 0;
+} // namespace
+void f() {
+  static std::function<void(int)> aviso;
+  static const QRegularExpression re("x");
+  static constexpr int n = 3;
+  int local = 0;
+}
+class C {
+  static C *unica;
+  static QString nombre(int i);
+public:
+  int miembro = 0;
+};
+)"),
+      (QStringList{"2: thread_local int profundidad = 0;", "3: std::atomic<bool> listo{false};",
+                   "12: static std::function<void(int)> aviso;", "18: static C *unica;"}));
+}
+
+// The values kept for the whole process are each named, with why, in the
+// architecture document.
 TEST(Arquitectura, CadaValorDelProcesoEstaNombradoEnElDocumento) {
   const QString doc = texto(QDir(kRaiz).filePath(kArquitectura));
-  static const QRegularExpression plantilla(QStringLiteral("<[^<>;{}]*>"));
-  static const QRegularExpression estatica(
-      QStringLiteral("^\\s+static\\s+(?!const\\b|constexpr\\b)[\\w:\\s\\*&]+?\\s\\w+\\s*(=|\\{|;)"),
-      QRegularExpression::MultilineOption);
   int halladas = 0;
   for (const QString &ruta : archivos(kRaiz)) {
-    if (!ruta.startsWith(QStringLiteral("src/")) || !ruta.endsWith(QStringLiteral(".cpp")))
+    if (!ruta.startsWith(QStringLiteral("src/")) ||
+        !(ruta.endsWith(QStringLiteral(".cpp")) || ruta.endsWith(QStringLiteral(".h"))))
       continue;
-    QString fuente = texto(QDir(kRaiz).filePath(ruta));
-    // Template arguments hold no declaration; without them a type reads as words.
-    for (qsizetype antes = -1; antes != fuente.size();) {
-      antes = fuente.size();
-      fuente.replace(plantilla, QStringLiteral(" "));
-    }
-    if (!fuente.contains(estatica))
+    const QStringList valores = valoresDelProceso(texto(QDir(kRaiz).filePath(ruta)));
+    if (valores.isEmpty())
       continue;
     ++halladas;
     EXPECT_TRUE(doc.contains(QStringLiteral("`%1`").arg(ruta.mid(4))))
         << ruta.toStdString() << " guarda un valor del proceso que " << kArquitectura.toStdString()
-        << " no nombra";
+        << " no nombra: " << valores.join(QStringLiteral("; ")).toStdString();
   }
   EXPECT_GT(halladas, 0);
 }
