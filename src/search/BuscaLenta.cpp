@@ -282,14 +282,7 @@ void BuscaLenta::BtnAceptar_Click() {
     ui::mensaje(this, textos, 696, ui::Titulo::Ventana, ui::Icono::Exclamacion);
     return;
   }
-  for (const busqueda::Fila &f : r.filas) {
-    const int fila = Flex->rowCount();
-    Flex->insertRow(fila);
-    const QString celdas[] = {f.prestado ? QStringLiteral("P") : QString(), f.tipo, f.titulo,
-                              f.autor, QString::number(f.registro)};
-    for (int col = 0; col < 5; ++col)
-      Flex->setItem(fila, col, new QTableWidgetItem(celdas[col]));
-  }
+  busqueda::anadirFilas(Flex, r.filas);
   if (r.mensaje == 410)
     ui::mensaje(this, textos, 410, ui::Titulo::Ventana, ui::Icono::Critico);
   const bool hay = Flex->rowCount() > 0;

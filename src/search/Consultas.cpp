@@ -377,14 +377,7 @@ void Consultas::BtnAceptar_Click() {
     return;
   }
   prepararRejilla();
-  for (const consulta::Fila &f : filas) {
-    const int fila = Flex->rowCount();
-    Flex->insertRow(fila);
-    const QString celdas[] = {f.prestado ? QStringLiteral("P") : QString(), f.tipo, f.titulo,
-                              f.autor, QString::number(f.registro)};
-    for (int col = 0; col < 5; ++col)
-      Flex->setItem(fila, col, new QTableWidgetItem(celdas[col]));
-  }
+  busqueda::anadirFilas(Flex, filas);
   app_.estado.FilasResultado = int(filas.size());
   const bool hay = !filas.isEmpty();
   if (!hay)

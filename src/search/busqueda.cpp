@@ -4,7 +4,6 @@
 #include "platform/db/conexion.h"
 #include "platform/db/consulta.h"
 #include "shared/textos.h"
-#include "shared/tipo_documento.h"
 
 #include <stdexcept>
 
@@ -125,15 +124,8 @@ QList<Fila> marcados(Nucleo &app) {
       "SELECT LIBROS.NULI, LIBROS.TIPO, LIBROS.TITU, LIBROS.AUTO, ALUMNOS.NULI IS NOT NULL "
       "FROM LIBROS LEFT JOIN ALUMNOS ON ALUMNOS.NULI = LIBROS.NULI "
       "WHERE LIBROS.CONS <> 0 ORDER BY +LIBROS.TITU, +LIBROS.AUTO, LIBROS.rowid"));
-  for (; !q.Eof(); q.MoveNext()) {
-    Fila f;
-    f.registro = q.campo(0).toLongLong();
-    f.tipo = codigoTipo(q.campo(1));
-    f.titulo = q.campo(2).toString();
-    f.autor = q.campo(3).toString();
-    f.prestado = q.campo(4).toLongLong() != 0;
-    filas << f;
-  }
+  for (; !q.Eof(); q.MoveNext())
+    filas << filaResultado(q);
   return filas;
 }
 

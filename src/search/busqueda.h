@@ -2,6 +2,8 @@
 // The two-condition search of the catalogue, without its window: the
 // searchable fields, the condition and description built from the choices,
 // the marks in LIBROS.CONS and the rows of the result list.
+#include "search/fila_resultado.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -73,12 +75,7 @@ int comprobar(const Eleccion &e);
 Seleccion seleccion(const Eleccion &e, const Textos &t);
 
 // One row of the result list.
-struct Fila {
-  bool prestado = false; // "P": ALUMNOS has a loan of it
-  QString tipo;          // the type's letter code
-  QString titulo, autor;
-  qint64 registro = 0;
-};
+using Fila = FilaResultado;
 
 struct Resultado {
   int mensaje = 0; // 696 refused (nothing changed), 410 nothing found

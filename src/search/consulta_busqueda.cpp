@@ -3,7 +3,6 @@
 #include "platform/db/conexion.h"
 #include "platform/db/consulta.h"
 #include "platform/db/texto_sql.h"
-#include "shared/tipo_documento.h"
 #include "shared/valores.h"
 
 #include <QStringBuilder>
@@ -21,16 +20,6 @@ constexpr const char *kColumnas =
     "SELECT LIBROS.NULI, LIBROS.TIPO, LIBROS.TITU, LIBROS.AUTO, "
     "EXISTS (SELECT 1 FROM ALUMNOS WHERE ALUMNOS.NULI = LIBROS.NULI) ";
 
-Fila fila(const QVariantList &v) {
-  Fila f;
-  f.registro = v.value(0).toLongLong();
-  f.tipo = codigoTipo(v.value(1));
-  f.titulo = v.value(2).toString();
-  f.autor = v.value(3).toString();
-  f.prestado = v.value(4).toInt() != 0;
-  return f;
-}
-
 // The code a pick tab searches: the criterion's leading whole number.
 qint64 codigo(const QString &criterio) {
   return enteroInicial(criterio);
@@ -38,8 +27,8 @@ qint64 codigo(const QString &criterio) {
 
 QList<Fila> leer(db::Conexion &c, const QString &sql, const QVariantList &valores) {
   QList<Fila> r;
-  for (const QVariantList &v : c.consulta(sql, valores).todas())
-    r << fila(v);
+  for (db::Consulta q = c.consulta(sql, valores); !q.Eof(); q.MoveNext())
+    r << busqueda::filaResultado(q);
   return r;
 }
 
@@ -123,7 +112,7 @@ QList<Fila> porNumero(db::Conexion &c, const QString &criterio) {
     primera = false;
     if (!QString::number(n).startsWith(criterio))
       break;
-    r << fila({q.campo(0), q.campo(1), q.campo(2), q.campo(3), q.campo(4)});
+    r << busqueda::filaResultado(q);
   }
   return r;
 }

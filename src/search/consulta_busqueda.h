@@ -5,6 +5,8 @@
 // cleared, all in one transaction) and gives the rows of the result grid in
 // the tab's order. A database error rolls the marks back to what they were
 // and reaches the caller as db::Error.
+#include "search/fila_resultado.h"
+
 #include <QList>
 #include <QString>
 
@@ -28,12 +30,7 @@ enum class Pestana {
 };
 
 // One row of the grid.
-struct Fila {
-  bool prestado = false; // "P": the document has a row in ALUMNOS
-  QString tipo;          // the type's letter code
-  QString titulo, autor; // empty for Null
-  qint64 registro = 0;   // NULI
-};
+using Fila = busqueda::FilaResultado;
 
 // Searches by the tab and its criterion (what Text1 holds):
 // - Autores, Titulos, CDU: the field begins with the criterion, letter case

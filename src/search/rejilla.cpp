@@ -30,4 +30,15 @@ void prepararRejilla(const Aplicacion &app, QTableWidget *flex) {
   flex->setEnabled(false);
 }
 
+void anadirFilas(QTableWidget *flex, const QList<FilaResultado> &filas) {
+  for (const FilaResultado &f : filas) {
+    const int fila = flex->rowCount();
+    flex->insertRow(fila);
+    const QString celdas[] = {f.prestado ? QStringLiteral("P") : QString(), f.tipo, f.titulo,
+                              f.autor, QString::number(f.registro)};
+    for (int col = 0; col < 5; ++col)
+      flex->setItem(fila, col, new QTableWidgetItem(celdas[col]));
+  }
+}
+
 } // namespace busqueda
