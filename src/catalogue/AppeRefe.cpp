@@ -97,20 +97,13 @@ void AppeRefe::construir() {
   };
   v.titulo = [this] { return titulo_; };
   v.autor = [this] { return autor_; };
+  v.ofrecerDesenlazar = [this](bool si) { BtnEliminar->setEnabled(si); };
   referencias_ = std::make_unique<catalogo::PanelReferencias>(
       app_, this,
-      catalogo::PanelReferencias::Controles{Text1, SSCommand1, List1, List2, List3, List4},
+      catalogo::PanelReferencias::Controles{Text1, SSCommand1, List1, List2, List3, List4,
+                                            BtnEliminar},
       catalogo::OrdenEnlaces::PorNumero, std::move(v));
 
-  ui::conectar(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
-  ui::conectar(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
-  ui::conectar(List1, &QListWidget::itemClicked, this,
-               [this](QListWidgetItem *i) { List1_Click(List1->row(i)); });
-  ui::conectar(List3, &QListWidget::itemSelectionChanged, this, [this] {
-    if (!List3->selectedItems().isEmpty())
-      List3_Click();
-  });
-  ui::conectar(BtnEliminar, &QPushButton::clicked, this, [this] { BtnEliminar_Click(); });
   ui::conectar(BtnSalir, &QPushButton::clicked, this, [this] { BtnSalir_Click(); });
   Text1->installEventFilter(this);
   List1->installEventFilter(this);
@@ -156,21 +149,9 @@ void AppeRefe::Form_Load() {
 
   BtnEliminar->setEnabled(false);
   SSCommand1->setEnabled(false);
-  listarEnlaces();
+  referencias_->listarEnlaces();
   ui::colocar(this);
   Text1->setFocus();
-}
-
-void AppeRefe::listarEnlaces() {
-  referencias_->listarEnlaces();
-}
-
-void AppeRefe::vaciarBusqueda() {
-  referencias_->vaciarBusqueda();
-}
-
-void AppeRefe::Text1_Change() {
-  referencias_->textoCambiado();
 }
 
 void AppeRefe::SSCommand1_Click() {
@@ -179,15 +160,6 @@ void AppeRefe::SSCommand1_Click() {
 
 void AppeRefe::List1_Click(int fila) {
   referencias_->elegir(fila);
-}
-
-void AppeRefe::List3_Click() {
-  BtnEliminar->setEnabled(true);
-}
-
-void AppeRefe::BtnEliminar_Click() {
-  if (referencias_->desenlazarElegida())
-    BtnEliminar->setEnabled(false);
 }
 
 void AppeRefe::BtnSalir_Click() {

@@ -30,11 +30,10 @@ public:
   // The document the window works on.
   qint64 documento() const { return nuli_; }
 
-  void Text1_Change();
+  // The search button and a click on a found reference (the rest of the
+  // panel answers by itself).
   void SSCommand1_Click();
   void List1_Click(int fila);
-  void List3_Click();
-  void BtnEliminar_Click();
   void BtnSalir_Click();
 
 protected:
@@ -45,8 +44,6 @@ protected:
 private:
   void construir();
   void Form_Load();
-  void listarEnlaces();
-  void vaciarBusqueda();
   QString msg(int n) const;
 
   Aplicacion &app_;

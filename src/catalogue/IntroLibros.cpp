@@ -307,19 +307,13 @@ void IntroLibros::construir() {
   };
   v.titulo = [this] { return texto(1); };
   v.autor = [this] { return texto(3); };
+  v.ofrecerDesenlazar = [this](bool si) { BtnEliminarR->setVisible(si); };
+  v.antesDeEnlazar = [this] { app_.estado.DocumentoActual = registro(); };
   referencias_ = std::make_unique<catalogo::PanelReferencias>(
       app_, this,
-      catalogo::PanelReferencias::Controles{Text1, BtnBuscar, List1, List2, List3, List4},
+      catalogo::PanelReferencias::Controles{Text1, BtnBuscar, List1, List2, List3, List4,
+                                            BtnEliminarR},
       catalogo::OrdenEnlaces::Guardado, std::move(v));
-  ui::conectar(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
-  ui::conectar(BtnBuscar, &QPushButton::clicked, this, [this] { BtnBuscar_Click(); });
-  ui::conectar(List1, &QListWidget::itemClicked, this,
-               [this](QListWidgetItem *i) { List1_Click(List1->row(i)); });
-  ui::conectar(List3, &QListWidget::itemSelectionChanged, this, [this] {
-    if (!List3->selectedItems().isEmpty())
-      List3_Click();
-  });
-  ui::conectar(BtnEliminarR, &QPushButton::clicked, this, [this] { BtnEliminarR_Click(); });
   ui::conectar(BtnReferenciar, &QPushButton::clicked, this, [this] { BtnReferenciar_Click(); });
   ui::conectar(BtnEliminar, &QPushButton::clicked, this, [this] { BtnEliminar_Click(); });
   ui::conectar(BtnRegistro, &QPushButton::clicked, this, [this] { BtnRegistro_Click(); });
@@ -892,7 +886,7 @@ void IntroLibros::AsignarLibro() {
 }
 
 void IntroLibros::MostrarReferencias() {
-  listarEnlaces();
+  referencias_->listarEnlaces();
   LTitulo->setText(texto(1).trimmed());
   for (const auto &[label, caja] : {std::pair{LSubtitulo, 2}, {LTOriginal, 6}}) {
     const QString t = texto(caja).trimmed();

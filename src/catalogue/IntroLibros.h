@@ -97,12 +97,10 @@ public:
   // the adaptation's; `quitada` marks the document as no adaptation.
   void volverDeAdaptacion(bool quitada);
 
-  // The references tab.
-  void Text1_Change();
+  // The references tab: the search button and a click on a found reference
+  // (the rest of the panel answers by itself).
   void BtnBuscar_Click();
   void List1_Click(int fila);
-  void List3_Click();
-  void BtnEliminarR_Click();
   void BtnReferenciar_Click();
   // Deleting the document shown, and opening the renumbering window.
   void BtnEliminar_Click();
@@ -144,9 +142,6 @@ private:
   // Enter and Esc, seen before the focused control; false when the control takes them.
   bool teclaDeVentana(QObject *o, QKeyEvent *k);
   qint64 registro() const;
-  // List3 and List4 from the stored links of the document shown.
-  void listarEnlaces();
-  void vaciarBusqueda();
   void mostrarPortada();
   // The references tab's header: the number at the top right, the title
   // lines stacked beside it.

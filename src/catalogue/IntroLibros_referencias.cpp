@@ -19,36 +19,12 @@ qint64 IntroLibros::registro() const {
   return texto(0).trimmed().toLongLong();
 }
 
-void IntroLibros::listarEnlaces() {
-  referencias_->listarEnlaces();
-}
-
-void IntroLibros::vaciarBusqueda() {
-  referencias_->vaciarBusqueda();
-}
-
-void IntroLibros::Text1_Change() {
-  referencias_->textoCambiado();
-}
-
 void IntroLibros::BtnBuscar_Click() {
   referencias_->buscar();
 }
 
 void IntroLibros::List1_Click(int fila) {
-  if (fila < 0 || fila >= List1->count())
-    return;
-  app_.estado.DocumentoActual = registro();
   referencias_->elegir(fila);
-}
-
-void IntroLibros::List3_Click() {
-  BtnEliminarR->show();
-}
-
-void IntroLibros::BtnEliminarR_Click() {
-  if (referencias_->desenlazarElegida())
-    BtnEliminarR->hide();
 }
 
 void IntroLibros::BtnReferenciar_Click() {

@@ -2,6 +2,7 @@
 
 #include "app/aplicacion.h"
 #include "platform/ui/cuadros.h"
+#include "platform/ui/manejadores.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -11,7 +12,17 @@ namespace catalogo {
 
 PanelReferencias::PanelReferencias(Aplicacion &app, QWidget *ventana, Controles c,
                                    OrdenEnlaces orden, Ventana v)
-    : app_(app), ventana_(ventana), c_(c), orden_(orden), v_(std::move(v)) {}
+    : app_(app), ventana_(ventana), c_(c), orden_(orden), v_(std::move(v)) {
+  ui::conectar(c_.texto, &QLineEdit::textChanged, ventana_, [this] { textoCambiado(); });
+  ui::conectar(c_.buscar, &QAbstractButton::clicked, ventana_, [this] { buscar(); });
+  ui::conectar(c_.halladas, &QListWidget::itemClicked, ventana_,
+               [this](QListWidgetItem *i) { elegir(c_.halladas->row(i)); });
+  ui::conectar(c_.enlazadas, &QListWidget::itemSelectionChanged, ventana_, [this] {
+    if (!c_.enlazadas->selectedItems().isEmpty())
+      v_.ofrecerDesenlazar(true);
+  });
+  ui::conectar(c_.desenlazar, &QAbstractButton::clicked, ventana_, [this] { desenlazarElegida(); });
+}
 
 QString PanelReferencias::msg(int n) const {
   return app_.TextoMensaje(n);
@@ -68,6 +79,8 @@ void PanelReferencias::buscar() {
 void PanelReferencias::elegir(int fila) {
   if (fila < 0 || fila >= c_.halladas->count())
     return;
+  if (v_.antesDeEnlazar)
+    v_.antesDeEnlazar();
   const QString s = c_.halladas->item(fila)->text();
   const ResultadoEnlace r = enlazar(app_.conexion(), v_.documento(), s);
   switch (r.estado) {
@@ -86,18 +99,18 @@ void PanelReferencias::elegir(int fila) {
   }
 }
 
-bool PanelReferencias::desenlazarElegida() {
+void PanelReferencias::desenlazarElegida() {
   const int fila = c_.enlazadas->currentRow();
   if (fila < 0 || fila >= c_.numerosEnlazados->count())
-    return false;
+    return;
   if (ui::mensaje(
           ventana_, msg(124) + c_.enlazadas->item(fila)->text().toUpper() + QLatin1Char('?'),
           ventana_->windowTitle(), ui::Icono::Exclamacion, ui::Botones::SiNo) != ui::Respuesta::Si)
-    return false;
+    return;
   desenlazar(app_.conexion(), v_.documento(), c_.numerosEnlazados->item(fila)->text().toLongLong());
   // From the table, not by removing the row: the lists never drift from it.
   listarEnlaces();
-  return true;
+  v_.ofrecerDesenlazar(false);
 }
 
 } // namespace catalogo

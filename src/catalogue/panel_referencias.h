@@ -1,8 +1,9 @@
 #pragma once
 // The references panel the catalogue editor's tab and AppeRefe both show:
 // a text box and its search button, the references found (List1, numbers in
-// List2) and the document's own (List3, numbers in List4). The window keeps
-// its controls and its click handlers; what they do is here, once.
+// List2), the document's own (List3, numbers in List4) and the button that
+// unlinks one of them. The window keeps its controls; what they do and how
+// they are connected is here, once.
 #include "catalogue/referencias.h"
 
 #include <QString>
@@ -22,6 +23,7 @@ public:
     QLineEdit *texto;
     QAbstractButton *buscar;
     QListWidget *halladas, *numerosHallados, *enlazadas, *numerosEnlazados;
+    QAbstractButton *desenlazar;
   };
   // What differs between the two windows.
   struct Ventana {
@@ -29,22 +31,31 @@ public:
     // The question before creating a reference, given its text in capitals.
     std::function<QString(const QString &)> preguntaCrear;
     std::function<QString()> titulo, autor;
+    // Offers the unlinking button once a row of the document's list is
+    // chosen, and withdraws it once that row is unlinked.
+    std::function<void(bool)> ofrecerDesenlazar;
+    // Called before a found reference is linked, when set.
+    std::function<void()> antesDeEnlazar;
   };
 
+  // Connects the controls through the window: typing in the box, the search
+  // button, a click on a found reference, a choice in the document's list and
+  // the unlinking button.
   PanelReferencias(Aplicacion &app, QWidget *ventana, Controles c, OrdenEnlaces orden, Ventana v);
 
+  // The document's own references, from the table.
   void listarEnlaces();
-  void vaciarBusqueda();
-  // Blanks alone are no reference: nothing to look up or create.
-  void textoCambiado();
   // Offers to create a text not on file, else lists the references from it.
   void buscar();
   // Links the reference of row `fila` of the found list.
   void elegir(int fila);
-  // Unlinks the chosen row of the document's list after asking; true when done.
-  bool desenlazarElegida();
 
 private:
+  void vaciarBusqueda();
+  // Blanks alone are no reference: nothing to look up or create.
+  void textoCambiado();
+  // Unlinks the chosen row of the document's list after asking.
+  void desenlazarElegida();
   QString msg(int n) const;
 
   Aplicacion &app_;

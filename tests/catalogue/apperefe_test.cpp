@@ -167,4 +167,26 @@ TEST(AppeRefe, EnlazaAvisaYQuitaSobreSuDocumento) {
   s.prompt()->close();
 }
 
+// The mouse reaches the panel through the same connections the editor's tab uses.
+TEST(AppeRefe, UnClicEnUnaHalladaLaEnlazaYUnaElegidaSeQuita) {
+  Ventana s;
+  AppeRefe *w = s.abrir("42");
+  ASSERT_TRUE(w);
+  s.app().estado.DocumentoActual = 0;
+  w->Text1->setText("ani");
+  s.cuadros.responder(ui::Respuesta::No);
+  w->SSCommand1->click();
+  ASSERT_EQ(textos(w->List1), (QStringList{"Aníbal", "Animales"}));
+  QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {},
+                    w->List1->visualItemRect(w->List1->item(0)).center());
+  EXPECT_EQ(textos(w->List3), (QStringList{"Animales", "Aníbal", "Zoología"}));
+  EXPECT_EQ(s.app().estado.DocumentoActual, 0);
+  EXPECT_FALSE(w->BtnEliminar->isEnabled());
+  QTest::mouseClick(w->List3->viewport(), Qt::LeftButton, {},
+                    w->List3->visualItemRect(w->List3->item(1)).center());
+  EXPECT_TRUE(w->BtnEliminar->isEnabled());
+  w->close();
+  s.prompt()->close();
+}
+
 } // namespace

@@ -186,6 +186,25 @@ TEST(ReferenciasPestana, ElegirEnlazaUnaVezYAvisaSiYaEstaba) {
   e->close();
 }
 
+// A click, not only the window's handler, links: the document shown becomes
+// the current one, as the handler makes it.
+TEST(ReferenciasPestana, UnClicEnUnaHalladaLaEnlazaComoElDocumentoActual) {
+  Referencias s;
+  IntroLibros *e = s.abrir();
+  ASSERT_TRUE(e);
+  s.app().estado.DocumentoActual = 0;
+  e->Text1->setText("ani");
+  s.cuadros.responder(ui::Respuesta::No);
+  e->BtnBuscar->click();
+  ASSERT_EQ(textos(e->List1), (QStringList{"Aníbal", "Animales"}));
+  QTest::mouseClick(e->List1->viewport(), Qt::LeftButton, {},
+                    e->List1->visualItemRect(e->List1->item(0)).center());
+  EXPECT_EQ(s.codigo("SELECT count(*) FROM CL_REFE WHERE NULI = 42 AND NURE = 4"), 1);
+  EXPECT_EQ(textos(e->List3), (QStringList{"Zoología", "Animales", "Aníbal"}));
+  EXPECT_EQ(s.app().estado.DocumentoActual, 42);
+  e->close();
+}
+
 TEST(ReferenciasPestana, QuitarUnaDeVariasDejaLasDemasEnSuOrden) {
   Referencias s;
   s.c().Execute("INSERT INTO CL_REFE (NULI, NURE) VALUES (42, 1), (42, 2)");
