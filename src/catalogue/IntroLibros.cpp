@@ -173,7 +173,9 @@ void IntroLibros::construir() {
     Genero[g]->hide();
   }
   Genero[0] = nullptr;
-  Text[10]->setReadOnly(true);
+  // A click opens the date picker; a date can be typed as well, in the forms
+  // the editor writes out on leaving the box ("5-6-05" is 5/6/2005).
+  Calendar2::admitirTecleo(app_, Text[10]);
 
   // Tab 2: the edition area.
   Label10 = etiqueta(Frame1[f2], QStringLiteral("Label10"), 240, 180, 6900);
@@ -482,6 +484,9 @@ void IntroLibros::Text_KeyUp(int i) {
 }
 
 void IntroLibros::Text_KeyDown(int i, int tecla) {
+  // Enter checks the date as leaving the box does: written out first.
+  if (i == 10 && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter))
+    Text[10]->setText(catalogo::fechaEscrita(texto(10)));
   if (i != 12 || tecla != Qt::Key_F2)
     return;
   // The picker holds the editor while it is open.

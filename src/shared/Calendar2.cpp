@@ -105,6 +105,7 @@ namespace {
 
 const char *const kAvisando = "avisandoFecha";
 const char *const kAvisada = "fechaAvisada";
+const char *const kVentanaDejada = "ventanaDejada";
 
 // Enter on a box that holds no date says so, as leaving it does, and goes no
 // further: the window's default button would refuse the same date again.
@@ -114,6 +115,12 @@ public:
   bool eventFilter(QObject *o, QEvent *e) override {
     return ui::atender(
         [&] {
+          // Seen before the box finishes its editing: the focus went with the
+          // whole window (hidden, closed, destroyed or another one active).
+          if (e->type() == QEvent::FocusOut || e->type() == QEvent::FocusIn)
+            o->setProperty(kVentanaDejada, e->type() == QEvent::FocusOut &&
+                                               static_cast<QFocusEvent *>(e)->reason() ==
+                                                   Qt::ActiveWindowFocusReason);
           if (e->type() != QEvent::KeyPress)
             return false;
           const int tecla = static_cast<QKeyEvent *>(e)->key();
@@ -140,7 +147,12 @@ void Calendar2::admitirTecleo(Aplicacion &app, QLineEdit *caja) {
   ui::conectar(caja, &QLineEdit::editingFinished, caja, [&app, caja] {
     const QString t = caja->text().trimmed();
     // The message box takes the focus and would finish the editing again.
-    if (t.isEmpty() || texto::leerFecha(t).isValid() || avisando(caja))
+    // A window that closes or goes to the back is left as it is: a box
+    // from it then would stand over whatever comes next, or wait on a window
+    // being destroyed; the date is said when the focus leaves it within its
+    // window, and the window's own check refuses it.
+    if (t.isEmpty() || texto::leerFecha(t).isValid() || avisando(caja) ||
+        caja->property(kVentanaDejada).toBool())
       return;
     caja->setProperty(kAvisando, true);
     caja->setProperty(kAvisada, t);

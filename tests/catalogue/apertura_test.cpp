@@ -42,7 +42,8 @@ TEST(AbrirEditor, CatalogoVacioProponeElUnoHoyYLiteratura) {
   for (QWidget *w : {e->BtnAnterior, e->BtnSiguiente, e->BtnEliminar, e->BtnRegistro}) {
     EXPECT_FALSE(visto(w)) << w->objectName().toStdString();
   }
-  EXPECT_TRUE(e->Text[10]->isReadOnly());
+  // The entry date is typed as well as picked.
+  EXPECT_FALSE(e->Text[10]->isReadOnly());
   EXPECT_FALSE(e->Text[0]->isReadOnly());
   // The main window waits; the adaptation window is there, hidden.
   EXPECT_FALSE(s.p->isEnabled());

@@ -579,6 +579,37 @@ TEST(EditorReglas, FechaElegidaEnElCalendarioCuentaComoCambio) {
   cerrar(e);
 }
 
+// The entry date took only the picker's clicks: it is typed as well, in the
+// forms the box writes out ("5-6-05"), and an impossible date is said at once.
+TEST(EditorReglas, LaFechaDeEntradaSeTecleaYUnaImposibleSeDice) {
+  Editor s;
+  IntroLibros *e = s.abrirIntro();
+  ASSERT_TRUE(e);
+  QApplication::setActiveWindow(e);
+  const struct {
+    const char *tecleado, *queda;
+    bool aviso;
+  } casos[] = {{"5-6-05", "5/6/2005", false},
+               {"20/3/2024", "20/3/2024", false},
+               {"31/6/2005", "31/6/2005", true},
+               {"ayer", "ayer", true}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.tecleado);
+    e->Text[10]->setFocus();
+    e->Text[10]->selectAll();
+    prueba::teclear(e->Text[10], c.tecleado);
+    s.cuadros.vistos.clear();
+    QTest::keyClick(e->Text[10], Qt::Key_Return);
+    EXPECT_EQ(e->texto(10), c.queda);
+    ASSERT_EQ(s.cuadros.vistos.size(), c.aviso ? 1 : 0) << s.cuadros.ultimoTexto().toStdString();
+    if (c.aviso) {
+      EXPECT_EQ(s.cuadros.ultimoTexto(), s.msg(155) + c.tecleado);
+      EXPECT_TRUE(e->Text[10]->hasFocus());
+    }
+  }
+  cerrar(e);
+}
+
 // F2 in the class box opens the registered CDU picker over a disabled editor,
 // which comes back when the picker closes.
 TEST(EditorReglas, F2EnLaCduAbreElSelector) {

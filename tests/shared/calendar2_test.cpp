@@ -1,6 +1,8 @@
 #include "platform/texto/fechas.h"
 #include "shared/Calendar2.h"
 #include "support/app_temporal.h"
+#include "support/cuadros_prueba.h"
+#include "support/escribir.h"
 
 #include <QApplication>
 #include <QDir>
@@ -240,4 +242,51 @@ TEST(Calendar2, ElegirAbreModalYDevuelveLaFecha) {
   });
   EXPECT_TRUE(Calendar2::Elegir(t.app(), caja));
   EXPECT_EQ(caja->text(), "21/5/2024");
+}
+
+// A typed date that is none was said whenever the focus left its box, also
+// when the whole window went: closed, destroyed (the box then waited on a
+// window half gone) or put behind another. It is said only when the focus
+// leaves it within its window, once.
+TEST(Calendar2, UnaFechaTecleadaNoSeDiceAlIrseLaVentana) {
+  prueba::AppTemporal t;
+  prueba::Cuadros cuadros;
+  QWidget otra;
+  otra.show();
+  auto ventana = std::make_unique<QWidget>();
+  ventana->setWindowTitle("Ventana");
+  auto *caja = new QLineEdit(ventana.get());
+  auto *siguiente = new QLineEdit(ventana.get());
+  siguiente->move(0, 40);
+  Calendar2::admitirTecleo(t.app(), caja);
+  ventana->show();
+  QApplication::setActiveWindow(ventana.get());
+  caja->setFocus();
+  prueba::teclear(caja, "31/2/2024");
+
+  QApplication::setActiveWindow(&otra);
+  EXPECT_TRUE(cuadros.vistos.isEmpty()) << "another window came to the front";
+  QApplication::setActiveWindow(ventana.get());
+  ASSERT_TRUE(caja->hasFocus());
+  EXPECT_TRUE(cuadros.vistos.isEmpty()) << "the window came back";
+
+  // Qt finishes an editing once per edit: the date, typed again, is said
+  // when the focus leaves it.
+  QTest::keyClick(caja, Qt::Key_Backspace);
+  QTest::keyClick(caja, Qt::Key_4);
+  QTest::keyClick(caja, Qt::Key_Tab);
+  ASSERT_EQ(cuadros.vistos.size(), 1);
+  EXPECT_EQ(cuadros.ultimoTexto(), t.app().TextoMensaje(155) + "31/2/2024");
+  EXPECT_EQ(cuadros.vistos.last().titulo, "Ventana");
+  EXPECT_TRUE(caja->hasFocus()) << "the box keeps the focus";
+  EXPECT_TRUE(Calendar2::avisada(caja));
+
+  cuadros.vistos.clear();
+  ventana->close();
+  EXPECT_TRUE(cuadros.vistos.isEmpty()) << "the window was closed";
+  ventana->show();
+  QApplication::setActiveWindow(ventana.get());
+  caja->setFocus();
+  ventana.reset();
+  EXPECT_TRUE(cuadros.vistos.isEmpty()) << "the window was destroyed";
 }
