@@ -1020,7 +1020,9 @@ bool IntroLibros::BtnAceptar_Click() {
     ui::mensaje(this, r.texto, windowTitle());
     TabStrip1->setCurrentIndex(0);
   } else if (r.mensaje == 155) {
-    ui::mensaje(this, r.texto, QLatin1String(ui::kTituloPrograma));
+    // A click on a button leaves the box, which has just said it.
+    if (!Calendar2::avisada(Text[10]))
+      ui::mensaje(this, r.texto, QLatin1String(ui::kTituloPrograma));
   } else if (r.mensaje) {
     ui::mensaje(this, r.texto, windowTitle(), ui::Icono::Critico);
   }

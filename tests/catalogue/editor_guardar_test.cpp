@@ -610,6 +610,88 @@ TEST(EditorReglas, LaFechaDeEntradaSeTecleaYUnaImposibleSeDice) {
   cerrar(e);
 }
 
+// A typed entry date that is none was said again by each close: from the
+// editor closing (after the question whether to save), and from the editor
+// being destroyed, where the box waited on a window half gone and the program
+// hung. Leaving the window says nothing; staying in it says the date.
+TEST(EditorReglas, FechaImposibleAlCerrarElEditorNoSeDiceNiEspera) {
+  for (const bool destruir : {false, true}) {
+    SCOPED_TRACE(destruir ? "destruido" : "cerrado");
+    Editor s;
+    const qint64 n = s.codigo("SELECT MIN(NULI) FROM LIBROS");
+    const QString fecha = s.nombre("SELECT SOLI FROM LIBROS ORDER BY NULI LIMIT 1");
+    IntroLibros *e = modificar(s, n);
+    ASSERT_TRUE(e);
+    QApplication::setActiveWindow(e);
+    e->Text[10]->setFocus();
+    e->Text[10]->selectAll();
+    prueba::teclear(e->Text[10], "31/2/2004");
+    ASSERT_TRUE(e->Text[10]->hasFocus());
+    s.cuadros.vistos.clear();
+    if (destruir) {
+      s.app().ventanas().cerrarTodas(s.p);
+      EXPECT_TRUE(s.cuadros.vistos.isEmpty()) << s.cuadros.ultimoTexto().toStdString();
+    } else {
+      s.cuadros.responder(ui::Respuesta::No);
+      e->BtnSalir->click();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      ASSERT_EQ(s.cuadros.vistos.size(), 1) << s.cuadros.ultimoTexto().toStdString();
+      EXPECT_EQ(s.cuadros.ultimoTexto(), s.msg(898));
+    }
+    EXPECT_FALSE(s.editor());
+    EXPECT_EQ(s.nombre("SELECT SOLI FROM LIBROS ORDER BY NULI LIMIT 1"), fecha);
+  }
+}
+
+// A click on a button leaves the box, which says the date, then runs the
+// button: its save refuses the same date without saying it again, and the
+// editor neither moves nor closes.
+TEST(EditorReglas, FechaImposibleTecleadaSeDiceUnaVezAlPulsarUnBoton) {
+  Editor s;
+  const qint64 n = s.codigo("SELECT MIN(NULI) FROM LIBROS");
+  IntroLibros *e = modificar(s, n);
+  ASSERT_TRUE(e);
+  const QString titulo = e->texto(1);
+  QApplication::setActiveWindow(e);
+  const struct {
+    const char *caso;
+    QPushButton *boton;
+    bool pregunta;
+  } casos[] = {{"siguiente", e->BtnSiguiente, false},
+               {"aceptar", e->BtnAceptar, false},
+               {"salir", e->BtnSalir, true},
+               {"otro", e->BtnOtroLibro, true}};
+  for (const auto &k : casos) {
+    SCOPED_TRACE(k.caso);
+    e->ponerTexto(10, "1/1/2000");
+    e->ponerTexto(1, "Tecleado");
+    e->Text[10]->setFocus();
+    e->Text[10]->selectAll();
+    prueba::teclear(e->Text[10], "31/2/2004");
+    s.cuadros.vistos.clear();
+    if (k.pregunta) {
+      s.cuadros.responder(ui::Respuesta::Aceptar); // the date said on leaving the box
+      s.cuadros.responder(ui::Respuesta::Si);      // to 898: save before leaving
+    }
+    QTest::mouseClick(k.boton, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(s.editor(), e);
+    QStringList vistos;
+    for (const ui::Cuadro &c : s.cuadros.vistos)
+      vistos << c.texto;
+    QStringList esperados{s.msg(155) + "31/2/2004"};
+    if (k.pregunta)
+      esperados << s.msg(898);
+    EXPECT_EQ(vistos, esperados);
+    EXPECT_TRUE(e->Text[10]->hasFocus());
+    EXPECT_EQ(e->texto(0), QString::number(n));
+    EXPECT_EQ(e->texto(1), "Tecleado");
+    EXPECT_EQ(e->texto(10), "31/2/2004");
+    EXPECT_EQ(s.c().escalar("SELECT TITU FROM LIBROS WHERE NULI = ?1", {n}).toString(), titulo);
+    EXPECT_EQ(s.c().nivelTransaccion(), 0);
+  }
+}
+
 // F2 in the class box opens the registered CDU picker over a disabled editor,
 // which comes back when the picker closes.
 TEST(EditorReglas, F2EnLaCduAbreElSelector) {
