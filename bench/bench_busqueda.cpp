@@ -229,6 +229,10 @@ int main(int argc, char **argv) {
   std::vector<ParCociente> pares;
   for (const Caso &k : todos) {
     const std::string n = k.nombre;
+    // A search with no "contains" seeks or walks for codes alone: no floor.
+    const bool contiene = busqueda::seleccion(k.eleccion, [](int m) {
+                            return app().TextoMensaje(m);
+                          }).sql.contains(QStringLiteral(" LIKE "));
     // The baseline, ours and the floor in turn, round after round.
     for (int i = 0; i <= kRondas; ++i) {
       benchmark::RegisterBenchmark(("crudo_" + n).c_str(),
@@ -239,10 +243,11 @@ int main(int argc, char **argv) {
                                    [&k](benchmark::State &s) { nuestro(s, k); })
           ->Unit(benchmark::kMillisecond)
           ->Iterations(1);
-      benchmark::RegisterBenchmark(("suelo_" + n).c_str(),
-                                   [&k](benchmark::State &s) { suelo(s, k); })
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(1);
+      if (contiene)
+        benchmark::RegisterBenchmark(("suelo_" + n).c_str(),
+                                     [&k](benchmark::State &s) { suelo(s, k); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     }
     benchmark::RegisterBenchmark(("iguales_" + n).c_str(), banco::compararHallados, n)
         ->Iterations(1);
@@ -254,7 +259,7 @@ int main(int argc, char **argv) {
                      "",
                      "",
                      {{100, 0.020}, {25000, 0.5}},
-                     "suelo_" + n});
+                     contiene ? "suelo_" + n : std::string()});
   }
   Cocientes r("Búsqueda de dos condiciones frente a la forma directa más rápida (objetivo: <= "
               "1.5; además, en tiempo, < 20 ms hasta 100 filas y < 0.5 s con 20.000):",
