@@ -91,12 +91,13 @@ TEST(VistaPrevia, CabeEnLaPantalla) {
 
 // Qt has no Galician print dialog of its own, and its Spanish one lacks a
 // few texts: the dialog read "Pages", "Page Set:", "All Pages" and the
-// Portuguese "até a". The message table gives them.
+// Portuguese "até a", and "Write PDF file" once the PDF file was chosen as
+// the printer. The message table gives them.
 TEST(VistaPreviaIdiomas, ElDialogoDeImprimirNoQuedaEnInglesNiEnPortugues) {
   const QStringList ingles{"Pages",     "Page Set:",         "All Pages",
                            "Odd Pages", "Even Pages",        "Double Sided Printing",
                            "Off",       "Long side binding", "Short side binding",
-                           "até a",     "As páxinas da"};
+                           "até a",     "As páxinas da",     "Write PDF file"};
   for (int idioma : {1, 2, 3}) {
     SCOPED_TRACE(idioma);
     prueba::AppTemporal a({idioma});
@@ -109,6 +110,9 @@ TEST(VistaPreviaIdiomas, ElDialogoDeImprimirNoQuedaEnInglesNiEnPortugues) {
     QStringList vistos;
     prueba::conModal([&] { v->findChild<QAction *>("Imprimir")->trigger(); },
                      [&](QWidget *w) {
+                       // The PDF file, last in the list, shows its own kind.
+                       if (auto *p = w->findChild<QComboBox *>("printers"))
+                         p->setCurrentIndex(p->count() - 1);
                        for (QLabel *l : w->findChildren<QLabel *>())
                          vistos << l->text();
                        for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
@@ -129,6 +133,8 @@ TEST(VistaPreviaIdiomas, ElDialogoDeImprimirNoQuedaEnInglesNiEnPortugues) {
       EXPECT_TRUE(vistos.contains(QString::fromUtf8("Páxinas")))
           << vistos.join(" | ").toStdString();
       EXPECT_TRUE(vistos.contains(QStringLiteral("ata")));
+      EXPECT_TRUE(vistos.contains(QStringLiteral("Escribir un ficheiro PDF")))
+          << vistos.join(" | ").toStdString();
     }
     v->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -54,6 +54,7 @@ constexpr TextoPropio kPropios[] = {
     {kContextoSalida, "Off", 1122, 8, false},
     {kContextoSalida, "Long side binding", 1122, 9, false},
     {kContextoSalida, "Short side binding", 1122, 10, false},
+    {kContextoImprimir, "Write PDF file", 1122, 11, false},
 };
 
 // Where Qt's catalogues from before Qt 5 keep the same button texts.
