@@ -21,6 +21,31 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+namespace {
+
+// The preview of the marked documents, with a test printer that prints into
+// a folder of its own; the printer goes when the preview does.
+struct VistaConImpresora {
+  prueba::AppTemporal a;
+  prueba::CarpetaTemporal salida;
+  informes::VistaPrevia *v = nullptr;
+
+  explicit VistaConImpresora(int idioma) : a({idioma}) {
+    a.copiarDelPrograma("Fichados.rpt");
+    ui::fijarImpresorasPrueba(QStringList{"Láser"}, salida.ruta());
+    ImprimirMarcados(a.app());
+    v = fcrystal(a.app()).vistas().value(0);
+  }
+  ~VistaConImpresora() {
+    if (v)
+      v->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ui::fijarImpresorasPrueba(std::nullopt);
+  }
+};
+
+} // namespace
+
 TEST(VistaPreviaIdiomas, ImprimirYGuardarComoPdfSalianEnIngles) {
   struct Caso {
     int idioma;
@@ -33,13 +58,9 @@ TEST(VistaPreviaIdiomas, ImprimirYGuardarComoPdfSalianEnIngles) {
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.sufijo);
-    prueba::AppTemporal a({c.idioma});
+    VistaConImpresora p(c.idioma);
     prueba::CasaTemporal casa;
-    prueba::CarpetaTemporal salida;
-    a.copiarDelPrograma("Fichados.rpt");
-    ui::fijarImpresorasPrueba(QStringList{"Láser"}, salida.ruta());
-    ImprimirMarcados(a.app());
-    informes::VistaPrevia *v = fcrystal(a.app()).vistas().value(0);
+    informes::VistaPrevia *v = p.v;
     ASSERT_NE(v, nullptr);
     const QString sufijo = QString::fromUtf8(c.sufijo);
     prueba::capturar(v, "VistaPrevia_" + sufijo);
@@ -69,9 +90,6 @@ TEST(VistaPreviaIdiomas, ImprimirYGuardarComoPdfSalianEnIngles) {
                        d->reject();
                      });
     EXPECT_EQ(guardar, c.guardar);
-    v->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ui::fijarImpresorasPrueba(std::nullopt);
   }
 }
 
@@ -100,12 +118,8 @@ TEST(VistaPreviaIdiomas, ElDialogoDeImprimirNoQuedaEnInglesNiEnPortugues) {
                            "até a",     "As páxinas da",     "Write PDF file"};
   for (int idioma : {1, 2, 3}) {
     SCOPED_TRACE(idioma);
-    prueba::AppTemporal a({idioma});
-    prueba::CarpetaTemporal salida;
-    a.copiarDelPrograma("Fichados.rpt");
-    ui::fijarImpresorasPrueba(QStringList{"Láser"}, salida.ruta());
-    ImprimirMarcados(a.app());
-    informes::VistaPrevia *v = fcrystal(a.app()).vistas().value(0);
+    VistaConImpresora p(idioma);
+    informes::VistaPrevia *v = p.v;
     ASSERT_NE(v, nullptr);
     QStringList vistos;
     prueba::conModal([&] { v->findChild<QAction *>("Imprimir")->trigger(); },
@@ -136,8 +150,5 @@ TEST(VistaPreviaIdiomas, ElDialogoDeImprimirNoQuedaEnInglesNiEnPortugues) {
       EXPECT_TRUE(vistos.contains(QStringLiteral("Escribir un ficheiro PDF")))
           << vistos.join(" | ").toStdString();
     }
-    v->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ui::fijarImpresorasPrueba(std::nullopt);
   }
 }
