@@ -93,6 +93,23 @@ QStringList textosPlegados() {
   };
 }
 
+// Version 8: a search for a text inside a field compares it with every
+// document; walking the whole row of each took longer than a search should
+// (20 ms and more over 100,000 documents). Each searchable text now has an
+// index of that column alone to walk instead. They are kept in byte order
+// (BINARY), not the library's: a listing ordered by the column, or a lookup of
+// one value, goes on using the indexes it used, with the same order of ties;
+// only a walk that reads nothing else takes these. The one-letter ADAP is
+// walked through Adaptacion, which is narrow enough.
+QStringList textosDeBusqueda() {
+  QStringList r;
+  for (const char *columna : {"TITU", "TIT1", "TORI", "AUTO", "AUT1", "AUT2", "TRAD", "EDIT",
+                              "NUCO", "ISBN", "VALO", "NOTA", "UBIC"})
+    r << QStringLiteral("CREATE INDEX Busca%1 ON LIBROS (%1 COLLATE BINARY)")
+             .arg(QLatin1String(columna));
+  return r;
+}
+
 // Append new steps at the end; never change a released one.
 const QList<Paso> &pasos() {
   static const QList<Paso> p{
@@ -106,6 +123,7 @@ const QList<Paso> &pasos() {
       {5, apellidosPlegados, [] { return QStringList{}; }},
       {6, indicesDeMarcas, [] { return QStringList{}; }},
       {7, textosPlegados, [] { return QStringList{}; }},
+      {8, textosDeBusqueda, [] { return QStringList{}; }},
   };
   return p;
 }

@@ -65,6 +65,19 @@ const IndiceEsperado kIndices[] = {
     {"main", "LIBROS", "Publico", "PUBL TITU", false},
     {"main", "LIBROS", "MarcasConsulta", "CONS", false},
     {"main", "LIBROS", "MarcasImpresion", "FICH", false},
+    {"main", "LIBROS", "BuscaTITU", "TITU", false},
+    {"main", "LIBROS", "BuscaTIT1", "TIT1", false},
+    {"main", "LIBROS", "BuscaTORI", "TORI", false},
+    {"main", "LIBROS", "BuscaAUTO", "AUTO", false},
+    {"main", "LIBROS", "BuscaAUT1", "AUT1", false},
+    {"main", "LIBROS", "BuscaAUT2", "AUT2", false},
+    {"main", "LIBROS", "BuscaTRAD", "TRAD", false},
+    {"main", "LIBROS", "BuscaEDIT", "EDIT", false},
+    {"main", "LIBROS", "BuscaNUCO", "NUCO", false},
+    {"main", "LIBROS", "BuscaISBN", "ISBN", false},
+    {"main", "LIBROS", "BuscaVALO", "VALO", false},
+    {"main", "LIBROS", "BuscaNOTA", "NOTA", false},
+    {"main", "LIBROS", "BuscaUBIC", "UBIC", false},
     {"main", "PLEGADOS", "PlegAutores", "AUTO", false},
     {"main", "PLEGADOS", "PlegTitulos", "TITU", false},
     {"main", "PLEGADOS", "PlegMaterias", "NUCO", false},
@@ -144,6 +157,26 @@ TEST(Esquema, ArchivoNuevoLlegaALaVersionActualConCadaTablaYSusColumnas) {
   QStringList reales = prueba::tablas(b.c, "main");
   EXPECT_EQ(reales, esperadas) << "tablas de más o de menos en QNT.MDB";
   EXPECT_EQ(prueba::tablas(b.c, "usuarios"), QStringList{"USUARIOS"});
+}
+
+// The indexes a search walks keep their texts in byte order: a listing
+// ordered by the column, or a lookup of one value, goes on using the index it
+// used before them, with its order of ties.
+TEST(Esquema, LosIndicesQueRecorreLaBusquedaNoOrdenanNiHallanUnValor) {
+  BaseMigrada b;
+  for (const IndiceEsperado &e : kIndices) {
+    const QString indice = QString::fromLatin1(e.indice);
+    if (!indice.startsWith(QLatin1String("Busca")))
+      continue;
+    for (const QString &sql : {QStringLiteral("SELECT * FROM LIBROS ORDER BY %1"),
+                               QStringLiteral("SELECT * FROM LIBROS WHERE %1 = 'x'")}) {
+      QStringList plan;
+      for (const QVariantList &v :
+           b.c.consulta("EXPLAIN QUERY PLAN " + sql.arg(QLatin1String(e.columnas))).todas())
+        plan << v.value(3).toString();
+      EXPECT_FALSE(plan.join(' ').contains(indice)) << plan.join(" | ").toStdString();
+    }
+  }
 }
 
 TEST(Esquema, CadaIndiceConSuNombreSusColumnasYSuUnicidad) {
