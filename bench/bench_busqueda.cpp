@@ -3,7 +3,8 @@
 // gathered, the marks cleared and set in one transaction, the marked
 // documents read in title order), against the fastest honest way to the same
 // rows written with raw SQLite: the same steps (hits gathered under a read
-// lock into a scratch table, marks moved in one write transaction), the
+// lock into a scratch table, each of two texts joined by "o" apart, marks
+// moved in one write transaction), the
 // marked rows read through the index on the marks and sorted in memory by
 // the library's collation. Cases with one and with two conditions, with a
 // few dozen hits and with thousands; both sides must give the same rows in
@@ -108,10 +109,15 @@ void crudo(benchmark::State &s, const Caso &k) {
   if (sel.contenido)
     throw std::logic_error("sin casos del contenido");
   ejecutar(db, "CREATE TEMP TABLE IF NOT EXISTS DIRECTOS (ID INTEGER PRIMARY KEY)");
-  const QByteArray hallar =
-      ("INSERT INTO temp.DIRECTOS (ID) SELECT rowid FROM LIBROS WHERE " + sel.sql).toUtf8();
-  sqlite3_stmt *h = nullptr, *l = nullptr;
-  sqlite3_prepare_v2(db, hallar.constData(), -1, &h, nullptr);
+  // Each part of the condition gathered apart, as the program does.
+  std::vector<sqlite3_stmt *> hallar;
+  for (const busqueda::Parte &p : sel.partes) {
+    const QByteArray sql =
+        ("INSERT OR IGNORE INTO temp.DIRECTOS (ID) SELECT rowid FROM LIBROS WHERE " + p.sql)
+            .toUtf8();
+    sqlite3_prepare_v2(db, sql.constData(), -1, &hallar.emplace_back(), nullptr);
+  }
+  sqlite3_stmt *l = nullptr;
   sqlite3_prepare_v2(db,
                      "SELECT LIBROS.rowid, LIBROS.NULI, LIBROS.TIPO, LIBROS.TITU, LIBROS.AUTO, "
                      "ALUMNOS.NULI IS NOT NULL FROM LIBROS LEFT JOIN ALUMNOS "
@@ -120,9 +126,13 @@ void crudo(benchmark::State &s, const Caso &k) {
   std::vector<FilaCruda> filas;
   for (auto _ : s) {
     ejecutar(db, "DELETE FROM temp.DIRECTOS");
-    db::enlazar(db, h, sel.parametros);
-    sqlite3_step(h);
-    sqlite3_reset(h);
+    ejecutar(db, "SAVEPOINT hallazgo");
+    for (size_t i = 0; i < hallar.size(); ++i) {
+      db::enlazar(db, hallar[i], sel.partes[qsizetype(i)].parametros);
+      sqlite3_step(hallar[i]);
+      sqlite3_reset(hallar[i]);
+    }
+    ejecutar(db, "RELEASE hallazgo");
     ejecutar(db, "BEGIN IMMEDIATE");
     ejecutar(db, "UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0");
     ejecutar(db, "UPDATE LIBROS SET CONS = -1 WHERE rowid IN (SELECT ID FROM temp.DIRECTOS)");
@@ -157,7 +167,8 @@ void crudo(benchmark::State &s, const Caso &k) {
       return a.rowid < b.rowid;
     });
   }
-  sqlite3_finalize(h);
+  for (sqlite3_stmt *h : hallar)
+    sqlite3_finalize(h);
   sqlite3_finalize(l);
   banco::Hallado &r = banco::anotar(1, k.nombre);
   for (const FilaCruda &f : filas)
@@ -167,56 +178,70 @@ void crudo(benchmark::State &s, const Caso &k) {
     diferencia(s, std::string(k.nombre) + ": el caso no halla ninguna fila");
 }
 
-// The least work a search by contents must do: the same walk over the
-// documents (the same plan, reading the same columns), with each "contains"
+// The least work a search by contents must do: the same walks over the
+// documents (the same plans, reading the same columns), with each "contains"
 // left out for a check that reads the column and keeps nothing. What the
 // search takes beyond it is the comparing, the marks and the reading of the
 // hits.
+struct Recorrido {
+  QString sql;
+  QVariantList valores;
+};
+
+Recorrido sinComparar(const busqueda::Parte &p) {
+  static const QRegularExpression contiene(QStringLiteral(R"((\S+) LIKE \?)"));
+  Recorrido r;
+  qsizetype desde = 0, parametro = 0;
+  for (auto i = contiene.globalMatch(p.sql); i.hasNext();) {
+    const QRegularExpressionMatch m = i.next();
+    const QString antes = p.sql.mid(desde, m.capturedStart() - desde);
+    for (qsizetype n = antes.count(QLatin1Char('?')); n > 0; --n)
+      r.valores << p.parametros.value(parametro++);
+    r.sql += antes + QStringLiteral("length(%1) < 0").arg(m.captured(1));
+    ++parametro;
+    desde = m.capturedEnd();
+  }
+  for (const QVariant &v : p.parametros.mid(parametro))
+    r.valores << v;
+  r.sql += p.sql.mid(desde);
+  return r;
+}
+
+// The engine's plan for a walk: the floor must take the search's.
+QString plan(const QString &donde, const QVariantList &v) {
+  QStringList p;
+  for (const QVariantList &f :
+       conexion().consulta("EXPLAIN QUERY PLAN SELECT rowid FROM LIBROS WHERE " + donde, v).todas())
+    p << f.value(3).toString();
+  return p.join(QLatin1Char('\n'));
+}
+
 void suelo(benchmark::State &s, const Caso &k) {
   sqlite3 *db = conexion().nativa();
   const busqueda::Seleccion sel =
       busqueda::seleccion(k.eleccion, [](int n) { return app().TextoMensaje(n); });
-  static const QRegularExpression contiene(QStringLiteral(R"((\S+) LIKE \?)"));
-  QString sql;
-  QVariantList valores;
-  qsizetype desde = 0, parametro = 0;
-  for (auto i = contiene.globalMatch(sel.sql); i.hasNext();) {
-    const QRegularExpressionMatch m = i.next();
-    const QString antes = sel.sql.mid(desde, m.capturedStart() - desde);
-    for (qsizetype n = antes.count(QLatin1Char('?')); n > 0; --n)
-      valores << sel.parametros.value(parametro++);
-    sql += antes + QStringLiteral("length(%1) < 0").arg(m.captured(1));
-    ++parametro;
-    desde = m.capturedEnd();
+  std::vector<std::pair<sqlite3_stmt *, QVariantList>> recorridos;
+  for (const busqueda::Parte &p : sel.partes) {
+    const Recorrido r = sinComparar(p);
+    if (plan(r.sql, r.valores) != plan(p.sql, p.parametros))
+      diferencia(s, std::string(k.nombre) + ": el suelo no recorre lo que recorre la búsqueda");
+    const QByteArray sql = ("SELECT rowid FROM LIBROS WHERE " + r.sql).toUtf8();
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    recorridos.emplace_back(st, r.valores);
   }
-  for (const QVariant &v : sel.parametros.mid(parametro))
-    valores << v;
-  sql += sel.sql.mid(desde);
-  // The same walk: the engine's plan for it is the search's.
-  auto plan = [](const QString &donde, const QVariantList &v) {
-    QStringList p;
-    for (const QVariantList &f :
-         conexion()
-             .consulta("EXPLAIN QUERY PLAN SELECT rowid FROM LIBROS WHERE " + donde, v)
-             .todas())
-      p << f.value(3).toString();
-    return p.join(QLatin1Char('\n'));
-  };
-  if (plan(sql, valores) != plan(sel.sql, sel.parametros))
-    diferencia(s, std::string(k.nombre) + ": el suelo no recorre lo que recorre la búsqueda");
-  sql = QStringLiteral("SELECT rowid FROM LIBROS WHERE ") + sql;
-  sqlite3_stmt *st = nullptr;
-  sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
   qint64 n = 0;
-  for (auto _ : s) {
-    db::enlazar(db, st, valores);
-    while (sqlite3_step(st) == SQLITE_ROW)
-      ++n;
-    sqlite3_reset(st);
-  }
-  sqlite3_finalize(st);
+  for (auto _ : s)
+    for (auto &[st, valores] : recorridos) {
+      db::enlazar(db, st, valores);
+      while (sqlite3_step(st) == SQLITE_ROW)
+        ++n;
+      sqlite3_reset(st);
+    }
+  for (auto &r : recorridos)
+    sqlite3_finalize(r.first);
   if (n != 0)
-    diferencia(s, std::string(k.nombre) + ": el suelo halla filas: " + sql.toStdString());
+    diferencia(s, std::string(k.nombre) + ": el suelo halla filas");
 }
 
 } // namespace

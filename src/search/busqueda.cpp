@@ -54,24 +54,32 @@ bool valido(const Condicion &c) {
   return c.campo >= 0 && c.campo < campos().size();
 }
 
-// The condition's SQL, its bound value and its description.
-void anadir(const Condicion &c, const Textos &t, Seleccion &s) {
+// The condition's SQL and its bound value; its description added to s.
+Parte anadir(const Condicion &c, const Textos &t, Seleccion &s) {
   const Campo &campo = campos()[c.campo];
   const bool numero = campo.valor != Valor::Texto && campo.valor != Valor::Contenido;
+  Parte p;
   if (numero) {
     // A code is a whole number compared whole: language 1 is not 10 nor 501.
-    s.sql += QString::fromLatin1(campo.columna) + QStringLiteral(" = ?");
+    p.sql = QString::fromLatin1(campo.columna) + QStringLiteral(" = ?");
     bool ok = false;
     const qint64 codigo = c.valor.trimmed().toLongLong(&ok);
-    s.parametros << (ok ? QVariant(codigo) : QVariant(c.valor));
+    p.parametros << (ok ? QVariant(codigo) : QVariant(c.valor));
   } else {
-    s.sql += QString::fromLatin1(campo.columna) + QStringLiteral(" LIKE ?");
-    s.parametros << QStringLiteral("*") + PatronSinAcentos(c.valor) + QStringLiteral("*");
+    p.sql = QString::fromLatin1(campo.columna) + QStringLiteral(" LIKE ?");
+    p.parametros << QStringLiteral("*") + PatronSinAcentos(c.valor) + QStringLiteral("*");
   }
+  s.sql += p.sql;
+  s.parametros += p.parametros;
   s.contenido = s.contenido || campo.valor == Valor::Contenido;
   const QString mostrado = esTablaDeCodigos(campo.valor) ? c.mostrado : c.valor;
   s.descripcion +=
       QLatin1Char(' ') + unir(t, campo.rotulo) + QStringLiteral(" [") + mostrado + QLatin1Char(']');
+  return p;
+}
+
+bool esTexto(const Condicion &c) {
+  return campos()[c.campo].valor == Valor::Texto;
 }
 
 } // namespace
@@ -103,13 +111,20 @@ Seleccion seleccion(const Eleccion &e, const Textos &t) {
   if (!valido(e.primera))
     throw std::invalid_argument("búsqueda sin campo");
   Seleccion s;
-  anadir(e.primera, t, s);
+  const Parte primera = anadir(e.primera, t, s);
   if (conSegunda(e)) {
     const bool o = e.conector == Conector::O;
     s.sql += o ? QStringLiteral(" OR ") : QStringLiteral(" AND ");
     s.descripcion += QLatin1Char(' ') + t(o ? 834 : 833) + QLatin1Char(' ');
-    anadir(e.segunda, t, s);
+    const Parte segunda = anadir(e.segunda, t, s);
+    // A code without an index of its own walks every document anyway: the
+    // whole condition then does it once.
+    if (o && esTexto(e.primera) && esTexto(e.segunda)) {
+      s.partes = {primera, segunda};
+      return s;
+    }
   }
+  s.partes = {Parte{s.sql, s.parametros}};
   return s;
 }
 
@@ -151,10 +166,26 @@ Resultado Buscar(Nucleo &app, const Eleccion &e) {
                              "WHERE %1")
                   .arg(s.sql),
               s.parametros);
-  else
-    c.Execute(QStringLiteral("INSERT INTO temp.HALLADOS (ID) SELECT rowid FROM LIBROS WHERE ") +
-                  s.sql,
-              s.parametros);
+  else {
+    // The parts are read in one snapshot, as the whole condition would be.
+    c.Execute(QStringLiteral("SAVEPOINT hallazgo"));
+    try {
+      for (const Parte &p : s.partes)
+        c.Execute(QStringLiteral(
+                      "INSERT OR IGNORE INTO temp.HALLADOS (ID) SELECT rowid FROM LIBROS WHERE ") +
+                      p.sql,
+                  p.parametros);
+    } catch (...) {
+      // The engine may have ended the transaction itself on the error.
+      try {
+        c.Execute(QStringLiteral("ROLLBACK TO hallazgo"));
+        c.Execute(QStringLiteral("RELEASE hallazgo"));
+      } catch (const db::Error &) {
+      }
+      throw;
+    }
+    c.Execute(QStringLiteral("RELEASE hallazgo"));
+  }
   {
     db::Transaccion tr(c);
     c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0"));

@@ -50,6 +50,12 @@ struct Eleccion {
   Conector conector = Conector::Ninguno;
 };
 
+// A condition on LIBROS with its values bound.
+struct Parte {
+  QString sql;
+  QVariantList parametros;
+};
+
 // The condition on LIBROS (and CONTENIDO, when a condition is on the contents)
 // with every value bound, and what the search looked for in words.
 struct Seleccion {
@@ -57,6 +63,10 @@ struct Seleccion {
   QVariantList parametros;
   bool contenido = false;
   QString descripcion;
+  // The hits are the documents that meet any of these: the whole condition,
+  // or, for two texts joined by "o", each text apart, so that each walks the
+  // index of its own column instead of every whole document.
+  QList<Parte> partes;
 };
 
 // Messages of the interface language.

@@ -85,7 +85,7 @@ const Caso kCasos[] = {
        e.primera.valor = QStringLiteral("cuentos");
        return busqueda::Buscar(a, e).filas.size();
      },
-     "INSERT INTO temp.HALLADOS"},
+     "INSERT OR IGNORE INTO temp.HALLADOS"},
 };
 
 } // namespace

@@ -107,6 +107,12 @@ TEST(Busqueda, LoQueHallaCadaCondicion) {
        {5}},
       {"el contenido primero", dos(kContenido, "luna", Conector::O, kAutor, "cervantes"), {2, 5}},
       {"y", dos(kTitulo, "sol", Conector::Y, kAutor, "luna"), {4, 5}},
+      {"o entre dos textos no repite lo que cumple los dos",
+       dos(kTitulo, "sol", Conector::O, kAutor, "luna"),
+       {4, 5}},
+      {"o entre dos textos halla el título nulo por el autor",
+       dos(kTitulo, "quijote", Conector::O, kAutor, "sin t"),
+       {8, 2, 3}},
       {"Ninguna más deja la primera sola",
        dos(kTitulo, "cien", Conector::Ninguno, kAutor, "vidal"),
        {6, 7}},
@@ -177,6 +183,48 @@ TEST(Busqueda, ElOrdenEsElDelTituloLuegoElAutorLuegoElAlta) {
   cat.documento(26, {{"TITU", "Oasis"}, {"AUTO", "Abad"}});
   const busqueda::Resultado r = cat.buscar(dos(kAutor, "zapata", Conector::O, kAutor, "abad"));
   EXPECT_EQ(registros(r), (QList<qint64>{25, 22, 23, 21, 24, 20, 26}));
+}
+
+// The plans of the statements that gather the hits of a search.
+QStringList planesDeHallazgo(Catalogo &cat, const Eleccion &e) {
+  QStringList sentencias;
+  sqlite3_trace_v2(
+      cat.t->conexion().nativa(), SQLITE_TRACE_STMT,
+      [](unsigned, void *d, void *p, void *) {
+        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(p));
+        if (sql && std::strncmp(sql, "INSERT", 6) == 0 && std::strstr(sql, "HALLADOS"))
+          static_cast<QStringList *>(d)->append(QString::fromUtf8(sql));
+        return 0;
+      },
+      &sentencias);
+  cat.buscar(e);
+  sqlite3_trace_v2(cat.t->conexion().nativa(), 0, nullptr, nullptr);
+  // Unbound values are NULL: the plan does not depend on them.
+  QStringList planes;
+  for (const QString &sql : std::as_const(sentencias))
+    for (const QVariantList &v : cat.t->conexion().consulta("EXPLAIN QUERY PLAN " + sql).todas())
+      planes << v.value(3).toString();
+  return planes;
+}
+
+// A text inside a field is found by walking an index of that column alone,
+// not every whole document; two texts joined by "o" walk one each.
+TEST(Busqueda, UnTextoSeBuscaRecorriendoSoloSuColumna) {
+  Catalogo cat;
+  const auto &campos = busqueda::campos();
+  for (int i = 0; i < campos.size(); ++i) {
+    if (campos[i].valor != busqueda::Valor::Texto)
+      continue;
+    const QString columna = QString::fromLatin1(campos[i].columna).section('.', 1);
+    const QString indice = columna == "ADAP" ? QStringLiteral("Adaptacion") : "Busca" + columna;
+    EXPECT_EQ(planesDeHallazgo(cat, una(i, "sol")).join(" | ").toStdString(),
+              "SCAN TABLE LIBROS USING COVERING INDEX " + indice.toStdString());
+  }
+  EXPECT_EQ(planesDeHallazgo(cat, dos(kTitulo, "sol", Conector::O, kAutor, "luna"))
+                .join(" | ")
+                .toStdString(),
+            "SCAN TABLE LIBROS USING COVERING INDEX BuscaTITU | "
+            "SCAN TABLE LIBROS USING COVERING INDEX BuscaAUTO");
 }
 
 // Reading the few marked documents must not read the whole catalogue.
