@@ -34,6 +34,9 @@ char32_t leer(std::string_view s, size_t &i) {
   return c;
 }
 
+// The largest value leer gives: a first byte from 0xF0 keeps three bits.
+constexpr char32_t kMayorLeido = 0x1FFFFF;
+
 constexpr char32_t kEnie = 0xF1; // ñ
 
 // Case folding and accent removal for the Latin letters, computed once from
@@ -96,20 +99,87 @@ int comparar(std::string_view a, std::string_view b, char32_t (*f)(char32_t)) {
   return 0;
 }
 
+// Every value the decoder can give whose letter without case is another one,
+// as (that letter, the value), in order: the few characters a pattern's letter
+// stands for besides itself (a capital, Kelvin's K for k, the long s for s).
+const std::vector<std::pair<char32_t, char32_t>> &plegadosDeOtra() {
+  static const std::vector<std::pair<char32_t, char32_t>> r = [] {
+    std::vector<std::pair<char32_t, char32_t>> v;
+    for (char32_t c = 0; c < kMayorLeido + 1; ++c)
+      if (const char32_t m = minuscula(c); m != c)
+        v.push_back({m, c});
+    std::sort(v.begin(), v.end());
+    return v;
+  }();
+  return r;
+}
+
 // The ASCII characters that no other character folds to: a text without
-// any of the ASCII bytes that give one cannot hold it. (Kelvin's K folds to
-// k, the long s to s.)
+// any of the ASCII bytes that give one cannot hold it.
 const std::array<bool, 128> &soloDeAscii() {
   static const std::array<bool, 128> r = [] {
     std::array<bool, 128> a;
     a.fill(true);
-    // Every value the decoder can give for a sequence of more than one byte.
-    for (char32_t c = 0x80; c < 0x200000; ++c)
-      if (const char32_t m = minuscula(c); m < 128)
+    for (const auto &[m, c] : plegadosDeOtra())
+      if (c >= 0x80 && m < 0x80)
         a[m] = false;
     return a;
   }();
   return r;
+}
+
+// Only a sequence begun by a byte that leaves no bits of its own can stand
+// for an ASCII character (written longer than it needs).
+constexpr bool empiezaLargo(unsigned char b) {
+  return b == 0xC0 || b == 0xC1 || b == 0xE0 || b == 0xF0 || b == 0xF8;
+}
+
+// A text's ASCII characters as bits of one word, capitals on their small
+// letter (other characters may share a bit: the test only asks whether one is
+// there); the last bit marks a byte that may begin a character written longer
+// than it needs, and then the letters are looked for by decoding.
+constexpr uint64_t kLargo = uint64_t(1) << 63;
+constexpr std::array<uint64_t, 256> kPresencia = [] {
+  std::array<uint64_t, 256> a{};
+  for (unsigned b = 0; b < 128; ++b) {
+    const unsigned m = (b >= 'A' && b <= 'Z') ? b + 32 : b;
+    const unsigned bit = m >= 'a' && m <= 'z'   ? m - 'a'
+                         : m >= '0' && m <= '9' ? 26 + (m - '0')
+                         : m == ' '             ? 36
+                                                : 37 + m % 26;
+    a[b] = uint64_t(1) << bit;
+  }
+  for (unsigned b = 128; b < 256; ++b)
+    a[b] = empiezaLargo(static_cast<unsigned char>(b)) ? kLargo : 0;
+  return a;
+}();
+
+void anadirByte(std::array<uint64_t, 4> &bytes, unsigned b) {
+  bytes[b / 64] |= uint64_t(1) << (b % 64);
+}
+void anadirBytes(std::array<uint64_t, 4> &bytes, unsigned desde, unsigned hasta) {
+  for (unsigned b = desde; b <= hasta; ++b)
+    anadirByte(bytes, b);
+}
+
+// The bytes the decoder can begin a character of a value in [desde, hasta]
+// with: the value itself for ASCII, a lone byte from 0xC0 that no sequence
+// follows, and the first byte of every length of sequence the value fits
+// in. (A lone byte from 0x80 to 0xBF is the caller's to rule out.)
+void primerosDe(std::array<uint64_t, 4> &bytes, char32_t desde, char32_t hasta) {
+  hasta = std::min(hasta, kMayorLeido);
+  if (desde > hasta)
+    return;
+  if (desde < 0x80)
+    anadirBytes(bytes, desde, std::min<char32_t>(hasta, 0x7F));
+  if (desde <= 0xFF && hasta >= 0xC0)
+    anadirBytes(bytes, std::max<char32_t>(desde, 0xC0), std::min<char32_t>(hasta, 0xFF));
+  if (desde < 0x800)
+    anadirBytes(bytes, 0xC0 | (desde >> 6), 0xC0 | (std::min<char32_t>(hasta, 0x7FF) >> 6));
+  if (desde < 0x10000)
+    anadirBytes(bytes, 0xE0 | (desde >> 12), 0xE0 | (std::min<char32_t>(hasta, 0xFFFF) >> 12));
+  anadirBytes(bytes, 0xF0 | (desde >> 18), 0xF0 | (hasta >> 18));
+  anadirBytes(bytes, 0xF8 | (desde >> 18), 0xF8 | (hasta >> 18));
 }
 
 } // namespace
@@ -185,22 +255,7 @@ PatronLike::PatronLike(std::string_view p, char32_t escape) : patron_(p), escape
         e.ascii[c / 64] |= uint64_t(1) << (c % 64);
     elementos_.push_back(e);
   }
-  // A letter every match needs (each step takes exactly one letter of the
-  // text), the least frequent in the library's languages: most texts lack it
-  // and are refused from their bytes alone.
-  constexpr std::string_view kRareza = "wkxzjqyhfvgbpmucltdrsnioae";
-  size_t mejor = kRareza.size() + 1;
-  for (const Elemento &e : elementos_) {
-    if (e.tipo != Elemento::Letra || e.letra >= 128 || !soloDeAscii()[e.letra])
-      continue;
-    const size_t r = std::min(kRareza.find(char(e.letra)), kRareza.size());
-    if (r < mejor) {
-      mejor = r;
-      requerida_[0] = requerida_[1] = char(e.letra);
-      if (e.letra >= 'a' && e.letra <= 'z')
-        requerida_[1] = char(e.letra - 32);
-    }
-  }
+  prepararFiltros();
 }
 
 bool PatronLike::enRangos(const Elemento &e, char32_t c) const {
@@ -226,18 +281,101 @@ bool PatronLike::aceptaOtra(const Elemento &e, char32_t c) const {
   return false;
 }
 
-bool PatronLike::puedeTener(std::string_view t) const {
-  for (const char b : t) {
-    if (b == requerida_[0] || b == requerida_[1])
-      return true;
-    // Only a sequence begun by a byte that leaves no bits of its own can stand
-    // for an ASCII character (written longer than it needs): such a text is
-    // read whole.
-    const auto u = static_cast<unsigned char>(b);
-    if (u == 0xC0 || u == 0xC1 || u == 0xE0 || u == 0xF0 || u == 0xF8)
-      return true;
+bool PatronLike::acepta(const Elemento &e, char32_t c) const {
+  return c < 128 ? ((e.ascii[c / 64] >> (c % 64)) & 1) != 0 : aceptaOtra(e, c);
+}
+
+bool PatronLike::primerosBytes(const Elemento &e, std::array<uint64_t, 4> &bytes) const {
+  if (e.tipo == Elemento::Estrella || e.tipo == Elemento::Uno || e.niega)
+    return false;
+  // A byte from 0x80 to 0xBF that no first byte claims is a character of its
+  // own, which shows no first byte.
+  for (char32_t c = 0x80; c < 0xC0; ++c)
+    if (acepta(e, minuscula(c)))
+      return false;
+  // The letters the step names (a range whole, which may take in a few it
+  // refuses), and every character whose letter without case is one of them.
+  const auto &otras = plegadosDeOtra();
+  const auto nombradas = [&](char32_t desde, char32_t hasta) {
+    primerosDe(bytes, desde, hasta);
+    for (auto k = std::lower_bound(otras.begin(), otras.end(), std::pair{desde, char32_t(0)});
+         k != otras.end() && k->first <= hasta; ++k)
+      primerosDe(bytes, k->second, k->second);
+  };
+  if (e.tipo == Elemento::Letra)
+    nombradas(e.letra, e.letra);
+  else if (e.tipo == Elemento::Digito)
+    nombradas('0', '9');
+  else
+    for (uint32_t r = e.desde; r < e.hasta; ++r)
+      nombradas(rangos_[r].first, rangos_[r].second);
+  return true;
+}
+
+void PatronLike::prepararFiltros() {
+  // Each step takes exactly one character of the text, so a match holds the
+  // letters the pattern names one by one...
+  for (const Elemento &e : elementos_) {
+    if (e.tipo == Elemento::Estrella)
+      continue;
+    ++minimo_;
+    if (e.tipo == Elemento::Letra && e.letra < 128 && soloDeAscii()[e.letra])
+      requeridas_ |= kPresencia[e.letra];
   }
-  return false;
+  // ...and each run of steps between two * as that many characters in a row:
+  // the first bytes of those characters in a row, since the bytes that
+  // continue a sequence belong to the character before. The longest run whose
+  // steps all show in first bytes is looked for in the text, one bit a step.
+  size_t mejor = 0, mejorLargo = 0;
+  std::vector<std::array<uint64_t, 4>> primeros(elementos_.size());
+  for (size_t i = 0, desde = 0; i <= elementos_.size(); ++i) {
+    if (i == elementos_.size() || !primerosBytes(elementos_[i], primeros[i])) {
+      if (i - desde > mejorLargo) {
+        mejor = desde;
+        mejorLargo = i - desde;
+      }
+      desde = i + 1;
+    }
+  }
+  mejorLargo = std::min<size_t>(mejorLargo, 64);
+  if (mejorLargo == 0)
+    return;
+  for (unsigned b = 0; b < 256; ++b) {
+    if ((b & 0xC0) == 0x80) {
+      tramo_[b] = ~uint64_t(0); // leaves the steps found as they are
+      continue;
+    }
+    for (size_t j = 0; j < mejorLargo; ++j)
+      if ((primeros[mejor + j][b / 64] >> (b % 64)) & 1)
+        tramo_[b] |= uint64_t(1) << j;
+  }
+  finTramo_ = uint64_t(1) << (mejorLargo - 1);
+}
+
+bool PatronLike::puedeCoincidir(std::string_view t) const {
+  if (t.size() < minimo_)
+    return false;
+  if (requeridas_ != 0) {
+    uint64_t hay = 0;
+    for (const char b : t)
+      hay |= kPresencia[static_cast<unsigned char>(b)];
+    if ((hay & kLargo) == 0 && (hay & requeridas_) != requeridas_)
+      return false;
+  }
+  if (finTramo_ != 0) {
+    // Bit j: the run's first j + 1 steps end at this character. A byte that
+    // continues a sequence shifts nothing.
+    uint64_t pasos = 0, visto = 0;
+    for (const char b : t) {
+      const auto u = static_cast<unsigned char>(b);
+      const uint64_t empieza = (u & 0xC0) != 0x80;
+      pasos = ((pasos << empieza) | empieza) & tramo_[u];
+      visto |= pasos;
+    }
+    if ((visto & finTramo_) == 0)
+      return false;
+  }
+  return true;
 }
 
 bool PatronLike::es(std::string_view patron, char32_t escape) const {
@@ -245,7 +383,7 @@ bool PatronLike::es(std::string_view patron, char32_t escape) const {
 }
 
 bool PatronLike::coincide(std::string_view t) const {
-  if (requerida_[0] != 0 && !puedeTener(t))
+  if (!puedeCoincidir(t))
     return false;
   // The text's letters without case, read once: a * that takes one more
   // letter goes back over them without decoding them again.
@@ -278,7 +416,7 @@ bool PatronLike::coincide(std::string_view t) const {
         continue;
       }
       const char32_t c = letras[ti];
-      if (c < 128 ? ((e.ascii[c / 64] >> (c % 64)) & 1) != 0 : aceptaOtra(e, c)) {
+      if (acepta(e, c)) {
         ++pi;
         ++ti;
         continue;

@@ -46,13 +46,22 @@ private:
   };
   bool enRangos(const Elemento &e, char32_t c) const;
   bool aceptaOtra(const Elemento &e, char32_t c) const; // beyond ASCII
-  bool puedeTener(std::string_view texto) const;        // the letter every match needs
+  bool acepta(const Elemento &e, char32_t c) const;     // c without case
+  // The first bytes of every character the step can take, or false when it
+  // can take one the text's first bytes do not show.
+  bool primerosBytes(const Elemento &e, std::array<uint64_t, 4> &bytes) const;
+  void prepararFiltros();
+  bool puedeCoincidir(std::string_view texto) const; // from the raw bytes alone
 
   std::vector<Elemento> elementos_;
   std::vector<std::pair<char32_t, char32_t>> rangos_;
   std::string patron_;
   char32_t escape_;
-  char requerida_[2] = {0, 0}; // that letter as its bytes can be, or none
+  // Filters that refuse most texts before any letter is decoded.
+  size_t minimo_ = 0;                 // bytes: each step takes at least one
+  uint64_t requeridas_ = 0;           // ASCII letters every match holds, as presence bits
+  uint64_t finTramo_ = 0;             // the bit of a run's last step, or 0 for no run
+  std::array<uint64_t, 256> tramo_{}; // per byte: the run's steps it can begin
 };
 
 // A table, index or column name as SQL must quote it: in double quotes, each
