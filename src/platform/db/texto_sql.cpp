@@ -356,9 +356,19 @@ bool PatronLike::puedeCoincidir(std::string_view t) const {
   if (t.size() < minimo_)
     return false;
   if (requeridas_ != 0) {
-    uint64_t hay = 0;
-    for (const char b : t)
-      hay |= kPresencia[static_cast<unsigned char>(b)];
+    // Four words side by side, so no byte waits for the one before.
+    const auto byte = [&](size_t i) { return kPresencia[static_cast<unsigned char>(t[i])]; };
+    uint64_t h0 = 0, h1 = 0, h2 = 0, h3 = 0;
+    size_t i = 0;
+    for (; i + 4 <= t.size(); i += 4) {
+      h0 |= byte(i);
+      h1 |= byte(i + 1);
+      h2 |= byte(i + 2);
+      h3 |= byte(i + 3);
+    }
+    for (; i < t.size(); ++i)
+      h0 |= byte(i);
+    const uint64_t hay = h0 | h1 | h2 | h3;
     if ((hay & kLargo) == 0 && (hay & requeridas_) != requeridas_)
       return false;
   }
