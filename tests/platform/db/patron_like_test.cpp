@@ -216,6 +216,45 @@ TEST(LikeContraReferencia, UnEscapeHaceLiteralLoQueSigue) {
   compararTodos({"*[ñ]ñ*", "ñ[ñ]", "*ñ?"}, {"ññ", "ÑÑ", "ñ?", "ñx", "x"}, U'ñ');
 }
 
+// Value v written in `largo` bytes (1 to 4, longer than it needs or not),
+// with `primero` added to the first byte of four (8 gives 0xF8 and on, which
+// the decoder reads as 0xF0 and on).
+std::string escrito(char32_t v, int largo, unsigned char primero = 0) {
+  if (largo == 1)
+    return std::string(1, char(v));
+  static constexpr unsigned char kPrimeros[] = {0, 0, 0xC0, 0xE0, 0xF0};
+  std::string s(size_t(largo), '\0');
+  for (int k = largo - 1; k > 0; --k, v >>= 6)
+    s[size_t(k)] = char(0x80 | (v & 0x3F));
+  s[0] = char(kPrimeros[largo] + primero + v);
+  return s;
+}
+
+// Every character of the blocks where letters fold, in every way the
+// decoder reads it: as few bytes as it needs, more, and alone when it is one
+// byte from 0x80.
+TEST(LikeContraReferencia, CadaCaracterEscritoDeCadaManera) {
+  std::vector<std::string> textos;
+  const std::pair<char32_t, char32_t> bloques[] = {
+      {0, 0x2FF},       {0x370, 0x3FF},     {0x1E00, 0x1EFF},     {0x2100, 0x21FF},
+      {0xFF00, 0xFF5F}, {0x10400, 0x1044F}, {0x1FFFF0, 0x1FFFFF},
+  };
+  for (const auto &[desde, hasta] : bloques)
+    for (char32_t v = desde; v <= hasta; ++v) {
+      const int necesita = v < 0x80 ? 1 : v < 0x800 ? 2 : v < 0x10000 ? 3 : 4;
+      for (int largo = necesita; largo <= 4; ++largo)
+        textos.push_back("x" + escrito(v, largo) + "b");
+      textos.push_back("x" + escrito(v, 4, 8) + "b");
+      if (v >= 0x80 && v <= 0xFF)
+        textos.push_back("x" + std::string(1, char(v)) + "b");
+    }
+  compararTodos({"*a*", "*k*", "*s*", "*[ã]*", "*[Aaáàäâ]b*", "*x[a-\xC3\xBF]*", "*\xC3\x9F*",
+                 "*x[\xC2\x80-\xC2\xBF]b*", "*\xF0\x90\x90\xA8*", "*\xC2\xB5*", "*\xCE\xBC*",
+                 "*\xC7\x86*", "*\xC4\xB1*", "*i*", "*#b*", "*x?b*", "*[!a]b*", "*\xEF\xBD\x81*",
+                 "*\xF7\xBF\xBF\xBF*"},
+                textos, 0);
+}
+
 // A run of letters longer than the filter's word of 64 steps.
 TEST(LikeContraReferencia, UnTramoMasLargoQueLaPalabraDelFiltro) {
   const std::string largo(70, 'a');
