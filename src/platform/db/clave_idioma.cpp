@@ -59,22 +59,16 @@ char32_t minuscula(char32_t c) {
   return QChar::toCaseFolded(c);
 }
 
-// ñ between n and o, as dictionaries place it.
-char32_t primario(char32_t c) {
-  const char32_t b = c < 0x80 ? minuscula(c) : c < 0x250 ? basesLatinas()[c] : minuscula(c);
-  return b == kEnie ? char32_t('n') * 2 + 1 : b * 2;
-}
-
-// A weight as bytes whose memcmp order is the weights' order: below 0xF0 in
-// one byte (from 1: 0 ends a level), above in four, 0xF0 and three
+// A weight as bytes whose memcmp order is the weights' order: below 0xFF in
+// one byte (from 1: 0 ends a level), above in four, 0xFF and three
 // big-endian bytes. No code is a prefix of another.
-void anadirPeso(std::string &clave, char32_t peso) {
+inline void anadirPeso(std::string &clave, char32_t peso) {
   const char32_t v = peso + 1;
-  if (v < 0xF0) {
+  if (v < 0xFF) {
     clave += char(v);
     return;
   }
-  clave += char(0xF0);
+  clave += char(0xFF);
   clave += char((v >> 16) & 0xFF);
   clave += char((v >> 8) & 0xFF);
   clave += char(v & 0xFF);
@@ -82,17 +76,35 @@ void anadirPeso(std::string &clave, char32_t peso) {
 
 } // namespace
 
-// Both levels of compararIdioma in turn, the first ended by a 0: a text
+// Both levels of compararIdioma in turn, the first ended by a 0 (ñ weighs
+// between n and o, as dictionaries place it): a text
 // whose first level is a prefix of the other's sorts first, as comparing runs
 // out of it first. Equal first levels mean as many characters, so the second
 // levels end together and need no end of their own.
 void anadirClaveIdioma(std::string &clave, std::string_view texto) {
+  const std::array<char32_t, 0x250> &bases = basesLatinas();
+  clave.reserve(clave.size() + 2 * texto.size() + 2);
   clave += char(1); // after NULL
-  for (size_t i = 0; i < texto.size();)
-    anadirPeso(clave, primario(leer(texto, i)));
+  for (size_t i = 0; i < texto.size();) {
+    // Most letters are ASCII: no decoding, no table.
+    if (const auto b = static_cast<unsigned char>(texto[i]); b < 0x80) {
+      anadirPeso(clave, minuscula(b) * 2);
+      ++i;
+      continue;
+    }
+    const char32_t c = leer(texto, i);
+    const char32_t base = c < 0x250 ? bases[c] : minuscula(c);
+    anadirPeso(clave, base == kEnie ? char32_t('n') * 2 + 1 : base * 2);
+  }
   clave += char(0);
-  for (size_t i = 0; i < texto.size();)
+  for (size_t i = 0; i < texto.size();) {
+    if (const auto b = static_cast<unsigned char>(texto[i]); b < 0x80) {
+      anadirPeso(clave, minuscula(b));
+      ++i;
+      continue;
+    }
     anadirPeso(clave, minuscula(leer(texto, i)));
+  }
 }
 
 void anadirClaveNula(std::string &clave) {
