@@ -129,17 +129,26 @@ Seleccion seleccion(const Eleccion &e, const Textos &t) {
 }
 
 QList<Fila> marcados(Nucleo &app) {
-  QList<Fila> filas;
   // Title order as the Titulos index walks it: title, author, then the row.
-  // The marked rows are read through the index on the marks and sorted: the
-  // "+" keeps the engine from walking the Titulos index instead, which reads
-  // every document of the catalogue to find a few marked ones. The columns
-  // keep their collation through it.
-  db::Consulta q = app.conexion().consulta(QStringLiteral(
-      "SELECT LIBROS.NULI, LIBROS.TIPO, LIBROS.TITU, LIBROS.AUTO, ALUMNOS.NULI IS NOT NULL "
-      "FROM LIBROS LEFT JOIN ALUMNOS ON ALUMNOS.NULI = LIBROS.NULI "
-      "WHERE LIBROS.CONS <> 0 ORDER BY +LIBROS.TITU, +LIBROS.AUTO, LIBROS.rowid"));
-  for (; !q.Eof(); q.MoveNext())
+  // The marked rows are read through the index on the marks and sorted here;
+  // walking the Titulos index instead reads every document of the catalogue
+  // to find a few marked ones.
+  const QString sql = QStringLiteral(
+      "SELECT LIBROS.NULI, LIBROS.TIPO, LIBROS.TITU, LIBROS.AUTO, ALUMNOS.NULI IS NOT NULL, "
+      "LIBROS.rowid FROM LIBROS LEFT JOIN ALUMNOS ON ALUMNOS.NULI = LIBROS.NULI "
+      "WHERE LIBROS.CONS <> 0");
+  db::Conexion &c = app.conexion();
+  {
+    db::Consulta q = c.consulta(sql);
+    if (auto filas = leerOrdenadas(q, {{2, true}, {3, true}, {5, false}}))
+      return *filas;
+  }
+  // A value the keys do not order: the engine sorts. The "+" keeps it on the
+  // index on the marks; the columns keep their collation through it.
+  QList<Fila> filas;
+  for (db::Consulta q = c.consulta(sql + QStringLiteral(" ORDER BY +LIBROS.TITU, +LIBROS.AUTO, "
+                                                        "LIBROS.rowid"));
+       !q.Eof(); q.MoveNext())
     filas << filaResultado(q);
   return filas;
 }

@@ -8,6 +8,8 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <numeric>
+#include <random>
 #include <sqlite3.h>
 
 namespace {
@@ -57,6 +59,23 @@ struct Catalogo {
     return n;
   }
   busqueda::Resultado buscar(const Eleccion &e) { return busqueda::Buscar(t.app(), e); }
+  // The marked documents as the list shows them, and as the engine's own
+  // sort of the title index's columns gives them.
+  QList<qint64> listados() {
+    QList<qint64> n;
+    for (const busqueda::Fila &f : busqueda::marcados(t.app()))
+      n << f.registro;
+    return n;
+  }
+  QList<qint64> enOrdenDelMotor() {
+    QList<qint64> n;
+    for (const QVariantList &f :
+         t->conexion()
+             .consulta("SELECT NULI FROM LIBROS WHERE CONS <> 0 ORDER BY TITU, AUTO, rowid")
+             .todas())
+      n << f[0].toLongLong();
+    return n;
+  }
 };
 
 QList<qint64> registros(const busqueda::Resultado &r) {
@@ -225,6 +244,42 @@ TEST(Busqueda, UnTextoSeBuscaRecorriendoSoloSuColumna) {
                 .toStdString(),
             "SCAN TABLE LIBROS USING COVERING INDEX BuscaTITU | "
             "SCAN TABLE LIBROS USING COVERING INDEX BuscaAUTO");
+}
+
+// The list is sorted in memory: it must give the engine's own order for
+// texts that differ in accents, case or ñ alone, repeat, or are NULL, with
+// ties left to the order of entry (not the registration number).
+TEST(Busqueda, MuchosTitulosAlAzarEnElOrdenDelMotor) {
+  Catalogo cat;
+  const QStringList piezas{"a", "A", "á", "Á", "n", "N", "ñ", "Ñ", "o", "ó", "e", "É", " ", "ç"};
+  std::mt19937 g(46);
+  auto texto = [&]() -> QVariant {
+    if (g() % 8 == 0)
+      return {};
+    QString t;
+    for (int n = int(g() % 4); n > 0; --n)
+      t += piezas[g() % piezas.size()];
+    return t;
+  };
+  std::vector<int> numeros(600);
+  std::iota(numeros.begin(), numeros.end(), 1000);
+  std::shuffle(numeros.begin(), numeros.end(), g);
+  cat.t->conexion().BeginTrans();
+  for (int n : numeros)
+    cat.documento(n, {{"TITU", texto()}, {"AUTO", texto()}});
+  cat.t->conexion().CommitTrans();
+  cat.t->conexion().Execute("UPDATE LIBROS SET CONS = -1 WHERE rowid % 5 <> 0");
+  EXPECT_EQ(cat.listados(), cat.enOrdenDelMotor());
+}
+
+// A title stored as bytes, which the collation does not order, still lists
+// in the engine's order: the engine sorts such a list itself.
+TEST(Busqueda, UnTituloQueNoEsTextoQuedaDondeLoPoneElMotor) {
+  Catalogo cat;
+  cat.documento(30, {{"TITU", QByteArray("Cien")}, {"AUTO", "Abad"}});
+  cat.t->conexion().Execute("UPDATE LIBROS SET CONS = -1");
+  EXPECT_EQ(cat.listados(), cat.enOrdenDelMotor());
+  EXPECT_EQ(cat.listados().constLast(), 30);
 }
 
 // Reading the few marked documents must not read the whole catalogue.
