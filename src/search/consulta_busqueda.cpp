@@ -1,5 +1,6 @@
 #include "search/consulta_busqueda.h"
 
+#include "platform/db/clave_idioma.h"
 #include "platform/db/conexion.h"
 #include "platform/db/consulta.h"
 #include "platform/db/texto_sql.h"
@@ -38,34 +39,65 @@ struct Condicion {
   QString donde;
   QVariantList valores;
   QString orden;
+  // The same order as columns the rows are sorted by here, each a text of
+  // the IDIOMA collation or a whole number; beyond the row's five, the
+  // columns `extra` reads. None: the engine sorts.
+  std::vector<busqueda::ColumnaOrden> columnas;
+  QString extra;
 };
+
+// The rows of a condition in its order: read as the engine finds them and
+// sorted by a key per row, which gives the engine's order without its
+// thousands of calls to the collation; the engine sorts what the keys do not
+// order.
+QList<Fila> leer(db::Conexion &c, const Condicion &k) {
+  const QString sql = QLatin1String(kColumnas) % k.extra % u"FROM LIBROS WHERE " % k.donde;
+  if (!k.columnas.empty()) {
+    db::Consulta q = c.consulta(sql, k.valores);
+    if (auto filas = busqueda::leerOrdenadas(q, k.columnas))
+      return *filas;
+  }
+  return leer(c, sql % u" ORDER BY " % k.orden, k.valores);
+}
+
+constexpr busqueda::ColumnaOrden kNuli{0, false}, kTitu{2, true}, kAuto{3, true}, kExtra{5, true};
 
 // A folded prefix as a range on the field's folded copy: every text that
 // begins with it sorts between it and it followed by the highest character.
-Condicion porPrefijo(const char *campo, const QString &criterio, const char *orden) {
+Condicion porPrefijo(const char *campo, const QString &criterio, const char *orden,
+                     std::vector<busqueda::ColumnaOrden> columnas, const char *extra = "") {
   const QString f = QString::fromLatin1(campo);
   return {u"NULI IN (SELECT NULI FROM PLEGADOS WHERE PLEGADOS." % f % u" >= ?1 AND PLEGADOS." % f %
               u" < ?1 || char(1114111)) AND " % f % u" <> ''",
           {db::plegado(criterio)},
-          QString::fromLatin1(orden)};
+          QString::fromLatin1(orden),
+          std::move(columnas),
+          QString::fromLatin1(extra)};
 }
 
 Condicion condicion(Pestana p, const QString &criterio) {
   switch (p) {
   case Pestana::Autores:
-    return porPrefijo("AUTO", criterio, "AUTO, TITU, NULI");
+    return porPrefijo("AUTO", criterio, "AUTO, TITU, NULI", {kAuto, kTitu, kNuli});
   case Pestana::Titulos:
-    return porPrefijo("TITU", criterio, "TITU, NULI");
+    return porPrefijo("TITU", criterio, "TITU, NULI", {kTitu, kNuli});
   case Pestana::CDU:
-    return porPrefijo("NUCO", criterio, "NUCO, TITU, NULI");
+    return porPrefijo("NUCO", criterio, "NUCO, TITU, NULI", {kExtra, kTitu, kNuli}, ", NUCO ");
   case Pestana::Materia:
-    return {QStringLiteral("NUCO = ?1"), {criterio}, QStringLiteral("TITU, NULI")};
+    return {QStringLiteral("NUCO = ?1"), {criterio}, QStringLiteral("TITU, NULI"), {kTitu, kNuli}};
   case Pestana::Adaptadas:
+    // ADAP compares as bytes, not by the collation: the engine sorts.
     return {QStringLiteral("ADAP IN ('S', 's')"), {}, QStringLiteral("ADAP, TITU, NULI")};
   case Pestana::Publico:
-    return {QStringLiteral("PUBL = ?1"), {codigo(criterio)}, QStringLiteral("TITU, NULI")};
+    return {QStringLiteral("PUBL = ?1"),
+            {codigo(criterio)},
+            QStringLiteral("TITU, NULI"),
+            {kTitu, kNuli}};
   case Pestana::Tipo:
-    return {QStringLiteral("TIPO = ?1"), {codigo(criterio)}, QStringLiteral("TITU, NULI")};
+    return {QStringLiteral("TIPO = ?1"),
+            {codigo(criterio)},
+            QStringLiteral("TITU, NULI"),
+            {kTitu, kNuli}};
   case Pestana::Referencia:
   case Pestana::Registro:
     break;
@@ -75,7 +107,7 @@ Condicion condicion(Pestana p, const QString &criterio) {
 
 // The grid's order for most tabs: type letter code, then title.
 void ordenarPorTipoYTitulo(QList<Fila> &filas) {
-  // Each title made UTF-8 once, not twice per comparison.
+  // Each title's key made once, not its text decoded twice per comparison.
   struct Clave {
     QString tipo;
     std::string titulo;
@@ -83,12 +115,16 @@ void ordenarPorTipoYTitulo(QList<Fila> &filas) {
   };
   std::vector<Clave> claves;
   claves.reserve(size_t(filas.size()));
-  for (qsizetype i = 0; i < filas.size(); ++i)
-    claves.push_back({filas[i].tipo, filas[i].titulo.toUtf8().toStdString(), i});
+  for (qsizetype i = 0; i < filas.size(); ++i) {
+    Clave k{filas[i].tipo, {}, i};
+    const QByteArray t = filas[i].titulo.toUtf8();
+    db::anadirClaveIdioma(k.titulo, {t.constData(), size_t(t.size())});
+    claves.push_back(std::move(k));
+  }
   std::stable_sort(claves.begin(), claves.end(), [](const Clave &a, const Clave &b) {
     if (a.tipo != b.tipo)
       return a.tipo < b.tipo;
-    return db::compararIdioma(a.titulo, b.titulo) < 0;
+    return a.titulo < b.titulo;
   });
   QList<Fila> ordenadas;
   ordenadas.reserve(filas.size());
@@ -145,9 +181,7 @@ QList<Fila> buscar(db::Conexion &c, Pestana p, const QString &criterio) {
     };
   } else {
     const Condicion k = condicion(p, criterio);
-    r = leer(c,
-             QLatin1String(kColumnas) % u"FROM LIBROS WHERE " % k.donde % u" ORDER BY " % k.orden,
-             k.valores);
+    r = leer(c, k);
     marcar = [&c, k] { c.Execute(u"UPDATE LIBROS SET CONS = -1 WHERE " % k.donde, k.valores); };
     if (p != Pestana::Autores && p != Pestana::Tipo)
       ordenarPorTipoYTitulo(r);

@@ -3,9 +3,12 @@
 #include "search/consulta_busqueda.h"
 
 #include "platform/db/consulta.h"
+#include "platform/db/texto_sql.h"
 #include "support/app_temporal.h"
 
 #include <gtest/gtest.h>
+#include <numeric>
+#include <random>
 #include <sqlite3.h>
 
 using consulta::Fila;
@@ -192,4 +195,59 @@ TEST_F(ConsultaBusqueda, LasPestanasDePrefijoLeenPorSuIndicePlegado) {
     EXPECT_TRUE(plan.contains("TABLE LIBROS USING INDEX Registro")) << plan.toStdString();
     EXPECT_FALSE(plan.contains("SCAN TABLE LIBROS")) << plan.toStdString();
   }
+}
+
+// The grid is sorted in memory: over many titles and authors that differ in
+// accents, case or ñ alone, repeat, or are NULL, each tab must give what the
+// engine's ORDER BY gave (then type and title for the tabs that sort so),
+// ties by registration number and not by order of entry.
+TEST(ConsultaBusquedaAlAzar, CadaPestanaEnElOrdenDelMotor) {
+  prueba::AppTemporal a{prueba::OpcionesApp{.demo = false}};
+  db::Conexion &c = a.app().conexion();
+  const QStringList piezas{"a", "A", "á", "Á", "n", "N", "ñ", "Ñ", "o", "ó", "É", " "};
+  std::mt19937 g(46);
+  auto texto = [&]() -> QVariant {
+    if (g() % 10 == 0)
+      return {};
+    QString t;
+    for (int n = 1 + int(g() % 3); n > 0; --n)
+      t += piezas[g() % piezas.size()];
+    return t;
+  };
+  std::vector<int> numeros(500);
+  std::iota(numeros.begin(), numeros.end(), 1);
+  std::shuffle(numeros.begin(), numeros.end(), g);
+  c.BeginTrans();
+  for (int n : numeros)
+    c.Execute("INSERT INTO LIBROS (NULI, TIPO, TITU, AUTO, NUCO, PUBL) VALUES (?, ?, ?, ?, ?, 1)",
+              {n, int(g() % 2) * 10, texto(), texto(), texto()});
+  c.CommitTrans();
+  auto delMotor = [&c](const QString &donde, const char *orden, bool porTipo) {
+    QList<Fila> r;
+    for (db::Consulta q = c.consulta("SELECT NULI, TIPO, TITU, AUTO, 0 FROM LIBROS WHERE " + donde +
+                                     " ORDER BY " + orden);
+         !q.Eof(); q.MoveNext())
+      r << busqueda::filaResultado(q);
+    if (porTipo)
+      std::stable_sort(r.begin(), r.end(), [](const Fila &x, const Fila &y) {
+        if (x.tipo != y.tipo)
+          return x.tipo < y.tipo;
+        return db::compararIdioma(x.titulo.toStdString(), y.titulo.toStdString()) < 0;
+      });
+    QList<qint64> n;
+    for (const Fila &f : r)
+      n << f.registro;
+    return n;
+  };
+  auto nuestros = [&c](Pestana p, const QString &criterio) {
+    QList<qint64> n;
+    for (const Fila &f : consulta::buscar(c, p, criterio))
+      n << f.registro;
+    return n;
+  };
+  EXPECT_EQ(nuestros(Pestana::Autores, ""), delMotor("AUTO <> ''", "AUTO, TITU, NULI", false));
+  EXPECT_EQ(nuestros(Pestana::Titulos, ""), delMotor("TITU <> ''", "TITU, NULI", true));
+  EXPECT_EQ(nuestros(Pestana::CDU, ""), delMotor("NUCO <> ''", "NUCO, TITU, NULI", true));
+  EXPECT_EQ(nuestros(Pestana::Tipo, "10"), delMotor("TIPO = 10", "TITU, NULI", false));
+  EXPECT_EQ(nuestros(Pestana::Publico, "1"), delMotor("PUBL = 1", "TITU, NULI", true));
 }
