@@ -4,15 +4,16 @@
 // documents read in title order), against the fastest honest way to the same
 // rows written with raw SQLite: the same steps (hits gathered under a read
 // lock into a scratch table, each of two texts joined by "o" apart, marks
-// moved in one write transaction), the
-// marked rows read through the index on the marks and sorted in memory by
-// the library's collation. Cases with one and with two conditions, with a
-// few dozen hits and with thousands; both sides must give the same rows in
-// the same order, and leave the same marks.
+// moved in one write transaction), the marked rows read through the index on
+// the marks and sorted in memory by a key per row in the library's
+// collation. Cases with one and with two conditions, with a few dozen hits
+// and with thousands; both sides must give the same rows in the same order,
+// and leave the same marks.
 #include "biblioteca.h"
 #include "cocientes.h"
 #include "hallados.h"
 
+#include "platform/db/clave_idioma.h"
 #include "platform/db/conexion.h"
 #include "platform/db/texto_sql.h"
 #include "search/busqueda.h"
@@ -91,15 +92,14 @@ struct FilaCruda {
   qint64 rowid, registro;
   QString tipo, titulo, autor;
   bool prestado;
-  bool tituloNulo, autorNulo;
-  std::string claveTitulo, claveAutor; // UTF-8, as the collation compares them
+  std::string clave; // title, then author: NULL first, then the collation
 };
 
-// Null first, then the collation: as the engine orders a column.
-int compararColumna(bool nuloA, const std::string &a, bool nuloB, const std::string &b) {
-  if (nuloA || nuloB)
-    return int(nuloB) - int(nuloA);
-  return db::compararIdioma(a, b);
+void anadirClave(std::string &k, sqlite3_stmt *l, int columna) {
+  if (sqlite3_column_type(l, columna) == SQLITE_NULL)
+    return db::anadirClaveNula(k);
+  const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(l, columna));
+  db::anadirClaveIdioma(k, {t, size_t(sqlite3_column_bytes(l, columna))});
 }
 
 void crudo(benchmark::State &s, const Caso &k) {
@@ -140,31 +140,20 @@ void crudo(benchmark::State &s, const Caso &k) {
     ejecutar(db, "DELETE FROM temp.DIRECTOS");
     filas.clear();
     while (sqlite3_step(l) == SQLITE_ROW) {
-      auto texto = [l](int i) {
-        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(l, i));
-        return t ? std::string(t, size_t(sqlite3_column_bytes(l, i))) : std::string();
-      };
       FilaCruda f{sqlite3_column_int64(l, 0),
                   sqlite3_column_int64(l, 1),
                   codigoTipo(db::columna(l, 2)),
-                  {},
-                  {},
+                  db::columna(l, 3).toString(),
+                  db::columna(l, 4).toString(),
                   sqlite3_column_int(l, 5) != 0,
-                  sqlite3_column_type(l, 3) == SQLITE_NULL,
-                  sqlite3_column_type(l, 4) == SQLITE_NULL,
-                  texto(3),
-                  texto(4)};
-      f.titulo = QString::fromStdString(f.claveTitulo);
-      f.autor = QString::fromStdString(f.claveAutor);
+                  {}};
+      anadirClave(f.clave, l, 3);
+      anadirClave(f.clave, l, 4);
       filas.push_back(std::move(f));
     }
     sqlite3_reset(l);
     std::sort(filas.begin(), filas.end(), [](const FilaCruda &a, const FilaCruda &b) {
-      if (int c = compararColumna(a.tituloNulo, a.claveTitulo, b.tituloNulo, b.claveTitulo))
-        return c < 0;
-      if (int c = compararColumna(a.autorNulo, a.claveAutor, b.autorNulo, b.claveAutor))
-        return c < 0;
-      return a.rowid < b.rowid;
+      return std::tie(a.clave, a.rowid) < std::tie(b.clave, b.rowid);
     });
   }
   for (sqlite3_stmt *h : hallar)

@@ -1,12 +1,15 @@
 // The consultation's search by tab over the generated library of 100,000
 // documents, marks included, against the fastest honest way written here with
-// raw SQLite: the same rows read through the same indexes in the same order,
-// the same marks cleared and set in one transaction, and the same sort of the
-// grid. Every case finds rows, and both sides must find the same ones.
+// raw SQLite: the same rows read through the same indexes, put in the same
+// order the same way (sorted in memory by a key per row, or by the engine
+// where the program leaves it the sort), the same marks cleared and set in
+// one transaction, and the same sort of the grid. Every case finds rows, and
+// both sides must find the same ones.
 #include "biblioteca.h"
 #include "cocientes.h"
 #include "hallados.h"
 
+#include "platform/db/clave_idioma.h"
 #include "platform/db/conexion.h"
 #include "platform/db/texto_sql.h"
 #include "search/consulta_busqueda.h"
@@ -23,15 +26,20 @@ namespace {
 
 using consulta::Pestana;
 
+// A column the rows are sorted by in memory: the row's title, author or the
+// class the extra column reads.
+enum Columna { kTitulo = 2, kAutor = 3, kClase = 5 };
+
 struct Caso {
   const char *nombre;
   Pestana pestana;
   const char *criterio;
-  const char *lectura; // the hits, ?1 the value, in the order the engine gives them
-  const char *marcas;  // the same rows as a condition on LIBROS
-  bool plegar;         // the value is folded first
-  bool ordenar;        // the grid sorts them by type letter and title
-  double objetivo;     // the goal for the ratio
+  const char *lectura; // the hits, ?1 the value (in the engine's order when `claves` is empty)
+  std::vector<Columna> claves; // sorted in memory by these, then the number
+  const char *marcas;          // the same rows as a condition on LIBROS
+  bool plegar;                 // the value is folded first
+  bool ordenar;                // the grid sorts them by type letter and title
+  double objetivo;             // the goal for the ratio
 };
 
 constexpr const char *kCampos = "SELECT LIBROS.NULI, LIBROS.TIPO, LIBROS.TITU, LIBROS.AUTO, "
@@ -42,30 +50,100 @@ constexpr const char *kCampos = "SELECT LIBROS.NULI, LIBROS.TIPO, LIBROS.TITU, L
   " < ?1 || char(1114111)) AND " C " <> ''"
 
 const Caso kCasos[] = {
-    {"autores", Pestana::Autores, "garcia", PREFIJO("AUTO") " ORDER BY AUTO, TITU, NULI",
-     PREFIJO("AUTO"), true, false, 1.5},
-    {"titulos", Pestana::Titulos, "niño", PREFIJO("TITU") " ORDER BY TITU, NULI", PREFIJO("TITU"),
-     true, true, 1.5},
-    {"titulos_pocos", Pestana::Titulos, "cancion rio noche", PREFIJO("TITU") " ORDER BY TITU, NULI",
-     PREFIJO("TITU"), true, true, 1.5},
+    {"autores",
+     Pestana::Autores,
+     "garcia",
+     PREFIJO("AUTO"),
+     {kAutor, kTitulo},
+     PREFIJO("AUTO"),
+     true,
+     false,
+     1.5},
+    {"titulos",
+     Pestana::Titulos,
+     "niño",
+     PREFIJO("TITU"),
+     {kTitulo},
+     PREFIJO("TITU"),
+     true,
+     true,
+     1.5},
+    {"titulos_pocos",
+     Pestana::Titulos,
+     "cancion rio noche",
+     PREFIJO("TITU"),
+     {kTitulo},
+     PREFIJO("TITU"),
+     true,
+     true,
+     1.5},
     // The rare terms of the library, typed without their accents.
-    {"autores_enie", Pestana::Autores, "muñoz", PREFIJO("AUTO") " ORDER BY AUTO, TITU, NULI",
-     PREFIJO("AUTO"), true, false, 1.5},
-    {"autores_acento", Pestana::Autores, "martin gaite",
-     PREFIJO("AUTO") " ORDER BY AUTO, TITU, NULI", PREFIJO("AUTO"), true, false, 1.5},
-    {"titulos_enie", Pestana::Titulos, "ñandu", PREFIJO("TITU") " ORDER BY TITU, NULI",
-     PREFIJO("TITU"), true, true, 1.5},
-    {"cdu", Pestana::CDU, "82-5", PREFIJO("NUCO") " ORDER BY NUCO, TITU, NULI", PREFIJO("NUCO"),
-     true, true, 1.5},
+    {"autores_enie",
+     Pestana::Autores,
+     "muñoz",
+     PREFIJO("AUTO"),
+     {kAutor, kTitulo},
+     PREFIJO("AUTO"),
+     true,
+     false,
+     1.5},
+    {"autores_acento",
+     Pestana::Autores,
+     "martin gaite",
+     PREFIJO("AUTO"),
+     {kAutor, kTitulo},
+     PREFIJO("AUTO"),
+     true,
+     false,
+     1.5},
+    {"titulos_enie",
+     Pestana::Titulos,
+     "ñandu",
+     PREFIJO("TITU"),
+     {kTitulo},
+     PREFIJO("TITU"),
+     true,
+     true,
+     1.5},
+    {"cdu",
+     Pestana::CDU,
+     "82-5",
+     PREFIJO("NUCO"),
+     {kClase, kTitulo},
+     PREFIJO("NUCO"),
+     true,
+     true,
+     1.5},
     // 1235 follows 1234 in the catalogue: the number alone.
-    {"registro", Pestana::Registro, "1234", "NULI = CAST(?1 AS INTEGER)",
-     "NULI = CAST(?1 AS INTEGER)", false, false, 1.5},
-    {"materia", Pestana::Materia, "82-31", "NUCO = ?1 ORDER BY TITU, NULI", "NUCO = ?1", false,
-     true, 1.5},
-    {"tipo", Pestana::Tipo, "10", "TIPO = CAST(?1 AS INTEGER) ORDER BY TITU, NULI",
-     "TIPO = CAST(?1 AS INTEGER)", false, false, 1.5},
-    {"adaptadas", Pestana::Adaptadas, "S", "ADAP IN ('S', 's') ORDER BY ADAP, TITU, NULI",
-     "ADAP IN ('S', 's')", false, true, 1.5},
+    {"registro",
+     Pestana::Registro,
+     "1234",
+     "NULI = CAST(?1 AS INTEGER)",
+     {},
+     "NULI = CAST(?1 AS INTEGER)",
+     false,
+     false,
+     1.5},
+    {"materia", Pestana::Materia, "82-31", "NUCO = ?1", {kTitulo}, "NUCO = ?1", false, true, 1.5},
+    {"tipo",
+     Pestana::Tipo,
+     "10",
+     "TIPO = CAST(?1 AS INTEGER)",
+     {kTitulo},
+     "TIPO = CAST(?1 AS INTEGER)",
+     false,
+     false,
+     1.5},
+    // ADAP compares as bytes: the engine sorts.
+    {"adaptadas",
+     Pestana::Adaptadas,
+     "S",
+     "ADAP IN ('S', 's') ORDER BY ADAP, TITU, NULI",
+     {},
+     "ADAP IN ('S', 's')",
+     false,
+     true,
+     1.5},
 };
 
 db::Conexion &conexion() {
@@ -86,15 +164,25 @@ struct FilaCruda {
   qint64 registro;
   QString tipo, titulo, autor;
   bool prestado;
-  std::string clave; // the title in UTF-8, for the sort
+  std::string clave; // the key of the sorted columns, then of the title for the grid
 };
+
+// The key of a column as the engine orders it: NULL first, then the collation.
+void anadirClave(std::string &k, sqlite3_stmt *l, int columna) {
+  if (sqlite3_column_type(l, columna) == SQLITE_NULL)
+    return db::anadirClaveNula(k);
+  const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(l, columna));
+  db::anadirClaveIdioma(k, {t, size_t(sqlite3_column_bytes(l, columna))});
+}
 
 void crudo(benchmark::State &s, const Caso &k) {
   sqlite3 *db = conexion().nativa();
   const QByteArray valor =
       (k.plegar ? db::plegado(QString::fromUtf8(k.criterio)) : QString::fromUtf8(k.criterio))
           .toUtf8();
-  const QByteArray leer = QByteArray(kCampos) + "FROM LIBROS WHERE " + k.lectura;
+  const QByteArray leer =
+      QByteArray(kCampos) +
+      (k.pestana == Pestana::CDU ? ", NUCO FROM LIBROS WHERE " : "FROM LIBROS WHERE ") + k.lectura;
   const QByteArray marcar = QByteArray("UPDATE LIBROS SET CONS = -1 WHERE ") + k.marcas;
   sqlite3_stmt *l = nullptr, *m = nullptr;
   sqlite3_prepare_v2(db, leer.constData(), -1, &l, nullptr);
@@ -105,19 +193,31 @@ void crudo(benchmark::State &s, const Caso &k) {
     if (sqlite3_bind_parameter_count(l) > 0)
       sqlite3_bind_text(l, 1, valor.constData(), int(valor.size()), SQLITE_STATIC);
     while (sqlite3_step(l) == SQLITE_ROW) {
-      const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(l, 2));
-      filas.push_back({sqlite3_column_int64(l, 0), codigoTipo(db::columna(l, 1)),
-                       db::columna(l, 2).toString(), db::columna(l, 3).toString(),
-                       sqlite3_column_int(l, 4) != 0,
-                       k.ordenar && t ? std::string(t) : std::string()});
+      FilaCruda f{sqlite3_column_int64(l, 0),    codigoTipo(db::columna(l, 1)),
+                  db::columna(l, 2).toString(),  db::columna(l, 3).toString(),
+                  sqlite3_column_int(l, 4) != 0, {}};
+      for (Columna c : k.claves)
+        anadirClave(f.clave, l, c);
+      filas.push_back(std::move(f));
     }
     sqlite3_reset(l);
-    if (k.ordenar)
+    if (!k.claves.empty())
+      std::sort(filas.begin(), filas.end(), [](const FilaCruda &a, const FilaCruda &b) {
+        return std::tie(a.clave, a.registro) < std::tie(b.clave, b.registro);
+      });
+    if (k.ordenar) {
+      // The grid's sort, by the title as the grid holds it.
+      for (FilaCruda &f : filas) {
+        f.clave.clear();
+        const QByteArray t = f.titulo.toUtf8();
+        db::anadirClaveIdioma(f.clave, {t.constData(), size_t(t.size())});
+      }
       std::stable_sort(filas.begin(), filas.end(), [](const FilaCruda &a, const FilaCruda &b) {
         if (a.tipo != b.tipo)
           return a.tipo < b.tipo;
-        return db::compararIdioma(a.clave, b.clave) < 0;
+        return a.clave < b.clave;
       });
+    }
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0", nullptr, nullptr, nullptr);
     if (sqlite3_bind_parameter_count(m) > 0)
