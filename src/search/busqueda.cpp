@@ -196,10 +196,15 @@ Resultado Buscar(Nucleo &app, const Eleccion &e) {
     c.Execute(QStringLiteral("RELEASE hallazgo"));
   }
   {
+    // Only the marks that change are written: a document marked before and
+    // hit again keeps its mark untouched, so repeating or narrowing a search
+    // does not rewrite (journal, encrypt and write) its page once more, or
+    // twice.
     db::Transaccion tr(c);
-    c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0"));
-    c.Execute(QStringLiteral(
-        "UPDATE LIBROS SET CONS = -1 WHERE rowid IN (SELECT ID FROM temp.HALLADOS)"));
+    c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0 "
+                             "AND rowid NOT IN (SELECT ID FROM temp.HALLADOS)"));
+    c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = -1 "
+                             "WHERE rowid IN (SELECT ID FROM temp.HALLADOS) AND CONS IS NOT -1"));
     tr.confirmar();
   }
   c.Execute(QStringLiteral("DELETE FROM temp.HALLADOS"));

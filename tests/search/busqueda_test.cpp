@@ -306,6 +306,50 @@ TEST(Busqueda, LosMarcadosSeLeenPorElIndiceDeLasMarcas) {
   EXPECT_TRUE(pasos.join(' ').contains("INDEX MarcasConsulta")) << pasos.join(" | ").toStdString();
 }
 
+// Whatever mark a document had, a search leaves -1 on its hits and 0 on the
+// others that had one (a NULL mark is no mark and stays).
+TEST(Busqueda, LasMarcasQuedanLasDeLaBusquedaSeaCualSeaLaAnterior) {
+  Catalogo cat;
+  const QVariant antes[] = {0, -1, 7, QVariant()};
+  for (const QVariant &marca : antes) {
+    SCOPED_TRACE(marca.toString().toStdString());
+    cat.t->conexion().Execute("UPDATE LIBROS SET CONS = ?", {marca});
+    ASSERT_EQ(registros(cat.buscar(una(kTitulo, "cien"))), (QList<qint64>{6, 7}));
+    for (const QVariantList &f :
+         cat.t->conexion().consulta("SELECT NULI, CONS FROM LIBROS ORDER BY NULI").todas()) {
+      const qint64 n = f[0].toLongLong();
+      if (n == 6 || n == 7)
+        EXPECT_EQ(f[1], QVariant(-1)) << n;
+      else if (marca.isNull())
+        EXPECT_TRUE(f[1].isNull()) << n;
+      else
+        EXPECT_EQ(f[1], QVariant(0)) << n;
+    }
+  }
+}
+
+// Searching again writes only the marks that change: none when it finds the
+// same documents, only the dropped ones when it finds fewer.
+TEST(Busqueda, RepetirOAcotarLaBusquedaSoloEscribeLasMarcasQueCambian) {
+  Catalogo cat;
+  db::Conexion &c = cat.t->conexion();
+  ASSERT_EQ(registros(cat.buscar(una(kTitulo, "cien"))), (QList<qint64>{6, 7}));
+  c.Execute("CREATE TEMP TABLE ESCRITAS (NULI)");
+  c.Execute("CREATE TEMP TRIGGER escrita AFTER UPDATE OF CONS ON LIBROS "
+            "BEGIN INSERT INTO ESCRITAS VALUES (NEW.NULI); END");
+  auto escritas = [&](const Eleccion &e) {
+    c.Execute("DELETE FROM ESCRITAS");
+    cat.buscar(e);
+    QList<qint64> n;
+    for (const QVariantList &f : c.consulta("SELECT NULI FROM ESCRITAS ORDER BY NULI").todas())
+      n << f[0].toLongLong();
+    return n;
+  };
+  EXPECT_EQ(escritas(una(kTitulo, "cien")), QList<qint64>{});
+  EXPECT_EQ(escritas(dos(kTitulo, "cien", Conector::Y, kAutor, "garcia")), QList<qint64>{6});
+  EXPECT_EQ(cat.marcados(), (QList<qint64>{7}));
+}
+
 TEST(Busqueda, PrestadoSeMarcaConP) {
   Catalogo cat;
   cat.t->conexion().Execute(
