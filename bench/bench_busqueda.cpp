@@ -73,19 +73,61 @@ std::vector<Caso> casos() {
   };
 }
 
+void ejecutar(sqlite3 *db, const char *sql) {
+  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+    throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+busqueda::Seleccion seleccion(const Caso &k) {
+  return busqueda::seleccion(k.eleccion, [](int n) { return app().TextoMensaje(n); });
+}
+
+qint64 contar(const QString &sql, const QVariantList &valores = {}) {
+  return conexion().escalar(sql, valores).toLongLong();
+}
+
+// Each timed round starts from the marks of another search with as many
+// hits (each hit's document half the catalogue away), set untimed. Both
+// sides write only the marks that change: repeating the same search, round
+// after round, would leave them almost nothing to write, which a user who
+// searches something else next never sees.
+void marcasDeOtraBusqueda(const Caso &k) {
+  db::Conexion &c = conexion();
+  db::Transaccion t(c);
+  c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0"));
+  c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = -1 WHERE rowid IN "
+                           "(SELECT (rowid + %1) % %2 + 1 FROM LIBROS WHERE %3)")
+                .arg(banco::kDocumentos / 2 - 1)
+                .arg(banco::kDocumentos)
+                .arg(seleccion(k).sql),
+            seleccion(k).parametros);
+  t.confirmar();
+}
+
+// The marks a side left must be the case's hits, whatever marks it found:
+// both sides moving them the same wrong way would still list the same rows.
+void comprobarMarcas(benchmark::State &s, const Caso &k) {
+  const busqueda::Seleccion sel = seleccion(k);
+  const qint64 marcadas = contar(QStringLiteral("SELECT count(*) FROM LIBROS WHERE CONS <> 0"));
+  const qint64 marcadasHalladas =
+      contar(QStringLiteral("SELECT count(*) FROM LIBROS WHERE CONS = -1 AND (%1)").arg(sel.sql),
+             sel.parametros);
+  const qint64 hallados =
+      contar(QStringLiteral("SELECT count(*) FROM LIBROS WHERE ") + sel.sql, sel.parametros);
+  if (marcadas != hallados || marcadasHalladas != hallados)
+    diferencia(s, std::string(k.nombre) + ": las marcas no son los aciertos");
+}
+
 void nuestro(benchmark::State &s, const Caso &k) {
   busqueda::Resultado r;
+  marcasDeOtraBusqueda(k);
   for (auto _ : s)
     r = busqueda::Buscar(app(), k.eleccion);
+  comprobarMarcas(s, k);
   banco::Hallado &h = banco::anotar(0, k.nombre);
   for (const busqueda::Fila &f : r.filas)
     h.anadir(f.registro, f.tipo, f.titulo, f.autor, f.prestado);
   s.counters["filas"] = double(r.filas.size());
-}
-
-void ejecutar(sqlite3 *db, const char *sql) {
-  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-    throw std::runtime_error(sqlite3_errmsg(db));
 }
 
 struct FilaCruda {
@@ -124,6 +166,7 @@ void crudo(benchmark::State &s, const Caso &k) {
                      "ON ALUMNOS.NULI = LIBROS.NULI WHERE LIBROS.CONS <> 0",
                      -1, &l, nullptr);
   std::vector<FilaCruda> filas;
+  marcasDeOtraBusqueda(k);
   for (auto _ : s) {
     ejecutar(db, "DELETE FROM temp.DIRECTOS");
     ejecutar(db, "SAVEPOINT hallazgo");
@@ -134,8 +177,10 @@ void crudo(benchmark::State &s, const Caso &k) {
     }
     ejecutar(db, "RELEASE hallazgo");
     ejecutar(db, "BEGIN IMMEDIATE");
-    ejecutar(db, "UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0");
-    ejecutar(db, "UPDATE LIBROS SET CONS = -1 WHERE rowid IN (SELECT ID FROM temp.DIRECTOS)");
+    ejecutar(db, "UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0 "
+                 "AND rowid NOT IN (SELECT ID FROM temp.DIRECTOS)");
+    ejecutar(db, "UPDATE LIBROS SET CONS = -1 "
+                 "WHERE rowid IN (SELECT ID FROM temp.DIRECTOS) AND CONS IS NOT -1");
     ejecutar(db, "COMMIT");
     ejecutar(db, "DELETE FROM temp.DIRECTOS");
     filas.clear();
@@ -159,6 +204,7 @@ void crudo(benchmark::State &s, const Caso &k) {
   for (sqlite3_stmt *h : hallar)
     sqlite3_finalize(h);
   sqlite3_finalize(l);
+  comprobarMarcas(s, k);
   banco::Hallado &r = banco::anotar(1, k.nombre);
   for (const FilaCruda &f : filas)
     r.anadir(f.registro, f.tipo, f.titulo, f.autor, f.prestado);
