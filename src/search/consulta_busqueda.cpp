@@ -8,7 +8,6 @@
 
 #include <QStringBuilder>
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,35 +159,39 @@ QList<Fila> buscar(db::Conexion &c, Pestana p, const QString &criterio) {
   // only for clearing and setting the marks, and another desk can start and
   // work meanwhile.
   QList<Fila> r;
-  std::function<void()> marcar;
+  // The marks as one condition on LIBROS (none: the numbers read, one by one).
+  QString donde;
+  QVariantList valores;
   if (p == Pestana::Registro) {
     r = porNumero(c, criterio);
-    marcar = [&] {
-      for (const Fila &f : std::as_const(r))
-        c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = -1 WHERE NULI = ?"), {f.registro});
-    };
   } else if (p == Pestana::Referencia) {
     // In link order; a link to a document that is gone lists nothing.
-    const QVariantList v{codigo(criterio)};
+    valores = {codigo(criterio)};
     r = leer(c,
              QLatin1String(kColumnas) % u"FROM CL_REFE JOIN LIBROS ON LIBROS.NULI = CL_REFE.NULI "
                                         u"WHERE CL_REFE.NURE = ?1 ORDER BY CL_REFE.rowid",
-             v);
-    marcar = [&c, v] {
-      c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = -1 WHERE NULI IN "
-                               "(SELECT NULI FROM CL_REFE WHERE NURE = ?1)"),
-                v);
-    };
+             valores);
+    donde = QStringLiteral("NULI IN (SELECT NULI FROM CL_REFE WHERE NURE = ?1)");
   } else {
     const Condicion k = condicion(p, criterio);
     r = leer(c, k);
-    marcar = [&c, k] { c.Execute(u"UPDATE LIBROS SET CONS = -1 WHERE " % k.donde, k.valores); };
+    donde = k.donde;
+    valores = k.valores;
     if (p != Pestana::Autores && p != Pestana::Tipo)
       ordenarPorTipoYTitulo(r);
   }
   db::Transaccion t(c);
-  c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0"));
-  marcar();
+  if (donde.isEmpty()) {
+    c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0"));
+    for (const Fila &f : std::as_const(r))
+      c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = -1 WHERE NULI = ?"), {f.registro});
+  } else {
+    // Only the marks that change are written: a document marked before and
+    // found again keeps its mark untouched, its page not rewritten.
+    c.Execute(u"UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0 AND NOT coalesce((" % donde % u"), 0)",
+              valores);
+    c.Execute(u"UPDATE LIBROS SET CONS = -1 WHERE (" % donde % u") AND CONS IS NOT -1", valores);
+  }
   t.confirmar();
   return r;
 }

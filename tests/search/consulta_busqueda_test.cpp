@@ -251,3 +251,37 @@ TEST(ConsultaBusquedaAlAzar, CadaPestanaEnElOrdenDelMotor) {
   EXPECT_EQ(nuestros(Pestana::Tipo, "10"), delMotor("TIPO = 10", "TITU, NULI", false));
   EXPECT_EQ(nuestros(Pestana::Publico, "1"), delMotor("PUBL = 1", "TITU, NULI", true));
 }
+
+// Whatever mark a document had, the search leaves -1 on what it lists and 0
+// on the others that had one: a document whose field is NULL, for which the
+// tab's condition is neither true nor false, included.
+TEST_F(ConsultaBusqueda, LasMarcasQuedanLasDeLaPestanaSeaCualSeaLaAnterior) {
+  c.Execute("UPDATE LIBROS SET TIPO = NULL WHERE NULI = 35");
+  for (const QVariant &marca : {QVariant(0), QVariant(-1), QVariant(7)}) {
+    SCOPED_TRACE(marca.toString().toStdString());
+    c.Execute("UPDATE LIBROS SET CONS = ?", {marca});
+    ASSERT_EQ(numeros(Pestana::Tipo, "10"), (QList<qint64>{38, 11}));
+    EXPECT_EQ(marcados(), (QList<qint64>{11, 38}));
+    EXPECT_EQ(c.escalar("SELECT count(*) FROM LIBROS WHERE CONS <> -1 AND CONS <> 0").toInt(), 0);
+  }
+}
+
+// Searching again writes only the marks that change: none when the tab finds
+// the same documents, only the dropped ones when it finds fewer.
+TEST_F(ConsultaBusqueda, RepetirOAcotarSoloEscribeLasMarcasQueCambian) {
+  ASSERT_EQ(numeros(Pestana::Autores, "garcia"), (QList<qint64>{11, 30, 10, 1}));
+  c.Execute("CREATE TEMP TABLE ESCRITAS (NULI)");
+  c.Execute("CREATE TEMP TRIGGER escrita AFTER UPDATE OF CONS ON LIBROS "
+            "BEGIN INSERT INTO ESCRITAS VALUES (NEW.NULI); END");
+  auto escritas = [&](Pestana p, const char *criterio) {
+    c.Execute("DELETE FROM ESCRITAS");
+    consulta::buscar(c, p, QString::fromUtf8(criterio));
+    QList<qint64> n;
+    for (const QVariantList &f : c.consulta("SELECT NULI FROM ESCRITAS ORDER BY NULI").todas())
+      n << f[0].toLongLong();
+    return n;
+  };
+  EXPECT_EQ(escritas(Pestana::Autores, "garcia"), QList<qint64>{});
+  EXPECT_EQ(escritas(Pestana::Autores, "garcía m"), (QList<qint64>{10, 11, 30}));
+  EXPECT_EQ(marcados(), (QList<qint64>{1}));
+}
