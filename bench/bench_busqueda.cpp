@@ -12,6 +12,7 @@
 #include "biblioteca.h"
 #include "cocientes.h"
 #include "hallados.h"
+#include "marcas_previas.h"
 
 #include "platform/db/clave_idioma.h"
 #include "platform/db/conexion.h"
@@ -82,40 +83,14 @@ busqueda::Seleccion seleccion(const Caso &k) {
   return busqueda::seleccion(k.eleccion, [](int n) { return app().TextoMensaje(n); });
 }
 
-qint64 contar(const QString &sql, const QVariantList &valores = {}) {
-  return conexion().escalar(sql, valores).toLongLong();
-}
-
-// Each timed round starts from the marks of another search with as many
-// hits (each hit's document half the catalogue away), set untimed. Both
-// sides write only the marks that change: repeating the same search, round
-// after round, would leave them almost nothing to write, which a user who
-// searches something else next never sees.
 void marcasDeOtraBusqueda(const Caso &k) {
-  db::Conexion &c = conexion();
-  db::Transaccion t(c);
-  c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0"));
-  c.Execute(QStringLiteral("UPDATE LIBROS SET CONS = -1 WHERE rowid IN "
-                           "(SELECT (rowid + %1) % %2 + 1 FROM LIBROS WHERE %3)")
-                .arg(banco::kDocumentos / 2 - 1)
-                .arg(banco::kDocumentos)
-                .arg(seleccion(k).sql),
-            seleccion(k).parametros);
-  t.confirmar();
+  const busqueda::Seleccion sel = seleccion(k);
+  banco::marcarOtraBusqueda(sel.sql, sel.parametros);
 }
 
-// The marks a side left must be the case's hits, whatever marks it found:
-// both sides moving them the same wrong way would still list the same rows.
 void comprobarMarcas(benchmark::State &s, const Caso &k) {
   const busqueda::Seleccion sel = seleccion(k);
-  const qint64 marcadas = contar(QStringLiteral("SELECT count(*) FROM LIBROS WHERE CONS <> 0"));
-  const qint64 marcadasHalladas =
-      contar(QStringLiteral("SELECT count(*) FROM LIBROS WHERE CONS = -1 AND (%1)").arg(sel.sql),
-             sel.parametros);
-  const qint64 hallados =
-      contar(QStringLiteral("SELECT count(*) FROM LIBROS WHERE ") + sel.sql, sel.parametros);
-  if (marcadas != hallados || marcadasHalladas != hallados)
-    diferencia(s, std::string(k.nombre) + ": las marcas no son los aciertos");
+  banco::comprobarMarcas(s, k.nombre, sel.sql, sel.parametros);
 }
 
 void nuestro(benchmark::State &s, const Caso &k) {

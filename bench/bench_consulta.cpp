@@ -2,12 +2,15 @@
 // documents, marks included, against the fastest honest way written here with
 // raw SQLite: the same rows read through the same indexes, put in the same
 // order the same way (sorted in memory by a key per row, or by the engine
-// where the program leaves it the sort), the same marks cleared and set in
-// one transaction, and the same sort of the grid. Every case finds rows, and
-// both sides must find the same ones.
+// where the program leaves it the sort), the same marks moved in one
+// transaction (only those that change; each round starts from another
+// search's marks, marcas_previas.h), and the same sort of the grid. Every
+// case finds rows, and both sides must find the same ones and leave the
+// case's hits marked.
 #include "biblioteca.h"
 #include "cocientes.h"
 #include "hallados.h"
+#include "marcas_previas.h"
 
 #include "platform/db/clave_idioma.h"
 #include "platform/db/conexion.h"
@@ -86,10 +89,23 @@ db::Conexion &conexion() {
   return banco::biblioteca().app.conexion();
 }
 
+// The value the case's conditions take as ?1, as the program binds it.
+QString valor(const Caso &k) {
+  const QString v = QString::fromUtf8(k.criterio);
+  return k.plegar ? db::plegado(v) : v;
+}
+QVariantList valores(const Caso &k) {
+  if (!QString::fromLatin1(k.marcas).contains(QLatin1String("?1")))
+    return {};
+  return {valor(k)};
+}
+
 void nuestro(benchmark::State &s, const Caso &k) {
   QList<consulta::Fila> filas;
+  banco::marcarOtraBusqueda(QString::fromLatin1(k.marcas), valores(k));
   for (auto _ : s)
     filas = consulta::buscar(conexion(), k.pestana, QString::fromUtf8(k.criterio));
+  banco::comprobarMarcas(s, k.nombre, QString::fromLatin1(k.marcas), valores(k));
   banco::Hallado &h = banco::anotar(0, k.nombre);
   for (const consulta::Fila &f : filas)
     h.anadir(f.registro, f.tipo, f.titulo, f.autor, f.prestado);
@@ -113,16 +129,25 @@ void anadirClave(std::string &k, sqlite3_stmt *l, int columna) {
 
 void crudo(benchmark::State &s, const Caso &k) {
   sqlite3 *db = conexion().nativa();
-  const QByteArray valor =
-      (k.plegar ? db::plegado(QString::fromUtf8(k.criterio)) : QString::fromUtf8(k.criterio))
-          .toUtf8();
+  const QByteArray valor = ::valor(k).toUtf8();
   const QByteArray leer =
       QByteArray(kCampos) +
       (k.pestana == Pestana::CDU ? ", NUCO FROM LIBROS WHERE " : "FROM LIBROS WHERE ") + k.lectura;
-  const QByteArray marcar = QByteArray("UPDATE LIBROS SET CONS = -1 WHERE ") + k.marcas;
-  sqlite3_stmt *l = nullptr, *m = nullptr;
+  // The marks as the program moves them: only those that change, but for
+  // a registration number's rows, which it clears all and marks one by one.
+  const bool porNumero = k.pestana == Pestana::Registro;
+  const QByteArray borrar =
+      porNumero ? QByteArray("UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0")
+                : QByteArray("UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0 AND NOT coalesce((") +
+                      k.marcas + "), 0)";
+  const QByteArray marcar = porNumero ? QByteArray("UPDATE LIBROS SET CONS = -1 WHERE ") + k.marcas
+                                      : QByteArray("UPDATE LIBROS SET CONS = -1 WHERE (") +
+                                            k.marcas + ") AND CONS IS NOT -1";
+  sqlite3_stmt *l = nullptr, *b = nullptr, *m = nullptr;
   sqlite3_prepare_v2(db, leer.constData(), -1, &l, nullptr);
+  sqlite3_prepare_v2(db, borrar.constData(), -1, &b, nullptr);
   sqlite3_prepare_v2(db, marcar.constData(), -1, &m, nullptr);
+  banco::marcarOtraBusqueda(QString::fromLatin1(k.marcas), valores(k));
   std::vector<FilaCruda> filas;
   for (auto _ : s) {
     filas.clear();
@@ -155,15 +180,18 @@ void crudo(benchmark::State &s, const Caso &k) {
       });
     }
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "UPDATE LIBROS SET CONS = 0 WHERE CONS <> 0", nullptr, nullptr, nullptr);
-    if (sqlite3_bind_parameter_count(m) > 0)
-      sqlite3_bind_text(m, 1, valor.constData(), int(valor.size()), SQLITE_STATIC);
-    sqlite3_step(m);
-    sqlite3_reset(m);
+    for (sqlite3_stmt *u : {b, m}) {
+      if (sqlite3_bind_parameter_count(u) > 0)
+        sqlite3_bind_text(u, 1, valor.constData(), int(valor.size()), SQLITE_STATIC);
+      sqlite3_step(u);
+      sqlite3_reset(u);
+    }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   }
   sqlite3_finalize(l);
+  sqlite3_finalize(b);
   sqlite3_finalize(m);
+  banco::comprobarMarcas(s, k.nombre, QString::fromLatin1(k.marcas), valores(k));
   banco::Hallado &h = banco::anotar(1, k.nombre);
   for (const FilaCruda &f : filas)
     h.anadir(f.registro, f.tipo, f.titulo, f.autor, f.prestado);
