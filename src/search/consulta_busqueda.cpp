@@ -83,20 +83,23 @@ Condicion condicion(Pestana p, const QString &criterio) {
   case Pestana::CDU:
     return porPrefijo("NUCO", criterio, "NUCO, TITU, NULI", {kExtra, kTitu, kNuli}, ", NUCO ");
   case Pestana::Materia:
-    return {QStringLiteral("NUCO = ?1"), {criterio}, QStringLiteral("TITU, NULI"), {kTitu, kNuli}};
+    return {
+        QStringLiteral("NUCO = ?1"), {criterio}, QStringLiteral("TITU, NULI"), {kTitu, kNuli}, {}};
   case Pestana::Adaptadas:
     // ADAP compares as bytes, not by the collation: the engine sorts.
-    return {QStringLiteral("ADAP IN ('S', 's')"), {}, QStringLiteral("ADAP, TITU, NULI")};
+    return {QStringLiteral("ADAP IN ('S', 's')"), {}, QStringLiteral("ADAP, TITU, NULI"), {}, {}};
   case Pestana::Publico:
     return {QStringLiteral("PUBL = ?1"),
             {codigo(criterio)},
             QStringLiteral("TITU, NULI"),
-            {kTitu, kNuli}};
+            {kTitu, kNuli},
+            {}};
   case Pestana::Tipo:
     return {QStringLiteral("TIPO = ?1"),
             {codigo(criterio)},
             QStringLiteral("TITU, NULI"),
-            {kTitu, kNuli}};
+            {kTitu, kNuli},
+            {}};
   case Pestana::Referencia:
   case Pestana::Registro:
     break;
