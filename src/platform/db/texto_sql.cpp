@@ -1,4 +1,5 @@
 #include "platform/db/texto_sql.h"
+#include "platform/db/clave_idioma.h"
 
 #include <QChar>
 #include <algorithm>
@@ -187,6 +188,43 @@ void primerosDe(std::array<uint64_t, 4> &bytes, char32_t desde, char32_t hasta) 
 int compararIdioma(std::string_view a, std::string_view b) {
   int r = comparar(a, b, primario);
   return r != 0 ? r : comparar(a, b, minuscula);
+}
+
+namespace {
+
+// A weight as bytes whose memcmp order is the weights' order: below 0xFF in
+// one byte (from 1: 0 ends a level), above in four, 0xFF and three
+// big-endian bytes. No code is a prefix of another.
+inline void anadirPeso(std::string &clave, char32_t peso) {
+  const char32_t v = peso + 1;
+  if (v < 0xFF) {
+    clave += char(v);
+    return;
+  }
+  clave += char(0xFF);
+  clave += char((v >> 16) & 0xFF);
+  clave += char((v >> 8) & 0xFF);
+  clave += char(v & 0xFF);
+}
+
+} // namespace
+
+// Both levels of compararIdioma in turn, with its own weights, the first
+// ended by a 0: a text whose first level is a prefix of the other's sorts
+// first, as comparing runs out of it first. Equal first levels mean as many
+// characters, so the second levels end together and need no end of their own.
+void anadirClaveIdioma(std::string &clave, std::string_view texto) {
+  clave.reserve(clave.size() + 2 * texto.size() + 2);
+  clave += char(1); // after NULL
+  for (size_t i = 0; i < texto.size();)
+    anadirPeso(clave, primario(leer(texto, i)));
+  clave += char(0);
+  for (size_t i = 0; i < texto.size();)
+    anadirPeso(clave, minuscula(leer(texto, i)));
+}
+
+void anadirClaveNula(std::string &clave) {
+  clave += char(0);
 }
 
 QString identificador(const QString &nombre) {
