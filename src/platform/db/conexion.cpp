@@ -301,6 +301,10 @@ void Conexion::fijarEspera(int ms) {
     sqlite3_busy_timeout(db_, ms);
 }
 
+bool Conexion::sinTransaccion() const {
+  return db_ && nivel_ == 0 && sqlite3_get_autocommit(db_) != 0;
+}
+
 void Conexion::alCambiar(void *yo, int op, const char *esquema, const char *tabla,
                          long long rowid) {
   if (op != SQLITE_DELETE)

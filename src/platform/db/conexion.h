@@ -80,6 +80,9 @@ public:
   void CommitTrans();
   void Rollback();
   int nivelTransaccion() const { return nivel_; }
+  // Whether no transaction at all is open: neither of these levels nor one
+  // begun by a statement (BEGIN, SAVEPOINT).
+  bool sinTransaccion() const;
 
   // Counts every write made through this connection; cursors use it to know
   // that the row they hold may have changed.
