@@ -3,6 +3,7 @@
 #include "app/nucleo.h"
 #include "platform/db/conexion.h"
 #include "platform/db/consulta.h"
+#include "platform/db/copia_textos.h"
 #include "shared/textos.h"
 
 #include <stdexcept>
@@ -68,6 +69,8 @@ Parte anadir(const Condicion &c, const Textos &t, Seleccion &s) {
   } else {
     p.sql = QString::fromLatin1(campo.columna) + QStringLiteral(" LIKE ?");
     p.parametros << QStringLiteral("*") + PatronSinAcentos(c.valor) + QStringLiteral("*");
+    if (campo.valor == Valor::Texto)
+      p.columna = QString::fromLatin1(campo.columna).section(QLatin1Char('.'), 1);
   }
   s.sql += p.sql;
   s.parametros += p.parametros;
@@ -124,7 +127,7 @@ Seleccion seleccion(const Eleccion &e, const Textos &t) {
       return s;
     }
   }
-  s.partes = {Parte{s.sql, s.parametros}};
+  s.partes = {conSegunda(e) ? Parte{s.sql, s.parametros, {}} : primera};
   return s;
 }
 
@@ -167,6 +170,9 @@ Resultado Buscar(Nucleo &app, const Eleccion &e) {
   // The hits are gathered first, under a read lock only, into a scratch
   // table of this connection's own; the catalogue's write lock is then held
   // just for moving the marks, and another desk can start and work meanwhile.
+  // A copy of a column is only taken in a read transaction of the search's
+  // own (see db::hallarEnCopia); inside a caller's, the columns are walked.
+  const bool conCopia = c.sinTransaccion();
   c.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS HALLADOS (ID INTEGER PRIMARY KEY)"));
   c.Execute(QStringLiteral("DELETE FROM temp.HALLADOS"));
   if (s.contenido)
@@ -179,11 +185,18 @@ Resultado Buscar(Nucleo &app, const Eleccion &e) {
     // The parts are read in one snapshot, as the whole condition would be.
     c.Execute(QStringLiteral("SAVEPOINT hallazgo"));
     try {
-      for (const Parte &p : s.partes)
-        c.Execute(QStringLiteral(
-                      "INSERT OR IGNORE INTO temp.HALLADOS (ID) SELECT rowid FROM LIBROS WHERE ") +
-                      p.sql,
-                  p.parametros);
+      for (const Parte &p : s.partes) {
+        if (conCopia && !p.columna.isEmpty())
+          db::insertarFilas(c,
+                            QStringLiteral("INSERT OR IGNORE INTO temp.HALLADOS (ID) VALUES (?)"),
+                            db::hallarEnCopia(c, QStringLiteral("LIBROS"), p.columna,
+                                              p.parametros.value(0).toString().toStdString()));
+        else
+          c.Execute(QStringLiteral("INSERT OR IGNORE INTO temp.HALLADOS (ID) SELECT rowid FROM "
+                                   "LIBROS WHERE ") +
+                        p.sql,
+                    p.parametros);
+      }
     } catch (...) {
       // The engine may have ended the transaction itself on the error.
       try {

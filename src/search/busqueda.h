@@ -54,6 +54,9 @@ struct Eleccion {
 struct Parte {
   QString sql;
   QVariantList parametros;
+  // The column of LIBROS, when the part is a "contains" on it alone: the
+  // search then compares a copy of the column in memory (db::hallarEnCopia).
+  QString columna;
 };
 
 // The condition on LIBROS (and CONTENIDO, when a condition is on the contents)
@@ -64,8 +67,8 @@ struct Seleccion {
   bool contenido = false;
   QString descripcion;
   // The hits are the documents that meet any of these: the whole condition,
-  // or, for two texts joined by "o", each text apart, so that each walks the
-  // index of its own column instead of every whole document.
+  // or, for two texts joined by "o", each text apart, so that each compares
+  // its own column alone instead of every whole document.
   QList<Parte> partes;
 };
 

@@ -204,14 +204,17 @@ TEST(Busqueda, ElOrdenEsElDelTituloLuegoElAutorLuegoElAlta) {
   EXPECT_EQ(registros(r), (QList<qint64>{25, 22, 23, 21, 24, 20, 26}));
 }
 
-// The plans of the statements that gather the hits of a search.
+// The plans of the statements that walk the documents for a search's hits:
+// those that gather them, and those that copy a column to compare in memory.
 QStringList planesDeHallazgo(Catalogo &cat, const Eleccion &e) {
   QStringList sentencias;
   sqlite3_trace_v2(
       cat.t->conexion().nativa(), SQLITE_TRACE_STMT,
       [](unsigned, void *d, void *p, void *) {
         const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(p));
-        if (sql && std::strncmp(sql, "INSERT", 6) == 0 && std::strstr(sql, "HALLADOS"))
+        if (sql && ((std::strncmp(sql, "INSERT", 6) == 0 && std::strstr(sql, "HALLADOS") &&
+                     std::strstr(sql, "SELECT")) ||
+                    std::strstr(sql, "norvi_copia_toma")))
           static_cast<QStringList *>(d)->append(QString::fromUtf8(sql));
         return 0;
       },
@@ -226,8 +229,11 @@ QStringList planesDeHallazgo(Catalogo &cat, const Eleccion &e) {
   return planes;
 }
 
-// A text inside a field is found by walking an index of that column alone,
-// not every whole document; two texts joined by "o" walk one each.
+// A text inside a field is compared in a copy of that column, taken by
+// walking an index of the column alone, not every whole document; two texts
+// joined by "o" take one each. A copy is taken once: the same search again
+// walks nothing. Inside a transaction of the caller's, the search walks the
+// same index itself.
 TEST(Busqueda, UnTextoSeBuscaRecorriendoSoloSuColumna) {
   Catalogo cat;
   const auto &campos = busqueda::campos();
@@ -236,10 +242,16 @@ TEST(Busqueda, UnTextoSeBuscaRecorriendoSoloSuColumna) {
       continue;
     const QString columna = QString::fromLatin1(campos[i].columna).section('.', 1);
     const QString indice = columna == "ADAP" ? QStringLiteral("Adaptacion") : "Busca" + columna;
-    EXPECT_EQ(planesDeHallazgo(cat, una(i, "sol")).join(" | ").toStdString(),
-              "SCAN TABLE LIBROS USING COVERING INDEX " + indice.toStdString());
+    const std::string recorrido = "SCAN TABLE LIBROS USING COVERING INDEX " + indice.toStdString();
+    SCOPED_TRACE(columna.toStdString());
+    EXPECT_EQ(planesDeHallazgo(cat, una(i, "sol")).join(" | ").toStdString(), recorrido);
+    EXPECT_EQ(planesDeHallazgo(cat, una(i, "luna")).join(" | ").toStdString(), "");
+    cat.t->conexion().BeginTrans();
+    EXPECT_EQ(planesDeHallazgo(cat, una(i, "sol")).join(" | ").toStdString(), recorrido);
+    cat.t->conexion().Rollback();
   }
-  EXPECT_EQ(planesDeHallazgo(cat, dos(kTitulo, "sol", Conector::O, kAutor, "luna"))
+  Catalogo otro;
+  EXPECT_EQ(planesDeHallazgo(otro, dos(kTitulo, "sol", Conector::O, kAutor, "luna"))
                 .join(" | ")
                 .toStdString(),
             "SCAN TABLE LIBROS USING COVERING INDEX BuscaTITU | "
@@ -418,3 +430,95 @@ TEST(Busqueda, UnaBusquedaQueFallaDejaLasMarcasDeLaAnterior) {
 }
 
 } // namespace
+
+// The search compares copies of the columns in memory. Whatever changed the
+// catalogue since a copy was taken, through this connection or another, in a
+// transaction kept or undone, the search must find what the engine's own
+// LIKE over the rows finds now.
+TEST(Busqueda, LaCopiaDeLosTextosSigueCadaCambioDelCatalogo) {
+  constexpr int kEditorial = 7;
+  Catalogo cat;
+  Aplicacion &app = cat.t.app();
+  std::mt19937 g(4646);
+  const QStringList piezas{"sol", "Sól", "luna", "LUNA", "ñu", "nu", "mar", " ", "ó"};
+  auto texto = [&]() -> QVariant {
+    if (g() % 7 == 0)
+      return {};
+    QString t;
+    for (int n = 1 + int(g() % 3); n > 0; --n)
+      t += piezas[g() % piezas.size()];
+    return t;
+  };
+  app.conexion().BeginTrans();
+  for (int n = 100; n < 300; ++n)
+    cat.documento(n, {{"TITU", texto()}, {"AUTO", texto()}, {"EDIT", texto()}});
+  app.conexion().CommitTrans();
+  const Eleccion busquedas[] = {
+      una(kTitulo, "sol"),
+      una(kAutor, "luna"),
+      una(kEditorial, "nu"),
+      dos(kTitulo, "ñu", Conector::O, kAutor, "mar"),
+  };
+  auto comprobar = [&](const char *tras) {
+    for (const Eleccion &e : busquedas) {
+      QList<qint64> hallados = registros(cat.buscar(e));
+      std::sort(hallados.begin(), hallados.end());
+      const busqueda::Seleccion s =
+          busqueda::seleccion(e, [&app](int n) { return app.TextoMensaje(n); });
+      QList<qint64> esperados;
+      for (const QVariantList &f :
+           app.conexion()
+               .consulta("SELECT NULI FROM LIBROS WHERE " + s.sql + " ORDER BY NULI", s.parametros)
+               .todas())
+        esperados << f[0].toLongLong();
+      EXPECT_EQ(hallados, esperados) << tras << ": " << s.descripcion.toStdString();
+      EXPECT_FALSE(esperados.isEmpty()) << tras << ": " << s.descripcion.toStdString();
+    }
+  };
+  auto sql = [&app](const char *s) { app.conexion().Execute(QString::fromUtf8(s)); };
+
+  comprobar("la primera búsqueda");
+  comprobar("la misma otra vez");
+  sql("UPDATE LIBROS SET TITU = 'Sol de luna' WHERE NULI IN (150, 151)");
+  comprobar("dos títulos cambiados");
+  sql("UPDATE LIBROS SET AUTO = 'mar', EDIT = NULL WHERE NULI % 7 = 0");
+  comprobar("autores y editoriales cambiados a la vez");
+  cat.documento(400, {{"TITU", "sol"}, {"AUTO", "luna"}, {"EDIT", "nu"}});
+  comprobar("un alta");
+  sql("DELETE FROM LIBROS WHERE NULI IN (SELECT NULI FROM LIBROS WHERE TITU LIKE '*sol*' LIMIT 3)");
+  comprobar("una baja");
+  sql("INSERT OR REPLACE INTO LIBROS (NULI, TITU, AUTO, EDIT) VALUES (120, 'mar', 'sol', 'ñu')");
+  comprobar("un documento reemplazado");
+  sql("UPDATE LIBROS SET CONS = -1 WHERE NULI % 3 = 0");
+  comprobar("marcas puestas a mano");
+
+  app.conexion().BeginTrans();
+  sql("UPDATE LIBROS SET TITU = 'sol ñu', AUTO = 'luna mar', EDIT = 'nu'");
+  comprobar("un cambio aún sin confirmar");
+  app.conexion().Rollback();
+  comprobar("el cambio deshecho");
+  sql("SAVEPOINT prueba");
+  sql("UPDATE LIBROS SET TITU = NULL, AUTO = NULL, EDIT = NULL WHERE NULI > 200");
+  sql("ROLLBACK TO prueba");
+  sql("RELEASE prueba");
+  comprobar("un punto de guardado deshecho");
+
+  {
+    db::Conexion otra;
+    const db::Claves &k = app.instalacion.claves;
+    otra.abrir(app.conexion().rutaPrincipal(), k.principal, app.conexion().rutaUsuarios(),
+               k.usuarios);
+    otra.Execute("UPDATE LIBROS SET TITU = 'sol', AUTO = 'luna' WHERE NULI BETWEEN 200 AND 250");
+  }
+  comprobar("otro puesto escribió");
+
+  sql("UPDATE LIBROS SET rowid = rowid + 100000 WHERE NULI BETWEEN 100 AND 180");
+  comprobar("filas con otro rowid");
+  sql("DELETE FROM LIBROS WHERE NULI % 5 = 0");
+  comprobar("bajas");
+  sql("VACUUM");
+  comprobar("compactada, con los rowid renumerados");
+  app.conexion().abrir(app.conexion().rutaPrincipal(), app.instalacion.claves.principal,
+                       app.conexion().rutaUsuarios(), app.instalacion.claves.usuarios);
+  comprobar("la conexión abierta de nuevo");
+}
