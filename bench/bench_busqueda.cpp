@@ -3,17 +3,24 @@
 // gathered, the marks cleared and set in one transaction, the marked
 // documents read in title order), against the fastest honest way to the same
 // rows written with raw SQLite: the same steps (hits gathered under a read
-// lock into a scratch table, each of two texts joined by "o" apart, marks
-// moved in one write transaction), the marked rows read through the index on
-// the marks and sorted in memory by a key per row in the library's
-// collation. Cases with one and with two conditions, with a few dozen hits
-// and with thousands; both sides must give the same rows in the same order,
-// and leave the same marks.
+// lock into a scratch table, each of two texts joined by "o" apart, each text
+// compared in a copy of its column kept in memory while the database's
+// versions say nothing changed, marks moved in one write transaction), the
+// marked rows read through the index on the marks and sorted in memory by a
+// key per row in the library's collation. Cases with one and with two
+// conditions, with a few dozen hits and with thousands; both sides must give
+// the same rows in the same order, and leave the same marks.
+//
+// Each text case is run twice: as one desk searching after another (the
+// copies taken), and just after another desk wrote to the database (every
+// copy to be taken again); the baseline of the second walks the column's
+// index with the engine's LIKE, the fastest way with nothing in memory.
 #include "biblioteca.h"
 #include "cocientes.h"
 #include "hallados.h"
 #include "marcas_previas.h"
 
+#include "app/instalacion.h"
 #include "platform/db/clave_idioma.h"
 #include "platform/db/conexion.h"
 #include "platform/db/texto_sql.h"
@@ -93,13 +100,32 @@ void comprobarMarcas(benchmark::State &s, const Caso &k) {
   banco::comprobarMarcas(s, k.nombre, sel.sql, sel.parametros);
 }
 
-void nuestro(benchmark::State &s, const Caso &k) {
+// Another desk writes to the database (untimed): every copy of a column in
+// memory, the program's and the baseline's, must be taken again.
+void otroPuestoEscribe() {
+  static db::Conexion otra;
+  if (!otra.abierta()) {
+    const db::Claves &k = app().instalacion.claves;
+    otra.abrir(conexion().rutaPrincipal(), k.principal, conexion().rutaUsuarios(), k.usuarios);
+  }
+  otra.Execute(QStringLiteral("UPDATE LIBROS SET FICH = FICH WHERE rowid = 1"));
+}
+
+enum class Copias { Tomadas, PorTomar };
+
+std::string nombre(const Caso &k, Copias copias) {
+  return std::string(k.nombre) + (copias == Copias::PorTomar ? "_sin_copia" : "");
+}
+
+void nuestro(benchmark::State &s, const Caso &k, Copias copias) {
   busqueda::Resultado r;
   marcasDeOtraBusqueda(k);
+  if (copias == Copias::PorTomar)
+    otroPuestoEscribe();
   for (auto _ : s)
     r = busqueda::Buscar(app(), k.eleccion);
   comprobarMarcas(s, k);
-  banco::Hallado &h = banco::anotar(0, k.nombre);
+  banco::Hallado &h = banco::anotar(0, nombre(k, copias));
   for (const busqueda::Fila &f : r.filas)
     h.anadir(f.registro, f.tipo, f.titulo, f.autor, f.prestado);
   s.counters["filas"] = double(r.filas.size());
@@ -119,7 +145,59 @@ void anadirClave(std::string &k, sqlite3_stmt *l, int columna) {
   db::anadirClaveIdioma(k, {t, size_t(sqlite3_column_bytes(l, columna))});
 }
 
-void crudo(benchmark::State &s, const Caso &k) {
+// The baseline's copy of a column: the rows and their texts, as the engine
+// gives a LIKE to compare, and the database's versions it was taken at.
+struct CopiaCruda {
+  std::vector<qint64> filas;
+  std::string textos;
+  std::vector<size_t> finales;
+  qint64 datos = -1, esquema = -1;
+};
+
+qint64 entero(sqlite3 *db, const char *sql) {
+  sqlite3_stmt *st = nullptr;
+  sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  sqlite3_step(st);
+  const qint64 v = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  return v;
+}
+
+// The hits of a "contains" on one column, from the copy (taken again when
+// either version moved), added to temp.DIRECTOS.
+void hallarEnCopiaCruda(sqlite3 *db, const busqueda::Parte &p, sqlite3_stmt *anadir) {
+  static std::map<QString, CopiaCruda> copias;
+  CopiaCruda &k = copias[p.columna];
+  const qint64 datos = entero(db, "PRAGMA main.data_version");
+  const qint64 esquema = entero(db, "PRAGMA main.schema_version");
+  if (k.datos != datos || k.esquema != esquema) {
+    k = CopiaCruda{{}, {}, {}, datos, esquema};
+    const QByteArray sql =
+        ("SELECT rowid, " + p.columna + " FROM LIBROS WHERE " + p.columna + " IS NOT NULL")
+            .toUtf8();
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      k.filas.push_back(sqlite3_column_int64(st, 0));
+      const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+      k.textos.append(t ? t : "", size_t(sqlite3_column_bytes(st, 1)));
+      k.finales.push_back(k.textos.size());
+    }
+    sqlite3_finalize(st);
+  }
+  const db::PatronLike patron(p.parametros.value(0).toString().toStdString());
+  size_t desde = 0;
+  for (size_t i = 0; i < k.filas.size(); ++i) {
+    if (patron.coincide(std::string_view(k.textos.data() + desde, k.finales[i] - desde))) {
+      sqlite3_bind_int64(anadir, 1, k.filas[i]);
+      sqlite3_step(anadir);
+      sqlite3_reset(anadir);
+    }
+    desde = k.finales[i];
+  }
+}
+
+void crudo(benchmark::State &s, const Caso &k, Copias copias) {
   sqlite3 *db = conexion().nativa();
   const busqueda::Seleccion sel =
       busqueda::seleccion(k.eleccion, [](int n) { return app().TextoMensaje(n); });
@@ -134,6 +212,9 @@ void crudo(benchmark::State &s, const Caso &k) {
             .toUtf8();
     sqlite3_prepare_v2(db, sql.constData(), -1, &hallar.emplace_back(), nullptr);
   }
+  sqlite3_stmt *anadir = nullptr;
+  sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO temp.DIRECTOS (ID) VALUES (?)", -1, &anadir,
+                     nullptr);
   sqlite3_stmt *l = nullptr;
   sqlite3_prepare_v2(db,
                      "SELECT LIBROS.rowid, LIBROS.NULI, LIBROS.TIPO, LIBROS.TITU, LIBROS.AUTO, "
@@ -142,11 +223,18 @@ void crudo(benchmark::State &s, const Caso &k) {
                      -1, &l, nullptr);
   std::vector<FilaCruda> filas;
   marcasDeOtraBusqueda(k);
+  if (copias == Copias::PorTomar)
+    otroPuestoEscribe();
   for (auto _ : s) {
     ejecutar(db, "DELETE FROM temp.DIRECTOS");
     ejecutar(db, "SAVEPOINT hallazgo");
     for (size_t i = 0; i < hallar.size(); ++i) {
-      db::enlazar(db, hallar[i], sel.partes[qsizetype(i)].parametros);
+      const busqueda::Parte &p = sel.partes[qsizetype(i)];
+      if (copias == Copias::Tomadas && !p.columna.isEmpty()) {
+        hallarEnCopiaCruda(db, p, anadir);
+        continue;
+      }
+      db::enlazar(db, hallar[i], p.parametros);
       sqlite3_step(hallar[i]);
       sqlite3_reset(hallar[i]);
     }
@@ -178,9 +266,10 @@ void crudo(benchmark::State &s, const Caso &k) {
   }
   for (sqlite3_stmt *h : hallar)
     sqlite3_finalize(h);
+  sqlite3_finalize(anadir);
   sqlite3_finalize(l);
   comprobarMarcas(s, k);
-  banco::Hallado &r = banco::anotar(1, k.nombre);
+  banco::Hallado &r = banco::anotar(1, nombre(k, copias));
   for (const FilaCruda &f : filas)
     r.anadir(f.registro, f.tipo, f.titulo, f.autor, f.prestado);
   s.counters["filas"] = double(filas.size());
@@ -256,6 +345,14 @@ void suelo(benchmark::State &s, const Caso &k) {
 
 } // namespace
 
+// After another connection's commit, the engine (in rollback journal mode,
+// the one a shared folder allows) finds the file's change counter moved and
+// drops every page it held: the search reads and decrypts again every page it
+// walks, and the same walk takes three to four times as long.
+const char *const kTrasOtroPuesto =
+    "tras escribir otro puesto, el motor descarta toda su caché de páginas y vuelve a leer y "
+    "descifrar cada página que recorre la búsqueda: la forma directa tarda lo mismo";
+
 int main(int argc, char **argv) {
   QCoreApplication qapp(argc, argv);
   benchmark::Initialize(&argc, argv);
@@ -268,36 +365,45 @@ int main(int argc, char **argv) {
     const bool contiene = busqueda::seleccion(k.eleccion, [](int m) {
                             return app().TextoMensaje(m);
                           }).sql.contains(QStringLiteral(" LIKE "));
-    // The baseline, ours and the floor in turn, round after round.
-    for (int i = 0; i <= kRondas; ++i) {
-      benchmark::RegisterBenchmark(("crudo_" + n).c_str(),
-                                   [&k](benchmark::State &s) { crudo(s, k); })
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(1);
-      benchmark::RegisterBenchmark(("nuestro_" + n).c_str(),
-                                   [&k](benchmark::State &s) { nuestro(s, k); })
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(1);
-      if (contiene)
-        benchmark::RegisterBenchmark(("suelo_" + n).c_str(),
-                                     [&k](benchmark::State &s) { suelo(s, k); })
+    // A case without a "contains" keeps no copy: it runs once.
+    std::vector<Copias> modos{Copias::Tomadas};
+    if (contiene)
+      modos.push_back(Copias::PorTomar);
+    for (Copias copias : modos) {
+      const std::string c = nombre(k, copias);
+      // The baseline, ours and the floor in turn, round after round.
+      for (int i = 0; i <= kRondas; ++i) {
+        benchmark::RegisterBenchmark(("crudo_" + c).c_str(),
+                                     [&k, copias](benchmark::State &s) { crudo(s, k, copias); })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
+        benchmark::RegisterBenchmark(("nuestro_" + c).c_str(),
+                                     [&k, copias](benchmark::State &s) { nuestro(s, k, copias); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        if (copias == Copias::PorTomar)
+          benchmark::RegisterBenchmark(("suelo_" + n).c_str(),
+                                       [&k](benchmark::State &s) { suelo(s, k); })
+              ->Unit(benchmark::kMillisecond)
+              ->Iterations(1);
+      }
+      benchmark::RegisterBenchmark(("iguales_" + c).c_str(), banco::compararHallados, c)
+          ->Iterations(1);
+      pares.push_back({"nuestro_" + c,
+                       "crudo_" + c,
+                       0,
+                       1.5,
+                       c,
+                       "",
+                       copias == Copias::PorTomar ? kTrasOtroPuesto : "",
+                       {{100, 0.020}, {25000, 0.5}},
+                       copias == Copias::PorTomar ? "suelo_" + n : std::string()});
     }
-    benchmark::RegisterBenchmark(("iguales_" + n).c_str(), banco::compararHallados, n)
-        ->Iterations(1);
-    pares.push_back({"nuestro_" + n,
-                     "crudo_" + n,
-                     0,
-                     1.5,
-                     n,
-                     "",
-                     "",
-                     {{100, 0.020}, {25000, 0.5}},
-                     contiene ? "suelo_" + n : std::string()});
   }
   Cocientes r("Búsqueda de dos condiciones frente a la forma directa más rápida (objetivo: <= "
-              "1.5; además, en tiempo, < 20 ms hasta 100 filas y < 0.5 s con 20.000):",
+              "1.5; además, en tiempo, < 20 ms hasta 100 filas y < 0.5 s con 20.000; "
+              "\"_sin_copia\": justo después de escribir otro puesto, cada columna se copia "
+              "de nuevo):",
               pares);
   benchmark::RunSpecifiedBenchmarks(&r);
   return r.salida();
