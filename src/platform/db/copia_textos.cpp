@@ -4,6 +4,7 @@
 #include "platform/db/texto_sql.h"
 
 #include <QHash>
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <new>
@@ -110,30 +111,40 @@ Copias &copiasDe(sqlite3 *db) {
 
 // The triggers that count this connection's changes of the table's rows and
 // of the column. Temporary: they live in this connection alone, and another
-// desk, or an older version of the program, never meets them. Whether all
-// were there already.
-bool vigilar(Conexion &c, const QString &tabla, const QString &columna) {
-  const QList<std::pair<QString, QString>> disparadores{
-      {QStringLiteral("NorviCopia_%1_alta").arg(tabla), QStringLiteral("INSERT")},
-      {QStringLiteral("NorviCopia_%1_baja").arg(tabla), QStringLiteral("DELETE")},
+// desk, or an older version of the program, never meets them. Triggers made
+// now count only what comes after: what was missing says which copies are of
+// no use.
+enum class Faltaban { Ninguno, DeLaColumna, DeLaTabla };
+
+Faltaban vigilar(Conexion &c, const QString &tabla, const QString &columna) {
+  struct Disparador {
+    QString nombre, suceso;
+    Faltaban falta;
+  };
+  const Disparador disparadores[] = {
+      {QStringLiteral("NorviCopia_%1_alta").arg(tabla), QStringLiteral("INSERT"),
+       Faltaban::DeLaTabla},
+      {QStringLiteral("NorviCopia_%1_baja").arg(tabla), QStringLiteral("DELETE"),
+       Faltaban::DeLaTabla},
       // A row given another rowid keeps its texts, but the copy names it by
       // the old one.
       {QStringLiteral("NorviCopia_%1_col_%2").arg(tabla, columna),
-       QStringLiteral("UPDATE OF rowid, oid, _rowid_, ") + identificador(columna)},
+       QStringLiteral("UPDATE OF rowid, oid, _rowid_, ") + identificador(columna),
+       Faltaban::DeLaColumna},
   };
-  bool todos = true;
-  for (const auto &[nombre, suceso] : disparadores) {
+  Faltaban r = Faltaban::Ninguno;
+  for (const Disparador &d : disparadores) {
     if (c.escalar(QStringLiteral("SELECT count(*) FROM sqlite_temp_master "
                                  "WHERE type = 'trigger' AND name = ?"),
-                  {nombre})
+                  {d.nombre})
             .toInt() > 0)
       continue;
-    todos = false;
+    r = std::max(r, d.falta);
     c.Execute(QStringLiteral("CREATE TEMP TRIGGER %1 AFTER %2 ON main.%3 "
                              "BEGIN SELECT norvi_copia_cambio(); END")
-                  .arg(identificador(nombre), suceso, identificador(tabla)));
+                  .arg(identificador(d.nombre), d.suceso, identificador(tabla)));
   }
-  return todos;
+  return r;
 }
 
 } // namespace
@@ -144,14 +155,15 @@ std::vector<qint64> hallarEnCopia(Conexion &c, const QString &tabla, const QStri
   if (!db)
     throw Error(BaseCerrada, QStringLiteral("La base de datos no está abierta"));
   Copias &k = copiasDe(db);
-  // Triggers made now count only what comes after: any copy taken before is
-  // of no use.
-  if (!vigilar(c, tabla, columna))
+  const Faltaban faltaban = vigilar(c, tabla, columna);
+  if (faltaban == Faltaban::DeLaTabla)
     ++k.cambios;
+  Copia &copia = k.columnas[{tabla, columna}];
+  if (faltaban == Faltaban::DeLaColumna)
+    copia.tomada = false;
   const Sello ahora{c.escalar(QStringLiteral("PRAGMA main.data_version")).toLongLong(),
                     c.escalar(QStringLiteral("PRAGMA main.schema_version")).toLongLong(),
                     k.cambios};
-  Copia &copia = k.columnas[{tabla, columna}];
   if (!copia.tomada || !(copia.sello == ahora)) {
     copia = Copia{};
     k.tomando = &copia;
