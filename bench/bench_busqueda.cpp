@@ -3,13 +3,14 @@
 // gathered, the marks cleared and set in one transaction, the marked
 // documents read in title order), against the fastest honest way to the same
 // rows written with raw SQLite: the same steps (hits gathered under a read
-// lock into a scratch table, each of two texts joined by "o" apart, each text
-// compared in a copy of its column kept in memory while the database's
-// versions say nothing changed, marks moved in one write transaction), the
-// marked rows read through the index on the marks and sorted in memory by a
-// key per row in the library's collation. Cases with one and with two
-// conditions, with a few dozen hits and with thousands; both sides must give
-// the same rows in the same order, and leave the same marks.
+// lock into a scratch table, each text compared in a copy of its column kept
+// in memory while the database's versions say nothing changed, two texts
+// joined by "o" gathered apart and joined by "y" the rows both copies give,
+// marks moved in one write transaction), the marked rows read through the
+// index on the marks and sorted in memory by a key per row in the library's
+// collation. Cases with one and with two conditions, with a few dozen hits
+// and with thousands; both sides must give the same rows in the same order,
+// and leave the same marks.
 //
 // Each text case is run twice: as one desk searching after another (the
 // copies taken), and just after another desk wrote to the database (every
@@ -31,6 +32,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <iterator>
 #include <map>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -164,8 +166,8 @@ qint64 entero(sqlite3 *db, const char *sql) {
 }
 
 // The hits of a "contains" on one column, from the copy (taken again when
-// either version moved), added to temp.DIRECTOS.
-void hallarEnCopiaCruda(sqlite3 *db, const busqueda::Parte &p, sqlite3_stmt *anadir) {
+// either version moved), in rowid order.
+std::vector<qint64> hallarEnCopiaCruda(sqlite3 *db, const busqueda::Parte &p) {
   static std::map<QString, CopiaCruda> copias;
   CopiaCruda &k = copias[p.columna];
   const qint64 datos = entero(db, "PRAGMA main.data_version");
@@ -186,14 +188,22 @@ void hallarEnCopiaCruda(sqlite3 *db, const busqueda::Parte &p, sqlite3_stmt *ana
     sqlite3_finalize(st);
   }
   const db::PatronLike patron(p.parametros.value(0).toString().toStdString());
+  std::vector<qint64> hallados;
   size_t desde = 0;
   for (size_t i = 0; i < k.filas.size(); ++i) {
-    if (patron.coincide(std::string_view(k.textos.data() + desde, k.finales[i] - desde))) {
-      sqlite3_bind_int64(anadir, 1, k.filas[i]);
-      sqlite3_step(anadir);
-      sqlite3_reset(anadir);
-    }
+    if (patron.coincide(std::string_view(k.textos.data() + desde, k.finales[i] - desde)))
+      hallados.push_back(k.filas[i]);
     desde = k.finales[i];
+  }
+  std::sort(hallados.begin(), hallados.end());
+  return hallados;
+}
+
+void anadirHallados(sqlite3_stmt *anadir, const std::vector<qint64> &hallados) {
+  for (qint64 f : hallados) {
+    sqlite3_bind_int64(anadir, 1, f);
+    sqlite3_step(anadir);
+    sqlite3_reset(anadir);
   }
 }
 
@@ -228,10 +238,19 @@ void crudo(benchmark::State &s, const Caso &k, Copias copias) {
   for (auto _ : s) {
     ejecutar(db, "DELETE FROM temp.DIRECTOS");
     ejecutar(db, "SAVEPOINT hallazgo");
+    if (copias == Copias::Tomadas && !sel.ambas.isEmpty()) {
+      const std::vector<qint64> a = hallarEnCopiaCruda(db, sel.ambas[0]),
+                                b = hallarEnCopiaCruda(db, sel.ambas[1]);
+      std::vector<qint64> ambas;
+      std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(ambas));
+      anadirHallados(anadir, ambas);
+    }
     for (size_t i = 0; i < hallar.size(); ++i) {
       const busqueda::Parte &p = sel.partes[qsizetype(i)];
+      if (copias == Copias::Tomadas && !sel.ambas.isEmpty())
+        break;
       if (copias == Copias::Tomadas && !p.columna.isEmpty()) {
-        hallarEnCopiaCruda(db, p, anadir);
+        anadirHallados(anadir, hallarEnCopiaCruda(db, p));
         continue;
       }
       db::enlazar(db, hallar[i], p.parametros);

@@ -6,6 +6,8 @@
 #include "platform/db/copia_textos.h"
 #include "shared/textos.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace busqueda {
@@ -122,9 +124,12 @@ Seleccion seleccion(const Eleccion &e, const Textos &t) {
     const Parte segunda = anadir(e.segunda, t, s);
     // A code without an index of its own walks every document anyway: the
     // whole condition then does it once.
-    if (o && esTexto(e.primera) && esTexto(e.segunda)) {
-      s.partes = {primera, segunda};
-      return s;
+    if (esTexto(e.primera) && esTexto(e.segunda)) {
+      if (o) {
+        s.partes = {primera, segunda};
+        return s;
+      }
+      s.ambas = {primera, segunda};
     }
   }
   s.partes = {conSegunda(e) ? Parte{s.sql, s.parametros, {}} : primera};
@@ -184,19 +189,28 @@ Resultado Buscar(Nucleo &app, const Eleccion &e) {
   else {
     // The parts are read in one snapshot, as the whole condition would be.
     c.Execute(QStringLiteral("SAVEPOINT hallazgo"));
+    const QString anadir = QStringLiteral("INSERT OR IGNORE INTO temp.HALLADOS (ID) VALUES (?)");
+    auto enCopia = [&c](const Parte &p) {
+      return db::hallarEnCopia(c, QStringLiteral("LIBROS"), p.columna,
+                               p.parametros.value(0).toString().toStdString());
+    };
     try {
-      for (const Parte &p : s.partes) {
-        if (conCopia && !p.columna.isEmpty())
-          db::insertarFilas(c,
-                            QStringLiteral("INSERT OR IGNORE INTO temp.HALLADOS (ID) VALUES (?)"),
-                            db::hallarEnCopia(c, QStringLiteral("LIBROS"), p.columna,
-                                              p.parametros.value(0).toString().toStdString()));
-        else
-          c.Execute(QStringLiteral("INSERT OR IGNORE INTO temp.HALLADOS (ID) SELECT rowid FROM "
-                                   "LIBROS WHERE ") +
-                        p.sql,
-                    p.parametros);
-      }
+      if (conCopia && !s.ambas.isEmpty()) {
+        std::vector<qint64> a = enCopia(s.ambas[0]), b = enCopia(s.ambas[1]), hallados;
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(hallados));
+        db::insertarFilas(c, anadir, hallados);
+      } else
+        for (const Parte &p : s.partes) {
+          if (conCopia && !p.columna.isEmpty())
+            db::insertarFilas(c, anadir, enCopia(p));
+          else
+            c.Execute(QStringLiteral("INSERT OR IGNORE INTO temp.HALLADOS (ID) SELECT rowid FROM "
+                                     "LIBROS WHERE ") +
+                          p.sql,
+                      p.parametros);
+        }
     } catch (...) {
       // The engine may have ended the transaction itself on the error.
       try {

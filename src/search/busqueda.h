@@ -70,6 +70,10 @@ struct Seleccion {
   // or, for two texts joined by "o", each text apart, so that each compares
   // its own column alone instead of every whole document.
   QList<Parte> partes;
+  // Two texts joined by "y", each a "contains" on its column: the documents
+  // both find, each compared in its column's copy. Where no copy is taken,
+  // `partes` holds the whole condition for the engine to walk at once.
+  QList<Parte> ambas;
 };
 
 // Messages of the interface language.

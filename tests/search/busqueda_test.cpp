@@ -256,6 +256,11 @@ TEST(Busqueda, UnTextoSeBuscaRecorriendoSoloSuColumna) {
                 .toStdString(),
             "SCAN TABLE LIBROS USING COVERING INDEX BuscaTITU | "
             "SCAN TABLE LIBROS USING COVERING INDEX BuscaAUTO");
+  // Joined by "y", the two texts are compared in the same copies.
+  EXPECT_EQ(planesDeHallazgo(otro, dos(kTitulo, "sol", Conector::Y, kAutor, "luna"))
+                .join(" | ")
+                .toStdString(),
+            "");
 }
 
 // The list is sorted in memory: it must give the engine's own order for
@@ -458,6 +463,7 @@ TEST(Busqueda, LaCopiaDeLosTextosSigueCadaCambioDelCatalogo) {
       una(kAutor, "luna"),
       una(kEditorial, "nu"),
       dos(kTitulo, "ñu", Conector::O, kAutor, "mar"),
+      dos(kTitulo, "sol", Conector::Y, kAutor, "luna"),
   };
   auto comprobar = [&](const char *tras) {
     for (const Eleccion &e : busquedas) {
