@@ -4,7 +4,6 @@
 #include "platform/db/texto_sql.h"
 #include "platform/informes/error.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 
@@ -343,15 +342,15 @@ QString textoValor(const QVariant &v) {
     break;
   }
   const QString s = v.toString();
-  static const QRegularExpression fecha(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
-  if (s.size() == 10) {
-    const auto m = fecha.match(s);
-    if (m.hasMatch())
-      return QStringLiteral("%1/%2/%3")
-          .arg(m.captured(3).toInt())
-          .arg(m.captured(2).toInt())
-          .arg(m.captured(1));
-  }
+  // "yyyy-mm-dd", read sign by sign: a list prints a date on every row.
+  auto cifra = [&s](qsizetype i) { return s[i] >= u'0' && s[i] <= u'9'; };
+  auto numero = [&s](qsizetype i) {
+    return (s[i].unicode() - u'0') * 10 + (s[i + 1].unicode() - u'0');
+  };
+  if (s.size() == 10 && s[4] == u'-' && s[7] == u'-' && cifra(0) && cifra(1) && cifra(2) &&
+      cifra(3) && cifra(5) && cifra(6) && cifra(8) && cifra(9))
+    return QString::number(numero(8)) + QLatin1Char('/') + QString::number(numero(5)) +
+           QLatin1Char('/') + s.left(4);
   return s;
 }
 

@@ -250,3 +250,19 @@ TEST(LenguajeFormulas, NingunValorLlegaAlTextoDeLaSentencia) {
     EXPECT_FALSE(q.sql().contains(valor)) << q.sql().toStdString();
   EXPECT_TRUE(q.sql().contains("ORDER BY \"SOCIOS\".\"APEL\" DESC")) << q.sql().toStdString();
 }
+
+// A stored date prints as "d/m/yyyy"; a text only like a date prints as it is.
+TEST(LenguajeFormulas, SoloUnaFechaGuardadaSeEscribeComoFecha) {
+  const struct {
+    const char *valor, *texto;
+  } casos[] = {
+      {"2024-03-07", "7/3/2024"},           {"1999-12-31", "31/12/1999"},
+      {"0000-00-00", "0/0/0000"},           {"2024-3-07x", "2024-3-07x"},
+      {"2024/03/07", "2024/03/07"},         {"20240-3-07", "20240-3-07"},
+      {"2024-03-07 ", "2024-03-07 "},       {"2024-03-0a", "2024-03-0a"},
+      {"２０２４-03-07", "２０２４-03-07"}, {"abcd-ef-gh", "abcd-ef-gh"},
+  };
+  for (const auto &c : casos)
+    EXPECT_EQ(informes::textoValor(QString::fromUtf8(c.valor)), QString::fromUtf8(c.texto))
+        << c.valor;
+}
