@@ -1,6 +1,7 @@
 #include "platform/informes/maquetador.h"
 #include "platform/db/texto_sql.h"
 #include "platform/informes/barras.h"
+#include "platform/informes/cifras.h"
 #include "platform/informes/error.h"
 #include "platform/informes/pintor.h"
 
@@ -32,10 +33,13 @@ struct Renglon {
 // shaping a text again costs far more than finding it.
 class MetricasFuente {
 public:
-  MetricasFuente(const Fuente &f, QPaintDevice *ref) : fuente(f), m(fuenteQt(f), ref) {}
+  MetricasFuente(const Fuente &f, QPaintDevice *ref)
+      : fuente(f), m(fuenteQt(f), ref), cifras(AnchoCifras::de(f, ref)) {}
   double avance(const QString &s) {
     if (s.isEmpty())
       return 0;
+    if (const std::optional<double> a = cifras.ancho(s))
+      return *a;
     if (auto i = avances_.constFind(s); i != avances_.constEnd())
       return i.value();
     // Every text of a long list is new: the cache is emptied rather than let
@@ -48,6 +52,7 @@ public:
   }
   const Fuente fuente;
   const QFontMetricsF m;
+  const AnchoCifras &cifras;
 
 private:
   static constexpr qsizetype kMaxAvances = 4096;

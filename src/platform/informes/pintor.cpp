@@ -1,5 +1,6 @@
 #include "platform/informes/pintor.h"
 #include "platform/archivo/archivo.h"
+#include "platform/informes/cifras.h"
 #include "platform/informes/error.h"
 
 #include <QFontMetricsF>
@@ -40,8 +41,8 @@ namespace {
 // text out as a paragraph first, which was most of the time a long list spends
 // in the PDF writer. A text that needs that layout (a tab, a line break, a
 // justified line) still goes through it.
-void pintarTexto(QPainter &p, const QFontMetricsF &m, const QRectF &r, int alineacion,
-                 const QString &t) {
+void pintarTexto(QPainter &p, const QFontMetricsF &m, const AnchoCifras &cifras, const QRectF &r,
+                 int alineacion, const QString &t) {
   const int flags = alineacion | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
   if ((alineacion & Qt::AlignJustify) || t.contains(QLatin1Char('\t')) ||
       t.contains(QLatin1Char('\n')) || t.contains(QChar::LineSeparator) || t.isRightToLeft()) {
@@ -50,7 +51,8 @@ void pintarTexto(QPainter &p, const QFontMetricsF &m, const QRectF &r, int aline
   }
   double x = r.left();
   if (alineacion & (Qt::AlignRight | Qt::AlignHCenter)) {
-    const double ancho = m.horizontalAdvance(t);
+    const std::optional<double> cifra = cifras.ancho(t);
+    const double ancho = cifra ? *cifra : m.horizontalAdvance(t);
     x = (alineacion & Qt::AlignRight) ? r.right() - ancho : r.left() + (r.width() - ancho) / 2;
   }
   const double y = r.top() + (r.height() - (m.ascent() + m.descent())) / 2 + m.ascent();
@@ -64,6 +66,7 @@ void pintarPagina(QPainter &p, const Pagina &pagina, double k) {
   p.setRenderHint(QPainter::Antialiasing, false);
   std::optional<Fuente> actual; // a font is set only when it changes
   std::optional<QFontMetricsF> medidas;
+  const AnchoCifras *cifras = nullptr;
   for (const ElementoPagina &e : pagina.elementos) {
     const QRectF r(e.caja.left() * k, e.caja.top() * k, e.caja.width() * k, e.caja.height() * k);
     switch (e.tipo) {
@@ -73,8 +76,9 @@ void pintarPagina(QPainter &p, const Pagina &pagina, double k) {
         p.setFont(fuenteQt(e.fuente));
         actual = e.fuente;
         medidas.emplace(p.font(), p.device());
+        cifras = &AnchoCifras::de(e.fuente, p.device());
       }
-      pintarTexto(p, *medidas, r, e.alineacion, e.texto);
+      pintarTexto(p, *medidas, *cifras, r, e.alineacion, e.texto);
       break;
     case ElementoPagina::Tipo::Linea:
       p.setPen(QPen(Qt::black, std::max(1.0, e.grosor * k)));
