@@ -36,6 +36,21 @@ QPageLayout disposicion(const Documento &d) {
 
 namespace {
 
+// Whether a text needs the paragraph layout of the rectangle form of
+// drawText: a tab, a line break, or a right-to-left script. One pass over the
+// text; the direction is asked for only when a sign of those scripts (all at
+// U+0590 and above) is there.
+bool necesitaParrafo(const QString &t) {
+  bool alto = false;
+  for (const QChar c : t) {
+    const char16_t u = c.unicode();
+    if (u == u'\t' || u == u'\n' || u == QChar::LineSeparator)
+      return true;
+    alto = alto || u >= 0x0590;
+  }
+  return alto && t.isRightToLeft();
+}
+
 // One line of text in its box, vertically centred, placed on its baseline here
 // as the rectangle form of drawText would place it. The rectangle form lays the
 // text out as a paragraph first, which was most of the time a long list spends
@@ -44,8 +59,7 @@ namespace {
 void pintarTexto(QPainter &p, const QFontMetricsF &m, const AnchoCifras &cifras, const QRectF &r,
                  int alineacion, const QString &t) {
   const int flags = alineacion | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
-  if ((alineacion & Qt::AlignJustify) || t.contains(QLatin1Char('\t')) ||
-      t.contains(QLatin1Char('\n')) || t.contains(QChar::LineSeparator) || t.isRightToLeft()) {
+  if ((alineacion & Qt::AlignJustify) || necesitaParrafo(t)) {
     p.drawText(r, flags, t);
     return;
   }

@@ -42,6 +42,8 @@ TEST(Pintor, CadaTextoCaeDondeLoPoneElRectangulo) {
       {Qt::AlignRight, "García Lorca   ", 8, false}, // trailing blanks keep their room
       {Qt::AlignHCenter, "Página 3 / 17", 7, false},
       {Qt::AlignLeft, "dos\tcolumnas", 9, false}, // a tab goes through the paragraph form
+      {Qt::AlignRight, "una\nlínea", 9, false},   // and so do line breaks
+      {Qt::AlignHCenter, "otra\u2028línea", 9, false},
   };
   for (const Caso &c : casos) {
     informes::ElementoPagina e;
