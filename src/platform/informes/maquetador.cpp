@@ -11,6 +11,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace informes {
 
@@ -42,11 +43,14 @@ public:
       return *a;
     if (auto i = avances_.constFind(s); i != avances_.constEnd())
       return i.value();
-    // Every text of a long list is new: the cache is emptied rather than let
-    // grow with the list.
+    // Most texts of a long list are new: the cache is not let grow with the
+    // list. When full it becomes the older half and a new one starts; what is
+    // found in the older half comes back, so the texts that repeat row after
+    // row stay while the new ones go.
     if (avances_.size() >= kMaxAvances)
-      avances_.clear();
-    const double a = m.horizontalAdvance(s);
+      anteriores_ = std::exchange(avances_, {});
+    const auto i = anteriores_.constFind(s);
+    const double a = i != anteriores_.constEnd() ? i.value() : m.horizontalAdvance(s);
     avances_.insert(s, a);
     return a;
   }
@@ -56,7 +60,7 @@ public:
 
 private:
   static constexpr qsizetype kMaxAvances = 4096;
-  QHash<QString, double> avances_;
+  QHash<QString, double> avances_, anteriores_;
 };
 
 class Medidas {
