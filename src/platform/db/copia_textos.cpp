@@ -165,7 +165,12 @@ std::vector<qint64> hallarEnCopia(Conexion &c, const QString &tabla, const QStri
                     c.escalar(QStringLiteral("PRAGMA main.schema_version")).toLongLong(),
                     k.cambios};
   if (!copia.tomada || !(copia.sello == ahora)) {
-    copia = Copia{};
+    // Taken again into the room the last one had: growing it anew would cost
+    // as much as the copying.
+    copia.filas.clear();
+    copia.textos.clear();
+    copia.finales.clear();
+    copia.tomada = false;
     k.tomando = &copia;
     try {
       // The engine walks the narrowest index that holds the column.
@@ -173,7 +178,7 @@ std::vector<qint64> hallarEnCopia(Conexion &c, const QString &tabla, const QStri
                     .arg(identificador(columna), identificador(tabla)));
     } catch (...) {
       k.tomando = nullptr;
-      copia = Copia{};
+      copia = Copia{}; // and its room given back
       throw;
     }
     k.tomando = nullptr;
