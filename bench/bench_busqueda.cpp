@@ -298,9 +298,10 @@ void crudo(benchmark::State &s, const Caso &k, Copias copias) {
 
 // The least work a search by contents must do: the same walks over the
 // documents (the same plans, reading the same columns), with each "contains"
-// left out for a check that reads the column and keeps nothing. What the
-// search takes beyond it is the comparing, the marks and the reading of the
-// hits.
+// left out for a check that reads the column and keeps nothing, just after
+// another desk wrote, as the searches without copies it stands beside. What
+// the search takes beyond it is the copying or comparing, the marks and the
+// reading of the hits.
 struct Recorrido {
   QString sql;
   QVariantList valores;
@@ -349,6 +350,7 @@ void suelo(benchmark::State &s, const Caso &k) {
     recorridos.emplace_back(st, r.valores);
   }
   qint64 n = 0;
+  otroPuestoEscribe();
   for (auto _ : s)
     for (auto &[st, valores] : recorridos) {
       db::enlazar(db, st, valores);
