@@ -43,10 +43,12 @@ TEST(Cifras, LaSumaEsElAvanceDelTextoFormado) {
         EXPECT_TRUE(enMaqueta.ancho(QStringLiteral("12345")).has_value()) << puntos;
         EXPECT_TRUE(enPapel.ancho(QStringLiteral("12345")).has_value()) << puntos;
         for (const QString &t : kNumeros) {
-          if (const std::optional<double> a = enMaqueta.ancho(t))
+          if (const std::optional<double> a = enMaqueta.ancho(t)) {
             EXPECT_EQ(*a, maqueta.horizontalAdvance(t)) << t.toStdString() << " " << puntos;
-          if (const std::optional<double> a = enPapel.ancho(t))
+          }
+          if (const std::optional<double> a = enPapel.ancho(t)) {
             EXPECT_EQ(*a, papel.horizontalAdvance(t)) << t.toStdString() << " " << puntos;
+          }
         }
       }
 }
