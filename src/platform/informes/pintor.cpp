@@ -138,15 +138,17 @@ namespace {
 
 // What the PDF writer writes goes through the program's one verified write
 // of a file: a temporary file beside the target, renamed only once it is
-// synced and reads back whole. The writer ignores a failed write, so the
-// first failure is kept here and said when the file ends; nothing may be
-// thrown through the writer's own frames.
+// synced and reads back whole. The writer hands over a few bytes at a time;
+// they are gathered and written a page (or kTrozo bytes) at a time, as a
+// file's own buffer would. The writer ignores a failed write, so the first
+// failure is kept here and said when the page or the file ends; nothing may
+// be thrown through the writer's own frames.
 class Salida : public QIODevice {
 public:
   explicit Salida(archivo::Escritor &e) : escritor_(e) {}
-  const std::optional<archivo::Error> &error() const { return error_; }
-  // Throws the write's failure, if there was one.
-  void comprobar() const {
+  // Writes what was gathered; throws the write's failure, if there was one.
+  void comprobar() {
+    vaciar();
     if (error_)
       throw *error_;
   }
@@ -156,20 +158,29 @@ protected:
   qint64 writeData(const char *datos, qint64 n) override {
     if (error_)
       return -1;
+    pendiente_.append(datos, n);
+    if (pendiente_.size() >= kTrozo)
+      vaciar();
+    return error_ ? -1 : n;
+  }
+
+private:
+  static constexpr qsizetype kTrozo = 256 * 1024;
+  void vaciar() {
+    if (error_ || pendiente_.isEmpty())
+      return;
     try {
-      escritor_.escribir(QByteArray::fromRawData(datos, n));
-      return n;
+      escritor_.escribir(pendiente_);
     } catch (const archivo::Error &e) {
       error_ = e;
     } catch (const std::exception &) {
       error_.emplace(escritor_.ruta(), archivo::Paso::Escribir, EIO,
                      QStringLiteral("no se puede escribir el informe"));
     }
-    return -1;
+    pendiente_.resize(0); // keeps its room for the next page
   }
-
-private:
   archivo::Escritor &escritor_;
+  QByteArray pendiente_;
   std::optional<archivo::Error> error_;
 };
 
