@@ -3,6 +3,7 @@
 #include "platform/informes/barras.h"
 #include "platform/informes/cifras.h"
 #include "platform/informes/error.h"
+#include "platform/informes/palabras.h"
 #include "platform/informes/pintor.h"
 
 #include <QFontMetricsF>
@@ -31,7 +32,9 @@ struct Renglon {
 
 // A font's metrics, and the advance of each whole text it measured: a list
 // repeats its authors, publishers, places and classes row after row, and
-// shaping a text again costs far more than finding it.
+// shaping a text again costs far more than finding it. A new text of a long
+// list is added up from its words (AnchoPalabras), which repeat even where
+// the texts do not.
 class MetricasFuente {
 public:
   MetricasFuente(const Fuente &f, QPaintDevice *ref)
@@ -50,9 +53,20 @@ public:
     if (avances_.size() >= kMaxAvances)
       anteriores_ = std::exchange(avances_, {});
     const auto i = anteriores_.constFind(s);
-    const double a = i != anteriores_.constEnd() ? i.value() : m.horizontalAdvance(s);
+    const double a = i != anteriores_.constEnd() ? i.value() : medir(s);
     avances_.insert(s, a);
     return a;
+  }
+  // The advance of a text not kept for later: a line being tried.
+  double medir(const QString &s) {
+    // The font is checked for adding up words only once a list has shaped
+    // enough texts for the check (a few hundred signs shaped) to pay.
+    if (!palabras_ && ++formados_ > kFormadosAntesDePalabras)
+      palabras_.emplace(m);
+    if (palabras_)
+      if (const std::optional<double> a = palabras_->ancho(s))
+        return *a;
+    return m.horizontalAdvance(s);
   }
   const Fuente fuente;
   const QFontMetricsF m;
@@ -60,7 +74,10 @@ public:
 
 private:
   static constexpr qsizetype kMaxAvances = 4096;
+  static constexpr int kFormadosAntesDePalabras = 256;
   QHash<QString, double> avances_, anteriores_;
+  int formados_ = 0;
+  std::optional<AnchoPalabras> palabras_;
 };
 
 class Medidas {
@@ -98,7 +115,7 @@ public:
       QString linea;
       for (const QString &palabra : parrafo.split(' ')) {
         const QString prueba = linea.isEmpty() ? palabra : linea + ' ' + palabra;
-        if (fm.horizontalAdvance(prueba) <= max) {
+        if (mf.medir(prueba) <= max) {
           linea = prueba;
           continue;
         }
