@@ -127,7 +127,7 @@ void Escritor::comprobar() {
     ::close(fd);
     fallar(Paso::Comprobar, 0);
   }
-  QCryptographicHash h(QCryptographicHash::Sha256);
+  QCryptographicHash h(kResumen);
   char buf[1 << 16];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);

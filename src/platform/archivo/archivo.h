@@ -60,7 +60,10 @@ private:
   QString ruta_, temporal_;
   int fd_ = -1;
   qint64 escritos_ = 0;
-  QCryptographicHash resumen_{QCryptographicHash::Sha256}; // of what was written, for the read-back
+  // Of what was written, for the read-back. Only compared in memory, never
+  // kept: Blake2b reads a long report's PDF in under half SHA-256's time.
+  static constexpr QCryptographicHash::Algorithm kResumen = QCryptographicHash::Blake2b_256;
+  QCryptographicHash resumen_{kResumen};
 };
 
 // The whole content at once.
