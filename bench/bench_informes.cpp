@@ -35,11 +35,19 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <cerrno>
 #include <cmath>
 #include <malloc.h>
+#include <map>
 #include <random>
 #include <sqlite3.h>
+
+// The bytes the heap holds now, and their high-water mark (see PicoMemoria).
+namespace vivo {
+std::atomic<long long> ahora{0}, pico{0};
+} // namespace vivo
 
 namespace {
 
@@ -85,31 +93,20 @@ informes::Peticion peticion(const Listado &l) {
   return p;
 }
 
-// The growth of resident memory over what the process held when it was
-// made: the kernel's high-water mark is reset, and what the allocator kept
-// from earlier runs is given back first, so that neither side reuses pages
-// the other one left.
+// The peak of the bytes the heap holds for a run, over what it held when the
+// run began: every allocation of the process is counted as it is made and
+// given back (see the allocator's functions at the end of this file). The
+// growth of resident memory, which this bench measured before, depended on
+// which freed pages the allocator had kept from earlier runs: the same code
+// came out at 54.8/42.9 MiB in one run of the bench and 23.7/11.8 in the
+// next. The bytes held do not.
 class PicoMemoria {
 public:
-  PicoMemoria() {
-    malloc_trim(0);
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-      f.write("5");
-    base_ = leer("VmRSS:");
-  }
-  double mib() const { return (leer("VmHWM:") - base_) / 1024.0; }
+  PicoMemoria() : base_(vivo::ahora.load()) { vivo::pico = base_; }
+  double mib() const { return double(vivo::pico.load() - base_) / (1 << 20); }
 
 private:
-  static double leer(const char *campo) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray &l : f.readAll().split('\n'))
-      if (l.startsWith(campo))
-        return l.mid(qsizetype(strlen(campo))).trimmed().split(' ').value(0).toDouble();
-    return 0;
-  }
-  double base_ = 0;
+  long long base_;
 };
 
 // What a listing puts on paper, as the layout placed it: each text with its
@@ -194,11 +191,8 @@ void directo(benchmark::State &s, const Listado &l) {
     dibujos[&l] = dibujo(l);
   const Dibujo &d = dibujos[&l];
   const QString pdf = biblioteca().app.ruta(QStringLiteral("directo_%1.pdf").arg(l.plantilla));
-  double pico = 0;
-  for (auto _ : s) {
-    s.PauseTiming();
-    PicoMemoria m;
-    s.ResumeTiming();
+  // Whether the statement gave the program's rows.
+  auto escribir = [&]() {
     sqlite3 *db = biblioteca().app.conexion().nativa();
     sqlite3_stmt *st = nullptr;
     const QByteArray sql = d.sql.toUtf8();
@@ -238,10 +232,15 @@ void directo(benchmark::State &s, const Listado &l) {
     const bool todas = sqlite3_step(st) == SQLITE_DONE && leidas == d.filas;
     sqlite3_finalize(st);
     p.end();
-    pico = m.mib();
-    if (!todas)
+    return todas;
+  };
+  double pico = 0;
+  for (auto _ : s) {
+    PicoMemoria m;
+    if (!escribir())
       diferencia(s,
                  std::string(l.plantilla) + ": la consulta directa no da las filas del programa");
+    pico = m.mib();
   }
   paginasDe[1][l.plantilla] = int(d.paginas.size());
   s.counters["paginas"] = double(d.paginas.size());
@@ -254,13 +253,14 @@ void directo(benchmark::State &s, const Listado &l) {
 void programa(benchmark::State &s, const Listado &l) {
   const informes::Peticion p = peticion(l);
   const QString pdf = biblioteca().app.ruta(QStringLiteral("programa_%1.pdf").arg(l.plantilla));
-  double pico = 0;
   int paginas = 0;
-  for (auto _ : s) {
-    s.PauseTiming();
-    PicoMemoria m;
-    s.ResumeTiming();
+  auto escribir = [&]() {
     paginas = informes::generarPdf(biblioteca().app.conexion(), p, pdf).second;
+  };
+  double pico = 0;
+  for (auto _ : s) {
+    PicoMemoria m;
+    escribir();
     pico = m.mib();
   }
   paginasDe[0][l.plantilla] = paginas;
@@ -492,4 +492,65 @@ int main(int argc, char **argv) {
        {"exportacion", "raw_exportacion", kDocumentos, 0, ""}});
   benchmark::RunSpecifiedBenchmarks(&r);
   return r.salida();
+}
+
+// The allocator's functions, for the whole process: glibc's own, each
+// allocation and release counted in vivo::ahora, its high-water mark in
+// vivo::pico. A few nanoseconds a call, on both sides alike.
+extern "C" {
+void *__libc_malloc(size_t);
+void __libc_free(void *);
+void *__libc_calloc(size_t, size_t);
+void *__libc_realloc(void *, size_t);
+void *__libc_memalign(size_t, size_t);
+}
+
+namespace vivo {
+inline void *tomado(void *p) {
+  if (p) {
+    const auto t = static_cast<long long>(malloc_usable_size(p));
+    const long long n = ahora.fetch_add(t, std::memory_order_relaxed) + t;
+    long long m = pico.load(std::memory_order_relaxed);
+    while (n > m && !pico.compare_exchange_weak(m, n, std::memory_order_relaxed)) {
+    }
+  }
+  return p;
+}
+inline void dejado(void *p) {
+  if (p)
+    ahora.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+}
+} // namespace vivo
+
+extern "C" void *malloc(size_t n) {
+  return vivo::tomado(__libc_malloc(n));
+}
+extern "C" void free(void *p) {
+  vivo::dejado(p);
+  __libc_free(p);
+}
+extern "C" void *calloc(size_t n, size_t t) {
+  return vivo::tomado(__libc_calloc(n, t));
+}
+extern "C" void *realloc(void *p, size_t n) {
+  vivo::dejado(p);
+  void *q = __libc_realloc(p, n);
+  if (q)
+    return vivo::tomado(q);
+  if (p && n) // the old block stays where it was
+    vivo::tomado(p);
+  return q;
+}
+extern "C" void *memalign(size_t a, size_t n) {
+  return vivo::tomado(__libc_memalign(a, n));
+}
+extern "C" void *aligned_alloc(size_t a, size_t n) {
+  return vivo::tomado(__libc_memalign(a, n));
+}
+extern "C" int posix_memalign(void **r, size_t a, size_t n) {
+  void *p = __libc_memalign(a, n);
+  if (!p)
+    return ENOMEM;
+  *r = vivo::tomado(p);
+  return 0;
 }
