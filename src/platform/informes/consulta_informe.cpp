@@ -4,8 +4,10 @@
 #include "platform/db/texto_sql.h"
 #include "platform/informes/error.h"
 
+#include <QHash>
 #include <QSet>
 #include <cmath>
+#include <vector>
 
 namespace informes {
 
@@ -213,6 +215,12 @@ void ConsultaInforme::agruparPor(int columna) {
   grupos_.append(columna);
 }
 
+namespace {
+
+constexpr qsizetype kTextosCompartidos = 1024;
+
+} // namespace
+
 void ConsultaInforme::ejecutar() {
   Resolutor r(*this, false);
   Sql s{QStringLiteral("SELECT "), {}, {}};
@@ -289,11 +297,28 @@ void ConsultaInforme::ejecutar() {
   try {
     filas_.clear();
     const int n = int(qMax<qsizetype>(1, compiladas.size()));
+    // A list repeats its authors, publishers, places and classes row after
+    // row, and holds every row until it is laid out: equal texts of a column
+    // share one copy, which is most of what a long list holds.
+    std::vector<QHash<QString, QVariant>> vistos(size_t(n), QHash<QString, QVariant>{});
     for (db::Consulta q = c_.consulta(s.texto, s.valores); !q.Eof(); q.MoveNext()) {
       QVariantList f;
       f.reserve(n);
-      for (int i = 0; i < n; ++i)
-        f.append(q.campo(i));
+      for (int i = 0; i < n; ++i) {
+        QVariant v = q.campo(i);
+        if (v.typeId() == QMetaType::QString) {
+          QHash<QString, QVariant> &h = vistos[size_t(i)];
+          const QString &t = *static_cast<const QString *>(v.constData());
+          if (const auto k = h.constFind(t); k != h.constEnd()) {
+            v = k.value();
+          } else {
+            if (h.size() >= kTextosCompartidos) // the column's texts do not repeat
+              h.clear();
+            h.insert(t, v);
+          }
+        }
+        f.append(std::move(v));
+      }
       filas_.append(std::move(f));
     }
     vacia_.clear();
