@@ -66,7 +66,7 @@ const AnchoCifras &AnchoCifras::de(const Fuente &fuente, const QPaintDevice *dis
   return *hechas.back().cifras;
 }
 
-std::optional<double> AnchoCifras::ancho(const QString &t) const {
+std::optional<double> AnchoCifras::ancho(QStringView t) const {
   if (!valido_ || t.isEmpty())
     return std::nullopt;
   double suma = 0;

@@ -30,7 +30,7 @@ public:
   // The advance QFontMetricsF::horizontalAdvance() gives `t`, in pixels of
   // the device; nothing when `t` is empty, holds another sign, or the font
   // does not set the signs apart.
-  std::optional<double> ancho(const QString &t) const;
+  std::optional<double> ancho(QStringView t) const;
 
   static constexpr char16_t kSignos[] = u"0123456789.,/-:";
   static constexpr int kNumSignos = int(std::size(kSignos)) - 1;

@@ -62,7 +62,7 @@ public:
     // The font is checked for adding up words only once a list has shaped
     // enough texts for the check (a few hundred signs shaped) to pay.
     if (!palabras_ && ++formados_ > kFormadosAntesDePalabras)
-      palabras_.emplace(m);
+      palabras_.emplace(m, &cifras);
     if (palabras_)
       if (const std::optional<double> a = palabras_->ancho(s))
         return *a;

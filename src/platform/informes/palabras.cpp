@@ -15,7 +15,8 @@ bool AnchoPalabras::comprobable(char16_t c) {
   return (c > u' ' && c < 0x7F) || (c > 0xA0 && c < 0x180 && c != 0xAD);
 }
 
-AnchoPalabras::AnchoPalabras(const QFontMetricsF &m) : m_(m) {
+AnchoPalabras::AnchoPalabras(const QFontMetricsF &m, const AnchoCifras *cifras)
+    : m_(m), cifras_(cifras) {
   // Advances are whole 64ths of a pixel, so the sums are exact and compare
   // equal to the shaped advance exactly when the font leaves the blank and
   // its neighbours alone.
@@ -41,6 +42,10 @@ AnchoPalabras::AnchoPalabras(const QFontMetricsF &m) : m_(m) {
 }
 
 double AnchoPalabras::palabra(std::u16string_view p) {
+  // A year, a volume, a number: new on many rows, and added up sign by sign.
+  if (cifras_)
+    if (const std::optional<double> a = cifras_->ancho(QStringView(p.data(), qsizetype(p.size()))))
+      return *a;
   if (const auto i = palabras_.find(p); i != palabras_.end())
     return i->second;
   if (palabras_.size() >= kMaxPalabras)

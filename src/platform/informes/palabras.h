@@ -10,6 +10,8 @@
 // shaped texts, for the signs this is used for (Latin letters, digits and
 // punctuation); a text with any other sign, or a font that touches a blank,
 // gets nothing from ancho() and the caller shapes it whole.
+#include "platform/informes/cifras.h"
+
 #include <QFontMetricsF>
 #include <QString>
 #include <optional>
@@ -21,8 +23,9 @@ namespace informes {
 
 class AnchoPalabras {
 public:
-  // Measures with `m`, which must outlive this.
-  explicit AnchoPalabras(const QFontMetricsF &m);
+  // Measures with `m`, and the numbers among the words with `cifras` (the
+  // same font on the same device) when given; both must outlive this.
+  explicit AnchoPalabras(const QFontMetricsF &m, const AnchoCifras *cifras = nullptr);
 
   // The advance m.horizontalAdvance(t) gives, to the last 64th of a pixel;
   // nothing when `t` has no blank, holds a sign outside the checked ones, or
@@ -40,6 +43,7 @@ private:
   double palabra(std::u16string_view p);
 
   const QFontMetricsF &m_;
+  const AnchoCifras *cifras_;
   bool valido_ = false;
   double blanco_ = 0;
   // A list's words, bounded: when full the cache starts again.

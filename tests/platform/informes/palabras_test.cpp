@@ -13,9 +13,11 @@ namespace {
 
 // Words as catalogues have them: kerned pairs (AV, To, "Ty", "f."), accents
 // and ñ, signs, digits and Latin Extended-A letters.
-const QStringList kPalabras{"AVATAR", "Tomás",  "Ñandú", "niño",   "Ty.",  "f.",  "L'Avenç",
-                            "«Wy»",   "Łódź",   "Œuvre", "(1987)", "2.ª",  "Yo,", "¡Vaya!",
-                            "a",      "Ibáñez", "¿Qué?", "ñ",      "WAVE", "P.",  "Río-Ebro"};
+const QStringList kPalabras{"AVATAR",   "Tomás",  "Ñandú",     "niño",   "Ty.",    "f.",
+                            "L'Avenç",  "«Wy»",   "Łódź",      "Œuvre",  "(1987)", "2.ª",
+                            "Yo,",      "¡Vaya!", "a",         "Ibáñez", "¿Qué?",  "ñ",
+                            "WAVE",     "P.",     "Río-Ebro",  "1987",   "12345",  "3/7/2024",
+                            "1.234,50", "-17",    "2024-03-10"};
 
 } // namespace
 
@@ -36,9 +38,9 @@ TEST(Palabras, LaSumaEsElAvanceDelTextoFormado) {
     for (const double puntos : {7.0, 8.0, 9.0, 11.0, 13.0})
       for (const bool negrita : {false, true})
         for (const bool cursiva : {false, true}) {
-          const QFontMetricsF m(
-              informes::fuenteQt({QStringLiteral("DejaVu Sans"), puntos, negrita, cursiva}), d);
-          informes::AnchoPalabras p(m);
+          const informes::Fuente f{QStringLiteral("DejaVu Sans"), puntos, negrita, cursiva};
+          const QFontMetricsF m(informes::fuenteQt(f), d);
+          informes::AnchoPalabras p(m, &informes::AnchoCifras::de(f, d));
           ASSERT_TRUE(p.valido()) << "DejaVu Sans deja los blancos en paz";
           for (int i = 0; i < 60; ++i) {
             QString t = i % 7 == 0 ? QStringLiteral(" ") : QString();
