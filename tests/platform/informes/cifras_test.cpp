@@ -1,3 +1,4 @@
+#include "medir.h"
 #include "platform/informes/cifras.h"
 #include "platform/informes/pintor.h"
 
@@ -22,13 +23,9 @@ const QStringList kNumeros{"0",        "7",          "12345",      "100000", "99
 // layout measures (an image at 1200 dpi) and as the PDF's painter does (its
 // own font on the writer at 600 dpi), in the sizes and styles listings print.
 TEST(Cifras, LaSumaEsElAvanceDelTextoFormado) {
-  QImage imagen(8, 8, QImage::Format_Mono);
-  imagen.setDotsPerMeterX(qRound(1200 / 0.0254));
-  imagen.setDotsPerMeterY(qRound(1200 / 0.0254));
-  QBuffer pdf;
-  pdf.open(QIODevice::WriteOnly);
-  QPdfWriter escritor(&pdf);
-  escritor.setResolution(600);
+  prueba::DondeSeMide donde;
+  QImage &imagen = donde.imagen;
+  QPdfWriter &escritor = donde.escritor;
   QPainter pintor(&escritor);
   for (const double puntos : {7.0, 8.0, 9.0, 11.0, 13.0})
     for (const bool negrita : {false, true})
@@ -54,9 +51,8 @@ TEST(Cifras, LaSumaEsElAvanceDelTextoFormado) {
 }
 
 TEST(Cifras, OtroSignoSeForma) {
-  QImage imagen(8, 8, QImage::Format_Mono);
-  imagen.setDotsPerMeterX(qRound(1200 / 0.0254));
-  imagen.setDotsPerMeterY(qRound(1200 / 0.0254));
+  prueba::DondeSeMide donde;
+  QImage &imagen = donde.imagen;
   const informes::AnchoCifras &c =
       informes::AnchoCifras::de({QStringLiteral("DejaVu Sans"), 9, false, false}, &imagen);
   for (const char *t : {"", "12 345", "Nº 3", "3a", "1e5", "12345 ", "١٢٣", "½"})

@@ -1,3 +1,4 @@
+#include "medir.h"
 #include "platform/informes/palabras.h"
 #include "platform/informes/pintor.h"
 
@@ -26,13 +27,9 @@ const QStringList kPalabras{"AVATAR",   "Tomás",  "Ñandú",     "niño",   "Ty
 // blank between words, doubled blanks, and blanks at the ends, in the sizes
 // and styles listings print, at the layout's 1200 dpi and on the PDF writer.
 TEST(Palabras, LaSumaEsElAvanceDelTextoFormado) {
-  QImage imagen(8, 8, QImage::Format_Mono);
-  imagen.setDotsPerMeterX(qRound(1200 / 0.0254));
-  imagen.setDotsPerMeterY(qRound(1200 / 0.0254));
-  QBuffer pdf;
-  pdf.open(QIODevice::WriteOnly);
-  QPdfWriter escritor(&pdf);
-  escritor.setResolution(600);
+  prueba::DondeSeMide donde;
+  QImage &imagen = donde.imagen;
+  QPdfWriter &escritor = donde.escritor;
   std::mt19937 g(11);
   for (const QPaintDevice *d : std::initializer_list<const QPaintDevice *>{&imagen, &escritor})
     for (const double puntos : {7.0, 8.0, 9.0, 11.0, 13.0})
@@ -57,9 +54,8 @@ TEST(Palabras, LaSumaEsElAvanceDelTextoFormado) {
 }
 
 TEST(Palabras, UnTextoSinBlancoOConOtroSignoSeForma) {
-  QImage imagen(8, 8, QImage::Format_Mono);
-  imagen.setDotsPerMeterX(qRound(1200 / 0.0254));
-  imagen.setDotsPerMeterY(qRound(1200 / 0.0254));
+  prueba::DondeSeMide donde;
+  QImage &imagen = donde.imagen;
   const QFontMetricsF m(informes::fuenteQt({QStringLiteral("DejaVu Sans"), 9, false, false}),
                         &imagen);
   informes::AnchoPalabras p(m);
