@@ -5,6 +5,7 @@
 #include "app/aplicacion.h"
 #include "platform/db/consulta.h"
 #include "support/app_temporal.h"
+#include "textos_al_azar.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -446,14 +447,7 @@ TEST(Busqueda, LaCopiaDeLosTextosSigueCadaCambioDelCatalogo) {
   Aplicacion &app = cat.t.app();
   std::mt19937 g(4646);
   const QStringList piezas{"sol", "Sól", "luna", "LUNA", "ñu", "nu", "mar", " ", "ó"};
-  auto texto = [&]() -> QVariant {
-    if (g() % 7 == 0)
-      return {};
-    QString t;
-    for (int n = 1 + int(g() % 3); n > 0; --n)
-      t += piezas[g() % piezas.size()];
-    return t;
-  };
+  auto texto = [&] { return prueba::textoAlAzar(g, piezas, 7); };
   app.conexion().BeginTrans();
   for (int n = 100; n < 300; ++n)
     cat.documento(n, {{"TITU", texto()}, {"AUTO", texto()}, {"EDIT", texto()}});

@@ -5,6 +5,7 @@
 #include "platform/db/consulta.h"
 #include "platform/db/texto_sql.h"
 #include "support/app_temporal.h"
+#include "textos_al_azar.h"
 
 #include <gtest/gtest.h>
 #include <numeric>
@@ -206,14 +207,7 @@ TEST(ConsultaBusquedaAlAzar, CadaPestanaEnElOrdenDelMotor) {
   db::Conexion &c = a.app().conexion();
   const QStringList piezas{"a", "A", "á", "Á", "n", "N", "ñ", "Ñ", "o", "ó", "É", " "};
   std::mt19937 g(46);
-  auto texto = [&]() -> QVariant {
-    if (g() % 10 == 0)
-      return {};
-    QString t;
-    for (int n = 1 + int(g() % 3); n > 0; --n)
-      t += piezas[g() % piezas.size()];
-    return t;
-  };
+  auto texto = [&] { return prueba::textoAlAzar(g, piezas, 10); };
   std::vector<int> numeros(500);
   std::iota(numeros.begin(), numeros.end(), 1);
   std::shuffle(numeros.begin(), numeros.end(), g);

@@ -215,12 +215,6 @@ void ConsultaInforme::agruparPor(int columna) {
   grupos_.append(columna);
 }
 
-namespace {
-
-constexpr qsizetype kTextosCompartidos = 1024;
-
-} // namespace
-
 void ConsultaInforme::ejecutar() {
   Resolutor r(*this, false);
   Sql s{QStringLiteral("SELECT "), {}, {}};
@@ -300,7 +294,8 @@ void ConsultaInforme::ejecutar() {
     // A list repeats its authors, publishers, places and classes row after
     // row, and holds every row until it is laid out: equal texts of a column
     // share one copy, which is most of what a long list holds.
-    std::vector<QHash<QString, QVariant>> vistos(size_t(n), QHash<QString, QVariant>{});
+    constexpr qsizetype kTextosCompartidos = 1024;
+    std::vector<QHash<QString, QVariant>> vistos(static_cast<size_t>(n));
     for (db::Consulta q = c_.consulta(s.texto, s.valores); !q.Eof(); q.MoveNext()) {
       QVariantList f;
       f.reserve(n);
