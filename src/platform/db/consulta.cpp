@@ -96,6 +96,11 @@ qint64 Consulta::entero(int i) const {
   return sqlite3_column_int64(st_, i);
 }
 
+double Consulta::real(int i) const {
+  comprobar(i);
+  return sqlite3_column_double(st_, i);
+}
+
 std::string_view Consulta::texto(int i) const {
   comprobar(i);
   const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st_, i));

@@ -32,6 +32,7 @@ public:
   enum class Clase { Entero = 1, Real, Texto, Blob, Nulo }; // the engine's numbering
   Clase clase(int i) const;
   qint64 entero(int i) const;
+  double real(int i) const;
   std::string_view texto(int i) const;
   int numCampos() const { return nombres_.size(); }
   QStringList nombresCampos() const { return nombres_; }
