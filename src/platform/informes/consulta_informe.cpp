@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QSet>
 #include <cmath>
-#include <vector>
 
 namespace informes {
 
@@ -289,33 +288,9 @@ void ConsultaInforme::ejecutar() {
   valores_ = s.valores;
 
   try {
-    filas_.clear();
-    const int n = int(qMax<qsizetype>(1, compiladas.size()));
-    // A list repeats its authors, publishers, places and classes row after
-    // row, and holds every row until it is laid out: equal texts of a column
-    // share one copy, which is most of what a long list holds.
-    constexpr qsizetype kTextosCompartidos = 1024;
-    std::vector<QHash<QString, QVariant>> vistos(static_cast<size_t>(n));
-    for (db::Consulta q = c_.consulta(s.texto, s.valores); !q.Eof(); q.MoveNext()) {
-      QVariantList f;
-      f.reserve(n);
-      for (int i = 0; i < n; ++i) {
-        QVariant v = q.campo(i);
-        if (v.typeId() == QMetaType::QString) {
-          QHash<QString, QVariant> &h = vistos[size_t(i)];
-          const QString &t = *static_cast<const QString *>(v.constData());
-          if (const auto k = h.constFind(t); k != h.constEnd()) {
-            v = k.value();
-          } else {
-            if (h.size() >= kTextosCompartidos) // the column's texts do not repeat
-              h.clear();
-            h.insert(t, v);
-          }
-        }
-        f.append(std::move(v));
-      }
-      filas_.append(std::move(f));
-    }
+    filas_ = Filas(int(compiladas.size()));
+    for (db::Consulta q = c_.consulta(s.texto, s.valores); !q.Eof(); q.MoveNext())
+      filas_.anadir(q);
     vacia_.clear();
     if (filas_.isEmpty() && !compiladas.isEmpty()) {
       Resolutor nulos(*this, true);

@@ -4,6 +4,7 @@
 // value bound. The layout registers the values it prints first (fields,
 // formulas, conditions, group keys), then the query runs once.
 #include "platform/informes/compilador.h"
+#include "platform/informes/filas.h"
 #include "platform/informes/plantilla.h"
 
 #include <QDate>
@@ -45,7 +46,7 @@ public:
   void agruparPor(int columna);
 
   void ejecutar();
-  const QList<QVariantList> &filas() const { return filas_; }
+  const Filas &filas() const { return filas_; }
   // The values a page header shows when no row was selected: fields are empty,
   // formulas and conditions have their values.
   const QVariantList &filaVacia() const { return vacia_; }
@@ -87,7 +88,7 @@ private:
   QHash<QString, int> porClave_;
   QList<int> grupos_;
 
-  QList<QVariantList> filas_;
+  Filas filas_;
   QVariantList vacia_;
   QString sql_;
   QVariantList valores_;

@@ -342,7 +342,7 @@ struct Maquetador::Impl {
 
   QVariant valor(int col, const Ctx &c) const {
     if (c.fila >= 0)
-      return q.filas().at(c.fila).at(col);
+      return q.filas().valor(c.fila, col);
     return q.filaVacia().value(col);
   }
 
@@ -413,7 +413,7 @@ struct Maquetador::Impl {
     double suma = 0;
     const int col = columna.value(&pz);
     for (int i = c.desde; i < c.hasta; ++i)
-      suma += q.filas().at(i).at(col).toDouble();
+      suma += q.filas().valor(i, col).toDouble();
     return textoValor(suma);
   }
 
@@ -652,14 +652,13 @@ struct Maquetador::Impl {
   }
 
   bool mismaClave(int col, int a, int b) const {
-    const QVariant &x = q.filas().at(a).at(col), &y2 = q.filas().at(b).at(col);
+    const Filas &f = q.filas();
+    const std::optional<std::string_view> u = f.texto(a, col), v = f.texto(b, col);
+    if (u && v)
+      return db::compararIdioma(*u, *v) == 0;
+    const QVariant x = f.valor(a, col), y2 = f.valor(b, col);
     if (x.isNull() || y2.isNull())
       return x.isNull() && y2.isNull();
-    if (x.typeId() == QMetaType::QString && y2.typeId() == QMetaType::QString) {
-      const QByteArray u = x.toString().toUtf8(), v = y2.toString().toUtf8();
-      return db::compararIdioma({u.constData(), size_t(u.size())},
-                                {v.constData(), size_t(v.size())}) == 0;
-    }
     return x == y2;
   }
 

@@ -83,8 +83,8 @@ public:
     const int col = q.campo(tc[0], tc[1], 0);
     q.ejecutar();
     QList<qint64> out;
-    for (const QVariantList &f : q.filas())
-      out << f.at(col).toLongLong();
+    for (qsizetype i = 0; i < q.filas().size(); ++i)
+      out << q.filas().valor(i, col).toLongLong();
     std::sort(out.begin(), out.end());
     return out;
   }

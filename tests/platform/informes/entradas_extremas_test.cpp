@@ -218,8 +218,8 @@ TEST(EntradasExtremas, EdadYStartswithEscribenSuArgumentoUnaSolaVez) {
     const int col = q.campo("SOCIOS", "NUSO", 0);
     q.ejecutar();
     QList<qint64> filas;
-    for (const QVariantList &f : q.filas())
-      filas << f.at(col).toLongLong();
+    for (qsizetype i = 0; i < q.filas().size(); ++i)
+      filas << q.filas().valor(i, col).toLongLong();
     std::sort(filas.begin(), filas.end());
     EXPECT_EQ(filas, c.esperadas) << c.seleccion.toStdString();
     EXPECT_EQ(q.sql().count("\"NCTO\""), c.seleccion.count("NCTO"))

@@ -145,6 +145,33 @@ texto derecha : Total {#cuenta}
                                       "Total 6"));
 }
 
+// A group's key is compared as the list is sorted: case alone makes no new
+// group, an accent or a missing value does.
+TEST(Maquetacion, LasClavesDeTextoSeAgrupanComoSeOrdenan) {
+  prueba::Banco b;
+  db::Conexion &c = b.conexion();
+  int nuli = 100;
+  for (const QVariant &autor :
+       {QVariant("allende, isabel"), QVariant("Allende, Isabel"), QVariant("ALLENDE, ISABEL"),
+        QVariant("Allendé, Isabel"), QVariant(), QVariant(""), QVariant("")})
+    c.Execute("INSERT INTO LIBROS (NULI, AUTO) VALUES (?, ?)", {nuli++, autor});
+  b.escribir("autores.rpt", R"([informe]
+tabla = LIBROS
+seleccion = {LIBROS.NULI} >= 100
+detalle = no
+[grupo]
+campo = {LIBROS.AUTO}
+[pie de grupo]
+texto : [{LIBROS.AUTO}] {#cuenta}
+)");
+  const Documento d = informes::generar(c, b.peticion("autores.rpt"));
+  QStringList grupos = d.texto().split('\n');
+  for (QString &g : grupos) // which of the equal spellings heads its group is the engine's
+    g = g.toLower();
+  EXPECT_EQ(grupos, QStringList({"[] 1", "[] 2", "[allende, isabel] 3", "[allendé, isabel] 1"}))
+      << d.texto().toStdString();
+}
+
 TEST(Maquetacion, SumasPorGrupoYDelInforme) {
   prueba::Banco b;
   for (int mes = 1; mes <= 4; ++mes)
