@@ -71,17 +71,12 @@ const char *despues(const Valor &v) {
 
 Filas::Filas(int columnas) : columnas_(std::max(1, columnas)), clases_(size_t(columnas_)) {}
 
-void Filas::clear() {
-  bloques_.clear();
-  filas_.clear();
-  usados_ = capacidad_ = 0;
-}
-
 char *Filas::reservar(size_t bytes) {
   if (capacidad_ - usados_ < bytes) {
     // A row longer than a block (a long summary) has a block of its own.
     capacidad_ = std::max(kBloque, bytes);
-    bloques_.push_back(std::make_unique<char[]>(capacidad_));
+    // Not zeroed: every byte a row takes is written by anadir().
+    bloques_.push_back(std::make_unique_for_overwrite<char[]>(capacidad_));
     usados_ = 0;
   }
   char *p = bloques_.back().get() + usados_;

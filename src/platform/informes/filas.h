@@ -23,11 +23,9 @@ public:
 
   // The statement's current row, its first columnas() fields.
   void anadir(const db::Consulta &q);
-  void clear();
 
   qsizetype size() const { return qsizetype(filas_.size()); }
   bool isEmpty() const { return filas_.empty(); }
-  int columnas() const { return columnas_; }
 
   // As db::Consulta::campo gives it: a whole number, a real, a string, a
   // byte array, or a null variant.
