@@ -62,8 +62,9 @@ void ours_prestar(benchmark::State &s) {
   sincronia(s);
   int i = 0;
   for (auto _ : s) {
-    const Resultado r = circulacion::prestar(app(), documento(s, kNuestros, i), socio(i),
-                                             QDate(2024, 4, 25), QString(""));
+    const Resultado r =
+        circulacion::prestar(app(), circulacion::vistoLibre(documento(s, kNuestros, i), socio(i)),
+                             QDate(2024, 4, 25), QString(""));
     if (!r.hecho())
       s.SkipWithError("préstamo rehusado");
     ++i;
@@ -103,7 +104,10 @@ void ours_devolver(benchmark::State &s) {
   sincronia(s);
   int i = 0;
   for (auto _ : s) {
-    if (!circulacion::devolver(app(), documento(s, kNuestros, i)).hecho())
+    // As the return window does: the loan read where it is shown, then returned.
+    db::Conexion &c = app().conexion();
+    const auto p = circulacion::prestamoDe(c, documento(s, kNuestros, i));
+    if (!p || !circulacion::devolver(app(), circulacion::vistoPrestamo(c, *p)).hecho())
       s.SkipWithError("devolución rehusada");
     ++i;
   }

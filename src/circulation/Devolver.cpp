@@ -101,11 +101,13 @@ Devolver::Devolver(Aplicacion &app, QWidget *padre)
   BtnCancelar->setAutoDefault(false);
 
   nuli_ = app_.estado.DocumentoActual;
+  visto_.NULI = nuli_;
   const auto v = circulacion::vistaDevolucion(app_, nuli_);
   if (v) {
     // A borrower no longer on file still leaves the document, the dates and
     // a proposed renewal to act on.
     app_.estado.SocioActual = v->prestamo.NUSO;
+    visto_ = v->visto;
     LNSocio->setText(v->numeroSocio);
     LNSocio->adjustSize();
     const int x =
@@ -149,15 +151,13 @@ void Devolver::avisar(const QString &texto) {
 }
 
 void Devolver::BtnDevolver_Click() {
-  const auto p = circulacion::prestamoDe(app_.conexion(), nuli_);
-  const circulacion::Resultado r = circulacion::devolver(app_, nuli_);
+  const circulacion::Resultado r = circulacion::devolver(app_, visto_);
   if (!r.hecho()) {
     avisar(r.texto);
     return;
   }
   app_.estado.DocumentoActual = nuli_;
-  if (p)
-    app_.estado.SocioActual = p->NUSO;
+  app_.estado.SocioActual = visto_.NUSO;
   if (circulacion::tieneReservas(app_.conexion(), nuli_)) {
     app_.ventanas().mostrar(QLatin1String(kReservas));
     // The reservations window takes over from the prompt.
@@ -177,7 +177,7 @@ void Devolver::BtnRenovar_Click() {
     Text1->setFocus();
     return;
   }
-  const circulacion::Resultado r = circulacion::renovar(app_, nuli_, vence);
+  const circulacion::Resultado r = circulacion::renovar(app_, visto_, vence);
   if (!r.hecho()) {
     avisar(r.texto);
     Text1->setFocus();

@@ -4,6 +4,8 @@
 // disabled behind this window and gets the focus back when it closes. The
 // saves are the engine's (prestamos.h); a refused or failed one shows its
 // text and leaves the window as it was.
+#include "circulation/prestamos.h"
+
 #include <QDialog>
 
 class Aplicacion;
@@ -38,6 +40,8 @@ private:
 
   Aplicacion &app_;
   qint64 nuli_ = 0;
+  // The loan shown; without one a save acts on nothing and is refused.
+  circulacion::Visto visto_;
   bool renovar_ = false;
   bool cerrada_ = false;
 };

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace {
 constexpr const char *kFicha = "VerFicha";
@@ -143,6 +144,7 @@ Prestar::Prestar(Aplicacion &app, QWidget *padre)
   reservar_ = e.TipoOperacion == TipoOperacion::Reservar;
   nuli_ = e.DocumentoActual;
   nuso_ = e.SocioActual;
+  prestamo_ = circulacion::prestamoDe(app_.conexion(), nuli_);
 
   circulacion::BloqueDocumento b = circulacion::bloqueDocumento(app_, nuli_);
   b.registro.clear();
@@ -297,7 +299,8 @@ void Prestar::BtnPrestar_Click() {
     TextDevolucion->setFocus();
     return;
   }
-  const auto r = circulacion::prestar(app_, nuli_, nuso_, vence, claveCurso());
+  const auto r =
+      circulacion::prestar(app_, circulacion::vistoLibre(nuli_, nuso_), vence, claveCurso());
   if (!escrito(r)) {
     seguirAlDocumento(r);
     return;
@@ -311,8 +314,8 @@ void Prestar::BtnPrestar_Click() {
 void Prestar::BtnReservar_Click() {
   if (!reservar_ || BtnReservar->isHidden() || !puedeGuardar())
     return;
-  const auto r = circulacion::reservar(app_, nuli_, nuso_, texto::leerFecha(TextDevolucion->text()),
-                                       claveCurso());
+  const auto r = circulacion::reservar(app_, circulacion::vistoReserva(nuli_, nuso_, prestamo_),
+                                       texto::leerFecha(TextDevolucion->text()), claveCurso());
   if (!escrito(r)) {
     seguirAlDocumento(r);
     return;
@@ -323,12 +326,17 @@ void Prestar::BtnReservar_Click() {
 }
 
 void Prestar::seguirAlDocumento(const Resultado &r) {
-  // Another desk lent the document, or it came back, since this window
-  // opened: its action becomes what the document's state allows now, and
-  // the card shows that state.
-  if (r.mensaje != circulacion::kYaPrestado && r.mensaje != circulacion::kNoPrestado)
+  // Another desk lent the document, or it came back, or went to someone
+  // else, since this window opened: the user has been told; its action
+  // becomes what the document's state allows now, and the card shows that
+  // state.
+  static constexpr int kCambios[] = {circulacion::kYaPrestado, circulacion::kNoPrestado,
+                                     circulacion::kYaDevuelto, circulacion::kPrestadoAOtro,
+                                     circulacion::kOtroPrestamo};
+  if (std::find(std::begin(kCambios), std::end(kCambios), r.mensaje) == std::end(kCambios))
     return;
-  reservar_ = circulacion::prestamoDe(app_.conexion(), nuli_).has_value();
+  prestamo_ = circulacion::prestamoDe(app_.conexion(), nuli_);
+  reservar_ = prestamo_.has_value();
   verAccion(TextDevolucion->isVisibleTo(this));
   redibujarFicha();
 }

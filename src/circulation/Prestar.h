@@ -8,6 +8,7 @@
 // loan, the result row it was opened from gets its "P". The card stays
 // disabled while this window is open.
 #include "app/resultado.h"
+#include "circulation/prestamos.h"
 
 #include <QDialog>
 #include <array>
@@ -72,6 +73,8 @@ private:
 
   Aplicacion &app_;
   qint64 nuli_ = 0, nuso_ = 0;
+  // The document's loan as the card showed it, which a reservation waits on.
+  std::optional<circulacion::Prestamo> prestamo_;
   bool reservar_ = false;
   QString grupo_, turno_; // the codes picked last
   bool cerrada_ = false;

@@ -177,7 +177,7 @@ void Rapido::BtnAceptar_Click() {
     ocurre(Evento::IntroLibroCero);
     return;
   case circulacion::PasoLibro::Que::Prestado:
-    nuliPrestado_ = p.nuli;
+    prestamo_ = p.visto;
     Label2->setProperty("siguiente", p.documento);
     Label4->setProperty("siguiente", p.prestamo);
     ocurre(Evento::IntroLibroPrestado);
@@ -294,20 +294,19 @@ bool Rapido::hacer(Accion a) {
     enfocar(nLibro);
     return true;
   case Accion::GuardarDevolucion: {
-    const auto p = circulacion::prestamoDe(app_.conexion(), nuliPrestado_);
-    const circulacion::Resultado r = circulacion::devolver(app_, nuliPrestado_);
+    const circulacion::Resultado r = circulacion::devolver(app_, prestamo_);
     if (!r.hecho()) {
       error(r.texto);
       return false;
     }
-    nLibro->setText(QString::number(nuliPrestado_));
-    if (p) // the next free document proposes the member just served
-      nSocio->setText(QString::number(p->NUSO));
+    nLibro->setText(QString::number(prestamo_.NULI));
+    // The next free document proposes the member just served.
+    nSocio->setText(QString::number(prestamo_.NUSO));
     vaciar();
     return true;
   }
   case Accion::GuardarRenovacion: {
-    const circulacion::Resultado r = circulacion::renovarRapido(app_, nuliPrestado_);
+    const circulacion::Resultado r = circulacion::renovarRapido(app_, prestamo_);
     if (!r.hecho()) {
       error(r.texto);
       return false;
@@ -324,7 +323,8 @@ bool Rapido::hacer(Accion a) {
     enfocar(nSocio);
     return true;
   case Accion::GuardarPrestamo: {
-    const circulacion::Resultado r = circulacion::prestarRapido(app_, nuliLibre_, nuso_);
+    const circulacion::Resultado r =
+        circulacion::prestarRapido(app_, circulacion::vistoLibre(nuliLibre_, nuso_));
     if (!r.hecho()) {
       error(r.texto);
       return false;

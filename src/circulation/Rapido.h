@@ -4,6 +4,8 @@
 // the member of a free one (a member number and Enter lend it). The window's
 // states and what moves it between them are one table, kTransiciones; the
 // steps and saves are the engine's (rapido_pasos.h, prestamos.h).
+#include "circulation/prestamos.h"
+
 #include <QDialog>
 #include <span>
 
@@ -96,10 +98,10 @@ private:
 
   Aplicacion &app_;
   rapido::Estado estado_ = rapido::Estado::Esperando;
-  qint64 nuliPrestado_ = 0; // the loan shown
-  qint64 nuliLibre_ = 0;    // the document the number step found free and lendable
-  qint64 nuso_ = 0;         // the member the member step found
-  QString texto_;           // the text of the step that led to the event
+  circulacion::Visto prestamo_; // the loan shown
+  qint64 nuliLibre_ = 0;        // the document the number step found free and lendable
+  qint64 nuso_ = 0;             // the member the member step found
+  QString texto_;               // the text of the step that led to the event
   bool cerrada_ = false;
   bool ocupado_ = false;
 };

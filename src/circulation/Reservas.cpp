@@ -124,7 +124,8 @@ void Reservas::BtnPrestarlo_Click() {
   if (elegida_ < 0)
     return;
   const circulacion::Reserva r = filas_[size_t(elegida_)];
-  const circulacion::Resultado res = circulacion::prestarReservado(app_, nuli_, r.NUSO, r.CURS);
+  const circulacion::Resultado res =
+      circulacion::prestarReservado(app_, circulacion::vistoLibre(nuli_, r.NUSO), r.CURS);
   if (!res.hecho()) {
     avisar(res.texto);
     return;

@@ -30,6 +30,7 @@ std::optional<VistaDevolucion> vistaDevolucion(Nucleo &app, qint64 nuli, const Q
     return std::nullopt;
   VistaDevolucion v;
   v.prestamo = *p;
+  v.visto = vistoPrestamo(c, *p);
   if (const auto s = socios::leer(c, p->NUSO)) {
     if (!s->APEL.isEmpty()) {
       v.numeroSocio = QString::number(s->NUSO);

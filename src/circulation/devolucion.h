@@ -23,6 +23,7 @@ BloqueDocumento bloqueDocumento(Nucleo &app, qint64 nuli);
 
 struct VistaDevolucion {
   Prestamo prestamo;
+  Visto visto;         // what a return or renewal of this loan must still find
   QString numeroSocio; // LNSocio: NUSO, empty when the surnames are empty
   QString nombre;      // NOMB, a blank and APEL; message 753 when the member is gone
   QString curso;       // the loan's course key in a school, else empty (line hidden)

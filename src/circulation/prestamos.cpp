@@ -33,10 +33,6 @@ Prestamo leerPrestamo(const db::Consulta &q) {
   return p;
 }
 
-bool prestado(db::Conexion &c, qint64 nuli) {
-  return !c.escalar("SELECT 1 FROM ALUMNOS WHERE NULI = ?", {nuli}).isNull();
-}
-
 // Checked where the loan or reservation is written: another desk may have
 // deleted or renumbered the document since the window was opened for it.
 bool enCatalogo(db::Conexion &c, qint64 nuli) {
@@ -69,15 +65,64 @@ Resultado rehusar(const Nucleo &app, int n) {
   return Resultado::rehusar(n, app.TextoMensaje(n));
 }
 
-// Adds a loan once the document is known to be free.
-Resultado alta(Nucleo &app, db::Conexion &c, qint64 nuli, qint64 nuso, const QDate &vence,
-               const QString &curso, const db::Observador &obs) {
-  if (!enCatalogo(c, nuli))
+bool socioEnFichero(db::Conexion &c, qint64 nuso) {
+  return !c.escalar("SELECT 1 FROM SOCIOS WHERE NUSO = ?", {nuso}).isNull();
+}
+
+// What a write does, for the one check of what its window showed.
+enum class Para {
+  Prestamo, // a return or renewal of the loan shown
+  Prestar,  // a lend of a document shown free
+  Reservar, // a reservation of a document shown on loan
+};
+
+// The one check of every write: what the window showed is still so. Called
+// inside the write's transaction, before anything is written; nothing when
+// it holds, else the refusal that says what changed.
+std::optional<Resultado> comprobar(const Nucleo &app, db::Conexion &c, Para para, const Visto &v) {
+  const bool alta = para != Para::Prestamo;
+  if (alta && !enCatalogo(c, v.NULI))
     return rehusar(app, kNoEnCatalogo);
-  if (prestado(c, nuli))
-    return rehusar(app, kYaPrestado);
+  const auto ahora = prestamoDe(c, v.NULI);
+  qint64 socio = v.NUSO;
+  if (para == Para::Prestar) {
+    if (ahora)
+      return rehusar(app, kYaPrestado);
+  } else if (!ahora) {
+    if (para == Para::Reservar)
+      return rehusar(app, kNoPrestado);
+    // A renumbered document took its loan with it.
+    return rehusar(app, enCatalogo(c, v.NULI) ? kYaDevuelto : 60);
+  } else if (v.prestamo) {
+    if (ahora->NUSO != v.prestamo->NUSO)
+      return Resultado::rehusar(kPrestadoAOtro, app.TextoMensaje(kPrestadoAOtro).arg(ahora->NUSO));
+    if (ahora->FEPE != v.prestamo->FEPE)
+      return rehusar(app, kOtroPrestamo);
+    if (para == Para::Prestamo)
+      socio = v.prestamo->NUSO;
+  } else if (para == Para::Prestamo) {
+    return rehusar(app, 60); // no loan was shown to act on
+  }
+  if ((alta || v.socioEnFichero) && !socioEnFichero(c, socio))
+    return rehusar(app, kSocioBorrado);
+  return std::nullopt;
+}
+
+// Runs `cuerpo` in the write's transaction once what the window showed has
+// been checked there.
+template <class F> Resultado escribir(Nucleo &app, Para para, const Visto &v, F cuerpo) {
+  return enTransaccion(app, para == Para::Prestar, [&](db::Conexion &c) {
+    if (auto no = comprobar(app, c, para, v))
+      return *no;
+    return cuerpo(c);
+  });
+}
+
+// Adds a loan once the document is known to be free.
+Resultado alta(Nucleo &app, db::Conexion &c, const Visto &v, const QDate &vence,
+               const QString &curso, const db::Observador &obs) {
   c.Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) VALUES (?, ?, ?, ?, ?)",
-            {nuso, nuli, app.hoy(), vence, curso});
+            {v.NUSO, v.NULI, app.hoy(), vence, curso});
   paso(obs, "prestamo");
   return Resultado::ok();
 }
@@ -175,35 +220,51 @@ QString textoFechaPosterior(const Nucleo &app) {
   return app.TextoMensaje(530) + texto::fecha(app.hoy());
 }
 
-Resultado prestar(Nucleo &app, qint64 nuli, qint64 nuso, const QDate &vence, const QString &curso,
+Visto vistoPrestamo(db::Conexion &c, const Prestamo &p) {
+  Visto v;
+  v.NULI = p.NULI;
+  v.NUSO = p.NUSO;
+  v.prestamo = p;
+  v.socioEnFichero = socioEnFichero(c, p.NUSO);
+  return v;
+}
+
+Visto vistoLibre(qint64 nuli, qint64 nuso) {
+  Visto v;
+  v.NULI = nuli;
+  v.NUSO = nuso;
+  return v;
+}
+
+Visto vistoReserva(qint64 nuli, qint64 nuso, const std::optional<Prestamo> &p) {
+  Visto v;
+  v.NULI = nuli;
+  v.NUSO = nuso;
+  v.prestamo = p;
+  return v;
+}
+
+Resultado prestar(Nucleo &app, const Visto &v, const QDate &vence, const QString &curso,
                   const db::Observador &obs) {
   if (!vence.isValid() || vence < app.hoy())
     return Resultado::rehusar(530, textoFechaPosterior(app));
-  return enTransaccion(
-      app, true, [&](db::Conexion &c) { return alta(app, c, nuli, nuso, vence, curso, obs); });
+  return escribir(app, Para::Prestar, v,
+                  [&](db::Conexion &c) { return alta(app, c, v, vence, curso, obs); });
 }
 
-Resultado reservar(Nucleo &app, qint64 nuli, qint64 nuso, const QDate &fecha, const QString &curso,
+Resultado reservar(Nucleo &app, const Visto &v, const QDate &fecha, const QString &curso,
                    const db::Observador &obs) {
-  return enTransaccion(app, false, [&](db::Conexion &c) {
-    // Checked where it is written: the document may have come back since
-    // the window was opened for it.
-    if (!enCatalogo(c, nuli))
-      return rehusar(app, kNoEnCatalogo);
-    if (!prestamoDe(c, nuli))
-      return rehusar(app, kNoPrestado);
+  return escribir(app, Para::Reservar, v, [&](db::Conexion &c) {
     c.Execute("INSERT INTO RESERVAS (NUSO, NULI, FEDE, CURS) VALUES (?, ?, ?, ?)",
-              {nuso, nuli, fechaONulo(fecha), curso});
+              {v.NUSO, v.NULI, fechaONulo(fecha), curso});
     paso(obs, "reserva");
     return Resultado::ok();
   });
 }
 
-Resultado devolver(Nucleo &app, qint64 nuli, const db::Observador &obs) {
-  return enTransaccion(app, false, [&](db::Conexion &c) {
-    const auto p = prestamoDe(c, nuli);
-    if (!p)
-      return rehusar(app, 60);
+Resultado devolver(Nucleo &app, const Visto &v, const db::Observador &obs) {
+  return escribir(app, Para::Prestamo, v, [&](db::Conexion &c) {
+    const auto p = prestamoDe(c, v.NULI);
     if (modoSancion(app)) {
       const QDate ganada = sancionGanada(app, p->FEDE);
       // Null when the member is gone, empty text when never sanctioned.
@@ -225,41 +286,37 @@ Resultado devolver(Nucleo &app, qint64 nuli, const db::Observador &obs) {
               {p->NULI, p->NUSO, colegio ? p->CURS : QString(QLatin1String("")),
                fechaONulo(p->FEPE), app.hoy()});
     paso(obs, "historial");
-    c.Execute("DELETE FROM ALUMNOS WHERE NULI = ?", {nuli});
+    c.Execute("DELETE FROM ALUMNOS WHERE NULI = ?", {v.NULI});
     paso(obs, "baja");
     return Resultado::ok();
   });
 }
 
-Resultado renovar(Nucleo &app, qint64 nuli, const QDate &vence, const db::Observador &obs) {
+Resultado renovar(Nucleo &app, const Visto &v, const QDate &vence, const db::Observador &obs) {
   if (!vence.isValid() || vence < app.hoy())
     return Resultado::rehusar(530, textoFechaPosterior(app));
-  return enTransaccion(app, false, [&](db::Conexion &c) {
-    if (c.Execute("UPDATE ALUMNOS SET FEDE = ? WHERE NULI = ?", {vence, nuli}) == 0)
-      return rehusar(app, 60);
+  return escribir(app, Para::Prestamo, v, [&](db::Conexion &c) {
+    c.Execute("UPDATE ALUMNOS SET FEDE = ? WHERE NULI = ?", {vence, v.NULI});
     paso(obs, "renovacion");
     return Resultado::ok();
   });
 }
 
-Resultado renovarRapido(Nucleo &app, qint64 nuli, const db::Observador &obs) {
-  return enTransaccion(app, false, [&](db::Conexion &c) {
-    if (c.Execute("UPDATE ALUMNOS SET FEDE = ?, FEPE = ? WHERE NULI = ?",
-                  {vencimientoPropuesto(app), app.hoy(), nuli}) == 0)
-      return rehusar(app, 60);
+Resultado renovarRapido(Nucleo &app, const Visto &v, const db::Observador &obs) {
+  return escribir(app, Para::Prestamo, v, [&](db::Conexion &c) {
+    c.Execute("UPDATE ALUMNOS SET FEDE = ?, FEPE = ? WHERE NULI = ?",
+              {vencimientoPropuesto(app), app.hoy(), v.NULI});
     paso(obs, "renovacion");
     return Resultado::ok();
   });
 }
 
-Resultado prestarReservado(Nucleo &app, qint64 nuli, qint64 nuso, const QString &curso,
+Resultado prestarReservado(Nucleo &app, const Visto &v, const QString &curso,
                            const db::Observador &obs) {
-  return enTransaccion(app, true, [&](db::Conexion &c) {
-    Resultado r = alta(app, c, nuli, nuso, vencimientoPropuesto(app), curso, obs);
-    if (!r.hecho())
-      return r;
+  return escribir(app, Para::Prestar, v, [&](db::Conexion &c) {
+    Resultado r = alta(app, c, v, vencimientoPropuesto(app), curso, obs);
     // Lent or deleted at another desk meanwhile: the loan is rolled back.
-    if (quitarReserva(c, nuli, nuso) == 0)
+    if (quitarReserva(c, v.NULI, v.NUSO) == 0)
       return rehusar(app, kReservaQuitada);
     paso(obs, "reserva");
     return r;
@@ -275,16 +332,12 @@ Resultado borrarReserva(Nucleo &app, qint64 nuli, qint64 nuso, const db::Observa
   });
 }
 
-Resultado prestarRapido(Nucleo &app, qint64 nuli, qint64 nuso, const db::Observador &obs) {
-  return enTransaccion(app, true, [&](db::Conexion &c) {
-    if (prestado(c, nuli))
-      return rehusar(app, kYaPrestado);
-    const auto d = documento(c, nuli);
-    if (!d)
-      return rehusar(app, 60);
+Resultado prestarRapido(Nucleo &app, const Visto &v, const db::Observador &obs) {
+  return escribir(app, Para::Prestar, v, [&](db::Conexion &c) {
+    const auto d = documento(c, v.NULI);
     if (!catalogo::prestable(d->NOTA, d->DESI))
       return rehusar(app, 73);
-    return alta(app, c, nuli, nuso, vencimientoPropuesto(app), QString(QLatin1String("")), obs);
+    return alta(app, c, v, vencimientoPropuesto(app), QString(QLatin1String("")), obs);
   });
 }
 

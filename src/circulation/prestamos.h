@@ -1,17 +1,27 @@
 #pragma once
 // The loans, reservations and returns as the windows of the loan desk read
-// and save them. Every operation takes the document and member numbers,
-// seeks what it needs inside its own transaction (never where a shared cursor
-// stands), and returns a Resultado: done; refused with a message
-// number and the text to show (nothing written); or failed with the engine's
-// text (everything rolled back). Today is app.hoy().
+// and save them. Every operation seeks what it needs inside its own
+// transaction (never where a shared cursor stands), and returns a Resultado:
+// done; refused with a message number and the text to show (nothing
+// written); or failed with the engine's text (everything rolled back). Today
+// is app.hoy().
 //
-// One loan per document on every path: each lending checks inside its
-// transaction that the document has no loan, and refuses with 752 otherwise;
-// a reservation checks that it has one, and refuses with 706 otherwise.
-// Every lending and reservation also checks there that the document is in the
-// catalogue, and refuses with 1110 otherwise (deleted or renumbered at
-// another desk since its window opened).
+// Every write takes a Visto: what its window showed when the librarian asked
+// for it (the document, the member, the loan as shown). Another desk may have
+// changed any of it since, so each write checks it first, inside its own
+// transaction and in one place for all of them (comprobar in prestamos.cpp),
+// and writes nothing when any of it has changed:
+//  - a lend or a reservation needs the document in the catalogue (1110:
+//    deleted or renumbered meanwhile) and the member on file (1183);
+//  - a lend needs the document free (752);
+//  - a return, a renewal and a reservation need the loan shown: gone is 1180
+//    (60 when the document left the catalogue with it, 706 for a
+//    reservation), on loan to another member is 1181, to the same member
+//    from another date is 1182;
+//  - a return or renewal whose borrower was on file when shown needs that
+//    member still on file (1183).
+// One loan per document on every path: a second loan of one document that
+// reached the file's unique index is refused with 752 as well.
 //
 // The optional observer is called with a step's name after each statement
 // that writes; tests use it to stop the process there.
@@ -37,6 +47,10 @@ inline constexpr int kYaNoExiste = 753;      // no longer on file
 inline constexpr int kNoPrestado = 706;      // a reservation of a document not on loan
 inline constexpr int kNoEnCatalogo = 1110;   // the document was deleted or renumbered
 inline constexpr int kReservaQuitada = 1111; // the reservation was lent or deleted elsewhere
+inline constexpr int kYaDevuelto = 1180;     // the loan shown was returned elsewhere
+inline constexpr int kPrestadoAOtro = 1181;  // now on loan to another member (%1)
+inline constexpr int kOtroPrestamo = 1182;   // the same member's loan, from another date
+inline constexpr int kSocioBorrado = 1183;   // the member was deleted
 
 // One current loan (ALUMNOS row). Dates are invalid when empty.
 struct Prestamo {
@@ -50,6 +64,27 @@ std::optional<Prestamo> prestamoDe(db::Conexion &c, qint64 nuli);
 bool hayPrestamos(db::Conexion &c);
 // The member's current loans, in index order.
 std::vector<Prestamo> prestamosDeSocio(db::Conexion &c, qint64 nuso);
+
+// What a window showed, which its write must still find (see above).
+struct Visto {
+  qint64 NULI = 0;
+  // The member the write is for: the loan's borrower, or the member the
+  // document is lent to or reserved for.
+  qint64 NUSO = 0;
+  // The loan shown (its borrower and its date, FEPE); nothing when the
+  // document was shown free.
+  std::optional<Prestamo> prestamo;
+  // A return and a renewal act on a loan whose borrower may already have
+  // been gone when shown; then only the loan is checked.
+  bool socioEnFichero = true;
+};
+// The loan p as a return or renewal shows it, its borrower looked up now.
+Visto vistoPrestamo(db::Conexion &c, const Prestamo &p);
+// Document nuli shown free, to be lent to member nuso.
+Visto vistoLibre(qint64 nuli, qint64 nuso);
+// Document nuli shown on loan as p (nothing when it was shown free), to be
+// reserved for member nuso.
+Visto vistoReserva(qint64 nuli, qint64 nuso, const std::optional<Prestamo> &p);
 
 // The document as the document block and the quick desk show it.
 struct Documento {
@@ -84,42 +119,40 @@ QString textoFechaPosterior(const Nucleo &app);
 // The lend window's loan: FEPE today, FEDE `vence`, CURS `curso`. Refused
 // with 530 for a due date before today (today itself is accepted), with 752
 // when the document is on loan.
-Resultado prestar(Nucleo &app, qint64 nuli, qint64 nuso, const QDate &vence, const QString &curso,
+Resultado prestar(Nucleo &app, const Visto &v, const QDate &vence, const QString &curso,
                   const db::Observador &obs = {});
 // The lend window's reservation: FEDE is the date of the box, not checked.
 // Refused with 706 when the document is not on loan: it waits for nobody.
-Resultado reservar(Nucleo &app, qint64 nuli, qint64 nuso, const QDate &fecha, const QString &curso,
+Resultado reservar(Nucleo &app, const Visto &v, const QDate &fecha, const QString &curso,
                    const db::Observador &obs = {});
 
 // A return: the history row (the loan's FEPE, FEDE today, CURS only in a
 // school), the loan row deleted, and in sanction mode a late return moves the
 // member's SANC to the later of its date and the date earned (never
-// earlier). A member no longer on file gets no sanction. Refused with 60 when
-// the document is not on loan (any more). Whether reservations wait for the
-// document is for tieneReservas after it.
-Resultado devolver(Nucleo &app, qint64 nuli, const db::Observador &obs = {});
+// earlier). A member no longer on file gets no sanction. Whether reservations
+// wait for the document is for tieneReservas after it.
+Resultado devolver(Nucleo &app, const Visto &v, const db::Observador &obs = {});
 
 // The return window's renewal: only FEDE becomes `vence`; refused with 530
-// for a date before today, with 60 when the document is not on loan.
-Resultado renovar(Nucleo &app, qint64 nuli, const QDate &vence, const db::Observador &obs = {});
+// for a date before today.
+Resultado renovar(Nucleo &app, const Visto &v, const QDate &vence, const db::Observador &obs = {});
 // The quick desk's renewal: FEDE today + DiasPrestamo, FEPE today, no sanction.
-Resultado renovarRapido(Nucleo &app, qint64 nuli, const db::Observador &obs = {});
+Resultado renovarRapido(Nucleo &app, const Visto &v, const db::Observador &obs = {});
 
 // The loan to a reserver, after a return: FEPE today, FEDE today +
 // DiasPrestamo, CURS the reservation's key `curso`, and one reservation of
 // that member for the document deleted (the first in index order), all in
-// one transaction. Refused with 752 when the document is on loan, with 1111
-// (nothing written) when that reservation is gone.
-Resultado prestarReservado(Nucleo &app, qint64 nuli, qint64 nuso, const QString &curso,
+// one transaction. Refused with 1111 (nothing written) when that reservation
+// is gone.
+Resultado prestarReservado(Nucleo &app, const Visto &v, const QString &curso,
                            const db::Observador &obs = {});
 // Deletes one reservation of the member for the document (the first in index
 // order); refused with 753 when there is none.
 Resultado borrarReserva(Nucleo &app, qint64 nuli, qint64 nuso, const db::Observador &obs = {});
 
 // The quick desk's loan: FEPE today, FEDE today + DiasPrestamo, CURS empty.
-// Refused with 752 when on loan, 60 when not in the catalogue, 73 when the
-// document may not be lent.
-Resultado prestarRapido(Nucleo &app, qint64 nuli, qint64 nuso, const db::Observador &obs = {});
+// Refused with 73 when the document may not be lent.
+Resultado prestarRapido(Nucleo &app, const Visto &v, const db::Observador &obs = {});
 
 // The due-date repair: a loan whose FEDE is empty gets FEPE + DiasPrestamo
 // (a loan without FEPE either stays as it is). Done when nothing needed it.

@@ -30,6 +30,7 @@ PasoLibro pasoLibro(Nucleo &app, const QString &texto, const QLocale &l) {
   if (const auto p = prestamoDe(c, r.nuli)) {
     r.que = PasoLibro::Que::Prestado;
     r.nuso = p->NUSO;
+    r.visto = vistoPrestamo(c, *p);
     r.documento = d ? d->TITU + QLatin1Char('\n') + d->AUTO : app.TextoMensaje(kYaNoExiste);
     QString nombre;
     if (const auto s = socios::leer(c, p->NUSO)) {

@@ -31,6 +31,7 @@ struct PasoLibro {
   QString prestamo;  // Label4: borrower, a line break, message 66, ": ", the due date, and
                      // the late-return line on a third line when late
   qint64 nuso = 0;   // the borrower, when on loan
+  Visto visto;       // on loan: what a return or renewal of it must still find
 };
 // A missing title or borrower of a loan shows as message 753.
 PasoLibro pasoLibro(Nucleo &app, const QString &texto, const QLocale &l = QLocale());

@@ -3,6 +3,7 @@
 // files always check whole and hold the whole state before or after it.
 #include "circulation/prestamos.h"
 #include "support/mesa_prestamos.h"
+#include "support/prestamo_visto.h"
 #include "support/vfs_contador.h"
 
 #include <QDir>
@@ -127,19 +128,19 @@ void matarEnCadaPaso(const char *nombre, const Operacion &op) {
 
 TEST(Fiabilidad, PrestamoMatadoEnCadaPaso) {
   matarEnCadaPaso("préstamo", [](Aplicacion &app, const db::Observador &obs) {
-    return circulacion::prestar(app, 101, 1, dia(25), "1º A", obs);
+    return circulacion::prestar(app, circulacion::vistoLibre(101, 1), dia(25), "1º A", obs);
   });
 }
 
 TEST(Fiabilidad, DevolucionConSancionMatadaEnCadaPaso) {
   matarEnCadaPaso("devolución", [](Aplicacion &app, const db::Observador &obs) {
-    return circulacion::devolver(app, 102, obs);
+    return circulacion::devolver(app, prueba::prestamoVisto(app.conexion(), 102), obs);
   });
 }
 
 TEST(Fiabilidad, PrestamoAQuienReservoMatadoEnCadaPaso) {
   matarEnCadaPaso("préstamo reservado", [](Aplicacion &app, const db::Observador &obs) {
-    return circulacion::prestarReservado(app, 103, 3, "2º B T", obs);
+    return circulacion::prestarReservado(app, circulacion::vistoLibre(103, 3), "2º B T", obs);
   });
 }
 

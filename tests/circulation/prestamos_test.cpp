@@ -2,6 +2,7 @@
 // failure leaves nothing half-written.
 #include "circulation/prestamos.h"
 #include "support/mesa_prestamos.h"
+#include "support/prestamo_visto.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +25,25 @@ std::optional<Fila> prestamo(prueba::MesaPrestamos &m, qint64 nuli) {
               q.campo(3).toString()};
 }
 
+// A reservation of document nuli for member nuso, its loan as it stands now.
+circulacion::Visto reservaVista(prueba::MesaPrestamos &m, qint64 nuli, qint64 nuso) {
+  return circulacion::vistoReserva(nuli, nuso, circulacion::prestamoDe(m.c, nuli));
+}
+
 TEST(Prestar, FechaDeDevolucionPropuestaHoyYAnterior) {
   prueba::MesaPrestamos m;
   m.socio(1, "Ana", "Pérez");
   m.libro(101, "Libro");
   EXPECT_EQ(circulacion::vencimientoPropuesto(m.app), dia(25));
 
-  const Resultado ayer = circulacion::prestar(m.app, 101, 1, dia(9), "");
+  const Resultado ayer = circulacion::prestar(m.app, circulacion::vistoLibre(101, 1), dia(9), "");
   EXPECT_TRUE(ayer.rehusado());
   EXPECT_EQ(ayer.mensaje, 530);
   EXPECT_EQ(ayer.texto, "La fecha debe ser posterior al 10/4/2024");
   EXPECT_EQ(m.cuenta("SELECT count(*) FROM ALUMNOS"), 0);
 
-  ASSERT_TRUE(circulacion::prestar(m.app, 101, 1, dia(10), "1º ESO B T").hecho());
+  ASSERT_TRUE(
+      circulacion::prestar(m.app, circulacion::vistoLibre(101, 1), dia(10), "1º ESO B T").hecho());
   const auto p = prestamo(m, 101);
   ASSERT_TRUE(p);
   EXPECT_EQ(p->nuso, 1);
@@ -47,10 +54,11 @@ TEST(Prestar, FechaDeDevolucionPropuestaHoyYAnterior) {
 
 TEST(Reservar, GuardaLaFechaDelCuadroSinComprobarla) {
   prueba::MesaPrestamos m;
+  m.socio(1, "Ana", "Pérez");
   m.libro(101, "Libro");
   m.prestamo(101, 2, dia(1), dia(16));
-  ASSERT_TRUE(circulacion::reservar(m.app, 101, 1, dia(9), "2º A").hecho());
-  ASSERT_TRUE(circulacion::reservar(m.app, 101, 1, dia(30), "2º A").hecho());
+  ASSERT_TRUE(circulacion::reservar(m.app, reservaVista(m, 101, 1), dia(9), "2º A").hecho());
+  ASSERT_TRUE(circulacion::reservar(m.app, reservaVista(m, 101, 1), dia(30), "2º A").hecho());
   const auto r = circulacion::reservasDe(m.app, 101);
   ASSERT_EQ(r.size(), 2u);
   EXPECT_EQ(r[0].FEDE, dia(9));
@@ -62,15 +70,16 @@ TEST(Reservar, GuardaLaFechaDelCuadroSinComprobarla) {
 // nobody: refused with 706, nothing written; a lent one is reserved.
 TEST(Reservar, UnDocumentoSinPrestamoNoSeReserva) {
   prueba::MesaPrestamos m;
+  m.socio(1, "Ana", "Pérez");
   m.libro(101, "Libro");
-  const Resultado r = circulacion::reservar(m.app, 101, 1, dia(25), "");
+  const Resultado r = circulacion::reservar(m.app, reservaVista(m, 101, 1), dia(25), "");
   EXPECT_TRUE(r.rehusado());
   EXPECT_EQ(r.mensaje, 706);
   EXPECT_EQ(r.texto, m.app.TextoMensaje(706));
   EXPECT_EQ(m.cuenta("SELECT count(*) FROM RESERVAS"), 0);
   EXPECT_EQ(m.app.conexion().nivelTransaccion(), 0);
   m.prestamo(101, 2, dia(1), dia(16));
-  EXPECT_TRUE(circulacion::reservar(m.app, 101, 1, dia(25), "").hecho());
+  EXPECT_TRUE(circulacion::reservar(m.app, reservaVista(m, 101, 1), dia(25), "").hecho());
   EXPECT_EQ(m.cuenta("SELECT count(*) FROM RESERVAS WHERE NULI = 101 AND NUSO = 1"), 1);
 }
 
@@ -81,13 +90,17 @@ TEST(DocumentoYaPrestado, CadaCaminoRehusaCon752SinEscribir) {
   using Camino = std::function<Resultado(prueba::MesaPrestamos &)>;
   const std::pair<const char *, Camino> caminos[] = {
       {"ventana de préstamo",
-       [](prueba::MesaPrestamos &m) { return circulacion::prestar(m.app, 101, 2, dia(25), ""); }},
+       [](prueba::MesaPrestamos &m) {
+         return circulacion::prestar(m.app, circulacion::vistoLibre(101, 2), dia(25), "");
+       }},
       {"préstamo a quien reservó",
        [](prueba::MesaPrestamos &m) {
-         return circulacion::prestarReservado(m.app, 101, 2, "1º A");
+         return circulacion::prestarReservado(m.app, circulacion::vistoLibre(101, 2), "1º A");
        }},
       {"proceso rápido",
-       [](prueba::MesaPrestamos &m) { return circulacion::prestarRapido(m.app, 101, 2); }},
+       [](prueba::MesaPrestamos &m) {
+         return circulacion::prestarRapido(m.app, circulacion::vistoLibre(101, 2));
+       }},
   };
   for (const auto &[que, camino] : caminos) {
     SCOPED_TRACE(que);
@@ -116,8 +129,9 @@ TEST(DocumentoYaPrestado, ElIndiceUnicoTambienDa752) {
   m.reserva(101, 2, "1º A");
   m.c.Execute("CREATE TEMP TRIGGER otro_puesto BEFORE INSERT ON main.ALUMNOS "
               "BEGIN INSERT INTO ALUMNOS (NUSO, NULI) VALUES (9, NEW.NULI); END");
-  for (const Resultado &r : {circulacion::prestar(m.app, 101, 2, dia(25), ""),
-                             circulacion::prestarReservado(m.app, 101, 2, "1º A")}) {
+  for (const Resultado &r :
+       {circulacion::prestar(m.app, circulacion::vistoLibre(101, 2), dia(25), ""),
+        circulacion::prestarReservado(m.app, circulacion::vistoLibre(101, 2), "1º A")}) {
     EXPECT_EQ(r.mensaje, 752);
     EXPECT_EQ(m.cuenta("SELECT count(*) FROM ALUMNOS"), 0);
     EXPECT_EQ(m.cuenta("SELECT count(*) FROM RESERVAS"), 1);
@@ -132,7 +146,7 @@ TEST(Devolver, PasaAlHistorialConElCursoSoloEnUnColegio) {
     m.socio(1, "Ana", "Pérez");
     m.prestamo(101, 1, dia(1, 3), dia(16, 3), "1º ESO B T");
     m.prestamo(102, 1, dia(1, 3), dia(16, 3), "1º ESO B T");
-    ASSERT_TRUE(circulacion::devolver(m.app, 101).hecho());
+    ASSERT_TRUE(circulacion::devolver(m.app, prueba::prestamoVisto(m.c, 101)).hecho());
     EXPECT_FALSE(prestamo(m, 101));
     EXPECT_TRUE(prestamo(m, 102));
     db::Consulta h = m.c.consulta("SELECT NULI, NUSO, CURS, FEPE, FEDE FROM ARCHPRES");
@@ -151,7 +165,7 @@ TEST(Devolver, PasaAlHistorialConElCursoSoloEnUnColegio) {
 
 TEST(Devolver, DocumentoQueYaNoEstaPrestadoSeRehusa) {
   prueba::MesaPrestamos m;
-  const Resultado r = circulacion::devolver(m.app, 101);
+  const Resultado r = circulacion::devolver(m.app, prueba::prestamoVisto(m.c, 101));
   EXPECT_EQ(r.mensaje, 60);
   EXPECT_EQ(m.cuenta("SELECT count(*) FROM ARCHPRES"), 0);
 }
@@ -166,7 +180,7 @@ TEST(Devolver, UnFalloLoDeshaceTodoYDevuelveElTextoDelMotor) {
   m.prestamo(101, 1, dia(1), dia(7));
   m.c.Execute("CREATE TEMP TRIGGER lleno AFTER INSERT ON main.ARCHPRES "
               "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
-  const Resultado r = circulacion::devolver(m.app, 101);
+  const Resultado r = circulacion::devolver(m.app, prueba::prestamoVisto(m.c, 101));
   EXPECT_TRUE(r.fallo());
   EXPECT_TRUE(r.texto.contains("disco lleno")) << r.texto.toStdString();
   EXPECT_TRUE(prestamo(m, 101));
@@ -182,18 +196,18 @@ TEST(Renovar, VentanaDeDevolucionYProcesoRapido) {
   m.socio(1, "Ana", "Pérez");
   m.prestamo(101, 1, dia(1, 3), dia(7), "1º A");
 
-  const Resultado ayer = circulacion::renovar(m.app, 101, dia(9));
+  const Resultado ayer = circulacion::renovar(m.app, prueba::prestamoVisto(m.c, 101), dia(9));
   EXPECT_EQ(ayer.mensaje, 530);
   EXPECT_EQ(prestamo(m, 101)->fede, dia(7));
 
-  ASSERT_TRUE(circulacion::renovar(m.app, 101, dia(10)).hecho());
+  ASSERT_TRUE(circulacion::renovar(m.app, prueba::prestamoVisto(m.c, 101), dia(10)).hecho());
   auto p = prestamo(m, 101);
   EXPECT_EQ(p->fede, dia(10));
   EXPECT_EQ(p->fepe, dia(1, 3));
   EXPECT_EQ(p->curs, "1º A");
 
   m.c.Execute("UPDATE ALUMNOS SET FEDE = ? WHERE NULI = 101", {dia(7)});
-  ASSERT_TRUE(circulacion::renovarRapido(m.app, 101).hecho());
+  ASSERT_TRUE(circulacion::renovarRapido(m.app, prueba::prestamoVisto(m.c, 101)).hecho());
   p = prestamo(m, 101);
   EXPECT_EQ(p->fede, dia(25));
   EXPECT_EQ(p->fepe, dia(10));
@@ -201,8 +215,8 @@ TEST(Renovar, VentanaDeDevolucionYProcesoRapido) {
   EXPECT_FALSE(m.fechaDe("SELECT SANC FROM SOCIOS WHERE NUSO = 1").isValid());
   EXPECT_EQ(m.cuenta("SELECT count(*) FROM ARCHPRES"), 0);
 
-  EXPECT_EQ(circulacion::renovar(m.app, 999, dia(20)).mensaje, 60);
-  EXPECT_EQ(circulacion::renovarRapido(m.app, 999).mensaje, 60);
+  EXPECT_EQ(circulacion::renovar(m.app, prueba::prestamoVisto(m.c, 999), dia(20)).mensaje, 60);
+  EXPECT_EQ(circulacion::renovarRapido(m.app, prueba::prestamoVisto(m.c, 999)).mensaje, 60);
 }
 
 TEST(PrestarReservado, PrestaConSuCursoYQuitaUnaSolaReserva) {
@@ -215,7 +229,8 @@ TEST(PrestarReservado, PrestaConSuCursoYQuitaUnaSolaReserva) {
   m.reserva(101, 2, "2º B T");
   m.reserva(102, 2, "2º B T");
 
-  ASSERT_TRUE(circulacion::prestarReservado(m.app, 101, 2, "2º B T").hecho());
+  ASSERT_TRUE(
+      circulacion::prestarReservado(m.app, circulacion::vistoLibre(101, 2), "2º B T").hecho());
   const auto p = prestamo(m, 101);
   ASSERT_TRUE(p);
   EXPECT_EQ(p->nuso, 2);
@@ -244,16 +259,24 @@ TEST(DocumentoOReservaQueYaNoExisten, CadaCaminoRehusaSinEscribir) {
   };
   const Caso casos[] = {
       {"préstamo de un documento borrado", false, false, false,
-       [](prueba::MesaPrestamos &m) { return circulacion::prestar(m.app, 6, 2, dia(25), ""); },
+       [](prueba::MesaPrestamos &m) {
+         return circulacion::prestar(m.app, circulacion::vistoLibre(6, 2), dia(25), "");
+       },
        1110},
       {"reserva de un documento borrado", false, false, true,
-       [](prueba::MesaPrestamos &m) { return circulacion::reservar(m.app, 6, 2, dia(25), ""); },
+       [](prueba::MesaPrestamos &m) {
+         return circulacion::reservar(m.app, reservaVista(m, 6, 2), dia(25), "");
+       },
        1110},
       {"préstamo a quien reservó un documento renumerado", false, true, false,
-       [](prueba::MesaPrestamos &m) { return circulacion::prestarReservado(m.app, 6, 2, "1º A"); },
+       [](prueba::MesaPrestamos &m) {
+         return circulacion::prestarReservado(m.app, circulacion::vistoLibre(6, 2), "1º A");
+       },
        1110},
       {"préstamo de una reserva que ya no está", true, false, false,
-       [](prueba::MesaPrestamos &m) { return circulacion::prestarReservado(m.app, 6, 2, "1º A"); },
+       [](prueba::MesaPrestamos &m) {
+         return circulacion::prestarReservado(m.app, circulacion::vistoLibre(6, 2), "1º A");
+       },
        1111},
   };
   for (const Caso &k : casos) {
@@ -279,6 +302,38 @@ TEST(DocumentoOReservaQueYaNoExisten, CadaCaminoRehusaSinEscribir) {
   }
 }
 
+// What another desk changes without moving the document or the member is
+// still a change: the same member's loan from another date, and a member
+// that was already gone when the window showed it. A return of a loan whose
+// borrower was gone when shown still goes (FilasHuerfanas).
+TEST(LoVisto, OtroPrestamoDelMismoSocioYSocioQueYaNoEstaba) {
+  prueba::MesaPrestamos m;
+  m.socio(1, "Ana", "Pérez");
+  m.libro(6, "Marianela");
+  m.libro(8, "Niebla");
+  m.prestamo(6, 1, dia(1), dia(16));
+  m.reserva(8, 9, "");
+  const circulacion::Visto visto = prueba::prestamoVisto(m.c, 6);
+  // Quickly renewed at the other desk: FEPE is today now.
+  m.c.Execute("UPDATE ALUMNOS SET FEPE = '2024-04-10', FEDE = '2024-04-25' WHERE NULI = 6");
+  const QString antes = m.c.escalar("SELECT FEPE || FEDE FROM ALUMNOS").toString();
+  for (const Resultado &r :
+       {circulacion::devolver(m.app, visto), circulacion::renovar(m.app, visto, dia(30)),
+        circulacion::renovarRapido(m.app, visto)}) {
+    EXPECT_EQ(r.mensaje, circulacion::kOtroPrestamo);
+    EXPECT_EQ(r.texto, m.app.TextoMensaje(1182));
+  }
+  EXPECT_EQ(m.c.escalar("SELECT FEPE || FEDE FROM ALUMNOS").toString(), antes);
+  EXPECT_EQ(m.cuenta("SELECT count(*) FROM ARCHPRES"), 0);
+
+  // Member 9 reserved 8 and was deleted before the reservations window
+  // showed it: no loan for a member that is not on file.
+  const Resultado r = circulacion::prestarReservado(m.app, circulacion::vistoLibre(8, 9), "");
+  EXPECT_EQ(r.mensaje, circulacion::kSocioBorrado);
+  EXPECT_EQ(m.cuenta("SELECT count(*) FROM ALUMNOS WHERE NULI = 8"), 0);
+  EXPECT_EQ(m.cuenta("SELECT count(*) FROM RESERVAS"), 1);
+}
+
 TEST(BorrarReserva, UnaDelSocioYNadaMas) {
   prueba::MesaPrestamos m;
   m.reserva(101, 1, "");
@@ -299,13 +354,13 @@ TEST(PrestarRapido, SinCursoYSoloLoPrestable) {
   m.socio(1, "Ana", "Pérez");
   m.libro(101, "Libre");
   m.libro(102, "Baja", "", "Baja por rotura");
-  ASSERT_TRUE(circulacion::prestarRapido(m.app, 101, 1).hecho());
+  ASSERT_TRUE(circulacion::prestarRapido(m.app, circulacion::vistoLibre(101, 1)).hecho());
   const auto p = prestamo(m, 101);
   EXPECT_EQ(p->fepe, dia(10));
   EXPECT_EQ(p->fede, dia(25));
   EXPECT_EQ(p->curs, "");
-  EXPECT_EQ(circulacion::prestarRapido(m.app, 102, 1).mensaje, 73);
-  EXPECT_EQ(circulacion::prestarRapido(m.app, 103, 1).mensaje, 60);
+  EXPECT_EQ(circulacion::prestarRapido(m.app, circulacion::vistoLibre(102, 1)).mensaje, 73);
+  EXPECT_EQ(circulacion::prestarRapido(m.app, circulacion::vistoLibre(103, 1)).mensaje, 1110);
   EXPECT_EQ(m.cuenta("SELECT count(*) FROM ALUMNOS"), 1);
 }
 
@@ -328,7 +383,7 @@ TEST(FilasHuerfanas, LaDevolucionArchivaSinSancion) {
   m.app.ajustes.MultaDiaria = 2;
   m.prestamo(101, 1, dia(1), dia(7));
   m.reserva(102, 3, "");
-  ASSERT_TRUE(circulacion::devolver(m.app, 101).hecho());
+  ASSERT_TRUE(circulacion::devolver(m.app, prueba::prestamoVisto(m.c, 101)).hecho());
   EXPECT_EQ(m.cuenta("SELECT count(*) FROM ARCHPRES WHERE NULI = 101 AND NUSO = 1"), 1);
   EXPECT_EQ(m.cuenta("SELECT count(*) FROM SOCIOS"), 0);
   const auto r = circulacion::reservasDe(m.app, 102);

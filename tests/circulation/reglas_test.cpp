@@ -6,6 +6,7 @@
 #include "circulation/multas.h"
 #include "circulation/prestamos.h"
 #include "support/mesa_prestamos.h"
+#include "support/prestamo_visto.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ TEST(ReglaRetraso, LineaYSancionAlDevolver) {
     m.libro(101, "Libro");
     m.prestamo(101, 1, dia(1), k.vence);
     EXPECT_EQ(circulacion::lineaRetraso(m.app, k.vence, es), QString::fromUtf8(k.linea));
-    ASSERT_TRUE(circulacion::devolver(m.app, 101).hecho());
+    ASSERT_TRUE(circulacion::devolver(m.app, prueba::prestamoVisto(m.c, 101)).hecho());
     EXPECT_EQ(m.fechaDe("SELECT SANC FROM SOCIOS WHERE NUSO = 1"), k.sancDespues);
   }
 }

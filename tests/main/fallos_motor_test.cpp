@@ -9,6 +9,7 @@
 #include "catalogue/guardar.h"
 #include "circulation/prestamos.h"
 #include "sesion_prueba.h"
+#include "support/prestamo_visto.h"
 #include "support/vfs_contador.h"
 
 #include <QDir>
@@ -93,12 +94,19 @@ const Camino kCaminos[] = {
        return visto(s);
      }},
     {"Proceso rápido: prestar", 0,
-     [](Sesion &s) { return circulacion::prestarRapido(s.app(), 9001, 9001).texto; }},
+     [](Sesion &s) {
+       return circulacion::prestarRapido(s.app(), circulacion::vistoLibre(9001, 9001)).texto;
+     }},
     {"Prestar", 0,
      [](Sesion &s) {
-       return circulacion::prestar(s.app(), 9001, 9001, s.app().hoy().addDays(15), QString()).texto;
+       return circulacion::prestar(s.app(), circulacion::vistoLibre(9001, 9001),
+                                   s.app().hoy().addDays(15), QString())
+           .texto;
      }},
-    {"Devolver", 0, [](Sesion &s) { return circulacion::devolver(s.app(), 9002).texto; }},
+    {"Devolver", 0,
+     [](Sesion &s) {
+       return circulacion::devolver(s.app(), prueba::prestamoVisto(s.app().conexion(), 9002)).texto;
+     }},
     {"Cambiar número de registro", 0,
      [](Sesion &s) { return catalogo::renumerar(s.app(), 9002, QStringLiteral("9100")).texto; }},
     {"Guardar documento", 680,

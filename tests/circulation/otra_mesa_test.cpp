@@ -1,0 +1,264 @@
+// Every write of the loan desk against a change made at another desk (a
+// second connection to the same files) after its window showed what it acts
+// on: nothing is written and the user is told what changed.
+#include "circulation/Devolver.h"
+#include "circulation/Prestar.h"
+#include "circulation/Rapido.h"
+#include "circulation/Reservas.h"
+#include "circulation/nLibros.h"
+#include "mostrador.h"
+#include "support/escribir.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <functional>
+
+using prueba::dia;
+
+namespace {
+
+// Lucía (1) holds 6 since 1/4; 7 is free; 8 came back and Carmen (2)
+// reserved it. Pablo (3) is whom the other desk lends to; the lend windows
+// lend to Luis (4); Iker (5) is sanctioned until tomorrow, so the quick desk
+// asks before lending to him.
+struct DosMesas : prueba::Mostrador {
+  db::Conexion otra;
+  // Run once when the first Yes/No question is shown, before it is answered.
+  std::function<void()> alPreguntar;
+
+  DosMesas() {
+    socio(1, "Lucía", "García Fernández");
+    socio(2, "Carmen", "Ruiz Sánchez");
+    socio(3, "Pablo", "Gil");
+    socio(4, "Luis", "Soto");
+    socio(5, "Iker", "Sanz", {}, dia(11));
+    libro(6, "Marianela", "Pérez Galdós, Benito");
+    libro(7, "Nada", "Laforet, Carmen");
+    libro(8, "Niebla", "Unamuno, Miguel de");
+    prestamo(6, 1, dia(1), dia(16));
+    reserva(8, 2, "");
+    Aplicacion &a = app();
+    otra.abrir(a.ruta(QStringLiteral("QNT.MDB")), a.instalacion.claves.principal,
+               a.ruta(QStringLiteral("usuarios.mdb")), a.instalacion.claves.usuarios);
+    ui::fijarContestador([this](const ui::Cuadro &k) {
+      cuadros.vistos.append(k);
+      if (k.botones == ui::Botones::SiNo) {
+        if (auto f = std::exchange(alPreguntar, {}))
+          f();
+        return ui::Contestacion{ui::Respuesta::Si, {}};
+      }
+      return ui::Contestacion{};
+    });
+  }
+
+  // Every row the circulation writes, as one text.
+  QString filas() {
+    QString t;
+    for (const char *sql : {"SELECT group_concat(NULI || '|' || NUSO || '|' || FEPE || '|' || "
+                            "coalesce(FEDE, ''), ';') FROM (SELECT * FROM ALUMNOS ORDER BY NULI)",
+                            "SELECT group_concat(NULI || '|' || NUSO || '|' || FEDE, ';') FROM "
+                            "(SELECT * FROM ARCHPRES ORDER BY rowid)",
+                            "SELECT group_concat(NULI || '|' || NUSO, ';') FROM "
+                            "(SELECT * FROM RESERVAS ORDER BY rowid)",
+                            "SELECT group_concat(NUSO || '|' || coalesce(SANC, ''), ';') FROM "
+                            "(SELECT * FROM SOCIOS ORDER BY NUSO)",
+                            "SELECT group_concat(NULI, ';') FROM (SELECT NULI FROM LIBROS "
+                            "ORDER BY NULI)"})
+      t += c.escalar(QLatin1String(sql)).toString() + QLatin1Char('\n');
+    return t;
+  }
+  // The texts shown but the questions the quick desk asks.
+  QStringList avisos() const {
+    QStringList l;
+    for (const ui::Cuadro &k : cuadros.vistos)
+      if (k.botones != ui::Botones::SiNo)
+        l << k.texto;
+    return l;
+  }
+
+  nLibros *prompt() { return abierta<nLibros>("nLibros"); }
+  Devolver *devolucion(int menu, qint64 nuli) {
+    p->despacho().mGestion_Click(menu);
+    if (!prompt())
+      return nullptr;
+    prompt()->Text1->setText(QString::number(nuli));
+    QTest::keyClick(prompt()->Text1, Qt::Key_Return);
+    return abierta<Devolver>("Devolver");
+  }
+  Rapido *rapido(qint64 nuli) {
+    p->despacho().mGestion_Click(6);
+    auto *r = abierta<Rapido>("Rapido");
+    if (r) {
+      r->nLibro->setText(QString::number(nuli));
+      QTest::keyClick(r->nLibro, Qt::Key_Return);
+    }
+    return r;
+  }
+  Prestar *prestar(qint64 nuli, qint64 nuso, TipoOperacion tipo) {
+    Estado &e = app().estado;
+    e.DocumentoActual = nuli;
+    e.SocioActual = nuso;
+    e.TipoOperacion = tipo;
+    auto *w = app().ventanas().ventana<Prestar>("Prestar");
+    if (w)
+      w->show();
+    return w;
+  }
+  Reservas *reservas(qint64 nuli) {
+    app().estado.DocumentoActual = nuli;
+    auto *w = app().ventanas().ventana<Reservas>("Reservas");
+    if (w) {
+      w->show();
+      w->Flex_Click(0);
+    }
+    return w;
+  }
+};
+
+enum class Cambio { PrestadoAOtro, Devuelto, SocioBorrado, Renumerado };
+
+// The change at the other desk, to the document and the member the window
+// showed.
+void cambiar(DosMesas &m, Cambio c, qint64 nuli, qint64 nuso) {
+  db::Conexion &o = m.otra;
+  switch (c) {
+  case Cambio::PrestadoAOtro: // returned there if it was on loan, and lent to Pablo
+    o.Execute("DELETE FROM ALUMNOS WHERE NULI = ?", {nuli});
+    o.Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) "
+              "VALUES (3, ?, '2024-04-10', '2024-04-25', '')",
+              {nuli});
+    return;
+  case Cambio::Devuelto:
+    o.Execute("INSERT INTO ARCHPRES (NULI, NUSO, CURS, FEPE, FEDE) "
+              "SELECT NULI, NUSO, '', FEPE, '2024-04-10' FROM ALUMNOS WHERE NULI = ?",
+              {nuli});
+    o.Execute("DELETE FROM ALUMNOS WHERE NULI = ?", {nuli});
+    return;
+  case Cambio::SocioBorrado:
+    o.Execute("DELETE FROM SOCIOS WHERE NUSO = ?", {nuso});
+    return;
+  case Cambio::Renumerado:
+    for (const char *t : {"LIBROS", "ALUMNOS", "RESERVAS"})
+      o.Execute(QStringLiteral("UPDATE %1 SET NULI = 60 WHERE NULI = ?").arg(QLatin1String(t)),
+                {nuli});
+    return;
+  }
+}
+
+struct Escritura {
+  const char *que;
+  qint64 nuli, nuso; // the document and the member the window shows
+  // Opens the window as far as the press; the press, which the change
+  // precedes unless the write asks a question first (then it comes while
+  // the question is shown).
+  std::function<bool(DosMesas &)> abrir;
+  std::function<void(DosMesas &)> pulsar;
+  bool pregunta;
+  // The message for each change, in Cambio's order; 0 where the change
+  // cannot follow what the window showed (a free document is not returned).
+  int mensajes[4];
+};
+
+const Escritura kEscrituras[] = {
+    {"devolución",
+     6,
+     1,
+     [](DosMesas &m) { return m.devolucion(3, 6) != nullptr; },
+     [](DosMesas &m) { m.abierta<Devolver>("Devolver")->BtnDevolver->click(); },
+     false,
+     {1181, 1180, 1183, 60}},
+    {"renovación",
+     6,
+     1,
+     [](DosMesas &m) {
+       Devolver *d = m.devolucion(4, 6);
+       if (d)
+         d->Text1->setText("31/12/2099");
+       return d != nullptr;
+     },
+     [](DosMesas &m) { m.abierta<Devolver>("Devolver")->BtnRenovar->click(); },
+     false,
+     {1181, 1180, 1183, 60}},
+    {"devolución rápida",
+     6,
+     1,
+     [](DosMesas &m) { return m.rapido(6) != nullptr; },
+     [](DosMesas &m) { QTest::keyClick(m.abierta<Rapido>("Rapido")->nLibro, Qt::Key_Return); },
+     false,
+     {1181, 1180, 1183, 60}},
+    {"renovación rápida",
+     6,
+     1,
+     [](DosMesas &m) { return m.rapido(6) != nullptr; },
+     [](DosMesas &m) { m.abierta<Rapido>("Rapido")->BtnRenovar->click(); },
+     false,
+     {1181, 1180, 1183, 60}},
+    {"préstamo",
+     7,
+     4,
+     [](DosMesas &m) { return m.prestar(7, 4, TipoOperacion::Prestar) != nullptr; },
+     [](DosMesas &m) { m.abierta<Prestar>("Prestar")->BtnPrestar->click(); },
+     false,
+     {752, 0, 1183, 1110}},
+    {"préstamo rápido",
+     7,
+     5,
+     [](DosMesas &m) { return m.rapido(7) != nullptr; },
+     [](DosMesas &m) {
+       Rapido *r = m.abierta<Rapido>("Rapido");
+       r->nSocio->setText("5");
+       QTest::keyClick(r->nSocio, Qt::Key_Return);
+     },
+     true,
+     {752, 0, 1183, 1110}},
+    {"reserva",
+     6,
+     4,
+     [](DosMesas &m) { return m.prestar(6, 4, TipoOperacion::Reservar) != nullptr; },
+     [](DosMesas &m) { m.abierta<Prestar>("Prestar")->BtnReservar->click(); },
+     false,
+     {1181, 706, 1183, 1110}},
+    {"préstamo desde las reservas",
+     8,
+     2,
+     [](DosMesas &m) { return m.reservas(8) != nullptr; },
+     [](DosMesas &m) { m.abierta<Reservas>("Reservas")->BtnPrestarlo->click(); },
+     false,
+     {752, 0, 1183, 1110}},
+};
+
+} // namespace
+
+TEST(OtraMesa, CadaEscrituraRehusaLoQueCambioTrasMostrarloYNoEscribeNada) {
+  const Cambio cambios[] = {Cambio::PrestadoAOtro, Cambio::Devuelto, Cambio::SocioBorrado,
+                            Cambio::Renumerado};
+  for (const Escritura &e : kEscrituras) {
+    for (int i = 0; i < 4; ++i) {
+      if (e.mensajes[i] == 0)
+        continue;
+      SCOPED_TRACE(std::string(e.que) + ", cambio " + std::to_string(i));
+      DosMesas m;
+      ASSERT_TRUE(e.abrir(m));
+      auto cambio = [&m, &e, c = cambios[i]] { cambiar(m, c, e.nuli, e.nuso); };
+      QString despues;
+      if (e.pregunta) {
+        m.alPreguntar = [&] {
+          cambio();
+          despues = m.filas();
+        };
+      } else {
+        cambio();
+        despues = m.filas();
+      }
+      m.cuadros.vistos.clear();
+      e.pulsar(m);
+      ASSERT_FALSE(despues.isEmpty()) << "the change was not made";
+      EXPECT_EQ(m.filas(), despues) << "something was written";
+      const int n = e.mensajes[i];
+      const QString texto = n == 1181 ? m.msg(n).arg(3) : m.msg(n);
+      EXPECT_EQ(m.avisos(), QStringList{texto});
+      EXPECT_EQ(m.c.nivelTransaccion(), 0);
+    }
+  }
+}
