@@ -441,11 +441,10 @@ void VerFicha::BtnComprobar_Click() {
   if (!caja)
     return; // the who-has-it box is not part of this build
   const bool colegio = app_.ajustes.EsColegio == QLatin1String("S");
-  caja->mostrarPrestamo(
-      circulacion::lineasSocio(
-          app_, p.socioHallado ? p.nombre : app_.TextoMensaje(753), p.apellidos, p.socio,
-          colegio ? std::optional<QString>(app_.estado.CursoActual) : std::nullopt),
-      circulacion::lineasFechas(app_, p.fepe, p.fede));
+  caja->mostrarPrestamo(circulacion::lineasSocio(
+                            app_, p.socioHallado ? p.nombre : app_.TextoMensaje(753), p.apellidos,
+                            p.socio, colegio ? std::optional<QString>(p.curso) : std::nullopt),
+                        circulacion::lineasFechas(app_, p.fepe, p.fede));
 }
 
 void VerFicha::BtnImprimir_Click() {

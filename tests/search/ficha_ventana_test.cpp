@@ -292,6 +292,7 @@ struct CasoQuien {
   const char *colegio;
   bool socioBorrado;
   const char *lineas;
+  bool otroCurso = false; // another window sets the current course after the card is drawn
 };
 
 TEST(VerFichaVentana, QuienLoTiene) {
@@ -300,6 +301,8 @@ TEST(VerFichaVentana, QuienLoTiene) {
       {"tres en un colegio", "S", false,
        "Nombre: Ana Ruiz Puig\nNúmero de socio: 7\nCurso: 1 ESO A M"},
       {"un socio que ya no está", "N", true, "Nombre: Ya no existe\nNúmero de socio: 7"},
+      {"el curso de su préstamo, no el que eligió otra ventana", "S", false,
+       "Nombre: Ana Ruiz Puig\nNúmero de socio: 7\nCurso: 1 ESO A M", true},
   };
   for (const CasoQuien &k : casos) {
     SCOPED_TRACE(k.que);
@@ -312,6 +315,8 @@ TEST(VerFichaVentana, QuienLoTiene) {
     VerFicha *f = abrirFicha(c, Origen::Busqueda, 3);
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->BtnComprobar->isEnabled());
+    if (k.otroCurso) // as the reservations window does when a reserver is chosen
+      c.app().estado.CursoActual = "1º Bachillerato A";
     f->BtnComprobar->click();
     auto *caja = c.abierta<Comprobar>("Comprobar"); // the real box
     ASSERT_NE(caja, nullptr);
