@@ -342,7 +342,9 @@ void Prestar::seguirAlDocumento(const Resultado &r) {
 }
 
 circulacion::FichaPrestamo *Prestar::ficha() const {
-  return dynamic_cast<circulacion::FichaPrestamo *>(app_.ventanas().abierta(QLatin1String(kFicha)));
+  auto *f =
+      dynamic_cast<circulacion::FichaPrestamo *>(app_.ventanas().abierta(QLatin1String(kFicha)));
+  return f && f->documento() == nuli_ ? f : nullptr;
 }
 
 void Prestar::redibujarFicha() {

@@ -65,7 +65,8 @@ private:
   // After a committed save: the card redrawn on the document.
   void redibujarFicha();
   void marcarFila();
-  // The record card the road started from, or nullptr.
+  // The record card of this window's document, or nullptr: never a card
+  // opened meanwhile on another document.
   circulacion::FichaPrestamo *ficha() const;
   bool puedeGuardar();
   // Shows a refusal or an engine failure; true when the save was written.

@@ -9,6 +9,8 @@ namespace circulacion {
 class FichaPrestamo {
 public:
   virtual ~FichaPrestamo() = default;
+  // The document the card shows.
+  virtual qint64 documento() const = 0;
   // The card redrawn on document `nuli`, its loan as it stands now.
   virtual void mostrarPrestamoDe(qint64 nuli) = 0;
   // The row of the result list the card came from gets the mark of a loan.

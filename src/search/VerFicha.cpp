@@ -491,7 +491,9 @@ bool VerFicha::eventFilter(QObject *o, QEvent *e) {
         if (e->type() != QEvent::KeyPress || !o->isWidgetType())
           return QWidget::eventFilter(o, e);
         auto *w = static_cast<QWidget *>(o);
-        if (w != this && !isAncestorOf(w))
+        // A card held by a window further along its road (disabled) takes no
+        // key: that window acts on it when it closes.
+        if ((w != this && !isAncestorOf(w)) || !isEnabled())
           return QWidget::eventFilter(o, e);
         const int tecla = static_cast<QKeyEvent *>(e)->key();
         if (tecla == Qt::Key_Escape) {

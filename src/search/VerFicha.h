@@ -32,6 +32,7 @@ public:
   void PrestadoA();
   void mostrarPrestamoDe(qint64 nuli) override;
   void marcarPrestado() override;
+  qint64 documento() const override { return nuli_; }
 
   void BtnAnterior_Click();
   void BtnSiguiente_Click();

@@ -254,3 +254,43 @@ TEST(CaminoDelPrestamo, ElAltaDeUnSocioEnElCaminoNoDevuelveLaVentanaPrincipal) {
   EXPECT_EQ(p->LSocio->text(), "Eva Sanz Vidal");
   EXPECT_EQ(c.abierta<modisoci>("modisoci"), nullptr);
 }
+
+// Esc on a card that a finder holds closed it, and the lend that ended the
+// road then marked the row of whatever card was open, and redrew that card on
+// the lent document.
+TEST(CaminoDelPrestamo, LaFichaRetenidaNoSeCierraYElPrestamoNoTocaOtraFicha) {
+  Camino c;
+  VerFicha *f = fichaDe(c, "10");
+  ASSERT_NE(f, nullptr);
+  f->Command1->click();
+  auto *b = c.abierta<BSocios>("BSocios");
+  ASSERT_NE(b, nullptr);
+  ASSERT_FALSE(f->isEnabled());
+  QTest::keyClick(f, Qt::Key_Escape);
+  EXPECT_EQ(c.abierta<VerFicha>("VerFicha"), f) << "Esc on a held card";
+  EXPECT_EQ(c.abierta<BSocios>("BSocios"), b);
+
+  // Closed from outside all the same, and another card opened meanwhile.
+  f->close();
+  c.app().estado.DocumentoActual = 12;
+  auto *otra = qobject_cast<VerFicha *>(c.app().ventanas().mostrar("VerFicha"));
+  ASSERT_NE(otra, nullptr);
+  ASSERT_NE(c.abierta<VerFicha>("VerFicha"), f);
+  const QString titulo = otra->LTitulo->text();
+  ASSERT_EQ(titulo, "Cien películas");
+  prueba::teclear(b->Text1, "8");
+  QTest::keyClick(b->Text1, Qt::Key_Return);
+  auto *p = c.abierta<Prestar>("Prestar");
+  ASSERT_NE(p, nullptr);
+  p->BtnPrestar->click();
+  EXPECT_EQ(c.cuenta("SELECT count(*) FROM ALUMNOS WHERE NULI = 10 AND NUSO = 8"), 1);
+  auto *k = c.abierta<Consultas>("Consultas");
+  ASSERT_NE(k, nullptr);
+  for (int fila = 0; fila < k->Flex->rowCount(); ++fila) {
+    if (k->Flex->item(fila, 4)->text() == "12") {
+      EXPECT_EQ(k->Flex->item(fila, 0)->text(), "") << "the other card's row";
+    }
+  }
+  ASSERT_EQ(c.abierta<VerFicha>("VerFicha"), otra);
+  EXPECT_EQ(otra->LTitulo->text(), titulo) << "the other card still shows its own document";
+}
