@@ -10,9 +10,11 @@
 #include <QHash>
 #include <QImage>
 #include <QSet>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace informes {
 
@@ -121,21 +123,9 @@ public:
         }
         if (!linea.isEmpty())
           lineas << linea;
-        linea = palabra;
-        while (fm.horizontalAdvance(linea) > max && linea.size() > 1) {
-          qsizetype n = linea.size() - 1;
-          while (n > 1 && fm.horizontalAdvance(linea.left(n)) > max)
-            --n;
-          // Rather after a slash or a hyphen ("Autor/Director/...") than
-          // inside a name.
-          for (qsizetype k = n; k > n / 2; --k)
-            if (linea[k - 1] == '/' || linea[k - 1] == '-') {
-              n = k;
-              break;
-            }
-          lineas << linea.left(n);
-          linea = linea.mid(n);
-        }
+        // Rather after a slash or a hyphen ("Autor/Director/...") than
+        // inside a name.
+        linea = trocear(palabra, fm, max, lineas, true);
       }
       lineas << linea;
     }
@@ -189,18 +179,65 @@ public:
         lineas << linea.trimmed();
         linea = pz.trimmed();
       }
-      while (mf.m.horizontalAdvance(linea) > max && linea.size() > 1) {
-        desborda = true;
-        qsizetype n = linea.size() - 1;
-        while (n > 1 && mf.m.horizontalAdvance(linea.left(n)) > max)
-          --n;
-        lineas << linea.left(n);
-        linea = linea.mid(n);
-      }
+      const qsizetype antes = lineas.size();
+      linea = trocear(linea, mf.m, max, lineas, false);
+      desborda = desborda || lineas.size() > antes;
     }
     if (!linea.trimmed().isEmpty())
       lineas << linea.trimmed();
     return lineas;
+  }
+
+  // A word wider than the line in pieces, each the most letters (whole
+  // graphemes, one at least) that fit from where the last ended; all but the
+  // last go to `lineas` and the last, which fits, is returned. With
+  // `enBarras` a piece rather ends after a slash or a hyphen in its second
+  // half. A piece is found by doubling a trial until it does not fit and
+  // halving between the two, so that a word of any length lays out in about
+  // the time of its letters: trying each length down from the whole rest
+  // took the cube of the word's length, minutes for a few thousand letters.
+  static QString trocear(const QString &palabra, const QFontMetricsF &fm, double max,
+                         QStringList &lineas, bool enBarras) {
+    if (fm.horizontalAdvance(palabra) <= max)
+      return palabra;
+    std::vector<qsizetype> b{0}; // where each grapheme begins, and the end
+    QTextBoundaryFinder bf(QTextBoundaryFinder::Grapheme, palabra);
+    for (qsizetype p = bf.toNextBoundary(); p > 0; p = bf.toNextBoundary())
+      b.push_back(p);
+    const size_t fin = b.size() - 1;
+    for (size_t i = 0;;) {
+      const auto cabe = [&](size_t j) {
+        return fm.horizontalAdvance(palabra.mid(b[i], b[j] - b[i])) <= max;
+      };
+      if (fin - i <= 1)
+        return palabra.mid(b[i]);
+      size_t lo = i + 1; // fits, or is the one grapheme a piece holds at least
+      if (cabe(lo)) {
+        size_t hi = lo; // does not fit
+        for (size_t paso = 2;; paso *= 2) {
+          hi = std::min(i + paso, fin);
+          if (!cabe(hi))
+            break;
+          if (hi == fin)
+            return palabra.mid(b[i]);
+          lo = hi;
+        }
+        while (hi - lo > 1) {
+          const size_t m = lo + (hi - lo) / 2;
+          (cabe(m) ? lo : hi) = m;
+        }
+      }
+      if (enBarras) {
+        const qsizetype n = b[lo] - b[i];
+        for (size_t k = lo; k > i && b[k] - b[i] > n / 2; --k)
+          if (const QChar c = palabra[b[k] - 1]; c == '/' || c == '-') {
+            lo = k;
+            break;
+          }
+      }
+      lineas << palabra.mid(b[i], b[lo] - b[i]);
+      i = lo;
+    }
   }
 
   // The line cut to `ancho` mm with an ellipsis that says it goes on.

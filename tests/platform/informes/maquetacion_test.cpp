@@ -2,11 +2,16 @@
 // with totals and ranked by size, letters one per page, labels and cards on a
 // sheet with barcodes.
 #include "banco.h"
+#include "medir.h"
 #include "platform/informes/error.h"
 #include "platform/informes/informe.h"
 #include "platform/informes/maquetador.h"
+#include "platform/informes/pintor.h"
 
+#include <QFontMetricsF>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using informes::Documento;
@@ -113,6 +118,54 @@ columna 1 : Autor | {LIBROS.AUTO}
     }
   EXPECT_GT(lineasTitulo, 5);
   EXPECT_TRUE(d.texto().contains("Allende, Isabel"));
+}
+
+// A word wider than its column is cut where the next letter would not fit
+// (or after a slash in the second half of the piece), never inside a letter
+// made of two signs: an accent that combines, or a sign beyond the first
+// 65,536. Nothing of the word is lost or repeated.
+TEST(Maquetacion, UnaPalabraMasAnchaQueLaColumnaSeCortaDondeDejaDeCaber) {
+  prueba::Banco b;
+  const QString palabra = (QStringLiteral("Autor/Director/Supercalifragilístico") +
+                           QStringLiteral("e\u0301") + QString::fromUcs4(U"\U0001F4DA"))
+                              .repeated(40);
+  b.conexion().Execute("UPDATE LIBROS SET TITU = ? WHERE NULI = 1", {palabra});
+  b.escribir("palabra.rpt", R"([informe]
+tabla = LIBROS
+seleccion = {LIBROS.NULI} = 1
+[columnas]
+columna 1 : Título | {LIBROS.TITU}
+)");
+  const Documento d = informes::generar(b.conexion(), b.peticion("palabra.rpt"));
+  ASSERT_EQ(d.numPaginas(), 1);
+  QList<ElementoPagina> trozos;
+  for (const ElementoPagina &e : d.paginas[0].elementos)
+    if (e.tipo == ElementoPagina::Tipo::Texto && e.texto != QStringLiteral("Título"))
+      trozos << e;
+  ASSERT_GT(trozos.size(), 10);
+  std::ranges::sort(trozos, {}, [](const ElementoPagina &e) { return e.caja.top(); });
+
+  prueba::DondeSeMide donde;
+  const QFontMetricsF m(informes::fuenteQt(trozos[0].fuente), &donde.imagen);
+  const auto mm = [&](const QString &t) { return m.horizontalAdvance(t) * 25.4 / 1200; };
+  QTextBoundaryFinder letras(QTextBoundaryFinder::Grapheme, palabra);
+  QString juntos;
+  for (qsizetype i = 0; i < trozos.size(); ++i) {
+    const QString &t = trozos[i].texto;
+    const double ancho = trozos[i].caja.width();
+    EXPECT_LE(mm(t), ancho) << i;
+    juntos += t;
+    if (i + 1 == trozos.size())
+      break;
+    letras.setPosition(juntos.size());
+    EXPECT_TRUE(letras.isAtBoundary()) << i << " " << t.toStdString();
+    const qsizetype siguiente = letras.toNextBoundary();
+    if (!t.endsWith('/')) {
+      EXPECT_GT(mm(t + palabra.mid(juntos.size(), siguiente - juntos.size())), ancho)
+          << i << " " << t.toStdString();
+    }
+  }
+  EXPECT_EQ(juntos, palabra);
 }
 
 TEST(Maquetacion, GruposConTotalesYClasificacionPorNumeroDeFilas) {
