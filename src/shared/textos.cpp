@@ -45,26 +45,28 @@ QString FechaEnLetras(const Nucleo &app) {
 }
 
 QString ClaseLetra(QChar c) {
+  // One character for one: the lower case of "İ" is an i and a combining dot,
+  // two characters where the stored text, matched a character at a time, has
+  // one. The first stands for the whole.
   const QString m = QString(c).toLower();
+  const QChar x = m.isEmpty() ? c : m.at(0);
   static const QString a = QStringLiteral("aáàäâ"), e = QStringLiteral("eéèëê"),
                        i = QStringLiteral("iíìïî"), o = QStringLiteral("oóòöô"),
                        u = QStringLiteral("uúùüû"), n = QStringLiteral("nñ");
-  if (m.size() == 1) {
-    const QChar x = m[0];
-    if (a.contains(x))
-      return QStringLiteral("[Aaáàäâ]");
-    if (e.contains(x))
-      return QStringLiteral("[Eeéèëê]");
-    if (i.contains(x))
-      return QStringLiteral("[Iiíìïî]");
-    if (o.contains(x))
-      return QStringLiteral("[Ooóòöô]");
-    if (u.contains(x))
-      return QStringLiteral("[Uuúùüû]");
-    if (n.contains(x))
-      return QStringLiteral("[nNñÑ]");
-  }
-  return m;
+  if (a.contains(x))
+    return QStringLiteral("[Aaáàäâ]");
+  if (e.contains(x))
+    return QStringLiteral("[Eeéèëê]");
+  // "İ" is an i with a dot above, as the collation has it.
+  if (i.contains(x))
+    return QStringLiteral("[Iiíìïîİ]");
+  if (o.contains(x))
+    return QStringLiteral("[Ooóòöô]");
+  if (u.contains(x))
+    return QStringLiteral("[Uuúùüû]");
+  if (n.contains(x))
+    return QStringLiteral("[nNñÑ]");
+  return QString(x);
 }
 
 QString PatronSinAcentos(const QString &texto) {

@@ -19,7 +19,8 @@ QString FechaEnLetras(const Nucleo &app);
 QString unirDe(int idioma, const QString &antes, const QString &nombre);
 
 // The pattern piece of one character: a vowel or n with its accented forms
-// ("[Aaáàäâ]", "[nNñÑ]"), any other character in lower case.
+// ("[Aaáàäâ]", "[Iiíìïîİ]", "[nNñÑ]"), any other character in lower case;
+// always one character for one ("İ" is an i).
 QString ClaseLetra(QChar c);
 
 // A pattern for the program's LIKE that matches the text without regard to

@@ -38,6 +38,7 @@ struct Catalogo {
     documento(6, {{"TITU", "Cien [años]"}, {"AUTO", "Vidal"}});
     documento(7, {{"TITU", "Cien años"}, {"AUTO", "García"}});
     documento(8, {{"TITU", QVariant()}, {"AUTO", "Sin título"}});
+    documento(9, {{"TITU", "Viaje a İstanbul"}, {"AUTO", "İnci Aral"}});
     contenido(2, "Las aventuras de un hidalgo");
     contenido(5, "Una historia de la luna");
   }
@@ -118,7 +119,10 @@ TEST(Busqueda, LoQueHallaCadaCondicion) {
       {"el idioma 1 no es el 10 ni el 501", una(kIdiomaCampo, "1"), {2}},
       {"el tipo Cine", una(kTipo, "10"), {4}},
       {"el tipo Música", una(kTipo, "20"), {5}},
-      {"vacío: todo título que no es nulo", una(kTitulo, ""), {1, 6, 7, 2, 3, 4, 5}},
+      {"la İ halla la İ", una(kTitulo, "İstanbul"), {9}},
+      {"la i halla la İ", una(kTitulo, "istanbul"), {9}},
+      {"la İ en las dos condiciones", dos(kTitulo, "ISTANBUL", Conector::Y, kAutor, "İnci"), {9}},
+      {"vacío: todo título que no es nulo", una(kTitulo, ""), {1, 6, 7, 2, 3, 4, 5, 9}},
       {"o con el contenido halla también sin contenido",
        dos(kTitulo, "sol", Conector::O, kContenido, "hidalgo"),
        {2, 4, 5}},

@@ -42,7 +42,8 @@ TEST(PatronSinAcentos, CadaLetraSuClase) {
       {"Ç", "ç"},
       {"ãy", "ãy"},
       {"ÑÜ", "[nNñÑ][Uuúùüû]"},
-      {"ÍÒÊ", "[Iiíìïî][Ooóòöô][Eeéèëê]"},
+      {"ÍÒÊ", "[Iiíìïîİ][Ooóòöô][Eeéèëê]"},
+      {"İst", "[Iiíìïîİ]st"},
       {"r*s?#", "r*s?#"},
       {"[x", "[[]x"},
       {"d'Alba", "d'[Aaáàäâ]lb[Aaáàäâ]"},
@@ -56,8 +57,8 @@ TEST(PatronSinAcentos, EncuentraLoQueSeBuscaSinAcentosNiMayusculas) {
   prueba::AppTemporal a({1, QDate(2024, 3, 10), false});
   db::Conexion &c = a->conexion();
   const QStringList titulos = {
-      "La casa de los espíritus", "Lacasa", "Notas [anexo]", "Niño salvaje",
-      "d'Alba i l'altre",         "Casas"};
+      "La casa de los espíritus", "Lacasa", "Notas [anexo]",   "Niño salvaje",
+      "d'Alba i l'altre",         "Casas",  "Viaje a İstanbul"};
   for (int i = 0; i < titulos.size(); ++i)
     c.Execute("INSERT INTO LIBROS (NULI, TITU) VALUES (?, ?)", {i + 1, titulos[i]});
   auto buscar = [&](const QString &texto) {
@@ -76,6 +77,9 @@ TEST(PatronSinAcentos, EncuentraLoQueSeBuscaSinAcentosNiMayusculas) {
   EXPECT_EQ(buscar("["), QStringList{"Notas [anexo]"});
   EXPECT_EQ(buscar("d'alba"), QStringList{"d'Alba i l'altre"});
   EXPECT_EQ(buscar("casa*esp"), QStringList{"La casa de los espíritus"});
+  // "İ" lower-cased whole is two characters; the stored text has one.
+  for (const char *istanbul : {"İstanbul", "istanbul", "ISTANBUL", "a İst"})
+    EXPECT_EQ(buscar(QString::fromUtf8(istanbul)), QStringList{"Viaje a İstanbul"}) << istanbul;
   EXPECT_EQ(buscar("x' or '1'='1").size(), 0);
 }
 

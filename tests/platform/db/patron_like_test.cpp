@@ -107,8 +107,8 @@ void compararTodos(const std::vector<std::string> &patrones, const std::vector<s
 TEST(LikeContraReferencia, FormasQueLosFiltrosDeBytesTocan) {
   const std::vector<std::string> patrones{
       "*martin*",
-      "*mart[Iiíìïî]n*",
-      "*m[Aaáàäâ]rt[Iiíìïî][nNñÑ] g[Aaáàäâ][Iiíìïî]t[Eeéèëê]*",
+      "*mart[Iiíìïîİ]n*",
+      "*m[Aaáàäâ]rt[Iiíìïîİ][nNñÑ] g[Aaáàäâ][Iiíìïîİ]t[Eeéèëê]*",
       "*GAITE*",
       "*ÁRBOL*",
       "*[Aaáàäâ]rbol*",
