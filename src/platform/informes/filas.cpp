@@ -140,8 +140,10 @@ const char *Filas::buscar(qsizetype fila, int columna) const {
   return p;
 }
 
-QVariant Filas::valor(qsizetype fila, int columna) const {
-  const Valor v = leer(buscar(fila, columna));
+namespace {
+
+// The variant db::Consulta::campo gives for the value.
+QVariant variante(const Valor &v) {
   switch (v.clase) {
   case Clase::Entero: {
     qint64 e;
@@ -163,11 +165,22 @@ QVariant Filas::valor(qsizetype fila, int columna) const {
   return QVariant();
 }
 
+} // namespace
+
+QVariant Filas::valor(qsizetype fila, int columna) const {
+  return variante(leer(buscar(fila, columna)));
+}
+
 QVariantList Filas::fila(qsizetype fila) const {
+  // One walk along the row: each value starts where the one before ends.
   QVariantList f;
   f.reserve(columnas_);
-  for (int i = 0; i < columnas_; ++i)
-    f.append(valor(fila, i));
+  const char *p = buscar(fila, 0);
+  for (int i = 0; i < columnas_; ++i) {
+    const Valor v = leer(p);
+    f.append(variante(v));
+    p = despues(v);
+  }
   return f;
 }
 

@@ -17,18 +17,26 @@ void comparar(db::Conexion &c, const QString &sql, int columnas) {
   qsizetype n = 0;
   for (db::Consulta q = c.consulta(sql); !q.Eof(); q.MoveNext(), ++n) {
     ASSERT_LT(n, f.size());
+    QVariantList fila;
     for (int i = 0; i < columnas; ++i) {
       SCOPED_TRACE(testing::Message() << "fila " << n << ", columna " << i);
       const QVariant esperado = q.campo(i), v = f.valor(n, i);
       EXPECT_EQ(v.typeId(), esperado.typeId());
       EXPECT_EQ(v.isNull(), esperado.isNull());
       EXPECT_EQ(v, esperado);
+      fila << esperado;
       if (q.clase(i) == db::Consulta::Clase::Texto)
         EXPECT_EQ(f.texto(n, i), q.texto(i));
       else
         EXPECT_FALSE(f.texto(n, i));
     }
-    EXPECT_EQ(f.fila(n).size(), columnas);
+    // The whole row, read in one walk, as the values one by one.
+    const QVariantList leida = f.fila(n);
+    ASSERT_EQ(leida.size(), columnas);
+    for (int i = 0; i < columnas; ++i) {
+      EXPECT_EQ(leida[i].typeId(), fila[i].typeId()) << n << " " << i;
+      EXPECT_EQ(leida[i], fila[i]) << n << " " << i;
+    }
   }
   EXPECT_EQ(f.size(), n);
 }
