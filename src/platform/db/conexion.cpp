@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <new>
 #include <sqlite3.h>
 #include <sys/random.h>
 
@@ -22,7 +23,7 @@ int colacion(void *, int na, const void *a, int nb, const void *b) {
 // X LIKE Y [ESCAPE Z] reaches us as like(Y, X [, Z]). A search calls it for
 // every document with one pattern: the pattern is read on the first row and
 // kept with the statement while its value stays the same.
-void funcionLike(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+void likeSinGuardar(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
     return; // NULL, as the built-in LIKE gives
   auto p = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
@@ -52,15 +53,30 @@ void funcionLike(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
   sqlite3_result_int(ctx, leido->coincide(texto) ? 1 : 0);
 }
 
+// No exception may cross the engine's C code: memory running out while a
+// pattern or a long text is read fails the statement as the engine's own
+// allocations do.
+void funcionLike(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+  try {
+    likeSinGuardar(ctx, argc, argv);
+  } catch (const std::bad_alloc &) {
+    sqlite3_result_error_nomem(ctx);
+  }
+}
+
 // plegado(x): the text as the collation's first level sees it. Indexes on it
 // let a case- and accent-blind prefix search seek instead of scanning.
 void funcionPlegado(sqlite3_context *ctx, int, sqlite3_value **argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
     return;
   auto t = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-  const QByteArray r =
-      plegado(QString::fromUtf8(t ? t : "", sqlite3_value_bytes(argv[0]))).toUtf8();
-  sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+  try {
+    const QByteArray r =
+        plegado(QString::fromUtf8(t ? t : "", sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+  } catch (const std::bad_alloc &) {
+    sqlite3_result_error_nomem(ctx); // as in like()
+  }
 }
 
 // Connections opened to rebuild a file: the damage they meet is expected.
