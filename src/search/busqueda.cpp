@@ -200,11 +200,11 @@ Resultado Buscar(Nucleo &app, const Eleccion &e) {
         std::sort(a.begin(), a.end());
         std::sort(b.begin(), b.end());
         std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(hallados));
-        db::insertarFilas(c, anadir, hallados);
+        c.insertarFilas(anadir, hallados);
       } else
         for (const Parte &p : s.partes) {
           if (conCopia && !p.columna.isEmpty())
-            db::insertarFilas(c, anadir, enCopia(p));
+            c.insertarFilas(anadir, enCopia(p));
           else
             c.Execute(QStringLiteral("INSERT OR IGNORE INTO temp.HALLADOS (ID) SELECT rowid FROM "
                                      "LIBROS WHERE ") +

@@ -419,21 +419,44 @@ int Conexion::Execute(const QString &sql, const QVariantList &ps) {
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
   }
   ++version_;
-  if (rc != SQLITE_DONE) {
-    // The failed statement is undone; when the engine ended the transaction,
-    // all of it is.
-    if (nivel_ > 0 && sqlite3_get_autocommit(db_)) {
-      terminada_ = true; // the engine's own text says why
-      deshacerBorrados(marcas_.value(0, diario));
-    } else {
-      deshacerBorrados(diario);
-    }
-    lanzar(db_, rc);
-  }
+  if (rc != SQLITE_DONE)
+    fallido(rc, diario);
   if (nivel_ == 0)
     diario_.clear(); // written for good
   comprobarTransaccion();
   return sqlite3_changes(db_);
+}
+
+void Conexion::insertarFilas(const QString &insercion, const std::vector<qint64> &filas) {
+  comprobarTransaccion();
+  sqlite3_stmt *st = preparada(insercion);
+  Reinicio r{st};
+  const qsizetype diario = diario_.size();
+  for (const qint64 f : filas) {
+    sqlite3_bind_int64(st, 1, f);
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) {
+      ++version_;
+      fallido(rc, diario);
+    }
+  }
+  ++version_;
+  if (nivel_ == 0)
+    diario_.clear();
+  comprobarTransaccion();
+}
+
+void Conexion::fallido(int rc, qsizetype diario) {
+  // The failed statement is undone; when the engine ended the transaction,
+  // all of it is.
+  if (nivel_ > 0 && sqlite3_get_autocommit(db_)) {
+    terminada_ = true; // the engine's own text says why
+    deshacerBorrados(marcas_.value(0, diario));
+  } else {
+    deshacerBorrados(diario);
+  }
+  lanzar(db_, rc);
 }
 
 Consulta Conexion::consulta(const QString &sql, const QVariantList &ps) {

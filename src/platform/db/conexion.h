@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -63,6 +64,9 @@ public:
 
   // Runs one statement; returns the rows it changed.
   int Execute(const QString &sql, const QVariantList &parametros = {});
+  // Runs `insercion`, a statement with one parameter, once for each of
+  // `filas`, prepared once; as Execute for the rest.
+  void insertarFilas(const QString &insercion, const std::vector<qint64> &filas);
   // A result set of its own (see Consulta).
   Consulta consulta(const QString &sql, const QVariantList &parametros = {});
   // The first column of the first row, or a null value.
@@ -107,6 +111,10 @@ public:
 
 private:
   void cerrarSentencias();
+  // After statement failed with `rc`: its deletions (those after entry
+  // `diario` of the journal) undone, or the whole transaction's when the
+  // engine ended it; raises the engine's error.
+  [[noreturn]] void fallido(int rc, qsizetype diario);
   // Raises Error when a transaction of ours is open but the engine has ended it.
   void comprobarTransaccion();
 

@@ -197,25 +197,4 @@ std::vector<qint64> hallarEnCopia(Conexion &c, const QString &tabla, const QStri
   return hallados;
 }
 
-void insertarFilas(Conexion &c, const QString &insercion, const std::vector<qint64> &filas) {
-  sqlite3 *db = c.nativa();
-  if (!db)
-    throw Error(BaseCerrada, QStringLiteral("La base de datos no está abierta"));
-  sqlite3_stmt *st = nullptr;
-  const QByteArray sql = insercion.toUtf8();
-  int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
-  if (rc != SQLITE_OK)
-    lanzar(db, rc);
-  for (qint64 f : filas) {
-    sqlite3_bind_int64(st, 1, f);
-    rc = sqlite3_step(st);
-    sqlite3_reset(st);
-    if (rc != SQLITE_DONE) {
-      sqlite3_finalize(st);
-      lanzar(db, rc);
-    }
-  }
-  sqlite3_finalize(st);
-}
-
 } // namespace db

@@ -31,8 +31,4 @@ class Conexion;
 std::vector<qint64> hallarEnCopia(Conexion &c, const QString &tabla, const QString &columna,
                                   std::string_view patron);
 
-// Runs `insercion`, a statement with one parameter, once for each row of
-// `filas`, prepared once.
-void insertarFilas(Conexion &c, const QString &insercion, const std::vector<qint64> &filas);
-
 } // namespace db
