@@ -305,6 +305,8 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
   nivel_ = 0;
   terminada_ = false;
   ++version_;
+  visto_[0].valido = visto_[1].valido = false;
+  lectura_ = false;
   borrados_.clear();
   diario_.clear();
   marcas_.clear();
@@ -315,6 +317,48 @@ void Conexion::fijarEspera(int ms) {
   espera_ = ms;
   if (db_)
     sqlite3_busy_timeout(db_, ms);
+}
+
+quint64 Conexion::esquema(const QString &archivo) {
+  if (!db_)
+    throw Error(BaseCerrada, QStringLiteral("La base de datos no está abierta"));
+  const bool usuarios = archivo.compare(QLatin1String("usuarios"), Qt::CaseInsensitive) == 0;
+  Visto &v = visto_[usuarios ? 1 : 0];
+  const bool dentro = !sqlite3_get_autocommit(db_);
+  if (v.valido && v.dentro && dentro && v.transaccion == transacciones_ && v.version == version_)
+    return v.esquema;
+  const int numero = escalar(usuarios ? QStringLiteral("PRAGMA usuarios.schema_version")
+                                      : QStringLiteral("PRAGMA main.schema_version"))
+                         .toInt();
+  if (!v.valido || numero != v.numero)
+    v.esquema = ++esquemas_;
+  v.valido = true;
+  v.dentro = dentro;
+  v.numero = numero;
+  v.transaccion = transacciones_;
+  v.version = version_;
+  return v.esquema;
+}
+
+void Conexion::empezarLectura() {
+  if (!db_)
+    throw Error(BaseCerrada, QStringLiteral("La base de datos no está abierta"));
+  comprobarTransaccion();
+  if (!sqlite3_get_autocommit(db_))
+    return; // the open transaction is the snapshot
+  ejecutarSimple(db_, "SAVEPOINT lectura");
+  ++transacciones_;
+  lectura_ = true;
+}
+
+void Conexion::terminarLectura() {
+  if (!lectura_ || !db_)
+    return;
+  lectura_ = false;
+  ++transacciones_;
+  // Nothing was written to keep or undo; the engine may have ended it already.
+  if (!sqlite3_get_autocommit(db_))
+    sqlite3_exec(db_, "RELEASE lectura", nullptr, nullptr, nullptr);
 }
 
 bool Conexion::sinTransaccion() const {
@@ -415,10 +459,13 @@ int Conexion::Execute(const QString &sql, const QVariantList &ps) {
   Reinicio r{st};
   enlazar(db_, st, ps);
   const qsizetype diario = diario_.size();
+  const bool fuera = sqlite3_get_autocommit(db_) != 0;
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
   }
   ++version_;
+  if (fuera || sqlite3_get_autocommit(db_))
+    ++transacciones_; // it may have begun or ended one
   if (rc != SQLITE_DONE)
     fallido(rc, diario);
   if (nivel_ == 0)
@@ -486,6 +533,7 @@ void Conexion::BeginTrans() {
   comprobarTransaccion();
   if (nivel_ == 0) {
     ejecutarSimple(db_, "BEGIN IMMEDIATE");
+    ++transacciones_;
     diario_.clear();
     marcas_.clear();
   } else {
@@ -500,6 +548,7 @@ void Conexion::CommitTrans() {
     throw Error(SQLITE_MISUSE, QStringLiteral("No hay ninguna transacción abierta"));
   comprobarTransaccion();
   if (nivel_ == 1) {
+    ++transacciones_;
     try {
       ejecutarSimple(db_, "COMMIT");
     } catch (const Error &) {
@@ -521,6 +570,7 @@ void Conexion::Rollback() {
   if (nivel_ == 0 || !db_)
     return;
   ++version_;
+  ++transacciones_;
   if (!terminada_ && sqlite3_get_autocommit(db_))
     terminada_ = true;
   // What this level deleted is back (all of it, when the engine ended the

@@ -93,6 +93,20 @@ public:
   quint64 version() const { return version_; }
   void tocar() { ++version_; }
 
+  // A number that stays while the schema of one file ("main" or "usuarios")
+  // stays: what a cursor read of a table's indexes holds until it changes.
+  // The file's schema number is asked for once per transaction of this
+  // connection's (in which no other desk can change it) and after each
+  // write; outside a transaction, at every call.
+  quint64 esquema(const QString &archivo);
+
+  // Runs what follows in one read snapshot, until terminarLectura(): a
+  // deferred transaction that writes nothing, or nothing when a transaction
+  // is open already. Another desk may read meanwhile and waits to commit.
+  // Lectura does both.
+  void empezarLectura();
+  void terminarLectura();
+
   // Rows deleted through this connection from the tables cursors stand on.
   // The engine gives a deleted row's rowid to the next row added when it was
   // the highest, and a table without a unique key has nothing else that
@@ -125,6 +139,16 @@ private:
   int nivel_ = 0;
   bool terminada_ = false; // the engine ended the open transaction by itself
   quint64 version_ = 0;
+  // What esquema() last saw of each file: its schema number, whether inside
+  // a transaction and which, after which write, and the number it gave.
+  struct Visto {
+    bool valido = false, dentro = false;
+    int numero = 0;
+    quint64 transaccion = 0, version = 0, esquema = 0;
+  } visto_[2];
+  quint64 esquemas_ = 0;      // the last number esquema() gave
+  quint64 transacciones_ = 0; // changes as transactions begin and end through this connection
+  bool lectura_ = false;      // empezarLectura() began one
 
   static void alCambiar(void *yo, int op, const char *esquema, const char *tabla, long long rowid);
   // Puts back the numbers of deletions from entry `desde` of the journal on.
@@ -157,6 +181,18 @@ inline int sino(bool b) {
 inline bool esSi(const QVariant &v) {
   return v.toLongLong() != 0;
 }
+
+// A read snapshot for as long as it lives (Conexion::empezarLectura).
+class Lectura {
+public:
+  explicit Lectura(Conexion &c) : c_(c) { c_.empezarLectura(); }
+  ~Lectura() { c_.terminarLectura(); }
+  Lectura(const Lectura &) = delete;
+  Lectura &operator=(const Lectura &) = delete;
+
+private:
+  Conexion &c_;
+};
 
 // RAII transaction: rolls back unless confirmar() was called.
 class Transaccion {

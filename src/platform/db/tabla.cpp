@@ -95,42 +95,61 @@ void Tabla::setIndex(const QString &indice) {
     return;
   }
   // Index names are unique per database file, so an index that another table
-  // also names is stored as TABLE_Name.
-  QVariant real = c_.escalar(
-      QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='index' AND tbl_name = ?1 "
-                     "COLLATE NOCASE AND (name = ?2 COLLATE NOCASE OR name = ?3 COLLATE NOCASE)")
-          .arg(esquema_),
-      {tabla_, indice, tabla_ + '_' + indice});
-  if (real.isNull())
+  // also names is stored as TABLE_Name. A name not among those known may be
+  // an index this connection has just made: they are read again once.
+  const IndiceLeido *i = buscarIndice(indice, false);
+  if (!i)
+    i = buscarIndice(indice, true);
+  if (!i)
     throw Error(IndiceDesconocido,
                 QStringLiteral("La tabla %1 no tiene el índice %2").arg(tabla_, indice));
-  QStringList cols;
-  QList<int> pos;
-  sqlite3_stmt *st = c_.preparada(
-      QStringLiteral("PRAGMA %1.index_info(%2)").arg(esquema_, identificador(real.toString())));
+  indice_ = indice;
+  indiceUnico_ = i->unico;
+  colsIndice_ = i->columnas;
+  posIndice_ = i->posiciones;
+  recolocar();
+}
+
+const Tabla::IndiceLeido *Tabla::buscarIndice(const QString &indice, bool releer) {
+  const quint64 esquema = c_.esquema(esquema_);
+  if (releer || esquema != esquemaLeido_) {
+    esquemaLeido_ = 0; // none, should the reading fail half way
+    leerIndices();
+    esquemaLeido_ = esquema;
+  }
+  for (const QString &n : {indice, QString(tabla_ + QLatin1Char('_') + indice)}) {
+    const auto i = indices_.constFind(n.toLower());
+    if (i != indices_.constEnd())
+      return &i.value();
+  }
+  return nullptr;
+}
+
+void Tabla::leerIndices() {
+  indices_.clear();
+  QList<QPair<QString, bool>> lista;
   {
+    sqlite3_stmt *st = c_.preparada(
+        QStringLiteral("PRAGMA %1.index_list(%2)").arg(esquema_, identificador(tabla_)));
+    Reinicio p{st};
+    while (sqlite3_step(st) == SQLITE_ROW)
+      lista.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))),
+                    sqlite3_column_int(st, 2) != 0});
+  }
+  for (const auto &[nombre, unico] : std::as_const(lista)) {
+    IndiceLeido &i = indices_[nombre.toLower()];
+    i.unico = unico;
+    sqlite3_stmt *st = c_.preparada(
+        QStringLiteral("PRAGMA %1.index_info(%2)").arg(esquema_, identificador(nombre)));
     Reinicio p{st};
     while (sqlite3_step(st) == SQLITE_ROW) {
-      QString col = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
-      cols << col;
-      pos << ordinal(col);
+      // An expression's column has no name and no ordinal (-1).
+      const QString col =
+          QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
+      i.columnas << col;
+      i.posiciones << ordinal(col);
     }
   }
-  bool unico = false;
-  {
-    sqlite3_stmt *lista = c_.preparada(
-        QStringLiteral("PRAGMA %1.index_list(%2)").arg(esquema_, identificador(tabla_)));
-    Reinicio p{lista};
-    while (sqlite3_step(lista) == SQLITE_ROW)
-      if (QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(lista, 1))) ==
-          real.toString())
-        unico = sqlite3_column_int(lista, 2) != 0;
-  }
-  indice_ = indice;
-  indiceUnico_ = unico;
-  colsIndice_ = cols;
-  posIndice_ = pos;
-  recolocar();
 }
 
 // The place to move on from, under the index now set: the current row, or the

@@ -14,6 +14,7 @@
 // deleted.
 #include "platform/db/error.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
 
@@ -91,6 +92,14 @@ private:
   bool cargarPrimera(const QString &sql, const QVariantList &ps);
   void situar(bool hay);
   void recolocar();
+  // The table's indexes, by name in lower case, as the schema now is.
+  struct IndiceLeido {
+    QStringList columnas;
+    QList<int> posiciones; // ordinal of each column
+    bool unico = false;
+  };
+  const IndiceLeido *buscarIndice(const QString &indice, bool releer);
+  void leerIndices();
   void refrescar() const;
   void requiereFila() const;
   bool mover(bool adelante);
@@ -100,6 +109,11 @@ private:
   QStringList columnas_, colsIndice_;
   QList<int> posIndice_; // ordinal of each index column
   bool indiceUnico_ = false;
+  // Read once per schema (Conexion::esquema()): a card sets an index on each
+  // table it looks a code up in, and asking the engine each time cost more
+  // than the lookups.
+  QHash<QString, IndiceLeido> indices_;
+  quint64 esquemaLeido_ = 0;
   // The columns that tell one row from another when the rowid may be reused:
   // the table's unique index; empty when there is none (the current index's
   // columns stand in) or when the rowid is itself a key never given twice.

@@ -2,6 +2,7 @@
 #include "platform/db/tabla.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -157,6 +158,79 @@ TEST(Tabla, IndiceConNombreRepetidoSeGuardaConElDeLaTabla) {
   EXPECT_EQ(t.columnasIndice(), QStringList{"NULI"});
   EXPECT_THROW(t.setIndex("NoExiste"), db::Error);
   EXPECT_THROW(db::Tabla(b.c, "NOEXISTE"), db::Error);
+}
+
+// A table's indexes are asked of the engine once while the schema stays,
+// however often a cursor changes its index (a record card sets one on every
+// table it looks a code up in); an index made, dropped or remade here, in or
+// out of a transaction, or at another desk, counts from then on.
+TEST(Tabla, LosIndicesSeLeenUnaVezMientrasElEsquemaNoCambia) {
+  Catalogo b;
+  db::Tabla t(b.c, "LIBROS");
+  t.setIndex("Titulos");
+  int preguntas = 0;
+  sqlite3_trace_v2(
+      b.c.nativa(), SQLITE_TRACE_STMT,
+      [](unsigned, void *ctx, void *p, void *) {
+        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(p)));
+        if (sql.contains("index_") || sql.contains("sqlite_master"))
+          ++*static_cast<int *>(ctx);
+        return 0;
+      },
+      &preguntas);
+  for (int i = 0; i < 20; ++i) {
+    t.setIndex(i % 2 ? "Titulos" : "Registro");
+    t.Seek("=", 10);
+  }
+  b.c.Execute("UPDATE LIBROS SET DESI = 1 WHERE NULI = 10");
+  t.setIndex("Registro");
+  sqlite3_trace_v2(b.c.nativa(), 0, nullptr, nullptr);
+  EXPECT_EQ(preguntas, 0);
+  // In one read snapshot, where no other desk can change it, the schema's
+  // number is asked for once.
+  int numeros = 0;
+  sqlite3_trace_v2(
+      b.c.nativa(), SQLITE_TRACE_STMT,
+      [](unsigned, void *ctx, void *p, void *) {
+        if (QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(p))).contains("schema_"))
+          ++*static_cast<int *>(ctx);
+        return 0;
+      },
+      &numeros);
+  {
+    db::Lectura l(b.c);
+    for (int i = 0; i < 20; ++i) {
+      t.setIndex(i % 2 ? "Titulos" : "Registro");
+      t.Seek("=", 10);
+    }
+  }
+  sqlite3_trace_v2(b.c.nativa(), 0, nullptr, nullptr);
+  EXPECT_EQ(numeros, 1);
+
+  b.c.Execute("DROP INDEX Titulos");
+  b.c.Execute("CREATE INDEX Titulos ON LIBROS (DESI, NULI)");
+  t.setIndex("Titulos");
+  EXPECT_EQ(t.columnasIndice(), (QStringList{"DESI", "NULI"}));
+  {
+    db::Transaccion tr(b.c);
+    b.c.Execute("CREATE INDEX Nuevo ON LIBROS (TITU, DESI)");
+    t.setIndex("Nuevo");
+    EXPECT_EQ(t.columnasIndice(), (QStringList{"TITU", "DESI"}));
+    b.c.Execute("DROP INDEX Titulos");
+    EXPECT_THROW(t.setIndex("Titulos"), db::Error);
+  }
+  t.setIndex("Titulos"); // rolled back: it is there again
+  EXPECT_THROW(t.setIndex("Nuevo"), db::Error);
+
+  db::Conexion otra;
+  otra.abrir(b.principal(), b.kp, b.usuarios(), b.ku);
+  otra.Execute("DROP INDEX Titulos");
+  otra.Execute("CREATE INDEX Titulos ON LIBROS (TITU, NULI)");
+  otra.Execute("CREATE INDEX DeOtraMesa ON LIBROS (NULI, DESI)");
+  t.setIndex("Titulos");
+  EXPECT_EQ(t.columnasIndice(), (QStringList{"TITU", "NULI"}));
+  t.setIndex("DeOtraMesa");
+  EXPECT_EQ(t.columnasIndice(), (QStringList{"NULI", "DESI"}));
 }
 
 TEST(Tabla, IndiceUnicoConValoresVaciosRecorreCadaFila) {
