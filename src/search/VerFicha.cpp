@@ -12,8 +12,8 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
+#include "search/datos_ficha.h"
 #include "search/lista_resultados.h"
-#include "search/prestado.h"
 #include "search/textos_ficha.h"
 #include "shared/ejecutar_informe.h"
 #include "shared/imagenes.h"
@@ -51,31 +51,6 @@ QLabel *linea(QWidget *padre, const char *nombre, bool negrita = false, bool cur
   f.setItalic(cursiva);
   l->setFont(f);
   return l;
-}
-
-// The current LIBROS row, by field name.
-busqueda::Fila filaActual(const db::Tabla &t) {
-  busqueda::Fila f;
-  for (const QString &n : t.nombresCampos())
-    f.insert(n, t.campo(n));
-  return f;
-}
-
-// The name of the row that holds code `codigo` in a lookup table; a missing
-// code or a code without a row gives a null value. Codes are 16-bit numbers.
-QVariant nombrePorCodigo(db::Tabla &t, const char *indice, const QVariant &codigo,
-                         const char *campo = "NOMB") {
-  if (codigo.isNull())
-    return {};
-  bool ok = false;
-  const int n = codigo.toInt(&ok);
-  if (!ok || n < -32768 || n > 32767)
-    return {};
-  t.setIndex(QString::fromLatin1(indice));
-  t.Seek(QStringLiteral("="), n);
-  if (t.NoMatch())
-    return {};
-  return t.campo(QString::fromLatin1(campo));
 }
 
 } // namespace
@@ -209,6 +184,8 @@ VerFicha::VerFicha(Aplicacion &app, QWidget *padre) : QWidget(padre), app_(app) 
 
   Command1->setVisible(acceso::puedePrestar(app_));
 }
+
+VerFicha::~VerFicha() = default;
 
 VerFicha *VerFicha::crear(Aplicacion &app) {
   db::Tabla &l = app.tablas().LIBROS;
@@ -380,22 +357,20 @@ void VerFicha::mover(int paso) {
 }
 
 void VerFicha::PrestadoA() {
-  auto &t = app_.tablas();
-  const QVariant nuli = t.LIBROS.campo(QStringLiteral("NULI"));
-  t.CONTENIDO.setIndex(QStringLiteral("ContNuli"));
-  t.CONTENIDO.Seek(QStringLiteral("="), nuli);
+  if (!datos_)
+    return; // nothing read yet
   Label4->setText(LTitulo->text());
   Label4->resize(Label4->width(), Label4->heightForWidth(Label4->width()));
-  if (!t.CONTENIDO.NoMatch()) {
+  if (datos_->contenido) {
     TContenido->move(TContenido->x(), Label4->y() + Label4->height() + ui::px(100));
-    TContenido->setPlainText(t.CONTENIDO.campo(QStringLiteral("CONTMEMO")).toString());
+    TContenido->setPlainText(*datos_->contenido);
     BtnImprimir->setVisible(ui::numeroImpresoras() > 0);
   } else {
     TContenido->clear();
     BtnImprimir->hide();
   }
 
-  const busqueda::Prestamo p = busqueda::leerPrestamo(app_, nuli);
+  const busqueda::Prestamo &p = datos_->prestamo;
   if (!p.error.isEmpty())
     ui::mensaje(this, p.error, app_.TextoMensaje(112), ui::Icono::Critico);
   if (!p.hay) {
@@ -414,8 +389,8 @@ void VerFicha::PrestadoA() {
   Label1->hide();
   Label2->hide();
   const bool colegio = app_.ajustes.EsColegio == QLatin1String("S");
-  const bool sinSocios = t.SOCIOS.RecordCount() == 0;
-  const bool sinCursos = t.CURSOS.RecordCount() == 0;
+  const bool sinSocios = datos_->sinSocios;
+  const bool sinCursos = datos_->sinCursos;
   if (sinSocios || (colegio && sinCursos)) {
     Label5->hide();
     Command1->hide();
@@ -539,7 +514,7 @@ void VerFicha::apilar(QLabel *l, const QString &texto, int &posicion) {
 }
 
 void VerFicha::FondoDeSignatura() {
-  const busqueda::Banda b = busqueda::bandaDe(filaActual(app_.tablas().LIBROS));
+  const busqueda::Banda b = busqueda::bandaDe(datos_->fila);
   QPalette p = LSiglas->palette();
   p.setColor(QPalette::Window, b.fondo);
   const QColor texto = b.textoBlanco ? QColor(Qt::white) : palette().color(QPalette::ButtonText);
@@ -552,8 +527,8 @@ void VerFicha::FondoDeSignatura() {
 }
 
 void VerFicha::VerDatos() {
-  db::Tabla &libros = app_.tablas().LIBROS;
-  const busqueda::Fila f = filaActual(libros);
+  datos_ = std::make_unique<busqueda::DatosFicha>(busqueda::leerFicha(app_));
+  const busqueda::Fila &f = datos_->fila;
   const int tipo = f.value(QStringLiteral("TIPO")).toInt();
   const busqueda::Lengua lengua{app_.mensajes(), app_.ajustes.IdiomaInterfaz};
 
@@ -582,23 +557,7 @@ void VerFicha::VerDatos() {
   ponerPortada();
   Picture3->setPixmap(QPixmap(imagenes::buscar(app_.carpeta(), busqueda::iconoDe(tipo))));
 
-  busqueda::Busquedas b;
-  auto &t = app_.tablas();
-  b.genero = nombrePorCodigo(t.GENECINE, "CineNuGe", f.value(QStringLiteral("GENE")));
-  b.calificacion = nombrePorCodigo(t.CALIFICACION, "CaliNuca", f.value(QStringLiteral("PUBL")));
-  b.idioma = nombrePorCodigo(t.IDIOMAS, "IdioNuid", f.value(QStringLiteral("IDIO")));
-  if (tipo == 10 || tipo == 20 || tipo == 21 || tipo == 30 || tipo == 31 || tipo == 32)
-    b.formato = nombrePorCodigo(t.FORMATOS, "FormNufo", f.value(QStringLiteral("FORM")));
-  if (tipo == 10 && f.value(QStringLiteral("ADAP")).toString() == QLatin1String("S")) {
-    t.ADAPTACIONES.setIndex(QStringLiteral("AdapNuli"));
-    t.ADAPTACIONES.Seek(QStringLiteral("="), f.value(QStringLiteral("NULI")));
-    b.hayAdaptacion = !t.ADAPTACIONES.NoMatch();
-    if (b.hayAdaptacion) {
-      b.adaptacionTitulo = t.ADAPTACIONES.campo(QStringLiteral("TITU"));
-      b.adaptacionAutor = t.ADAPTACIONES.campo(QStringLiteral("AUTO"));
-    }
-  }
-  const busqueda::Cuerpo c = busqueda::cuerpoDe(tipo, f, b, lengua);
+  const busqueda::Cuerpo c = busqueda::cuerpoDe(tipo, f, datos_->busquedas, lengua);
   apilar(LAutores, c.autores, posicion);
   // The body keeps its place even when it has nothing to say.
   LCuerpo->setText(c.cuerpo);
@@ -654,17 +613,5 @@ void VerFicha::ponerPortada() {
 
 void VerFicha::ponerReferencias() {
   List1->clear();
-  auto &t = app_.tablas();
-  const QVariant nuli = t.LIBROS.campo(QStringLiteral("NULI"));
-  t.CL_REFE.setIndex(QStringLiteral("CL_REFENULI"));
-  t.CL_REFE.Seek(QStringLiteral("="), nuli);
-  if (t.CL_REFE.NoMatch())
-    return;
-  t.REFERENC.setIndex(QStringLiteral("RefeNure"));
-  for (; !t.CL_REFE.Eof() && t.CL_REFE.campo(QStringLiteral("NULI")) == nuli;
-       t.CL_REFE.MoveNext()) {
-    t.REFERENC.Seek(QStringLiteral("="), t.CL_REFE.campo(QStringLiteral("NURE")));
-    if (!t.REFERENC.NoMatch())
-      List1->addItem(t.REFERENC.campo(QStringLiteral("REFE")).toString());
-  }
+  List1->addItems(datos_->referencias);
 }

@@ -1,16 +1,21 @@
 #pragma once
 // The record card: the call-number band above three tabs, the card itself on
 // the first. VerDatos lays out the document on which the LIBROS cursor
-// stands; the wording of every line comes from textos_ficha. PrestadoA shows
-// the document's loan and contents. The list that opened the card (OrigenFicha
+// stands, read by datos_ficha; the wording of every line comes from
+// textos_ficha. PrestadoA shows the document's loan and contents, as VerDatos
+// read them. The list that opened the card (OrigenFicha
 // BuscaLenta or Consultas) is reached by name: the card moves its grid
 // Flex and calls its Flex_Click.
 #include "app/codigos_estado.h"
 #include "circulation/ficha_prestamo.h"
 
 #include <QWidget>
+#include <memory>
 
 class Aplicacion;
+namespace busqueda {
+struct DatosFicha;
+}
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -22,6 +27,7 @@ class VerFicha : public QWidget, public circulacion::FichaPrestamo {
   Q_OBJECT
 public:
   explicit VerFicha(Aplicacion &app, QWidget *padre = nullptr);
+  ~VerFicha() override;
 
   // The registered window: the card of DocumentoActual, loaded. A number
   // without a document shows message 302 and opens nothing (nullptr).
@@ -92,4 +98,6 @@ private:
   bool fijada_ = false;
   // Where the stacked lines end, in twips.
   int finLineas_ = 0;
+  // What VerDatos read of the document, which PrestadoA shows too.
+  std::unique_ptr<busqueda::DatosFicha> datos_;
 };

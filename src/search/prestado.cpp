@@ -10,11 +10,15 @@ namespace busqueda {
 Prestamo leerPrestamo(Nucleo &app, const QVariant &nuli) {
   Prestamo p;
   const qint64 n = nuli.toLongLong();
-  // A loan saved without a due date gets one before it is shown.
-  const Resultado r = circulacion::repararVencimiento(app, n);
-  if (r.fallo())
-    p.error = r.texto;
-  const auto prestamo = circulacion::prestamoDe(app.conexion(), n);
+  auto prestamo = circulacion::prestamoDe(app.conexion(), n);
+  // A loan saved without a due date gets one before it is shown. Only then is
+  // a transaction begun: it waits for the writes of every other desk.
+  if (prestamo && !prestamo->FEDE.isValid() && prestamo->FEPE.isValid()) {
+    const Resultado r = circulacion::repararVencimiento(app, n);
+    if (r.fallo())
+      p.error = r.texto;
+    prestamo = circulacion::prestamoDe(app.conexion(), n);
+  }
   if (!prestamo)
     return p;
   p.hay = true;
