@@ -171,8 +171,9 @@ void planes() {
       "DELETE FROM ALUMNOS WHERE NULI = 1",
       "SELECT count(*) FROM ALUMNOS WHERE NUSO = 1",
       "SELECT 1 FROM RESERVAS WHERE NULI = 1",
-      "DELETE FROM RESERVAS WHERE rowid = (SELECT rowid FROM RESERVAS WHERE NULI = 1 AND NUSO = 1 "
-      "ORDER BY rowid LIMIT 1)",
+      // In brackets: one statement written on two lines, not two.
+      ("DELETE FROM RESERVAS WHERE rowid = (SELECT rowid FROM RESERVAS WHERE NULI = 1 AND NUSO = "
+       "1 ORDER BY rowid LIMIT 1)"),
   };
   bool completo = false;
   std::printf("Planes de consulta:\n");

@@ -145,7 +145,7 @@ void CineGene::eliminar() {
   if (!modo_ || FilaElegida < 0)
     return;
   const QString pregunta = texto(173) + elegida_.nombre.toUpper() + '?';
-  auto noBorrar = [this](std::initializer_list<QToolButton *> ocultar) {
+  auto noBorrar = [](std::initializer_list<QToolButton *> ocultar) {
     for (QToolButton *b : ocultar)
       b->hide();
   };

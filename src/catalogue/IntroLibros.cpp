@@ -108,7 +108,7 @@ void IntroLibros::construir() {
     Frame1[i]->setVisible(i == 0);
   }
 
-  auto etiqueta = [this](QWidget *padre, const QString &nombre, int x, int y, int ancho) {
+  auto etiqueta = [](QWidget *padre, const QString &nombre, int x, int y, int ancho) {
     auto *l = nombrar(new QLabel(padre), nombre);
     l->setGeometry(ui::cajaTwips(x, y, ancho, kAltoEtiqueta));
     return l;
