@@ -81,16 +81,23 @@ QString textoImporte(qint64 centimos, const QLocale &l) {
   return t;
 }
 
-std::optional<QDate> fechaSocio(const QString &s) {
+namespace {
+
+// Day, month and year with one separator between them; the year is read only
+// when written in full, so that no century is guessed for "30/06/30".
+const QRegularExpression &formaDeFecha() {
   static const QRegularExpression re(
-      QStringLiteral("^\\s*(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4}|\\d{2})\\s*$"));
-  const auto m = re.match(s);
-  if (!m.hasMatch())
+      QStringLiteral("^\\s*(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d+)\\s*$"));
+  return re;
+}
+
+} // namespace
+
+std::optional<QDate> fechaSocio(const QString &s) {
+  const auto m = formaDeFecha().match(s);
+  if (!m.hasMatch() || m.capturedLength(4) != 4)
     return std::nullopt;
-  int anio = m.captured(4).toInt();
-  if (m.captured(4).size() == 2)
-    anio += anio < 30 ? 2000 : 1900;
-  const QDate d(anio, m.captured(3).toInt(), m.captured(1).toInt());
+  const QDate d(m.captured(4).toInt(), m.captured(3).toInt(), m.captured(1).toInt());
   if (!d.isValid())
     return std::nullopt;
   return d;
@@ -99,6 +106,10 @@ std::optional<QDate> fechaSocio(const QString &s) {
 PeriodoSocio leerPeriodoSocio(const QString &s) {
   PeriodoSocio p;
   p.fecha = fechaSocio(s);
+  // A date with a short year is no date, and no number of days either.
+  const auto forma = formaDeFecha().match(s);
+  if (forma.hasMatch() && forma.capturedLength(4) < 4)
+    return p;
   static const QRegularExpression numero(QStringLiteral("^ *[-+]?[0-9]"));
   if (!p.fecha && numero.match(s).hasMatch())
     p.dias = enteroInicial(s);

@@ -25,14 +25,15 @@ QString textoMulta(double v, const QLocale &l);
 // grouping, every digit, the cents without a trailing zero and only when
 // there are any ("410177342,5", "0,38", "6").
 QString textoImporte(qint64 centimos, const QLocale &l);
-// A membership period as a date (day first, "31/12/2005", "5-6-05"), or
-// nothing for a number of days.
+// A membership period as a date (day first, "31/12/2005", "5-6-2005"), or
+// nothing for a number of days and for a year not written in full ("5/6/05").
 std::optional<QDate> fechaSocio(const QString &s);
 
 // The membership period of the settings, read the one way the settings window
 // checks it and the member editor uses it: a valid date (fechaSocio) wins;
 // else the leading whole number is a number of days ("365 días" 365, "1e3"
-// 1); a text that begins with neither gives neither.
+// 1); a text that begins with neither, or a date with a short year
+// ("30/06/30"), gives neither.
 struct PeriodoSocio {
   std::optional<QDate> fecha;
   std::optional<qint64> dias;

@@ -580,7 +580,8 @@ TEST(EditorReglas, FechaElegidaEnElCalendarioCuentaComoCambio) {
 }
 
 // The entry date took only the picker's clicks: it is typed as well, in the
-// forms the box writes out ("5-6-05"), and an impossible date is said at once.
+// forms the box writes out ("5-6-2005"), and an impossible date is said at
+// once; so is a year not written in full, which no box guesses a century for.
 TEST(EditorReglas, LaFechaDeEntradaSeTecleaYUnaImposibleSeDice) {
   Editor s;
   IntroLibros *e = s.abrirIntro();
@@ -589,7 +590,8 @@ TEST(EditorReglas, LaFechaDeEntradaSeTecleaYUnaImposibleSeDice) {
   const struct {
     const char *tecleado, *queda;
     bool aviso;
-  } casos[] = {{"5-6-05", "5/6/2005", false},
+  } casos[] = {{"5-6-2005", "5/6/2005", false},
+               {"5-6-05", "5-6-05", true},
                {"20/3/2024", "20/3/2024", false},
                {"31/6/2005", "31/6/2005", true},
                {"ayer", "ayer", true}};

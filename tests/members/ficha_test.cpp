@@ -287,7 +287,9 @@ TEST(BorrarSinPendientes, BorraElSocioYSusDosFotosYGuardaElHistorial) {
 // period and the member editor then ended a new member's membership on the
 // day they joined; "1e3" was 1 day for the settings and 1000 for the editor.
 // One reading now: what the settings keep the editor reads the same way, and
-// what it would read as something else the settings refuse.
+// what it would read as something else the settings refuse. A year not
+// written in full ("30/06/30") was 1930 in the settings' question: it is no
+// date and no number of days.
 TEST(PeriodoSocio, UnaSolaLecturaEnLosAjustesYEnLaFicha) {
   prueba::MesaPrestamos m;
   const QDate hoy = m.app.hoy();
@@ -304,7 +306,9 @@ TEST(PeriodoSocio, UnaSolaLecturaEnLosAjustesYEnLaFicha) {
       {"30 días", true, dias(30)},
       {"32767", true, dias(32767)},
       {"31/12/2025", true, "31/12/2025"},
-      {"5-6-05", true, "5/6/2005"},
+      {"5-6-2005", true, "5/6/2005"},
+      {"5-6-05", false, "igual"},
+      {"30/06/30", false, "igual"},
       {"29/2/2024", true, "29/2/2024"},
       {"31/02/2005", false, dias(31)},
       {"1,5", false, dias(1)},

@@ -381,18 +381,22 @@ TEST(ParametrosVentana, UnArchivoQueNoSePuedeEscribirSeDiceEnElIdiomaDelUsuario)
 
 // "31/02/2005" was kept as the membership period, which the member editor
 // then read as today: a new member's membership ended the day they joined.
+// "30/06/30" was read as 1930 and, on Yes, ended every membership then.
 TEST(ParametrosVentana, UnPeriodoDeSocioQueNoSeLeeSeRechazaDiciendoPorQue) {
-  for (int idioma : {1, 2, 3}) {
-    Ventana v(idioma);
-    const QByteArray antes = leer(v.t->ruta("datos.rpt"));
-    v.poner("TDiasSocio", "31/02/2005");
-    QTest::keyClick(v.c("TDiasSocio"), Qt::Key_Return);
-    EXPECT_FALSE(v.cerrada());
-    ASSERT_EQ(v.cuadros.vistos.size(), 1) << idioma;
-    EXPECT_EQ(v.cuadros.vistos[0].texto,
-              v.t->TextoMensaje(1100).arg(v.t->TextoMensaje(135)).arg(32767));
-    EXPECT_EQ(leer(v.t->ruta("datos.rpt")), antes);
-  }
+  for (int idioma : {1, 2, 3})
+    for (const char *periodo : {"31/02/2005", "30/06/30", "1-1-30"}) {
+      Ventana v(idioma);
+      const QByteArray antes = leer(v.t->ruta("datos.rpt"));
+      const QVariant bajas = v.t->conexion().escalar("SELECT group_concat(BAJA) FROM SOCIOS");
+      v.poner("TDiasSocio", periodo);
+      QTest::keyClick(v.c("TDiasSocio"), Qt::Key_Return);
+      EXPECT_FALSE(v.cerrada());
+      ASSERT_EQ(v.cuadros.vistos.size(), 1) << idioma;
+      EXPECT_EQ(v.cuadros.vistos[0].texto,
+                v.t->TextoMensaje(1100).arg(v.t->TextoMensaje(135)).arg(32767));
+      EXPECT_EQ(leer(v.t->ruta("datos.rpt")), antes);
+      EXPECT_EQ(v.t->conexion().escalar("SELECT group_concat(BAJA) FROM SOCIOS"), bajas);
+    }
 }
 
 TEST(ParametrosVentana, FechaDeBajaPreguntadaEnCadaGuardado) {

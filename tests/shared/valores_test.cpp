@@ -95,7 +95,8 @@ TEST(Valores, EnteroInicialDeUnNumeroEnormeQuedaAcotado) {
 TEST(Valores, PeriodoDeSocioComoFecha) {
   EXPECT_EQ(fechaSocio("31/12/2005"), QDate(2005, 12, 31));
   EXPECT_EQ(fechaSocio("5/6/2005"), QDate(2005, 6, 5)); // day first
-  EXPECT_EQ(fechaSocio("5-6-05"), QDate(2005, 6, 5));
-  for (const char *no : {"30", "365", "0", "31/2/2005", "12 días", "2005/6/5", "", "5/6"})
+  EXPECT_EQ(fechaSocio("5-6-2005"), QDate(2005, 6, 5));
+  for (const char *no : {"30", "365", "0", "31/2/2005", "12 días", "2005/6/5", "", "5/6", "5-6-05",
+                         "30/06/30", "1/1/030", "1/1/20300"})
     EXPECT_FALSE(fechaSocio(QString::fromUtf8(no))) << no;
 }
