@@ -9,6 +9,7 @@
 #include "shared/valores.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace socios {
 
@@ -54,6 +55,20 @@ qint64 mayorNumero(db::Conexion &c) {
   return c.escalar("SELECT coalesce(max(NUSO), 0) FROM SOCIOS").toLongLong();
 }
 
+bool socioConHistoria(db::Conexion &c, qint64 nuso) {
+  return !c.escalar("SELECT 1 FROM ARCHPRES WHERE NUSO = ? LIMIT 1", {nuso}).isNull();
+}
+
+qint64 numeroNuevo(db::Conexion &c) {
+  return std::max(mayorNumero(c),
+                  c.escalar("SELECT coalesce(max(NUSO), 0) FROM ARCHPRES").toLongLong()) +
+         1;
+}
+
+qint64 numeroSiguiente(db::Conexion &c, qint64 nuso) {
+  return socioConHistoria(c, nuso + 1) ? numeroNuevo(c) : nuso + 1;
+}
+
 std::optional<qint64> menorNumero(db::Conexion &c) {
   const QVariant v = c.escalar("SELECT min(NUSO) FROM SOCIOS");
   if (v.isNull())
@@ -84,7 +99,7 @@ Ficha fichaNueva(Nucleo &app) {
     if (auto copia = leerFicha(app, mayor))
       f = *copia;
   }
-  f.NUSO = QString::number(mayor + 1);
+  f.NUSO = QString::number(numeroNuevo(app.conexion()));
   const QString hoy = texto::fecha(app.hoy());
   f.ALTA = hoy;
   f.NCTO = hoy;
@@ -127,8 +142,12 @@ Guardado guardar(Nucleo &app, Modo modo, const Ficha &f, qint64 nuso) {
       if (!n)
         return rehusar(770, 0);
       if (c.escalar("SELECT count(*) FROM SOCIOS WHERE NUSO = ?", {*n}).toInt() > 0) {
-        g.propuesto = QString::number(mayorNumero(c) + 1);
+        g.propuesto = QString::number(numeroNuevo(c));
         return rehusar(359, 0, app.TextoMensaje(359) + QLatin1Char('\n') + app.TextoMensaje(329));
+      }
+      if (socioConHistoria(c, *n)) {
+        g.propuesto = QString::number(numeroNuevo(c));
+        return rehusar(1160, 0);
       }
       nuso = *n;
     }

@@ -28,6 +28,15 @@ std::optional<Ficha> leerFicha(Nucleo &app, qint64 nuso);
 
 // The highest member number, 0 for an empty table.
 qint64 mayorNumero(db::Conexion &c);
+// Whether the loan history (ARCHPRES) holds member number `nuso`: a deleted
+// member's loans stay under it, so no new member may take it.
+bool socioConHistoria(db::Conexion &c, qint64 nuso);
+// The number a new member is offered: past every member on file and every
+// number the loan history holds.
+qint64 numeroNuevo(db::Conexion &c);
+// The number after `nuso` for the next new member, or numeroNuevo when the
+// loan history holds it.
+qint64 numeroSiguiente(db::Conexion &c, qint64 nuso);
 // The lowest member number; nothing for an empty table.
 std::optional<qint64> menorNumero(db::Conexion &c);
 // Empties the report work table ESTPREST, as the member editor does when it
@@ -39,8 +48,8 @@ void vaciarTablaInformes(db::Conexion &c);
 // settings window checks); `actual` when it is neither.
 QString bajaPropuesta(const Nucleo &app, const QString &actual);
 
-// A new member's boxes: number 1 and empty texts for an empty table, else the
-// highest number + 1 and a copy of that member; today as joined and birth
+// A new member's boxes: numeroNuevo and empty texts for an empty table, else
+// numeroNuevo and a copy of the highest-numbered member; today as joined and birth
 // date, the proposed end date.
 Ficha fichaNueva(Nucleo &app);
 
@@ -63,8 +72,9 @@ struct Guardado {
 // rewrites member `nuso`. Refusals, in this order, write nothing: a box that
 // holds no date (155: end, joined, birth), no name nor surnames in Alta
 // (358), a number that is not a positive whole number (770), a number in use
-// (359 and 329, with the highest number + 1 offered), a member no longer on
-// file (753). Texts are cut to their fields' sizes.
+// (359 and 329, with numeroNuevo offered), a number the loan history holds
+// (1160, numeroNuevo offered), a member no longer on file (753). Texts are cut to their fields'
+// sizes.
 Guardado guardar(Nucleo &app, Modo modo, const Ficha &f, qint64 nuso = 0);
 
 // The member before or after `nuso` in number order, nothing past either end.

@@ -338,7 +338,8 @@ void modisoci::BtnSiguiente_Click() {
 
 void modisoci::BtnOtroSocio_Click() {
   const auto n = socios::numeroSocio(Text[0]->text());
-  Text[0]->setText(QString::number(n ? *n + 1 : socios::mayorNumero(app_.conexion()) + 1));
+  Text[0]->setText(QString::number(n ? socios::numeroSiguiente(app_.conexion(), *n)
+                                     : socios::numeroNuevo(app_.conexion())));
   mostrarFoto(Text[0]->text());
   guardadoAhora_ = false;
   BtnOtroSocio->hide();

@@ -137,6 +137,34 @@ TEST(Guardar, NumeroEnUsoDaLosDosMensajesYElPropuestoSeGuardaDespues) {
   EXPECT_EQ(m.cuenta("SELECT count(*) FROM SOCIOS WHERE NUSO = 4 AND APEL = 'Sanz'"), 1);
 }
 
+// A deleted member's finished loans stay in ARCHPRES under the number: a new
+// member saved under it took over that history, its statistics and rankings.
+TEST(Guardar, UnNumeroConHistoriaDeOtroSocioNoSeProponeNiSeGuarda) {
+  prueba::MesaPrestamos m;
+  m.socio(3, "Ana", "Pérez");
+  m.socio(7, "Luis", "Gómez");
+  m.libro(101, "Libro");
+  m.c.Execute("INSERT INTO ARCHPRES (NULI, NUSO, FEPE, FEDE) VALUES (101, 7, ?, ?)",
+              {dia(1), dia(5)});
+  ASSERT_TRUE(socios::borrarSinPendientes(m.app, 7).hecho());
+  ASSERT_EQ(m.cuenta("SELECT count(*) FROM ARCHPRES WHERE NUSO = 7"), 1);
+
+  EXPECT_EQ(socios::fichaNueva(m.app).NUSO, "8");
+  EXPECT_EQ(socios::numeroSiguiente(m.c, 6), 8);
+  EXPECT_EQ(socios::numeroSiguiente(m.c, 3), 4);
+  auto g = socios::guardar(m.app, Modo::Intro, nueva("7"));
+  EXPECT_TRUE(g.resultado.rehusado());
+  EXPECT_EQ(g.resultado.mensaje, 1160);
+  EXPECT_EQ(g.resultado.texto, m.app.TextoMensaje(1160));
+  EXPECT_EQ(g.caja, 0);
+  EXPECT_EQ(g.propuesto, "8");
+  EXPECT_EQ(m.cuenta("SELECT count(*) FROM SOCIOS WHERE NUSO = 7"), 0);
+  // The number in use offers the same free number.
+  EXPECT_EQ(socios::guardar(m.app, Modo::Intro, nueva("3")).propuesto, "8");
+  g = socios::guardar(m.app, Modo::Intro, nueva("8"));
+  EXPECT_TRUE(g.resultado.hecho());
+}
+
 TEST(Guardar, EscribeLoQueMuestranLasCajas) {
   const struct {
     const char *que, *nuso, *nomb, *apel;
