@@ -16,6 +16,7 @@ namespace {
 // What the deletion kept, by parts: the heading, then one line for each
 // reason.
 constexpr int kMensajeConservados = 1090;
+constexpr int kMensajeLectores = 1161;
 
 void avisar(Nucleo &app, const Decir &decir, int n, const QString &error) {
   if (decir)
@@ -62,10 +63,12 @@ QString lista(const QList<int> &numeros) {
 struct Conservados {
   QList<int> documentos, socios, referencias; // another record holds the number
   QList<int> usadas;                          // sample subjects other documents use
+  QList<int> lectores;                        // sample members, readers of kept documents
   QMap<int, QString> nombres;                 // the text of each kept reference
 
   bool vacio() const {
-    return documentos.isEmpty() && socios.isEmpty() && referencias.isEmpty() && usadas.isEmpty();
+    return documentos.isEmpty() && socios.isEmpty() && referencias.isEmpty() && usadas.isEmpty() &&
+           lectores.isEmpty();
   }
   QString texto(const Nucleo &app) const {
     auto refes = [this](const QList<int> &l) {
@@ -86,6 +89,8 @@ struct Conservados {
     for (const auto &g : grupos)
       if (!g.l.isEmpty())
         lineas << app.TextoParte(kMensajeConservados, g.parte).arg(g.lista);
+    if (!lectores.isEmpty())
+      lineas << app.TextoMensaje(kMensajeLectores).arg(lista(lectores));
     return lineas.join(QLatin1Char('\n'));
   }
 };
@@ -155,6 +160,21 @@ bool SuprimirDatosDemo(Nucleo &app, BloqueoBase *bloqueo, const Decir &decir) {
                {nure})
               .toInt() > 0;
       (usada ? guardados.usadas : refesBorradas) << nure;
+    }
+    // A sample member who holds or held a document staying on file is that
+    // document's reader now: the member stays, and so do those loans.
+    for (int nuso : personas.muestra) {
+      const bool lector =
+          c.escalar(QStringLiteral("SELECT count(*) FROM (SELECT NULI FROM ALUMNOS WHERE NUSO = ?1 "
+                                   "UNION ALL SELECT NULI FROM ARCHPRES WHERE NUSO = ?1) AS suyos "
+                                   "WHERE NULI NOT IN (%1) AND NULI IN (SELECT NULI FROM LIBROS)")
+                        .arg(sinDocs),
+                    {nuso})
+              .toInt() > 0;
+      if (lector) {
+        socios.removeOne(nuso);
+        guardados.lectores << nuso;
+      }
     }
     for (int nure : guardados.referencias + guardados.usadas)
       guardados.nombres.insert(

@@ -120,7 +120,7 @@ void anadirAjenos(Aplicacion &app) {
   c.Execute("INSERT INTO REFERENC (NURE, REFE) VALUES (28, 'Propia')");
   c.Execute("INSERT INTO SOCIOS (NUSO, NOMB) VALUES (6, 'Ana')");
   c.Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEDE) VALUES (6, 24, '2024-03-20')");
-  c.Execute("INSERT INTO ARCHPRES (NUSO, NULI) VALUES (6, 5), (6, 24), (2, 5), (6, 8)");
+  c.Execute("INSERT INTO ARCHPRES (NUSO, NULI) VALUES (6, 5), (6, 24), (6, 8)");
   c.Execute("INSERT INTO RESERVAS (NUSO, NULI) VALUES (6, 5), (3, 24), (6, 12)");
   c.Execute("INSERT INTO CL_REFE (NULI, NURE) VALUES (5, 28), (24, 28), (8, 28)");
   c.Execute("INSERT INTO CONTENIDO (NULI, CONTMEMO) VALUES (24, 'Resumen')");
@@ -258,6 +258,12 @@ TEST(SuprimirDatosDemo, ConservaLosRegistrosRealesQueUsanNumerosYMateriasDeLaDem
   // 7 (Poesía española), and to the real reference 1.
   c.Execute("INSERT INTO CL_REFE (NULI, NURE) VALUES (24, 2), (24, 3), (25, 7), (6, 1), (6, 2)");
   c.Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEDE) VALUES (1, 24, '2024-03-20')");
+  // Sample member 3 holds real document 25 and member 4 held document 24:
+  // the deletion took those loans and the book showed as available while out.
+  // Member 2 holds the kept sample document 9 since installation.
+  c.Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEDE) VALUES (3, 25, '2024-03-21')");
+  c.Execute("INSERT INTO ARCHPRES (NUSO, NULI, FEPE, FEDE) VALUES (4, 24, '2024-01-02', "
+            "'2024-01-09'), (5, 8, '2024-01-02', '2024-01-09')");
   for (const char *f : {"Socios/00000001.GIF", "Portadas/6.JPG", "Portadas/00000010.GIF"})
     tocar(s.app().ruta(f));
   s.app().ajustes.HayDatosDemo = ' ';
@@ -271,8 +277,11 @@ TEST(SuprimirDatosDemo, ConservaLosRegistrosRealesQueUsanNumerosYMateriasDeLaDem
   EXPECT_EQ(filas(app, "SELECT NULI, TITU FROM LIBROS ORDER BY NULI"),
             (QStringList{"6|Mi primer libro real", "9|Don Quijote (edición escolar)",
                          "24|Las aventuras de Tom Sawyer", "25|Antología de la poesía española"}));
-  EXPECT_EQ(filas(app, "SELECT NUSO, NOMB FROM SOCIOS ORDER BY NUSO"), QStringList{"1|Marta"});
-  EXPECT_EQ(filas(app, "SELECT NUSO, NULI FROM ALUMNOS"), QStringList{"1|24"});
+  EXPECT_EQ(filas(app, "SELECT NUSO FROM SOCIOS ORDER BY NUSO"), (QStringList{"1", "2", "3", "4"}));
+  EXPECT_EQ(filas(app, "SELECT NOMB FROM SOCIOS WHERE NUSO = 1"), QStringList{"Marta"});
+  EXPECT_EQ(filas(app, "SELECT NUSO, NULI FROM ALUMNOS ORDER BY NUSO"),
+            (QStringList{"1|24", "2|9", "3|25"}));
+  EXPECT_EQ(filas(app, "SELECT NUSO, NULI FROM ARCHPRES ORDER BY NUSO"), QStringList{"4|24"});
   EXPECT_EQ(filas(app, "SELECT NULI FROM CONTENIDO"), QStringList{"6"});
   // The kept sample document 9 keeps its subjects 2 and 10.
   EXPECT_EQ(filas(app, "SELECT NULI, NURE FROM CL_REFE ORDER BY NULI, NURE"),
@@ -294,7 +303,8 @@ TEST(SuprimirDatosDemo, ConservaLosRegistrosRealesQueUsanNumerosYMateriasDeLaDem
                                 app.TextoParte(1090, 3).arg("Cuentos populares (1)"),
                                 app.TextoParte(1090, 4).arg(
                                     "Aventuras (2), Animales (3), Poesía española (7), "
-                                    "Siglo de Oro (10)")})
+                                    "Siglo de Oro (10)"),
+                                app.TextoMensaje(1161).arg("2, 3, 4")})
                        .join('\n'));
 }
 
