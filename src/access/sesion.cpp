@@ -2,6 +2,7 @@
 #include "app/contrasenas.h"
 #include "app/nucleo.h"
 #include "platform/db/consulta.h"
+#include "platform/texto/linea.h"
 
 namespace acceso {
 
@@ -15,7 +16,7 @@ db::Tabla &buscar(Nucleo &app, const QString &nombre) {
 } // namespace
 
 bool mismoUsuario(const QString &a, const QString &b) {
-  return a.simplified().compare(b.simplified(), Qt::CaseInsensitive) == 0;
+  return texto::paraComparar(a) == texto::paraComparar(b);
 }
 
 QString usuarioGuardado(Nucleo &app, const QString &nombre) {

@@ -20,7 +20,8 @@ enum class Comprobacion { NoExiste, ClaveErronea, Correcta };
 // or letter case ("Ana" reaches a row stored as "Ana "); empty when none.
 QString usuarioGuardado(Nucleo &app, const QString &nombre);
 // Whether two user names differ only in blanks (around them, or runs of
-// them) or letter case: the user list would show them alike.
+// them), letter case or characters nobody sees (zero-width, direction
+// marks: texto::paraComparar): the user list would show them alike.
 bool mismoUsuario(const QString &a, const QString &b);
 
 // Looks the user up in USUARIOS through the shared cursor (usuarioGuardado:

@@ -2,6 +2,7 @@
 
 #include "app/aplicacion.h"
 #include "app/textos_error.h"
+#include "platform/ui/controles.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/manejadores.h"
 
@@ -26,6 +27,8 @@ void AplicacionQt::dejar(Aplicacion *app) {
 
 bool AplicacionQt::notify(QObject *receptor, QEvent *evento) {
   try {
+    if (evento->type() == QEvent::Polish)
+      ui::reglasDeControl(receptor);
     return QApplication::notify(receptor, evento);
   } catch (...) {
     tratar(std::current_exception());

@@ -2,6 +2,7 @@
 
 #include "platform/db/conexion.h"
 #include "platform/texto/fechas.h"
+#include "platform/texto/linea.h"
 #include "shared/valores.h"
 
 namespace catalogo {
@@ -11,11 +12,11 @@ constexpr qint64 kBloque = 10000;
 }
 
 QString letrasTitulo(const QString &titulo) {
-  return titulo.left(3).toLower();
+  return texto::primeras(titulo, 3).toLower();
 }
 
 QString letrasAutor(const QString &autor) {
-  return autor.left(3).toUpper();
+  return texto::primeras(autor, 3).toUpper();
 }
 
 QString fechaEscrita(const QString &texto) {

@@ -3,6 +3,7 @@
 // the schema tests hold them equal to the TEXT(n) each column declares.
 #include "data/datos.h"
 #include "data/esquema.h"
+#include "platform/texto/linea.h"
 
 #include <QHash>
 
@@ -78,7 +79,7 @@ int tamanoCampo(const QString &tabla, const QString &campo) {
 
 QString recortar(const QString &tabla, const QString &campo, const QString &valor) {
   int n = tamanoCampo(tabla, campo);
-  return n > 0 ? valor.left(n) : valor;
+  return n > 0 ? texto::primeras(texto::unaLinea(valor), n) : valor;
 }
 
 } // namespace datos

@@ -83,7 +83,9 @@ void crearInstalacion(db::Conexion &c, const QString &hashAdministrador, QDate h
 // The number of characters a text field holds ("LIBROS", "TITU" -> 125), names
 // compared without regard to case. 0 for fields without a size (numbers, dates,
 // long texts); -1 for a table or field that does not exist. The engine stores
-// longer texts whole, so every writer of typed text cuts it with recortar().
+// longer texts whole, so every writer of typed text cuts it with recortar(),
+// which also keeps a text of a field with a size on one line as its box does
+// (texto::unaLinea) and counts and cuts whole characters (texto::primeras).
 int tamanoCampo(const QString &tabla, const QString &campo);
 QString recortar(const QString &tabla, const QString &campo, const QString &valor);
 

@@ -482,8 +482,8 @@ TEST(UsuarioVentanas, UnNombreQueSoloCambiaEnBlancosOMayusculasSeRehusa) {
   Ventanas v;
   ASSERT_EQ(perfiles::guardar(v.app(), nombrado("Ana", "clave"), true, "admin").r,
             perfiles::Resultado::Hecho);
-  for (const char *nombre :
-       {"Ana ", " Ana", "ANA", "  ana  ", "Administrador ", " ADMINISTRADOR"}) {
+  for (const char *nombre : {"Ana ", " Ana", "ANA", "  ana  ", "Administrador ", " ADMINISTRADOR",
+                             "Ana\u200b", "\u200eAna", "An\u2060a"}) {
     QPointer<Usuario> u = v.abrir<Usuario>("Usuario", Edicion::Alta);
     prueba::teclear(v.hijo<QLineEdit>(u, "Text1"), QString::fromUtf8(nombre));
     prueba::teclear(v.hijo<QLineEdit>(u, "Text2"), "x");
@@ -495,6 +495,12 @@ TEST(UsuarioVentanas, UnNombreQueSoloCambiaEnBlancosOMayusculasSeRehusa) {
     EXPECT_EQ(v.cuadros.ultimoTexto(), m.texto(1, 885)) << nombre;
     delete u.data();
   }
+  EXPECT_EQ(perfiles::usuarios(v.app()), (QStringList{"Administrador", "Ana"}));
+  // Nor past the box: characters nobody sees make no new name.
+  EXPECT_NE(
+      perfiles::guardar(v.app(), nombrado(QString::fromUtf8("Ana\u200b"), "clave"), true, "admin")
+          .r,
+      perfiles::Resultado::Hecho);
   EXPECT_EQ(perfiles::usuarios(v.app()), (QStringList{"Administrador", "Ana"}));
 
   // A name typed with blanks around it is stored without them, and one that

@@ -19,6 +19,11 @@ TEST(Reglas, LetrasDeTituloYAutor) {
       {"Ñu", "ñu", "ÑU"},
       {"", "", ""},
       {"A b c", "a b", "A B"},
+      // Half a character outside the Basic Multilingual Plane was stored as "?".
+      {"ab😀 nuevo", "ab😀", "AB😀"},
+      {"xy😀z", "xy😀", "XY😀"},
+      {"😀😀😀😀", "😀😀😀", "😀😀😀"},
+      {"Jo\u0301se", "jo\u0301s", "JO\u0301S"},
   };
   for (const auto &k : casos) {
     SCOPED_TRACE(k.texto);

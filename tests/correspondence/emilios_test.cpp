@@ -123,20 +123,22 @@ TEST_F(CorreoATodos, ElMenuConLaClaveAbreLaVentanaRegistrada) {
 }
 
 // A subject with a tab or a line break was refused as every member's
-// address ("dirección no válida"): it is said once, as the subject.
+// address ("dirección no válida"). The subject box keeps one line: the tab
+// is a blank there, and the mail goes out with the subject it shows.
 TEST_F(CorreoATodos, UnAsuntoConTabuladorSeDeciaDireccionNoValida) {
   ASSERT_TRUE(servidor.enMarcha());
   Emilios *w = abrir();
   ASSERT_TRUE(w);
-  w->Text1->setText(QStringLiteral("Horario\tde verano"));
+  w->Text1->setText(QStringLiteral("Horario\tde\r\nverano"));
+  EXPECT_EQ(w->Text1->text(), QStringLiteral("Horario de verano"));
   w->Text2->setPlainText(QStringLiteral("Texto"));
   cuadros.vistos.clear();
   w->BtnAceptar->click();
-  EXPECT_TRUE(servidor.recibidos().isEmpty());
-  ASSERT_EQ(cuadros.vistos.size(), 1);
-  EXPECT_EQ(cuadros.vistos[0].texto,
-            app().TextoMensaje(782) + QStringLiteral("\n\n") + app().TextoMensaje(1061));
-  EXPECT_FALSE(cuadros.vistos[0].texto.contains(QStringLiteral("ana@ejemplo.es")));
+  const auto r = servidor.recibidos();
+  ASSERT_EQ(r.size(), 2);
+  EXPECT_EQ(r[0].asunto, "Horario de verano");
+  for (const auto &c : cuadros.vistos)
+    EXPECT_FALSE(c.texto.contains(app().TextoMensaje(1061)));
 }
 
 // Nothing typed is still a mail: the members get an empty subject and text.

@@ -248,6 +248,27 @@ TEST(Esquema, ElTamanoDeCadaCampoEsElQueDeclaraLaTabla) {
   EXPECT_EQ(datos::recortar("LIBROS", "SIGL", "Cer"), "Cer");
 }
 
+// What a save stores of a field with a size is one line cut at a whole
+// character: "Linea uno\ndos" was stored with its break and no search for
+// "Linea uno dos" found it; half a character was stored as "?".
+TEST(Esquema, UnTextoConTamanoSeGuardaEnUnaLineaYConLetrasEnteras) {
+  const QString cara = QString::fromUtf16(u"\U0001F600");
+  const struct {
+    const char *campo;
+    QString valor, guardado;
+  } casos[] = {
+      {"TITU", "Linea uno\ndos", "Linea uno dos"},
+      {"TITU", "Linea\r\nuno\tdos", "Linea uno dos"},
+      {"TITU", QString::fromUtf16(u"Linea\u202e\u200b uno\u0007"), "Linea uno"},
+      {"COLE", QString(74, 'c') + cara + "d", QString(74, 'c') + cara},
+      {"SIGL", "XY" + cara + "Z", "XY" + cara},
+  };
+  for (const auto &k : casos)
+    EXPECT_EQ(datos::recortar("LIBROS", k.campo, k.valor), k.guardado) << k.campo;
+  // A long text keeps its lines.
+  EXPECT_EQ(datos::recortar("CONTENIDO", "CONTMEMO", "a\r\nb\tc"), "a\r\nb\tc");
+}
+
 TEST(Esquema, NombresYTitulosSinDistinguirMayusculasLetrasSNExactas) {
   BaseMigrada b;
   b.c.Execute("INSERT INTO LIBROS (NULI, TITU, ADAP) VALUES (1, 'Árbol de la ciencia', 's')");

@@ -1,0 +1,16 @@
+#pragma once
+// The rules every control of the program follows, whichever window made it:
+// the application hands each widget here as it is first polished.
+// - A one-line box keeps what texto::unaLinea keeps of what is typed, pasted
+//   or put in it: a line break or a tab becomes a blank, control, direction
+//   and invisible characters go, and a limit never leaves half a character.
+//   A box with a validator or an input mask of its own (the settings boxes,
+//   which refuse such characters, the access keys, the registration number,
+//   the spin boxes) keeps its own.
+class QObject;
+
+namespace ui {
+
+void reglasDeControl(QObject *control);
+
+} // namespace ui
