@@ -5,6 +5,7 @@
 #include "data/datos.h"
 #include "platform/db/conexion.h"
 #include "platform/db/tabla.h"
+#include "platform/texto/linea.h"
 #include "shared/textos.h"
 #include "shared/valores.h"
 
@@ -121,11 +122,7 @@ QString textoRegistroRehusado(const Nucleo &app, const QString &texto) {
 }
 
 QString contenidoAGuardar(const QString &guardado, const QString &mostrado, const QString &actual) {
-  if (actual == mostrado)
-    return guardado;
-  static const QRegularExpression finDeLinea(QStringLiteral("\r\n|\r|\n"));
-  QString t = actual;
-  return t.replace(finDeLinea, QStringLiteral("\r\n"));
+  return texto::variasLineas(guardado, mostrado, actual);
 }
 
 Guardado guardar(Nucleo &app, const Valores &v, const Confirmar &confirmar) {

@@ -6,6 +6,7 @@
 #include "correspondence/modelo1.h"
 #include "platform/db/error.h"
 #include "platform/db/tabla.h"
+#include "platform/texto/linea.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
@@ -157,8 +158,12 @@ void AppeCartas::mostrarModelo() {
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText(QString());
   }
-  Text4->setPlainText(cartas::texto(t.campo(QStringLiteral("PAR1"))));
-  Text5->setPlainText(cartas::texto(t.campo(QStringLiteral("PAR2"))));
+  guardado_[0] = cartas::texto(t.campo(QStringLiteral("PAR1")));
+  guardado_[1] = cartas::texto(t.campo(QStringLiteral("PAR2")));
+  Text4->setPlainText(guardado_[0]);
+  Text5->setPlainText(guardado_[1]);
+  mostrado_[0] = Text4->toPlainText();
+  mostrado_[1] = Text5->toPlainText();
   Text6->setText(cartas::texto(t.campo(QStringLiteral("FIRM"))));
   Text2->setText(cartas::texto(t.campo(QStringLiteral("FECH"))));
   if (!entrada_)
@@ -167,8 +172,13 @@ void AppeCartas::mostrarModelo() {
 }
 
 bool AppeCartas::BtnAceptar_Click() {
-  cartas::Modelo m{Text0->text(),        Text1->text(),        Text2->text(), Combo1->currentText(),
-                   Text4->toPlainText(), Text5->toPlainText(), Text6->text()};
+  cartas::Modelo m{Text0->text(),
+                   Text1->text(),
+                   Text2->text(),
+                   Combo1->currentText(),
+                   texto::variasLineas(guardado_[0], mostrado_[0], Text4->toPlainText()),
+                   texto::variasLineas(guardado_[1], mostrado_[1], Text5->toPlainText()),
+                   Text6->text()};
   const cartas::ResultadoGuardar r = cartas::guardarModelo(app_, m, entrada_);
   auto titulo = windowTitle();
   switch (r.estado) {

@@ -48,5 +48,8 @@ private:
   bool entrada_;
   bool desdeLista_;
   ui::Cambios cambios_;
+  // Each paragraph as stored and as its box showed it when filled: a save
+  // with no change writes the stored text back, line ends and all.
+  QString guardado_[2], mostrado_[2];
   bool cerrada_ = false;
 };

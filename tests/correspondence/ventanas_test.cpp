@@ -234,6 +234,22 @@ TEST(VentanasCartas, RecorrerSoloGuardaElModeloCambiadoYNoSeMueveSiNoSePuedeGuar
   EXPECT_EQ(s.fila(9).section('|', 1, 1), "X");
 }
 
+// A model saved with no change lost its CR LF: the boxes give "\n" back.
+TEST(VentanasCartas, UnModeloGuardadoSinCambiosConservaSusFinesDeLinea) {
+  Ventanas s;
+  s.app().conexion().Execute("UPDATE MODELOS SET PAR1 = ?, PAR2 = ? WHERE NUMO = 2",
+                             {QString("Uno\r\nDos\r\n"), QString("Tres\rCuatro\nCinco")});
+  AppeCartas *w = s.editar(2);
+  ASSERT_TRUE(w);
+  const QString antes = s.fila(2);
+  ASSERT_TRUE(w->BtnAceptar_Click());
+  EXPECT_EQ(s.fila(2), antes);
+  // An edited paragraph is stored with CR LF at every line end.
+  w->Text5->setPlainText(w->Text5->toPlainText() + "\nSeis");
+  ASSERT_TRUE(w->BtnAceptar_Click());
+  EXPECT_EQ(s.fila(2).section('|', 2, 3), "Uno\r\nDos\r\n|Tres\r\nCuatro\r\nCinco\r\nSeis");
+}
+
 TEST(VentanasCartas, BorrarElMayorMuestraElNuevoUltimoYBorrarElUnicoCierraLasDos) {
   Ventanas s;
   AppeCartas *w = s.editar(7);

@@ -1,5 +1,6 @@
 #include "platform/texto/linea.h"
 
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 namespace texto {
@@ -79,6 +80,14 @@ QString paraComparar(const QString &s) {
   r.remove(QChar(0x200C));
   r.remove(QChar(0x200D));
   return r.simplified().toCaseFolded();
+}
+
+QString variasLineas(const QString &guardado, const QString &mostrado, const QString &actual) {
+  if (actual == mostrado)
+    return guardado;
+  static const QRegularExpression finDeLinea(QStringLiteral("\r\n|\r|\n"));
+  QString t = actual;
+  return t.replace(finDeLinea, QStringLiteral("\r\n"));
 }
 
 } // namespace texto

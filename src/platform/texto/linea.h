@@ -23,4 +23,10 @@ QString primeras(const QString &s, qsizetype n);
 // ignored.
 QString paraComparar(const QString &s);
 
+// What a save writes of a text of several lines: the text as stored when the
+// box still shows what it was given (`mostrado`, read back from the box after
+// it was filled with `guardado`), so that a save with no change writes it
+// back unchanged; otherwise the box's text with CR LF at every line end.
+QString variasLineas(const QString &guardado, const QString &mostrado, const QString &actual);
+
 } // namespace texto
