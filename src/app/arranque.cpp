@@ -26,6 +26,9 @@
 
 namespace {
 
+// The librarian's name a new installation writes (datos.rpt item 24).
+constexpr int kMensajeBibliotecarioNuevo = 1162;
+
 const QString kTitulo = QStringLiteral("Norvi32");
 
 // The texts written here in Spanish are those shown before any language is
@@ -66,6 +69,9 @@ FinArranque instalarNueva(Aplicacion &app, const Arranque &arr,
       return FinArranque::Terminar;
     }
   }
+  // The librarian's name starts as a placeholder in the school's language.
+  app.ajustes.NombreBibliotecario =
+      app.mensajes().texto(app.ajustes.IdiomaInterfaz, kMensajeBibliotecarioNuevo);
   try {
     app.instalacion =
         instalar::crear(app.carpeta(), d, app.ajustes,

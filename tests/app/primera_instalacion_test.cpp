@@ -226,17 +226,18 @@ void elegir(PrimeraInstalacion *w, int idioma) {
 TEST(PrimeraInstalacion, ElIdiomaElegidoEsElDeLasTablasYLosCursos) {
   const struct Caso {
     int sistema, elegido;
-    const char *genero, *formato, *idioma, *publico, *bachillerato, *profesorado, *prestamo;
+    const char *genero, *formato, *idioma, *publico, *bachillerato, *profesorado, *prestamo,
+        *bibliotecario;
   } casos[] = {
       {1, 1, "Aventuras", "Archivo digital", "Alemán", "Adultos", "1º Bachillerato", "Profesorado",
-       "1º ESO A"},
+       "1º ESO A", "Nombre de usuario"},
       {1, 2, "Aventures", "Fitxer digital", "Alemany", "Adults", "1r Batxillerat", "Professorat",
-       "1r ESO A"},
+       "1r ESO A", "Nom d'usuari"},
       {1, 3, "Aventuras", "Ficheiro dixital", "Alemán", "Adultos", "1º Bacharelato", "Profesorado",
-       "1º ESO A"},
+       "1º ESO A", "Nome de usuario"},
       // A Catalan system, a Spanish school.
       {2, 1, "Aventuras", "Archivo digital", "Alemán", "Adultos", "1º Bachillerato", "Profesorado",
-       "1º ESO A"},
+       "1º ESO A", "Nombre de usuario"},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.elegido);
@@ -257,6 +258,8 @@ TEST(PrimeraInstalacion, ElIdiomaElegidoEsElDeLasTablasYLosCursos) {
     Ajustes leidos;
     archivos::leerDatos(p.carpeta.archivo("datos.rpt"), leidos);
     EXPECT_EQ(leidos.IdiomaInterfaz, c.elegido);
+    // A Catalan or Galician school's librarian was "Nombre de usuario".
+    EXPECT_EQ(leidos.NombreBibliotecario, QString::fromUtf8(c.bibliotecario));
 
     EXPECT_TRUE(p.nombres("SELECT NOMB FROM GENECINE WHERE TIPO = 2")
                     .contains(QString::fromUtf8(c.genero)));
