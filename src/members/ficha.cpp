@@ -127,12 +127,13 @@ Guardado guardar(Nucleo &app, Modo modo, const Ficha &f, qint64 nuso) {
   };
   const QDate baja = texto::leerFecha(f.BAJA), alta = texto::leerFecha(f.ALTA),
               ncto = texto::leerFecha(f.NCTO);
+  // The refusal says which text it read, as every other date box does.
   if (!baja.isValid())
-    return rehusar(155, 8);
+    return rehusar(155, 8, app.TextoMensaje(155) + f.BAJA);
   if (!alta.isValid())
-    return rehusar(155, 7);
+    return rehusar(155, 7, app.TextoMensaje(155) + f.ALTA);
   if (!ncto.isValid())
-    return rehusar(155, 9);
+    return rehusar(155, 9, app.TextoMensaje(155) + f.NCTO);
   db::Conexion &c = app.conexion();
   try {
     if (modo == Modo::Intro) {

@@ -159,9 +159,15 @@ TEST_F(Editor, HojearSoloGuardaUnCambioYNoSeMueveSiSeRehusa) {
   m->Text[8]->setText("no es fecha");
   m->BtnAnterior_Click();
   EXPECT_EQ(m->Text[0]->text(), "5");
-  EXPECT_EQ(textos().last(), app().TextoMensaje(155));
+  EXPECT_EQ(textos().last(), app().TextoMensaje(155) + "no es fecha");
   EXPECT_EQ(app().tablas().SOCIOS.campo("NUSO").toInt(), 5);
+  // The birth date a month does not have is named as every other box does.
   m->Text[8]->setText("1/1/2030");
+  m->Text[9]->setText("31/04/2010");
+  m->BtnAnterior_Click();
+  EXPECT_EQ(m->Text[0]->text(), "5");
+  EXPECT_EQ(textos().last(), app().TextoMensaje(155) + "31/04/2010");
+  m->Text[9]->setText("30/4/2010");
   m->BtnAnterior_Click();
   EXPECT_EQ(m->Text[0]->text(), "2");
   m->BtnAnterior_Click();
