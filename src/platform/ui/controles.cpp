@@ -1,6 +1,7 @@
 #include "platform/ui/controles.h"
 #include "platform/texto/linea.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QValidator>
 
@@ -35,6 +36,8 @@ void unaLinea(QLineEdit *e) {
 void reglasDeControl(QObject *control) {
   if (auto *e = qobject_cast<QLineEdit *>(control))
     unaLinea(e);
+  else if (auto *v = qobject_cast<QAbstractItemView *>(control))
+    v->setTabKeyNavigation(false);
 }
 
 } // namespace ui

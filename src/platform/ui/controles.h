@@ -7,6 +7,9 @@
 //   A box with a validator or an input mask of its own (the settings boxes,
 //   which refuse such characters, the access keys, the registration number,
 //   the spin boxes) keeps its own.
+// - Tab and Shift+Tab leave a grid or a list for the next or previous
+//   control; the arrows move within it. A grid with rows no longer keeps the
+//   controls after it out of the keyboard's reach.
 class QObject;
 
 namespace ui {
