@@ -93,7 +93,10 @@ bool Informacion::eventFilter(QObject *o, QEvent *e) {
       true);
 }
 
-void Informacion::reject() {}
+// Esc from any control closes, as from the button.
+void Informacion::reject() {
+  ui::atender([&] { BtnAceptar_Click(); });
+}
 
 void Informacion::closeEvent(QCloseEvent *e) {
   ui::atender([&] {

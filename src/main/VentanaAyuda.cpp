@@ -1,6 +1,7 @@
 #include "main/VentanaAyuda.h"
 #include "app/aplicacion.h"
 #include "platform/ui/colocacion.h"
+#include "platform/ui/controles.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
 #include "platform/ui/web.h"
@@ -63,6 +64,7 @@ VentanaAyuda::VentanaAyuda(Aplicacion &app, QWidget *padre)
   ui::conectar(Pagina, &QTextBrowser::backwardAvailable, BtnAtras, &QToolButton::setEnabled);
   ui::conectar(BtnContenido, &QToolButton::clicked, this, &VentanaAyuda::contenido);
   ui::conectar(Pagina, &QTextBrowser::anchorClicked, this, &VentanaAyuda::seguir);
+  ui::escCierra(this);
   BtnAtras->setEnabled(false);
   contenido();
 }

@@ -6,6 +6,7 @@
 #include "members/ficha.h"
 #include "platform/db/conexion.h"
 #include "platform/ui/colocacion.h"
+#include "platform/ui/controles.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
@@ -54,6 +55,7 @@ ImprimirCarnets::ImprimirCarnets(Aplicacion &app, QWidget *padre)
   ui::conectar(Command1, &QPushButton::clicked, this, &ImprimirCarnets::Command1_Click);
   ui::conectar(Command2, &QPushButton::clicked, this, &ImprimirCarnets::Command2_Click);
   ui::conectar(btnSalir, &QPushButton::clicked, this, &QWidget::close);
+  ui::escCierra(this);
 
   // The load.
   app_.ventanas().retener(QStringLiteral("Principal"), this);

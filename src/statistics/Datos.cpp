@@ -5,6 +5,7 @@
 #include "app/textos_error.h"
 #include "platform/db/error.h"
 #include "platform/ui/colocacion.h"
+#include "platform/ui/controles.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/espera.h"
 #include "platform/ui/iconos.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -46,7 +46,6 @@ Datos::Datos(Aplicacion &app)
   for (QListWidget *l : {List1, List2}) {
     l->setFont(lista);
     l->setSelectionMode(QAbstractItemView::SingleSelection);
-    l->installEventFilter(this);
   }
   QFont negrita = font();
   negrita.setBold(true);
@@ -98,6 +97,9 @@ Datos::Datos(Aplicacion &app)
   }
   List2->setVisible(modo_ == ModoEstadistica::Anual);
   List1->setVisible(modo_ == ModoEstadistica::Mensual || modo_ == ModoEstadistica::Cumpleanos);
+  // Esc while the statistics are rebuilt closes once the work is over
+  // (closeEvent).
+  ui::escCierra(this);
   ui::colocar(this);
 }
 
@@ -202,22 +204,6 @@ void Datos::BtnSocios_Click() {
 
 void Datos::BtnSalir_Click() {
   close();
-}
-
-bool Datos::eventFilter(QObject *o, QEvent *e) {
-  return ui::atender(
-      [&] {
-        if ((o == List1 || o == List2) && e->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
-          if (trabajando_)
-            cerrarAlAcabar_ = true; // once the work is over
-          else
-            close();
-          return true;
-        }
-        return QWidget::eventFilter(o, e);
-      },
-      true);
 }
 
 void Datos::closeEvent(QCloseEvent *e) {

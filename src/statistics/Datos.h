@@ -36,7 +36,6 @@ public:
 
 protected:
   void closeEvent(QCloseEvent *e) override;
-  bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
   void pasoMes();

@@ -114,15 +114,15 @@ TEST(Datos, UnAnoPosteriorA2030SeListaYSeElige) {
   }
 }
 
-TEST(Datos, EscEnUnaListaCierraYDevuelveLaVentanaPrincipal) {
-  for (bool enMeses : {true, false}) {
+// Esc closed the window from its lists only: from a button it did nothing.
+TEST(Datos, EscCierraYDevuelveLaVentanaPrincipal) {
+  for (int desde : {0, 1, 2}) {
     VentanaDatos v("mEstad", 5);
     ASSERT_TRUE(v.d);
     EXPECT_FALSE(v.s.p->isEnabled());
     v.mes(0);
-    QTest::keyClick(v.d->BtnSalir, Qt::Key_Escape);
-    ASSERT_TRUE(v.d) << "Esc en un botón no hace nada";
-    QTest::keyClick(enMeses ? v.d->List1 : v.d->List2, Qt::Key_Escape);
+    QWidget *controles[] = {v.d->List1, v.d->List2, v.d->BtnSalir};
+    QTest::keyClick(controles[desde], Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(v.d);
     EXPECT_TRUE(v.s.p->isEnabled());

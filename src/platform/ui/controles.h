@@ -10,10 +10,18 @@
 // - Tab and Shift+Tab leave a grid or a list for the next or previous
 //   control; the arrows move within it. A grid with rows no longer keeps the
 //   controls after it out of the keyboard's reach.
+#include <functional>
+
 class QObject;
+class QWidget;
 
 namespace ui {
 
 void reglasDeControl(QObject *control);
+
+// Esc runs `cerrar` (the window's close when empty) from whichever control
+// of `ventana` has the focus, for a window that is not a dialog (a dialog
+// closes on Esc by itself). Called once the window's controls are made.
+void escCierra(QWidget *ventana, std::function<void()> cerrar = {});
 
 } // namespace ui
