@@ -1,29 +1,12 @@
 // Esc closes a window from whichever control has the focus.
 #include "main/sesion_prueba.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Apertura {
-  const char *menu;
-  int indice;
-  const char *ventana;
-};
-
-QWidget *abrir(prueba::Sesion &s, const Apertura &a) {
-  s.cerrarVentanas();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  s.p->item(QString::fromUtf8(a.menu), a.indice)->trigger();
-  QWidget *w = s.app().ventanas().abierta(QString::fromUtf8(a.ventana));
-  if (w)
-    QApplication::setActiveWindow(w);
-  return w;
-}
 
 // The controls Tab reaches, by name (the window is made again for each).
 QStringList enfocables(QWidget *w) {
@@ -37,14 +20,14 @@ QStringList enfocables(QWidget *w) {
 }
 
 TEST(Escape, CierraLaVentanaDesdeCualquierControl) {
-  const Apertura ventanas[] = {
+  const prueba::PorMenu ventanas[] = {
       {"mSocios", 3, "Datos"},         {"mEstad", 4, "Datos"},       {"mManten", 16, "modisoci"},
       {"mImpr", 3, "ImprimirCarnets"}, {"mAyud", 0, "VentanaAyuda"}, {"mAyud", 5, "Informacion"},
   };
   prueba::Sesion s;
-  for (const Apertura &a : ventanas) {
+  for (const prueba::PorMenu &a : ventanas) {
     SCOPED_TRACE(std::string(a.ventana) + " " + a.menu + std::to_string(a.indice));
-    QWidget *w = abrir(s, a);
+    QWidget *w = prueba::abrirPorMenu(s, a);
     ASSERT_TRUE(w);
     const QStringList controles = enfocables(w);
     EXPECT_FALSE(controles.isEmpty());
@@ -53,7 +36,7 @@ TEST(Escape, CierraLaVentanaDesdeCualquierControl) {
       if (QLatin1String(a.ventana) == QLatin1String("modisoci") && nombre == "Text(0)")
         continue;
       SCOPED_TRACE(nombre.toStdString());
-      QPointer<QWidget> v = abrir(s, a);
+      QPointer<QWidget> v = prueba::abrirPorMenu(s, a);
       ASSERT_TRUE(v);
       QWidget *c = v->findChild<QWidget *>(nombre);
       ASSERT_TRUE(c);

@@ -13,6 +13,8 @@
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QUrl>
@@ -104,6 +106,25 @@ struct Sesion {
     return l;
   }
 };
+
+// A window as an item of the main window's menus opens it: the item, and the
+// name the window is registered under.
+struct PorMenu {
+  const char *menu;
+  int indice;
+  const char *ventana;
+};
+// Closes the open windows, runs the item and gives the window it opened, made
+// the active window; nullptr when none opened.
+inline QWidget *abrirPorMenu(Sesion &s, const PorMenu &m) {
+  s.cerrarVentanas();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  s.p->item(QString::fromUtf8(m.menu), m.indice)->trigger();
+  QWidget *w = s.app().ventanas().abierta(QString::fromUtf8(m.ventana));
+  if (w)
+    QApplication::setActiveWindow(w);
+  return w;
+}
 
 inline const QStringList &ventanasDeOtros() {
   static const QStringList v{

@@ -3,7 +3,6 @@
 #include "main/sesion_prueba.h"
 #include "support/capturas.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QTableWidget>
 #include <QTest>
@@ -12,11 +11,7 @@
 namespace {
 
 TEST(Tabulador, TabSaleDeUnaRejillaConFilas) {
-  const struct {
-    const char *menu;
-    int indice;
-    const char *ventana;
-  } ventanas[] = {
+  const prueba::PorMenu ventanas[] = {
       {"mGestión", 0, "Consultas"}, {"mCorres", 2, "modelo1"},   {"", 0, "Reservas"},
       {"mManten", 5, "CineGene"},   {"mManten", 7, "CineGene"},  {"mManten", 8, "CineGene"},
       {"mManten", 9, "CineGene"},   {"mManten", 11, "CineGene"}, {"mManten", 12, "CineGene"},
@@ -32,17 +27,16 @@ TEST(Tabulador, TabSaleDeUnaRejillaConFilas) {
     for (const auto &v : ventanas) {
       SCOPED_TRACE(std::string(v.ventana) + " " + v.menu + std::to_string(v.indice) + " idioma " +
                    std::to_string(idioma));
-      s.cerrarVentanas();
       QWidget *w = nullptr;
       if (*v.menu) {
-        s.p->item(QString::fromUtf8(v.menu), v.indice)->trigger();
-        w = s.app().ventanas().abierta(QString::fromUtf8(v.ventana));
+        w = prueba::abrirPorMenu(s, v);
       } else {
+        s.cerrarVentanas();
         s.app().estado.DocumentoActual = 6;
         w = s.app().ventanas().mostrar(QString::fromUtf8(v.ventana));
+        QApplication::setActiveWindow(w);
       }
       ASSERT_TRUE(w);
-      QApplication::setActiveWindow(w);
       auto *flex = w->findChild<QTableWidget *>(QStringLiteral("Flex"));
       ASSERT_TRUE(flex);
       // The grid as a search or a table fills it: rows of several cells.

@@ -4,7 +4,6 @@
 #include "main/sesion_prueba.h"
 #include "platform/texto/linea.h"
 
-#include <QAction>
 #include <QLineEdit>
 #include <QValidator>
 #include <gtest/gtest.h>
@@ -31,11 +30,7 @@ TEST(UnaLinea, CadaCajaDeUnaLineaConCadaClaseDeTexto) {
       {"anulación de dirección", u(u"\u202eabcd\u202c"), u(u"abcd")},
       {"anchura cero", u(u"ab\u200bcd"), u(u"abcd")},
   };
-  const struct {
-    const char *menu;
-    int indice;
-    const char *ventana;
-  } ventanas[] = {
+  const prueba::PorMenu ventanas[] = {
       {"mManten", 0, "IntroLibros"}, {"mManten", 3, "CineGene"},  {"mManten", 5, "CineGene"},
       {"mManten", 11, "CineGene"},   {"mManten", 16, "modisoci"}, {"mManten", 17, "BSocios"},
       {"mHerr", 9, "Usuario"},
@@ -43,9 +38,7 @@ TEST(UnaLinea, CadaCajaDeUnaLineaConCadaClaseDeTexto) {
   prueba::Sesion s;
   for (const auto &v : ventanas) {
     SCOPED_TRACE(std::string(v.ventana) + " " + v.menu + std::to_string(v.indice));
-    s.cerrarVentanas();
-    s.p->item(QString::fromUtf8(v.menu), v.indice)->trigger();
-    QWidget *w = s.app().ventanas().abierta(QString::fromUtf8(v.ventana));
+    QWidget *w = prueba::abrirPorMenu(s, v);
     ASSERT_TRUE(w);
     int cajas = 0;
     for (QLineEdit *e : w->findChildren<QLineEdit *>()) {
