@@ -11,6 +11,7 @@
 #include <QPair>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace datos {
 
@@ -33,17 +34,23 @@ void completarEsquema(db::Conexion &c);
 
 // Every table and index of the main database as the program defines it at the
 // version `c`'s main file has: what a repair rebuilds from when the file's
-// own definitions were on a damaged page.
-QList<db::Definicion> esquemaConocido(db::Conexion &c);
+// own definitions were on a damaged page. The tables the program ships
+// filled carry their rows as a new installation in `idioma` has them.
+QList<db::Definicion> esquemaConocido(db::Conexion &c, int idioma = 1);
 // The same for the users database at schema version `version`: what its
 // repair rebuilds from (the users file is then the main file of a connection
 // of its own).
 QList<db::Definicion> esquemaUsuarios(int version);
 // The users file rebuilt on a connection of its own, where it is the main
-// file (db::reparar). A rebuilt file without a single user could not be
-// logged into, and nobody could make one: the damaged file then stays as it
-// is (db::ErrorMantenimiento TablasSinRecuperar).
-db::Reparacion repararUsuarios(const QString &usuarios, const QByteArray &clave);
+// file (db::repararArchivo). A rebuilt file without a single user could not
+// be logged into: `nuevo` is asked then for the password hash of a new
+// "Administrador" (after the access key was given right), and the result says
+// so; where it gives none, the damaged file stays as it is
+// (db::ErrorMantenimiento TablasSinRecuperar).
+// `sal`: the file's salt as the installation keeps it (db::Claves).
+using NuevoAdministrador = std::function<std::optional<QString>()>;
+db::Reparacion repararUsuarios(const QString &usuarios, const QByteArray &clave,
+                               const QByteArray &sal = {}, const NuevoAdministrador &nuevo = {});
 
 // The authority data of a new installation (one transaction): the CDU classes
 // of each language, genres and periodicities, formats, languages, audience
@@ -51,6 +58,14 @@ db::Reparacion repararUsuarios(const QString &usuarios, const QByteArray &clave)
 // languages, ratings and courses are named in the interface language `idioma`
 // (1 Spanish, 2 Catalan, 3 Galician) under the same codes in every language.
 void cargarDatosIniciales(db::Conexion &c, int idioma = 1);
+// Those data, table by table, as they are written: what a repair fills a
+// shipped table with again when none of its rows can be found.
+struct TablaInicial {
+  QString tabla;
+  QStringList columnas;
+  QList<QVariantList> filas;
+};
+QList<TablaInicial> tablasIniciales(int idioma = 1);
 // The name of the `i`-th course of those data (0 "1º ESO" ... 6 "Profesorado")
 // in `idioma`; empty past the last.
 QString cursoInicial(int i, int idioma);

@@ -239,11 +239,13 @@ constexpr Curso kCursos[] = {
 };
 
 template <size_t N>
-void cargarCodigos(db::Conexion &c, const char *tabla, const char *codigo,
-                   const Nombre (&nombres)[N], int idioma) {
-  const QString sql = QStringLiteral("INSERT INTO %1 (%2, NOMB) VALUES (?, ?)").arg(tabla, codigo);
+TablaInicial codigos(const char *tabla, const char *codigo, const Nombre (&nombres)[N],
+                     int idioma) {
+  TablaInicial t{
+      QString::fromLatin1(tabla), {QString::fromLatin1(codigo), QStringLiteral("NOMB")}, {}};
   for (size_t i = 0; i < N; ++i)
-    c.Execute(sql, {int(i) + CodigoSustituto, QString::fromUtf8(nombres[i].en(idioma))});
+    t.filas << QVariantList{int(i) + CodigoSustituto, QString::fromUtf8(nombres[i].en(idioma))};
+  return t;
 }
 
 template <size_t N> int codigoEnLista(const Nombre (&nombres)[N], const QString &nombre) {
@@ -284,39 +286,59 @@ QString cursoInicial(int i, int idioma) {
   return QString::fromUtf8(kCursos[i].ocup.en(idioma));
 }
 
-void cargarDatosIniciales(db::Conexion &c, int idioma) {
-  db::Transaccion t(c);
-
+QList<TablaInicial> tablasIniciales(int idioma) {
+  QList<TablaInicial> r;
   for (const char *tabla : {"CDU", "Catalan", "Gallego", "Vasco"}) {
-    const QString sql = QStringLiteral("INSERT INTO %1 (NUCO, MATE) VALUES (?, ?)").arg(tabla);
+    TablaInicial t{
+        QString::fromLatin1(tabla), {QStringLiteral("NUCO"), QStringLiteral("MATE")}, {}};
     for (const ClaseCDU &k : kCDU) {
       const char *mate = qstrcmp(tabla, "Catalan") == 0   ? k.ca
                          : qstrcmp(tabla, "Gallego") == 0 ? k.gl
                                                           : k.es;
-      c.Execute(sql, {QString::fromUtf8(k.nuco), QString::fromUtf8(mate)});
+      t.filas << QVariantList{QString::fromUtf8(k.nuco), QString::fromUtf8(mate)};
     }
+    r << t;
   }
 
   // Codes from 1 upwards in list order, skipping the fallback code, which
   // every group then gets under the same name.
-  const QString genero = QStringLiteral("INSERT INTO GENECINE (TIPO, NUGE, NOMB) VALUES (?, ?, ?)");
+  TablaInicial generos{QStringLiteral("GENECINE"),
+                       {QStringLiteral("TIPO"), QStringLiteral("NUGE"), QStringLiteral("NOMB")},
+                       {}};
   int codigo = 1;
   for (const Genero &g : kGeneros) {
     if (codigo == GeneroSustituto)
       ++codigo;
-    c.Execute(genero, {g.grupo, codigo++, QString::fromUtf8(g.nombre.en(idioma))});
+    generos.filas << QVariantList{g.grupo, codigo++, QString::fromUtf8(g.nombre.en(idioma))};
   }
   for (int grupo : {Cine, Literario, Musical, Periodicidad})
-    c.Execute(genero, {grupo, GeneroSustituto, QString::fromUtf8(kSinEspecificar.en(idioma))});
+    generos.filas << QVariantList{grupo, GeneroSustituto,
+                                  QString::fromUtf8(kSinEspecificar.en(idioma))};
+  r << generos;
 
-  cargarCodigos(c, "FORMATOS", "NUFO", kFormatos, idioma);
-  cargarCodigos(c, "IDIOMAS", "NUID", kIdiomas, idioma);
-  cargarCodigos(c, "CALIFICACION", "NUCA", kCalificaciones, idioma);
+  r << codigos("FORMATOS", "NUFO", kFormatos, idioma);
+  r << codigos("IDIOMAS", "NUID", kIdiomas, idioma);
+  r << codigos("CALIFICACION", "NUCA", kCalificaciones, idioma);
 
+  TablaInicial cursos{
+      QStringLiteral("CURSOS"), {QStringLiteral("OCUP"), QStringLiteral("SIN")}, {}};
   for (const Curso &k : kCursos)
-    c.Execute(QStringLiteral("INSERT INTO CURSOS (OCUP, SIN) VALUES (?, ?)"),
-              {QString::fromUtf8(k.ocup.en(idioma)), QString::fromLatin1(k.sin)});
+    cursos.filas << QVariantList{QString::fromUtf8(k.ocup.en(idioma)), QString::fromLatin1(k.sin)};
+  r << cursos;
+  return r;
+}
 
+void cargarDatosIniciales(db::Conexion &c, int idioma) {
+  db::Transaccion t(c);
+  for (const TablaInicial &k : tablasIniciales(idioma)) {
+    QStringList marcas;
+    for (qsizetype i = 0; i < k.columnas.size(); ++i)
+      marcas << QStringLiteral("?");
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(k.tabla, k.columnas.join(", "), marcas.join(", "));
+    for (const QVariantList &f : k.filas)
+      c.Execute(sql, f);
+  }
   t.confirmar();
 }
 

@@ -244,37 +244,61 @@ QList<db::Definicion> definiciones(int version, bool usuarios) {
                                  "WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite*' ORDER BY rowid")
                       .arg(usuarios ? QLatin1String("usuarios") : QLatin1String("main")))
            .todas())
-    r << db::Definicion{f.value(0).toString(), f.value(1).toString(), f.value(2).toString(),
+    r << db::Definicion{f.value(0).toString(),
+                        f.value(1).toString(),
+                        f.value(2).toString(),
                         f.value(3).toString(),
                         // Folded anew from LIBROS once a file is rebuilt (completarEsquema).
                         !usuarios && f.value(0).toString() == QLatin1String("table") &&
-                            f.value(1).toString() == QLatin1String("PLEGADOS")};
+                            f.value(1).toString() == QLatin1String("PLEGADOS"),
+                        {},
+                        {}};
   return r;
 }
 
 } // namespace
 
-QList<db::Definicion> esquemaConocido(db::Conexion &c) {
-  return definiciones(version(c, "main"), false);
+QList<db::Definicion> esquemaConocido(db::Conexion &c, int idioma) {
+  QList<db::Definicion> r = definiciones(version(c, "main"), false);
+  for (const TablaInicial &t : tablasIniciales(idioma))
+    for (db::Definicion &d : r)
+      if (d.tipo == QLatin1String("table") && d.nombre.compare(t.tabla, Qt::CaseInsensitive) == 0) {
+        d.columnasIniciales = t.columnas;
+        d.filasIniciales = t.filas;
+      }
+  return r;
 }
 
 QList<db::Definicion> esquemaUsuarios(int version) {
   return definiciones(version, true);
 }
 
-db::Reparacion repararUsuarios(const QString &usuarios, const QByteArray &clave) {
-  const db::Claves k{clave, db::claveAleatoria()};
+db::Reparacion repararUsuarios(const QString &usuarios, const QByteArray &clave,
+                               const QByteArray &sal, const NuevoAdministrador &nuevo) {
+  db::Claves k{clave, db::claveAleatoria()};
+  k.salPrincipal = sal;
   db::Conexion c;
-  c.abrir(usuarios, clave, db::sinUsuarios(), k.usuarios, db::Conexion::Apertura::ParaReparar);
   const QString tabla = QStringLiteral("USUARIOS");
-  return db::reparar(c, k, {}, {}, esquemaUsuarios(version(c, "main")), [&](const QString &nueva) {
-    db::Conexion n;
-    n.abrir(nueva, clave, db::sinUsuarios(), k.usuarios);
-    if (n.escalar(QStringLiteral("SELECT count(*) FROM main.%1").arg(tabla)).toLongLong() == 0)
-      throw db::ErrorMantenimiento(SQLITE_CORRUPT, db::ErrorMantenimiento::TablasSinRecuperar,
-                                   {usuarios, tabla},
-                                   QStringLiteral("No queda ningún usuario en %1").arg(usuarios));
-  });
+  bool creado = false;
+  db::Reparacion r = db::repararArchivo(
+      c, usuarios, db::sinUsuarios(), k,
+      [](db::Conexion &c) { return esquemaUsuarios(version(c, "main")); }, versionActual(), {},
+      [&](const QString &nueva) {
+        db::Conexion n;
+        n.abrir(db::sinUsuarios(), db::claveAleatoria(), nueva, clave);
+        if (n.escalar(QStringLiteral("SELECT count(*) FROM usuarios.%1").arg(tabla)).toLongLong() >
+            0)
+          return;
+        const std::optional<QString> hash = nuevo ? nuevo() : std::nullopt;
+        if (!hash)
+          throw db::ErrorMantenimiento(
+              SQLITE_CORRUPT, db::ErrorMantenimiento::TablasSinRecuperar, {usuarios, tabla},
+              QStringLiteral("No queda ningún usuario en %1").arg(usuarios));
+        crearAdministrador(n, *hash, QDate::currentDate());
+        creado = true;
+      });
+  r.administradorNuevo = creado;
+  return r;
 }
 
 } // namespace datos

@@ -96,7 +96,7 @@ TEST(Reparar, UnaPaginaDelEsquemaDanadaVaciabaTablasYDecia0) {
   modelo->conexion().cerrar();
   const int paginas = int(QFileInfo(principal).size() / 1024);
   ASSERT_GT(paginas, 20);
-  int reconstruidas = 0, recuperadas = 0, sinReconstruir = 0;
+  int reconstruidas = 0, recuperadas = 0;
   for (int p = 2; p <= paginas; ++p) {
     SCOPED_TRACE(p);
     prueba::CarpetaTemporal d;
@@ -115,19 +115,11 @@ TEST(Reparar, UnaPaginaDelEsquemaDanadaVaciabaTablasYDecia0) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray danado = f.readAll();
     f.close();
+    // A table whose rows cannot be placed never stops the repair of the
+    // others: the tables the program ships filled are filled again, any
+    // other is named.
     db::Reparacion r;
-    try {
-      r = db::reparar(c, claves, {}, {}, datos::esquemaConocido(c));
-    } catch (const db::ErrorMantenimiento &e) {
-      // Where the rows of a table cannot be found, the damaged file stays,
-      // named with the tables.
-      ASSERT_EQ(e.motivo(), db::ErrorMantenimiento::TablasSinRecuperar) << e.what();
-      EXPECT_EQ(e.datos().value(0), pr);
-      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-      EXPECT_EQ(f.readAll(), danado);
-      ++sinReconstruir;
-      continue;
-    }
+    ASSERT_NO_THROW(r = db::reparar(c, claves, {}, {}, datos::esquemaConocido(c)));
     ASSERT_TRUE(c.abierta());
     if (!r.reconstruida)
       continue;
@@ -136,7 +128,7 @@ TEST(Reparar, UnaPaginaDelEsquemaDanadaVaciabaTablasYDecia0) {
                   " recuperadas: " + r.tablasRecuperadas.join(',') +
                   " problemas: " + r.problemas.mid(0, 3).join(" / "))
                      .toStdString());
-    recuperadas += int(r.tablasRecuperadas.size());
+    recuperadas += int(r.tablasRecuperadas.size() + r.tablasRestauradas.size());
     EXPECT_EQ(c.escalar("PRAGMA main.integrity_check").toString(), "ok");
     // The indexes and triggers come back too: a lost trigger would leave the
     // folded copies of titles behind the documents from then on.
@@ -181,7 +173,6 @@ TEST(Reparar, UnaPaginaDelEsquemaDanadaVaciabaTablasYDecia0) {
   }
   EXPECT_GT(reconstruidas, 0);
   EXPECT_GT(recuperadas, 0) << "ningún caso ha perdido definiciones";
-  EXPECT_LT(sinReconstruir, reconstruidas);
 }
 
 // What the repair says: never "0" when a table came back empty; every table
@@ -214,8 +205,9 @@ TEST(Reparar, ElAvisoNombraCadaTablaYNoDice0SiHayTablasVacias) {
 
 // A damaged root page lost the whole table although its rows sat on pages
 // that still read (LIBROS 65 -> 0); and PLEGADOS, folded anew
-// from LIBROS, was counted as lost. Each root zeroed: every row comes back,
-// and nothing is said lost.
+// from LIBROS, was counted as lost. The CDU table's leaves are those of the
+// Basque one, row for row: it comes back as shipped. Each root zeroed: every
+// row comes back, and nothing is said lost.
 TEST(Reparar, UnaRaizDanadaNoPierdeLasFilasQueSeLeenNiCuentaLasDerivadas) {
   contrasena::usarCosteMinimo(true);
   prueba::AppTemporal modelo;
@@ -226,7 +218,7 @@ TEST(Reparar, UnaRaizDanadaNoPierdeLasFilasQueSeLeenNiCuentaLasDerivadas) {
   const db::Claves claves = modelo->instalacion.claves;
   const QString principal = modelo->ruta("QNT.MDB"), usuarios = modelo->ruta("usuarios.mdb");
   // Each of them with its rows on several pages below the root.
-  const char *const casos[] = {"LIBROS", "PLEGADOS"};
+  const char *const casos[] = {"LIBROS", "PLEGADOS", "CDU"};
   QHash<QString, int> raices;
   for (const char *tabla : casos)
     raices[tabla] = m.escalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {tabla}).toInt();

@@ -12,8 +12,19 @@
 namespace db {
 
 struct Claves {
+  Claves(QByteArray p = {}, QByteArray u = {}, QByteArray sp = {}, QByteArray su = {})
+      : principal(std::move(p)), usuarios(std::move(u)), salPrincipal(std::move(sp)),
+        salUsuarios(std::move(su)) {}
   QByteArray principal, usuarios;
+  // The salt of each file (its first 16 bytes, in hex; empty where not
+  // known). Not secret, but without it no page of the file can be read: kept
+  // beside the keys, it tells a damaged first page from a wrong key and lets
+  // such a file be rebuilt.
+  QByteArray salPrincipal, salUsuarios;
 };
+
+// The salt of an encrypted file, in hex; empty for a file shorter than it.
+QByteArray salDe(const QString &archivo);
 
 // Called with the name of each step as it starts; tests use it to stop the
 // process at a chosen point.
@@ -37,10 +48,17 @@ struct Definicion {
   // A table the program fills from others once the file is rebuilt: its rows
   // are never counted as lost.
   bool derivada = false;
+  // A table the program ships filled (the CDU classes, genres, formats...):
+  // the rows a new installation gives it, under these columns. A repair that
+  // finds none of the table's own rows fills it again with them.
+  QStringList columnasIniciales;
+  QList<QVariantList> filasIniciales;
 };
 
 struct Reparacion {
-  QStringList problemas; // empty when the integrity check said "ok"
+  // The engine's own lines (in English), for a developer: empty when the
+  // integrity check said "ok". Never shown as they are.
+  QStringList problemas;
   bool reconstruida = false;
   QString archivoDanado; // where the damaged original was kept
   int tablasCopiadas = 0;
@@ -51,10 +69,17 @@ struct Reparacion {
   // were lost that nothing left in the file can count.
   QMap<QString, int> perdidasPorTabla;
   static constexpr int kFilasSinContar = -1;
-  // Tables whose rows could not be found at all (a table the program does
-  // not define). Where the program defines it, the file is not replaced
-  // (ErrorMantenimiento TablasSinRecuperar).
+  // Tables whose rows could not be found at all: the rebuilt file has them
+  // empty, and their rows are only in the damaged copy.
   QStringList tablasPerdidas;
+  // Tables the program ships filled whose rows could not be found: filled
+  // again as a new installation has them.
+  QStringList tablasRestauradas;
+  // Every table with a page that did not read, in the file's order.
+  QStringList tablasDanadas;
+  // A users file of which no user could be recovered was given a new
+  // "Administrador" (datos::repararUsuarios).
+  bool administradorNuevo = false;
   // Tables whose definition was on a damaged page and whose rows were found
   // again under the program's own definition.
   QStringList tablasRecuperadas;
@@ -68,8 +93,9 @@ using Enlazador = std::function<int(const char *de, const char *a)>;
 // Checks the main database; a damaged file, or one the check itself cannot
 // read, is rebuilt from what can be read into a fresh file, the old one kept
 // beside it. The automatic numbering goes on where it was. A file of which
-// nothing can be read is left as it is (ErrorMantenimiento NadaLegible), and
-// so is one where a table's rows cannot be found (TablasSinRecuperar).
+// nothing can be read is left as it is (ErrorMantenimiento NadaLegible); a
+// table whose rows cannot be found is rebuilt empty, or as a new installation
+// has it when the program ships it filled, and named in the result.
 // `esquema` is the program's own definition of the main database at the
 // file's version: a table or index whose definition cannot be read is rebuilt
 // from it, and the rows of such a table are looked for among the file's pages.
@@ -77,34 +103,57 @@ using Enlazador = std::function<int(const char *de, const char *a)>;
 // takes the original's name: an Error thrown there leaves the original as it
 // is (a file the program cannot work with, though every table was found).
 using Aceptacion = std::function<void(const QString &reconstruida)>;
+// `destino`: the file the rebuilt one replaces, when `c` is open on a
+// stand-in of it (see repararArchivo); the connection is left open on it.
 Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs = {},
                    const Enlazador &enlazar = {}, const QList<Definicion> &esquema = {},
-                   const Aceptacion &aceptar = {});
+                   const Aceptacion &aceptar = {}, const QString &destino = {});
+
+// The repair of `principal` (a file not open anywhere), `c` opened for it and
+// left open on it. A file whose first page does not read, where the salt
+// kept in `k` shows that its other pages do with the key, is rebuilt from a
+// copy given a new first page: an empty schema at `version`, so that every
+// table is looked for among the pages. `esquema` gives the program's own
+// definitions at the version of the file `c` is open on.
+using EsquemaDe = std::function<QList<Definicion>(Conexion &)>;
+Reparacion repararArchivo(Conexion &c, const QString &principal, const QString &usuarios,
+                          const Claves &k, const EsquemaDe &esquema, qint64 version,
+                          const Observador &obs = {}, const Aceptacion &aceptar = {});
 
 // What opening the main file alone with its key tells about it.
 enum class EstadoArchivo {
-  SinDano,         // it reads, or fails for another reason than damage
-  Danado,          // the key is right (the first page reads) but a page fails
-  ClaveIncorrecta, // the first page does not read: a wrong key, or not a database
+  SinDano, // it reads, or fails for another reason than damage
+  // The key is right but a page fails: the first page reads, or, with the
+  // salt, the first does not and others do.
+  Danado,
+  ClaveIncorrecta, // no page reads: a wrong key, or not a database
 };
-EstadoArchivo examinar(const QString &principal, const QByteArray &clavePrincipal);
+// `sal`: the file's salt as kept (Claves), or empty.
+EstadoArchivo examinar(const QString &principal, const QByteArray &clavePrincipal,
+                       const QByteArray &sal = {});
+// Whether the first page of `archivo` does not read though others do with
+// `clave` and `sal`.
+bool primeraPaginaDanada(const QString &archivo, const QByteArray &clave, const QByteArray &sal);
 // The same, and then every page of the file read (the engine's quick check):
 // a page that fails anywhere makes it Danado. A file in use past the busy
 // timeout cannot be read whole, and is not called damaged.
-EstadoArchivo examinarEntero(const QString &archivo, const QByteArray &clave);
+EstadoArchivo examinarEntero(const QString &archivo, const QByteArray &clave,
+                             const QByteArray &sal = {});
 
 // Whether the users file has a damaged page. It is small, so the start reads
 // all of it: a damaged page would otherwise be met only at the login, with no
-// way to repair it. A first page that does not read (a wrong key, or not a
-// database) is not called damage: opening the file says so.
-bool usuariosDanados(const QString &usuarios, const QByteArray &clave);
+// way to repair it. A first page that does not read is called damage only
+// where the salt shows other pages read (examinar): otherwise it is a wrong
+// key, or not a database, and opening the file says so.
+bool usuariosDanados(const QString &usuarios, const QByteArray &clave, const QByteArray &sal = {});
 
 // Whether the engine's error says it met a damaged page.
 bool diceDano(const Error &e);
 // Whether a failure met while working on `archivo` came from damage: the
 // engine says so, or, for the failures damage can also give (an error, not a
 // database, a disk error), the file read whole says so.
-bool vieneDeDano(const Error &e, const QString &archivo, const QByteArray &clave);
+bool vieneDeDano(const Error &e, const QString &archivo, const QByteArray &clave,
+                 const QByteArray &sal = {});
 
 // A file in which the engine met a damaged page while the program worked is
 // marked, beside it, by a file of the same name ending in "-reparar" (the

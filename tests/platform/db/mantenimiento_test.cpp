@@ -1,4 +1,5 @@
 #include "db_prueba.h"
+#include "platform/db/consulta.h"
 #include "platform/db/mantenimiento.h"
 
 #include <QDir>
@@ -41,6 +42,17 @@ void estropearPagina(const QString &ruta, int n) {
   ASSERT_TRUE(f.open(QIODevice::ReadWrite));
   f.seek(qint64(n - 1) * 1024 + 100);
   f.write(QByteArray(200, '\x5a'));
+}
+
+// `b` closed, its files replaced by copies of `modelo`'s, with its keys.
+void copiarCerrada(const prueba::BaseTemporal &modelo, prueba::BaseTemporal &b) {
+  b.c.cerrar();
+  b.kp = modelo.kp;
+  b.ku = modelo.ku;
+  QFile::remove(b.principal());
+  QFile::remove(b.usuarios());
+  ASSERT_TRUE(QFile::copy(modelo.principal(), b.principal()));
+  ASSERT_TRUE(QFile::copy(modelo.usuarios(), b.usuarios()));
 }
 
 int paginas(const QString &ruta) {
@@ -193,13 +205,7 @@ TEST(Reparar, CadaPaginaDanadaSeReconstruyeYCuentaLasFilasPerdidas) {
   for (int p = 2; p <= paginas(modelo.principal()); ++p) {
     SCOPED_TRACE(p);
     prueba::BaseTemporal b;
-    b.c.cerrar();
-    b.kp = modelo.kp;
-    b.ku = modelo.ku;
-    QFile::remove(b.principal());
-    QFile::remove(b.usuarios());
-    ASSERT_TRUE(QFile::copy(modelo.principal(), b.principal()));
-    ASSERT_TRUE(QFile::copy(modelo.usuarios(), b.usuarios()));
+    copiarCerrada(modelo, b);
     estropearPagina(b.principal(), p);
     b.abrir();
     db::Reparacion r;
@@ -217,6 +223,51 @@ TEST(Reparar, CadaPaginaDanadaSeReconstruyeYCuentaLasFilasPerdidas) {
               quedan);
   }
   EXPECT_GT(reconstruidas, 0);
+}
+
+// A scan stopped by a damaged page jumped past it and went on from where the
+// jump landed: the rows between the damaged page and that point were never
+// asked for, and were lost without a word. A table without an index, each
+// page damaged in turn: no more rows are lost than one page holds, and every
+// row kept is whole.
+TEST(Reparar, UnaPaginaDanadaPierdeSoloSusFilasSinIndice) {
+  prueba::BaseTemporal modelo;
+  modelo.c.Execute("CREATE TABLE NOTAS (TEXTO TEXT)");
+  modelo.c.Execute("CREATE TABLE usuarios.USUARIOS (Usuario TEXT)");
+  modelo.c.BeginTrans();
+  // Three rows a page.
+  for (int i = 1; i <= 400; ++i)
+    modelo.c.Execute("INSERT INTO NOTAS VALUES (?)",
+                     {QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')).repeated(75)});
+  modelo.c.CommitTrans();
+  modelo.c.cerrar();
+  const int porPagina = 3;
+  int reconstruidas = 0;
+  for (int p = 2; p <= paginas(modelo.principal()); ++p) {
+    SCOPED_TRACE(p);
+    prueba::BaseTemporal b;
+    copiarCerrada(modelo, b);
+    estropearPagina(b.principal(), p);
+    b.c.abrir(b.principal(), b.kp, b.usuarios(), b.ku, db::Conexion::Apertura::ParaReparar);
+    db::Reparacion r;
+    ASSERT_NO_THROW(r = db::reparar(b.c, {b.kp, b.ku}));
+    if (!r.reconstruida)
+      continue;
+    ++reconstruidas;
+    int quedan = 0;
+    for (const QVariantList &f : b.c.consulta("SELECT rowid, TEXTO FROM NOTAS").todas()) {
+      ++quedan;
+      EXPECT_EQ(f[1].toString(),
+                QStringLiteral("%1").arg(f[0].toInt(), 4, 10, QLatin1Char('0')).repeated(75));
+    }
+    EXPECT_GE(quedan, 400 - porPagina);
+    // Without an index nothing counts the rows of a damaged page.
+    if (quedan < 400) {
+      EXPECT_EQ(r.perdidasPorTabla.value("NOTAS"), db::Reparacion::kFilasSinContar);
+      EXPECT_EQ(r.tablasDanadas, QStringList{"NOTAS"});
+    }
+  }
+  EXPECT_GT(reconstruidas, 100);
 }
 
 // Where the file system has no hard links (vfat, exFAT, network shares) the
@@ -280,9 +331,15 @@ TEST(Reparar, UnaPaginaDanadaNoEsUnaClaveIncorrectaYSeRepara) {
       campos << QStringLiteral("CAMPO_LARGO_NUMERO_%1 TEXT COLLATE IDIOMA").arg(i);
     modelo.c.Execute(QStringLiteral("CREATE TABLE T%1 (%2)").arg(t).arg(campos.join(", ")));
     modelo.c.Execute(
-        QStringLiteral("INSERT INTO T%1 (CAMPO_LARGO_NUMERO_0) VALUES ('fila')").arg(t));
+        QStringLiteral("INSERT INTO T%1 (CAMPO_LARGO_NUMERO_0) VALUES ('fila %1')").arg(t));
   }
+  QList<db::Definicion> esquema;
+  for (const QVariantList &f :
+       modelo.c.consulta("SELECT type, name, tbl_name, sql FROM sqlite_master").todas())
+    esquema << db::Definicion{
+        f[0].toString(), f[1].toString(), f[2].toString(), f[3].toString(), false, {}, {}};
   modelo.c.cerrar();
+  const QByteArray sal = db::salDe(modelo.principal());
   int noAbrian = 0;
   for (int p = 1; p <= paginas(modelo.principal()); ++p) {
     SCOPED_TRACE(p);
@@ -292,8 +349,10 @@ TEST(Reparar, UnaPaginaDanadaNoEsUnaClaveIncorrectaYSeRepara) {
     ASSERT_TRUE(QFile::copy(modelo.usuarios(), usuarios));
     estropearPagina(principal, p);
     const db::EstadoArchivo e = db::examinar(principal, modelo.kp);
-    // A first page that does not decrypt is all a wrong key shows too.
+    // Alone, a first page that does not decrypt is all a wrong key shows too;
+    // with the salt kept beside the key, the other pages tell.
     EXPECT_EQ(e == db::EstadoArchivo::ClaveIncorrecta, p == 1);
+    EXPECT_EQ(db::examinar(principal, modelo.kp, sal), p == 1 ? db::EstadoArchivo::Danado : e);
     db::Conexion c;
     try {
       c.abrir(principal, modelo.kp, usuarios, modelo.ku);
@@ -303,7 +362,7 @@ TEST(Reparar, UnaPaginaDanadaNoEsUnaClaveIncorrectaYSeRepara) {
     ++noAbrian;
     EXPECT_EQ(e, p == 1 ? db::EstadoArchivo::ClaveIncorrecta : db::EstadoArchivo::Danado);
     if (p == 1) {
-      // Without its first page nothing of the file can be read: it stays.
+      // Without its salt nothing of the file can be read: it stays.
       EXPECT_THROW(
           {
             c.abrir(principal, modelo.kp, usuarios, modelo.ku, db::Conexion::Apertura::ParaReparar);
@@ -311,6 +370,22 @@ TEST(Reparar, UnaPaginaDanadaNoEsUnaClaveIncorrectaYSeRepara) {
           },
           db::Error);
       EXPECT_EQ(contenido(principal).size(), contenido(modelo.principal()).size());
+      // With it, every table is found again on its pages.
+      db::Claves k{modelo.kp, modelo.ku};
+      k.salPrincipal = sal;
+      const db::Reparacion r = db::repararArchivo(
+          c, principal, usuarios, k, [&](db::Conexion &) { return esquema; }, 7);
+      EXPECT_TRUE(r.reconstruida);
+      EXPECT_EQ(r.tablasRecuperadas.size(), 12);
+      EXPECT_TRUE(r.tablasPerdidas.isEmpty());
+      EXPECT_EQ(db::salDe(principal), sal);
+      EXPECT_EQ(c.escalar("PRAGMA integrity_check").toString(), "ok");
+      EXPECT_EQ(c.escalar("PRAGMA user_version").toInt(), 7);
+      for (int t = 0; t < 12; ++t)
+        EXPECT_EQ(
+            c.escalar(QStringLiteral("SELECT CAMPO_LARGO_NUMERO_0 FROM T%1").arg(t)).toString(),
+            QStringLiteral("fila %1").arg(t));
+      EXPECT_FALSE(QFile::exists(principal + ".primera"));
       continue;
     }
     ASSERT_NO_THROW(
@@ -324,6 +399,9 @@ TEST(Reparar, UnaPaginaDanadaNoEsUnaClaveIncorrectaYSeRepara) {
   EXPECT_GT(noAbrian, 1);
 
   EXPECT_EQ(db::examinar(modelo.principal(), db::claveAleatoria()),
+            db::EstadoArchivo::ClaveIncorrecta);
+  // A wrong key stays a wrong key with the salt: no page reads with it.
+  EXPECT_EQ(db::examinar(modelo.principal(), db::claveAleatoria(), sal),
             db::EstadoArchivo::ClaveIncorrecta);
   EXPECT_EQ(db::examinar(modelo.principal(), modelo.kp), db::EstadoArchivo::SinDano);
 }

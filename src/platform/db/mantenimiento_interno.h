@@ -1,0 +1,57 @@
+#pragma once
+// What compaction, repair and the checks of a file share: the steps of
+// replacing a file by a new one without a moment in which it is half written.
+#include "platform/db/mantenimiento.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace db::interno {
+
+inline void paso(const Observador &obs, const char *p) {
+  if (obs)
+    obs(p);
+}
+
+inline void sincronizar(const QString &ruta) {
+  int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+inline void renombrar(const QString &de, const QString &a) {
+  if (std::rename(QFile::encodeName(de).constData(), QFile::encodeName(a).constData()) != 0)
+    throw ErrorMantenimiento(SQLITE_IOERR, ErrorMantenimiento::NoSeSustituye, {a, de},
+                             QStringLiteral("No se puede sustituir %1 por %2").arg(a, de));
+  sincronizar(QFileInfo(a).absolutePath());
+}
+
+inline void borrarConDiario(const QString &ruta) {
+  QFile::remove(ruta);
+  QFile::remove(ruta + "-journal");
+}
+
+inline void adjuntar(Conexion &c, const QString &ruta, const QByteArray &clave, const char *como) {
+  c.Execute(QStringLiteral("ATTACH DATABASE ?1 AS %1 KEY ?2").arg(QLatin1String(como)),
+            {ruta, QString::fromLatin1("x'" + clave + "'")});
+}
+
+inline void reabrir(Conexion &c, const QString &p, const QString &u, const Claves &k) {
+  c.abrir(p, k.principal, u, k.usuarios);
+}
+
+// After a failure: the connection open again when the file allows it.
+inline void intentarReabrir(Conexion &c, const QString &p, const QString &u, const Claves &k) {
+  try {
+    reabrir(c, p, u, k);
+  } catch (const Error &) {
+  }
+}
+
+} // namespace db::interno

@@ -1,0 +1,287 @@
+// A file whose first page does not read. The cipher derives every page's keys
+// from the file's key and the salt in its first 16 bytes, so a first page
+// that does not decrypt looks like a wrong key. With the salt kept beside the
+// key, the other pages are read through a stand-in first page made anew with
+// the same key and salt: if they read, the key is right and the file damaged.
+#include "platform/db/consulta.h"
+#include "platform/db/mantenimiento.h"
+#include "platform/db/mantenimiento_interno.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace db {
+
+using namespace interno;
+
+namespace {
+
+// The program never changes the cipher's page size.
+constexpr qint64 kPagina = 1024;
+
+bool salValida(const QByteArray &sal) {
+  return sal.size() == 32 && !QByteArray::fromHex(sal).isEmpty() &&
+         QByteArray::fromHex(sal).toHex() == sal.toLower();
+}
+
+// A raw connection to `ruta` with the key and, when given, the salt.
+sqlite3 *abrirCon(const QString &ruta, const QByteArray &clave, const QByteArray &sal, int modo) {
+  sqlite3 *db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, modo, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  const QByteArray k = "x'" + clave + sal + "'";
+  sqlite3_key(db, k.constData(), int(k.size()));
+  return db;
+}
+
+bool ejecutar(sqlite3 *db, const char *sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+qint64 entero(sqlite3 *db, const char *sql) {
+  sqlite3_stmt *st = nullptr;
+  qint64 v = -1;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    v = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  return v;
+}
+
+// Writes over the first page of `copia` (a copy of the damaged file) a new
+// one made with the key and salt: an empty schema at `version`, and a page
+// count of at least `paginas`, so that every page of the file is within it.
+// A mould file beside the copy is made and removed for it.
+bool nuevaPrimeraPagina(const QString &copia, const QByteArray &clave, const QByteArray &sal,
+                        qint64 paginas, qint64 version) {
+  const QString molde = copia + QStringLiteral(".molde");
+  borrarConDiario(molde);
+  sqlite3 *db = abrirCon(molde, clave, sal, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  bool ok = db && ejecutar(db, "PRAGMA journal_mode = OFF") &&
+            ejecutar(db, "PRAGMA synchronous = OFF") && ejecutar(db, "CREATE TABLE relleno (x)");
+  // Blobs of zeros fill the pages without holding them in memory.
+  while (ok && entero(db, "PRAGMA page_count") < paginas) {
+    const qint64 faltan = paginas - entero(db, "PRAGMA page_count");
+    const QByteArray sql = QByteArray("INSERT INTO relleno VALUES (zeroblob(") +
+                           QByteArray::number(std::min<qint64>(faltan * kPagina, 1 << 26)) + "))";
+    ok = ejecutar(db, sql.constData());
+  }
+  ok = ok &&
+       ejecutar(db,
+                QByteArray("PRAGMA user_version = " + QByteArray::number(version)).constData()) &&
+       ejecutar(db, "PRAGMA writable_schema = ON") && ejecutar(db, "DELETE FROM sqlite_master");
+  sqlite3_close_v2(db);
+  QByteArray primera;
+  QFile m(molde);
+  if (ok && m.open(QIODevice::ReadOnly))
+    primera = m.read(kPagina);
+  m.close();
+  borrarConDiario(molde);
+  QFile f(copia);
+  return primera.size() == kPagina && f.open(QIODevice::ReadWrite) && f.write(primera) == kPagina &&
+         f.flush();
+}
+
+// A copy of the file `archivo` with a new first page (nuevaPrimeraPagina);
+// empty when it cannot be made.
+QString sustituta(const QString &archivo, const QString &copia, const QByteArray &clave,
+                  const QByteArray &sal, qint64 version, qint64 hasta = 0) {
+  borrarConDiario(copia);
+  QFile origen(archivo);
+  QFile destino(copia);
+  if (!origen.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly))
+    return {};
+  // `hasta`: only so many pages, enough to see whether any reads.
+  const qint64 bytes = hasta > 0 ? std::min(origen.size(), hasta * kPagina) : origen.size();
+  while (destino.pos() < bytes) {
+    const QByteArray b = origen.read(std::min<qint64>(bytes - destino.pos(), 1 << 20));
+    if (b.isEmpty() || destino.write(b) != b.size())
+      return {};
+  }
+  destino.close();
+  if (!nuevaPrimeraPagina(copia, clave, sal, bytes / kPagina, version)) {
+    borrarConDiario(copia);
+    return {};
+  }
+  return copia;
+}
+
+// Whether any page of the stand-in reads as a table's tree.
+bool algunaLee(const QString &copia, const QByteArray &clave) {
+  sqlite3 *db = abrirCon(copia, clave, {}, SQLITE_OPEN_READWRITE);
+  bool lee = false;
+  if (db && ejecutar(db, "PRAGMA writable_schema = ON")) {
+    const qint64 paginas = QFileInfo(copia).size() / kPagina;
+    for (qint64 p = 2; !lee && p <= paginas; ++p) {
+      const QByteArray sql = "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) "
+                             "VALUES ('table', 'p', 'p', " +
+                             QByteArray::number(p) + ", 'CREATE TABLE p (x)')";
+      // Each on a connection of its own: the engine keeps the schema it read.
+      if (!ejecutar(db, "DELETE FROM sqlite_master") || !ejecutar(db, sql.constData()))
+        break;
+      sqlite3 *otra = abrirCon(copia, clave, {}, SQLITE_OPEN_READONLY);
+      lee = otra && ejecutar(otra, "SELECT count(*) FROM p");
+      sqlite3_close_v2(otra);
+    }
+  }
+  sqlite3_close_v2(db);
+  return lee;
+}
+
+// The stand-in opened with its schema emptied in a transaction begun, to be
+// written anew; nullptr when it cannot be (closed then).
+sqlite3 *esquemaVacio(const QString &copia, const QByteArray &clave) {
+  sqlite3 *db = abrirCon(copia, clave, {}, SQLITE_OPEN_READWRITE);
+  if (db && ejecutar(db, "PRAGMA writable_schema = ON") && ejecutar(db, "BEGIN") &&
+      ejecutar(db, "DELETE FROM sqlite_master"))
+    return db;
+  sqlite3_close_v2(db);
+  return nullptr;
+}
+
+// The schema's rows that stand on pages of their own (the leaves below the
+// first page, in all but the smallest files) are put back into the
+// stand-in's schema: its tables are then read from their own roots, and only
+// the definitions that were on the first page itself are looked for among
+// the pages. Every page is read, some thousands at a time, as a table of the
+// schema's five columns.
+void recuperarEsquema(const QString &copia, const QByteArray &clave) {
+  struct Fila {
+    QByteArray tipo, nombre, tabla, sql;
+    qint64 raiz;
+    bool sinSql;
+  };
+  QList<Fila> filas;
+  QSet<QByteArray> vistos;
+  const qint64 paginas = QFileInfo(copia).size() / kPagina;
+  constexpr qint64 kTanda = 2000;
+  for (qint64 desde = 2; desde <= paginas; desde += kTanda) {
+    const qint64 hasta = std::min(paginas, desde + kTanda - 1);
+    sqlite3 *db = esquemaVacio(copia, clave);
+    bool ok = db;
+    sqlite3_stmt *st = nullptr;
+    ok = ok && sqlite3_prepare_v2(db,
+                                  "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) "
+                                  "VALUES ('table', ?1, ?1, ?2, 'CREATE TABLE ' || ?1 || "
+                                  "' (c0, c1, c2, c3, c4)')",
+                                  -1, &st, nullptr) == SQLITE_OK;
+    for (qint64 p = desde; ok && p <= hasta; ++p) {
+      const QByteArray n = "p" + QByteArray::number(p);
+      sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(st, 2, p);
+      ok = sqlite3_step(st) == SQLITE_DONE;
+      sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    ok = ok && ejecutar(db, "COMMIT");
+    sqlite3_close_v2(db);
+    if (!ok)
+      return;
+    db = abrirCon(copia, clave, {}, SQLITE_OPEN_READONLY);
+    for (qint64 p = desde; db && p <= hasta; ++p) {
+      const QByteArray sql = "SELECT c0, c1, c2, c3, c4 FROM p" + QByteArray::number(p);
+      if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        continue;
+      }
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        auto texto = [st](int i) {
+          return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                            sqlite3_column_bytes(st, i));
+        };
+        const QByteArray tipo = texto(0), nombre = texto(1), sqlTexto = texto(4);
+        const bool sinSql = sqlite3_column_type(st, 4) == SQLITE_NULL;
+        // A row of the schema and of nothing else: its kind, its names, its
+        // root page, and the statement that made it (none for the engine's
+        // own indexes).
+        if ((tipo != "table" && tipo != "index" && tipo != "trigger" && tipo != "view") ||
+            sqlite3_column_type(st, 1) != SQLITE_TEXT ||
+            sqlite3_column_type(st, 2) != SQLITE_TEXT ||
+            sqlite3_column_type(st, 3) != SQLITE_INTEGER ||
+            (sinSql ? !nombre.startsWith("sqlite_autoindex_") : !sqlTexto.startsWith("CREATE ")) ||
+            vistos.contains(nombre))
+          continue;
+        vistos.insert(nombre);
+        filas << Fila{tipo, nombre, texto(2), sqlTexto, sqlite3_column_int64(st, 3), sinSql};
+      }
+      sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+  }
+  sqlite3 *db = esquemaVacio(copia, clave);
+  bool ok = db;
+  sqlite3_stmt *st = nullptr;
+  ok = ok && sqlite3_prepare_v2(db,
+                                "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) "
+                                "VALUES (?, ?, ?, ?, ?)",
+                                -1, &st, nullptr) == SQLITE_OK;
+  for (const Fila &f : std::as_const(filas)) {
+    if (!ok)
+      break;
+    sqlite3_bind_text(st, 1, f.tipo.constData(), int(f.tipo.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, f.nombre.constData(), int(f.nombre.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 3, f.tabla.constData(), int(f.tabla.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st, 4, f.raiz);
+    if (f.sinSql)
+      sqlite3_bind_null(st, 5);
+    else
+      sqlite3_bind_text(st, 5, f.sql.constData(), int(f.sql.size()), SQLITE_TRANSIENT);
+    ok = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  if (!(ok && ejecutar(db, "COMMIT")))
+    ejecutar(db, "ROLLBACK");
+  sqlite3_close_v2(db);
+}
+
+} // namespace
+
+QByteArray salDe(const QString &archivo) {
+  QFile f(archivo);
+  if (!f.open(QIODevice::ReadOnly))
+    return {};
+  const QByteArray b = f.read(16);
+  return b.size() == 16 ? b.toHex() : QByteArray();
+}
+
+bool primeraPaginaDanada(const QString &archivo, const QByteArray &clave, const QByteArray &sal) {
+  if (!salValida(sal) || QFileInfo(archivo).size() < 2 * kPagina)
+    return false;
+  // The first pages are enough: a file of ours has tables among them.
+  QTemporaryDir d;
+  if (!d.isValid())
+    return false;
+  const QString copia =
+      sustituta(archivo, d.filePath(QStringLiteral("primera")), clave, sal.toLower(), 0, 64);
+  return !copia.isEmpty() && algunaLee(copia, clave);
+}
+
+Reparacion repararArchivo(Conexion &c, const QString &principal, const QString &usuarios,
+                          const Claves &k, const EsquemaDe &esquema, qint64 version,
+                          const Observador &obs, const Aceptacion &aceptar) {
+  if (examinar(principal, k.principal) != EstadoArchivo::ClaveIncorrecta ||
+      !primeraPaginaDanada(principal, k.principal, k.salPrincipal)) {
+    c.abrir(principal, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
+    return reparar(c, k, obs, {}, esquema(c), aceptar);
+  }
+  const QString copia = sustituta(principal, principal + QStringLiteral(".primera"), k.principal,
+                                  k.salPrincipal.toLower(), version);
+  if (copia.isEmpty())
+    throw ErrorMantenimiento(SQLITE_CORRUPT, ErrorMantenimiento::NadaLegible, {principal},
+                             QStringLiteral("No se ha podido leer nada de %1").arg(principal));
+  struct Borrar {
+    QString ruta;
+    ~Borrar() { borrarConDiario(ruta); }
+  } borrar{copia};
+  recuperarEsquema(copia, k.principal);
+  c.abrir(copia, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
+  return reparar(c, k, obs, {}, esquema(c), aceptar, principal);
+}
+
+} // namespace db

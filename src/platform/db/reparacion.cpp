@@ -1,0 +1,743 @@
+#include "platform/db/avance.h"
+#include "platform/db/consulta.h"
+#include "platform/db/mantenimiento.h"
+#include "platform/db/mantenimiento_interno.h"
+#include "platform/db/recuperacion.h"
+#include "platform/db/texto_sql.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+#include <limits>
+#include <sqlite3.h>
+
+namespace db {
+
+using namespace interno;
+
+namespace {
+
+constexpr qint64 kMenor = std::numeric_limits<qint64>::min();
+
+// The rows between a damaged page and the rowid `hasta` a seek landed on past
+// it, read backwards from there until the damaged page stops the scan: the
+// seek skipped them.
+void leerAtras(Conexion &c, const QString &t, qint64 desde, qint64 hasta, QList<qint64> &ids) {
+  QList<qint64> atras;
+  try {
+    for (Consulta q = c.consulta(QStringLiteral("SELECT rowid FROM main.%1 WHERE rowid >= ? AND "
+                                                "rowid < ? ORDER BY rowid DESC")
+                                     .arg(t),
+                                 {desde, hasta});
+         !q.Eof(); q.MoveNext())
+      atras << q.campo(0).toLongLong();
+  } catch (const Error &) {
+  }
+  std::reverse(atras.begin(), atras.end());
+  ids << atras;
+}
+
+// The rowids a table still gives, in order. A scan that stops at a damaged
+// page goes on after it: a seek for a rowid further on goes down through the
+// pages above the damaged one, and is pushed twice as far each time it lands
+// on it; the rows it passed over are read back from where it landed.
+QList<qint64> rowidsLegibles(Conexion &c, const QString &tabla, bool *saltos = nullptr) {
+  QList<qint64> ids;
+  const QString t = identificador(tabla);
+  qint64 maximo = std::numeric_limits<qint64>::max();
+  try {
+    const QVariant m = c.escalar(QStringLiteral("SELECT max(rowid) FROM main.%1").arg(t));
+    if (m.isNull())
+      return ids;
+    maximo = m.toLongLong();
+  } catch (const Error &) {
+  }
+  qint64 desde = kMenor;
+  for (;;) {
+    try {
+      Consulta q = c.consulta(
+          QStringLiteral("SELECT rowid FROM main.%1 WHERE rowid >= ? ORDER BY rowid").arg(t),
+          {desde});
+      for (; !q.Eof(); q.MoveNext()) {
+        const qint64 id = q.campo(0).toLongLong();
+        ids << id;
+        if (id >= maximo)
+          return ids;
+        desde = id + 1;
+      }
+      return ids;
+    } catch (const Error &) {
+      if (saltos)
+        *saltos = true;
+    }
+    if (desde == kMenor)
+      desde = 0; // rowids the engine gives start at 1
+    bool seguir = false;
+    // How far a jump may go without passing the last rowid; the jump stops
+    // doubling before it would pass it (or the largest number there is).
+    qint64 margen = 0;
+    if (desde <= maximo && __builtin_sub_overflow(maximo, desde, &margen))
+      margen = std::numeric_limits<qint64>::max();
+    for (qint64 salto = 1; salto <= margen; salto *= 2) {
+      try {
+        const QVariant v = c.escalar(
+            QStringLiteral("SELECT rowid FROM main.%1 WHERE rowid >= ? ORDER BY rowid LIMIT 1")
+                .arg(t),
+            {desde + salto});
+        if (v.isNull())
+          return ids;
+        leerAtras(c, t, desde, v.toLongLong(), ids);
+        desde = v.toLongLong();
+        seguir = true;
+        break;
+      } catch (const Error &) {
+      }
+      if (salto > margen / 2)
+        break;
+    }
+    if (!seguir)
+      return ids;
+  }
+}
+
+// The rowids an index names, as far as it can be read: the rows of a damaged
+// table page are still known there.
+// True when the whole index was read (a partial index names only some rows
+// even then: the caller tells).
+bool rowidsDeIndice(Conexion &c, const QString &tabla, const QString &indice, QSet<qint64> &ids) {
+  try {
+    Consulta q = c.consulta(QStringLiteral("SELECT rowid FROM main.%1 INDEXED BY %2")
+                                .arg(identificador(tabla), identificador(indice)));
+    for (; !q.Eof(); q.MoveNext())
+      ids.insert(q.campo(0).toLongLong());
+    return true;
+  } catch (const Error &) {
+    return false;
+  }
+}
+
+struct Objeto {
+  QString tipo, nombre, tabla, sql;
+  qint64 raiz = 0;
+};
+
+// The schema rows that can be read, in file order.
+QList<Objeto> esquemaLegible(Conexion &c, QStringList &problemas) {
+  QList<Objeto> objetos;
+  for (qint64 id : rowidsLegibles(c, QStringLiteral("sqlite_master"))) {
+    try {
+      Consulta q = c.consulta(QStringLiteral("SELECT type, name, tbl_name, sql, rootpage FROM "
+                                             "main.sqlite_master WHERE rowid = ?"),
+                              {id});
+      if (!q.Eof())
+        objetos << Objeto{q.campo(0).toString(), q.campo(1).toString(), q.campo(2).toString(),
+                          q.campo(3).toString(), q.campo(4).toLongLong()};
+    } catch (const Error &e) {
+      problemas << e.texto();
+    }
+  }
+  return objetos;
+}
+
+// The statement that copies the rows of `origen` into the rebuilt `tabla`,
+// each under its own rowid: `origen` is the table itself in the damaged file,
+// or, `generica`, a table of generic columns c0, c1... of the search's
+// connection.
+QString copiaDesde(Conexion &c, const QString &tabla, const QString &origen, bool generica = true) {
+  QStringList destino{QStringLiteral("rowid")}, desde{QStringLiteral("rowid")};
+  int n = 0;
+  for (Consulta q =
+           c.consulta(QStringLiteral("PRAGMA nueva.table_info(%1)").arg(identificador(tabla)));
+       !q.Eof(); q.MoveNext(), ++n) {
+    // An INTEGER PRIMARY KEY is the rowid itself; its place in the row is empty.
+    if (q.campo(5).toInt() == 1 &&
+        q.campo(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+      continue;
+    destino << identificador(q.campo(1).toString());
+    desde << (generica ? QStringLiteral("c%1").arg(n) : destino.last());
+  }
+  return QStringLiteral("INSERT INTO nueva.%1 (%2) SELECT %3 FROM %4")
+      .arg(identificador(tabla), destino.join(','), desde.join(','), origen);
+}
+
+// Copies the rows `ids` with `sql` (a copy ending in "WHERE rowid = ?") one
+// by one, so that a row that does not read does not stop the rest, all in one
+// transaction: each in its own would sync the new file's journal at every
+// row. Where the engine gives the transaction up at a failure, each row goes
+// on its own. Returns the rows that could not be copied.
+int copiarFilas(Conexion &c, const QString &sql, const QList<qint64> &ids) {
+  int perdidas = 0;
+  try {
+    Transaccion t(c);
+    for (qint64 id : ids) {
+      try {
+        c.Execute(sql, {id});
+      } catch (const Error &) {
+        if (sqlite3_get_autocommit(c.nativa()))
+          throw;
+        ++perdidas;
+      }
+    }
+    t.confirmar();
+    return perdidas;
+  } catch (const Error &) {
+  }
+  perdidas = 0;
+  for (qint64 id : ids) {
+    try {
+      c.Execute(sql, {id});
+    } catch (const Error &) {
+      ++perdidas;
+    }
+  }
+  return perdidas;
+}
+
+// Copies one table into the new file: at once when it reads whole, else row
+// by row (copiarFilas).
+// Returns the rows known to exist that could not be copied, and whether
+// that count is all there was: a scan that had to jump over a page, with no
+// whole index to name the rows of that page, cannot know how many it missed.
+struct Copia {
+  int perdidas = 0;
+  bool exacta = true;
+  QSet<qint64> nombradas; // the rows known to exist, when some could not be copied
+  bool danada = false;    // a page of it did not read
+};
+// `parciales`: the indexes of `indices` that name only some rows.
+Copia copiarTabla(Conexion &c, const QString &tabla, const QStringList &indices,
+                  const QSet<QString> &parciales) {
+  // Under their own rowids: the rows found later on the pages are told from
+  // those copied here by them.
+  const QString copia = copiaDesde(c, tabla, QStringLiteral("main.") + identificador(tabla), false);
+  try {
+    c.Execute(copia);
+    return {};
+  } catch (const Error &) {
+  }
+  bool saltos = false, indiceEntero = false;
+  const QList<qint64> lista = rowidsLegibles(c, tabla, &saltos);
+  QSet<qint64> ids(lista.begin(), lista.end());
+  for (const QString &i : indices)
+    indiceEntero = (rowidsDeIndice(c, tabla, i, ids) && !parciales.contains(i)) || indiceEntero;
+  QList<qint64> orden(ids.begin(), ids.end());
+  std::sort(orden.begin(), orden.end());
+  const int perdidas = copiarFilas(c, copia + QStringLiteral(" WHERE rowid = ?"), orden);
+  return {perdidas, !saltos || indiceEntero, ids, true};
+}
+
+// The rows of an incomplete table found on pages of their own; then what is
+// still missing of those known to exist.
+Copia completar(Conexion &c, const QString &tabla, Copia copia,
+                const QList<recuperacion::Filas> &sueltas) {
+  for (const recuperacion::Filas &f : sueltas)
+    copiarFilas(c, copiaDesde(c, tabla, f.origen) + QStringLiteral(" WHERE rowid = ?"), f.ids);
+  QSet<qint64> copiadas;
+  for (Consulta q =
+           c.consulta(QStringLiteral("SELECT rowid FROM nueva.%1").arg(identificador(tabla)));
+       !q.Eof(); q.MoveNext())
+    copiadas.insert(q.campo(0).toLongLong());
+  const qsizetype nombradas = copia.nombradas.size();
+  copia.perdidas = int(nombradas - copia.nombradas.intersect(copiadas).size());
+  return copia;
+}
+
+// The rows of a lost table found again on its pages (see recuperacion.h).
+Copia copiarHallada(Conexion &c, const QString &tabla, const recuperacion::Hallazgo &h) {
+  const QString sql = copiaDesde(c, tabla, h.origen);
+  try {
+    c.Execute(sql);
+    return {0, h.entera, {}, false};
+  } catch (const Error &) {
+  }
+  bool saltos = false;
+  Copia r;
+  QList<qint64> ids;
+  try {
+    for (Consulta q = c.consulta(QStringLiteral("SELECT rowid FROM %1").arg(h.origen)); !q.Eof();
+         q.MoveNext())
+      ids << q.campo(0).toLongLong();
+  } catch (const Error &) {
+    saltos = true;
+  }
+  r.perdidas = copiarFilas(c, sql + QStringLiteral(" WHERE rowid = ?"), ids);
+  r.exacta = !saltos && h.entera;
+  return r;
+}
+
+// The automatic numbers go on from where they were, not from the highest row
+// that survived: a number once given is never given again.
+// `halladas` are the numbers read from the table's own page when the engine
+// could not take its definition.
+// `leer`: the file defines its table of numbers (a file without
+// automatic numbers has none, and that is no damage).
+void copiarSecuencias(Conexion &c, QStringList &problemas, QList<std::pair<QString, qint64>> seqs,
+                      bool leer) {
+  if (seqs.isEmpty() && leer) {
+    try {
+      Consulta q = c.consulta(QStringLiteral("SELECT name, seq FROM main.sqlite_sequence"));
+      for (; !q.Eof(); q.MoveNext())
+        seqs << std::pair{q.campo(0).toString(), q.campo(1).toLongLong()};
+    } catch (const Error &e) {
+      problemas << e.texto();
+    }
+  }
+  for (const auto &[nombre, seq] : seqs) {
+    if (c.Execute(
+            QStringLiteral("UPDATE nueva.sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
+            {seq, nombre}) == 0)
+      c.Execute(QStringLiteral("INSERT INTO nueva.sqlite_sequence (name, seq) VALUES (?, ?)"),
+                {nombre, seq});
+  }
+}
+
+// A stored CREATE statement of a table, index or trigger, made to create the
+// same object in the file being rebuilt (attached as "nueva").
+QString enNueva(const QString &sql) {
+  static const QRegularExpression kCrea(
+      QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?(TABLE|INDEX|TRIGGER)\\s+"));
+  QString crea = sql;
+  return crea.replace(kCrea, QStringLiteral("CREATE \\1\\2 nueva."));
+}
+
+// What the engine's check says of the main file; empty when it is whole.
+QStringList comprobar(Conexion &c) {
+  QStringList problemas;
+  avanzar({QStringLiteral("comprobando")});
+  AvanceEnSentencias avance(c);
+  try {
+    for (Consulta q = c.consulta("PRAGMA main.integrity_check"); !q.Eof(); q.MoveNext()) {
+      const QString linea = q.campo(0).toString();
+      if (linea != QLatin1String("ok"))
+        problemas << linea;
+    }
+  } catch (const Error &e) {
+    // The check itself stops at a page it cannot read: that is damage too.
+    problemas << e.texto();
+  }
+  return problemas;
+}
+
+// One rebuild of a damaged file, step by step: what the file still defines
+// is read, the readable tables are copied, the rows of the others are looked
+// for among the pages, the tables the program ships filled and whose rows
+// were not found are filled again, then indexes, triggers and the automatic
+// numbers follow, and the new file takes the old one's name.
+class Reconstruccion {
+public:
+  Reconstruccion(Conexion &c, const Claves &k, const QList<Definicion> &esquema, Reparacion &r,
+                 const QString &destino)
+      : c_(c), k_(k), esquema_(esquema), r_(r), fuente_(c.rutaPrincipal()),
+        principal_(destino.isEmpty() ? fuente_ : destino), usuarios_(c.rutaUsuarios()),
+        nueva_(principal_ + QStringLiteral(".nueva")) {}
+
+  const QString &nueva() const { return nueva_; }
+  const QString &principal() const { return principal_; }
+  const QString &usuarios() const { return usuarios_; }
+
+  void leerEsquema();
+  void copiarLegibles();
+  bool faltaAlgo() const { return !faltan_.isEmpty() || !incompletas_.isEmpty(); }
+  void buscarPerdidas();
+  void crearIndices();
+  void crearDisparadores();
+  void cerrarNueva();
+  void sustituir(const Enlazador &enlazar, const Observador &obs);
+
+private:
+  const Definicion *conocida(const QString &nombre) const {
+    for (const Definicion &d : esquema_)
+      if (d.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+        return &d;
+    return nullptr;
+  }
+  bool derivada(const QString &nombre) const {
+    const Definicion *d = conocida(nombre);
+    return d && d->derivada;
+  }
+  void perder(const QString &tabla, const Copia &copia) {
+    if (derivada(tabla))
+      return;
+    r_.filasPerdidas += copia.perdidas;
+    if (copia.perdidas > 0 || !copia.exacta)
+      r_.perdidasPorTabla[tabla] = copia.exacta ? copia.perdidas : Reparacion::kFilasSinContar;
+  }
+  bool restaurar(const QString &tabla);
+  void danada(const QString &tabla) {
+    if (!r_.tablasDanadas.contains(tabla, Qt::CaseInsensitive))
+      r_.tablasDanadas << tabla;
+  }
+  void completarIncompletas(Conexion &busqueda,
+                            const QHash<QString, QList<recuperacion::Filas>> &sueltas);
+  void copiarHalladas(Conexion &busqueda, const QHash<QString, recuperacion::Hallazgo> &halladas);
+
+  Conexion &c_;
+  const Claves &k_;
+  const QList<Definicion> &esquema_;
+  Reparacion &r_;
+  // The file read, and the one the rebuilt file replaces: the same but for a
+  // stand-in of a file whose first page does not read.
+  const QString fuente_, principal_, usuarios_, nueva_;
+  qint64 version_ = 0;
+  QList<Objeto> objetos_;
+  QStringList tablas_;
+  QHash<QString, QStringList> indices_;
+  QSet<QString> parciales_; // indexes that name only some rows
+  QSet<qint64> raices_;
+  QSet<QString> legibles_; // lower-case names of what the file still defines
+  QStringList faltan_;     // the program's own tables whose definition was on a damaged page
+  QSet<QString> creadas_;
+  QHash<QString, qint64> directas_;
+  QList<std::pair<QString, qint64>> secuencias_;
+  QHash<QString, QString> propias_; // definitions of tables the program does not know
+  QMap<QString, Copia> incompletas_;
+};
+
+void Reconstruccion::leerEsquema() {
+  try {
+    version_ = c_.escalar("PRAGMA main.user_version").toLongLong();
+    objetos_ = esquemaLegible(c_, r_.problemas);
+  } catch (const Error &e) {
+    r_.problemas << e.texto();
+  }
+  for (const Objeto &o : std::as_const(objetos_)) {
+    if (o.raiz > 0)
+      raices_.insert(o.raiz);
+    legibles_.insert(o.nombre.toLower());
+    if (o.sql.isEmpty() || o.nombre.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+      continue;
+    if (o.tipo == "table")
+      tablas_ << o.nombre;
+    else if (o.tipo == "index") {
+      indices_[o.tabla.toLower()] << o.nombre;
+      static const QRegularExpression kParcial(QStringLiteral("\\bWHERE\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+      if (kParcial.match(o.sql).hasMatch())
+        parciales_.insert(o.nombre);
+    }
+  }
+  for (const Definicion &d : esquema_)
+    if (d.tipo == QLatin1String("table") && !legibles_.contains(d.nombre.toLower()))
+      faltan_ << d.nombre;
+  if (tablas_.isEmpty() && faltan_.isEmpty())
+    throw ErrorMantenimiento(SQLITE_CORRUPT, ErrorMantenimiento::NadaLegible, {principal_},
+                             QStringLiteral("No se ha podido leer nada de %1").arg(principal_));
+}
+
+// Tables first, then what can be rebuilt from them.
+void Reconstruccion::copiarLegibles() {
+  AvanceEnSentencias avance(c_);
+  int hechas = 0;
+  for (const Objeto &o : std::as_const(objetos_)) {
+    if (o.tipo != "table" || !tablas_.contains(o.nombre))
+      continue;
+    avanzar({QStringLiteral("reconstruyendo"), o.nombre, hechas++, int(tablas_.size())});
+    try {
+      c_.Execute(enNueva(o.sql));
+    } catch (const Error &e) {
+      // A definition cut short by a damaged page: the program's own, when
+      // it has one, and the rows looked for as for a lost definition.
+      r_.problemas << e.texto();
+      if (conocida(o.nombre)) {
+        faltan_ << conocida(o.nombre)->nombre;
+        if (o.raiz > 0)
+          directas_.insert(faltan_.last(), o.raiz);
+      } else {
+        r_.tablasPerdidas << o.nombre;
+      }
+      continue;
+    }
+    // A definition that reads, of a table the engine did not take (its
+    // schema stopped at a damaged definition before it): read from its
+    // root page under its own definition.
+    bool tomada = true;
+    try {
+      c_.consulta(QStringLiteral("SELECT rowid FROM main.%1 LIMIT 0").arg(identificador(o.nombre)));
+    } catch (const Error &) {
+      tomada = false;
+    }
+    if (!tomada && o.raiz > 0) {
+      c_.Execute(QStringLiteral("DROP TABLE nueva.%1").arg(identificador(o.nombre)));
+      faltan_ << (conocida(o.nombre) ? conocida(o.nombre)->nombre : o.nombre);
+      directas_.insert(faltan_.last(), o.raiz);
+      if (!conocida(o.nombre))
+        propias_.insert(o.nombre, o.sql);
+      continue;
+    }
+    creadas_.insert(o.nombre.toLower());
+    const Copia copia = copiarTabla(c_, o.nombre, indices_.value(o.nombre.toLower()), parciales_);
+    // A table whose root or an inner page does not read: its other rows
+    // are looked for on the pages, as those of a lost definition.
+    if (copia.danada)
+      danada(o.nombre);
+    if (copia.perdidas > 0 || !copia.exacta)
+      incompletas_.insert(o.nombre, copia);
+    else
+      perder(o.nombre, copia);
+    ++r_.tablasCopiadas;
+  }
+}
+
+// A table the program ships filled, whose own rows could not be found, is
+// filled again as a new installation has it.
+bool Reconstruccion::restaurar(const QString &tabla) {
+  const Definicion *d = conocida(tabla);
+  if (!d || d->filasIniciales.isEmpty())
+    return false;
+  QStringList columnas, marcas;
+  for (const QString &col : d->columnasIniciales) {
+    columnas << identificador(col);
+    marcas << QStringLiteral("?");
+  }
+  const QString sql = QStringLiteral("INSERT INTO nueva.%1 (%2) VALUES (%3)")
+                          .arg(identificador(d->nombre), columnas.join(','), marcas.join(','));
+  Transaccion t(c_);
+  c_.Execute(QStringLiteral("DELETE FROM nueva.%1").arg(identificador(d->nombre)));
+  for (const QVariantList &f : d->filasIniciales)
+    c_.Execute(sql, f);
+  t.confirmar();
+  r_.tablasRestauradas << d->nombre;
+  return true;
+}
+
+void Reconstruccion::completarIncompletas(
+    Conexion &busqueda, const QHash<QString, QList<recuperacion::Filas>> &sueltas) {
+  for (auto it = incompletas_.cbegin(); it != incompletas_.cend(); ++it) {
+    const Copia copia = completar(busqueda, it.key(), it.value(), sueltas.value(it.key()));
+    // Nothing of a table the program ships filled came back: it is filled
+    // again rather than left empty.
+    if (busqueda.escalar(
+                    QStringLiteral("SELECT count(*) FROM nueva.%1").arg(identificador(it.key())))
+                .toLongLong() == 0 &&
+        restaurar(it.key()))
+      continue;
+    perder(it.key(), copia);
+  }
+  incompletas_.clear();
+}
+
+void Reconstruccion::copiarHalladas(Conexion &busqueda,
+                                    const QHash<QString, recuperacion::Hallazgo> &halladas) {
+  for (const QString &t : std::as_const(faltan_)) {
+    if (!halladas.contains(t)) {
+      // Made again whole from the others, it stays empty until then.
+      if (!derivada(t) && !restaurar(t)) {
+        // Rebuilt empty: what it held is only in the damaged copy, and
+        // nothing left counts it.
+        r_.tablasPerdidas << t;
+        r_.perdidasPorTabla[t] = Reparacion::kFilasSinContar;
+        danada(t);
+      }
+      continue;
+    }
+    const Copia copia = copiarHallada(busqueda, t, halladas.value(t));
+    if (copia.perdidas > 0 || !copia.exacta)
+      danada(t);
+    perder(t, copia);
+    r_.tablasRecuperadas << t;
+    ++r_.tablasCopiadas;
+  }
+  if (!halladas.contains(QStringLiteral("sqlite_sequence")))
+    return;
+  try {
+    for (const QVariantList &f :
+         busqueda
+             .consulta(QStringLiteral("SELECT c0, c1 FROM %1")
+                           .arg(halladas.value(QStringLiteral("sqlite_sequence")).origen))
+             .todas())
+      secuencias_ << std::pair{f.value(0).toString(), f.value(1).toLongLong()};
+  } catch (const Error &e) {
+    r_.problemas << e.texto();
+  }
+}
+
+void Reconstruccion::buscarPerdidas() {
+  for (const QString &t : std::as_const(faltan_)) {
+    c_.Execute(enNueva(conocida(t) ? conocida(t)->sql : propias_.value(t)));
+    creadas_.insert(t.toLower());
+  }
+  // In the order of the definitions, which is the order of their pages.
+  auto posicion = [&](const QString &t) {
+    for (int i = 0; i < esquema_.size(); ++i)
+      if (esquema_[i].nombre.compare(t, Qt::CaseInsensitive) == 0)
+        return i;
+    return int(esquema_.size());
+  };
+  std::stable_sort(faltan_.begin(), faltan_.end(),
+                   [&](const QString &x, const QString &y) { return posicion(x) < posicion(y); });
+  avanzar({QStringLiteral("buscando")});
+  const QString copia = principal_ + ".busqueda";
+  try {
+    c_.escalar(QStringLiteral("SELECT count(*) FROM main.sqlite_sequence"));
+  } catch (const Error &) {
+    for (const Objeto &o : std::as_const(objetos_))
+      if (o.nombre == QLatin1String("sqlite_sequence") && o.raiz > 0)
+        directas_.insert(o.nombre, o.raiz);
+  }
+  QStringList leidas = tablas_;
+  leidas << QStringLiteral("sqlite_master");
+  Conexion busqueda;
+  QHash<QString, QSet<qint64>> copiadas;
+  for (auto it = incompletas_.cbegin(); it != incompletas_.cend(); ++it) {
+    QSet<qint64> &ids = copiadas[it.key()];
+    for (Consulta q =
+             c_.consulta(QStringLiteral("SELECT rowid FROM nueva.%1").arg(identificador(it.key())));
+         !q.Eof(); q.MoveNext())
+      ids.insert(q.campo(0).toLongLong());
+  }
+  try {
+    QHash<QString, QList<recuperacion::Filas>> sueltas;
+    const QHash<QString, recuperacion::Hallazgo> halladas =
+        recuperacion::buscar(busqueda, fuente_, usuarios_, k_, nueva_, faltan_, directas_, raices_,
+                             leidas, copia, r_.problemas, copiadas, &sueltas);
+    // Where the search could not even begin, the rebuilt file is written
+    // through this connection.
+    Conexion &escribe = busqueda.abierta() ? busqueda : c_;
+    completarIncompletas(escribe, sueltas);
+    copiarHalladas(escribe, halladas);
+  } catch (const Error &) {
+    recuperacion::terminar(busqueda, copia);
+    throw;
+  }
+  recuperacion::terminar(busqueda, copia);
+}
+
+// The program's own indexes whose definition was lost are made again.
+void Reconstruccion::crearIndices() {
+  QList<Objeto> porCrear = objetos_;
+  for (const Definicion &d : esquema_)
+    if (d.tipo == QLatin1String("index") && !d.sql.isEmpty() &&
+        !legibles_.contains(d.nombre.toLower()))
+      porCrear << Objeto{d.tipo, d.nombre, d.tabla, d.sql};
+  for (const Objeto &o : std::as_const(porCrear)) {
+    if (o.tipo != "index" || o.sql.isEmpty())
+      continue;
+    if (!creadas_.contains(o.tabla.toLower())) {
+      // An index of a table whose definition was on a lost page.
+      if (!r_.tablasPerdidas.contains(o.tabla, Qt::CaseInsensitive) && !derivada(o.tabla))
+        r_.tablasPerdidas << o.tabla;
+      continue;
+    }
+    const QString crea = enNueva(o.sql);
+    try {
+      c_.Execute(crea);
+    } catch (const Error &e) {
+      // A unique index the damaged rows now break is kept as a plain one.
+      QString simple = crea;
+      simple.replace("CREATE UNIQUE INDEX", "CREATE INDEX");
+      c_.Execute(simple);
+      r_.problemas << e.texto();
+    }
+  }
+}
+
+// Triggers last, once the rows are in: the file's own, then the program's
+// own that the file lost.
+void Reconstruccion::crearDisparadores() {
+  QSet<QString> hechos;
+  QList<Objeto> triggers;
+  for (const Objeto &o : std::as_const(objetos_))
+    if (o.tipo == QLatin1String("trigger") && !o.sql.isEmpty())
+      triggers << o;
+  for (const Definicion &d : esquema_)
+    if (d.tipo == QLatin1String("trigger") && !legibles_.contains(d.nombre.toLower()))
+      triggers << Objeto{d.tipo, d.nombre, d.tabla, d.sql};
+  for (const Objeto &o : std::as_const(triggers)) {
+    if (hechos.contains(o.nombre.toLower()) || !creadas_.contains(o.tabla.toLower()))
+      continue;
+    try {
+      c_.Execute(enNueva(o.sql));
+      hechos.insert(o.nombre.toLower());
+    } catch (const Error &e) {
+      const Definicion *d = conocida(o.nombre);
+      if (!d || d->sql == o.sql) {
+        r_.problemas << e.texto();
+        continue;
+      }
+      // A definition cut short: the program's own.
+      c_.Execute(enNueva(d->sql));
+      hechos.insert(o.nombre.toLower());
+    }
+  }
+}
+
+// The automatic numbers and the version, and the new file closed and synced.
+void Reconstruccion::cerrarNueva() {
+  copiarSecuencias(c_, r_.problemas, secuencias_,
+                   std::any_of(objetos_.cbegin(), objetos_.cend(), [](const Objeto &o) {
+                     return o.nombre == QLatin1String("sqlite_sequence");
+                   }));
+  c_.Execute(QStringLiteral("PRAGMA nueva.user_version = %1").arg(version_));
+  c_.Execute("DETACH DATABASE nueva");
+  c_.cerrar();
+  sincronizar(nueva_);
+}
+
+// The damaged file is kept beside the new one, which takes its name.
+void Reconstruccion::sustituir(const Enlazador &enlazar, const Observador &obs) {
+  r_.archivoDanado =
+      principal_ + ".danada-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
+  // A hard link keeps the damaged file beside the new one without a moment
+  // in which the library has no main file. Where the file system has no
+  // links, a copy, synced before the new file takes the name.
+  const QByteArray de = QFile::encodeName(principal_), a = QFile::encodeName(r_.archivoDanado);
+  const int enlazado =
+      enlazar ? enlazar(de.constData(), a.constData()) : ::link(de.constData(), a.constData());
+  if (enlazado != 0) {
+    paso(obs, "copiando");
+    if (!QFile::copy(principal_, r_.archivoDanado))
+      throw ErrorMantenimiento(
+          SQLITE_IOERR, ErrorMantenimiento::CopiaNoGuardada, {r_.archivoDanado},
+          QStringLiteral("No se puede guardar la copia dañada %1").arg(r_.archivoDanado));
+    sincronizar(r_.archivoDanado);
+  }
+  renombrar(nueva_, principal_);
+  r_.reconstruida = true;
+  olvidarDano(principal_);
+}
+
+} // namespace
+
+Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const Enlazador &enlazar,
+                   const QList<Definicion> &esquema, const Aceptacion &aceptar,
+                   const QString &destino) {
+  Reparacion r;
+  paso(obs, "comprobando");
+  r.problemas = comprobar(c);
+  if (r.problemas.isEmpty()) {
+    olvidarDano(c.rutaPrincipal());
+    return r;
+  }
+  Reconstruccion rec(c, k, esquema, r, destino);
+  try {
+    borrarConDiario(rec.nueva());
+    rec.leerEsquema();
+    // Under the same salt, which the installation keeps beside the key.
+    adjuntar(c, rec.nueva(), k.principal + salDe(c.rutaPrincipal()), "nueva");
+    // The new file is synced once, whole, before it takes the old one's name.
+    c.Execute("PRAGMA nueva.synchronous = OFF");
+    paso(obs, "reconstruyendo");
+    rec.copiarLegibles();
+    if (rec.faltaAlgo()) {
+      paso(obs, "buscando");
+      rec.buscarPerdidas();
+    }
+    rec.crearIndices();
+    rec.crearDisparadores();
+    rec.cerrarNueva();
+    if (aceptar)
+      aceptar(rec.nueva());
+    paso(obs, "sustituyendo");
+    rec.sustituir(enlazar, obs);
+    reabrir(c, rec.principal(), rec.usuarios(), k);
+  } catch (const Error &) {
+    c.cerrar();
+    borrarConDiario(rec.nueva());
+    intentarReabrir(c, rec.principal(), rec.usuarios(), k);
+    throw;
+  }
+  return r;
+}
+
+} // namespace db
