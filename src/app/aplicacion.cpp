@@ -1,4 +1,5 @@
 #include "app/aplicacion.h"
+#include "app/VentanaMantenimiento.h"
 #include "app/fcrystal.h"
 #include "app/frontera.h"
 #include "app/idioma_qt.h"
@@ -56,10 +57,13 @@ struct EsperaTramo : Nucleo::Tramo {
   ui::Espera espera;
 };
 
-// Replacing the files: no input first, then the hourglass.
+// Replacing the files: no input first, then the hourglass, and what the
+// maintenance is doing, painted as it goes.
 struct Detenido : Nucleo::Tramo {
+  explicit Detenido(Nucleo &app) : avance(app) {}
   SinEntrada sinEntrada;
   ui::Espera espera;
+  AvanceVisible avance;
 };
 
 } // namespace
@@ -84,7 +88,7 @@ Nucleo::Guarda Aplicacion::esperar() {
 }
 
 Nucleo::Guarda Aplicacion::detener() {
-  return std::make_unique<Detenido>();
+  return std::make_unique<Detenido>(*this);
 }
 
 void Aplicacion::idiomaCambiado() {

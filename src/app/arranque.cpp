@@ -1,5 +1,7 @@
 #include "app/arranque.h"
+#include "app/NuevoAdministrador.h"
 #include "app/PrimeraInstalacion.h"
+#include "app/VentanaMantenimiento.h"
 #include "app/aplicacion.h"
 #include "app/avisos_mantenimiento.h"
 #include "app/contrasenas.h"
@@ -102,7 +104,12 @@ bool ofrecerReparacion(Aplicacion &app, const Arranque &arr, const QString &ruta
     return false;
   }
   try {
-    ui::mensaje(nullptr, textoReparacion(app, reparar()), kTitulo, ui::Icono::Exclamacion);
+    db::Reparacion r;
+    {
+      const AvanceVisible avance(app);
+      r = reparar();
+    }
+    ui::mensaje(nullptr, textoReparacion(app, r), kTitulo, ui::Icono::Exclamacion);
   } catch (const db::Error &e) {
     app.conexion().cerrar();
     if (dynamic_cast<const db::ErrorMantenimiento *>(&e))
@@ -128,6 +135,26 @@ void abrirYLeer(Aplicacion &app) {
   db::borrarSuperdiariosSueltos(app.ruta(archivos::kPrincipal), app.ruta(archivos::kUsuarios));
 }
 
+// The salt of each file kept beside its key: written at the installation,
+// learnt here by an installation made before, and kept up to date. A folder
+// that cannot be written keeps what it has.
+void guardarSales(Aplicacion &app) {
+  db::Claves &k = app.instalacion.claves;
+  const QByteArray p = db::salDe(app.ruta(archivos::kPrincipal)),
+                   u = db::salDe(app.ruta(archivos::kUsuarios));
+  if (p.isEmpty() || u.isEmpty() || (p == k.salPrincipal && u == k.salUsuarios))
+    return;
+  Instalacion nueva = app.instalacion;
+  nueva.claves.salPrincipal = p;
+  nueva.claves.salUsuarios = u;
+  try {
+    nueva.escribir(app.carpeta());
+    k.salPrincipal = p;
+    k.salUsuarios = u;
+  } catch (const std::exception &) {
+  }
+}
+
 // Opens both databases. A damaged one, told from a wrong key, is offered for
 // repair, whichever step of the start meets the damage; so is a main file in
 // which the engine met damage while the program last worked. The users file
@@ -136,27 +163,40 @@ void abrirYLeer(Aplicacion &app) {
 bool abrirBases(Aplicacion &app, const Arranque &arr) {
   const QString p = app.ruta(archivos::kPrincipal), u = app.ruta(archivos::kUsuarios);
   const db::Claves &k = app.instalacion.claves;
-  if (db::usuariosDanados(u, k.usuarios) &&
-      !ofrecerReparacion(app, arr, u, [&] { return datos::repararUsuarios(u, k.usuarios); }))
+  // A users file of which no user comes back is given a new Administrador,
+  // once the settings' access key is given right.
+  auto nuevoAdministrador = [&app, &u]() -> std::optional<QString> {
+    NuevoAdministrador w(app);
+    const std::optional<QString> tecleada = w.pedir(QDir::toNativeSeparators(u));
+    if (!tecleada)
+      return std::nullopt;
+    return contrasena::hash(*tecleada);
+  };
+  if (db::usuariosDanados(u, k.usuarios, k.salUsuarios) && !ofrecerReparacion(app, arr, u, [&] {
+        return datos::repararUsuarios(u, k.usuarios, k.salUsuarios, nuevoAdministrador);
+      }))
     return false;
   db::olvidarDano(u); // read whole just now
-  const bool danada =
-      db::danoSenalado(p) && db::examinarEntero(p, k.principal) == db::EstadoArchivo::Danado;
+  const bool danada = db::danoSenalado(p) && db::examinarEntero(p, k.principal, k.salPrincipal) ==
+                                                 db::EstadoArchivo::Danado;
   if (!danada) {
     db::olvidarDano(p);
     try {
       abrirYLeer(app);
+      guardarSales(app);
       return true;
     } catch (const db::Error &e) {
       app.CerrarBasesDatos();
-      if (!db::vieneDeDano(e, p, k.principal))
+      if (!db::vieneDeDano(e, p, k.principal, k.salPrincipal))
         throw;
     }
   }
   if (!ofrecerReparacion(app, arr, p, [&] {
-        app.conexion().abrir(p, k.principal, u, k.usuarios, db::Conexion::Apertura::ParaReparar);
-        const db::Reparacion r =
-            db::reparar(app.conexion(), k, {}, {}, datos::esquemaConocido(app.conexion()));
+        const int idioma = app.ajustes.IdiomaInterfaz;
+        const db::Reparacion r = db::repararArchivo(
+            app.conexion(), p, u, k,
+            [idioma](db::Conexion &c) { return datos::esquemaConocido(c, idioma); },
+            datos::versionActual());
         // Only a rebuilt file leaves the connection opened the ordinary way.
         if (!r.reconstruida)
           app.conexion().abrir(p, k.principal, u, k.usuarios);
@@ -168,13 +208,14 @@ bool abrirBases(Aplicacion &app, const Arranque &arr) {
     abrirYLeer(app);
   } catch (const db::Error &e) {
     app.CerrarBasesDatos();
-    if (!db::vieneDeDano(e, p, k.principal))
+    if (!db::vieneDeDano(e, p, k.principal, k.salPrincipal))
       throw;
     // Whatever the repair could not mend: the file and what to do, never an
     // advice to start again that would meet the same.
     avisar(app.TextoMensaje(1070).arg(QDir::toNativeSeparators(p)));
     return false;
   }
+  guardarSales(app);
   return true;
 }
 

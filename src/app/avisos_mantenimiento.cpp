@@ -3,43 +3,46 @@
 
 QString textoReparacion(const Nucleo &app, const db::Reparacion &r) {
   using A = AvisoMantenimiento;
-  if (r.problemas.isEmpty() && !r.reconstruida)
+  if (!r.reconstruida)
     return aviso(app, A::SinDanos);
-  QStringList t;
+  const QString coma = QStringLiteral(", ");
+  QStringList t{aviso(app, A::Reconstruida)};
+  // Which tables had a damaged page; the engine's own lines are for no one
+  // who reads this.
+  if (!r.tablasDanadas.isEmpty())
+    t << app.TextoMensaje(1141).arg(r.tablasDanadas.join(coma));
+  else if (r.tablasRecuperadas.isEmpty() && r.tablasRestauradas.isEmpty())
+    t << app.TextoMensaje(1142);
   // A count is said as a count only when it is all that was lost: a table
   // that came back empty, or a page no index could account for, makes it a
   // lower bound, and 0 is then not said at all.
   const bool contado = r.tablasPerdidas.isEmpty() &&
                        !r.perdidasPorTabla.values().contains(db::Reparacion::kFilasSinContar);
-  if (r.reconstruida) {
-    t << aviso(app, A::Reconstruida);
-    if (contado)
-      t << aviso(app, A::FilasPerdidas).arg(r.filasPerdidas);
-    else if (r.filasPerdidas > 0)
-      t << app.TextoMensaje(740).arg(r.filasPerdidas);
-  }
+  if (contado)
+    t << aviso(app, A::FilasPerdidas).arg(r.filasPerdidas);
+  else if (r.filasPerdidas > 0)
+    t << app.TextoMensaje(740).arg(r.filasPerdidas);
   if (!r.perdidasPorTabla.isEmpty()) {
     QStringList tablas;
     for (auto it = r.perdidasPorTabla.cbegin(); it != r.perdidasPorTabla.cend(); ++it)
       tablas << QStringLiteral("%1 (%2)").arg(
           it.key(), it.value() == db::Reparacion::kFilasSinContar ? app.TextoMensaje(742)
                                                                   : QString::number(it.value()));
-    t << app.TextoMensaje(741).arg(tablas.join(QStringLiteral(", ")));
+    t << app.TextoMensaje(741).arg(tablas.join(coma));
   }
   if (!r.tablasRecuperadas.isEmpty())
-    t << app.TextoMensaje(744).arg(r.tablasRecuperadas.join(QStringLiteral(", ")));
+    t << app.TextoMensaje(744).arg(r.tablasRecuperadas.join(coma));
+  if (!r.tablasRestauradas.isEmpty())
+    t << app.TextoMensaje(1140).arg(r.tablasRestauradas.join(coma));
   if (!r.tablasPerdidas.isEmpty()) {
-    t << aviso(app, A::TablasPerdidas).arg(r.tablasPerdidas.join(QStringLiteral(", ")));
+    t << aviso(app, A::TablasPerdidas).arg(r.tablasPerdidas.join(coma));
     if (!r.archivoDanado.isEmpty())
       t << app.TextoMensaje(743).arg(r.archivoDanado);
   }
+  if (r.administradorNuevo)
+    t << app.TextoMensaje(1145);
   if (!r.archivoDanado.isEmpty())
     t << aviso(app, A::CopiaGuardada).arg(r.archivoDanado);
-  // The engine's own lines, a few of them: a damaged file can give thousands.
-  QStringList lineas = r.problemas.mid(0, 5);
-  if (r.problemas.size() > 5)
-    lineas << QStringLiteral("…");
-  t << aviso(app, A::DanosEncontrados).arg(lineas.join('\n'));
   return t.join('\n');
 }
 

@@ -15,6 +15,15 @@ bool claveValida(const QByteArray &k) {
       return false;
   return true;
 }
+// A salt kept beside a key: 16 bytes in hex, or nothing.
+QByteArray salValida(const QByteArray &s) {
+  if (s.size() != 32)
+    return {};
+  for (char c : s)
+    if (!std::isxdigit(static_cast<unsigned char>(c)))
+      return {};
+  return s.toLower();
+}
 } // namespace
 
 Instalacion Instalacion::leer(const QString &carpeta) {
@@ -29,6 +38,8 @@ Instalacion Instalacion::leerArchivo(const QString &ruta) {
   Instalacion i;
   i.claves.principal = s.value("bases/principal").toByteArray();
   i.claves.usuarios = s.value("bases/usuarios").toByteArray();
+  i.claves.salPrincipal = salValida(s.value("bases/salprincipal").toByteArray());
+  i.claves.salUsuarios = salValida(s.value("bases/salusuarios").toByteArray());
   if (!claveValida(i.claves.principal) || !claveValida(i.claves.usuarios))
     throw std::runtime_error(
         QStringLiteral("El archivo de la instalación %1 está dañado").arg(ruta).toStdString());
@@ -63,7 +74,12 @@ void Instalacion::escribir(const QString &carpeta) const {
 
 void Instalacion::escribirEn(const QString &ruta) const {
   QByteArray t;
-  t += "[bases]\nprincipal=" + claves.principal + "\nusuarios=" + claves.usuarios + "\n\n";
+  t += "[bases]\nprincipal=" + claves.principal + "\nusuarios=" + claves.usuarios + "\n";
+  if (!claves.salPrincipal.isEmpty())
+    t += "salprincipal=" + claves.salPrincipal + "\n";
+  if (!claves.salUsuarios.isEmpty())
+    t += "salusuarios=" + claves.salUsuarios + "\n";
+  t += "\n";
   t += "[web]\nsoporte=" + webSoporte.toUtf8() + "\nautor=" + webAutor.toUtf8() +
        "\nprograma=" + webPrograma.toUtf8() + "\n\n";
   t += "[programa]\ntraspaso=" + herramientaTraspaso.toUtf8() + "\n";

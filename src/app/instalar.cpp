@@ -128,7 +128,7 @@ namespace {
 Instalacion crearDesdeCero(const QDir &c, const DatosInstalacion &d, Ajustes &ajustes,
                            const QString &recursos, QDate hoy, const Paso &paso) {
   const QString carpeta = c.path();
-  const Instalacion ins = Instalacion::nueva();
+  Instalacion ins = Instalacion::nueva();
   // Hashing takes a moment: before anything is written.
   const QString hashAdministrador = contrasena::hash(d.claveAdministrador);
   ajustes.NombreCentro = archivos::limpiarTexto(d.NombreCentro.trimmed());
@@ -144,6 +144,9 @@ Instalacion crearDesdeCero(const QDir &c, const DatosInstalacion &d, Ajustes &aj
         ajustes.IdiomaInterfaz);
     con.cerrar();
   }
+  // Kept beside the keys: what tells a damaged first page from a wrong key.
+  ins.claves.salPrincipal = db::salDe(c.filePath(temporal(archivos::kPrincipal)));
+  ins.claves.salUsuarios = db::salDe(c.filePath(temporal(archivos::kUsuarios)));
   avisar(paso, "bases");
 
   // 2. Settings files, written whole each; a leftover of an earlier try is
@@ -168,7 +171,9 @@ Instalacion crearDesdeCero(const QDir &c, const DatosInstalacion &d, Ajustes &aj
   ins.escribirEn(c.filePath(temporal(Instalacion::kArchivo)));
   const Instalacion leida = Instalacion::leerArchivo(c.filePath(temporal(Instalacion::kArchivo)));
   if (leida.claves.principal != ins.claves.principal ||
-      leida.claves.usuarios != ins.claves.usuarios)
+      leida.claves.usuarios != ins.claves.usuarios ||
+      leida.claves.salPrincipal != ins.claves.salPrincipal ||
+      leida.claves.salUsuarios != ins.claves.salUsuarios)
     throw std::runtime_error(QStringLiteral("El archivo %1 no guarda las claves escritas")
                                  .arg(c.filePath(temporal(Instalacion::kArchivo)))
                                  .toStdString());

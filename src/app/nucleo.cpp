@@ -81,8 +81,8 @@ void Nucleo::CompactarBiblioteca(const db::Observador &obs) {
 
 db::Reparacion Nucleo::RepararBiblioteca(const db::Observador &obs) {
   return sinCursores([&] {
-    db::Reparacion r =
-        db::reparar(conexion_, instalacion.claves, obs, {}, datos::esquemaConocido(conexion_));
+    db::Reparacion r = db::reparar(conexion_, instalacion.claves, obs, {},
+                                   datos::esquemaConocido(conexion_, ajustes.IdiomaInterfaz));
     if (r.reconstruida)
       datos::completarEsquema(conexion_);
     return r;

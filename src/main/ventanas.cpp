@@ -4,7 +4,9 @@
 #include "access/Usuario.h"
 #include "access/VerUsuarios.h"
 #include "access/sesion.h"
+#include "app/NuevoAdministrador.h"
 #include "app/PrimeraInstalacion.h"
+#include "app/VentanaMantenimiento.h"
 #include "app/aplicacion.h"
 #include "app/frontera.h"
 #include "authority/CambiarReferencias.h"
@@ -74,6 +76,11 @@ void registrarVentanas(Aplicacion &app) {
   // The start opens it itself, before any window is registered; here it is
   // known by name like every other window.
   r.registrar(QStringLiteral("PrimeraInstalacion"), [&app] { return new PrimeraInstalacion(app); });
+  // Opened by the start's repair of a users file that lost every user.
+  r.registrar(QStringLiteral("NuevoAdministrador"), [&app] { return new NuevoAdministrador(app); });
+  // Shown by the maintenance itself while it works.
+  r.registrar(QStringLiteral("VentanaMantenimiento"),
+              [&app] { return new VentanaMantenimiento(app); });
   r.registrar(QStringLiteral("VentanaAyuda"), [&app] { return new VentanaAyuda(app); });
   r.registrar(QStringLiteral("Parámetros"), [&app] {
     auto *w = new Parametros(app);

@@ -1,3 +1,4 @@
+#include "app/NuevoAdministrador.h"
 #include "app/aplicacion.h"
 #include "app/arranque.h"
 #include "app/contrasenas.h"
@@ -11,14 +12,21 @@
 #include "support/disco_pequeno.h"
 #include "support/primera_instalacion.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -118,6 +126,19 @@ bool leerTodo(db::Conexion &c) {
   }
   return entero;
 }
+
+// Cancels every NuevoAdministrador window while it lives: a start whose
+// users file lost every user then ends, its file as it was.
+struct SinNuevoAdministrador {
+  QTimer t;
+  SinNuevoAdministrador() {
+    QObject::connect(&t, &QTimer::timeout, [] {
+      if (auto *w = qobject_cast<NuevoAdministrador *>(QApplication::activeModalWidget()))
+        w->BtnCancelar->click();
+    });
+    t.start(10);
+  }
+};
 
 } // namespace
 
@@ -467,6 +488,7 @@ TEST(Arranque, UsuariosDanadoSeReparaODiceQueArchivoYQueHacer) {
   const QString m = Mensajes::integrada().texto(2, 702);
   const QString danos = parteMensaje(m, 4).arg(QString()); // the engine's own lines follow
   bool reparadaConPerdidas = false, reparadaEntera = false;
+  const SinNuevoAdministrador sinNuevo;
   for (int p = 1; p <= sano.size() / tamano; ++p) {
     SCOPED_TRACE(p);
     QByteArray b = sano;
@@ -520,6 +542,147 @@ TEST(Arranque, UsuariosDanadoSeReparaODiceQueArchivoYQueHacer) {
   }
   EXPECT_TRUE(reparadaConPerdidas);
   EXPECT_TRUE(reparadaEntera);
+}
+
+namespace {
+
+// Answers the NuevoAdministrador window of a start once it is up.
+void alAbrirNuevoAdministrador(std::function<void(NuevoAdministrador *)> f) {
+  auto *t = new QTimer;
+  auto vueltas = std::make_shared<int>(0);
+  QObject::connect(t, &QTimer::timeout, [t, vueltas, f] {
+    auto *w = qobject_cast<NuevoAdministrador *>(QApplication::activeModalWidget());
+    if (w && w->isVisible())
+      f(w);
+    else if (++*vueltas < 500)
+      return;
+    t->stop();
+    t->deleteLater();
+  });
+  t->start(10);
+}
+
+} // namespace
+
+// One damaged page of a new installation's users file lost every user, and
+// the program never started again. The repair asks the access key of the
+// settings and a new password for Administrador, and says the others must be
+// made again; cancelled, nothing changes.
+TEST(Arranque, SinNingunUsuarioLaReparacionCreaUnAdministradorConLaClaveDeAcceso) {
+  Inicio i;
+  i.instalar(2);
+  const QString usu = i.carpeta.archivo("usuarios.mdb");
+  QByteArray b = i.leer("usuarios.mdb");
+  b.replace(1024, 1024, QByteArray(1024, '\0'));
+  i.escribir("usuarios.mdb", b);
+  const Mensajes m = Mensajes::integrada();
+
+  alAbrirNuevoAdministrador([](NuevoAdministrador *w) { w->BtnCancelar->click(); });
+  i.cuadros.responder(ui::Respuesta::Si);
+  EXPECT_EQ(i.arrancar(2), FinArranque::Error);
+  EXPECT_EQ(i.leer("usuarios.mdb"), b);
+  EXPECT_TRUE(QDir(i.carpeta.ruta()).entryList({"*.danada-*", "*.nueva", "*.primera"}).isEmpty());
+
+  i.cuadros.vistos.clear();
+  QString presentacion;
+  alAbrirNuevoAdministrador([&](NuevoAdministrador *w) {
+    presentacion = w->LblPresentacion->text();
+    w->TClave->setText("OTRA");
+    w->TContrasena->setText("nueva");
+    w->TContrasena2->setText("nueva");
+    w->BtnAceptar->click(); // refused: the window stays
+    w->TClave->setText("LLAVE");
+    w->BtnAceptar->click();
+  });
+  i.cuadros.responder(ui::Respuesta::Si);
+  ASSERT_EQ(i.arrancar(2), FinArranque::Seguir) << i.cuadros.ultimoTexto().toStdString();
+  EXPECT_EQ(presentacion, m.texto(2, 1143).arg(usu));
+  ASSERT_EQ(i.cuadros.vistos.size(), 3);
+  EXPECT_EQ(i.cuadros.vistos[1].texto, m.texto(2, 1144));
+  EXPECT_TRUE(i.cuadros.vistos[2].texto.contains(m.texto(2, 1145)))
+      << i.cuadros.vistos[2].texto.toStdString();
+  db::Conexion c;
+  i.abrir(c);
+  const QVariantList admin =
+      c.consulta("SELECT Usuario, Clave FROM usuarios.USUARIOS").todas().value(0);
+  EXPECT_EQ(c.escalar("SELECT count(*) FROM usuarios.USUARIOS").toInt(), 1);
+  EXPECT_EQ(admin.value(0).toString(), "Administrador");
+  EXPECT_TRUE(contrasena::verificar("nueva", admin.value(1).toString()));
+  c.cerrar();
+
+  i.cuadros.vistos.clear();
+  EXPECT_EQ(i.arrancar(2), FinArranque::Seguir);
+  EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
+}
+
+// A damaged first page was said as a wrong key, for good. The salt of each
+// file is kept beside its key (an installation made before learns it at its
+// next start): a damaged first page is repaired, a wrong key is still one.
+TEST(Arranque, LaPrimeraPaginaDanadaSeReparaYUnaClaveAjenaSigueSiendoAjena) {
+  Inicio i;
+  i.instalar(1);
+  const QString ini = i.carpeta.archivo("norvi32.ini"), qnt = i.carpeta.archivo("QNT.MDB");
+  auto sales = [&] {
+    QSettings s(ini, QSettings::IniFormat);
+    return QStringList{s.value("bases/salprincipal").toString(),
+                       s.value("bases/salusuarios").toString()};
+  };
+  const QStringList escritas = sales();
+  EXPECT_EQ(escritas,
+            (QStringList{QString::fromLatin1(db::salDe(qnt)),
+                         QString::fromLatin1(db::salDe(i.carpeta.archivo("usuarios.mdb")))}));
+  // An installation without them learns them.
+  {
+    QSettings s(ini, QSettings::IniFormat);
+    s.remove("bases/salprincipal");
+    s.remove("bases/salusuarios");
+  }
+  EXPECT_EQ(i.arrancar(), FinArranque::Seguir);
+  EXPECT_EQ(sales(), escritas);
+
+  db::Conexion c;
+  i.abrir(c);
+  const Contenido antes = contenido(c, "main");
+  c.cerrar();
+  const QByteArray sano = i.leer("QNT.MDB");
+  const QString m702 = Mensajes::integrada().texto(1, 702);
+  for (int dano = 0; dano < 2; ++dano) {
+    SCOPED_TRACE(dano);
+    QByteArray b = sano;
+    if (dano == 0)
+      b.replace(0, 1024, QByteArray(1024, '\0'));
+    else
+      b[500] = char(b[500] ^ 0x01);
+    i.escribir("QNT.MDB", b);
+    for (const QString &d : QDir(i.carpeta.ruta()).entryList({"*.danada-*"}))
+      QFile::remove(i.carpeta.archivo(d.toUtf8().constData()));
+    i.cuadros.vistos.clear();
+    i.cuadros.responder(ui::Respuesta::Si);
+    ASSERT_EQ(i.arrancar(), FinArranque::Seguir) << i.cuadros.ultimoTexto().toStdString();
+    ASSERT_EQ(i.cuadros.vistos.size(), 2) << i.cuadros.ultimoTexto().toStdString();
+    EXPECT_EQ(i.cuadros.vistos[0].texto, parteMensaje(m702, 9).arg(qnt));
+    EXPECT_TRUE(i.cuadros.vistos[1].texto.startsWith(parteMensaje(m702, 1)))
+        << i.cuadros.vistos[1].texto.toStdString();
+    i.abrir(c);
+    EXPECT_EQ(contenido(c, "main"), antes);
+    c.cerrar();
+    EXPECT_EQ(db::salDe(qnt).toStdString(), escritas[0].toStdString());
+    EXPECT_TRUE(QDir(i.carpeta.ruta())
+                    .entryList({"*.nueva", "*.primera", "*.busqueda", "*.molde"})
+                    .isEmpty());
+  }
+
+  // The key of another installation: no page reads with it, nothing is
+  // offered, nothing changes.
+  Instalacion otra = Instalacion::leer(i.carpeta.ruta());
+  otra.claves.principal = db::claveAleatoria();
+  otra.escribir(i.carpeta.ruta());
+  const QByteArray ahora = i.leer("QNT.MDB");
+  i.cuadros.vistos.clear();
+  EXPECT_EQ(i.arrancar(), FinArranque::Error);
+  ASSERT_EQ(i.cuadros.vistos.size(), 1) << i.cuadros.ultimoTexto().toStdString();
+  EXPECT_NE(i.cuadros.vistos[0].botones, ui::Botones::SiNo);
+  EXPECT_EQ(i.leer("QNT.MDB"), ahora);
 }
 
 // A program folder that cannot be written was found out at the first save,
@@ -674,6 +837,114 @@ TEST(Arranque, UnaInstalacionNuevaNombraSusPlantillasYCreaLasCarpetasDeFotos) {
     EXPECT_TRUE(QFileInfo(i.carpeta.archivo(d)).isDir()) << d;
 }
 
+namespace {
+
+struct BaseSana {
+  const char *archivo, *esquema;
+  Contenido antes;
+  QByteArray sano;
+};
+
+// Both files of the installation in `origen`, with every row.
+QList<BaseSana> basesDe(Inicio &modelo) {
+  QList<BaseSana> bases{{"QNT.MDB", "main", {}, {}}, {"usuarios.mdb", "usuarios", {}, {}}};
+  db::Conexion c;
+  modelo.abrir(c);
+  for (BaseSana &b : bases) {
+    b.antes = contenido(c, QLatin1String(b.esquema));
+    b.sano = modelo.leer(b.archivo);
+  }
+  return bases;
+}
+
+// A copy of the installation in `origen` with `danado` in place of `base`,
+// through the start: it starts whole (and the damage, met at work, is
+// repaired at the next start), or it is repaired, says exactly what was lost
+// and starts, or it names the file and says what to do, the file as it was.
+void probarArranque(const QString &origen, const BaseSana &base, const QByteArray &danado) {
+  const Mensajes m = Mensajes::integrada();
+  const QString m702 = m.texto(1, 702);
+  // The texts that end a start which cannot go on: each names the file and
+  // says what to do.
+  const QStringList queHacer{m.texto(1, 745).section("%1", 0, 0),
+                             m.texto(1, 1070).section("%1", 0, 0),
+                             m.texto(1, 1060).section("%1", 0, 0)};
+  Inicio i;
+  for (const QFileInfo &f : QDir(origen).entryInfoList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(f.filePath(), i.carpeta.archivo(f.fileName())));
+  i.escribir(base.archivo, danado);
+  const QString ruta = i.carpeta.archivo(base.archivo);
+  auto arrancar = [&] {
+    i.cuadros.vistos.clear();
+    i.cuadros.respuestas.clear();
+    i.cuadros.responder(ui::Respuesta::Si);
+    return i.arrancar(1);
+  };
+  FinArranque fin = arrancar();
+  if (fin == FinArranque::Seguir && i.cuadros.vistos.isEmpty()) {
+    // Whole: the damage is met at work, if ever, and the next start
+    // offers the repair.
+    db::Conexion c;
+    i.abrir(c);
+    const bool leido = leerTodo(c);
+    c.cerrar();
+    EXPECT_EQ(db::danoSenalado(i.carpeta.archivo("QNT.MDB")), !leido);
+    if (leido)
+      return;
+    fin = arrancar();
+  }
+  ASSERT_FALSE(i.cuadros.vistos.isEmpty());
+  const QString ultimo = i.cuadros.vistos.last().texto;
+  EXPECT_TRUE(ultimo.contains(ruta)) << ultimo.toStdString();
+  if (fin != FinArranque::Seguir) {
+    EXPECT_EQ(fin, FinArranque::Error);
+    EXPECT_TRUE(std::any_of(queHacer.cbegin(), queHacer.cend(), [&](const QString &t) {
+      return ultimo.startsWith(t);
+    })) << ultimo.toStdString();
+    EXPECT_EQ(i.leer(base.archivo), danado);
+    return;
+  }
+  // Offered, repaired, and told.
+  ASSERT_GE(i.cuadros.vistos.size(), 2) << ultimo.toStdString();
+  EXPECT_EQ(i.cuadros.vistos[0].texto, parteMensaje(m702, 9).arg(ruta));
+  EXPECT_TRUE(ultimo.startsWith(parteMensaje(m702, 1))) << ultimo.toStdString();
+  const QStringList copias = QDir(i.carpeta.ruta()).entryList({"*.danada-*"});
+  ASSERT_EQ(copias.size(), 1);
+  EXPECT_EQ(i.leer(copias[0].toUtf8().constData()), danado);
+  db::Conexion c;
+  i.abrir(c);
+  const Contenido despues = contenido(c, QLatin1String(base.esquema));
+  if (QLatin1String(base.esquema) == QLatin1String("main")) {
+    EXPECT_EQ(c.escalar("SELECT count(*) FROM PLEGADOS").toInt(),
+              c.escalar("SELECT count(*) FROM LIBROS WHERE NULI IS NOT NULL").toInt());
+  }
+  c.cerrar();
+  for (auto t = base.antes.cbegin(); t != base.antes.cend(); ++t) {
+    SCOPED_TRACE(t.key().toStdString());
+    QStringList resto = t.value();
+    for (const QString &f : despues.value(t.key()))
+      EXPECT_TRUE(resto.removeOne(f)) << "fila ajena: " << f.toStdString();
+    // Folded anew from the documents: never a loss of its own.
+    if (t.key() == QLatin1String("PLEGADOS")) {
+      EXPECT_FALSE(ultimo.contains(QStringLiteral("PLEGADOS (")));
+      continue;
+    }
+    const QRegularExpression dicho(QStringLiteral("\\b%1 \\(([^)]*)\\)").arg(t.key()));
+    const QRegularExpressionMatch d = dicho.match(ultimo);
+    if (resto.isEmpty())
+      EXPECT_TRUE(!d.hasMatch() || d.captured(1) == m.texto(1, 742)) << ultimo.toStdString();
+    else
+      EXPECT_TRUE(d.hasMatch() && (d.captured(1) == QString::number(resto.size()) ||
+                                   d.captured(1) == m.texto(1, 742)))
+          << resto.size() << " " << ultimo.toStdString();
+  }
+  // Repaired once, the next start has nothing to say.
+  EXPECT_EQ(arrancar(), FinArranque::Seguir);
+  EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
+}
+
+} // namespace
+
 // One damaged page stopped every start for good with "exit and reopen to
 // repair", and no repair was ever offered; damage met later at work was
 // silent at the next start. Each page of a small real installation damaged in
@@ -684,29 +955,7 @@ TEST(Arranque, UnaInstalacionNuevaNombraSusPlantillasYCreaLasCarpetasDeFotos) {
 TEST(ArranquePaginas, CadaPaginaDanadaArrancaSeReparaODiceQueHacer) {
   Inicio modelo;
   modelo.instalar(1);
-  const QString origen = modelo.carpeta.ruta();
-  const Mensajes m = Mensajes::integrada();
-  const QString m702 = m.texto(1, 702);
-  struct Base {
-    const char *archivo, *esquema;
-    Contenido antes;
-    QByteArray sano;
-  } bases[] = {{"QNT.MDB", "main", {}, {}}, {"usuarios.mdb", "usuarios", {}, {}}};
-  {
-    db::Conexion c;
-    modelo.abrir(c);
-    for (Base &b : bases) {
-      b.antes = contenido(c, QLatin1String(b.esquema));
-      QFile f(QDir(origen).filePath(b.archivo));
-      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-      b.sano = f.readAll();
-    }
-  }
-  // The texts that end a start which cannot go on: each names the file and
-  // says what to do.
-  const QStringList queHacer{m.texto(1, 745).section("%1", 0, 0),
-                             m.texto(1, 1070).section("%1", 0, 0),
-                             m.texto(1, 1060).section("%1", 0, 0)};
+  const QList<BaseSana> bases = basesDe(modelo);
   const struct Dano {
     const char *nombre;
     std::function<void(QByteArray &, qsizetype)> aplicar;
@@ -714,7 +963,8 @@ TEST(ArranquePaginas, CadaPaginaDanadaArrancaSeReparaODiceQueHacer) {
       {"ceros", [](QByteArray &b, qsizetype i) { b.replace(i, 1024, QByteArray(1024, '\0')); }},
       {"un bit", [](QByteArray &b, qsizetype i) { b[i + 517] = char(b[i + 517] ^ 0x10); }},
   };
-  for (const Base &base : bases) {
+  const SinNuevoAdministrador sinNuevo;
+  for (const BaseSana &base : bases) {
     for (const Dano &dano : danos) {
       for (qsizetype p = 1; p <= base.sano.size() / 1024; ++p) {
         SCOPED_TRACE(QStringLiteral("%1, página %2, %3")
@@ -722,81 +972,79 @@ TEST(ArranquePaginas, CadaPaginaDanadaArrancaSeReparaODiceQueHacer) {
                          .arg(p)
                          .arg(QLatin1String(dano.nombre))
                          .toStdString());
-        Inicio i;
-        for (const QFileInfo &f : QDir(origen).entryInfoList(QDir::Files))
-          ASSERT_TRUE(QFile::copy(f.filePath(), i.carpeta.archivo(f.fileName())));
         QByteArray danado = base.sano;
         dano.aplicar(danado, (p - 1) * 1024);
-        i.escribir(base.archivo, danado);
-        const QString ruta = i.carpeta.archivo(base.archivo);
-        auto arrancar = [&] {
-          i.cuadros.vistos.clear();
-          i.cuadros.respuestas.clear();
-          i.cuadros.responder(ui::Respuesta::Si);
-          return i.arrancar(1);
-        };
-        FinArranque fin = arrancar();
-        if (fin == FinArranque::Seguir && i.cuadros.vistos.isEmpty()) {
-          // Whole: the damage is met at work, if ever, and the next start
-          // offers the repair.
-          db::Conexion c;
-          i.abrir(c);
-          const bool leido = leerTodo(c);
-          c.cerrar();
-          EXPECT_EQ(db::danoSenalado(i.carpeta.archivo("QNT.MDB")), !leido);
-          if (leido)
-            continue;
-          fin = arrancar();
-        }
-        ASSERT_FALSE(i.cuadros.vistos.isEmpty());
-        const QString ultimo = i.cuadros.vistos.last().texto;
-        EXPECT_TRUE(ultimo.contains(ruta)) << ultimo.toStdString();
-        if (fin != FinArranque::Seguir) {
-          EXPECT_EQ(fin, FinArranque::Error);
-          EXPECT_TRUE(std::any_of(queHacer.cbegin(), queHacer.cend(), [&](const QString &t) {
-            return ultimo.startsWith(t);
-          })) << ultimo.toStdString();
-          EXPECT_EQ(i.leer(base.archivo), danado);
-          continue;
-        }
-        // Offered, repaired, and told.
-        ASSERT_GE(i.cuadros.vistos.size(), 2) << ultimo.toStdString();
-        EXPECT_EQ(i.cuadros.vistos[0].texto, parteMensaje(m702, 9).arg(ruta));
-        EXPECT_TRUE(ultimo.startsWith(parteMensaje(m702, 1))) << ultimo.toStdString();
-        const QStringList copias = QDir(i.carpeta.ruta()).entryList({"*.danada-*"});
-        ASSERT_EQ(copias.size(), 1);
-        EXPECT_EQ(i.leer(copias[0].toUtf8().constData()), danado);
-        db::Conexion c;
-        i.abrir(c);
-        const Contenido despues = contenido(c, QLatin1String(base.esquema));
-        if (QLatin1String(base.esquema) == QLatin1String("main")) {
-          EXPECT_EQ(c.escalar("SELECT count(*) FROM PLEGADOS").toInt(),
-                    c.escalar("SELECT count(*) FROM LIBROS WHERE NULI IS NOT NULL").toInt());
-        }
-        c.cerrar();
-        for (auto t = base.antes.cbegin(); t != base.antes.cend(); ++t) {
-          SCOPED_TRACE(t.key().toStdString());
-          QStringList resto = t.value();
-          for (const QString &f : despues.value(t.key()))
-            EXPECT_TRUE(resto.removeOne(f)) << "fila ajena: " << f.toStdString();
-          // Folded anew from the documents: never a loss of its own.
-          if (t.key() == QLatin1String("PLEGADOS")) {
-            EXPECT_FALSE(ultimo.contains(QStringLiteral("PLEGADOS (")));
-            continue;
-          }
-          const QRegularExpression dicho(QStringLiteral("\\b%1 \\(([^)]*)\\)").arg(t.key()));
-          const QRegularExpressionMatch d = dicho.match(ultimo);
-          if (resto.isEmpty())
-            EXPECT_TRUE(!d.hasMatch() || d.captured(1) == m.texto(1, 742)) << ultimo.toStdString();
-          else
-            EXPECT_TRUE(d.hasMatch() && (d.captured(1) == QString::number(resto.size()) ||
-                                         d.captured(1) == m.texto(1, 742)))
-                << resto.size() << " " << ultimo.toStdString();
-        }
-        // Repaired once, the next start has nothing to say.
-        EXPECT_EQ(arrancar(), FinArranque::Seguir);
-        EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
+        probarArranque(modelo.carpeta.ruta(), base, danado);
       }
     }
+  }
+}
+
+// The same on an installation in use (thousands of rows, tables of several
+// levels of pages): page 1, the pages of the schema, the roots and some
+// pages of every depth, each damaged in several ways, and the file cut short.
+TEST(ArranquePaginas, UnaInstalacionUsadaArrancaSeReparaODiceQueHacer) {
+  Inicio modelo;
+  modelo.instalar(1);
+  QList<qsizetype> paginas{1};
+  {
+    db::Conexion c;
+    modelo.abrir(c);
+    db::Transaccion t(c);
+    for (int i = 0; i < 1500; ++i)
+      c.Execute("INSERT INTO LIBROS (NULI, TIPO, TITU, AUTO, NUCO) VALUES (?, 0, ?, ?, '82')",
+                {1000 + i, QStringLiteral("Título número %1 de la biblioteca").arg(i),
+                 QStringLiteral("Autor %1").arg(i % 300)});
+    for (int i = 0; i < 600; ++i)
+      c.Execute("INSERT INTO SOCIOS (NUSO, NOMB, APEL) VALUES (?, 'Nombre', ?)",
+                {1000 + i, QStringLiteral("Apellido %1").arg(i)});
+    for (int i = 0; i < 3000; ++i)
+      c.Execute("INSERT INTO ARCHPRES (NULI, NUSO, FEPE, FEDE) VALUES (?, ?, '2024-01-01', "
+                "'2024-01-15')",
+                {1000 + i % 1500, 1000 + i % 600});
+    t.confirmar();
+    for (const QVariantList &f :
+         c.consulta("SELECT DISTINCT rootpage FROM sqlite_master WHERE rootpage > 1").todas())
+      paginas << f.value(0).toInt();
+  }
+  const QList<BaseSana> bases = basesDe(modelo);
+  const qsizetype total = bases[0].sano.size() / 1024;
+  ASSERT_GT(total, 600);
+  // Every page of the schema's first pages and a stride through the rest.
+  for (qsizetype p = 2; p <= 60; ++p)
+    paginas << p;
+  for (qsizetype p = 61; p <= total; p += total / 12)
+    paginas << p;
+  std::sort(paginas.begin(), paginas.end());
+  paginas.erase(std::unique(paginas.begin(), paginas.end()), paginas.end());
+  const struct Dano {
+    const char *nombre;
+    std::function<void(QByteArray &, qsizetype)> aplicar;
+  } danos[] = {
+      {"ceros", [](QByteArray &b, qsizetype i) { b.replace(i, 1024, QByteArray(1024, '\0')); }},
+      {"bytes al azar",
+       [](QByteArray &b, qsizetype i) {
+         for (int k = 0; k < 1024; k += 7)
+           b[i + k] = char(b[i + k] * 31 + 17);
+       }},
+  };
+  const SinNuevoAdministrador sinNuevo;
+  for (const Dano &dano : danos) {
+    for (qsizetype p : std::as_const(paginas)) {
+      SCOPED_TRACE(QStringLiteral("página %1 de %2, %3")
+                       .arg(p)
+                       .arg(total)
+                       .arg(QLatin1String(dano.nombre))
+                       .toStdString());
+      QByteArray danado = bases[0].sano;
+      dano.aplicar(danado, (p - 1) * 1024);
+      probarArranque(modelo.carpeta.ruta(), bases[0], danado);
+    }
+  }
+  // Cut short: its last pages, or most of it, gone.
+  for (qsizetype quedan : {total - 1, total * 3 / 4, total / 3}) {
+    SCOPED_TRACE(
+        QStringLiteral("truncado a %1 de %2 páginas").arg(quedan).arg(total).toStdString());
+    probarArranque(modelo.carpeta.ruta(), bases[0], bases[0].sano.left(quedan * 1024));
   }
 }
