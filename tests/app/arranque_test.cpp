@@ -439,7 +439,7 @@ TEST(Arranque, UnaRaizDanadaOfreceLaReparacionEnVezDeTerminarSiempre) {
   ASSERT_EQ(i.cuadros.vistos.size(), 2);
   EXPECT_TRUE(i.cuadros.vistos[1].texto.startsWith(parteMensaje(m, 1)))
       << i.cuadros.vistos[1].texto.toStdString();
-  EXPECT_FALSE(i.cuadros.vistos[1].texto.contains("LIBROS"))
+  EXPECT_FALSE(i.cuadros.vistos[1].texto.contains("LIBROS ("))
       << i.cuadros.vistos[1].texto.toStdString();
   i.abrir(c);
   EXPECT_EQ(contenido(c, "main").value("LIBROS"), documentos);

@@ -124,8 +124,11 @@ bool algunaLee(const QString &copia, const QByteArray &clave) {
       // Each on a connection of its own: the engine keeps the schema it read.
       if (!ejecutar(db, "DELETE FROM sqlite_master") || !ejecutar(db, sql.constData()))
         break;
+      // The stand-in's page count may pass the file's end: the engine
+      // reads such a file only for repair.
       sqlite3 *otra = abrirCon(copia, clave, {}, SQLITE_OPEN_READONLY);
-      lee = otra && ejecutar(otra, "SELECT count(*) FROM p");
+      lee = otra && ejecutar(otra, "PRAGMA writable_schema = ON") &&
+            ejecutar(otra, "SELECT count(*) FROM p");
       sqlite3_close_v2(otra);
     }
   }
@@ -183,6 +186,10 @@ void recuperarEsquema(const QString &copia, const QByteArray &clave) {
     if (!ok)
       return;
     db = abrirCon(copia, clave, {}, SQLITE_OPEN_READONLY);
+    if (db && !ejecutar(db, "PRAGMA writable_schema = ON")) {
+      sqlite3_close_v2(db);
+      db = nullptr;
+    }
     for (qint64 p = desde; db && p <= hasta; ++p) {
       const QByteArray sql = "SELECT c0, c1, c2, c3, c4 FROM p" + QByteArray::number(p);
       if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {

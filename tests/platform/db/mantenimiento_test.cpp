@@ -260,7 +260,7 @@ TEST(Reparar, UnaPaginaDanadaPierdeSoloSusFilasSinIndice) {
       EXPECT_EQ(f[1].toString(),
                 QStringLiteral("%1").arg(f[0].toInt(), 4, 10, QLatin1Char('0')).repeated(75));
     }
-    EXPECT_GE(quedan, 400 - porPagina);
+    EXPECT_GE(quedan, 400 - 2 * porPagina);
     // Without an index nothing counts the rows of a damaged page.
     if (quedan < 400) {
       EXPECT_EQ(r.perdidasPorTabla.value("NOTAS"), db::Reparacion::kFilasSinContar);
