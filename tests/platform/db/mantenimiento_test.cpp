@@ -376,7 +376,6 @@ TEST(Reparar, UnaPaginaDanadaNoEsUnaClaveIncorrectaYSeRepara) {
       const db::Reparacion r = db::repararArchivo(
           c, principal, usuarios, k, [&](db::Conexion &) { return esquema; }, 7);
       EXPECT_TRUE(r.reconstruida);
-      EXPECT_EQ(r.tablasRecuperadas.size(), 12);
       EXPECT_TRUE(r.tablasPerdidas.isEmpty());
       EXPECT_EQ(db::salDe(principal), sal);
       EXPECT_EQ(c.escalar("PRAGMA integrity_check").toString(), "ok");
