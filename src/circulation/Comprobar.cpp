@@ -5,6 +5,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -12,10 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-
-namespace {
-constexpr const char *kFicha = "VerFicha";
-} // namespace
 
 namespace circulacion {
 
@@ -38,7 +35,8 @@ QString lineasFechas(const Aplicacion &app, const QDate &prestado, const QDate &
 } // namespace circulacion
 
 Comprobar::Comprobar(Aplicacion &app)
-    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("Comprobar"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -74,7 +72,7 @@ Comprobar::Comprobar(Aplicacion &app)
   // holds the card while it is up.
   desdeReserva_ = app_.estado.Contexto == Contexto::Reserva;
   if (!desdeReserva_)
-    app_.ventanas().retener(QLatin1String(kFicha), this);
+    retencion_.tomar(ventanas::kFicha);
   setWindowTitle(app_.TextoMensaje(156));
   Frame1->setTitle(app_.TextoMensaje(157));
   Command1->setText(app_.TextoMensaje(18));
@@ -94,7 +92,7 @@ void Comprobar::Command1_Click() {
     close();
     return;
   }
-  app_.ventanas().soltar(QLatin1String(kFicha), this);
+  retencion_.soltar(ventanas::kFicha);
   hide();
 }
 
@@ -104,9 +102,6 @@ void Comprobar::reject() {
 
 void Comprobar::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
-    // Closed by the program's end, the title bar or a new showing: the card
-    // is not left disabled.
-    app_.ventanas().soltar(QLatin1String(kFicha), this);
     // Not QDialog's: it would reject(), which is the button's own closing.
     e->accept();
   });

@@ -5,6 +5,8 @@
 // the card while it is up and is only hidden by its button; opened by the
 // reservations window (Contexto::Reserva) it leaves the card alone and is
 // unloaded on closing. Shown again, it is made anew for its new opener.
+#include "platform/ui/retencion.h"
+
 #include <QDate>
 #include <QDialog>
 #include <optional>
@@ -46,4 +48,5 @@ protected:
 private:
   Aplicacion &app_;
   bool desdeReserva_ = false;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

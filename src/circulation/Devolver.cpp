@@ -10,6 +10,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "shared/Calendar2.h"
 
 #include <QCloseEvent>
@@ -19,15 +20,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-namespace {
-constexpr const char *kPrompt = "nLibros";
-constexpr const char *kReservas = "Reservas";
-} // namespace
-
 Devolver::Devolver(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
-      app_(app) {
+      app_(app), retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("Devolver"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -88,7 +84,7 @@ Devolver::Devolver(Aplicacion &app, QWidget *padre)
   ui::conectar(BtnCancelar, &QPushButton::clicked, this, &Devolver::BtnCancelar_Click);
 
   // The load.
-  app_.ventanas().retener(QLatin1String(kPrompt), this);
+  retencion_.tomar(ventanas::kPromptLibros);
   renovar_ = app_.estado.Proposito == Proposito::Renovacion;
   setWindowTitle(app_.TextoMensaje(renovar_ ? 164 : 158));
   Label1->setVisible(renovar_);
@@ -159,9 +155,9 @@ void Devolver::BtnDevolver_Click() {
   app_.estado.DocumentoActual = nuli_;
   app_.estado.SocioActual = visto_.NUSO;
   if (circulacion::tieneReservas(app_.conexion(), nuli_)) {
-    app_.ventanas().mostrar(QLatin1String(kReservas));
+    app_.ventanas().mostrar(ventanas::kReservas);
     // The reservations window takes over from the prompt.
-    if (QWidget *n = app_.ventanas().abierta(QLatin1String(kPrompt)))
+    if (QWidget *n = app_.ventanas().abierta(ventanas::kPromptLibros))
       n->close();
   }
   close();
@@ -199,8 +195,8 @@ void Devolver::closeEvent(QCloseEvent *e) {
     if (!cerrada_) {
       cerrada_ = true;
       // The prompt takes the next number, or closes when no loan is left.
-      app_.ventanas().soltar(QLatin1String(kPrompt), this);
-      auto *p = qobject_cast<nLibros *>(app_.ventanas().abierta(QLatin1String(kPrompt)));
+      retencion_.soltar(ventanas::kPromptLibros);
+      auto *p = qobject_cast<nLibros *>(app_.ventanas().abierta(ventanas::kPromptLibros));
       if (p && p->isVisible())
         p->retomar();
     }

@@ -5,6 +5,7 @@
 // saves are the engine's (prestamos.h); a refused or failed one shows its
 // text and leaves the window as it was.
 #include "circulation/prestamos.h"
+#include "platform/ui/retencion.h"
 
 #include <QDialog>
 
@@ -44,4 +45,5 @@ private:
   circulacion::Visto visto_;
   bool renovar_ = false;
   bool cerrada_ = false;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/pitido.h"
 #include "shared/informes_comunes.h"
 
@@ -15,12 +16,12 @@
 #include <QPushButton>
 
 namespace {
-constexpr const char *kFicha = "VerFicha";
 constexpr int kAncho = 6000; // twips
 } // namespace
 
 MasDeDos::MasDeDos(Aplicacion &app, QWidget *padre)
-    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("MasDeDos"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -41,7 +42,7 @@ MasDeDos::MasDeDos(Aplicacion &app, QWidget *padre)
 
   // The load.
   setWindowTitle(app_.TextoMensaje(112));
-  app_.ventanas().retener(QLatin1String(kFicha), this);
+  retencion_.tomar(ventanas::kFicha);
   // The member, the document and the operation the question is about are
   // the window's own: its buttons act on them, whatever is chosen elsewhere
   // meanwhile.
@@ -106,12 +107,7 @@ void MasDeDos::reject() {
   ui::atender([&] { close(); });
 }
 
+// QDialog's would reject() and so close again.
 void MasDeDos::closeEvent(QCloseEvent *e) {
-  ui::atender([&] {
-    if (!cerrada_) {
-      cerrada_ = true;
-      app_.ventanas().soltar(QLatin1String(kFicha), this);
-    }
-    QWidget::closeEvent(e);
-  });
+  ui::atender([&] { QWidget::closeEvent(e); });
 }

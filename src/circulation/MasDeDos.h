@@ -6,6 +6,7 @@
 // written, "&Ver" prints the member's current loans and leaves the question
 // open. The record card stays disabled while the road goes on.
 #include "app/codigos_estado.h"
+#include "platform/ui/retencion.h"
 
 #include <QDialog>
 
@@ -33,5 +34,5 @@ private:
   Aplicacion &app_;
   qint64 nuso_ = 0, nuli_ = 0;
   TipoOperacion operacion_ = TipoOperacion::Prestar;
-  bool cerrada_ = false;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

@@ -13,6 +13,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "shared/Calendar2.h"
 
 #include <QCloseEvent>
@@ -27,7 +28,6 @@
 #include <algorithm>
 
 namespace {
-constexpr const char *kFicha = "VerFicha";
 constexpr int kSinDerecho = 392;
 // The member frame and the photo at its right, in twips.
 constexpr int kAnchoMarco = 7560;
@@ -45,7 +45,8 @@ QLabel *etiqueta(QWidget *padre, const char *nombre, bool negrita = false) {
 } // namespace
 
 Prestar::Prestar(Aplicacion &app, QWidget *padre)
-    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("Prestar"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -140,7 +141,7 @@ Prestar::Prestar(Aplicacion &app, QWidget *padre)
   BtnPrestar->setText(app_.TextoMensaje(379));
   BtnReservar->setText(app_.TextoMensaje(424));
   BtnAnular->setText(app_.TextoMensaje(19));
-  app_.ventanas().retener(QLatin1String(kFicha), this);
+  retencion_.tomar(ventanas::kFicha);
   reservar_ = e.TipoOperacion == TipoOperacion::Reservar;
   nuli_ = e.DocumentoActual;
   nuso_ = e.SocioActual;
@@ -342,8 +343,7 @@ void Prestar::seguirAlDocumento(const Resultado &r) {
 }
 
 circulacion::FichaPrestamo *Prestar::ficha() const {
-  auto *f =
-      dynamic_cast<circulacion::FichaPrestamo *>(app_.ventanas().abierta(QLatin1String(kFicha)));
+  auto *f = dynamic_cast<circulacion::FichaPrestamo *>(app_.ventanas().abierta(ventanas::kFicha));
   return f && f->documento() == nuli_ ? f : nullptr;
 }
 
@@ -363,13 +363,9 @@ void Prestar::reject() {
 
 void Prestar::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
-    if (!cerrada_) {
-      cerrada_ = true;
-      // The card shows the document's loan as it stands now, whatever this
-      // window wrote or was refused.
-      redibujarFicha();
-      app_.ventanas().soltar(QLatin1String(kFicha), this);
-    }
+    // The card shows the document's loan as it stands now, whatever this
+    // window wrote or was refused.
+    redibujarFicha();
     QWidget::closeEvent(e);
   });
 }

@@ -9,6 +9,7 @@
 // disabled while this window is open.
 #include "app/resultado.h"
 #include "circulation/prestamos.h"
+#include "platform/ui/retencion.h"
 
 #include <QDialog>
 #include <array>
@@ -77,6 +78,6 @@ private:
   // The document's loan as the card showed it, which a reservation waits on.
   std::optional<circulacion::Prestamo> prestamo_;
   bool reservar_ = false;
-  QString grupo_, turno_; // the codes picked last
-  bool cerrada_ = false;
+  QString grupo_, turno_;   // the codes picked last
+  ui::Retencion retencion_; // what this window holds while it is open
 };

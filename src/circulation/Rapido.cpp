@@ -7,6 +7,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/seleccion.h"
 
 #include <QCloseEvent>
@@ -59,16 +60,13 @@ std::span<const Transicion> transiciones() {
 
 } // namespace rapido
 
-namespace {
-constexpr const char *kPrincipal = "Principal";
-} // namespace
-
 using rapido::Accion;
 using Paso = rapido::Estado;
 using rapido::Evento;
 
 Rapido::Rapido(Aplicacion &app, QWidget *padre)
-    : QDialog(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("Rapido"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -136,7 +134,7 @@ Rapido::Rapido(Aplicacion &app, QWidget *padre)
   BtnPrestar->hide();
   BtnRenovar->hide();
   ui::colocar(this);
-  app_.ventanas().retener(QLatin1String(kPrincipal), this);
+  retencion_.tomar(ventanas::kPrincipal);
   enfocar(nLibro);
 }
 
@@ -352,7 +350,6 @@ void Rapido::closeEvent(QCloseEvent *e) {
     if (!cerrada_) {
       cerrada_ = true;
       estado_ = Paso::Cerrada;
-      app_.ventanas().soltar(QLatin1String(kPrincipal), this);
     }
     QWidget::closeEvent(e);
   });

@@ -5,6 +5,7 @@
 // states and what moves it between them are one table, kTransiciones; the
 // steps and saves are the engine's (rapido_pasos.h, prestamos.h).
 #include "circulation/prestamos.h"
+#include "platform/ui/retencion.h"
 
 #include <QDialog>
 #include <span>
@@ -104,4 +105,5 @@ private:
   QString texto_;               // the text of the step that led to the event
   bool cerrada_ = false;
   bool ocupado_ = false;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/rejilla.h"
 
 #include <QCloseEvent>
@@ -16,10 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-
-namespace {
-constexpr const char *kComprobar = "Comprobar";
-} // namespace
 
 Reservas::Reservas(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -132,7 +129,7 @@ void Reservas::BtnPrestarlo_Click() {
   }
   // The new loan in the who-has-it box, which closes itself in this context.
   app_.estado.Contexto = Contexto::Reserva;
-  if (auto *c = qobject_cast<Comprobar *>(app_.ventanas().mostrar(QLatin1String(kComprobar)))) {
+  if (auto *c = qobject_cast<Comprobar *>(app_.ventanas().mostrar(ventanas::kComprobar))) {
     QDate prestado = app_.hoy(), vence = circulacion::vencimientoPropuesto(app_);
     if (const auto p = circulacion::prestamoDe(app_.conexion(), nuli_)) {
       prestado = p->FEPE;

@@ -6,6 +6,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/seleccion.h"
 #include "shared/valores.h"
 
@@ -17,13 +18,6 @@
 #include <QTimer>
 #include <cmath>
 #include <optional>
-
-namespace {
-constexpr const char *kPrincipal = "Principal";
-constexpr const char *kEditor = "IntroLibros";
-constexpr const char *kReferencias = "AppeRefe";
-constexpr const char *kDevolver = "Devolver";
-} // namespace
 
 namespace circulacion {
 
@@ -52,7 +46,7 @@ std::optional<qint64> numeroRegistro(const QString &texto) {
 nLibros::nLibros(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
-      app_(app) {
+      app_(app), retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("nLibros"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -81,7 +75,7 @@ nLibros::nLibros(Aplicacion &app, QWidget *padre)
   ui::conectar(Command2, &QPushButton::clicked, this, &nLibros::Command2_Click);
 
   // The load.
-  app_.ventanas().retener(QLatin1String(kPrincipal), this);
+  retencion_.tomar(ventanas::kPrincipal);
   // The purpose is the prompt's own from here on: a number taken later is
   // taken for what the caption says.
   proposito_ = app_.estado.Proposito;
@@ -171,7 +165,7 @@ void nLibros::abrirEditor() {
   // The editor reads the row the cursor stands on and holds this prompt.
   app_.estado.Proposito = proposito_;
   app_.estado.ModoIntro = modo_;
-  app_.ventanas().mostrar(QLatin1String(kEditor));
+  app_.ventanas().mostrar(ventanas::kEditorLibros);
 }
 
 void nLibros::abrirDevolucion(qint64 numero) {
@@ -179,14 +173,14 @@ void nLibros::abrirDevolucion(qint64 numero) {
   // prompt while it is open.
   app_.estado.Proposito = proposito_;
   app_.estado.DocumentoActual = numero;
-  app_.ventanas().mostrar(QLatin1String(kDevolver));
+  app_.ventanas().mostrar(ventanas::kDevolver);
 }
 
 void nLibros::abrirReferencias(qint64) {
   app_.estado.Proposito = proposito_;
   app_.estado.TituloFicha = app_.tablas().LIBROS.campo(QStringLiteral("TITU")).toString();
   // A fresh window for each document: the registry closes the one open.
-  app_.ventanas().mostrar(QLatin1String(kReferencias));
+  app_.ventanas().mostrar(ventanas::kReferencias);
 }
 
 void nLibros::retomar() {
@@ -212,12 +206,8 @@ void nLibros::Command2_Click() {
 
 void nLibros::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
-    if (!cerrada_) {
-      cerrada_ = true;
-      app_.estado.ModoIntro = Edicion::Ninguna;
-      app_.estado.Proposito = Proposito::Ninguno;
-      app_.ventanas().soltar(QLatin1String(kPrincipal), this);
-    }
+    app_.estado.ModoIntro = Edicion::Ninguna;
+    app_.estado.Proposito = Proposito::Ninguno;
     QWidget::closeEvent(e); // QDialog's would reject() and so close again
   });
 }

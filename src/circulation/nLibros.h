@@ -8,6 +8,7 @@
 // which hands back through retomar() as the editor does.
 #include "app/codigos_estado.h"
 #include "catalogue/prompt.h"
+#include "platform/ui/retencion.h"
 
 #include <QDialog>
 #include <optional>
@@ -67,5 +68,5 @@ private:
   Aplicacion &app_;
   Proposito proposito_ = Proposito::Ninguno;
   Edicion modo_ = Edicion::Ninguna;
-  bool cerrada_ = false;
+  ui::Retencion retencion_; // what this window holds while it is open
 };
