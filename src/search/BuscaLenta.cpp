@@ -14,6 +14,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/rejilla.h"
 #include "shared/combos.h"
 #include "shared/ejecutar_informe.h"
@@ -29,17 +30,12 @@
 #include <QTableWidget>
 #include <algorithm>
 
-namespace {
-
-constexpr const char *kPrincipal = "Principal";
-constexpr const char *kFicha = "VerFicha";
-
-} // namespace
+namespace {} // namespace
 
 BuscaLenta::BuscaLenta(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
-      app_(app) {
+      app_(app), retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("BuscaLenta"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -134,7 +130,7 @@ BuscaLenta::BuscaLenta(Aplicacion &app, QWidget *padre)
   ui::conectar(BtnSalir, &QPushButton::clicked, this, &BuscaLenta::close);
 
   // The load.
-  app_.ventanas().retener(QLatin1String(kPrincipal), this);
+  retencion_.tomar(ventanas::kPrincipal);
   app_.estado.OrigenFicha = OrigenFicha::BuscaLenta;
   prepararRejilla();
   for (QPushButton *b : {BtnImprimir, BtnNuevaBusca, BtnAceptar})
@@ -344,10 +340,10 @@ void BuscaLenta::Flex_Click() {
   app_.estado.DocumentoActual = Flex->item(fila, 4)->text().toLongLong();
   app_.estado.TituloFicha = app_.TextoMensaje(250);
   // An open card is moving through this list and redraws itself.
-  if (app_.ventanas().abierta(QLatin1String(kFicha)))
+  if (app_.ventanas().abierta(ventanas::kFicha))
     return;
   try {
-    app_.ventanas().mostrar(QLatin1String(kFicha));
+    app_.ventanas().mostrar(ventanas::kFicha);
   } catch (const std::exception &e) {
     ui::mensaje(this, textos_error::motor(app_, e), windowTitle());
   }
@@ -372,11 +368,7 @@ bool BuscaLenta::eventFilter(QObject *o, QEvent *e) {
 
 void BuscaLenta::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
-    if (!cerrada_) {
-      cerrada_ = true;
-      app_.estado.TituloFicha.clear();
-      app_.ventanas().soltar(QLatin1String(kPrincipal), this);
-    }
+    app_.estado.TituloFicha.clear();
     QWidget::closeEvent(e);
   });
 }

@@ -6,6 +6,7 @@
 // the grid's own header).
 #include <QDialog>
 
+#include "platform/ui/retencion.h"
 #include "search/busqueda.h"
 #include "search/lista_resultados.h"
 
@@ -66,5 +67,5 @@ private:
   Lado lados_[2];
   busqueda::Conector conector_ = busqueda::Conector::Ninguno;
   bool segundaElegida_ = false;
-  bool cerrada_ = false;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

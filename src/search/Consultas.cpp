@@ -12,6 +12,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/rejilla.h"
 #include "platform/ui/seleccion.h"
 #include "search/consulta_informes.h"
@@ -32,9 +33,6 @@
 
 namespace {
 
-constexpr const char *kPrincipal = "Principal";
-constexpr const char *kFicha = "VerFicha";
-
 using consulta::Pestana;
 
 // Tab captions, tabs 1 to 9.
@@ -49,7 +47,8 @@ QFont grande(QFont f, bool negrita = false) {
 } // namespace
 
 Consultas::Consultas(Aplicacion &app, QWidget *padre)
-    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("Consultas"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -160,7 +159,7 @@ Consultas::Consultas(Aplicacion &app, QWidget *padre)
   ui::seleccionarAlEntrar(Text1);
 
   // The load.
-  app_.ventanas().retener(QLatin1String(kPrincipal), this);
+  retencion_.tomar(ventanas::kPrincipal);
   app_.estado.OrigenFicha = OrigenFicha::Consultas;
   if (historia()) {
     Label1->setText(app_.TextoMensaje(865));
@@ -445,9 +444,9 @@ void Consultas::Flex_Click() {
       return;
     }
     // An open card is moving through this list and redraws itself.
-    if (app_.ventanas().abierta(QLatin1String(kFicha)))
+    if (app_.ventanas().abierta(ventanas::kFicha))
       return;
-    app_.ventanas().mostrar(QLatin1String(kFicha));
+    app_.ventanas().mostrar(ventanas::kFicha);
   } catch (const std::exception &e) {
     ui::mensaje(this, textos_error::motor(app_, e), QString());
   }
@@ -479,16 +478,11 @@ bool Consultas::eventFilter(QObject *o, QEvent *e) {
       true);
 }
 
-void Consultas::closeEvent(QCloseEvent *e) {
-  ui::atender([&] {
-    if (!cerrada_) {
-      cerrada_ = true;
-      app_.ventanas().soltar(QLatin1String(kPrincipal), this);
-    }
-    QWidget::closeEvent(e);
-  });
-}
-
 void Consultas::reject() {
   ui::atender([&] { close(); });
+}
+
+// QDialog's would reject() and so close again.
+void Consultas::closeEvent(QCloseEvent *e) {
+  ui::atender([&] { QWidget::closeEvent(e); });
 }

@@ -7,6 +7,7 @@
 // loan history instead.
 #include <QDialog>
 
+#include "platform/ui/retencion.h"
 #include "search/consulta_busqueda.h"
 #include "search/lista_resultados.h"
 
@@ -63,10 +64,10 @@ private:
   bool historia() const;
 
   Aplicacion &app_;
-  bool cerrada_ = false;
   // A tab passed over with the arrow keys is shown, not chosen: the focus
   // stays on the tabs and the adaptations tab does not search until it is
   // clicked or Enter is pressed on it.
   bool clicada_ = false;
   QWidget *focoPestana_ = nullptr; // the criterion box of the tab shown
+  ui::Retencion retencion_;        // what this window holds while it is open
 };

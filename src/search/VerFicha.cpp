@@ -12,6 +12,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "search/datos_ficha.h"
 #include "search/lista_resultados.h"
 #include "search/textos_ficha.h"
@@ -55,7 +56,8 @@ QLabel *linea(QWidget *padre, const char *nombre, bool negrita = false, bool cur
 
 } // namespace
 
-VerFicha::VerFicha(Aplicacion &app, QWidget *padre) : QWidget(padre), app_(app) {
+VerFicha::VerFicha(Aplicacion &app, QWidget *padre)
+    : QWidget(padre), app_(app), retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("VerFicha"));
   Frame2 = new QWidget(this);
   Frame2->setObjectName(QStringLiteral("Frame2"));
@@ -218,7 +220,7 @@ void VerFicha::Form_Load() {
   if (origen_ == OrigenFicha::Consultas || origen_ == OrigenFicha::BuscaLenta) {
     primera = origen_ == OrigenFicha::Consultas ? e.TituloFicha : e.DescripcionBusqueda;
     if (const char *l = nombreLista())
-      app_.ventanas().retener(QLatin1String(l), this);
+      retencion_.tomar(QLatin1String(l));
   }
   if (buscarDocumento(nuli_)) {
     VerDatos();
@@ -412,7 +414,7 @@ void VerFicha::BtnComprobar_Click() {
     return;
   // The box of the card: it holds the card while it is up.
   app_.estado.Contexto = Contexto::Ninguno;
-  auto *caja = qobject_cast<Comprobar *>(app_.ventanas().mostrar(QStringLiteral("Comprobar")));
+  auto *caja = qobject_cast<Comprobar *>(app_.ventanas().mostrar(ventanas::kComprobar));
   if (!caja)
     return; // the who-has-it box is not part of this build
   const bool colegio = app_.ajustes.EsColegio == QLatin1String("S");
@@ -452,7 +454,7 @@ void VerFicha::Command1_Click() {
   // open, so the card cannot move to another one meanwhile.
   e.DocumentoActual = nuli_;
   e.OrigenFicha = origen_;
-  app_.ventanas().mostrar(QStringLiteral("BSocios"));
+  app_.ventanas().mostrar(ventanas::kBuscadorSocios);
   e.ClaveAceptada = false;
 }
 
@@ -487,14 +489,9 @@ bool VerFicha::eventFilter(QObject *o, QEvent *e) {
 
 void VerFicha::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
-    if (!cerrada_) {
-      cerrada_ = true;
-      if (const char *n = nombreLista())
-        app_.ventanas().soltar(QLatin1String(n), this);
-      if (QWidget *l = lista())
-        if (origen_ == OrigenFicha::Consultas)
-          l->update();
-    }
+    if (QWidget *l = lista())
+      if (origen_ == OrigenFicha::Consultas)
+        l->update();
     QWidget::closeEvent(e);
   });
 }

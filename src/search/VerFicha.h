@@ -8,6 +8,7 @@
 // Flex and calls its Flex_Click.
 #include "app/codigos_estado.h"
 #include "circulation/ficha_prestamo.h"
+#include "platform/ui/retencion.h"
 
 #include <QWidget>
 #include <memory>
@@ -93,11 +94,11 @@ private:
   // opening (and the moves through the list).
   qint64 nuli_ = 0;
   OrigenFicha origen_ = OrigenFicha::Ninguno;
-  bool cerrada_ = false;
   // The size is fixed once the first document is shown.
   bool fijada_ = false;
   // Where the stacked lines end, in twips.
   int finLineas_ = 0;
   // What VerDatos read of the document, which PrestadoA shows too.
   std::unique_ptr<busqueda::DatosFicha> datos_;
+  ui::Retencion retencion_; // what this window holds while it is open
 };
