@@ -13,6 +13,7 @@
 #include "platform/ui/espera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/rejilla.h"
 #include "platform/ui/seleccion.h"
 #include "shared/combos.h"
@@ -29,9 +30,6 @@
 #include <QTimer>
 
 namespace {
-constexpr const char *kPrincipal = "Principal";
-constexpr const char *kFicha = "VerFicha";
-constexpr const char *kEditor = "modisoci";
 constexpr int kNoExiste = 346;
 // The right of the menu item for a new member, which creating one from the
 // loan road needs as well.
@@ -39,7 +37,8 @@ constexpr int kAltaSocios = 16;
 } // namespace
 
 BSocios::BSocios(Aplicacion &app, QWidget *padre)
-    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("BSocios"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -113,11 +112,11 @@ void BSocios::cargar() {
   Combo1->setCurrentIndex(historial ? 0 : -1);
   // The main window waits for the finder; on the loan road the record card
   // waits too, for the member of its document.
-  app_.ventanas().retener(QLatin1String(kPrincipal), this);
+  retencion_.tomar(ventanas::kPrincipal);
   if (proposito_ == Proposito::Prestamo)
-    app_.ventanas().retener(QLatin1String(kFicha), this);
+    retencion_.tomar(ventanas::kFicha);
   else
-    app_.ventanas().soltar(QLatin1String(kFicha), this);
+    retencion_.soltar(ventanas::kFicha);
   BtnAceptar->setEnabled(false);
   BtnAceptar->setDefault(false);
   Text1->clear();
@@ -339,7 +338,7 @@ void BSocios::ofrecerAlta(qint64 nuso, bool desdeFila) {
   app_.estado.AltaDesdePrestamo = true;
   app_.estado.ModoIntro = Edicion::Alta;
   // The editor takes the flag as its own and holds the finder while open.
-  if (!abrir(kEditor)) {
+  if (!abrir(ventanas::kEditorSocios.data())) {
     app_.estado.AltaDesdePrestamo = false;
     app_.estado.ModoIntro = modoAntes;
   }
@@ -347,7 +346,7 @@ void BSocios::ofrecerAlta(qint64 nuso, bool desdeFila) {
 
 void BSocios::abrirEditor() {
   app_.estado.AltaDesdePrestamo = false;
-  abrir(kEditor);
+  abrir(ventanas::kEditorSocios.data());
 }
 
 bool BSocios::tienePrestamos(qint64 nuso) {
@@ -387,15 +386,7 @@ void BSocios::reject() {
   ui::atender([&] { close(); });
 }
 
+// QDialog's would reject() and so close again.
 void BSocios::closeEvent(QCloseEvent *e) {
-  ui::atender([&] {
-    if (!cerrada_) {
-      cerrada_ = true;
-      // What the finder held it lets go; the windows it opened (the lend
-      // window, the warning, a claims window) hold what waits for them.
-      app_.ventanas().soltar(QLatin1String(kPrincipal), this);
-      app_.ventanas().soltar(QLatin1String(kFicha), this);
-    }
-    QWidget::closeEvent(e);
-  });
+  ui::atender([&] { QWidget::closeEvent(e); });
 }

@@ -10,6 +10,7 @@
 // for the purpose it is shown for.
 #include "app/codigos_estado.h"
 #include "platform/ui/registro.h"
+#include "platform/ui/retencion.h"
 
 #include <QDialog>
 
@@ -55,8 +56,8 @@ public:
   // The purpose it was shown for last.
   Proposito proposito() const { return proposito_; }
 
-protected:
-  void closeEvent(QCloseEvent *e) override; // Form_Unload
+protected: // Form_Unload
+  void closeEvent(QCloseEvent *e) override;
   void reject() override;
 
 private:
@@ -79,10 +80,10 @@ private:
   QWidget *abrir(const char *nombre);
 
   Aplicacion &app_;
-  bool cerrada_ = false;
   Proposito proposito_ = Proposito::Ninguno;
   // On the loan road: the card's document and operation, kept from the
   // showing and set back when the member is chosen.
   qint64 documento_ = 0;
   TipoOperacion operacion_ = TipoOperacion::Prestar;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/seleccion.h"
 #include "shared/plantillas.h"
 
@@ -29,7 +30,8 @@ using ui::control;
 } // namespace
 
 ImprimirCarnets::ImprimirCarnets(Aplicacion &app, QWidget *padre)
-    : QWidget(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QWidget(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("ImprimirCarnets"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(ui::px(6600), ui::px(3240));
@@ -58,7 +60,7 @@ ImprimirCarnets::ImprimirCarnets(Aplicacion &app, QWidget *padre)
   ui::escCierra(this);
 
   // The load.
-  app_.ventanas().retener(QStringLiteral("Principal"), this);
+  retencion_.tomar(ventanas::kPrincipal);
   setWindowTitle(app_.TextoMensaje(46));
   Frame1->setTitle(app_.TextoMensaje(842));
   Label1->setText(app_.TextoMensaje(196));
@@ -119,14 +121,4 @@ void ImprimirCarnets::Command2_Click() {
   plantillas::elegir(app_, plantillas::Clase::Carnets, this);
   Command2->setText(plantillas::rotulo(app_, plantillas::Clase::Carnets));
   activarCarnet();
-}
-
-void ImprimirCarnets::closeEvent(QCloseEvent *e) {
-  ui::atender([&] {
-    if (!cerrada_) {
-      cerrada_ = true;
-      app_.ventanas().soltar(QStringLiteral("Principal"), this);
-    }
-    QWidget::closeEvent(e);
-  });
 }

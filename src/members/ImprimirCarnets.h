@@ -2,6 +2,8 @@
 // ImprimirCarnets: marks the members of a range of numbers for their cards and
 // prints the cards of the marked members on the chosen card template. The
 // main window waits while it is open.
+#include "platform/ui/retencion.h"
+
 #include <QWidget>
 
 class Aplicacion;
@@ -26,10 +28,8 @@ public:
   void Command2_Click();
 
 protected:
-  void closeEvent(QCloseEvent *e) override;
-
 private:
   void activarCarnet();
   Aplicacion &app_;
-  bool cerrada_ = false;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

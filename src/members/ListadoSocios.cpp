@@ -7,6 +7,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/seleccion.h"
 
 #include <QCheckBox>
@@ -22,7 +23,8 @@ using namespace socios::ventanas;
 using ui::control;
 
 ListadoSocios::ListadoSocios(Aplicacion &app, QWidget *padre)
-    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("ListadoSocios"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -51,7 +53,7 @@ ListadoSocios::ListadoSocios(Aplicacion &app, QWidget *padre)
   ui::conectar(Command1, &QPushButton::clicked, this, &QWidget::close);
 
   // The load.
-  app_.ventanas().retener(QStringLiteral("Principal"), this);
+  retencion_.tomar(ventanas::kPrincipal);
   setWindowTitle(app_.TextoMensaje(194));
   Frame1->setTitle(app_.TextoMensaje(251));
   Label5->setText(app_.TextoMensaje(74));
@@ -87,12 +89,7 @@ void ListadoSocios::reject() {
   ui::atender([&] { close(); });
 }
 
+// QDialog's would reject() and so close again.
 void ListadoSocios::closeEvent(QCloseEvent *e) {
-  ui::atender([&] {
-    if (!cerrada_) {
-      cerrada_ = true;
-      app_.ventanas().soltar(QStringLiteral("Principal"), this);
-    }
-    QWidget::closeEvent(e);
-  });
+  ui::atender([&] { QWidget::closeEvent(e); });
 }

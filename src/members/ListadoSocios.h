@@ -2,6 +2,8 @@
 // ListadoSocios: the alphabetical list of the members whose surnames lie in a
 // typed range (Socios.rpt), its pages numbered from a typed first page, and on
 // request the same members exported. The main window waits while it is open.
+#include "platform/ui/retencion.h"
+
 #include <QDialog>
 #include <array>
 
@@ -33,5 +35,5 @@ protected:
 
 private:
   Aplicacion &app_;
-  bool cerrada_ = false;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

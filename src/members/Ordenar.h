@@ -3,6 +3,7 @@
 // renewed (SociosCu.rpt), sorted as chosen, for children, adults or everybody.
 // The main window waits while it is open.
 #include "members/listados.h"
+#include "platform/ui/retencion.h"
 
 #include <QDialog>
 #include <array>
@@ -33,5 +34,5 @@ protected:
 private:
   Aplicacion &app_;
   socios::Orden orden_ = socios::Orden::Baja;
-  bool cerrada_ = false;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

@@ -5,6 +5,7 @@
 #include "members/ventanas_listas.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -15,7 +16,8 @@ using namespace socios::ventanas;
 using ui::control;
 
 TipoDeListado::TipoDeListado(Aplicacion &app, QWidget *padre)
-    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("TipoDeListado"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -34,7 +36,7 @@ TipoDeListado::TipoDeListado(Aplicacion &app, QWidget *padre)
   ui::conectar(Command1, &QPushButton::clicked, this, &QWidget::close);
 
   // The load.
-  app_.ventanas().retener(QStringLiteral("Principal"), this);
+  retencion_.tomar(ventanas::kPrincipal);
   Frame2->setTitle(app_.TextoMensaje(875));
   setWindowTitle(Frame2->title());
   for (int i = 0; i < 3; ++i)
@@ -53,12 +55,7 @@ void TipoDeListado::reject() {
   ui::atender([&] { close(); });
 }
 
+// QDialog's would reject() and so close again.
 void TipoDeListado::closeEvent(QCloseEvent *e) {
-  ui::atender([&] {
-    if (!cerrada_) {
-      cerrada_ = true;
-      app_.ventanas().soltar(QStringLiteral("Principal"), this);
-    }
-    QWidget::closeEvent(e);
-  });
+  ui::atender([&] { QWidget::closeEvent(e); });
 }

@@ -2,6 +2,8 @@
 // TipoDeListado: the list of the members who have documents on loan
 // (SociosLi.rpt), for children, adults or everybody. The main window waits
 // while it is open.
+#include "platform/ui/retencion.h"
+
 #include <QDialog>
 #include <array>
 
@@ -27,5 +29,5 @@ protected:
 
 private:
   Aplicacion &app_;
-  bool cerrada_ = false;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/pitido.h"
 #include "platform/ui/seleccion.h"
 #include "shared/Calendar2.h"
@@ -31,8 +32,6 @@
 namespace {
 
 using ui::control;
-
-constexpr const char *kBuscador = "BSocios";
 
 QString indice(const char *nombre, int i) {
   return QStringLiteral("%1(%2)").arg(QLatin1String(nombre)).arg(i);
@@ -56,7 +55,8 @@ void bloquear(QLineEdit *t, bool bloqueada) {
 
 modisoci::modisoci(Aplicacion &app, QWidget *padre)
     : QWidget(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
-      modo_(app.estado.ModoIntro == Edicion::Cambio ? socios::Modo::Modif : socios::Modo::Intro) {
+      modo_(app.estado.ModoIntro == Edicion::Cambio ? socios::Modo::Modif : socios::Modo::Intro),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("modisoci"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(ui::px(9120), ui::px(7200));
@@ -148,8 +148,8 @@ modisoci::modisoci(Aplicacion &app, QWidget *padre)
   if (!intro()) {
     SSFrame1->setTitle(app_.TextoMensaje(370));
     BtnOtroSocio->hide();
-    buscador_ = qobject_cast<BSocios *>(app_.ventanas().abierta(QLatin1String(kBuscador)));
-    app_.ventanas().retener(QLatin1String(kBuscador), this);
+    buscador_ = qobject_cast<BSocios *>(app_.ventanas().abierta(ventanas::kBuscadorSocios));
+    retencion_.tomar(ventanas::kBuscadorSocios);
     Cursores &t = app_.tablas();
     if (t.SOCIOS.hayActual())
       nuso_ = t.SOCIOS.campo(QStringLiteral("NUSO")).toLongLong();
@@ -160,16 +160,16 @@ modisoci::modisoci(Aplicacion &app, QWidget *padre)
     for (QWidget *w : {(QWidget *)BtnEliminar, (QWidget *)BtnSiguiente, (QWidget *)BtnAnterior,
                        (QWidget *)BtnOtroSocio, (QWidget *)Command2})
       w->hide();
-    app_.ventanas().retener(QStringLiteral("Principal"), this);
+    retencion_.tomar(ventanas::kPrincipal);
     // A member for the loan road goes back to the finder that asked for it,
     // and that finder waits meanwhile; the flag is the editor's own from
     // here on, so no later editor takes itself for the loan road.
     Estado &e = app_.estado;
     if (e.AltaDesdePrestamo) {
       e.AltaDesdePrestamo = false;
-      buscador_ = qobject_cast<BSocios *>(app_.ventanas().abierta(QLatin1String(kBuscador)));
+      buscador_ = qobject_cast<BSocios *>(app_.ventanas().abierta(ventanas::kBuscadorSocios));
       if (buscador_ && buscador_->proposito() == Proposito::Prestamo)
-        app_.ventanas().retener(QLatin1String(kBuscador), this);
+        retencion_.tomar(ventanas::kBuscadorSocios);
       else
         buscador_ = nullptr;
     }
@@ -472,8 +472,8 @@ void modisoci::closeEvent(QCloseEvent *e) {
       }
       // The main window and the finder wait no longer for this editor; the
       // windows still open on their road hold them on their own.
-      app_.ventanas().soltar(QStringLiteral("Principal"), this);
-      app_.ventanas().soltar(QLatin1String(kBuscador), this);
+      retencion_.soltar(ventanas::kPrincipal);
+      retencion_.soltar(ventanas::kBuscadorSocios);
       // The finder it was opened from, when it is still there for the same
       // purpose (a finder shown again meanwhile is another's).
       BSocios *finder = buscador_;

@@ -6,6 +6,7 @@
 // it is open.
 #include "members/ficha.h"
 #include "platform/ui/cambios.h"
+#include "platform/ui/retencion.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -74,4 +75,5 @@ private:
   // (Cambio), or that asked for a new member on the loan road (Alta); none
   // for a new member from the menu.
   QPointer<BSocios> buscador_;
+  ui::Retencion retencion_; // what this window holds while it is open
 };
