@@ -3,6 +3,7 @@
 #include "app/frontera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "printing/comun.h"
 #include "printing/listados.h"
 
@@ -17,7 +18,8 @@
 using ui::control;
 
 Impres1::Impres1(Aplicacion &app, QWidget *padre)
-    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("Impres1"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -64,7 +66,7 @@ Impres1::Impres1(Aplicacion &app, QWidget *padre)
   Print_Report->setText(m(836));
   Command1->setText(m(19));
   Text1->setText(QStringLiteral("1"));
-  app_.ventanas().retener(QStringLiteral("Principal"), this);
+  retencion_.tomar(ventanas::kPrincipal);
   Text2->setText(QStringLiteral("99999"));
   ui::colocar(this);
 }
@@ -88,12 +90,7 @@ void Impres1::reject() {
   ui::atender([&] { close(); });
 }
 
+// QDialog's would reject() and so close again.
 void Impres1::closeEvent(QCloseEvent *e) {
-  ui::atender([&] {
-    if (!cerrada_) {
-      cerrada_ = true;
-      app_.ventanas().soltar(QStringLiteral("Principal"), this);
-    }
-    QWidget::closeEvent(e);
-  });
+  ui::atender([&] { QWidget::closeEvent(e); });
 }

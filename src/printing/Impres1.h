@@ -3,6 +3,8 @@
 // numbers and the page the numbering starts at, chooses one of four orders
 // and prints the book (registro.rpt), optionally exporting the same documents.
 // The main window waits while it is open; only Cerrar (or Esc) closes it.
+#include "platform/ui/retencion.h"
+
 #include <QDialog>
 #include <array>
 
@@ -38,5 +40,5 @@ protected:
 
 private:
   Aplicacion &app_;
-  bool cerrada_ = false;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

@@ -3,6 +3,7 @@
 #include "app/frontera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/seleccion.h"
 #include "printing/comun.h"
 #include "printing/listados.h"
@@ -20,7 +21,8 @@
 using ui::control;
 
 LAutor::LAutor(Aplicacion &app, QWidget *padre)
-    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("LAutor"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -51,7 +53,7 @@ LAutor::LAutor(Aplicacion &app, QWidget *padre)
   ui::conectar(Command2, &QPushButton::clicked, this, &LAutor::Command2_Click);
 
   // The load.
-  app_.ventanas().retener(QStringLiteral("Principal"), this);
+  retencion_.tomar(ventanas::kPrincipal);
   Label3->setText(app_.TextoMensaje(399));
   Label4->setText(app_.TextoMensaje(865));
   Check1->setText(app_.TextoMensaje(115));
@@ -98,12 +100,7 @@ void LAutor::reject() {
   ui::atender([&] { close(); });
 }
 
+// QDialog's would reject() and so close again.
 void LAutor::closeEvent(QCloseEvent *e) {
-  ui::atender([&] {
-    if (!cerrada_) {
-      cerrada_ = true;
-      app_.ventanas().soltar(QStringLiteral("Principal"), this);
-    }
-    QWidget::closeEvent(e);
-  });
+  ui::atender([&] { QWidget::closeEvent(e); });
 }

@@ -3,6 +3,8 @@
 // in one of sixteen orders (lautor.rpt), optionally exporting the same
 // documents. The main window waits while it is open; only Cerrar (or Esc)
 // closes it.
+#include "platform/ui/retencion.h"
+
 #include <QDialog>
 
 class Aplicacion;
@@ -35,5 +37,5 @@ protected:
 
 private:
   Aplicacion &app_;
-  bool cerrada_ = false;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

@@ -3,6 +3,7 @@
 #include "app/frontera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/seleccion.h"
 #include "printing/comun.h"
 #include "printing/listados.h"
@@ -23,7 +24,8 @@
 using ui::control;
 
 MLAutor::MLAutor(Aplicacion &app, QWidget *padre)
-    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("MLAutor"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -89,7 +91,7 @@ MLAutor::MLAutor(Aplicacion &app, QWidget *padre)
   Combo2->setCurrentIndex(0);
   Combo2_Click();
   Combo4->setCurrentIndex(0);
-  app_.ventanas().retener(QStringLiteral("Principal"), this);
+  retencion_.tomar(ventanas::kPrincipal);
   ChTodos->setChecked(false);
   // Nothing marked: marking is what comes next; else unmarking.
   (ContarMarcados() ? OpDesmarcar : OpMarcar)->setChecked(true);
@@ -148,12 +150,7 @@ void MLAutor::reject() {
   });
 }
 
+// QDialog's would reject() and so close again.
 void MLAutor::closeEvent(QCloseEvent *e) {
-  ui::atender([&] {
-    if (!cerrada_) {
-      cerrada_ = true;
-      app_.ventanas().soltar(QStringLiteral("Principal"), this);
-    }
-    QWidget::closeEvent(e);
-  });
+  ui::atender([&] { QWidget::closeEvent(e); });
 }

@@ -5,6 +5,8 @@
 // type; and previews the marked documents in a chosen order. It stays open
 // for marking after marking; the main window waits until Cerrar. Esc does
 // nothing.
+#include "platform/ui/retencion.h"
+
 #include <QDialog>
 
 class Aplicacion;
@@ -46,5 +48,5 @@ private:
   bool ContarMarcados();
 
   Aplicacion &app_;
-  bool cerrada_ = false;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

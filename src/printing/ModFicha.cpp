@@ -4,6 +4,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "printing/comun.h"
 #include "printing/impresos.h"
 
@@ -15,7 +16,8 @@
 using ui::control;
 
 ModFicha::ModFicha(Aplicacion &app, QWidget *padre)
-    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("ModFicha"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -46,7 +48,7 @@ ModFicha::ModFicha(Aplicacion &app, QWidget *padre)
   ui::conectar(BtnSalir, &QPushButton::clicked, this, &ModFicha::BtnSalir_Click);
 
   // The load.
-  app_.ventanas().retener(QStringLiteral("Principal"), this);
+  retencion_.tomar(ventanas::kPrincipal);
   Command1->setText(ui::impresoraElegida());
   setWindowTitle(m(263));
   Frame1->setTitle(m(264));
@@ -93,12 +95,7 @@ void ModFicha::reject() {
   ui::atender([&] { BtnSalir_Click(); });
 }
 
+// QDialog's would reject() and so close again.
 void ModFicha::closeEvent(QCloseEvent *e) {
-  ui::atender([&] {
-    if (!cerrada_) {
-      cerrada_ = true;
-      app_.ventanas().soltar(QStringLiteral("Principal"), this);
-    }
-    QWidget::closeEvent(e);
-  });
+  ui::atender([&] { QWidget::closeEvent(e); });
 }

@@ -4,6 +4,8 @@
 // optionally exporting them and clearing the marks afterwards; the printer
 // can be changed first. Aceptar closes it; Cerrar (or Esc) shows how many
 // documents are marked. The main window waits while it is open.
+#include "platform/ui/retencion.h"
+
 #include <QDialog>
 
 class Aplicacion;
@@ -30,5 +32,5 @@ protected:
 
 private:
   Aplicacion &app_;
-  bool cerrada_ = false;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

@@ -4,6 +4,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "printing/comun.h"
 
 #include <QCheckBox>
@@ -21,7 +22,7 @@ constexpr int kAncho = 6240, kAnchoMarco = 6000, kAnchoDentro = 5520, kBoton = 5
 VentanaEtiquetas::VentanaEtiquetas(Aplicacion &app, plantillas::Clase clase, const char *nombre,
                                    int alto, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
-      clase_(clase) {
+      clase_(clase), retencion_(app.ventanas(), this) {
   setObjectName(QString::fromLatin1(nombre));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -56,7 +57,7 @@ VentanaEtiquetas::VentanaEtiquetas(Aplicacion &app, plantillas::Clase clase, con
 
 void VentanaEtiquetas::abrir(int titulo, int marco) {
   auto m = [&](int n) { return app_.TextoMensaje(n); };
-  app_.ventanas().retener(QStringLiteral("Principal"), this);
+  retencion_.tomar(ventanas::kPrincipal);
   setWindowTitle(m(titulo));
   Frame1->setTitle(m(marco));
   for (QGroupBox *g : findChildren<QGroupBox *>())
@@ -125,12 +126,7 @@ void VentanaEtiquetas::reject() {
   ui::atender([&] { close(); });
 }
 
+// QDialog's would reject() and so close again.
 void VentanaEtiquetas::closeEvent(QCloseEvent *e) {
-  ui::atender([&] {
-    if (!cerrada_) {
-      cerrada_ = true;
-      app_.ventanas().soltar(QStringLiteral("Principal"), this);
-    }
-    QWidget::closeEvent(e);
-  });
+  ui::atender([&] { QWidget::closeEvent(e); });
 }

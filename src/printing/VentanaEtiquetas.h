@@ -5,6 +5,7 @@
 // At opening with no good template held the chooser comes first, and
 // Aceptar stays disabled until one is chosen. The main window waits while
 // one is open; Cerrar (or Esc) closes it.
+#include "platform/ui/retencion.h"
 #include "printing/impresos.h"
 #include "shared/plantillas.h"
 
@@ -49,5 +50,5 @@ private:
 
   plantillas::Clase clase_;
   int arriba_ = 0;
-  bool cerrada_ = false;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

@@ -6,6 +6,7 @@
 #include "platform/ui/espera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "printing/comun.h"
 #include "printing/periodos.h"
 #include "shared/Calendar2.h"
@@ -33,7 +34,8 @@ bool esClasificacion(Proposito p) {
 } // namespace
 
 clmaslee::clmaslee(Aplicacion &app, QWidget *padre)
-    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("clmaslee"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -73,7 +75,7 @@ clmaslee::clmaslee(Aplicacion &app, QWidget *padre)
   // The load.
   Estado &e = app_.estado;
   e.CajaFecha = 0;
-  app_.ventanas().retener(QStringLiteral("Principal"), this);
+  retencion_.tomar(ventanas::kPrincipal);
   auto m = [&](int n) { return app_.TextoMensaje(n); };
   Frame1->setTitle(m(148));
   Label1->setText(m(149));
@@ -224,11 +226,7 @@ bool clmaslee::eventFilter(QObject *o, QEvent *e) {
 
 void clmaslee::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
-    if (!cerrada_) {
-      cerrada_ = true;
-      app_.estado.CajaFecha = 0;
-      app_.ventanas().soltar(QStringLiteral("Principal"), this);
-    }
+    app_.estado.CajaFecha = 0;
     QWidget::closeEvent(e);
   });
 }

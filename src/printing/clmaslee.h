@@ -7,6 +7,7 @@
 // are read-only), in two modes for an order, and runs the report of its mode.
 // The main window waits while it is open; only Cerrar (or Esc) closes it.
 #include "app/codigos_estado.h"
+#include "platform/ui/retencion.h"
 
 #include <QDialog>
 #include <array>
@@ -54,5 +55,5 @@ private:
   Aplicacion &app_;
   Proposito proposito_ = Proposito::Ninguno;
   Contexto contexto_ = Contexto::Ninguno;
-  bool cerrada_ = false;
+  ui::Retencion retencion_; // what this window holds while it is open
 };
