@@ -11,6 +11,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
 #include "platform/ui/mayusculas.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/seleccion.h"
 
 #include <QCloseEvent>
@@ -27,7 +28,8 @@ using ui::control;
 AppeCartas::AppeCartas(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
       entrada_(app.estado.ModoIntro != Edicion::Cambio),
-      desdeLista_(app.estado.Proposito == Proposito::EditarModelos) {
+      desdeLista_(app.estado.Proposito == Proposito::EditarModelos),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("AppeCartas"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -112,7 +114,7 @@ AppeCartas::AppeCartas(Aplicacion &app, QWidget *padre)
   db::Tabla &t = app_.tablas().MODELOS;
   if (!entrada_) {
     if (desdeLista_)
-      app_.ventanas().retener(QStringLiteral("modelo1"), this);
+      retencion_.tomar(ventanas::kModelosCarta);
     setWindowTitle(app_.TextoMensaje(275));
     SSFrame1->setTitle(app_.TextoMensaje(272));
     Text0->setReadOnly(true);
@@ -126,7 +128,7 @@ AppeCartas::AppeCartas(Aplicacion &app, QWidget *padre)
     BtnEliminar->hide();
     SSCommand1->hide();
     SSCommand2->hide();
-    app_.ventanas().retener(QStringLiteral("Principal"), this);
+    retencion_.tomar(ventanas::kPrincipal);
     t.setIndex(QStringLiteral("ModeNuMo"));
     if (t.RecordCount() > 0) {
       t.MoveLast();
@@ -262,10 +264,10 @@ void AppeCartas::closeEvent(QCloseEvent *e) {
     if (!cerrada_) {
       cerrada_ = true;
       if (entrada_) {
-        app_.ventanas().soltar(QStringLiteral("Principal"), this);
+        retencion_.soltar(ventanas::kPrincipal);
       } else if (desdeLista_) {
-        auto *lista = qobject_cast<modelo1 *>(app_.ventanas().abierta(QStringLiteral("modelo1")));
-        app_.ventanas().soltar(QStringLiteral("modelo1"), this);
+        auto *lista = qobject_cast<modelo1 *>(app_.ventanas().abierta(ventanas::kModelosCarta));
+        retencion_.soltar(ventanas::kModelosCarta);
         if (lista) {
           lista->rehacerLista();
           if (app_.tablas().MODELOS.RecordCount() == 0)

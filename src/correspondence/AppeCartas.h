@@ -4,6 +4,7 @@
 // mode (Cambio, opened from the model list) changes, browses and deletes the
 // models in number order, on the MODELOS cursor.
 #include "platform/ui/cambios.h"
+#include "platform/ui/retencion.h"
 
 #include <QDialog>
 
@@ -52,4 +53,5 @@ private:
   // with no change writes the stored text back, line ends and all.
   QString guardado_[2], mostrado_[2];
   bool cerrada_ = false;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

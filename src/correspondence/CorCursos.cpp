@@ -6,6 +6,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -17,7 +18,8 @@
 using ui::control;
 
 CorCursos::CorCursos(Aplicacion &app, QWidget *padre)
-    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("CorCursos"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -67,7 +69,7 @@ CorCursos::CorCursos(Aplicacion &app, QWidget *padre)
   SSFrame2->setTitle(app_.TextoMensaje(317));
   BtnSalir->setText(app_.TextoMensaje(19));
   BtnAceptar->setText(app_.TextoMensaje(18));
-  app_.ventanas().retener(QStringLiteral("Principal"), this);
+  retencion_.tomar(ventanas::kPrincipal);
   if (app_.ajustes.EsColegio == QLatin1String("S")) {
     db::Tabla &t = app_.tablas().CURSOS;
     t.setIndex(QStringLiteral("CursCurs"));
@@ -134,7 +136,7 @@ void CorCursos::BtnAceptar_Click() {
   Estado &e = app_.estado;
   e.Proposito = Proposito::CartasCurso;
   e.CursoActual = k;
-  app_.ventanas().mostrar(QStringLiteral("modelo1"));
+  app_.ventanas().mostrar(ventanas::kModelosCarta);
 }
 
 bool CorCursos::eventFilter(QObject *o, QEvent *e) {
@@ -154,13 +156,7 @@ void CorCursos::reject() {
   ui::atender([&] { close(); });
 }
 
+// QDialog's would reject() and so close again.
 void CorCursos::closeEvent(QCloseEvent *e) {
-  ui::atender([&] {
-    if (!cerrada_) {
-      cerrada_ = true;
-      // A claims window opened from here holds the main window itself.
-      app_.ventanas().soltar(QStringLiteral("Principal"), this);
-    }
-    QWidget::closeEvent(e);
-  });
+  ui::atender([&] { QWidget::closeEvent(e); });
 }

@@ -5,6 +5,7 @@
 // accept, together with the caption that names it. The main window waits
 // while it is open.
 #include "circulation/curso.h"
+#include "platform/ui/retencion.h"
 
 #include <QDialog>
 
@@ -41,5 +42,5 @@ private:
   Aplicacion &app_;
   int grupo_ = -1;
   circulacion::Turno turno_ = circulacion::Turno::Dia;
-  bool cerrada_ = false;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

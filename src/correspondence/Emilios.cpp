@@ -8,6 +8,7 @@
 #include "platform/ui/espera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -20,7 +21,7 @@ using ui::control;
 Emilios::Emilios(Aplicacion &app, QWidget *padre)
     : QDialog(padre,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      app_(app) {
+      app_(app), retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("Emilios"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -44,7 +45,7 @@ Emilios::Emilios(Aplicacion &app, QWidget *padre)
   Label2->setText(app_.TextoMensaje(12));
   BtnSalir->setText(app_.TextoMensaje(19));
   BtnAceptar->setText(app_.TextoMensaje(18));
-  app_.ventanas().retener(QStringLiteral("Principal"), this);
+  retencion_.tomar(ventanas::kPrincipal);
   ui::colocar(this);
 }
 
@@ -70,12 +71,7 @@ void Emilios::BtnAceptar_Click() {
 // Esc would drop a half-typed mail without a word: Salir closes.
 void Emilios::reject() {}
 
+// QDialog's would reject() and so close again.
 void Emilios::closeEvent(QCloseEvent *e) {
-  ui::atender([&] {
-    if (!cerrada_) {
-      cerrada_ = true;
-      app_.ventanas().soltar(QStringLiteral("Principal"), this);
-    }
-    QWidget::closeEvent(e);
-  });
+  ui::atender([&] { QWidget::closeEvent(e); });
 }

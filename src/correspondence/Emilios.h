@@ -2,6 +2,8 @@
 // Emilios: one e-mail, subject and body typed by the librarian, to every
 // member who accepts e-mails. One send per opening; the main window waits
 // while it is open.
+#include "platform/ui/retencion.h"
+
 #include <QDialog>
 
 class Aplicacion;
@@ -28,5 +30,5 @@ protected:
 
 private:
   Aplicacion &app_;
-  bool cerrada_ = false;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

@@ -10,6 +10,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/rejilla.h"
 #include "shared/Calendar2.h"
 
@@ -26,7 +27,8 @@
 using ui::control;
 
 modelo1::modelo1(Aplicacion &app, QWidget *padre)
-    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("modelo1"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -98,7 +100,7 @@ void modelo1::cargar() {
   Label3->setText(app_.TextoMensaje(61));
   Label1->setText(ui::impresoraElegida());
   Text3->setText(texto::fecha(app_.hoy()));
-  app_.ventanas().retener(QStringLiteral("Principal"), this);
+  retencion_.tomar(ventanas::kPrincipal);
   BtnAceptar->hide();
   rehacerLista();
 }
@@ -213,14 +215,7 @@ void modelo1::reject() {
   ui::atender([&] { close(); });
 }
 
+// QDialog's would reject() and so close again.
 void modelo1::closeEvent(QCloseEvent *e) {
-  ui::atender([&] {
-    if (!cerrada_) {
-      cerrada_ = true;
-      // The window that opened the list (the member finder, the course
-      // choice) holds the main window on its own while it is still there.
-      app_.ventanas().soltar(QStringLiteral("Principal"), this);
-    }
-    QWidget::closeEvent(e);
-  });
+  ui::atender([&] { QWidget::closeEvent(e); });
 }

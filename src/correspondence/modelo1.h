@@ -6,6 +6,7 @@
 // member and course it is shown for.
 #include "app/codigos_estado.h"
 #include "platform/ui/registro.h"
+#include "platform/ui/retencion.h"
 
 #include <QDialog>
 
@@ -48,8 +49,8 @@ private:
   void fila(const QString &resumen, const QString &tipo, qint64 numero);
 
   Aplicacion &app_;
-  bool cerrada_ = false;
   Proposito proposito_ = Proposito::Ninguno;
   QString curso_;
   qint64 socio_ = 0;
+  ui::Retencion retencion_; // what this window holds while it is open
 };
