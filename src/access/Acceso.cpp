@@ -9,6 +9,7 @@
 #include "platform/ui/fin.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,7 +101,7 @@ Acceso::Acceso(Aplicacion &app, QWidget *padre)
 }
 
 QWidget *Acceso::principal() const {
-  return app_.ventanas().abierta(QStringLiteral("Principal"));
+  return app_.ventanas().abierta(ventanas::kPrincipal);
 }
 
 void Acceso::abrir() {

@@ -7,6 +7,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/rejilla.h"
 #include "platform/ui/seleccion.h"
 
@@ -21,7 +22,8 @@
 #include <QVBoxLayout>
 
 VerUsuarios::VerUsuarios(Aplicacion &app, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("VerUsuarios"));
   setAttribute(Qt::WA_DeleteOnClose);
 
@@ -65,7 +67,7 @@ VerUsuarios::VerUsuarios(Aplicacion &app, QWidget *parent)
   Label1->setText(app_.TextoMensaje(24));
   BtnAceptar->setText(app_.TextoMensaje(18));
   btnSalir->setText(app_.TextoMensaje(19));
-  app_.ventanas().retener(QStringLiteral("Principal"), this);
+  retencion_.tomar(ventanas::kPrincipal);
   Flex->setHorizontalHeaderLabels({app_.TextoMensaje(16)});
   const QStringList nombres = perfiles::usuarios(app_);
   Flex->setRowCount(int(nombres.size()));
@@ -131,7 +133,6 @@ void VerUsuarios::reject() {
 void VerUsuarios::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
     perfiles::volverAlUsuarioActual(app_);
-    app_.ventanas().soltar(QStringLiteral("Principal"), this);
     e->accept();
   });
 }

@@ -3,6 +3,8 @@
 // the administrator's password has been typed; the administrator's own
 // profile is never opened. The main window is disabled while it is open, and
 // the USUARIOS cursor is back on the signed-in user whenever it closes.
+#include "platform/ui/retencion.h"
+
 #include <QDialog>
 
 class Aplicacion;
@@ -32,4 +34,5 @@ private:
   QLabel *Label1;
   QLineEdit *Text1;
   QPushButton *BtnAceptar, *btnSalir;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

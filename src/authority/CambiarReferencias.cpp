@@ -8,6 +8,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "shared/combos.h"
 
 #include <QCloseEvent>
@@ -44,7 +45,8 @@ QToolButton *boton(QWidget *padre, const char *nombre, int x, int icono) {
 } // namespace
 
 CambiarReferencias::CambiarReferencias(Aplicacion &app, QWidget *padre)
-    : QDialog(padre, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(padre, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("CambiarReferencias"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -137,7 +139,7 @@ void CambiarReferencias::Form_Load() {
 
   if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
     move(s->availableGeometry().center() - rect().center());
-  app_.ventanas().retener(QLatin1String(selector::kPrincipal), this);
+  retencion_.tomar(ventanas::kPrincipal);
 }
 
 void CambiarReferencias::actualizarAceptar() {
@@ -175,10 +177,8 @@ void CambiarReferencias::reject() {
 
 void CambiarReferencias::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
-    if (cargada_) {
+    if (cargada_)
       app_.estado.Contexto = Contexto::Ninguno;
-      app_.ventanas().soltar(QLatin1String(selector::kPrincipal), this);
-    }
     e->accept();
   });
 }

@@ -5,6 +5,7 @@
 // CineGene, which sets Contexto just before; the window reads it when first
 // shown. The main window is disabled while it is open.
 #include "authority/fichero.h"
+#include "platform/ui/retencion.h"
 
 #include <QDialog>
 
@@ -44,4 +45,5 @@ private:
   bool valido_ = false; // Contexto named one of the two modes
   bool cargada_ = false;
   QList<autoridad::Entrada> entradas_;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/rejilla.h"
 
 #include <QGroupBox>
@@ -40,7 +41,8 @@ QLineEdit *cajaTexto(QWidget *padre, const char *nombre, const QRect &r, int max
 } // namespace
 
 CineGene::CineGene(Aplicacion &app, QWidget *padre)
-    : QDialog(padre, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(padre, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("CineGene"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -144,8 +146,7 @@ void CineGene::Form_Load() {
   ui::colocar(this);
   // The picker holds the editor it picks for; the authority window, the
   // main window.
-  app_.ventanas().retener(QLatin1String(selector_ ? selector::kEditor : selector::kPrincipal),
-                          this);
+  retencion_.tomar(selector_ ? ventanas::kEditorLibros : ventanas::kPrincipal);
   PrepararBusqueda();
   Text1->setFocus();
 }
@@ -374,8 +375,8 @@ void CineGene::Flex_Click(int fila) {
   switch (modo_->modo) {
   case Modo::CDU:
     if (selector_) {
-      if (auto *editor = dynamic_cast<selector::Destino *>(
-              app_.ventanas().abierta(QLatin1String(selector::kEditor))))
+      if (auto *editor =
+              dynamic_cast<selector::Destino *>(app_.ventanas().abierta(ventanas::kEditorLibros)))
         editor->ponerCDU(e.codigo);
       BtnSalir_Click();
     }
@@ -433,8 +434,6 @@ void CineGene::closeEvent(QCloseEvent *e) {
         app_.estado.Proposito = Proposito::Ninguno;
         app_.estado.Contexto = Contexto::Ninguno;
       }
-      app_.ventanas().soltar(QLatin1String(selector::kEditor), this);
-      app_.ventanas().soltar(QLatin1String(selector::kPrincipal), this);
     }
     e->accept();
   });

@@ -9,6 +9,7 @@
 // opens it sets them before showing it. What it writes is decided by
 // autoridad::Fichero.
 #include "authority/fichero.h"
+#include "platform/ui/retencion.h"
 
 #include <QDialog>
 #include <functional>
@@ -24,8 +25,6 @@ class QToolButton;
 // lives in a folder above this one and takes the class picked through this
 // interface.
 namespace autoridad::selector {
-inline constexpr const char *kEditor = "IntroLibros";
-inline constexpr const char *kPrincipal = "Principal";
 class Destino {
 public:
   virtual ~Destino() = default;
@@ -108,4 +107,5 @@ private:
   bool selector_ = false;
   bool cargada_ = false;
   autoridad::Entrada elegida_;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/pitido.h"
 
 #include <QCloseEvent>
@@ -77,7 +78,7 @@ QString CambiarRegistro::msg(int n) const {
 }
 
 IntroLibros *CambiarRegistro::editor() const {
-  return qobject_cast<IntroLibros *>(app_.ventanas().abierta(QStringLiteral("IntroLibros")));
+  return qobject_cast<IntroLibros *>(app_.ventanas().abierta(ventanas::kEditorLibros));
 }
 
 void CambiarRegistro::Text2_Change() {

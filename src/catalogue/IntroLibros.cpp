@@ -15,6 +15,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/pitido.h"
 #include "shared/Calendar2.h"
 #include "shared/imagenes.h"
@@ -41,9 +42,6 @@
 
 namespace {
 
-constexpr const char *kPrincipal = "Principal";
-constexpr const char *kPrompt = "nLibros";
-constexpr const char *kAdaptacion = "frmAdaptacion";
 // A type whose layout would cut a box's text: the caption, the length, the limit.
 constexpr int kMensajeLimite = 1091;
 
@@ -65,7 +63,7 @@ template <typename T> T *nombrar(T *w, const QString &nombre) {
 IntroLibros::IntroLibros(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
-      app_(app) {
+      app_(app), retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("IntroLibros"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -502,7 +500,7 @@ void IntroLibros::Text_Click(int i) {
 
 void IntroLibros::AbrirAdaptacion() {
   // Shown again, the window loads the adapted work of the number shown.
-  if (app_.ventanas().mostrar(QLatin1String(kAdaptacion)))
+  if (app_.ventanas().mostrar(ventanas::kAdaptacion))
     setEnabled(false);
 }
 
@@ -555,9 +553,9 @@ void IntroLibros::rotular() {
 
 void IntroLibros::Form_Load() {
   modo_ = app_.estado.ModoIntro;
-  app_.ventanas().retener(QLatin1String(kPrincipal), this);
+  retencion_.tomar(ventanas::kPrincipal);
   // Loaded, not shown; its boxes are part of the document.
-  if (auto *a = qobject_cast<frmAdaptacion *>(app_.ventanas().ventana(QLatin1String(kAdaptacion))))
+  if (auto *a = qobject_cast<frmAdaptacion *>(app_.ventanas().ventana(ventanas::kAdaptacion)))
     cambios_.vigilar(a->cajas());
   ui::colocar(this);
   rotular();
@@ -644,7 +642,7 @@ void IntroLibros::cargarModif() {
   BtnRegistro->show();
   BtnBuscar->setEnabled(false);
   setWindowTitle(msg(293));
-  app_.ventanas().retener(QLatin1String(kPrompt), this);
+  retencion_.tomar(ventanas::kPromptLibros);
   AsignarLibro();
   Text[1]->setFocus();
 }
@@ -876,8 +874,7 @@ void IntroLibros::AsignarLibro() {
   ChDesi->setChecked(f.desiderata);
   // The boxes follow the document: a document that adapts nothing must not
   // keep the previous one's adaptation, which its save would store.
-  if (auto *a =
-          qobject_cast<frmAdaptacion *>(app_.ventanas().abierta(QLatin1String(kAdaptacion)))) {
+  if (auto *a = qobject_cast<frmAdaptacion *>(app_.ventanas().abierta(ventanas::kAdaptacion))) {
     a->ponerObra(f.adaptacion
                      ? std::optional(catalogo::Adaptacion{f.adaptacionTitulo, f.adaptacionAutor})
                      : std::nullopt);
@@ -966,8 +963,7 @@ catalogo::Valores IntroLibros::valores() const {
     v.genero = Genero[GeneroActivo]->currentText();
   v.fotografia = Fotografia->currentText();
   v.sonido = Sonido->currentText();
-  if (auto *a =
-          qobject_cast<frmAdaptacion *>(app_.ventanas().abierta(QLatin1String(kAdaptacion)))) {
+  if (auto *a = qobject_cast<frmAdaptacion *>(app_.ventanas().abierta(ventanas::kAdaptacion))) {
     const catalogo::Adaptacion obra = a->obra();
     v.adaptacionTitulo = obra.titulo;
     v.adaptacionAutor = obra.autor;
@@ -1171,16 +1167,16 @@ void IntroLibros::Form_Unload() {
     return;
   descargada_ = true;
   // Gone with the editor: the next editor loads a fresh one.
-  if (QWidget *a = app_.ventanas().abierta(QLatin1String(kAdaptacion))) {
+  if (QWidget *a = app_.ventanas().abierta(ventanas::kAdaptacion)) {
     a->close();
     delete a;
   }
   // What the editor held it lets go; the prompt of a change holds the main
   // window on its own until it closes.
-  app_.ventanas().soltar(QLatin1String(kPrincipal), this);
-  app_.ventanas().soltar(QLatin1String(kPrompt), this);
+  retencion_.soltar(ventanas::kPrincipal);
+  retencion_.soltar(ventanas::kPromptLibros);
   if (modo_ == Edicion::Cambio) {
-    if (QWidget *p = app_.ventanas().abierta(QLatin1String(kPrompt))) {
+    if (QWidget *p = app_.ventanas().abierta(ventanas::kPromptLibros)) {
       if (app_.basesAbiertas() && app_.tablas().LIBROS.RecordCount() == 0)
         p->close();
       else if (auto *prompt = dynamic_cast<catalogo::PromptRegistro *>(p))

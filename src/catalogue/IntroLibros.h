@@ -9,6 +9,7 @@
 #include "authority/CineGene.h"
 #include "catalogue/panel_referencias.h"
 #include "platform/ui/cambios.h"
+#include "platform/ui/retencion.h"
 
 #include <QDialog>
 #include <array>
@@ -155,4 +156,5 @@ private:
   // unedited box saves the stored text with its own line ends.
   QString contenidoGuardado_, contenidoMostrado_;
   ui::Cambios cambios_;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

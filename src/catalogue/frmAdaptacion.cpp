@@ -6,16 +6,13 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "shared/valores.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-constexpr const char *kEditor = "IntroLibros";
-}
 
 frmAdaptacion::frmAdaptacion(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
@@ -80,7 +77,7 @@ QList<QWidget *> frmAdaptacion::cajas() const {
 }
 
 IntroLibros *frmAdaptacion::editor() const {
-  return qobject_cast<IntroLibros *>(app_.ventanas().abierta(QLatin1String(kEditor)));
+  return qobject_cast<IntroLibros *>(app_.ventanas().abierta(ventanas::kEditorLibros));
 }
 
 void frmAdaptacion::volver(bool quitada) {

@@ -4,6 +4,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -24,7 +25,8 @@ Marcados marcados(Aplicacion &app, qint64 cuenta, bool hayImpresora) {
 } // namespace principal
 
 InfoMarc::InfoMarc(Aplicacion &app, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("InfoMarc"));
   setAttribute(Qt::WA_DeleteOnClose);
   Frame1 = new QGroupBox(this);
@@ -59,7 +61,7 @@ InfoMarc::InfoMarc(Aplicacion &app, QWidget *parent)
   raiz->addLayout(botones);
 
   // Form_Load
-  app_.ventanas().retener(QStringLiteral("Principal"), this);
+  retencion_.tomar(ventanas::kPrincipal);
   setWindowTitle(app_.TextoMensaje(215));
   Frame1->setTitle(app_.TextoMensaje(216));
   SSCommand1->setText(app_.TextoMensaje(217));
@@ -90,7 +92,7 @@ void InfoMarc::reject() {
 
 void InfoMarc::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
-    app_.ventanas().soltar(QStringLiteral("Principal"), this);
+    // Not QDialog's, which would ask reject() first.
     e->accept();
   });
 }

@@ -3,6 +3,8 @@
 // and a printer installed, the report of them at once (&Ver). Opened by the
 // printing menu and by the catalogue-cards window when it closes; the main
 // window is disabled while it is open.
+#include "platform/ui/retencion.h"
+
 #include <QDialog>
 
 class Aplicacion;
@@ -39,4 +41,5 @@ private:
   QGroupBox *Frame1;
   QLabel *Label1;
   QPushButton *BtnSalir, *SSCommand1;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

@@ -3,6 +3,7 @@
 #include "main/recuentos.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -14,7 +15,8 @@
 #include <QVBoxLayout>
 
 Informacion::Informacion(Aplicacion &app, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("Informacion"));
   setAttribute(Qt::WA_DeleteOnClose);
   Flex = new QTableWidget(this);
@@ -39,7 +41,7 @@ Informacion::Informacion(Aplicacion &app, QWidget *parent)
   // Form_Load
   const auto filas = principal::recuentos(app_);
   setWindowTitle(app_.TextoMensaje(221));
-  app_.ventanas().retener(QStringLiteral("Principal"), this);
+  retencion_.tomar(ventanas::kPrincipal);
   BtnAceptar->setText(app_.TextoMensaje(18));
   Flex->clear();
   Flex->setColumnCount(2);
@@ -100,7 +102,7 @@ void Informacion::reject() {
 
 void Informacion::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
-    app_.ventanas().soltar(QStringLiteral("Principal"), this);
+    // Not QDialog's, which would ask reject() first.
     e->accept();
   });
 }

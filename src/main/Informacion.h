@@ -2,6 +2,8 @@
 // Informacion: how many records the library's tables hold, and how many
 // documents are marked for printing. Read-only; the main window is disabled
 // while it is open.
+#include "platform/ui/retencion.h"
+
 #include <QDialog>
 
 class Aplicacion;
@@ -25,4 +27,5 @@ private:
   Aplicacion &app_;
   QTableWidget *Flex;
   QPushButton *BtnAceptar;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

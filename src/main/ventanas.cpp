@@ -41,6 +41,7 @@
 #include "members/TipoDeListado.h"
 #include "members/modisoci.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "printing/Impres1.h"
 #include "printing/LAutor.h"
 #include "printing/MLAutor.h"
@@ -61,7 +62,7 @@ namespace {
 // The main window's own commands say what they have to say in boxes over the
 // main window, titled as the window (the sample data's, "Atención").
 Decir enPrincipal(Aplicacion &app, ui::Titulo t = ui::Titulo::Ventana) {
-  QWidget *p = app.ventanas().abierta(QStringLiteral("Principal"));
+  QWidget *p = app.ventanas().abierta(ventanas::kPrincipal);
   return decirEn(p, ui::titulo(p, t, acceso::textos(app)));
 }
 
@@ -70,9 +71,8 @@ Decir enPrincipal(Aplicacion &app, ui::Titulo t = ui::Titulo::Ventana) {
 void registrarVentanas(Aplicacion &app) {
   auto &r = app.ventanas();
   acceso::registrarVentanas(app); // Acceso, CContraseña, Clave
-  r.registrar(QStringLiteral("frmAbout"), [&app] {
-    return new frmAbout(app, app.ventanas().abierta(QStringLiteral("Principal")));
-  });
+  r.registrar(QStringLiteral("frmAbout"),
+              [&app] { return new frmAbout(app, app.ventanas().abierta(ventanas::kPrincipal)); });
   // The start opens it itself, before any window is registered; here it is
   // known by name like every other window.
   r.registrar(QStringLiteral("PrimeraInstalacion"), [&app] { return new PrimeraInstalacion(app); });
@@ -85,7 +85,7 @@ void registrarVentanas(Aplicacion &app) {
   r.registrar(QStringLiteral("Parámetros"), [&app] {
     auto *w = new Parametros(app);
     // A saved language shows at once in the main window's menus.
-    if (auto *p = qobject_cast<Principal *>(app.ventanas().abierta(QStringLiteral("Principal"))))
+    if (auto *p = qobject_cast<Principal *>(app.ventanas().abierta(ventanas::kPrincipal)))
       ui::conectar(w, &Parametros::guardado, p, &Principal::EtiquetasMenu);
     return w;
   });
@@ -143,8 +143,8 @@ void registrarVentanas(Aplicacion &app) {
   });
   r.registrarOrden(QStringLiteral("SuprimirDatosDemo"), [&app](int) {
     // The compaction after the deletion runs under the main window's lock.
-    auto *v = dynamic_cast<principal::VentanaPrincipal *>(
-        app.ventanas().abierta(QStringLiteral("Principal")));
+    auto *v =
+        dynamic_cast<principal::VentanaPrincipal *>(app.ventanas().abierta(ventanas::kPrincipal));
     principal::SuprimirDatosDemo(app, v ? v->bloqueo() : nullptr,
                                  enPrincipal(app, ui::Titulo::Atencion));
   });
@@ -163,7 +163,7 @@ void registrarVentanas(Aplicacion &app) {
 Principal *mostrarPrincipal(Aplicacion &app, std::unique_ptr<BloqueoBase> bloqueo) {
   registrarVentanas(app);
   auto *p = new Principal(app, std::move(bloqueo));
-  app.ventanas().anotar(QStringLiteral("Principal"), p);
+  app.ventanas().anotar(ventanas::kPrincipal, p);
   p->setEnabled(false);
   p->cargar();
   if (auto *a = app.ventanas().ventana<Acceso>(QStringLiteral("Acceso")))

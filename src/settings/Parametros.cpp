@@ -6,6 +6,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/seleccion.h"
 #include "platform/ui/texto_ajustes.h"
 #include "shared/valores.h"
@@ -61,12 +62,13 @@ QGroupBox *marco(QWidget *padre, const char *nombre) {
 } // namespace
 
 Parametros::Parametros(Aplicacion &app, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      retencion_(app.ventanas(), this) {
   setObjectName(QString::fromUtf8("Parámetros"));
   setAttribute(Qt::WA_DeleteOnClose);
   construir();
   // Form_Load
-  app_.ventanas().retener(QStringLiteral("Principal"), this);
+  retencion_.tomar(ventanas::kPrincipal);
   rotular();
   Pesetas1->setChecked(true);
   rellenar(parametros::desdeAjustes(app_.ajustes, locale_));
@@ -494,7 +496,7 @@ void Parametros::reject() {
 // QDialog's own closing would call reject(), which closes.
 void Parametros::closeEvent(QCloseEvent *e) {
   ui::atender([&] {
-    app_.ventanas().soltar(QStringLiteral("Principal"), this);
+    // Not QDialog's, which would ask reject() first.
     e->accept();
   });
 }

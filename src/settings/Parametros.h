@@ -2,6 +2,7 @@
 // Parámetros: the librarian edits the settings of datos.rpt. Opened modeless
 // from the main window once the access key was accepted; it fills itself from
 // the settings, and the main window is disabled while it is open.
+#include "platform/ui/retencion.h"
 #include "settings/guardado.h"
 
 #include <QDialog>
@@ -60,4 +61,5 @@ private:
   QButtonGroup *grupoIdioma, *grupoMulta;
   QCheckBox *ChNC, *ChCDU, *ChSigl, *ChTit, *ChReg;
   QToolButton *BtnSalir, *BtnGuardar;
+  ui::Retencion retencion_; // what this window holds while it is open
 };

@@ -10,6 +10,7 @@
 #include "platform/ui/espera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/nombres_ventanas.h"
 #include "statistics/informes_estadistica.h"
 
 #include <QApplication>
@@ -19,14 +20,13 @@
 #include <QPushButton>
 
 namespace {
-constexpr const char *kPrincipal = "Principal";
 constexpr int kPrimerAno = 1984, kUltimoAno = 2030;
 } // namespace
 
 Datos::Datos(Aplicacion &app)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::MSWindowsFixedSizeDialogHint),
-      app_(app), modo_(app.estado.ModoEstadistica) {
+      app_(app), modo_(app.estado.ModoEstadistica), retencion_(app.ventanas(), this) {
   setObjectName(QStringLiteral("Datos"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(ui::px(5715), ui::px(4140));
@@ -66,7 +66,7 @@ Datos::Datos(Aplicacion &app)
   ui::conectar(BtnSocios, &QPushButton::clicked, this, &Datos::BtnSocios_Click);
 
   // The load.
-  app_.ventanas().retener(QLatin1String(kPrincipal), this);
+  retencion_.tomar(ventanas::kPrincipal);
   setWindowTitle(m(850));
   Frame1->setTitle(m(850));
   BtnAceptar->hide();
@@ -212,10 +212,6 @@ void Datos::closeEvent(QCloseEvent *e) {
       cerrarAlAcabar_ = true;
       e->ignore();
       return;
-    }
-    if (!cerrada_) {
-      cerrada_ = true;
-      app_.ventanas().soltar(QLatin1String(kPrincipal), this);
     }
     QWidget::closeEvent(e);
   });

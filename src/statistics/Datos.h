@@ -5,6 +5,7 @@
 // BtnAceptar rebuilds the statistics (or runs the birthdays list); the two
 // report buttons show only after a rebuild of the period now chosen.
 #include "app/codigos_estado.h"
+#include "platform/ui/retencion.h"
 #include "statistics/estadistica.h"
 
 #include <QWidget>
@@ -47,6 +48,6 @@ private:
   ModoEstadistica modo_ = ModoEstadistica::Ninguno;
   bool trabajando_ = false;
   bool cerrarAlAcabar_ = false;
-  bool cerrada_ = false;
-  QDate finPeriodo_; // of the last monthly rebuild
+  QDate finPeriodo_;        // of the last monthly rebuild
+  ui::Retencion retencion_; // what this window holds while it is open
 };
