@@ -370,6 +370,21 @@ TEST(Estructura, LasBibliotecasDeReglasYVentanasSeparanLosArchivosComoEstaPrueba
   EXPECT_GT(divididas, 0);
 }
 
+namespace {
+
+// The C++ files of src/ but `salvo`.
+QStringList fuentesDeSrc(const QStringList &salvo) {
+  QStringList r;
+  for (const QString &ruta : archivos(kRaiz))
+    if (ruta.startsWith(QStringLiteral("src/")) &&
+        (ruta.endsWith(QStringLiteral(".cpp")) || ruta.endsWith(QStringLiteral(".h"))) &&
+        !salvo.contains(ruta))
+      r << ruta;
+  return r;
+}
+
+} // namespace
+
 // Every report runs through EjecutarInforme, which takes a fresh element, runs
 // it and clears it. A file that drives the report element itself writes that
 // protocol out again, and sooner or later lets a run inherit another's
@@ -378,17 +393,32 @@ TEST(Estructura, CadaInformeSeEjecutaPorEjecutarInforme) {
   const QStringList propios{"src/app/fcrystal.h", "src/app/fcrystal.cpp", "src/app/aplicacion.h",
                             "src/app/aplicacion.cpp"};
   static const QRegularExpression elemento(QStringLiteral("\\b(ControlInforme|NuevoInforme)\\b"));
-  int leidos = 0;
-  for (const QString &ruta : archivos(kRaiz)) {
-    if (!ruta.startsWith(QStringLiteral("src/")) ||
-        !(ruta.endsWith(QStringLiteral(".cpp")) || ruta.endsWith(QStringLiteral(".h"))) ||
-        propios.contains(ruta))
-      continue;
-    ++leidos;
+  const QStringList fuentes = fuentesDeSrc(propios);
+  for (const QString &ruta : fuentes)
     EXPECT_FALSE(texto(QDir(kRaiz).filePath(ruta)).contains(elemento))
         << ruta.toStdString() << " maneja el elemento del informe: use EjecutarInforme";
+  EXPECT_GT(fuentes.size(), 100);
+}
+
+// A window holds another only through its ui::Retencion, which gives the hold
+// back whatever way the window closes: a hold written by hand was forgotten,
+// or gave back another window's, on one road after another. The window names
+// a hold or a lookup uses are spelt once, in platform/ui/nombres_ventanas.h.
+TEST(Estructura, CadaRetencionPasaPorSuMiembroYCadaNombreEsUnaConstante) {
+  const QStringList propios{"src/platform/ui/registro.h", "src/platform/ui/retencion.cpp"};
+  static const QRegularExpression aMano(QStringLiteral("\\bventanas\\(\\)\\.(retener|soltar)\\("));
+  static const QRegularExpression literal(QStringLiteral(
+      "\\.(retener|soltar|tomar|abierta|mostrar|ventana|visible|retenida|retiene)(<[^>]*>)?\\("
+      "(QStringLiteral|QLatin1String)\\(\"(Principal|VerFicha|nLibros|BSocios|modisoci|"
+      "IntroLibros|modelo1|Comprobar|Reservas|Devolver)\"\\)"));
+  const QStringList fuentes = fuentesDeSrc(propios);
+  for (const QString &ruta : fuentes) {
+    const QString fuente = texto(QDir(kRaiz).filePath(ruta));
+    EXPECT_FALSE(fuente.contains(aMano)) << ruta.toStdString() << ": use ui::Retencion";
+    EXPECT_FALSE(fuente.contains(literal))
+        << ruta.toStdString() << ": use the constant of platform/ui/nombres_ventanas.h";
   }
-  EXPECT_GT(leidos, 100);
+  EXPECT_GT(fuentes.size(), 100);
 }
 
 // Every C++ file keeps the layout of .clang-format, so a diff shows what
