@@ -35,8 +35,10 @@ Prestamo leerPrestamo(const db::Consulta &q) {
 
 // Checked where the loan or reservation is written: another desk may have
 // deleted or renumbered the document since the window was opened for it.
+// The row itself is read, not only the index that names it: a row on a
+// damaged page fails here as damage instead of being lent.
 bool enCatalogo(db::Conexion &c, qint64 nuli) {
-  return !c.escalar("SELECT 1 FROM LIBROS WHERE NULI = ?", {nuli}).isNull();
+  return !c.consulta("SELECT * FROM LIBROS WHERE NULI = ?", {nuli}).Eof();
 }
 
 // The refusal a failed save gives: a second loan of one document that reached

@@ -1,9 +1,13 @@
 // The saves of the loan desk: what each writes, what each refuses, and that a
 // failure leaves nothing half-written.
 #include "circulation/prestamos.h"
+#include "platform/db/mantenimiento.h"
 #include "support/mesa_prestamos.h"
 #include "support/prestamo_visto.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 using prueba::dia;
@@ -393,3 +397,94 @@ TEST(FilasHuerfanas, LaDevolucionArchivaSinSancion) {
 }
 
 } // namespace
+
+namespace {
+
+// Overwrites part of page `n` (1024 bytes each): it no longer decrypts.
+void estropearPagina(const QString &ruta, int n) {
+  QFile f(ruta);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  f.seek(qint64(n - 1) * 1024 + 100);
+  f.write(QByteArray(200, '\x5a'));
+}
+
+} // namespace
+
+// The check that the document is still on file read its number from the
+// index alone: a document whose row sat on a damaged page was lent, no mark
+// was left for the next start's repair, and after it the loan pointed to a
+// document that no longer existed.
+TEST(DocumentoEnPaginaDanada, NoSePrestaYQuedaSenaladoParaReparar) {
+  using Camino = std::function<Resultado(prueba::MesaPrestamos &)>;
+  const struct {
+    const char *que;
+    Camino camino;
+  } casos[] = {
+      {"préstamo",
+       [](prueba::MesaPrestamos &m) {
+         return circulacion::prestar(m.app, circulacion::vistoLibre(75, 1), dia(25), "");
+       }},
+      {"préstamo a quien reservó",
+       [](prueba::MesaPrestamos &m) {
+         return circulacion::prestarReservado(m.app, circulacion::vistoLibre(75, 1), "1º A");
+       }},
+  };
+  for (const auto &k : casos) {
+    SCOPED_TRACE(k.que);
+    prueba::MesaPrestamos m;
+    m.socio(1, "Ana", "Pérez");
+    m.reserva(75, 1, "1º A");
+    // Long titles spread the rows over many pages of their own.
+    for (int i = 1; i <= 150; ++i)
+      m.libro(i, QStringLiteral("Título %1 ").arg(i).repeated(30));
+    const QString ruta = m.app.ruta("QNT.MDB");
+    const QString sano = ruta + ".sano";
+    m.app.CerrarBasesDatos();
+    ASSERT_TRUE(QFile::copy(ruta, sano));
+
+    // The leaf that holds document 75's row and not its number in the index.
+    auto estropear = [&](int p) {
+      QFile::remove(ruta);
+      QFile::copy(sano, ruta);
+      estropearPagina(ruta, p);
+    };
+    int pagina = 0;
+    const int paginas = int(QFileInfo(sano).size() / 1024);
+    for (int p = 2; p <= paginas && pagina == 0; ++p) {
+      estropear(p);
+      db::Conexion c;
+      try {
+        c.abrir(ruta, m.app.instalacion.claves.principal, m.app.ruta("usuarios.mdb"),
+                m.app.instalacion.claves.usuarios, db::Conexion::Apertura::ParaReparar);
+        if (c.escalar("SELECT 1 FROM LIBROS WHERE NULI = 75").isNull())
+          continue;
+      } catch (const db::Error &) {
+        continue;
+      }
+      // A leaf: the rows of other pages still read.
+      try {
+        c.escalar("SELECT sum(length(TITU)) FROM LIBROS WHERE NULI IN (1, 150)");
+      } catch (const db::Error &) {
+        continue;
+      }
+      try {
+        c.escalar("SELECT TITU FROM LIBROS WHERE NULI = 75");
+      } catch (const db::Error &e) {
+        if (db::diceDano(e))
+          pagina = p;
+      }
+    }
+    ASSERT_GT(pagina, 0);
+    estropear(pagina);
+    ASSERT_FALSE(db::danoSenalado(ruta));
+    m.app.AbrirBasesDatos();
+
+    const Resultado r = k.camino(m);
+    EXPECT_FALSE(r.hecho());
+    EXPECT_EQ(r.texto, m.app.TextoMensaje(1057));
+    EXPECT_EQ(m.cuenta("SELECT count(*) FROM ALUMNOS"), 0);
+    EXPECT_EQ(m.cuenta("SELECT count(*) FROM RESERVAS"), 1);
+    EXPECT_EQ(m.c.nivelTransaccion(), 0);
+    EXPECT_TRUE(db::danoSenalado(ruta));
+  }
+}
