@@ -1,6 +1,7 @@
 #include "app/contrasenas.h"
 #include "platform/texto/mayusculas.h"
 
+#include <new>
 #include <sodium.h>
 #include <stdexcept>
 
@@ -31,7 +32,7 @@ QString hash(const QString &secreto) {
   size_t mem = minimo() ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
   if (crypto_pwhash_str_alg(out, s.constData(), size_t(s.size()), ops, mem,
                             crypto_pwhash_ALG_ARGON2ID13) != 0)
-    throw std::runtime_error("No hay memoria para proteger la contraseña");
+    throw std::bad_alloc(); // the only way it fails: its working memory
   sodium_memzero(s.data(), size_t(s.size()));
   return QString::fromLatin1(out);
 }

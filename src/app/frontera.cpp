@@ -39,18 +39,21 @@ bool AplicacionQt::notify(QObject *receptor, QEvent *evento) {
 void AplicacionQt::tratar(std::exception_ptr e) {
   try {
     std::rethrow_exception(e);
-  } catch (const db::Error &x) {
-    informar(textoDe(x));
   } catch (const std::exception &x) {
-    informar(QString::fromLocal8Bit(x.what()));
+    informar(textoDe(x));
   } catch (...) {
     informar({});
   }
 }
 
-QString AplicacionQt::textoDe(const db::Error &e) const {
+// Every kind of failure through the texts it is given in the interface
+// language; before there is an application, only the engine's own.
+QString AplicacionQt::textoDe(const std::exception &e) const {
   Aplicacion *app = apps_.isEmpty() ? nullptr : apps_.last();
-  return app ? textos_error::motor(*app, e) : db::textoDe(e);
+  if (app)
+    return textos_error::motor(*app, e);
+  const auto *d = dynamic_cast<const db::Error *>(&e);
+  return d ? db::textoDe(*d) : QString();
 }
 
 void AplicacionQt::informar(const QString &texto) {

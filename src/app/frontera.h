@@ -34,7 +34,7 @@ public:
 
 private:
   void tratar(std::exception_ptr e);
-  QString textoDe(const db::Error &e) const;
+  QString textoDe(const std::exception &e) const;
   void informar(const QString &texto);
 
   QList<Aplicacion *> apps_;

@@ -1,11 +1,14 @@
 #include "app/textos_error.h"
+#include "app/ajustes.h"
 #include "app/avisos_mantenimiento.h"
 #include "app/nucleo.h"
+#include "platform/archivo/archivo.h"
 #include "platform/db/apertura.h"
 #include "platform/db/mantenimiento.h"
 
 #include <QDir>
 #include <cerrno>
+#include <new>
 #include <sqlite3.h>
 
 namespace textos_error {
@@ -27,10 +30,27 @@ QString escritura(const Nucleo &app, const QString &ruta, const QString &causa, 
   }
 }
 
+namespace {
+
+// What is not the engine's: a file that could not be written names the file
+// and says why in the interface language; the system's or the program's own
+// text (in English or Spanish) is never shown as it stands.
+QString otro(const Nucleo &app, const std::exception &e) {
+  if (const auto *a = dynamic_cast<const archivo::Error *>(&e))
+    return escritura(app, a->ruta(), a->causa(), a->codigo());
+  if (const auto *w = dynamic_cast<const archivos::ErrorEscritura *>(&e))
+    return escritura(app, w->ruta, w->causa, w->codigo);
+  if (dynamic_cast<const std::bad_alloc *>(&e))
+    return app.TextoMensaje(1152);
+  return app.TextoMensaje(1153);
+}
+
+} // namespace
+
 QString motor(const Nucleo &app, const std::exception &e) {
   const auto *d = dynamic_cast<const db::Error *>(&e);
   if (!d)
-    return QString::fromUtf8(e.what());
+    return otro(app, e);
   // Compaction and repair say what they could not do in words of their own.
   if (const auto *m = dynamic_cast<const db::ErrorMantenimiento *>(d))
     return textoError(app, *m);

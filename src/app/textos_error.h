@@ -21,8 +21,9 @@ QString escritura(const Nucleo &app, const QString &ruta, const QString &causa, 
 // its table; the engine's own code and text only for a failure none of these
 // fit (a constraint). The error boundary and every window or rule that says
 // a failure itself go through it; never show db::Error::texto() or
-// db::textoDe (tests/estructura checks it). Anything that is not a db::Error
-// is said by its own text.
+// db::textoDe (tests/estructura checks it). Of what is not a db::Error, a
+// file not written is said as escritura says it, a lack of memory as such,
+// and anything else as a fault of the program: never by its what().
 QString motor(const Nucleo &app, const std::exception &e);
 
 } // namespace textos_error

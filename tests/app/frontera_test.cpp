@@ -1,4 +1,6 @@
+#include "app/ajustes.h"
 #include "app/frontera.h"
+#include "platform/archivo/archivo.h"
 #include "platform/ui/manejadores.h"
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
@@ -7,8 +9,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -27,13 +31,18 @@ void escribirYFallar(Aplicacion &app, const std::function<void()> &fallo) {
 
 // An exception out of a handler reached Qt's event loop and ended the program.
 TEST(FronteraDeErrores, UnManejadorQueLanzaNoTerminaElPrograma) {
+  using Texto = std::function<QString(Aplicacion &)>;
+  auto literal = [](const char *t) -> Texto { return [t](Aplicacion &) { return QString(t); }; };
+  auto mensaje = [](int n) -> Texto { return [n](Aplicacion &a) { return a.TextoMensaje(n); }; };
   struct Caso {
     const char *nombre;
     std::function<void(Aplicacion &)> fallo;
-    const char *textoMotor; // part of what the box must show after the number
+    Texto textoMotor;  // part of what the box must show after the number
+    const char *ajeno; // the system's own text, which it must not show
   } casos[] = {
       {"error del motor",
-       [](Aplicacion &a) { a.conexion().Execute("INSERT INTO NOEXISTE VALUES (1)"); }, "NOEXISTE"},
+       [](Aplicacion &a) { a.conexion().Execute("INSERT INTO NOEXISTE VALUES (1)"); },
+       literal("NOEXISTE"), nullptr},
       {"cursor sin fila",
        [](Aplicacion &a) {
          db::Tabla &t = a.tablas().LIBROS;
@@ -41,9 +50,23 @@ TEST(FronteraDeErrores, UnManejadorQueLanzaNoTerminaElPrograma) {
          t.Seek("=", -1);
          t.Edit();
        },
-       "LIBROS"},
-      {"otra excepción", [](Aplicacion &) { throw std::runtime_error("sin espacio"); },
-       "sin espacio"},
+       literal("LIBROS"), nullptr},
+      // Each other kind through its own texts, never its what().
+      {"archivo sin escribir",
+       [](Aplicacion &) {
+         throw archivo::Error("/b/Libros.xls", archivo::Paso::Sincronizar, ENOSPC,
+                              "No space left on device");
+       },
+       [](Aplicacion &a) { return a.TextoMensaje(1050).arg("/b/Libros.xls"); },
+       "No space left on device"},
+      {"ajustes sin escribir",
+       [](Aplicacion &) {
+         throw archivos::ErrorEscritura("/b/datos.rpt", "Permission denied", EACCES);
+       },
+       [](Aplicacion &a) { return a.TextoMensaje(1051).arg("/b/datos.rpt"); }, "Permission denied"},
+      {"sin memoria", [](Aplicacion &) { throw std::bad_alloc(); }, mensaje(1152), "bad_alloc"},
+      {"otra excepción", [](Aplicacion &) { throw std::runtime_error("vector::_M_range_check"); },
+       mensaje(1153), "_M_range_check"},
   };
   for (int idioma : {1, 2, 3}) {
     for (const Caso &caso : casos) {
@@ -62,7 +85,10 @@ TEST(FronteraDeErrores, UnManejadorQueLanzaNoTerminaElPrograma) {
       const ui::Cuadro &c = cuadros.vistos[0];
       EXPECT_TRUE(c.texto.startsWith(app.TextoMensaje(AplicacionQt::kMensajeError) + '\n'))
           << c.texto.toStdString();
-      EXPECT_TRUE(c.texto.contains(QString::fromUtf8(caso.textoMotor))) << c.texto.toStdString();
+      EXPECT_TRUE(c.texto.contains(caso.textoMotor(app))) << c.texto.toStdString();
+      if (caso.ajeno) {
+        EXPECT_FALSE(c.texto.contains(QString::fromUtf8(caso.ajeno))) << c.texto.toStdString();
+      }
       EXPECT_EQ(c.icono, ui::Icono::Critico);
       EXPECT_EQ(app.conexion().nivelTransaccion(), 0) << caso.nombre;
       EXPECT_EQ(app.conexion().escalar("SELECT count(*) FROM CURSOS").toLongLong(), cursos)
