@@ -78,6 +78,18 @@ constexpr TituloPlantilla kTitulos[] = {
     {"califlis.rpt", 536},
 };
 
+// The engine's detail of what is wrong with a template or a formula, each
+// part by its kind from the message table (informes::Motivo); the engine's
+// own text only where it gives no kinds.
+QString detalle(const Nucleo &app, const informes::Error &e) {
+  if (e.detalle().isEmpty())
+    return e.texto();
+  QString t;
+  for (const informes::Motivo &m : e.detalle())
+    t += informes::rellenar(app.TextoParte(kMensajeMotivos, m.clase), m.valores);
+  return t;
+}
+
 } // namespace
 
 QString tituloInforme(const Nucleo &app, const QString &archivo) {
@@ -103,9 +115,10 @@ CorridaInforme ControlInforme::ejecutar() {
   const TrabajoInforme &t = trabajo;
   // A template is a file of the program folder, whatever folder the name came with.
   const QString nombre = QFileInfo(t.plantilla).fileName();
-  // The table holds the first line; the detail below it is the engine's own.
-  auto conDetalle = [&](int mensaje, const auto &e) {
-    return app_.TextoMensaje(mensaje).arg(nombre) + QLatin1Char('\n') + e.texto();
+  // The table holds the first line and, part by part, the engine's detail
+  // below it.
+  auto conDetalle = [&](int mensaje, const informes::Error &e) {
+    return app_.TextoMensaje(mensaje).arg(nombre) + QLatin1Char('\n') + detalle(app_, e);
   };
   auto fallo = [&](int codigo, const QString &texto) {
     return CorridaInforme{false, codigo, texto, app_.TextoMensaje(112)};
@@ -123,7 +136,7 @@ CorridaInforme ControlInforme::ejecutar() {
   try {
     ui::Espera espera;
     if (nombre.isEmpty())
-      throw informes::Error(informes::Error::NoSeAbre, nombre, {});
+      throw informes::Error(informes::Error::NoSeAbre, nombre, QString());
     if (t.destino == TrabajoInforme::Archivo) {
       // Written as it is laid out: a long list never holds all its pages.
       documento_ = informes::generarPdf(app_.conexion(), pet, t.archivoPdf).first;

@@ -87,6 +87,10 @@ struct EjecucionInforme {
 // function turns it off.
 void fijarRegistroInformes(std::function<void(const EjecucionInforme &)> registro);
 
+// The message whose texts, one per kind of informes::Motivo in its order, say
+// what is wrong with a template or a formula.
+inline constexpr int kMensajeMotivos = 1155;
+
 // The title, in the interface language, of a run of this template that names
 // none; empty for a template the program does not know.
 QString tituloInforme(const Nucleo &app, const QString &archivo);

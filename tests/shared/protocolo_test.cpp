@@ -2,10 +2,12 @@
 // and the destinations.
 #include "app/fcrystal.h"
 #include "app/frontera.h"
+#include "app/mensajes.h"
 #include "app/textos_error.h"
 #include "ayuda.h"
 #include "platform/archivo/archivo.h"
 #include "platform/informes/error.h"
+#include "platform/informes/motivo.h"
 #include "platform/ui/impresoras.h"
 #include "shared/ejecutar_informe.h"
 #include "support/app_temporal.h"
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPrintPreviewWidget>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -547,4 +550,79 @@ TEST(ProtocoloInformes, GuardarComoPdfPideElArchivoPorElCuadroDeLaAplicacion) {
   EXPECT_EQ(QDir(salida.ruta()).entryList(QDir::Files), QStringList{"socios.pdf"});
   v->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A broken template's detail line was the engine's Spanish in Catalan and
+// Galician: each part is now said from the message table by its kind.
+TEST(ProtocoloInformes, LoQueFallaDeUnaPlantillaSeDiceEnElIdiomaDelPrograma) {
+  struct Caso {
+    QByteArray texto;
+    const char *seleccion;
+    const char *dice[3]; // es, ca, gl
+  };
+  const Caso casos[] = {
+      {"[informe]\ntabla = LIBROS\n[detalle]\ntexto : {LIBROS.NOEXISTE}\n",
+       "",
+       {"línea 4, «{LIBROS.NOEXISTE}»: la tabla LIBROS no tiene el campo NOEXISTE",
+        "línia 4, «{LIBROS.NOEXISTE}»: la taula LIBROS no té el camp NOEXISTE",
+        "liña 4, «{LIBROS.NOEXISTE}»: a táboa LIBROS non ten o campo NOEXISTE"}},
+      {"[informe]\ntabla = LIBROS\n[nada]\n",
+       "",
+       {"línea 3: sección desconocida [nada]", "línia 3: secció desconeguda [nada]",
+        "liña 3: sección descoñecida [nada]"}},
+      {"[informe]\ntabla = LIBROS\n[detalle]\ntexto : {LIBROS.TITU\n",
+       "",
+       {"línea 4, fórmula «{LIBROS.TITU»: falta la llave de cierre «}» (carácter 1)",
+        "línia 4, fórmula «{LIBROS.TITU»: falta la clau de tancament «}» (caràcter 1)",
+        "liña 4, fórmula «{LIBROS.TITU»: falta a chave de peche «}» (carácter 1)"}},
+      // The user's own formula keeps its text, "%1" included.
+      {kSencilla,
+       "{LIBROS.NULI} = '%1' and",
+       {"fórmula de selección «{LIBROS.NULI} = '%1' and»: se esperaba un valor y la fórmula se "
+        "acaba (carácter 25)",
+        "fórmula de selecció «{LIBROS.NULI} = '%1' and»: s'esperava un valor i la fórmula s'acaba "
+        "(caràcter 25)",
+        "fórmula de selección «{LIBROS.NULI} = '%1' and»: agardábase un valor e a fórmula remata "
+        "(carácter 25)"}},
+  };
+  for (int idioma : {1, 2, 3}) {
+    prueba::AppTemporal a({.idioma = idioma});
+    Aplicacion &app = a.app();
+    for (const Caso &c : casos) {
+      escribir(app, "lSocio.rpt", c.texto);
+      ControlInforme &cr = NuevoInforme(app);
+      cr.trabajo.plantilla = app.ruta("lSocio.rpt");
+      cr.trabajo.seleccion = QString::fromUtf8(c.seleccion);
+      const CorridaInforme r = cr.ejecutar();
+      EXPECT_FALSE(r.hecho);
+      const QStringList lineas = r.textoError.split('\n');
+      ASSERT_EQ(lineas.size(), 2) << r.textoError.toStdString();
+      EXPECT_EQ(lineas[1], QString::fromUtf8(c.dice[idioma - 1])) << idioma;
+    }
+  }
+}
+
+// Every kind the engine can name has its text in the three languages, with
+// the same values in it; the Spanish one is the engine's own.
+TEST(ProtocoloInformes, CadaMotivoDelMotorTieneSuTexto) {
+  prueba::AppTemporal a;
+  Mensajes m = Mensajes::integrada();
+  static const QRegularExpression marca(QStringLiteral("%[1-9]"));
+  auto marcas = [](const QString &t) {
+    QStringList l;
+    for (auto i = marca.globalMatch(t); i.hasNext();)
+      l << i.next().captured();
+    l.sort();
+    return l;
+  };
+  for (int c = 0; c < informes::kClasesMotivo; ++c) {
+    const auto clase = informes::Motivo::Clase(c);
+    EXPECT_EQ(m.parte(1, kMensajeMotivos, c), informes::espanol(clase)) << c;
+    for (int idioma : {2, 3}) {
+      const QString t = m.parte(idioma, kMensajeMotivos, c);
+      EXPECT_FALSE(t.isEmpty()) << c << ' ' << idioma;
+      EXPECT_EQ(marcas(t), marcas(informes::espanol(clase))) << c << ' ' << idioma;
+    }
+  }
+  EXPECT_TRUE(m.parte(1, kMensajeMotivos, informes::kClasesMotivo).isEmpty());
 }

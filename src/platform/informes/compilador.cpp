@@ -18,9 +18,8 @@ public:
   explicit Nivel(const Nodo &n) {
     if (++profundidad > kProfundidadMaxima) {
       --profundidad;
-      throw ErrorFormula(n.posicion, QStringLiteral("la fórmula anida más de %1 niveles, "
-                                                    "contando las fórmulas que usa")
-                                         .arg(kProfundidadMaxima));
+      throw ErrorFormula(n.posicion,
+                         {Motivo::AnidaConFormulas, {QString::number(kProfundidadMaxima)}});
     }
   }
   ~Nivel() { --profundidad; }
@@ -65,10 +64,9 @@ Sql funcion(const Nodo &n, Resolutor &r) {
       const QDate d(int(n.hijos[0]->valor.toLongLong()), int(n.hijos[1]->valor.toLongLong()),
                     int(n.hijos[2]->valor.toLongLong()));
       if (!d.isValid())
-        throw ErrorFormula(n.posicion,
-                           QStringLiteral("Date(%1, %2, %3) no es una fecha")
-                               .arg(n.hijos[0]->valor.toString(), n.hijos[1]->valor.toString(),
-                                    n.hijos[2]->valor.toString()));
+        throw ErrorFormula(n.posicion, {Motivo::NoEsFecha,
+                                        {n.hijos[0]->valor.toString(), n.hijos[1]->valor.toString(),
+                                         n.hijos[2]->valor.toString()}});
       return Sql::valor(textoFecha(d));
     }
     Sql s{QStringLiteral("printf('%04d-%02d-%02d', "), {}, {}};
@@ -97,7 +95,7 @@ Sql funcion(const Nodo &n, Resolutor &r) {
       << QStringLiteral(", '-', ''), '') AS INTEGER)) / 10000 - 10000, 0)");
     return s;
   }
-  throw ErrorFormula(n.posicion, QStringLiteral("función desconocida %1").arg(f));
+  throw ErrorFormula(n.posicion, {Motivo::FuncionDesconocida, {f}});
 }
 
 Sql binario(const Nodo &n, Resolutor &r) {
@@ -140,7 +138,7 @@ Sql binario(const Nodo &n, Resolutor &r) {
   }
   static const QStringList ops{"=", "<>", "<", "<=", ">", ">=", "+", "-", "*"};
   if (!ops.contains(op))
-    throw ErrorFormula(n.posicion, QStringLiteral("operador desconocido %1").arg(op));
+    throw ErrorFormula(n.posicion, {Motivo::OperadorDesconocido, {op}});
   s << a << ' ' + op + ' ' << b << QStringLiteral(")");
   return s;
 }
@@ -162,9 +160,7 @@ Sql compilarValor(const Nodo &n, Resolutor &r) {
     Sql s = r.formula(n);
     if (s.texto.size() > kTamanoMaximo)
       throw ErrorFormula(n.posicion,
-                         QStringLiteral("la fórmula {@%1} es demasiado larga una vez desarrollada "
-                                        "(más de %2 caracteres)")
-                             .arg(n.nombre, QString::number(kTamanoMaximo)));
+                         {Motivo::FormulaLarga, {n.nombre, QString::number(kTamanoMaximo)}});
     return s;
   }
   case Nodo::Tipo::Funcion:
@@ -196,7 +192,7 @@ Sql compilarValor(const Nodo &n, Resolutor &r) {
     return s;
   }
   }
-  throw ErrorFormula(n.posicion, QStringLiteral("expresión desconocida"));
+  throw ErrorFormula(n.posicion, {Motivo::ExpresionDesconocida, {}});
 }
 
 Sql compilarCondicion(const Nodo &n, Resolutor &r) {

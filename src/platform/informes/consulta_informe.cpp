@@ -22,12 +22,10 @@ public:
   Sql campo(const Nodo &n) override {
     const Tabla *t = q_.tabla(n.tabla);
     if (!t)
-      throw ErrorFormula(n.posicion,
-                         QStringLiteral("la plantilla no lee la tabla %1").arg(n.tabla));
+      throw ErrorFormula(n.posicion, {Motivo::TablaNoLeida, {n.tabla}});
     const QString real = t->columnas.value(n.campo.toLower());
     if (real.isEmpty())
-      throw ErrorFormula(n.posicion,
-                         QStringLiteral("la tabla %1 no tiene el campo %2").arg(t->real, n.campo));
+      throw ErrorFormula(n.posicion, {Motivo::SinCampo, {t->real, n.campo}});
     if (sinFilas_)
       return Sql{QStringLiteral("NULL"), {}, {}};
     return Sql{identificador(t->alias) + '.' + identificador(real), {}, {}};
@@ -40,12 +38,9 @@ public:
       return Sql::valor(a.value());
     auto d = q_.definidas_.constFind(clave);
     if (d == q_.definidas_.constEnd())
-      throw ErrorFormula(
-          n.posicion,
-          QStringLiteral("la fórmula {@%1} no está en [formulas] de la plantilla").arg(n.nombre));
+      throw ErrorFormula(n.posicion, {Motivo::FormulaNoDefinida, {n.nombre}});
     if (enCurso_.contains(clave))
-      throw ErrorFormula(n.posicion,
-                         QStringLiteral("la fórmula {@%1} se usa a sí misma").arg(n.nombre));
+      throw ErrorFormula(n.posicion, {Motivo::FormulaRecursiva, {n.nombre}});
     enCurso_.insert(clave);
     Sql s = compilarValor(*d.value(), *this);
     enCurso_.remove(clave);
@@ -77,7 +72,8 @@ ConsultaInforme::ConsultaInforme(db::Conexion &c, const Plantilla &p, const Peti
     const QString real = reales.value(t.nombre.toLower());
     if (real.isEmpty())
       throw Error(Error::PlantillaMal, p_.archivo,
-                  QStringLiteral("línea %1: no existe la tabla %2").arg(t.linea).arg(t.nombre));
+                  Detalle{{Motivo::EnLinea, {QString::number(t.linea)}},
+                          {Motivo::NoExisteTabla, {t.nombre}}});
     Tabla tt{real, t.alias, {}};
     for (db::Consulta q =
              c_.consulta(QStringLiteral("PRAGMA main.table_info(%1)").arg(identificador(real)));
@@ -98,14 +94,14 @@ ConsultaInforme::ConsultaInforme(db::Conexion &c, const Plantilla &p, const Peti
       const Asignacion a = analizarAsignacion(f);
       asignadas_.insert(a.nombre.toLower(), a.valor);
     } catch (const ErrorFormula &e) {
-      errorFormula(QStringLiteral("fórmula %1").arg(i), f, e);
+      errorFormula({Motivo::EnFormulaDada, {QString::number(i), f}}, e);
     }
   }
   if (!pet_.seleccion.trimmed().isEmpty()) {
     try {
       seleccion_ = analizar(pet_.seleccion);
     } catch (const ErrorFormula &e) {
-      errorFormula(QStringLiteral("fórmula de selección"), pet_.seleccion, e);
+      errorFormula({Motivo::EnSeleccion, {pet_.seleccion}}, e);
     }
   }
   for (int i = 0; i < pet_.orden.size(); ++i) {
@@ -115,7 +111,7 @@ ConsultaInforme::ConsultaInforme(db::Conexion &c, const Plantilla &p, const Peti
     try {
       orden_.append(analizarOrden(o));
     } catch (const ErrorFormula &e) {
-      errorFormula(QStringLiteral("campo de orden %1").arg(i), o, e);
+      errorFormula({Motivo::EnOrdenDado, {QString::number(i), o}}, e);
     }
   }
   if (orden_.isEmpty())
@@ -124,12 +120,9 @@ ConsultaInforme::ConsultaInforme(db::Conexion &c, const Plantilla &p, const Peti
 
 ConsultaInforme::~ConsultaInforme() = default;
 
-void ConsultaInforme::errorFormula(const QString &donde, const QString &texto,
-                                   const ErrorFormula &e) const {
-  // In one step: the formula's text may hold "%1", which a later arg() would fill.
+void ConsultaInforme::errorFormula(const Motivo &donde, const ErrorFormula &e) const {
   throw Error(Error::FormulaMal, p_.archivo,
-              QStringLiteral("%1 «%2»: %3 (carácter %4)")
-                  .arg(donde, texto, e.texto(), QString::number(e.posicion() + 1)));
+              Detalle{donde, e.motivo(), {Motivo::Caracter, {QString::number(e.posicion() + 1)}}});
 }
 
 const ConsultaInforme::Tabla *ConsultaInforme::tabla(const QString &nombre) const {
@@ -163,7 +156,7 @@ int ConsultaInforme::registrar(const PNodo &n, const QString &clave, const QStri
     compilar({n, texto, linea, condicion}, r);
   } catch (const ErrorFormula &e) {
     throw Error(Error::FormulaMal, p_.archivo,
-                QStringLiteral("línea %1, «%2»: %3").arg(linea).arg(texto, e.texto()));
+                Detalle{{Motivo::EnLineaTexto, {QString::number(linea), texto}}, e.motivo()});
   }
   columnas_.append({n, texto, linea, condicion});
   porClave_.insert(clave, int(columnas_.size()) - 1);
@@ -239,8 +232,9 @@ void ConsultaInforme::ejecutar() {
     try {
       s << compilarCondicion(*t.union_, r);
     } catch (const ErrorFormula &e) {
-      throw Error(Error::FormulaMal, p_.archivo,
-                  QStringLiteral("línea %1, «%2»: %3").arg(t.linea).arg(t.textoUnion, e.texto()));
+      throw Error(
+          Error::FormulaMal, p_.archivo,
+          Detalle{{Motivo::EnLineaTexto, {QString::number(t.linea), t.textoUnion}}, e.motivo()});
     }
   }
 
@@ -249,16 +243,15 @@ void ConsultaInforme::ejecutar() {
     try {
       condiciones.append(compilarCondicion(*p_.seleccion, r));
     } catch (const ErrorFormula &e) {
-      throw Error(
-          Error::FormulaMal, p_.archivo,
-          QStringLiteral("selección de la plantilla «%1»: %2").arg(p_.textoSeleccion, e.texto()));
+      throw Error(Error::FormulaMal, p_.archivo,
+                  Detalle{{Motivo::EnSeleccionPlantilla, {p_.textoSeleccion}}, e.motivo()});
     }
   }
   if (seleccion_) {
     try {
       condiciones.append(compilarCondicion(*seleccion_, r));
     } catch (const ErrorFormula &e) {
-      errorFormula(QStringLiteral("fórmula de selección"), pet_.seleccion, e);
+      errorFormula({Motivo::EnSeleccion, {pet_.seleccion}}, e);
     }
   }
   for (int i = 0; i < condiciones.size(); ++i)
@@ -277,9 +270,10 @@ void ConsultaInforme::ejecutar() {
       x << (o.descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
       orden.append(x);
     } catch (const ErrorFormula &e) {
-      errorFormula(QStringLiteral("campo de orden"),
-                   QStringLiteral("%1{%2.%3}").arg(o.descendente ? '-' : '+').arg(o.tabla, o.campo),
-                   e);
+      errorFormula(
+          {Motivo::EnOrden,
+           {QStringLiteral("%1{%2.%3}").arg(o.descendente ? '-' : '+').arg(o.tabla, o.campo)}},
+          e);
     }
   }
   for (int i = 0; i < orden.size(); ++i)
@@ -307,10 +301,7 @@ void ConsultaInforme::ejecutar() {
     // formula's fault, not the data's.
     if (e.texto().contains(QLatin1String("parser stack overflow")) ||
         e.texto().contains(QLatin1String("Expression tree is too large")))
-      throw Error(Error::FormulaMal, p_.archivo,
-                  QStringLiteral("una fórmula del informe anida más de lo que la base de datos "
-                                 "puede leer (%1)")
-                      .arg(e.texto()));
+      throw Error(Error::FormulaMal, p_.archivo, Detalle{{Motivo::AnidaParaLaBase, {}}});
     // Any other refusal of the engine goes on as it is: the layer that
     // knows the interface language says it.
     throw;

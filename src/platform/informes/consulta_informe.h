@@ -64,8 +64,8 @@ private:
   };
   int registrar(const PNodo &n, const QString &clave, const QString &texto, int linea,
                 bool condicion = false);
-  [[noreturn]] void errorFormula(const QString &donde, const QString &texto,
-                                 const ErrorFormula &e) const;
+  // Where the formula was (its text among the values), then why and at which character.
+  [[noreturn]] void errorFormula(const Motivo &donde, const ErrorFormula &e) const;
   const Tabla *tabla(const QString &nombre) const;
 
   db::Conexion &c_;

@@ -72,7 +72,7 @@ public:
       ++i_;
       return t;
     }
-    throw ErrorFormula(t.posicion, QStringLiteral("carácter no válido «%1»").arg(c));
+    throw ErrorFormula(t.posicion, {Motivo::CaracterNoValido, {QString(c)}});
   }
 
 private:
@@ -81,7 +81,7 @@ private:
     qsizetype j = i_ + 1;
     for (;;) {
       if (j >= s_.size())
-        throw ErrorFormula(t.posicion, QStringLiteral("texto sin cerrar: falta %1").arg(comilla));
+        throw ErrorFormula(t.posicion, {Motivo::TextoSinCerrar, {QString(comilla)}});
       if (s_[j] == comilla) {
         if (j + 1 < s_.size() && s_[j + 1] == comilla) {
           v += comilla;
@@ -119,7 +119,7 @@ private:
       t.numero = ok ? QVariant(v) : QVariant(n.toDouble(&ok));
     }
     if (!ok)
-      throw ErrorFormula(t.posicion, QStringLiteral("número no válido «%1»").arg(n));
+      throw ErrorFormula(t.posicion, {Motivo::NumeroNoValido, {n}});
     i_ = j;
     return t;
   }
@@ -128,7 +128,7 @@ private:
   Token llave(Token &t) {
     const qsizetype cierre = s_.indexOf('}', i_);
     if (cierre < 0)
-      throw ErrorFormula(t.posicion, QStringLiteral("falta la llave de cierre «}»"));
+      throw ErrorFormula(t.posicion, {Motivo::FaltaLlave, {}});
     const QString dentro = s_.mid(i_ + 1, cierre - i_ - 1);
     auto nombreValido = [](const QString &n) {
       if (n.isEmpty() || !esLetra(n[0]))
@@ -141,17 +141,14 @@ private:
     if (dentro.startsWith('@')) {
       const QString n = dentro.mid(1);
       if (!nombreValido(n))
-        throw ErrorFormula(t.posicion,
-                           QStringLiteral("nombre de fórmula no válido {%1}").arg(dentro));
+        throw ErrorFormula(t.posicion, {Motivo::NombreNoValido, {dentro}});
       t.tipo = Token::Tipo::Formula;
       t.texto = n;
     } else {
       const qsizetype punto = dentro.indexOf('.');
       const QString tabla = dentro.left(punto), campo = dentro.mid(punto + 1);
       if (punto < 0 || !nombreValido(tabla) || !nombreValido(campo))
-        throw ErrorFormula(
-            t.posicion,
-            QStringLiteral("campo mal escrito {%1}: se espera {TABLA.CAMPO}").arg(dentro));
+        throw ErrorFormula(t.posicion, {Motivo::CampoMalEscrito, {dentro}});
       t.tipo = Token::Tipo::Campo;
       t.tabla = tabla;
       t.campo = campo;
@@ -178,7 +175,7 @@ public:
   PNodo todo() {
     PNodo n = o();
     if (t_.tipo != Token::Tipo::Fin)
-      error(QStringLiteral("sobra «%1»").arg(descripcion(t_)));
+      error({Motivo::Sobra, {descripcion(t_)}});
     return n;
   }
 
@@ -190,11 +187,16 @@ private:
   bool esSimbolo(const char *p) const {
     return t_.tipo == Token::Tipo::Simbolo && t_.texto == QLatin1String(p);
   }
-  [[noreturn]] void error(const QString &m) const { throw ErrorFormula(t_.posicion, m); }
+  [[noreturn]] void error(Motivo m) const { throw ErrorFormula(t_.posicion, std::move(m)); }
+  // What was found instead, or the formula's end, said by its own kind.
+  [[noreturn]] void esperaba(Motivo::Clase hay, Motivo::Clase alFinal, QStringList valores) const {
+    if (t_.tipo == Token::Tipo::Fin)
+      error({alFinal, valores});
+    valores << descripcion(t_);
+    error({hay, valores});
+  }
   static QString descripcion(const Token &t) {
     switch (t.tipo) {
-    case Token::Tipo::Fin:
-      return QStringLiteral("el final");
     case Token::Tipo::Texto:
       return literal(t.texto);
     case Token::Tipo::Numero:
@@ -209,14 +211,12 @@ private:
   }
   void esperar(const char *simbolo) {
     if (!esSimbolo(simbolo))
-      error(
-          QStringLiteral("se esperaba «%1» y hay %2").arg(QLatin1String(simbolo), descripcion(t_)));
+      esperaba(Motivo::SeEsperaba, Motivo::SeEsperabaAlFinal, {QLatin1String(simbolo)});
     avanzar();
   }
 
   [[noreturn]] static void demasiadoHondo(int posicion) {
-    throw ErrorFormula(
-        posicion, QStringLiteral("la fórmula anida más de %1 niveles").arg(kProfundidadMaxima));
+    throw ErrorFormula(posicion, {Motivo::AnidaDemasiado, {QString::number(kProfundidadMaxima)}});
   }
   // The node's height from its children's; a chain of operators (1+1+1...)
   // is built by a loop, so its height is checked here rather than by the
@@ -304,7 +304,7 @@ private:
         auto n = nuevo(Nodo::Tipo::EnLista, p);
         n->hijos = {a};
         if (esSimbolo("]"))
-          error(QStringLiteral("la lista de «in [...]» está vacía"));
+          error({Motivo::ListaVacia, {}});
         n->hijos.append(suma());
         while (esSimbolo(",")) {
           avanzar();
@@ -316,7 +316,7 @@ private:
       auto n = nuevo(Nodo::Tipo::EnRango, p);
       PNodo desde = suma();
       if (!esPalabra("to"))
-        error(QStringLiteral("se esperaba «to» en «in ... to ...» y hay %1").arg(descripcion(t_)));
+        esperaba(Motivo::FaltaTo, Motivo::FaltaToAlFinal, {});
       avanzar();
       n->hijos = {a, desde, suma()};
       return medir(n);
@@ -403,7 +403,7 @@ private:
     case Token::Tipo::Fin:
       break;
     }
-    error(QStringLiteral("se esperaba un valor y hay %1").arg(descripcion(t)));
+    esperaba(Motivo::FaltaValor, Motivo::FaltaValorAlFinal, {});
   }
   PNodo palabra() {
     const Token t = t_;
@@ -415,7 +415,7 @@ private:
     }
     auto f = funciones().constFind(t.texto);
     if (f == funciones().constEnd())
-      error(QStringLiteral("palabra desconocida «%1»").arg(t.texto));
+      error({Motivo::PalabraDesconocida, {t.texto}});
     avanzar();
     auto n = nuevo(Nodo::Tipo::Funcion, t.posicion);
     n->nombre = t.texto == "currentdate" ? QStringLiteral("today") : t.texto;
@@ -431,10 +431,9 @@ private:
       esperar(")");
     }
     if (n->hijos.size() != f.value())
-      throw ErrorFormula(t.posicion, QStringLiteral("la función %1 lleva %2 argumentos y tiene %3")
-                                         .arg(t.texto)
-                                         .arg(f.value())
-                                         .arg(n->hijos.size()));
+      throw ErrorFormula(t.posicion,
+                         {Motivo::Argumentos,
+                          {t.texto, QString::number(f.value()), QString::number(n->hijos.size())}});
     return medir(n);
   }
 
@@ -479,7 +478,7 @@ bool Nodo::esCondicion() const {
 
 PNodo analizar(const QString &formula) {
   if (formula.trimmed().isEmpty())
-    throw ErrorFormula(0, QStringLiteral("la fórmula está vacía"));
+    throw ErrorFormula(0, {Motivo::FormulaVacia, {}});
   return Analizador(formula).todo();
 }
 
@@ -488,23 +487,20 @@ Asignacion analizarAsignacion(const QString &texto) {
   Asignacion a;
   a.nombre = texto.left(igual).trimmed();
   if (igual < 0 || a.nombre.isEmpty())
-    throw ErrorFormula(0, QStringLiteral("se esperaba nombre=valor"));
+    throw ErrorFormula(0, {Motivo::FaltaAsignacion, {}});
   for (QChar c : a.nombre)
     if (!esNombre(c))
-      throw ErrorFormula(0, QStringLiteral("nombre de fórmula no válido «%1»").arg(a.nombre));
+      throw ErrorFormula(0, {Motivo::NombreAsignacion, {a.nombre}});
   // The value is one literal: a text or a (signed) number, nothing else.
   const QString valor = texto.mid(igual + 1);
   PNodo n;
   try {
     n = analizar(valor);
   } catch (const ErrorFormula &e) {
-    throw ErrorFormula(int(igual) + 1 + e.posicion(), e.texto());
+    throw ErrorFormula(int(igual) + 1 + e.posicion(), e.motivo());
   }
   if (n->tipo != Nodo::Tipo::Texto && n->tipo != Nodo::Tipo::Numero)
-    throw ErrorFormula(
-        int(igual) + 1 + n->posicion,
-        QStringLiteral("el valor de %1 debe ser un texto entre apóstrofos o un número")
-            .arg(a.nombre));
+    throw ErrorFormula(int(igual) + 1 + n->posicion, {Motivo::ValorAsignacion, {a.nombre}});
   a.valor = n->valor;
   return a;
 }
@@ -513,16 +509,16 @@ CampoOrden analizarOrden(const QString &texto) {
   const QString s = texto.trimmed();
   CampoOrden o;
   if (s.isEmpty() || (s[0] != '+' && s[0] != '-'))
-    throw ErrorFormula(0, QStringLiteral("el campo de orden empieza por + o -"));
+    throw ErrorFormula(0, {Motivo::OrdenSinSigno, {}});
   o.descendente = s[0] == '-';
   PNodo n;
   try {
     n = analizar(s.mid(1));
   } catch (const ErrorFormula &e) {
-    throw ErrorFormula(e.posicion() + 1, e.texto());
+    throw ErrorFormula(e.posicion() + 1, e.motivo());
   }
   if (n->tipo != Nodo::Tipo::Campo)
-    throw ErrorFormula(1, QStringLiteral("se esperaba un campo {TABLA.CAMPO} tras el signo"));
+    throw ErrorFormula(1, {Motivo::OrdenSinCampo, {}});
   o.tabla = n->tabla;
   o.campo = n->campo;
   return o;

@@ -8,6 +8,8 @@
 // with every value bound as a parameter (compilador.h). A value written into a
 // formula goes through literal(), the one escaping function, so an apostrophe
 // in a centre name or a caption is a character and never ends the text.
+#include "platform/informes/motivo.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -20,14 +22,17 @@ namespace informes {
 // the parser stopped.
 class ErrorFormula : public std::runtime_error {
 public:
-  ErrorFormula(int posicion, const QString &texto)
-      : std::runtime_error(texto.toStdString()), posicion_(posicion), texto_(texto) {}
+  ErrorFormula(int posicion, Motivo motivo)
+      : std::runtime_error(espanol({motivo}).toStdString()), posicion_(posicion),
+        motivo_(std::move(motivo)) {}
   int posicion() const { return posicion_; }
-  QString texto() const { return texto_; }
+  const Motivo &motivo() const { return motivo_; }
+  // In the engine's Spanish; the application says motivo() in the interface language.
+  QString texto() const { return espanol({motivo_}); }
 
 private:
   int posicion_;
-  QString texto_;
+  Motivo motivo_;
 };
 
 // How deep a formula may nest: parentheses, operators, functions, and the

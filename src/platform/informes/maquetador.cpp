@@ -1017,10 +1017,10 @@ void Maquetador::Impl::desfasePrimeraPagina() {
     // digits, and a larger one would overflow when added to it.
     const double x = v.toDouble();
     if (!std::isfinite(x) || std::abs(x) > kDesfaseMaximo)
-      throw Error(Error::PlantillaMal, d.p.archivo,
-                  QStringLiteral("línea %1: «primera pagina» vale %2 y debe estar entre -%3 y %3")
-                      .arg(QString::number(d.p.lineaPrimeraPagina), v.toString(),
-                           QString::number(kDesfaseMaximo)));
+      throw Error(
+          Error::PlantillaMal, d.p.archivo,
+          Detalle{{Motivo::EnLinea, {QString::number(d.p.lineaPrimeraPagina)}},
+                  {Motivo::PrimeraPaginaVale, {v.toString(), QString::number(kDesfaseMaximo)}}});
     d.desfase = qint64(x);
   }
 }

@@ -110,17 +110,17 @@ public:
 private:
   enum class Seccion { Ninguna, Informe, Pagina, Formulas, Etiqueta, Banda, Columnas, Grupo };
 
-  [[noreturn]] void error(const QString &m) const { errorEn(linea_, m); }
-  [[noreturn]] void errorEn(int linea, const QString &m) const {
+  [[noreturn]] void error(Motivo m) const { errorEn(linea_, std::move(m)); }
+  [[noreturn]] void errorEn(int linea, Motivo m) const {
     throw Error(Error::PlantillaMal, p_.archivo,
-                QStringLiteral("línea %1: %2").arg(QString::number(linea), m));
+                Detalle{{Motivo::EnLinea, {QString::number(linea)}}, std::move(m)});
   }
   // In one step: a formula's text may hold "%1", which a later arg() would fill.
   [[noreturn]] void errorFormula(const QString &formula, const ErrorFormula &e) const {
-    throw Error(
-        Error::FormulaMal, p_.archivo,
-        QStringLiteral("línea %1, fórmula «%2»: %3 (carácter %4)")
-            .arg(QString::number(linea_), formula, e.texto(), QString::number(e.posicion() + 1)));
+    throw Error(Error::FormulaMal, p_.archivo,
+                Detalle{{Motivo::EnLineaFormula, {QString::number(linea_), formula}},
+                        e.motivo(),
+                        {Motivo::Caracter, {QString::number(e.posicion() + 1)}}});
   }
   PNodo formula(const QString &texto) const {
     try {
@@ -156,7 +156,7 @@ private:
       banda_ = &p_.grupos.last().cabecera;
     } else if (n == "pie de grupo") {
       if (p_.grupos.isEmpty())
-        error(QStringLiteral("[pie de grupo] sin un [grupo] antes"));
+        error({Motivo::PieSinGrupo, {}});
       s_ = Seccion::Banda;
       banda_ = &p_.grupos.last().pie;
     } else {
@@ -172,7 +172,7 @@ private:
       else if (n == "detalle")
         banda_ = &p_.detalleElementos;
       else
-        error(QStringLiteral("sección desconocida [%1]").arg(n));
+        error({Motivo::SeccionDesconocida, {n}});
     }
   }
 
@@ -184,22 +184,22 @@ private:
   void contenido(const QString &t) {
     const QString primera = normal(t.section(QRegularExpression(QStringLiteral("[\\s=:]")), 0, 0));
     if (s_ == Seccion::Ninguna)
-      error(QStringLiteral("falta la sección ([informe], [pagina] ...) antes de esta línea"));
+      error({Motivo::FaltaSeccion, {}});
     if (esElemento(primera) && s_ != Seccion::Formulas) {
       if (s_ == Seccion::Columnas) {
         if (primera != "columna")
-          error(QStringLiteral("en [columnas] solo van líneas «columna»"));
+          error({Motivo::SoloColumnas, {}});
         columna(t);
         return;
       }
       if (!banda_ || primera == "columna")
-        error(QStringLiteral("«%1» no va en esta sección").arg(primera));
+        error({Motivo::NoVaAqui, {primera}});
       banda_->append(elemento(t));
       return;
     }
     const qsizetype igual = t.indexOf('=');
     if (igual < 0)
-      error(QStringLiteral("no se entiende «%1»").arg(t));
+      error({Motivo::NoSeEntiende, {t}});
     const QString clave = normal(t.left(igual));
     const QString valor = t.mid(igual + 1).trimmed();
     switch (s_) {
@@ -212,7 +212,7 @@ private:
     case Seccion::Formulas: {
       const QString nombre = t.left(igual).trimmed();
       if (!nombreValido(nombre))
-        error(QStringLiteral("nombre de fórmula no válido «%1»").arg(nombre));
+        error({Motivo::NombreAsignacion, {nombre}});
       p_.formulas.append({nombre, formula(valor)});
       break;
     }
@@ -223,7 +223,7 @@ private:
       grupo(clave, valor);
       break;
     default:
-      error(QStringLiteral("«%1» no va en esta sección").arg(clave));
+      error({Motivo::NoVaAqui, {clave}});
     }
   }
 
@@ -231,14 +231,13 @@ private:
     bool ok = false;
     const double d = v.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(d) || d < r.minimo || d > r.maximo)
-      error(QStringLiteral("se esperaba un número entre %1 y %2 y hay «%3»")
-                .arg(QString::number(r.minimo), QString::number(r.maximo), v));
+      error({Motivo::NumeroEntre, {QString::number(r.minimo), QString::number(r.maximo), v}});
     return d;
   }
   int entero(const QString &v, Rango r) const {
     const double d = numero(v, r);
     if (d != std::floor(d))
-      error(QStringLiteral("se esperaba un número entero y hay «%1»").arg(v));
+      error({Motivo::NumeroEntero, {v}});
     return int(d);
   }
   QList<double> numeros(const QString &v, Rango r) const {
@@ -254,7 +253,7 @@ private:
       return true;
     if (n == "no")
       return false;
-    error(QStringLiteral("se esperaba «si» o «no» y hay «%1»").arg(v));
+    error({Motivo::SiNo, {v}});
   }
 
   void tabla(const QString &v, bool union_, bool izquierda) {
@@ -265,7 +264,7 @@ private:
     if (union_) {
       const qsizetype dos = buscarFuera(v, ':');
       if (dos < 0)
-        error(QStringLiteral("«unir» se escribe TABLA : condición"));
+        error({Motivo::UnirMal, {}});
       nombre = v.left(dos).trimmed();
       t.textoUnion = v.mid(dos + 1).trimmed();
       t.union_ = formula(t.textoUnion);
@@ -278,14 +277,13 @@ private:
     } else if (partes.size() == 1) {
       t.nombre = t.alias = partes[0];
     } else {
-      error(QStringLiteral("se esperaba TABLA o TABLA como NOMBRE y hay «%1»").arg(nombre));
+      error({Motivo::TablaComo, {nombre}});
     }
     if (!nombreValido(t.nombre) || !nombreValido(t.alias))
-      error(QStringLiteral("nombre de tabla no válido «%1»").arg(nombre));
+      error({Motivo::NombreTabla, {nombre}});
     for (const TablaPlantilla &o : std::as_const(p_.tablas))
       if (o.alias.compare(t.alias, Qt::CaseInsensitive) == 0)
-        error(QStringLiteral("la tabla %1 se lee dos veces; dé a una otro nombre con «como»")
-                  .arg(t.alias));
+        error({Motivo::TablaDosVeces, {t.alias}});
     p_.tablas.append(t);
   }
 
@@ -301,16 +299,16 @@ private:
       else if (n == "etiquetas")
         p_.clase = Plantilla::Clase::Etiquetas;
       else
-        error(QStringLiteral("tipo desconocido «%1»: lista, carta, ficha o etiquetas").arg(v));
+        error({Motivo::TipoDesconocido, {v}});
     } else if (clave == "titulo") {
       p_.titulo = v;
     } else if (clave == "tabla") {
       if (!p_.tablas.isEmpty())
-        error(QStringLiteral("solo hay una «tabla»; las demás se leen con «unir»"));
+        error({Motivo::UnaTabla, {}});
       tabla(v, false, false);
     } else if (clave == "unir" || clave == "unir izquierda") {
       if (p_.tablas.isEmpty())
-        error(QStringLiteral("«unir» va después de «tabla»"));
+        error({Motivo::UnirDespues, {}});
       tabla(v, true, clave == "unir izquierda");
     } else if (clave == "seleccion") {
       p_.textoSeleccion = v;
@@ -329,9 +327,8 @@ private:
         const double d = p_.primeraPagina->valor.toDouble();
         if (d < kPrimeraPagina.minimo || d > kPrimeraPagina.maximo ||
             p_.primeraPagina->valor.typeId() == QMetaType::Double)
-          error(QStringLiteral("«primera pagina» es un número entero entre %1 y %2")
-                    .arg(QString::number(kPrimeraPagina.minimo),
-                         QString::number(kPrimeraPagina.maximo)));
+          error({Motivo::PrimeraPagina,
+                 {QString::number(kPrimeraPagina.minimo), QString::number(kPrimeraPagina.maximo)}});
       }
     } else if (clave == "cabecera de columnas") {
       const QString n = normal(v);
@@ -342,12 +339,12 @@ private:
       else if (n == "no")
         p_.cabeceraColumnas = Plantilla::CabeceraColumnas::Ninguna;
       else
-        error(QStringLiteral("«cabecera de columnas» es pagina, grupo o no"));
+        error({Motivo::CabeceraColumnas, {}});
       cabeceraDicha_ = true;
     } else if (clave == "detalle") {
       p_.detalle = siNo(v);
     } else {
-      error(QStringLiteral("clave desconocida «%1» en [informe]").arg(clave));
+      error({Motivo::ClaveDesconocida, {clave, QStringLiteral("informe")}});
     }
   }
 
@@ -362,14 +359,14 @@ private:
       } else {
         const QStringList wh = n.split('x');
         if (wh.size() != 2)
-          error(QStringLiteral("tamaño desconocido «%1»: A4, A5, carta ... o ANCHO x ALTO").arg(v));
+          error({Motivo::TamanoDesconocido, {v}});
         p_.papel = QSizeF(numero(wh[0], kPapel), numero(wh[1], kPapel));
       }
       lineaPapel_ = linea_;
     } else if (clave == "orientacion") {
       const QString n = normal(v);
       if (n != "vertical" && n != "horizontal")
-        error(QStringLiteral("la orientación es vertical u horizontal"));
+        error({Motivo::Orientacion, {}});
       p_.horizontal = n == "horizontal";
       lineaPapel_ = linea_;
     } else if (clave == "margenes") {
@@ -380,8 +377,7 @@ private:
       else if (m.size() == 4) // top, right, bottom, left, as written
         p_.margenes = QMarginsF(m[3], m[0], m[1], m[2]);
       else
-        error(QStringLiteral(
-            "los márgenes son uno o cuatro números (arriba, derecha, abajo, izquierda)"));
+        error({Motivo::Margenes, {}});
     } else if (clave == "letra") {
       const qsizetype coma = v.lastIndexOf(',');
       if (coma < 0) {
@@ -391,14 +387,14 @@ private:
         bool ok = false;
         const double t = v.mid(coma + 1).trimmed().toDouble(&ok);
         if (!ok || !std::isfinite(t) || t < kLetra.minimo || t > kLetra.maximo)
-          error(QStringLiteral("la letra se escribe FAMILIA, TAMAÑO (en puntos, de %1 a %2)")
-                    .arg(QString::number(kLetra.minimo), QString::number(kLetra.maximo)));
+          error({Motivo::LetraEntre,
+                 {QString::number(kLetra.minimo), QString::number(kLetra.maximo)}});
         p_.tamanoLetra = t;
       }
       if (p_.letra.isEmpty())
-        error(QStringLiteral("la letra se escribe FAMILIA, TAMAÑO (en puntos, 4 o más)"));
+        error({Motivo::Letra, {}});
     } else {
-      error(QStringLiteral("clave desconocida «%1» en [pagina]").arg(clave));
+      error({Motivo::ClaveDesconocida, {clave, QStringLiteral("pagina")}});
     }
   }
 
@@ -414,7 +410,7 @@ private:
     else if (clave == "separacion") {
       const QList<double> s = numeros(v, kMargen);
       if (s.isEmpty() || s.size() > 2)
-        error(QStringLiteral("la separación es uno o dos números (entre columnas, entre filas)"));
+        error({Motivo::Separacion, {}});
       p_.separacionH = s[0];
       p_.separacionV = s.size() == 2 ? s[1] : s[0];
     } else if (clave == "margen")
@@ -423,7 +419,7 @@ private:
       p_.borde = siNo(v);
       bordeDicho_ = true;
     } else
-      error(QStringLiteral("clave desconocida «%1» en [etiqueta]").arg(clave));
+      error({Motivo::ClaveDesconocida, {clave, QStringLiteral("etiqueta")}});
   }
 
   void grupo(const QString &clave, const QString &v) {
@@ -443,9 +439,9 @@ private:
       else if (n == "campo")
         g.ordenCuenta = 0;
       else
-        error(QStringLiteral("el orden de un grupo es campo, +cuenta o -cuenta"));
+        error({Motivo::OrdenGrupo, {}});
     } else {
-      error(QStringLiteral("clave desconocida «%1» en [grupo]").arg(clave));
+      error({Motivo::ClaveDesconocida, {clave, QStringLiteral("grupo")}});
     }
   }
 
@@ -466,7 +462,7 @@ private:
       if (o == "si") {
         e.textoCondicion = cabeza.mid(m.capturedEnd()).trimmed();
         if (e.textoCondicion.isEmpty())
-          error(QStringLiteral("falta la condición después de «si»"));
+          error({Motivo::FaltaCondicion, {}});
         e.condicion = formula(e.textoCondicion);
         break;
       }
@@ -491,11 +487,11 @@ private:
       if (e.alto <= 0)
         e.alto = 10;
       if (cuerpo.isEmpty())
-        error(QStringLiteral("«barras» necesita un valor: barras : {LIBROS.NULI}"));
+        error({Motivo::BarrasSinValor, {}});
       e.celdas = {contenidoDe(cuerpo)};
     }
     if (numeroSuelto >= 0 && e.tipo != Elemento::Tipo::Espacio)
-      error(QStringLiteral("sobra el número %1").arg(numeroSuelto));
+      error({Motivo::SobraNumero, {QString::number(numeroSuelto)}});
     return e;
   }
 
@@ -514,7 +510,7 @@ private:
       else if (k == "grosor")
         e.grosor = numero(v, kGrosor);
       else
-        error(QStringLiteral("opción desconocida «%1»").arg(o));
+        error({Motivo::OpcionDesconocida, {o}});
       return;
     }
     if (o == "izquierda")
@@ -540,14 +536,14 @@ private:
     else if (bool ok = false; (o.toDouble(&ok), ok))
       numeroSuelto = numero(o, kMedida);
     else
-      error(QStringLiteral("opción desconocida «%1»").arg(o));
+      error({Motivo::OpcionDesconocida, {o}});
   }
 
   void columna(const QString &t) {
     // columna [peso] [alineación] : título | contenido
     const qsizetype dos = buscarFuera(t, ':');
     if (dos < 0)
-      error(QStringLiteral("una columna se escribe: columna PESO [derecha] : título | contenido"));
+      error({Motivo::ColumnaSeEscribe, {QStringLiteral("|")}});
     Columna c;
     c.linea = linea_;
     const QStringList cabeza =
@@ -565,11 +561,11 @@ private:
       else if (o == "derecha")
         c.alineacion = Alineacion::Derecha;
       else
-        error(QStringLiteral("opción de columna desconocida «%1»").arg(cabeza[i]));
+        error({Motivo::OpcionColumna, {cabeza[i]}});
     }
     const QStringList partes = partirFuera(t.mid(dos + 1), '|');
     if (partes.size() != 2)
-      error(QStringLiteral("una columna lleva título | contenido"));
+      error({Motivo::ColumnaLleva, {QStringLiteral("|")}});
     c.titulo = contenidoDe(partes[0].trimmed());
     c.contenido = contenidoDe(partes[1].trimmed());
     p_.columnasLista.append(c);
@@ -577,13 +573,11 @@ private:
 
   void terminar() {
     if (p_.tablas.isEmpty())
-      throw Error(Error::PlantillaMal, p_.archivo,
-                  QStringLiteral("falta la tabla que lee el informe: [informe] tabla = ..."));
+      throw Error(Error::PlantillaMal, p_.archivo, Detalle{{Motivo::FaltaTablaInforme, {}}});
     for (int i = 0; i < p_.grupos.size(); ++i)
       if (!p_.grupos[i].campo)
-        throw Error(
-            Error::PlantillaMal, p_.archivo,
-            QStringLiteral("el [grupo] %1 no dice su campo: campo = {TABLA.CAMPO}").arg(i + 1));
+        throw Error(Error::PlantillaMal, p_.archivo,
+                    Detalle{{Motivo::GrupoSinCampo, {QString::number(i + 1)}}});
     const bool cajas =
         p_.clase == Plantilla::Clase::Ficha || p_.clase == Plantilla::Clase::Etiquetas;
     if (p_.clase == Plantilla::Clase::Ficha) {
@@ -597,13 +591,11 @@ private:
     const QSizeF papel = p_.papelImpreso();
     if (papel.width() - p_.margenes.left() - p_.margenes.right() < kHuecoMinimo ||
         papel.height() - p_.margenes.top() - p_.margenes.bottom() < kHuecoMinimo)
-      errorEn(lineaPapel_, QStringLiteral("los márgenes no dejan sitio en el papel"));
+      errorEn(lineaPapel_, {Motivo::MargenesSinSitio, {}});
     if (cajas && (p_.etiquetaAncho <= 0 || p_.etiquetaAlto <= 0))
-      throw Error(Error::PlantillaMal, p_.archivo,
-                  QStringLiteral("unas etiquetas necesitan [etiqueta] ancho y alto"));
+      throw Error(Error::PlantillaMal, p_.archivo, Detalle{{Motivo::EtiquetasSinTamano, {}}});
     if (cajas && !p_.grupos.isEmpty())
-      throw Error(Error::PlantillaMal, p_.archivo,
-                  QStringLiteral("las fichas y etiquetas no llevan [grupo]"));
+      throw Error(Error::PlantillaMal, p_.archivo, Detalle{{Motivo::FichasSinGrupo, {}}});
     if (p_.clase == Plantilla::Clase::Carta) {
       if (!cabeceraDicha_)
         p_.cabeceraColumnas = Plantilla::CabeceraColumnas::Grupo;
@@ -650,7 +642,7 @@ Contenido analizarContenido(const QString &texto) {
     }
     const qsizetype cierre = texto.indexOf('}', i);
     if (cierre < 0)
-      throw ErrorFormula(int(i), QStringLiteral("falta la llave de cierre «}»"));
+      throw ErrorFormula(int(i), {Motivo::FaltaLlave, {}});
     const QString dentro = texto.mid(i + 1, cierre - i - 1).trimmed();
     cerrarLiteral();
     Pieza p;
@@ -665,20 +657,17 @@ Contenido analizarContenido(const QString &texto) {
                                           "fila",   "fecha",   "suma"};
       const QString nombre = partes.isEmpty() ? QString() : normal(partes[0]);
       if (!especiales.contains(nombre))
-        throw ErrorFormula(int(i),
-                           QStringLiteral("{%1} no existe: {#pagina}, {#paginas}, {#cuenta}, "
-                                          "{#porcentaje}, {#fila}, {#fecha}, {#suma TABLA.CAMPO}")
-                               .arg(dentro));
+        throw ErrorFormula(int(i), {Motivo::EspecialDesconocido, {dentro}});
       p.tipo = Pieza::Tipo::Especial;
       p.texto = nombre;
       if (nombre == "suma") {
         const QStringList tc = partes.size() == 2 ? partes[1].split('.') : QStringList();
         if (tc.size() != 2 || !nombreValido(tc[0]) || !nombreValido(tc[1]))
-          throw ErrorFormula(int(i), QStringLiteral("se escribe {#suma TABLA.CAMPO}"));
+          throw ErrorFormula(int(i), {Motivo::SumaMalEscrita, {}});
         p.tabla = tc[0];
         p.campo = tc[1];
       } else if (partes.size() != 1) {
-        throw ErrorFormula(int(i), QStringLiteral("sobra texto en {%1}").arg(dentro));
+        throw ErrorFormula(int(i), {Motivo::SobraTexto, {dentro}});
       }
     } else {
       const PNodo n = analizar(texto.mid(i, cierre - i + 1));

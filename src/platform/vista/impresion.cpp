@@ -21,13 +21,13 @@ void imprimir(const Documento &d, QPrinter &impresora, int desde, int hasta) {
 void imprimir(const Documento &d) {
   QPrinter p(QPrinter::HighResolution);
   if (ui::numeroImpresoras() == 0 || !ui::usarImpresoraElegida(p) || !p.isValid())
-    throw Error(Error::SinImpresora, d.titulo, {});
+    throw Error(Error::SinImpresora, d.titulo, QString());
   imprimir(d, p);
 }
 
 bool imprimirConDialogo(const Documento &d, QWidget *padre) {
   if (ui::numeroImpresoras() == 0)
-    throw Error(Error::SinImpresora, d.titulo, {});
+    throw Error(Error::SinImpresora, d.titulo, QString());
   QPrinter p(QPrinter::HighResolution);
   p.setPageLayout(disposicion(d));
   if (!ui::dialogoImprimir(padre, p, d.numPaginas()))
