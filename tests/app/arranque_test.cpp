@@ -980,71 +980,102 @@ TEST(ArranquePaginas, CadaPaginaDanadaArrancaSeReparaODiceQueHacer) {
   }
 }
 
-// The same on an installation in use (thousands of rows, tables of several
-// levels of pages): page 1, the pages of the schema, the roots and some
-// pages of every depth, each damaged in several ways, and the file cut short.
-TEST(ArranquePaginas, UnaInstalacionUsadaArrancaSeReparaODiceQueHacer) {
+namespace {
+
+// An installation in use (thousands of rows, tables of several levels of
+// pages), made anew by each of the cases below.
+struct InstalacionUsada {
   Inicio modelo;
-  modelo.instalar(1);
-  QList<qsizetype> paginas{1};
-  {
-    db::Conexion c;
-    modelo.abrir(c);
-    db::Transaccion t(c);
-    for (int i = 0; i < 1500; ++i)
-      c.Execute("INSERT INTO LIBROS (NULI, TIPO, TITU, AUTO, NUCO) VALUES (?, 0, ?, ?, '82')",
-                {1000 + i, QStringLiteral("Título número %1 de la biblioteca").arg(i),
-                 QStringLiteral("Autor %1").arg(i % 300)});
-    for (int i = 0; i < 600; ++i)
-      c.Execute("INSERT INTO SOCIOS (NUSO, NOMB, APEL) VALUES (?, 'Nombre', ?)",
-                {1000 + i, QStringLiteral("Apellido %1").arg(i)});
-    for (int i = 0; i < 3000; ++i)
-      c.Execute("INSERT INTO ARCHPRES (NULI, NUSO, FEPE, FEDE) VALUES (?, ?, '2024-01-01', "
-                "'2024-01-15')",
-                {1000 + i % 1500, 1000 + i % 600});
-    t.confirmar();
-    for (const QVariantList &f :
-         c.consulta("SELECT DISTINCT rootpage FROM sqlite_master WHERE rootpage > 1").todas())
-      paginas << f.value(0).toInt();
-  }
-  const QList<BaseSana> bases = basesDe(modelo);
-  const qsizetype total = bases[0].sano.size() / 1024;
-  ASSERT_GT(total, 600);
-  // Every page of the schema's first pages and a stride through the rest.
-  for (qsizetype p = 2; p <= 60; ++p)
-    paginas << p;
-  for (qsizetype p = 61; p <= total; p += total / 12)
-    paginas << p;
-  std::sort(paginas.begin(), paginas.end());
-  paginas.erase(std::unique(paginas.begin(), paginas.end()), paginas.end());
-  const struct Dano {
-    const char *nombre;
-    std::function<void(QByteArray &, qsizetype)> aplicar;
-  } danos[] = {
-      {"ceros", [](QByteArray &b, qsizetype i) { b.replace(i, 1024, QByteArray(1024, '\0')); }},
-      {"bytes al azar",
-       [](QByteArray &b, qsizetype i) {
-         for (int k = 0; k < 1024; k += 7)
-           b[i + k] = char(b[i + k] * 31 + 17);
-       }},
-  };
-  const SinNuevoAdministrador sinNuevo;
-  for (const Dano &dano : danos) {
-    for (qsizetype p : std::as_const(paginas)) {
-      SCOPED_TRACE(QStringLiteral("página %1 de %2, %3")
-                       .arg(p)
-                       .arg(total)
-                       .arg(QLatin1String(dano.nombre))
-                       .toStdString());
-      QByteArray danado = bases[0].sano;
-      dano.aplicar(danado, (p - 1) * 1024);
-      probarArranque(modelo.carpeta.ruta(), bases[0], danado);
+  QList<BaseSana> bases;
+  QList<qsizetype> paginas{1}; // page 1, the schema's, the roots, a stride through the rest
+  qsizetype total = 0;
+
+  InstalacionUsada() {
+    modelo.instalar(1);
+    {
+      db::Conexion c;
+      modelo.abrir(c);
+      db::Transaccion t(c);
+      for (int i = 0; i < 1500; ++i)
+        c.Execute("INSERT INTO LIBROS (NULI, TIPO, TITU, AUTO, NUCO) VALUES (?, 0, ?, ?, '82')",
+                  {1000 + i, QStringLiteral("Título número %1 de la biblioteca").arg(i),
+                   QStringLiteral("Autor %1").arg(i % 300)});
+      for (int i = 0; i < 600; ++i)
+        c.Execute("INSERT INTO SOCIOS (NUSO, NOMB, APEL) VALUES (?, 'Nombre', ?)",
+                  {1000 + i, QStringLiteral("Apellido %1").arg(i)});
+      for (int i = 0; i < 3000; ++i)
+        c.Execute("INSERT INTO ARCHPRES (NULI, NUSO, FEPE, FEDE) VALUES (?, ?, '2024-01-01', "
+                  "'2024-01-15')",
+                  {1000 + i % 1500, 1000 + i % 600});
+      t.confirmar();
+      for (const QVariantList &f :
+           c.consulta("SELECT DISTINCT rootpage FROM sqlite_master WHERE rootpage > 1").todas())
+        paginas << f.value(0).toInt();
     }
+    bases = basesDe(modelo);
+    total = bases[0].sano.size() / 1024;
+    for (qsizetype p = 2; p <= 60; ++p)
+      paginas << p;
+    for (qsizetype p = 61; p <= total; p += total / 12)
+      paginas << p;
+    std::sort(paginas.begin(), paginas.end());
+    paginas.erase(std::unique(paginas.begin(), paginas.end()), paginas.end());
   }
-  // Cut short: its last pages, or most of it, gone.
-  for (qsizetype quedan : {total - 1, total * 3 / 4, total / 3}) {
+};
+
+// The same on an installation in use: page 1, the pages of the schema, the
+// roots and some pages of every depth, each damaged in several ways (one case
+// a way, for each to run beside the others), and the file cut short.
+struct DanoDePagina {
+  const char *nombre;
+  std::function<void(QByteArray &, qsizetype)> aplicar;
+};
+
+void PrintTo(const DanoDePagina &d, std::ostream *o) {
+  *o << d.nombre;
+}
+
+class ArranqueUsada : public ::testing::TestWithParam<DanoDePagina> {};
+
+} // namespace
+
+TEST_P(ArranqueUsada, CadaPaginaDanadaArrancaSeReparaODiceQueHacer) {
+  const InstalacionUsada u;
+  ASSERT_GT(u.total, 600);
+  const SinNuevoAdministrador sinNuevo;
+  for (qsizetype p : u.paginas) {
+    SCOPED_TRACE(QStringLiteral("página %1 de %2, %3")
+                     .arg(p)
+                     .arg(u.total)
+                     .arg(QLatin1String(GetParam().nombre))
+                     .toStdString());
+    QByteArray danado = u.bases[0].sano;
+    GetParam().aplicar(danado, (p - 1) * 1024);
+    probarArranque(u.modelo.carpeta.ruta(), u.bases[0], danado);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Danos, ArranqueUsada,
+    ::testing::Values(
+        DanoDePagina{"ceros",
+                     [](QByteArray &b, qsizetype i) { b.replace(i, 1024, QByteArray(1024, '\0')); }},
+        DanoDePagina{"bytes al azar",
+                     [](QByteArray &b, qsizetype i) {
+                       for (int k = 0; k < 1024; k += 7)
+                         b[i + k] = char(b[i + k] * 31 + 17);
+                     }}),
+    [](const ::testing::TestParamInfo<DanoDePagina> &i) {
+      return i.index == 0 ? std::string("Ceros") : std::string("BytesAlAzar");
+    });
+
+// Cut short: its last pages, or most of it, gone.
+TEST(ArranquePaginas, UnaInstalacionUsadaCortadaArrancaSeReparaODiceQueHacer) {
+  const InstalacionUsada u;
+  const SinNuevoAdministrador sinNuevo;
+  for (qsizetype quedan : {u.total - 1, u.total * 3 / 4, u.total / 3}) {
     SCOPED_TRACE(
-        QStringLiteral("truncado a %1 de %2 páginas").arg(quedan).arg(total).toStdString());
-    probarArranque(modelo.carpeta.ruta(), bases[0], bases[0].sano.left(quedan * 1024));
+        QStringLiteral("truncado a %1 de %2 páginas").arg(quedan).arg(u.total).toStdString());
+    probarArranque(u.modelo.carpeta.ruta(), u.bases[0], u.bases[0].sano.left(quedan * 1024));
   }
 }
