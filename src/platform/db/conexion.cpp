@@ -79,6 +79,11 @@ void funcionPlegado(sqlite3_context *ctx, int, sqlite3_value **argv) {
   }
 }
 
+// The pauses between tries for a lock, as the engine's own timeout makes
+// them: most locks go within milliseconds, and a short first pause answers
+// them at once.
+constexpr int kPausas[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+
 // Connections opened to rebuild a file: the damage they meet is expected.
 QSet<sqlite3 *> &paraReparar() {
   static QSet<sqlite3 *> s;
@@ -245,8 +250,8 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
     QByteArray k = "x'" + clavePrincipal + "'";
     sqlite3_key(db, k.constData(), int(k.size()));
     // Before the first read: the check below waits for a lock as every other
-    // statement does.
-    sqlite3_busy_timeout(db, espera_);
+    // statement does, with its notice.
+    sqlite3_busy_handler(db, &Conexion::ocupado, this);
     // Refuse to run on a library without the cipher: the data would be left
     // readable by anyone.
     sqlite3_stmt *st = nullptr;
@@ -295,10 +300,12 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
                           usuarios);
     comprobarLegible(db, "usuarios", usuarios);
   } catch (...) {
+    acabarEspera();
     paraReparar().remove(db);
     sqlite3_close_v2(db);
     throw;
   }
+  acabarEspera();
   db_ = db;
   rutaPrincipal_ = principal;
   rutaUsuarios_ = usuarios;
@@ -315,8 +322,51 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
 
 void Conexion::fijarEspera(int ms) {
   espera_ = ms;
-  if (db_)
-    sqlite3_busy_timeout(db_, ms);
+}
+
+int Conexion::ocupado(void *yo, int veces) {
+  return static_cast<Conexion *>(yo)->seguirEsperando(veces) ? 1 : 0;
+}
+
+bool Conexion::seguirEsperando(int veces) {
+  // Another statement of this connection while one waits with its notice
+  // open: the engine must not be entered twice, so it fails at once.
+  if (enAviso_)
+    return false;
+  if (veces == 0) {
+    acabarEspera(); // a wait whose statement went on without a word since
+    esperado_.start();
+  }
+  const qint64 pasado = esperado_.elapsed();
+  if (pasado >= espera_) {
+    acabarEspera();
+    return false;
+  }
+  const int pausa = int(std::min<qint64>(
+      veces < int(std::size(kPausas)) ? kPausas[veces] : kPausas[std::size(kPausas) - 1],
+      espera_ - pasado));
+  if (abrirAviso_ && pasado >= kAvisoMs && !aviso_)
+    aviso_ = abrirAviso_();
+  if (!aviso_) {
+    sqlite3_sleep(pausa);
+    return true;
+  }
+  enAviso_ = true;
+  bool sigue = false;
+  try {
+    sigue = aviso_->seguir(pausa);
+  } catch (...) {
+    // Nothing may leave the engine's callback; the statement fails as in use.
+  }
+  enAviso_ = false;
+  if (!sigue)
+    acabarEspera();
+  return sigue;
+}
+
+void Conexion::comprobarLibre() const {
+  if (enAviso_)
+    throw Error(SQLITE_BUSY, QStringLiteral("La base de datos está esperando a otro puesto"));
 }
 
 quint64 Conexion::esquema(const QString &archivo) {
@@ -410,6 +460,7 @@ bool Conexion::soloLectura() const {
 }
 
 void Conexion::cerrar() {
+  acabarEspera();
   if (!db_)
     return;
   cerrarSentencias();
@@ -430,6 +481,8 @@ void Conexion::cerrar() {
 sqlite3_stmt *Conexion::preparada(const QString &sql) {
   if (!db_)
     throw Error(BaseCerrada, QStringLiteral("La base de datos no está abierta"));
+  comprobarLibre();
+  acabarEspera();
   auto it = cache_.constFind(sql);
   if (it != cache_.constEnd())
     return it.value();
@@ -463,6 +516,7 @@ int Conexion::Execute(const QString &sql, const QVariantList &ps) {
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
   }
+  acabarEspera();
   ++version_;
   if (fuera || sqlite3_get_autocommit(db_))
     ++transacciones_; // it may have begun or ended one
@@ -507,7 +561,10 @@ void Conexion::fallido(int rc, qsizetype diario) {
 }
 
 Consulta Conexion::consulta(const QString &sql, const QVariantList &ps) {
-  return Consulta(db_, sql, ps);
+  comprobarLibre();
+  Consulta q(db_, sql, ps);
+  acabarEspera(); // the first row is read: the lock was had
+  return q;
 }
 
 QVariant Conexion::escalar(const QString &sql, const QVariantList &ps) {
@@ -516,6 +573,7 @@ QVariant Conexion::escalar(const QString &sql, const QVariantList &ps) {
   Reinicio r{st};
   enlazar(db_, st, ps);
   int rc = sqlite3_step(st);
+  acabarEspera();
   if (rc == SQLITE_ROW)
     return columna(st, 0);
   if (rc != SQLITE_DONE)
@@ -530,9 +588,11 @@ qint64 Conexion::ultimoRowid() const {
 void Conexion::BeginTrans() {
   if (!db_)
     throw Error(BaseCerrada, QStringLiteral("La base de datos no está abierta"));
+  comprobarLibre();
   comprobarTransaccion();
   if (nivel_ == 0) {
     ejecutarSimple(db_, "BEGIN IMMEDIATE");
+    acabarEspera();
     ++transacciones_;
     diario_.clear();
     marcas_.clear();
@@ -546,11 +606,13 @@ void Conexion::BeginTrans() {
 void Conexion::CommitTrans() {
   if (nivel_ == 0)
     throw Error(SQLITE_MISUSE, QStringLiteral("No hay ninguna transacción abierta"));
+  comprobarLibre();
   comprobarTransaccion();
   if (nivel_ == 1) {
     ++transacciones_;
     try {
       ejecutarSimple(db_, "COMMIT");
+      acabarEspera();
     } catch (const Error &) {
       // Rolled back by the engine (a full disk): what the failed commit left.
       if (sqlite3_get_autocommit(db_))
@@ -569,6 +631,7 @@ void Conexion::CommitTrans() {
 void Conexion::Rollback() {
   if (nivel_ == 0 || !db_)
     return;
+  comprobarLibre();
   ++version_;
   ++transacciones_;
   if (!terminada_ && sqlite3_get_autocommit(db_))

@@ -5,11 +5,13 @@
 #include "platform/db/error.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +21,20 @@ struct sqlite3_stmt;
 namespace db {
 
 class Consulta;
+
+// What the program shows while a statement waits for a lock another desk
+// holds: the connection opens it once the wait has lasted kAvisoMs, hands it
+// each pause between tries, and closes it when the statement goes on or
+// fails. This layer knows no windows; the application gives the connection
+// a way to make one (Conexion::fijarAviso).
+class AvisoEspera {
+public:
+  virtual ~AvisoEspera() = default;
+  // Lets the program answer (paint, the button of the wait) for about `ms`;
+  // false once the user has chosen to stop waiting.
+  virtual bool seguir(int ms) = 0;
+};
+using AbrirAviso = std::function<std::unique_ptr<AvisoEspera>()>;
 
 // The users file of a connection that needs none: an empty one in memory.
 inline QString sinUsuarios() {
@@ -59,6 +75,17 @@ public:
   static constexpr int kEsperaMs = 20000;
   void fijarEspera(int ms);
   int espera() const { return espera_; }
+  // A wait longer than this is shown (fijarAviso), so that a window that
+  // does not answer for seconds is never taken for a program that hangs.
+  static constexpr int kAvisoMs = 1000;
+  // How a wait is shown; it holds for every later opening too. Without one a
+  // statement waits in silence.
+  void fijarAviso(AbrirAviso abrir) { abrirAviso_ = std::move(abrir); }
+  // Whether a statement of this connection is waiting with its notice open.
+  // The engine cannot take another statement of the same connection then:
+  // one that comes (from a timer while the notice lets events run) fails as
+  // the file in use, and nothing that was begun may be rolled back meanwhile.
+  bool esperando() const { return enAviso_; }
   QString rutaPrincipal() const { return rutaPrincipal_; }
   QString rutaUsuarios() const { return rutaUsuarios_; }
 
@@ -124,6 +151,17 @@ public:
   sqlite3_stmt *preparada(const QString &sql);
 
 private:
+  // The engine's busy handler: true to try again.
+  static int ocupado(void *yo, int veces);
+  bool seguirEsperando(int veces);
+  // Closes the notice of a wait that is over; never from inside the notice,
+  // which is still running then.
+  void acabarEspera() {
+    if (!enAviso_)
+      aviso_.reset();
+  }
+  // Refuses a statement while another one waits with its notice open.
+  void comprobarLibre() const;
   void cerrarSentencias();
   // After statement failed with `rc`: its deletions (those after entry
   // `diario` of the journal) undone, or the whole transaction's when the
@@ -134,6 +172,10 @@ private:
 
   sqlite3 *db_ = nullptr;
   int espera_ = kEsperaMs;
+  AbrirAviso abrirAviso_;
+  std::unique_ptr<AvisoEspera> aviso_;
+  bool enAviso_ = false;
+  QElapsedTimer esperado_;
   QString rutaPrincipal_, rutaUsuarios_;
   QHash<QString, sqlite3_stmt *> cache_;
   int nivel_ = 0;
