@@ -59,7 +59,9 @@ QString AplicacionQt::textoDe(const std::exception &e) const {
 void AplicacionQt::informar(const QString &texto) {
   Aplicacion *app = apps_.isEmpty() ? nullptr : apps_.last();
   // Whatever the handler had begun is undone: nothing half-written stays.
-  if (app && app->conexion().abierta()) {
+  // Not while a statement waits for another desk (a timer ran meanwhile and
+  // failed): what that statement's work began is its own to undo.
+  if (app && app->conexion().abierta() && !app->conexion().esperando()) {
     db::Conexion &c = app->conexion();
     // Each call closes one level even when the engine refuses its statement.
     while (c.nivelTransaccion() > 0) {
