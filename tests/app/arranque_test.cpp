@@ -1055,19 +1055,20 @@ TEST_P(ArranqueUsada, CadaPaginaDanadaArrancaSeReparaODiceQueHacer) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Danos, ArranqueUsada,
-    ::testing::Values(
-        DanoDePagina{"ceros",
-                     [](QByteArray &b, qsizetype i) { b.replace(i, 1024, QByteArray(1024, '\0')); }},
-        DanoDePagina{"bytes al azar",
-                     [](QByteArray &b, qsizetype i) {
-                       for (int k = 0; k < 1024; k += 7)
-                         b[i + k] = char(b[i + k] * 31 + 17);
-                     }}),
-    [](const ::testing::TestParamInfo<DanoDePagina> &i) {
-      return i.index == 0 ? std::string("Ceros") : std::string("BytesAlAzar");
-    });
+INSTANTIATE_TEST_SUITE_P(Danos, ArranqueUsada,
+                         ::testing::Values(DanoDePagina{"ceros",
+                                                        [](QByteArray &b, qsizetype i) {
+                                                          b.replace(i, 1024,
+                                                                    QByteArray(1024, '\0'));
+                                                        }},
+                                           DanoDePagina{"bytes al azar",
+                                                        [](QByteArray &b, qsizetype i) {
+                                                          for (int k = 0; k < 1024; k += 7)
+                                                            b[i + k] = char(b[i + k] * 31 + 17);
+                                                        }}),
+                         [](const ::testing::TestParamInfo<DanoDePagina> &i) {
+                           return i.index == 0 ? std::string("Ceros") : std::string("BytesAlAzar");
+                         });
 
 // Cut short: its last pages, or most of it, gone.
 TEST(ArranquePaginas, UnaInstalacionUsadaCortadaArrancaSeReparaODiceQueHacer) {
