@@ -129,7 +129,7 @@ void Aplicacion::QuitarEspera() {
 }
 
 ElementoInforme *Aplicacion::nuevoInforme() {
-  return &NuevoInforme(*this);
+  return &fcrystal(*this).nuevo();
 }
 
 FCrystal &fcrystal(Aplicacion &app) {
@@ -137,8 +137,4 @@ FCrystal &fcrystal(Aplicacion &app) {
   if (!r.conoce(QStringLiteral("FCrystal")))
     r.registrar(QStringLiteral("FCrystal"), [&app] { return new FCrystal(app); });
   return *r.ventana<FCrystal>(QStringLiteral("FCrystal"));
-}
-
-ControlInforme &NuevoInforme(Aplicacion &app) {
-  return fcrystal(app).nuevo();
 }

@@ -29,13 +29,14 @@ public:
 
   Guarda esperar() override;
   void idiomaCambiado() override;
-  // A fresh element of the hidden window FCrystal (app/fcrystal.h).
-  ElementoInforme *nuevoInforme() override;
 
 protected:
   Guarda detener() override;
 
 private:
+  // A fresh element of the hidden window FCrystal (app/fcrystal.h).
+  ElementoInforme *nuevoInforme() override;
+
   ui::RegistroVentanas ventanas_;
   std::vector<std::unique_ptr<ui::Espera>> esperas_;
 };
@@ -43,5 +44,3 @@ private:
 // The application's hidden report window (app/fcrystal.h), created through
 // the window registry on first use.
 FCrystal &fcrystal(Aplicacion &app);
-// A fresh element of it (FCrystal::nuevo).
-ControlInforme &NuevoInforme(Aplicacion &app);

@@ -112,7 +112,7 @@ void fijarRegistroInformes(std::function<void(const EjecucionInforme &)> registr
 
 CorridaInforme ControlInforme::ejecutar() {
   documento_.reset();
-  const TrabajoInforme &t = trabajo;
+  const TrabajoInforme &t = trabajo();
   // A template is a file of the program folder, whatever folder the name came with.
   const QString nombre = QFileInfo(t.plantilla).fileName();
   // The table holds the first line and, part by part, the engine's detail

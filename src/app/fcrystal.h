@@ -1,14 +1,13 @@
 #pragma once
-// The report element and the hidden window that holds them. A program run
-// goes through EjecutarInforme (shared/ejecutar_informe.h), which takes a
-// fresh element, gives it the job, runs it and clears it; what the element
-// laid out stays readable until the next run takes the next element:
+// The report element and the hidden window that holds them. Every run goes
+// through EjecutarInforme (shared/ejecutar_informe.h), the only code that
+// can take a fresh element, give it its job and run it (the compiler holds
+// it: the element's action and the core's nuevoInforme are private to it);
+// what the element laid out stays readable until the next run takes the
+// next element:
 //
-//   ControlInforme &cr = NuevoInforme(app);  // unloads the last element
-//   cr.trabajo.plantilla = "lSocio.rpt";     // a template of the program folder
-//   cr.trabajo.formulas = {informes::formulaTexto("centro", app.ajustes.NombreCentro)};
-//   cr.trabajo.destino = TrabajoInforme::Ventana; // or Impresora, or Archivo with archivoPdf
-//   const CorridaInforme r = cr.ejecutar();
+//   EjecutarInforme(app, t);
+//   const ControlInforme *cr = fcrystal(app).ultimo(); // documento(), vista()
 //
 // The engine reads through the application's open connection; no database
 // key is ever handed to it.
@@ -35,15 +34,16 @@ public:
       : app_(app), ventana_(ventana), indice_(indice) {}
   int indice() const { return indice_; }
 
-  // The action: runs the report to its destination. Shows nothing: a failure
-  // comes back with its code and its text in the interface language.
-  CorridaInforme ejecutar() override;
   // What the last run laid out; of a run to a PDF file, only its title and
   // paper (its pages went to the file as they were laid out).
   const informes::Documento *documento() const { return documento_ ? &*documento_ : nullptr; }
   informes::VistaPrevia *vista() const { return vista_; }
 
 private:
+  // The action: runs the report to its destination. Shows nothing: a failure
+  // comes back with its code and its text in the interface language.
+  CorridaInforme ejecutar() override;
+
   Nucleo &app_;
   FCrystal &ventana_; // holds the preview windows it opens
   int indice_;
@@ -60,10 +60,6 @@ public:
 
   // The loaded element i, or nullptr. Element 0 exists from the start.
   ControlInforme *CR1(int i) const;
-  ControlInforme &cargar(int i);
-  void descargar(int i);
-  // Unloads the element of the last run (never element 0) and loads the next.
-  ControlInforme &nuevo();
   // The element of the last run; element 0 before any.
   ControlInforme *ultimo() const { return CR1(ultimo_); }
   // The preview windows still open, oldest first.
@@ -71,6 +67,13 @@ public:
   void agregarVista(informes::VistaPrevia *v);
 
 private:
+  ControlInforme &cargar(int i);
+  void descargar(int i);
+  // Unloads the element of the last run (never element 0) and loads the next:
+  // the shell's element of the one report run (Aplicacion::nuevoInforme).
+  ControlInforme &nuevo();
+  friend class Aplicacion;
+
   Nucleo &app_;
   std::map<int, std::unique_ptr<ControlInforme>> cr1_;
   int ultimo_ = 0;

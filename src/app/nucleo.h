@@ -71,18 +71,20 @@ public:
   // standard buttons, the file dialogs) too.
   virtual void idiomaCambiado() {}
 
-  // A fresh report element for one run (EjecutarInforme,
-  // shared/ejecutar_informe.h): the shell's lays the report out and shows it
-  // in a preview window, prints it or files it as a PDF. Without windows
-  // there is nowhere to show it: none, and nothing runs.
-  virtual ElementoInforme *nuevoInforme() { return nullptr; }
-
 protected:
   // While the library's files are replaced: the shell lets no input reach a
   // window, and shows the hourglass.
   [[nodiscard]] virtual Guarda detener() { return esperar(); }
 
 private:
+  // A fresh report element for one run: the shell's lays the report out and
+  // shows it in a preview window, prints it or files it as a PDF. Without
+  // windows there is nowhere to show it: none, and nothing runs. Only the one
+  // report run takes it (EjecutarInforme, shared/ejecutar_informe.h), which
+  // gives it its job and clears it afterwards.
+  virtual ElementoInforme *nuevoInforme() { return nullptr; }
+  friend CorridaInforme EjecutarInforme(Nucleo &nucleo, const TrabajoInforme &t);
+
   // The 19 cursors on the open connection, the users cursor on the signed-in user.
   void abrirCursores();
   // Runs rehacer with the cursors closed and opens them again whatever it did.

@@ -42,12 +42,21 @@ struct CorridaInforme {
   }
 };
 
+class Nucleo;
+
 // The report element: what a run is given and the action that runs it. Each
-// run takes a fresh one from the core (Nucleo::nuevoInforme).
+// run takes a fresh one from the core (Nucleo::nuevoInforme); only that run
+// sets its job and runs it, and clears the job afterwards.
 class ElementoInforme {
 public:
   virtual ~ElementoInforme() = default;
-  TrabajoInforme trabajo;
-  // Runs `trabajo` to its destination.
+  // What the run in progress was given; nothing once it has ended.
+  const TrabajoInforme &trabajo() const { return trabajo_; }
+
+private:
+  // Runs trabajo() to its destination.
   virtual CorridaInforme ejecutar() = 0;
+  friend CorridaInforme EjecutarInforme(Nucleo &nucleo, const TrabajoInforme &t);
+
+  TrabajoInforme trabajo_;
 };

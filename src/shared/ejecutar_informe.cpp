@@ -7,12 +7,16 @@ CorridaInforme EjecutarInforme(Nucleo &nucleo, const TrabajoInforme &t) {
     return {};
   // Cleared however the run ends: what it laid out stays readable, what it
   // was given does not.
-  struct Limpiar {
-    ElementoInforme &e;
-    ~Limpiar() { e.trabajo = {}; }
-  } limpiar{*e};
-  e->trabajo = t;
-  return e->ejecutar();
+  e->trabajo_ = t;
+  CorridaInforme r;
+  try {
+    r = e->ejecutar();
+  } catch (...) {
+    e->trabajo_ = {};
+    throw;
+  }
+  e->trabajo_ = {};
+  return r;
 }
 
 bool EjecutarInforme(Nucleo &nucleo, const TrabajoInforme &t, const Decir &decir) {

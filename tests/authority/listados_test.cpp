@@ -146,7 +146,7 @@ TEST_F(AutoridadListados, DosImpresionesSeguidasUsanDosElementosLimpios) {
   EXPECT_EQ(fcrystal(app()).ultimo()->indice(), 1);
   ControlInforme *primero = fcrystal(app()).CR1(1);
   ASSERT_NE(primero, nullptr);
-  EXPECT_TRUE(primero->trabajo == TrabajoInforme{});
+  EXPECT_TRUE(primero->trabajo() == TrabajoInforme{});
 
   app().estado.Contexto = Contexto::Idiomas;
   ASSERT_TRUE(imprimirLista(app(), t->carpeta() + "/b.pdf").hecho());

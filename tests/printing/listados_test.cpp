@@ -56,7 +56,7 @@ TEST(LibroRegistro, LoQueRecibeElInforme) {
                          "xcol3='Título y autor'", "xcol4='Editorial y población'", "xcol5='Año'",
                          "xcol6='Val./Tipo'", "xcol7='Sigl.'", "xcol92='IES L''Alba'", "xcol8=0"}));
   // The element is cleared after the run.
-  EXPECT_TRUE(f.ultimo()->trabajo == TrabajoInforme{});
+  EXPECT_TRUE(f.ultimo()->trabajo() == TrabajoInforme{});
   // Every document from 1 to 99999 in registration order.
   EXPECT_EQ(enLista(f.texto()), (QStringList{"1", "2", "3", "4", "5"}));
 }
@@ -193,7 +193,7 @@ TEST(ListadoCatalogo, LoQueRecibeElInforme) {
       (QStringList{"cabecera='Autor de A a Z'", "centro='IES Prueba'", "xcol1='Nº Reg.'",
                    "xcol2='Autor/Director/Artista/Compositor'", "xcol3='Título'", "xcol4='CDU'"}));
   EXPECT_EQ(e.peticion.orden.mid(0, 2), (QStringList{"+{LIBROS.AUTO}", "+{LIBROS.TITU}"}));
-  EXPECT_TRUE(f.ultimo()->trabajo == TrabajoInforme{});
+  EXPECT_TRUE(f.ultimo()->trabajo() == TrabajoInforme{});
 }
 
 TEST(ListadoCatalogo, LosExtremosEntranEnElInformeYEnLaExportacion) {

@@ -79,7 +79,7 @@ TEST(InformesComunes, PrestamosDeUnSocioConApostrofosEnElNombreYElCentro) {
   EXPECT_EQ(b.vista()->windowTitle(), "Préstamos a un Socio");
   ControlInforme *cr = fcrystal(b.app()).ultimo();
   ASSERT_NE(cr, nullptr);
-  EXPECT_TRUE(cr->trabajo == TrabajoInforme{}) << "el elemento queda vacío";
+  EXPECT_TRUE(cr->trabajo() == TrabajoInforme{}) << "el elemento queda vacío";
 
   const QString t = lineas(b.pdfDeLaVista("lSocio"));
   EXPECT_TRUE(t.startsWith("IES Ramon d'Alòs-Moner 10/3/2024\n")) << t.toStdString();

@@ -8,6 +8,7 @@
 #include "platform/informes/pintor.h"
 #include "platform/informes/plantilla.h"
 #include "shared/ayuda.h"
+#include "shared/ejecutar_informe.h"
 #include "support/app_temporal.h"
 
 #include <QDir>
@@ -100,13 +101,13 @@ TEST(PlantillasDelPrograma, SinTituloDelProgramaSeTitulanEnLaLenguaDeLaInterfaz)
       const QString enCastellano = tituloInforme(app, f);
       app.ajustes.IdiomaInterfaz = idioma;
       const QString esperado = tituloInforme(app, f);
-      ControlInforme &cr = NuevoInforme(app);
-      cr.trabajo.plantilla = app.ruta(f);
-      cr.trabajo.destino = TrabajoInforme::Archivo;
-      cr.trabajo.archivoPdf = QDir(a.carpeta()).filePath(QStringLiteral("salida.pdf"));
-      const CorridaInforme r = cr.ejecutar();
+      TrabajoInforme t;
+      t.plantilla = app.ruta(f);
+      t.destino = TrabajoInforme::Archivo;
+      t.archivoPdf = QDir(a.carpeta()).filePath(QStringLiteral("salida.pdf"));
+      const CorridaInforme r = EjecutarInforme(app, t);
       ASSERT_TRUE(r.hecho) << r.textoError.toStdString();
-      const QString titulo = cr.documento()->titulo;
+      const QString titulo = fcrystal(app).ultimo()->documento()->titulo;
       EXPECT_FALSE(esperado.isEmpty());
       EXPECT_EQ(titulo, esperado);
       EXPECT_NE(titulo, f);

@@ -58,23 +58,23 @@ TEST(ProtocoloInformes, CadaEjecucionUsaUnElementoNuevoSinRestosDeLaAnterior) {
   ASSERT_NE(f.CR1(0), nullptr);
   ASSERT_EQ(fcrystal(app).ultimo()->indice(), 0);
 
-  ControlInforme &uno = NuevoInforme(app);
-  EXPECT_EQ(uno.indice(), 1);
-  uno.trabajo.plantilla = app.ruta("sencilla.rpt");
-  uno.trabajo.titulo = "Primero";
-  uno.trabajo.seleccion = "{LIBROS.NULI} = 6";
-  uno.trabajo.formulas = {"cabecera='Uno'"};
-  uno.trabajo.orden = {"-{LIBROS.NULI}"};
-  ASSERT_TRUE(uno.ejecutar().hecho);
+  TrabajoInforme uno;
+  uno.plantilla = app.ruta("sencilla.rpt");
+  uno.titulo = "Primero";
+  uno.seleccion = "{LIBROS.NULI} = 6";
+  uno.formulas = {"cabecera='Uno'"};
+  uno.orden = {"-{LIBROS.NULI}"};
+  ASSERT_TRUE(EjecutarInforme(app, uno).hecho);
+  EXPECT_EQ(fcrystal(app).ultimo()->indice(), 1);
 
-  ControlInforme &dos = NuevoInforme(app);
-  EXPECT_EQ(dos.indice(), 2);
-  EXPECT_EQ(fcrystal(app).ultimo()->indice(), 2);
+  TrabajoInforme dos;
+  dos.plantilla = "sencilla.rpt";
+  ASSERT_TRUE(EjecutarInforme(app, dos).hecho);
+  const ControlInforme *segundo = fcrystal(app).ultimo();
+  EXPECT_EQ(segundo->indice(), 2);
   EXPECT_EQ(f.CR1(1), nullptr) << "el elemento 1 se descarga";
-  EXPECT_TRUE(dos.trabajo == TrabajoInforme{});
-  dos.trabajo.plantilla = "sencilla.rpt";
-  ASSERT_TRUE(dos.ejecutar().hecho);
-  EXPECT_TRUE(dos.documento()->texto().startsWith("6 Platero y yo\n7 "))
+  EXPECT_TRUE(segundo->trabajo() == TrabajoInforme{});
+  EXPECT_TRUE(segundo->documento()->texto().startsWith("6 Platero y yo\n7 "))
       << "sin la cabecera ni el orden de antes";
 
   // Two previews open, each titled by its run.
@@ -93,18 +93,18 @@ TEST(ProtocoloInformes, ElRegistroDePruebasRecibeCadaEjecucionConSusAjustes) {
   const QString pdf = app.ruta("salida.pdf");
   {
     prueba::InformesGrabados grabados;
-    ControlInforme &cr = NuevoInforme(app);
-    cr.trabajo.plantilla = "/otra/carpeta/sencilla.rpt";
-    cr.trabajo.titulo = "Título";
-    cr.trabajo.seleccion = "{LIBROS.NULI} = 6";
-    cr.trabajo.formulas = {"", "cabecera='Uno'"};
-    cr.trabajo.orden = {"-{LIBROS.NULI}"};
-    cr.trabajo.destino = TrabajoInforme::Archivo;
-    cr.trabajo.archivoPdf = pdf;
-    ASSERT_TRUE(cr.ejecutar().hecho);
-    ControlInforme &falta = NuevoInforme(app);
-    falta.trabajo.plantilla = "noexiste.rpt";
-    EXPECT_FALSE(falta.ejecutar().hecho);
+    TrabajoInforme t;
+    t.plantilla = "/otra/carpeta/sencilla.rpt";
+    t.titulo = "Título";
+    t.seleccion = "{LIBROS.NULI} = 6";
+    t.formulas = {"", "cabecera='Uno'"};
+    t.orden = {"-{LIBROS.NULI}"};
+    t.destino = TrabajoInforme::Archivo;
+    t.archivoPdf = pdf;
+    ASSERT_TRUE(EjecutarInforme(app, t).hecho);
+    TrabajoInforme falta;
+    falta.plantilla = "noexiste.rpt";
+    EXPECT_FALSE(EjecutarInforme(app, falta).hecho);
 
     ASSERT_EQ(grabados.ejecuciones().size(), 2u);
     const EjecucionInforme &e = grabados.ejecuciones()[0];
@@ -119,11 +119,11 @@ TEST(ProtocoloInformes, ElRegistroDePruebasRecibeCadaEjecucionConSusAjustes) {
     EXPECT_EQ(prueba::InformesGrabados::plantilla(grabados.ultima()), "noexiste.rpt");
   }
   // Once the recorder is gone a run goes on unwatched.
-  ControlInforme &cr = NuevoInforme(app);
-  cr.trabajo.plantilla = "sencilla.rpt";
-  cr.trabajo.destino = TrabajoInforme::Archivo;
-  cr.trabajo.archivoPdf = pdf;
-  EXPECT_TRUE(cr.ejecutar().hecho);
+  TrabajoInforme t;
+  t.plantilla = "sencilla.rpt";
+  t.destino = TrabajoInforme::Archivo;
+  t.archivoPdf = pdf;
+  EXPECT_TRUE(EjecutarInforme(app, t).hecho);
 }
 
 // The one call every report goes through: what it is given reaches the
@@ -147,7 +147,7 @@ TEST(ProtocoloInformes, EjecutarInformeNoDejaHerenciaALaSiguiente) {
   ASSERT_TRUE(cr && cr->documento());
   EXPECT_TRUE(cr->documento()->texto().startsWith("Uno\n7 "));
   EXPECT_EQ(cr->vista()->windowTitle(), "Primero");
-  EXPECT_TRUE(cr->trabajo == TrabajoInforme{});
+  EXPECT_TRUE(cr->trabajo() == TrabajoInforme{});
 
   TrabajoInforme sola;
   sola.plantilla = "sencilla.rpt";
@@ -181,7 +181,7 @@ TEST(ProtocoloInformes, UnFalloSeMostrabaDesdeDentroDeLaReglaEnVezDeVolverConEll
   EXPECT_EQ(r.codigoError, 20504);
   EXPECT_TRUE(r.textoError.contains("noexiste.rpt")) << r.textoError.toStdString();
   EXPECT_TRUE(cuadros.vistos.isEmpty()) << cuadros.ultimoTexto().toStdString();
-  EXPECT_TRUE(fcrystal(app).ultimo()->trabajo == TrabajoInforme{});
+  EXPECT_TRUE(fcrystal(app).ultimo()->trabajo() == TrabajoInforme{});
 
   const Resultado dicho = r.resultado();
   EXPECT_TRUE(dicho.fallo());
@@ -254,16 +254,16 @@ TEST(ProtocoloInformes, UnaPlantillaQueFaltaOMalEscritaSeDiceConSuNombre) {
     if (!c.texto.isEmpty())
       escribir(app, "lSocio.rpt", c.texto);
     cuadros.vistos.clear();
-    ControlInforme &cr = NuevoInforme(app);
-    cr.trabajo.plantilla = app.ruta("lSocio.rpt");
-    cr.trabajo.seleccion = c.seleccion;
-    const CorridaInforme r = cr.ejecutar();
+    TrabajoInforme t;
+    t.plantilla = app.ruta("lSocio.rpt");
+    t.seleccion = c.seleccion;
+    const CorridaInforme r = EjecutarInforme(app, t);
     EXPECT_FALSE(r.hecho);
     EXPECT_EQ(r.codigoError, c.codigo);
     EXPECT_EQ(r.tituloError, app.TextoMensaje(112));
     for (const QString &d : c.dice)
       EXPECT_TRUE(r.textoError.contains(d)) << r.textoError.toStdString();
-    EXPECT_EQ(cr.vista(), nullptr);
+    EXPECT_EQ(fcrystal(app).ultimo()->vista(), nullptr);
   }
   EXPECT_TRUE(cuadros.vistos.isEmpty()) << cuadros.ultimoTexto().toStdString();
   EXPECT_TRUE(fcrystal(app).vistas().isEmpty());
@@ -278,11 +278,11 @@ TEST(ProtocoloInformes, UnaPlantillaSoloSeAbreDeLaCarpetaDelPrograma) {
   f.write(kSencilla);
   f.close();
   prueba::Cuadros cuadros;
-  ControlInforme &cr = NuevoInforme(app);
-  cr.trabajo.plantilla = otra.archivo("ajena.rpt");
-  EXPECT_EQ(cr.ejecutar().codigoError, 20504);
+  TrabajoInforme t;
+  t.plantilla = otra.archivo("ajena.rpt");
+  EXPECT_EQ(EjecutarInforme(app, t).codigoError, 20504);
   escribir(app, "ajena.rpt", kSencilla);
-  EXPECT_TRUE(cr.ejecutar().hecho);
+  EXPECT_TRUE(EjecutarInforme(app, t).hecho);
 }
 
 TEST(ProtocoloInformes, DestinoArchivoEImpresora) {
@@ -290,22 +290,22 @@ TEST(ProtocoloInformes, DestinoArchivoEImpresora) {
   Aplicacion &app = a.app();
   escribir(app, "sencilla.rpt", kSencilla);
   prueba::CarpetaTemporal salida;
-  ControlInforme &cr = NuevoInforme(app);
-  cr.trabajo.plantilla = "sencilla.rpt";
-  cr.trabajo.destino = TrabajoInforme::Archivo;
-  cr.trabajo.archivoPdf = salida.archivo("sencilla.pdf");
-  ASSERT_TRUE(cr.ejecutar().hecho);
-  EXPECT_TRUE(prueba::textoPdf(cr.trabajo.archivoPdf).contains("Platero y yo"));
+  TrabajoInforme t;
+  t.plantilla = "sencilla.rpt";
+  t.destino = TrabajoInforme::Archivo;
+  t.archivoPdf = salida.archivo("sencilla.pdf");
+  ASSERT_TRUE(EjecutarInforme(app, t).hecho);
+  EXPECT_TRUE(prueba::textoPdf(t.archivoPdf).contains("Platero y yo"));
   EXPECT_TRUE(fcrystal(app).vistas().isEmpty());
 
-  cr.trabajo.archivoPdf = salida.archivo("no/existe/sencilla.pdf");
-  CorridaInforme r = cr.ejecutar();
+  t.archivoPdf = salida.archivo("no/existe/sencilla.pdf");
+  CorridaInforme r = EjecutarInforme(app, t);
   EXPECT_FALSE(r.hecho);
   EXPECT_TRUE(r.textoError.contains("sencilla.pdf")) << r.textoError.toStdString();
 
   ui::fijarImpresorasPrueba(QStringList{});
-  cr.trabajo.destino = TrabajoInforme::Impresora;
-  r = cr.ejecutar();
+  t.destino = TrabajoInforme::Impresora;
+  r = EjecutarInforme(app, t);
   EXPECT_FALSE(r.hecho);
   EXPECT_EQ(r.textoError, app.TextoMensaje(844));
   ui::fijarImpresorasPrueba(std::nullopt);
@@ -326,14 +326,11 @@ TEST(ProtocoloInformes, UnPdfEnUnDiscoLlenoNoSeDaPorGuardado) {
     escribir(app, "sencilla.rpt", kSencilla);
     prueba::CarpetaTemporal salida;
     const QString pdf = salida.archivo("sencilla.pdf");
-    auto aArchivo = [&] {
-      ControlInforme &cr = NuevoInforme(app);
-      cr.trabajo.plantilla = "sencilla.rpt";
-      cr.trabajo.destino = TrabajoInforme::Archivo;
-      cr.trabajo.archivoPdf = pdf;
-      return &cr;
-    };
-    ASSERT_TRUE(aArchivo()->ejecutar().hecho);
+    TrabajoInforme aArchivo;
+    aArchivo.plantilla = "sencilla.rpt";
+    aArchivo.destino = TrabajoInforme::Archivo;
+    aArchivo.archivoPdf = pdf;
+    ASSERT_TRUE(EjecutarInforme(app, aArchivo).hecho);
     const QByteArray antes = leer(pdf);
     const QString lleno = app.TextoMensaje(1050).arg(QDir::toNativeSeparators(pdf));
     for (archivo::Paso paso : {archivo::Paso::Escribir, archivo::Paso::Sincronizar,
@@ -344,11 +341,10 @@ TEST(ProtocoloInformes, UnPdfEnUnDiscoLlenoNoSeDaPorGuardado) {
             [&](archivo::Paso p, const QString &) { return p == paso ? ENOSPC : 0; });
       };
       {
-        ControlInforme *cr = aArchivo();
         fallar();
         // The run shows nothing itself: its failure comes back with it.
         prueba::Cuadros cuadros;
-        const CorridaInforme r = cr->ejecutar();
+        const CorridaInforme r = EjecutarInforme(app, aArchivo);
         EXPECT_FALSE(r.hecho);
         EXPECT_TRUE(cuadros.vistos.isEmpty());
         EXPECT_EQ(r.textoError, lleno);
@@ -356,10 +352,10 @@ TEST(ProtocoloInformes, UnPdfEnUnDiscoLlenoNoSeDaPorGuardado) {
         archivo::fijarFalloPrueba({});
       }
       {
-        ControlInforme &vista = NuevoInforme(app);
-        vista.trabajo.plantilla = "sencilla.rpt";
-        ASSERT_TRUE(vista.ejecutar().hecho);
-        informes::VistaPrevia *v = vista.vista();
+        TrabajoInforme vista;
+        vista.plantilla = "sencilla.rpt";
+        ASSERT_TRUE(EjecutarInforme(app, vista).hecho);
+        informes::VistaPrevia *v = fcrystal(app).ultimo()->vista();
         ASSERT_NE(v, nullptr);
         fallar();
         prueba::Cuadros cuadros;
@@ -409,16 +405,17 @@ TEST(ProtocoloInformes, SeImprimiaEnLaPredeterminadaYNoEnLaElegida) {
       ASSERT_TRUE(ui::elegirImpresora(nullptr, "Seleccionar impresora", "&Aceptar"));
     }
     cuadros.vistos.clear();
-    ControlInforme &cr = NuevoInforme(app);
-    cr.trabajo.plantilla = "sencilla.rpt";
-    cr.trabajo.titulo = "Impresa";
+    TrabajoInforme t;
+    t.plantilla = "sencilla.rpt";
+    t.titulo = "Impresa";
     if (c.via == Destino) {
-      cr.trabajo.destino = TrabajoInforme::Impresora;
-      const CorridaInforme r = cr.ejecutar();
+      t.destino = TrabajoInforme::Impresora;
+      const CorridaInforme r = EjecutarInforme(app, t);
       EXPECT_TRUE(r.hecho) << r.textoError.toStdString();
       EXPECT_TRUE(cuadros.vistos.isEmpty()) << cuadros.ultimoTexto().toStdString();
     } else {
-      ASSERT_TRUE(cr.ejecutar().hecho);
+      ASSERT_TRUE(EjecutarInforme(app, t).hecho);
+      const ControlInforme &cr = *fcrystal(app).ultimo();
       ASSERT_NE(cr.vista(), nullptr);
       if (c.enElDialogo)
         cuadros.responder(ui::Respuesta::Aceptar, *c.enElDialogo);
@@ -466,11 +463,11 @@ TEST(ProtocoloInformes, LaVistaPreviaPasaPaginasYGuardaPdf) {
     t.confirmar();
   }
   escribir(app, "sencilla.rpt", kSencilla);
-  ControlInforme &cr = NuevoInforme(app);
-  cr.trabajo.plantilla = "sencilla.rpt";
-  cr.trabajo.titulo = "Muchos";
-  ASSERT_TRUE(cr.ejecutar().hecho);
-  informes::VistaPrevia *v = cr.vista();
+  TrabajoInforme t;
+  t.plantilla = "sencilla.rpt";
+  t.titulo = "Muchos";
+  ASSERT_TRUE(EjecutarInforme(app, t).hecho);
+  informes::VistaPrevia *v = fcrystal(app).ultimo()->vista();
   ASSERT_NE(v, nullptr);
   const int paginas = v->documento().numPaginas();
   ASSERT_GT(paginas, 2);
@@ -498,11 +495,11 @@ TEST(ProtocoloInformes, GuardarComoPdfPideElArchivoPorElCuadroDeLaAplicacion) {
   prueba::CasaTemporal casa;
   Aplicacion &app = a.app();
   escribir(app, "sencilla.rpt", kSencilla);
-  ControlInforme &cr = NuevoInforme(app);
-  cr.trabajo.plantilla = "sencilla.rpt";
-  cr.trabajo.titulo = QString::fromUtf8("Socios: 1º/2º ¿\"A\"?");
-  ASSERT_TRUE(cr.ejecutar().hecho);
-  informes::VistaPrevia *v = cr.vista();
+  TrabajoInforme t;
+  t.plantilla = "sencilla.rpt";
+  t.titulo = QString::fromUtf8("Socios: 1º/2º ¿\"A\"?");
+  ASSERT_TRUE(EjecutarInforme(app, t).hecho);
+  informes::VistaPrevia *v = fcrystal(app).ultimo()->vista();
   ASSERT_NE(v, nullptr);
   QAction *guardar = v->findChild<QAction *>("Guardar");
   ASSERT_NE(guardar, nullptr);
@@ -590,10 +587,10 @@ TEST(ProtocoloInformes, LoQueFallaDeUnaPlantillaSeDiceEnElIdiomaDelPrograma) {
     Aplicacion &app = a.app();
     for (const Caso &c : casos) {
       escribir(app, "lSocio.rpt", c.texto);
-      ControlInforme &cr = NuevoInforme(app);
-      cr.trabajo.plantilla = app.ruta("lSocio.rpt");
-      cr.trabajo.seleccion = QString::fromUtf8(c.seleccion);
-      const CorridaInforme r = cr.ejecutar();
+      TrabajoInforme t;
+      t.plantilla = app.ruta("lSocio.rpt");
+      t.seleccion = QString::fromUtf8(c.seleccion);
+      const CorridaInforme r = EjecutarInforme(app, t);
       EXPECT_FALSE(r.hecho);
       const QStringList lineas = r.textoError.split('\n');
       ASSERT_EQ(lineas.size(), 2) << r.textoError.toStdString();
