@@ -5,6 +5,21 @@
 # build however its header was named.
 set_property(GLOBAL PROPERTY NORVI_SIN_WIDGETS)
 
+# Only src/platform/db talks to the database engine. Every other library of
+# src/ finds these headers first where it names the engine's, so an include
+# of it, in either form, stops the build there; norvi_db alone is given the
+# engine's include folder (src/platform/db/CMakeLists.txt).
+set(NORVI_SIN_MOTOR ${CMAKE_BINARY_DIR}/sin_motor)
+foreach(h sqlite3.h sqlcipher/sqlite3.h)
+  file(CONFIGURE OUTPUT ${NORVI_SIN_MOTOR}/${h} CONTENT
+"// Generated: the database engine is src/platform/db's alone.
+#error \"only src/platform/db talks to the database engine: use db::Conexion, and db::Error::tipo() for what a failure was\"
+")
+endforeach()
+function(norvi_sin_motor destino)
+  target_include_directories(${destino} BEFORE PRIVATE ${NORVI_SIN_MOTOR})
+endfunction()
+
 # norvi_biblioteca(<target> DEPENDE <libs...>): a static library from every
 # .cpp/.h of the calling folder. It is one of the libraries without widgets
 # unless it links Qt Widgets, Qt PrintSupport or a library of the tree that is
@@ -16,6 +31,9 @@ function(norvi_biblioteca destino)
   add_library(${destino} STATIC ${fuentes})
   target_include_directories(${destino} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${destino} PUBLIC ${A_DEPENDE})
+  if(NOT destino STREQUAL "norvi_db")
+    norvi_sin_motor(${destino})
+  endif()
   get_property(sin_widgets GLOBAL PROPERTY NORVI_SIN_WIDGETS)
   foreach(d IN LISTS A_DEPENDE)
     if(d MATCHES "^Qt6::(Widgets|PrintSupport)$" OR (d MATCHES "^norvi_" AND NOT d IN_LIST sin_widgets))
@@ -106,10 +124,12 @@ function(norvi_subsistema ventanas)
   endforeach()
   add_library(${A_REGLAS} STATIC ${de_reglas})
   norvi_sin_widgets(${A_REGLAS})
+  norvi_sin_motor(${A_REGLAS})
   target_include_directories(${A_REGLAS} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${A_REGLAS} PUBLIC ${A_REGLAS_DEPENDE})
   set_property(GLOBAL APPEND PROPERTY NORVI_SIN_WIDGETS ${A_REGLAS})
   add_library(${ventanas} STATIC ${de_ventanas})
+  norvi_sin_motor(${ventanas})
   target_include_directories(${ventanas} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${ventanas} PUBLIC ${A_REGLAS} ${A_DEPENDE})
 endfunction()

@@ -67,5 +67,5 @@ QString textoError(const Nucleo &app, const db::Error &e) {
   case M::TablasSinRecuperar:
     return app.TextoMensaje(745).arg(d.value(0), d.value(1));
   }
-  return db::textoDe(e);
+  return textos_error::delMotor(e);
 }

@@ -53,7 +53,7 @@ QString AplicacionQt::textoDe(const std::exception &e) const {
   if (app)
     return textos_error::motor(*app, e);
   const auto *d = dynamic_cast<const db::Error *>(&e);
-  return d ? db::textoDe(*d) : QString();
+  return d ? textos_error::delMotor(*d) : QString();
 }
 
 void AplicacionQt::informar(const QString &texto) {

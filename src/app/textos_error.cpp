@@ -9,7 +9,6 @@
 #include <QDir>
 #include <cerrno>
 #include <new>
-#include <sqlite3.h>
 
 namespace textos_error {
 
@@ -47,6 +46,12 @@ QString otro(const Nucleo &app, const std::exception &e) {
 
 } // namespace
 
+QString delMotor(const std::exception &e) {
+  if (const auto *d = dynamic_cast<const db::Error *>(&e))
+    return QStringLiteral("%1 %2").arg(d->codigo()).arg(d->texto());
+  return QString::fromUtf8(e.what());
+}
+
 QString motor(const Nucleo &app, const std::exception &e) {
   const auto *d = dynamic_cast<const db::Error *>(&e);
   if (!d)
@@ -76,37 +81,38 @@ QString motor(const Nucleo &app, const std::exception &e) {
     break;
   }
   int n = 0;
-  switch (d->codigo() & 0xff) {
-  case SQLITE_BUSY:
-  case SQLITE_LOCKED:
+  switch (d->tipo()) {
+  case db::Error::Tipo::Ocupada:
     n = 1053;
     break;
-  case SQLITE_FULL:
+  case db::Error::Tipo::Llena:
     n = 1054;
     break;
-  case SQLITE_READONLY:
+  case db::Error::Tipo::SoloLectura:
     n = 1055;
     break;
-  case SQLITE_IOERR:
+  case db::Error::Tipo::Disco:
     n = 1056;
     break;
-  case SQLITE_CORRUPT:
+  case db::Error::Tipo::Danada:
     n = 1057;
     break;
-  case SQLITE_NOTADB:
+  case db::Error::Tipo::NoEsBase:
     n = 1058;
     break;
-  case SQLITE_CANTOPEN:
+  case db::Error::Tipo::NoSeAbre:
     n = 1059;
     break;
-  case SQLITE_ABORT:
+  case db::Error::Tipo::Anulada:
     n = 1080;
     break;
-  case SQLITE_SCHEMA:
+  case db::Error::Tipo::EsquemaCambiado:
     n = 1086;
     break;
-  default:
-    return db::textoDe(e);
+  case db::Error::Tipo::Otro:
+  case db::Error::Tipo::Restriccion:
+  case db::Error::Tipo::SentenciaHonda:
+    return delMotor(e);
   }
   const QString texto = app.TextoMensaje(n);
   const auto *a = dynamic_cast<const db::ErrorApertura *>(d);

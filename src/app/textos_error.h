@@ -20,10 +20,16 @@ QString escritura(const Nucleo &app, const QString &ruta, const QString &causa, 
 // compaction's or repair's own reason; a cursor's row that is gone, naming
 // its table; the engine's own code and text only for a failure none of these
 // fit (a constraint). The error boundary and every window or rule that says
-// a failure itself go through it; never show db::Error::texto() or
-// db::textoDe (tests/estructura checks it). Of what is not a db::Error, a
-// file not written is said as escritura says it, a lack of memory as such,
-// and anything else as a fault of the program: never by its what().
+// a failure itself go through it: a db::Error's own text is private to it
+// and to delMotor, and the what() of any other exception is not shown
+// (tests/estructura checks it). Of what is not a db::Error, a file not
+// written is said as escritura says it, a lack of memory as such, and
+// anything else as a fault of the program: never by its what().
 QString motor(const Nucleo &app, const std::exception &e);
+
+// The engine's code and its own text ("5 database is locked"); the text of
+// anything else. What motor says when no message fits, and what the start
+// says before any message table is read.
+QString delMotor(const std::exception &e);
 
 } // namespace textos_error

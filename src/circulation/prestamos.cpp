@@ -8,8 +8,6 @@
 #include "platform/db/consulta.h"
 #include "platform/texto/fechas.h"
 
-#include <sqlite3.h>
-
 namespace circulacion {
 
 namespace {
@@ -44,7 +42,7 @@ bool enCatalogo(db::Conexion &c, qint64 nuli) {
 // The refusal a failed save gives: a second loan of one document that reached
 // the file's unique index says what the check before it would have said.
 Resultado fallo(const Nucleo &app, const db::Error &e, bool esAlta) {
-  if (esAlta && (e.codigo() & 0xff) == SQLITE_CONSTRAINT)
+  if (esAlta && e.tipo() == db::Error::Tipo::Restriccion)
     return Resultado::rehusar(kYaPrestado, app.TextoMensaje(kYaPrestado));
   return Resultado::fallar(textos_error::motor(app, e));
 }

@@ -9,7 +9,6 @@
 
 #include <QRegularExpression>
 #include <functional>
-#include <sqlite3.h>
 
 namespace datos {
 
@@ -292,7 +291,8 @@ db::Reparacion repararUsuarios(const QString &usuarios, const QByteArray &clave,
         const std::optional<QString> hash = nuevo ? nuevo() : std::nullopt;
         if (!hash)
           throw db::ErrorMantenimiento(
-              SQLITE_CORRUPT, db::ErrorMantenimiento::TablasSinRecuperar, {usuarios, tabla},
+              db::Error::codigoDe(db::Error::Tipo::Danada),
+              db::ErrorMantenimiento::TablasSinRecuperar, {usuarios, tabla},
               QStringLiteral("No queda ningún usuario en %1").arg(usuarios));
         crearAdministrador(n, *hash, QDate::currentDate());
         creado = true;

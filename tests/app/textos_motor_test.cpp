@@ -6,6 +6,20 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <stdexcept>
+
+// What follows a message after a failure no message says, and what the start
+// says before the message table is read: the engine's code and text, or the
+// text of any other failure, accents and all.
+TEST(TextosMotor, DelMotorDiceElCodigoYElTextoDelMotorOElTextoDelFallo) {
+  EXPECT_EQ(textos_error::delMotor(db::Error(5, QStringLiteral("database is locked"))),
+            "5 database is locked");
+  EXPECT_EQ(textos_error::delMotor(
+                db::Error(db::SinRegistroActual, QString::fromUtf8("Ningún registro"))),
+            QString::fromUtf8("3021 Ningún registro"));
+  EXPECT_EQ(textos_error::delMotor(std::runtime_error("No se puede escribir «datos.rpt»")),
+            QString::fromUtf8("No se puede escribir «datos.rpt»"));
+}
 
 TEST(TextosMotor, CadaCodigoQueElProgramaPuedeEncontrarTieneSuTexto) {
   const struct {

@@ -2,6 +2,7 @@
 #include "data/esquema.h"
 #include "platform/db/tabla.h"
 #include "platform/db/texto_sql.h"
+#include "support/texto_motor.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -430,7 +431,8 @@ TEST(Esquema, UnArchivoDeUnaVersionPosteriorSeRechazaSinTocarNada) {
     FAIL() << "se esperaba un error";
   } catch (const db::Error &e) {
     EXPECT_EQ(e.codigo(), datos::VersionPosterior);
-    EXPECT_TRUE(e.texto().contains(b.usuarios())) << e.texto().toStdString();
+    EXPECT_TRUE(prueba::textoDelMotor(e).contains(b.usuarios()))
+        << prueba::textoDelMotor(e).toStdString();
   }
   EXPECT_TRUE(prueba::tablas(b.c, "main").isEmpty());
   EXPECT_EQ(contar(b.c, "PRAGMA main.user_version"), 0);

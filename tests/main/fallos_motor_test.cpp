@@ -10,6 +10,7 @@
 #include "circulation/prestamos.h"
 #include "sesion_prueba.h"
 #include "support/prestamo_visto.h"
+#include "support/texto_motor.h"
 #include "support/vfs_contador.h"
 
 #include <QDir>
@@ -194,7 +195,7 @@ TEST(FallosDelMotor, LosFallosPropiosSeDicenEnLaLenguaDelUsuario) {
          app.TextoMensaje(1001).arg(QStringLiteral("USUARIOS"))},
     };
     for (const auto &c : casos) {
-      SCOPED_TRACE(c.error.texto().toStdString());
+      SCOPED_TRACE(prueba::textoDelMotor(c.error).toStdString());
       EXPECT_EQ(textos_error::motor(app, c.error), c.texto);
     }
     // Through their real paths.

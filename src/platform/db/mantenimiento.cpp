@@ -74,8 +74,8 @@ Error conSuCodigo(const Error &e) {
     return e;
   for (int codigo : {SQLITE_FULL, SQLITE_IOERR, SQLITE_CORRUPT, SQLITE_NOTADB, SQLITE_BUSY,
                      SQLITE_LOCKED, SQLITE_READONLY, SQLITE_CANTOPEN, SQLITE_SCHEMA, SQLITE_NOMEM})
-    if (e.texto().contains(QString::fromUtf8(sqlite3_errstr(codigo))))
-      return Error(codigo, e.texto());
+    if (interno::texto(e).contains(QString::fromUtf8(sqlite3_errstr(codigo))))
+      return Error(codigo, interno::texto(e));
   return e;
 }
 

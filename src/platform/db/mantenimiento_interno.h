@@ -1,6 +1,7 @@
 #pragma once
 // What compaction, repair and the checks of a file share: the steps of
 // replacing a file by a new one without a moment in which it is half written.
+#include "platform/db/interno.h"
 #include "platform/db/mantenimiento.h"
 
 #include <QFile>

@@ -134,7 +134,7 @@ QList<Objeto> esquemaLegible(Conexion &c, QStringList &problemas) {
         objetos << Objeto{q.campo(0).toString(), q.campo(1).toString(), q.campo(2).toString(),
                           q.campo(3).toString(), q.campo(4).toLongLong()};
     } catch (const Error &e) {
-      problemas << e.texto();
+      problemas << interno::texto(e);
     }
   }
   return objetos;
@@ -280,7 +280,7 @@ void copiarSecuencias(Conexion &c, QStringList &problemas, QList<std::pair<QStri
       for (; !q.Eof(); q.MoveNext())
         seqs << std::pair{q.campo(0).toString(), q.campo(1).toLongLong()};
     } catch (const Error &e) {
-      problemas << e.texto();
+      problemas << interno::texto(e);
     }
   }
   for (const auto &[nombre, seq] : seqs) {
@@ -314,7 +314,7 @@ QStringList comprobar(Conexion &c) {
     }
   } catch (const Error &e) {
     // The check itself stops at a page it cannot read: that is damage too.
-    problemas << e.texto();
+    problemas << interno::texto(e);
   }
   return problemas;
 }
@@ -399,7 +399,7 @@ void Reconstruccion::leerEsquema() {
     version_ = c_.escalar("PRAGMA main.user_version").toLongLong();
     objetos_ = esquemaLegible(c_, r_.problemas);
   } catch (const Error &e) {
-    r_.problemas << e.texto();
+    r_.problemas << interno::texto(e);
   }
   for (const Objeto &o : std::as_const(objetos_)) {
     if (o.raiz > 0)
@@ -438,7 +438,7 @@ void Reconstruccion::copiarLegibles() {
     } catch (const Error &e) {
       // A definition cut short by a damaged page: the program's own, when
       // it has one, and the rows looked for as for a lost definition.
-      r_.problemas << e.texto();
+      r_.problemas << interno::texto(e);
       if (conocida(o.nombre)) {
         faltan_ << conocida(o.nombre)->nombre;
         if (o.raiz > 0)
@@ -548,7 +548,7 @@ void Reconstruccion::copiarHalladas(Conexion &busqueda,
              .todas())
       secuencias_ << std::pair{f.value(0).toString(), f.value(1).toLongLong()};
   } catch (const Error &e) {
-    r_.problemas << e.texto();
+    r_.problemas << interno::texto(e);
   }
 }
 
@@ -627,7 +627,7 @@ void Reconstruccion::crearIndices() {
       QString simple = crea;
       simple.replace("CREATE UNIQUE INDEX", "CREATE INDEX");
       c_.Execute(simple);
-      r_.problemas << e.texto();
+      r_.problemas << interno::texto(e);
     }
   }
 }
@@ -652,7 +652,7 @@ void Reconstruccion::crearDisparadores() {
     } catch (const Error &e) {
       const Definicion *d = conocida(o.nombre);
       if (!d || d->sql == o.sql) {
-        r_.problemas << e.texto();
+        r_.problemas << interno::texto(e);
         continue;
       }
       // A definition cut short: the program's own.

@@ -299,8 +299,7 @@ void ConsultaInforme::ejecutar() {
     // The engine reads a statement with a stack of its own, shallower than
     // the formulas' limit: a formula nested deeper than it can read is the
     // formula's fault, not the data's.
-    if (e.texto().contains(QLatin1String("parser stack overflow")) ||
-        e.texto().contains(QLatin1String("Expression tree is too large")))
+    if (e.tipo() == db::Error::Tipo::SentenciaHonda)
       throw Error(Error::FormulaMal, p_.archivo, Detalle{{Motivo::AnidaParaLaBase, {}}});
     // Any other refusal of the engine goes on as it is: the layer that
     // knows the interface language says it.

@@ -41,7 +41,8 @@ int main(int argc, char **argv) {
       c.Execute(QStringLiteral("VACUUM"));
       c.cerrar();
     } catch (const db::Error &e) {
-      std::fprintf(stderr, "%s: %s\n", qPrintable(destino), qPrintable(e.texto()));
+      std::fprintf(stderr, "%s: %s\n", qPrintable(destino),
+                   static_cast<const std::exception &>(e).what());
       return 1;
     }
     std::printf("%s\n", qPrintable(destino));

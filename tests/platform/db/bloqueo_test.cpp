@@ -5,6 +5,7 @@
 #include "platform/db/apertura.h"
 #include "platform/db/consulta.h"
 #include "platform/db/mantenimiento.h"
+#include "support/texto_motor.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -86,8 +87,9 @@ TEST(Bloqueo, UnBloqueoAlAbrirSeEsperaYNoEsUnaClaveIncorrecta) {
     b.abrir();
     ADD_FAILURE() << "se ha abierto";
   } catch (const db::Error &e) {
-    EXPECT_EQ(e.codigo() & 0xff, SQLITE_BUSY) << e.texto().toStdString();
-    EXPECT_FALSE(e.texto().contains("clave")) << e.texto().toStdString();
+    EXPECT_EQ(e.codigo() & 0xff, SQLITE_BUSY) << prueba::textoDelMotor(e).toStdString();
+    EXPECT_FALSE(prueba::textoDelMotor(e).contains("clave"))
+        << prueba::textoDelMotor(e).toStdString();
     ASSERT_NE(dynamic_cast<const db::ErrorApertura *>(&e), nullptr);
     EXPECT_EQ(dynamic_cast<const db::ErrorApertura &>(e).archivo(), b.principal());
   }
@@ -108,7 +110,7 @@ TEST(Bloqueo, UnaCompactacionQueEncuentraUnBloqueoDejaLaConexionEntera) {
     db::compactar(b.c, {b.kp, b.ku});
     ADD_FAILURE() << "se ha compactado";
   } catch (const db::Error &e) {
-    EXPECT_EQ(e.codigo() & 0xff, SQLITE_BUSY) << e.texto().toStdString();
+    EXPECT_EQ(e.codigo() & 0xff, SQLITE_BUSY) << prueba::textoDelMotor(e).toStdString();
   }
   EXPECT_TRUE(b.c.abierta());
   esperar(pid);
@@ -174,7 +176,7 @@ TEST(Bloqueo, UnaCompactacionJuntoAUnaEscrituraEnCursoNoPierdeElCambio) {
       db::compactar(b.c, {b.kp, b.ku});
       ADD_FAILURE() << "se ha compactado";
     } catch (const db::Error &e) {
-      EXPECT_EQ(e.codigo() & 0xff, SQLITE_BUSY) << e.texto().toStdString();
+      EXPECT_EQ(e.codigo() & 0xff, SQLITE_BUSY) << prueba::textoDelMotor(e).toStdString();
     }
     EXPECT_TRUE(b.c.abierta());
     EXPECT_FALSE(QFile::exists(db::nombreTemporal(b.principal())));

@@ -1,5 +1,6 @@
 #include "db_prueba.h"
 #include "platform/db/consulta.h"
+#include "support/texto_motor.h"
 
 #include <QProcess>
 #include <functional>
@@ -101,7 +102,7 @@ TEST(Conexion, ErrorDelMotorLlevaSuTexto) {
     b.c.Execute("SELECT * FROM NoExiste");
     FAIL();
   } catch (const db::Error &e) {
-    EXPECT_TRUE(e.texto().contains("NoExiste"));
+    EXPECT_TRUE(prueba::textoDelMotor(e).contains("NoExiste"));
   }
 }
 
