@@ -39,17 +39,11 @@ void avisar(const QString &texto) {
   ui::mensaje(nullptr, texto, kTitulo, ui::Icono::Critico);
 }
 
-// An error after which the start cannot go on: said once, with the engine's
-// code where it has one.
+// An error after which the start cannot go on: said once, in the interface
+// language (a file not written names the file, anything else is a fault of
+// the program).
 FinArranque terminarConError(const Aplicacion &app, const std::exception &e) {
-  if (dynamic_cast<const db::Error *>(&e))
-    avisar(textos_error::motor(app, e));
-  else if (auto *a = dynamic_cast<const archivo::Error *>(&e))
-    avisar(textos_error::escritura(app, a->ruta(), a->causa(), a->codigo()));
-  else if (auto *w = dynamic_cast<const archivos::ErrorEscritura *>(&e))
-    avisar(textos_error::escritura(app, w->ruta, w->causa, w->codigo));
-  else
-    avisar(QString::fromUtf8(e.what()));
+  avisar(textos_error::motor(app, e));
   return FinArranque::Error;
 }
 
@@ -251,7 +245,8 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
   try {
     app.fijarMensajes(Mensajes::integrada());
   } catch (const std::exception &e) {
-    avisar(QString::fromUtf8(e.what()));
+    // No message table to say it with.
+    avisar(textos_error::delMotor(e));
     return FinArranque::Error;
   }
 
@@ -259,7 +254,7 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
   try {
     instalar::terminarPendiente(app.carpeta());
   } catch (const std::exception &e) {
-    avisar(QString::fromUtf8(e.what()));
+    avisar(textos_error::motor(app, e));
     return FinArranque::Error;
   }
   const bool hayPrincipal = QFile::exists(app.ruta(archivos::kPrincipal));

@@ -1,9 +1,8 @@
 #include "arbol.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -12,41 +11,30 @@ namespace estructura {
 
 namespace {
 
-QStringList rastreados(const QString &raiz) {
-  QProcess git;
-  git.setWorkingDirectory(raiz);
-  git.start(QStringLiteral("git"), {QStringLiteral("ls-files"), QStringLiteral("-z")});
-  if (!git.waitForFinished(60000) || git.exitStatus() != QProcess::NormalExit ||
-      git.exitCode() != 0)
-    return {};
-  QStringList r;
-  for (const QByteArray &b : git.readAllStandardOutput().split('\0'))
-    if (!b.isEmpty())
-      r << QString::fromUtf8(b);
-  return r;
-}
-
-QStringList recorridos(const QString &raiz) {
-  const QDir base(raiz);
-  QStringList r;
-  QDirIterator it(raiz, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString rel = base.relativeFilePath(it.next());
-    const QString primera = rel.section(QLatin1Char('/'), 0, 0);
-    if (rel.contains(QLatin1Char('/')) &&
-        (primera.startsWith(QLatin1Char('.')) || primera.startsWith(QStringLiteral("build"))))
+void recorrer(const QDir &base, const QString &carpeta, QStringList &r) {
+  const QDir d(base.filePath(carpeta));
+  for (const QFileInfo &i :
+       d.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    const QString rel =
+        carpeta.isEmpty() ? i.fileName() : carpeta + QLatin1Char('/') + i.fileName();
+    if (!i.isDir()) {
+      r << rel;
       continue;
-    r << rel;
+    }
+    // Git's own folder and the build folders are not the tree.
+    if (carpeta.isEmpty() && (i.fileName().startsWith(QLatin1Char('.')) ||
+                              i.fileName().startsWith(QStringLiteral("build"))))
+      continue;
+    if (!i.isSymLink())
+      recorrer(base, rel, r);
   }
-  return r;
 }
 
 } // namespace
 
 QStringList archivos(const QString &raiz) {
-  QStringList r = rastreados(raiz);
-  if (r.isEmpty())
-    r = recorridos(raiz);
+  QStringList r;
+  recorrer(QDir(raiz), QString(), r);
   r.sort();
   return r;
 }
@@ -96,11 +84,14 @@ QString capaDe(const QStringList &capas, const QString &rutaEnSrc) {
 }
 
 QStringList inclusiones(const QString &texto) {
-  static const QRegularExpression inc(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"),
-                                      QRegularExpression::MultilineOption);
+  static const QRegularExpression inc(
+      QStringLiteral(R"re(^\s*#\s*include\s*(?:"([^"\n]+)"|<([^>\n]+)>))re"),
+      QRegularExpression::MultilineOption);
   QStringList r;
-  for (auto it = inc.globalMatch(texto); it.hasNext();)
-    r << it.next().captured(1);
+  for (auto it = inc.globalMatch(texto); it.hasNext();) {
+    const auto m = it.next();
+    r << (m.capturedStart(1) >= 0 ? m.captured(1) : m.captured(2));
+  }
   return r;
 }
 
@@ -231,6 +222,33 @@ bool tieneFunctor(const QString &texto) {
   return false;
 }
 
+// The names of the variables a text (comments and strings blanked) gives a
+// functor outside ui::protegido: `auto f = [this] { ... };`,
+// `std::function<void()> g{&V::cerrar};`. Handed to Qt later by name, they are
+// as much a functor as the lambda written in the call.
+QStringList functoresGuardados(const QString &texto) {
+  static const QRegularExpression variable(QStringLiteral(
+      R"re(\b(?:auto|std::function\s*<[^;{}]*>)\s*(?:const\s*)?&{0,2}\s*(\w+)\s*(=|\{|\())re"));
+  QStringList r;
+  for (auto it = variable.globalMatch(texto); it.hasNext();) {
+    const auto m = it.next();
+    // The initialiser, to the end of its statement.
+    qsizetype fin = m.capturedEnd();
+    for (int nivel = m.captured(2) == QStringLiteral("=") ? 0 : 1;
+         fin < texto.size() && !(nivel == 0 && texto[fin] == QLatin1Char(';')); ++fin) {
+      const QChar c = texto[fin];
+      if (c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{'))
+        ++nivel;
+      else if (c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}'))
+        --nivel;
+    }
+    const QString valor = texto.mid(m.capturedEnd(), fin - m.capturedEnd()).trimmed();
+    if (tieneFunctor(valor) && !valor.startsWith(QStringLiteral("ui::protegido(")))
+      r << m.captured(1);
+  }
+  return r;
+}
+
 } // namespace
 
 QStringList manejadoresSinBorde(const QString &fuente) {
@@ -250,10 +268,16 @@ QStringList manejadoresSinBorde(const QString &fuente) {
 
   static const QRegularExpression conFunctor(
       QStringLiteral(R"re(\b(singleShot|addAction|invokeMethod|callOnTimeout)\s*\()re"));
+  QStringList guardados = functoresGuardados(texto);
+  for (QString &g : guardados)
+    g = QStringLiteral("\\b%1\\b").arg(g);
+  const QRegularExpression guardado(guardados.isEmpty() ? QStringLiteral("(?!)")
+                                                        : guardados.join(QLatin1Char('|')));
   for (auto it = conFunctor.globalMatch(texto); it.hasNext();) {
     const auto m = it.next();
     const QString args = hastaCerrar(texto, m.capturedEnd() - 1);
-    if (tieneFunctor(args) && !args.contains(QStringLiteral("ui::protegido(")))
+    if ((tieneFunctor(args) || args.contains(guardado)) &&
+        !args.contains(QStringLiteral("ui::protegido(")))
       senalar(m.capturedStart());
   }
 
@@ -330,8 +354,19 @@ QStringList textosDelMotor(const QString &fuente) {
   static const QRegularExpression directo(QStringLiteral(R"re(\bdb::textoDe\s*\()re"));
   for (auto it = directo.globalMatch(texto); it.hasNext();)
     lugares << it.next().capturedStart();
-  static const QRegularExpression declarado(
-      QStringLiteral(R"re(\bdb::Error\w*\s*&\s*(\w+)\s*[,)])re"));
+  // A bare Error is the engine's where the file takes db's names.
+  static const QRegularExpression usaDb(
+      QStringLiteral(R"re(\busing\s+(?:db::Error\w*|namespace\s+db)\s*;|\bnamespace\s+db\b)re"));
+  const QString error = texto.contains(usaDb)
+                            ? QStringLiteral(R"re((?:\bdb::|(?<![\w:]))Error\w*)re")
+                            : QStringLiteral(R"re(\bdb::Error\w*)re");
+  // A caught exception or a parameter, by reference or by value: of the
+  // engine's family (its texto() or what()), or a standard exception, which
+  // may be one of them (its what()).
+  const QRegularExpression declarado(
+      QStringLiteral(R"re((?:\bconst\s+)?(%1|\bstd::(?:exception|runtime_error))\s*)re"
+                     R"re((?:const\s*)?[&*]?\s*(\w+)\s*[,)])re")
+          .arg(error));
   for (auto it = declarado.globalMatch(texto); it.hasNext();) {
     const auto m = it.next();
     // The block that follows the catch or the parameter list; a declaration
@@ -342,8 +377,10 @@ QStringList textosDelMotor(const QString &fuente) {
     qsizetype fin = abre + 1;
     for (int nivel = 1; fin < texto.size() && nivel > 0; ++fin)
       nivel += texto[fin] == QLatin1Char('{') ? 1 : texto[fin] == QLatin1Char('}') ? -1 : 0;
+    const bool delMotor = !m.captured(1).startsWith(QStringLiteral("std::"));
     const QRegularExpression uso(
-        QStringLiteral(R"re(\b%1\s*\.\s*(texto|what)\s*\()re").arg(m.captured(1)));
+        QStringLiteral(R"re(\b%1\s*(?:\.|->)\s*(%2)\s*\()re")
+            .arg(m.captured(2), delMotor ? QStringLiteral("texto|what") : QStringLiteral("what")));
     for (auto u = uso.globalMatch(texto.mid(abre, fin - abre)); u.hasNext();)
       lugares << abre + u.next().capturedStart();
   }

@@ -8,9 +8,9 @@
 
 namespace estructura {
 
-// Every path of the tree, relative and with '/' (files, and the folders they
-// are in): the files git tracks, or every file outside the build and hidden
-// folders where there is no git.
+// Every file of the tree as it stands on disk, relative and with '/': what is
+// not yet added to git is checked too. The top's hidden folders (git's own)
+// and build folders are left out.
 QStringList archivos(const QString &raiz);
 
 // Groups of paths that name one file or folder on a case-blind file system
@@ -24,19 +24,21 @@ QStringList capas();
 // or an empty string.
 QString capaDe(const QStringList &capas, const QString &rutaEnSrc);
 
-// The quoted includes of a source text ("platform/db/conexion.h"), in order.
+// The includes of a source text in either form ("platform/db/conexion.h",
+// <main/ventanas.h>), in order.
 QStringList inclusiones(const QString &texto);
 
-// For each file (path under src/ → its quoted includes), the includes that
+// For each file (path under src/ → its includes), the includes that
 // reach a layer listed after the file's own: "file: include".
 QStringList inclusionesHaciaArriba(const QStringList &capas,
                                    const QMap<QString, QStringList> &incluidos);
 
 // The places in a source text where Qt would call the program's code without
 // the edge of platform/ui/manejadores.h: a connect() of its own, a functor
-// handed to singleShot, addAction or invokeMethod outside ui::protegido, and an
-// overridden event handler whose body does not begin with ui::atender (an empty
-// one does nothing that could fail).
+// handed to singleShot, addAction, invokeMethod or callOnTimeout outside
+// ui::protegido (written in the call, or held in a variable first), and an
+// overridden event handler whose body does not begin with ui::atender (an
+// empty one does nothing that could fail).
 // "line: text" for each.
 QStringList manejadoresSinBorde(const QString &texto);
 
@@ -60,10 +62,12 @@ QStringList cabecerasDeVentana(const QMap<QString, QString> &cabeceras);
 bool esDeVentana(const QStringList &deVentana, const QString &ruta);
 
 // The places in a source text where an engine error would reach the user in
-// the engine's words, past textos_error::motor: a call of db::textoDe, and
-// the texto() or what() of a db::Error (or of a class of its family, named
-// db::Error...) caught or taken as a parameter, within the block that
-// follows. "line: text" for each.
+// the engine's words, past textos_error::motor: a call of db::textoDe; the
+// texto() or what() of a db::Error (or of a class of its family, named
+// db::Error..., or Error... where the file takes db's names) and the what()
+// of a std::exception or std::runtime_error, caught or taken as a parameter,
+// by reference, pointer or value, within the block that follows.
+// "line: text" for each.
 QStringList textosDelMotor(const QString &texto);
 
 // The places in a source text that show a box or handle a widget:

@@ -7,8 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -80,6 +83,30 @@ TEST(Estructura, LasColisionesPorMayusculasSeHallanEnArchivosYCarpetas) {
     EXPECT_EQ(colisiones(c.rutas), c.esperadas) << c.rutas.join(' ').toStdString();
 }
 
+// The checks read the files on disk: a file not yet added to git is checked
+// like any other, and neither git's folder nor a build folder is the tree.
+TEST(Estructura, ElArbolSonLosArchivosEnDiscoNoLosDelIndice) {
+  QTemporaryDir d;
+  ASSERT_TRUE(d.isValid());
+  const QDir raiz(d.path());
+  auto escribir = [&](const QString &ruta) {
+    raiz.mkpath(QFileInfo(raiz.filePath(ruta)).path());
+    QFile f(raiz.filePath(ruta));
+    return f.open(QIODevice::WriteOnly) && f.write("//\n") == 3;
+  };
+  for (const char *r : {"src/a/anadido.cpp", "src/a/nuevo.cpp", ".gitignore",
+                        "build/src/a/generado.cpp", "build-ubsan/x.cpp", "tests/.oculto/x.cpp"})
+    ASSERT_TRUE(escribir(r)) << r;
+  QProcess git;
+  git.setWorkingDirectory(d.path());
+  git.start("git", {"-c", "init.defaultBranch=x", "init", "-q", "."});
+  git.waitForFinished(60000);
+  git.start("git", {"add", "src/a/anadido.cpp"});
+  git.waitForFinished(60000);
+  EXPECT_EQ(archivos(d.path()), (QStringList{".gitignore", "src/a/anadido.cpp", "src/a/nuevo.cpp",
+                                             "tests/.oculto/x.cpp"}));
+}
+
 TEST(Estructura, NingunaRutaDifiereDeOtraSoloEnMayusculas) {
   const QStringList rutas = archivos(kRaiz);
   ASSERT_TRUE(rutas.contains("CMakeLists.txt")) << "no se leyó el árbol de " << kRaiz.toStdString();
@@ -98,9 +125,28 @@ TEST(Estructura, UnaInclusionHaciaUnaCapaPosteriorSeSenala) {
   EXPECT_EQ(
       inclusionesHaciaArriba(orden, incluidos),
       (QStringList{"app/arranque.cpp: main/ventanas.h", "app/arranque.cpp: app/programa/x.h"}));
-  EXPECT_EQ(inclusiones("#include \"a/b.h\"\n  #  include \"c.h\"\n#include <QString>\n"
-                        "// #include \"no.h\"\n"),
-            (QStringList{"a/b.h", "c.h"}));
+  // Either form names a file of the tree: the compiler finds src/main/ventanas.h
+  // by <main/ventanas.h> as well.
+  struct Caso {
+    const char *fuente;
+    QStringList incluidos;
+  } casos[] = {
+      {"#include \"a/b.h\"\n  #  include \"c.h\"\n", {"a/b.h", "c.h"}},
+      {"#include <main/ventanas.h>\n#include<search/lista_resultados.h>\n",
+       {"main/ventanas.h", "search/lista_resultados.h"}},
+      {"#include <QString>\n  # include <sqlcipher/sqlite3.h> // the engine\n",
+       {"QString", "sqlcipher/sqlite3.h"}},
+      {"// #include \"no.h\"\n  // #include <main/no.h>\nx = a < b && c > d;\n", {}},
+  };
+  for (const Caso &c : casos)
+    EXPECT_EQ(inclusiones(c.fuente), c.incluidos) << c.fuente;
+  const QStringList conMain{"platform/db", "circulation", "search", "main"};
+  QMap<QString, QStringList> regla;
+  regla["circulation/multas.cpp"] = inclusiones("#include <main/ventanas.h>\n"
+                                                "#include <search/lista_resultados.h>\n");
+  EXPECT_EQ(inclusionesHaciaArriba(conMain, regla),
+            (QStringList{"circulation/multas.cpp: main/ventanas.h",
+                         "circulation/multas.cpp: search/lista_resultados.h"}));
 }
 
 TEST(Estructura, CadaCarpetaIncluyeSoloSuCapaYLasAnteriores) {
@@ -159,6 +205,21 @@ TEST(Estructura, UnManejadorSinElBordeDelProgramaSeSenala) {
        "  void accept() override {}\n"
        "  QWidget::keyPressEvent(e);\n",
        {"1: void V::keyPressEvent(QKeyEvent *e) {", "11: void reject() override { cancelar(); }"}},
+      // A functor held in a variable is handed to Qt all the same; one that
+      // ui::protegido already wraps is not.
+      {"  auto cerrarLuego = [this] { cerrar(); };\n"
+       "  QTimer::singleShot(0, this, cerrarLuego);\n"
+       "  const auto protegida = ui::protegido([this] { cerrar(); });\n"
+       "  QTimer::singleShot(0, this, protegida);\n"
+       "  std::function<void()> g{[this] { x(); }};\n"
+       "  QMetaObject::invokeMethod(this, g, Qt::QueuedConnection);\n"
+       "  auto m = &V::cerrar;\n"
+       "  temporizador->callOnTimeout(this, m);\n"
+       "  auto n = contar(filas);\n"
+       "  QTimer::singleShot(n, this, ui::protegido(cerrarLuego));\n",
+       {"2: QTimer::singleShot(0, this, cerrarLuego);",
+        "6: QMetaObject::invokeMethod(this, g, Qt::QueuedConnection);",
+        "8: temporizador->callOnTimeout(this, m);"}},
       // Comments and texts neither hide nor invent a call.
       {"  // connect(b, &QPushButton::clicked, this, &V::x);\n"
        "  const char *t = \"connect(\";\n"
@@ -237,7 +298,7 @@ TEST(Estructura, SoloLasVentanasMuestranCuadrosOTocanWidgets) {
 
 // Only the database layer calls the engine: everything else goes through its
 // connection, cursor and result set, so a second engine would change one
-// folder. Its error codes may be read elsewhere (db::Error::codigo()).
+// folder. What a failure was is read elsewhere by its kind (db::Error::tipo()).
 TEST(Estructura, SoloLaCapaDeBaseDeDatosLlamaAlMotor) {
   EXPECT_EQ(llamadasAlMotor("  sqlite3_db_readonly(db, \"main\");\n"
                             "  // sqlite3_close(db);\n"
@@ -258,30 +319,82 @@ TEST(Estructura, SoloLaCapaDeBaseDeDatosLlamaAlMotor) {
   EXPECT_GT(leidos, 100);
 }
 
+// The build gives the engine's headers to src/platform/db alone: any other
+// library of src/ that names them, in any form, stops compiling there.
+TEST(Estructura, SoloLaCapaDeBaseDeDatosCompilaConLasCabecerasDelMotor) {
+  QMap<QString, QStringList> carpetas;
+  for (const QString &b : QStringLiteral(NORVI_INCLUSIONES).split(QLatin1Char('|'))) {
+    QStringList args;
+    for (const QString &d :
+         b.section(QLatin1Char('='), 1).split(QLatin1Char(':'), Qt::SkipEmptyParts))
+      args << QStringLiteral("-I") + d;
+    carpetas[b.section(QLatin1Char('='), 0, 0)] = args;
+  }
+  ASSERT_EQ(carpetas.size(), 5) << NORVI_INCLUSIONES;
+  // Whether a source compiles with a library's include folders, and what the
+  // compiler said.
+  auto compila = [](const QStringList &inclusiones, const QByteArray &fuente) {
+    QProcess p;
+    p.start(QStringLiteral(NORVI_COMPILADOR),
+            QStringList{"-fsyntax-only", "-x", "c++", "-"} + inclusiones);
+    p.write(fuente);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return std::make_pair(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                          QString::fromLocal8Bit(p.readAllStandardError()));
+  };
+  const QByteArray formas[] = {"#include <sqlite3.h>\nint x = SQLITE_BUSY;\n",
+                               "#include \"sqlite3.h\"\nint x = SQLITE_BUSY;\n",
+                               "#  include <sqlcipher/sqlite3.h>\nint x = SQLITE_BUSY;\n"};
+  for (auto it = carpetas.begin(); it != carpetas.end(); ++it)
+    for (const QByteArray &f : formas) {
+      const auto [bien, dicho] = compila(it.value(), f);
+      if (it.key() == QStringLiteral("norvi_db")) {
+        EXPECT_TRUE(bien) << f.constData() << dicho.toStdString();
+      } else {
+        EXPECT_FALSE(bien) << it.key().toStdString() << " compila " << f.constData();
+        EXPECT_TRUE(dicho.contains(QStringLiteral("only src/platform/db talks to the database")))
+            << dicho.toStdString();
+      }
+    }
+}
+
 // The engine's English reached the user from every window that said a
 // failure itself ("No se ha guardado el documento: database is locked").
 // Outside the engine's own layers, an engine error is said only through
 // textos_error::motor.
 TEST(Estructura, UnErrorDelMotorSoloLlegaAlUsuarioPorSuTraduccion) {
-  EXPECT_EQ(
-      textosDelMotor(R"(void f() {
-  try {
-    g();
-  } catch (const db::Error &e) {
-    mostrar(e.texto()); // the engine's words
-  } catch (const std::exception &x) {
-    mostrar(x.what());
-  }
-}
-Resultado fallo(const Nucleo &app, const db::ErrorApertura &err, bool b) {
-  return Resultado::fallar(QString::number(err.codigo()) + err.what());
-}
-QString h(const db::Error &e) { return textos_error::motor(app, e) + db::textoDe(e); }
-)"),
-      (QStringList{"5: mostrar(e.texto()); // the engine's words",
-                   "11: return Resultado::fallar(QString::number(err.codigo()) + err.what());",
-                   "13: QString h(const db::Error &e) { return textos_error::motor(app, e) + "
-                   "db::textoDe(e); }"}));
+  // Each spelling that showed an engine text: by reference, by value, by a
+  // name taken with using, as a standard exception, as a parameter.
+  struct Caso {
+    const char *fuente;
+    QStringList senalados;
+  } casos[] = {
+      {"  } catch (const db::Error &e) {\n    mostrar(e.texto()); // the engine's words\n  }\n",
+       {"2: mostrar(e.texto()); // the engine's words"}},
+      {"  } catch (db::Error e) {\n    mostrar(e.what());\n  }\n", {"2: mostrar(e.what());"}},
+      {"using db::Error;\n  } catch (const Error &e) {\n    mostrar(e.texto());\n  }\n",
+       {"3: mostrar(e.texto());"}},
+      {"  } catch (const std::exception &e) {\n    r.texto = QString::fromUtf8(e.what());\n  }\n",
+       {"2: r.texto = QString::fromUtf8(e.what());"}},
+      {"  } catch (std::runtime_error const &x) {\n    mostrar(x.what());\n  }\n",
+       {"2: mostrar(x.what());"}},
+      {"  } catch (const std::runtime_error *x) {\n    mostrar(x->what());\n  }\n",
+       {"2: mostrar(x->what());"}},
+      {"Resultado fallo(const Nucleo &app, const db::ErrorApertura &err, bool b) {\n"
+       "  return Resultado::fallar(QString::number(err.codigo()) + err.what());\n}\n",
+       {"2: return Resultado::fallar(QString::number(err.codigo()) + err.what());"}},
+      {"QString h(const db::Error &e) { return textos_error::motor(app, e) + db::textoDe(e); }\n",
+       {"1: QString h(const db::Error &e) { return textos_error::motor(app, e) + "
+        "db::textoDe(e); }"}},
+      // Not the engine's: a template's own error, its code, a declaration, a comment.
+      {"using namespace db;\n  } catch (const informes::Error &e) {\n    t = e.texto();\n  }\n"
+       "  } catch (const db::Error &e) {\n    n = e.codigo(); // e.texto()\n  }\n"
+       "QString motor(const Nucleo &app, const std::exception &e);\nint x = e.what();\n",
+       {}},
+  };
+  for (const Caso &c : casos)
+    EXPECT_EQ(textosDelMotor(QString::fromUtf8(c.fuente)), c.senalados) << c.fuente;
   const QMap<QString, const char *> propios{
       {"src/app/textos_error.cpp", "the translation itself"},
       {"src/app/avisos_mantenimiento.cpp", "a compaction's or repair's reasons, part of it"},
@@ -388,11 +501,12 @@ QStringList fuentesDeSrc(const QStringList &salvo) {
 // Every report runs through EjecutarInforme, which takes a fresh element, runs
 // it and clears it. A file that drives the report element itself writes that
 // protocol out again, and sooner or later lets a run inherit another's
-// formulas or selection.
+// formulas or selection. The compiler refuses the taking and the running
+// (rechazos/); no file but the shell's names the shell's element either.
 TEST(Estructura, CadaInformeSeEjecutaPorEjecutarInforme) {
   const QStringList propios{"src/app/fcrystal.h", "src/app/fcrystal.cpp", "src/app/aplicacion.h",
                             "src/app/aplicacion.cpp"};
-  static const QRegularExpression elemento(QStringLiteral("\\b(ControlInforme|NuevoInforme)\\b"));
+  static const QRegularExpression elemento(QStringLiteral("\\bControlInforme\\b"));
   const QStringList fuentes = fuentesDeSrc(propios);
   for (const QString &ruta : fuentes)
     EXPECT_FALSE(texto(QDir(kRaiz).filePath(ruta)).contains(elemento))
@@ -419,6 +533,26 @@ TEST(Estructura, CadaRetencionPasaPorSuMiembroYCadaNombreEsUnaConstante) {
         << ruta.toStdString() << ": use the constant of platform/ui/nombres_ventanas.h";
   }
   EXPECT_GT(fuentes.size(), 100);
+}
+
+// `make ubsan` runs every test executable the build makes: the fuzz corpus'
+// replay, declared apart from the folders' own, was left out once.
+TEST(Estructura, MakeUbsanEjecutaCadaEjecutableDePruebas) {
+  QProcess make;
+  make.setWorkingDirectory(kRaiz);
+  make.start(QStringLiteral("make"), {"-s", "-n", "ubsan"});
+  ASSERT_TRUE(make.waitForFinished(60000));
+  static const QRegularExpression objetivo(QStringLiteral(R"re(\bpruebas_\w+)re"));
+  QSet<QString> enUbsan;
+  for (auto it = objetivo.globalMatch(QString::fromUtf8(make.readAllStandardOutput()));
+       it.hasNext();)
+    enUbsan.insert(it.next().captured());
+  const QStringList hechos =
+      QDir(QStringLiteral(NORVI_BINARIO "/pruebas")).entryList({"pruebas_*"}, QDir::Files);
+  ASSERT_TRUE(hechos.contains("pruebas_estructura") && hechos.contains("pruebas_fuzz"))
+      << hechos.join(' ').toStdString();
+  for (const QString &h : hechos)
+    EXPECT_TRUE(enUbsan.contains(h)) << h.toStdString() << " no se ejecuta con make ubsan";
 }
 
 // Every C++ file keeps the layout of .clang-format, so a diff shows what
