@@ -8,6 +8,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/marcos.h"
 #include "platform/ui/nombres_ventanas.h"
 #include "shared/combos.h"
 
@@ -62,7 +63,7 @@ void CambiarReferencias::construir() {
   Frame1 = new QGroupBox(this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setGeometry(ui::cajaTwips(120, 120, 7215, 1935));
-  Frame1->setStyleSheet(QStringLiteral("QGroupBox#Frame1 { font-weight: bold; }"));
+  ui::tituloEnNegrita(Frame1);
   Label1 = new QLabel(Frame1);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(ui::cajaTwips(120, 330, 6975, 270));

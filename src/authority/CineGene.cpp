@@ -8,6 +8,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/marcos.h"
 #include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/rejilla.h"
 
@@ -61,7 +62,7 @@ void CineGene::construir() {
   SSFrame1->setObjectName(QStringLiteral("SSFrame1"));
   SSFrame1->setGeometry(ui::cajaTwips(120, 0, 9015, 3780));
   // Only the frame's caption is bold.
-  SSFrame1->setStyleSheet(QStringLiteral("QGroupBox#SSFrame1 { font-weight: bold; }"));
+  ui::tituloEnNegrita(SSFrame1);
 
   Text1 = cajaTexto(SSFrame1, "Text1", ui::cajaTwips(120, 480, 5055, 360), 80);
   Text2 = cajaTexto(SSFrame1, "Text2", ui::cajaTwips(120, 480, 5055, 360), 80);

@@ -10,6 +10,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/marcos.h"
 #include "platform/ui/mayusculas.h"
 #include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/seleccion.h"
@@ -36,7 +37,7 @@ AppeCartas::AppeCartas(Aplicacion &app, QWidget *padre)
   setFixedSize(ui::px(9195), ui::px(6330));
 
   SSFrame1 = control(new QGroupBox(this), "SSFrame1", 150, 0, 8895, 5535);
-  SSFrame1->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+  ui::tituloEnNegrita(SSFrame1);
   struct Etiqueta {
     int i, x, y, ancho, mensaje;
   } etiquetas[] = {{1, 120, 240, 4572, 276},  {2, 5400, 240, 800, 284}, {0, 6240, 240, 1040, 285},

@@ -6,6 +6,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/marcos.h"
 #include "platform/ui/nombres_ventanas.h"
 
 #include <QCloseEvent>
@@ -25,16 +26,15 @@ CorCursos::CorCursos(Aplicacion &app, QWidget *padre)
   setModal(false);
   setFixedSize(ui::px(7080), ui::px(3930));
 
-  const QString negrita = QStringLiteral("QGroupBox { font-weight: bold; }");
   const QString normal = QStringLiteral("font-weight: normal;");
   SSFrame3 = control(new QGroupBox(this), "SSFrame3", 120, 60, 6852, 3015);
-  SSFrame3->setStyleSheet(negrita);
+  ui::tituloEnNegrita(SSFrame3);
   Combo1[0] = control(new QComboBox(SSFrame3), "Combo1(0)", 240, 600, 2415, 360);
   Combo1[1] = control(new QComboBox(SSFrame3), "Combo1(1)", 240, 1680, 1575, 360);
   Combo1[1]->hide();
   Combo1[0]->setStyleSheet(normal);
   SSFrame1 = control(new QGroupBox(SSFrame3), "SSFrame1", 2880, 480, 2292, 1452);
-  SSFrame1->setStyleSheet(negrita);
+  ui::tituloEnNegrita(SSFrame1);
   const int xs[] = {120, 600, 1080, 1560};
   for (int i = 0; i < 8; ++i) {
     Option1[i] = control(new QRadioButton(SSFrame1), "", xs[i % 4], i < 4 ? 480 : 840, 480, 300);
@@ -44,7 +44,7 @@ CorCursos::CorCursos(Aplicacion &app, QWidget *padre)
     ui::conectar(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
   }
   SSFrame2 = control(new QGroupBox(SSFrame3), "SSFrame2", 5280, 480, 1452, 1452);
-  SSFrame2->setStyleSheet(negrita);
+  ui::tituloEnNegrita(SSFrame2);
   for (int i = 0; i < 3; ++i) {
     Option2[i] = control(new QRadioButton(SSFrame2), "", 120, 420 + 300 * i, 1300, 300);
     Option2[i]->setObjectName(QStringLiteral("Option2(%1)").arg(i));

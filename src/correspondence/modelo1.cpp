@@ -10,6 +10,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/marcos.h"
 #include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/rejilla.h"
 #include "shared/Calendar2.h"
@@ -35,7 +36,7 @@ modelo1::modelo1(Aplicacion &app, QWidget *padre)
   setFixedSize(ui::px(8760), ui::px(6420));
 
   SSFrame1 = control(new QGroupBox(this), "SSFrame1", 120, 60, 8520, 5520);
-  SSFrame1->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+  ui::tituloEnNegrita(SSFrame1);
   Flex = control(new QTableWidget(SSFrame1), "Flex", 120, 360, 8280, 3120);
   Flex->setColumnCount(3);
   Flex->verticalHeader()->hide();
@@ -62,8 +63,8 @@ modelo1::modelo1(Aplicacion &app, QWidget *padre)
   BtnAceptar->setAutoDefault(false);
   BtnSalir->setAutoDefault(false);
   Command1->setAutoDefault(false);
-  for (QWidget *w : {static_cast<QWidget *>(Frame1), static_cast<QWidget *>(Frame2)})
-    w->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+  for (QGroupBox *g : {Frame1, Frame2})
+    ui::tituloEnNegrita(g);
   Label1->setStyleSheet(QStringLiteral("font-weight: normal;"));
   Label3->setStyleSheet(QStringLiteral("font-weight: normal;"));
 

@@ -4,6 +4,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/marcos.h"
 #include "platform/ui/nombres_ventanas.h"
 
 #include <QCloseEvent>
@@ -31,7 +32,7 @@ InfoMarc::InfoMarc(Aplicacion &app, QWidget *parent)
   setAttribute(Qt::WA_DeleteOnClose);
   Frame1 = new QGroupBox(this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
-  Frame1->setStyleSheet(QStringLiteral("QGroupBox#Frame1 { font-weight: bold; }"));
+  ui::tituloEnNegrita(Frame1);
   Label1 = new QLabel(Frame1);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setFrameStyle(QFrame::Box | QFrame::Plain);

@@ -3,6 +3,7 @@
 #include "app/frontera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/marcos.h"
 #include "platform/ui/nombres_ventanas.h"
 #include "printing/comun.h"
 #include "printing/listados.h"
@@ -29,7 +30,7 @@ Impres1::Impres1(Aplicacion &app, QWidget *padre)
   Frame1 = control(new QGroupBox(this), "Frame1", 240, 120, 4335, 3255);
   Frame2 = control(new QGroupBox(Frame1), "Frame2", 2160, 480, 2055, 1455);
   for (QGroupBox *g : {Frame1, Frame2})
-    g->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+    ui::tituloEnNegrita(g);
   Label5 = control(new QLabel(Frame1), "Label5", 240, 360, 1800, 255);
   Text1 = control(new QLineEdit(Frame1), "Text1", 240, 600, 1692, 360);
   Label7 = control(new QLabel(Frame1), "Label7", 240, 1080, 1800, 255);

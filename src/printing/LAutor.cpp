@@ -3,6 +3,7 @@
 #include "app/frontera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/marcos.h"
 #include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/seleccion.h"
 #include "printing/comun.h"
@@ -29,7 +30,7 @@ LAutor::LAutor(Aplicacion &app, QWidget *padre)
   setFixedSize(ui::px(5895), ui::px(4605));
 
   Frame1 = control(new QGroupBox(this), "Frame1", 120, 120, 5655, 3735);
-  Frame1->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+  ui::tituloEnNegrita(Frame1);
   Label3 = control(new QLabel(Frame1), "Label3", 240, 360, 5175, 255);
   Combo2 = control(new QComboBox(Frame1), "Combo2", 240, 600, 5175, 360);
   Label1 = control(new QLabel(Frame1), "Label1", 240, 1080, 5175, 255);

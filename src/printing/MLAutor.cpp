@@ -3,6 +3,7 @@
 #include "app/frontera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/marcos.h"
 #include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/seleccion.h"
 #include "printing/comun.h"
@@ -48,8 +49,8 @@ MLAutor::MLAutor(Aplicacion &app, QWidget *padre)
   OpMarcar = control(new QRadioButton(Frame2), "OpMarcar", 120, 360, 2655, 350);
   OpDesmarcar = control(new QRadioButton(Frame2), "OpDesmarcar", 120, 720, 2655, 350);
   ChTodos = control(new QCheckBox(Frame2), "ChTodos", 120, 1080, 2745, 375);
-  for (QWidget *w : {static_cast<QWidget *>(Frame1), static_cast<QWidget *>(Frame2)})
-    w->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+  for (QGroupBox *g : {Frame1, Frame2})
+    ui::tituloEnNegrita(g);
   QFont negrita = ChTodos->font();
   negrita.setBold(true);
   ChTodos->setFont(negrita);

@@ -4,6 +4,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/marcos.h"
 #include "platform/ui/nombres_ventanas.h"
 #include "printing/comun.h"
 #include "printing/impresos.h"
@@ -34,7 +35,7 @@ ModFicha::ModFicha(Aplicacion &app, QWidget *padre)
   Frame2 = control(new QGroupBox(Frame1), "Frame2", 240, 2520, 4812, 1035);
   Command1 = control(new QPushButton(Frame2), "Command1", 135, 360, 4542, 420);
   for (QGroupBox *g : {Frame1, Frame2})
-    g->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+    ui::tituloEnNegrita(g);
   BtnSalir =
       control(ui::boton(this, QStringLiteral("BtnSalir"), 102), "BtnSalir", 1800, 4020, 1692, 565);
   BtnAceptar = control(ui::boton(this, QStringLiteral("BtnAceptar"), 101), "BtnAceptar", 3600, 4020,

@@ -4,6 +4,7 @@
 #include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/marcos.h"
 #include "platform/ui/nombres_ventanas.h"
 #include "printing/comun.h"
 
@@ -61,7 +62,7 @@ void VentanaEtiquetas::abrir(int titulo, int marco) {
   setWindowTitle(m(titulo));
   Frame1->setTitle(m(marco));
   for (QGroupBox *g : findChildren<QGroupBox *>())
-    g->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+    ui::tituloEnNegrita(g);
   ChDesmarcar->setText(m(269));
   Check1->setText(m(115));
   Frame2->setTitle(m(842));

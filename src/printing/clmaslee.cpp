@@ -6,6 +6,7 @@
 #include "platform/ui/espera.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/marcos.h"
 #include "platform/ui/nombres_ventanas.h"
 #include "printing/comun.h"
 #include "printing/periodos.h"
@@ -50,7 +51,7 @@ clmaslee::clmaslee(Aplicacion &app, QWidget *padre)
   Combo1 = control(new QComboBox(Frame1), "Combo1", 480, 2160, 3135, 360);
   Frame3 = control(new QGroupBox(Frame1), "Frame3", 480, 2640, 2535, 855);
   for (QGroupBox *g : {Frame1, Frame3})
-    g->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+    ui::tituloEnNegrita(g);
   for (int i = 0; i < 2; ++i) {
     Option2[size_t(i)] = control(new QRadioButton(Frame3), "", 120, 240 + 240 * i, 2350, 240);
     Option2[size_t(i)]->setObjectName(QStringLiteral("Option2(%1)").arg(i));

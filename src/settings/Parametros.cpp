@@ -6,6 +6,7 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/marcos.h"
 #include "platform/ui/nombres_ventanas.h"
 #include "platform/ui/seleccion.h"
 #include "platform/ui/texto_ajustes.h"
@@ -55,7 +56,7 @@ QLabel *etiqueta(QWidget *padre, const char *nombre) {
 QGroupBox *marco(QWidget *padre, const char *nombre) {
   auto *g = new QGroupBox(padre);
   g->setObjectName(QString::fromLatin1(nombre));
-  g->setStyleSheet(QStringLiteral("QGroupBox#%1 { font-weight: bold; }").arg(nombre));
+  ui::tituloEnNegrita(g);
   return g;
 }
 

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QUrl>
 
 namespace prueba {
@@ -123,6 +124,20 @@ inline QWidget *abrirPorMenu(Sesion &s, const PorMenu &m) {
   QWidget *w = s.app().ventanas().abierta(QString::fromUtf8(m.ventana));
   if (w)
     QApplication::setActiveWindow(w);
+  return w;
+}
+
+// The same for a test that works the window it opened: what the boxes showed
+// while the open windows closed is forgotten, the window comes as its class
+// (nullptr when none opened or it is another) and its queued first steps
+// have run.
+template <typename T>
+T *abrirPorMenu(Sesion &s, const char *menu, int indice, const char *ventana) {
+  s.cerrarVentanas();
+  s.cuadros.vistos.clear();
+  T *w = qobject_cast<T *>(abrirPorMenu(s, PorMenu{menu, indice, ventana}));
+  if (w)
+    QTest::qWait(10);
   return w;
 }
 

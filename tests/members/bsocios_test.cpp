@@ -3,7 +3,7 @@
 #include "members/buscador.h"
 #include "mesa_buscador.h"
 
-#include "../shared/ayuda.h"
+#include "../shared/vista_pdf.h"
 #include "access/usuarios_prueba.h"
 #include "app/fcrystal.h"
 #include "platform/db/consulta.h"
@@ -444,17 +444,7 @@ namespace {
 
 // The last preview saved as PDF: its text, blanks between columns collapsed.
 QString pdfDeLaVista(MesaBuscador &m, const QString &nombre) {
-  const auto vistas = fcrystal(m.app()).vistas();
-  if (vistas.isEmpty())
-    return {};
-  const QString pdf = m.s.t.carpeta() + "/" + nombre + ".pdf";
-  vistas.last()->guardarComo(pdf);
-  prueba::capturarPdf(pdf, nombre);
-  QStringList out;
-  for (const QString &l : prueba::textoPdf(pdf).split('\n'))
-    if (!l.trimmed().isEmpty())
-      out << l.simplified();
-  return out.join('\n');
+  return prueba::pdfDeLaVista(m.app(), m.s.t.carpeta(), nombre);
 }
 
 } // namespace

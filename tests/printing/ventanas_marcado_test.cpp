@@ -64,13 +64,7 @@ struct Mesa : prueba::Sesion {
   }
   // The window the menu item opened, as the registry holds it.
   template <typename T> T *abrir(const char *arreglo, int indice, const char *nombre) {
-    cerrarVentanas();
-    cuadros.vistos.clear();
-    p->item(QString::fromUtf8(arreglo), indice)->trigger();
-    T *w = qobject_cast<T *>(app().ventanas().abierta(QString::fromUtf8(nombre)));
-    if (w)
-      QTest::qWait(10);
-    return w;
+    return prueba::abrirPorMenu<T>(*this, arreglo, indice, nombre);
   }
   QString imprimir() {
     QFile f(QDir(t.carpeta()).filePath("Imprimir.rpt"));

@@ -43,13 +43,7 @@ struct Ventanas : Sesion {
   QString msg(int n) { return app().TextoMensaje(n); }
   // The window the menu item opened, as the registry holds it.
   template <typename T> T *abrirPorMenu(const char *arreglo, int indice, const char *nombre) {
-    cerrarVentanas();
-    cuadros.vistos.clear();
-    p->item(QString::fromUtf8(arreglo), indice)->trigger();
-    T *w = qobject_cast<T *>(app().ventanas().abierta(QString::fromUtf8(nombre)));
-    if (w)
-      QTest::qWait(10);
-    return w;
+    return prueba::abrirPorMenu<T>(*this, arreglo, indice, nombre);
   }
   clmaslee *clmasleeEn(Proposito proposito, Contexto contexto = Contexto::Ninguno) {
     cerrarVentanas();

@@ -3,7 +3,7 @@
 // gets from the real templates.
 #include "search/consulta_informes.h"
 
-#include "../shared/ayuda.h"
+#include "../shared/vista_pdf.h"
 #include "app/aplicacion.h"
 #include "platform/db/consulta.h"
 #include "platform/vista/vista_previa.h"
@@ -53,17 +53,7 @@ protected:
   }
   // The last preview, saved as PDF: its text with the blanks between columns collapsed.
   QString pdfDeLaVista(const QString &nombre) {
-    const auto vistas = fcrystal(app()).vistas();
-    if (vistas.isEmpty())
-      return {};
-    const QString pdf = salida_.archivo(nombre + ".pdf");
-    vistas.last()->guardarComo(pdf);
-    prueba::capturarPdf(pdf, nombre);
-    QStringList out;
-    for (const QString &l : prueba::textoPdf(pdf).split('\n'))
-      if (!l.trimmed().isEmpty())
-        out << l.simplified();
-    return out.join('\n');
+    return prueba::pdfDeLaVista(app(), salida_.ruta(), nombre);
   }
 
   prueba::AppTemporal a_;

@@ -1,11 +1,11 @@
 // The two shared reports with their real templates, through the preview
 // window to PDF: what a librarian gets on paper.
 #include "app/fcrystal.h"
-#include "ayuda.h"
 #include "platform/vista/vista_previa.h"
 #include "shared/informes_comunes.h"
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
+#include "vista_pdf.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -39,15 +39,9 @@ public:
   }
   Aplicacion &app() { return a_.app(); }
 
-  // The last run's preview, saved as PDF; returns the PDF's text.
+  // The last run's preview, saved as PDF: its text.
   QString pdfDeLaVista(const QString &nombre) {
-    const auto vistas = fcrystal(app()).vistas();
-    if (vistas.isEmpty())
-      return {};
-    const QString pdf = salida_.archivo(nombre + ".pdf");
-    vistas.last()->guardarComo(pdf);
-    prueba::capturarPdf(pdf, nombre);
-    return prueba::textoPdf(pdf);
+    return prueba::pdfDeLaVista(app(), salida_.ruta(), nombre);
   }
   informes::VistaPrevia *vista() {
     const auto v = fcrystal(app()).vistas();
@@ -60,14 +54,6 @@ private:
 };
 
 // Collapses the blanks that pdftotext puts between columns.
-QString lineas(const QString &t) {
-  QStringList out;
-  for (const QString &l : t.split('\n'))
-    if (!l.trimmed().isEmpty())
-      out << l.simplified();
-  return out.join('\n');
-}
-
 } // namespace
 
 TEST(InformesComunes, PrestamosDeUnSocioConApostrofosEnElNombreYElCentro) {
@@ -81,7 +67,7 @@ TEST(InformesComunes, PrestamosDeUnSocioConApostrofosEnElNombreYElCentro) {
   ASSERT_NE(cr, nullptr);
   EXPECT_TRUE(cr->trabajo() == TrabajoInforme{}) << "el elemento queda vacío";
 
-  const QString t = lineas(b.pdfDeLaVista("lSocio"));
+  const QString t = b.pdfDeLaVista("lSocio");
   EXPECT_TRUE(t.startsWith("IES Ramon d'Alòs-Moner 10/3/2024\n")) << t.toStdString();
   // The author column's caption takes two lines.
   EXPECT_TRUE(t.contains("Préstamos a: Siobhan O'Connor i d'Alòs (7)\n"
@@ -99,7 +85,7 @@ TEST(InformesComunes, PrestamosDeUnSocioEnCatalan) {
   ImprimirPrestamosSocio(b.app(), 8);
   ASSERT_NE(b.vista(), nullptr);
   EXPECT_EQ(b.vista()->windowTitle(), "Préstecs a un soci");
-  const QString t = lineas(b.pdfDeLaVista("lSocio_ca"));
+  const QString t = b.pdfDeLaVista("lSocio_ca");
   EXPECT_TRUE(t.contains("Préstecs a: Pere Puig (8)\n"
                          "Núm. reg. Títol Autor/Director/Artista/ Retornar\n"
                          "Compositor\n"
@@ -112,7 +98,8 @@ TEST(InformesComunes, SocioSinPrestamosDaUnaHojaSinFilas) {
   ImprimirPrestamosSocio(b.app(), 99);
   ASSERT_NE(b.vista(), nullptr);
   EXPECT_EQ(b.vista()->documento().numPaginas(), 1);
-  EXPECT_EQ(lineas(b.vista()->documento().texto()), "IES Ramon d'Alòs-Moner 10/3/2024\n1 / 1");
+  EXPECT_EQ(prueba::lineas(b.vista()->documento().texto()),
+            "IES Ramon d'Alòs-Moner 10/3/2024\n1 / 1");
 }
 
 TEST(InformesComunes, MarcadosEnElOrdenElegidoOEnElDeLaPlantilla) {
@@ -120,7 +107,7 @@ TEST(InformesComunes, MarcadosEnElOrdenElegidoOEnElDeLaPlantilla) {
   ImprimirMarcados(b.app());
   ASSERT_NE(b.vista(), nullptr);
   EXPECT_EQ(b.vista()->windowTitle(), "Marcados para imprimir");
-  QString t = lineas(b.pdfDeLaVista("Fichados"));
+  QString t = b.pdfDeLaVista("Fichados");
   EXPECT_TRUE(t.contains("IES Ramon d'Alòs-Moner 10/3/2024\nMarcados para imprimir\n"
                          "Nº Reg. CDU Autor/Director/Artista/ Título\n"
                          "Compositor\n"
@@ -133,7 +120,7 @@ TEST(InformesComunes, MarcadosEnElOrdenElegidoOEnElDeLaPlantilla) {
 
   b.app().estado.OrdenMarcados = "+{LIBROS.TITU}";
   ImprimirMarcados(b.app());
-  t = lineas(b.vista()->documento().texto());
+  t = prueba::lineas(b.vista()->documento().texto());
   EXPECT_TRUE(t.contains("13 82-31 García Márquez, Gabriel Cien años de soledad\n"
                          "15 82-34 Borges, Jorge Luis Ficciones\n"
                          "12 84 Camus, Albert L'estranger\n"))
