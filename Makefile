@@ -21,10 +21,10 @@ FUZZ_OBJETIVOS ?= plantilla formula ajustes like
 PAQUETES_FUZZ   = clang libclang-rt-dev
 UBSAN_BUILD    ?= build-ubsan
 # Every test executable: the folders whose CMakeLists.txt declares one, the
-# rules tests a folder builds apart (REGLAS: pruebas_<folder>_reglas), and the
-# tree's own checks.
+# rules tests a folder builds apart (REGLAS: pruebas_<folder>_reglas), the
+# replay of the fuzz corpus (tests/fuzz) and the tree's own checks.
 CMAKE_PRUEBAS   = $(wildcard tests/*/CMakeLists.txt tests/*/*/CMakeLists.txt)
-UBSAN_PRUEBAS  ?= $(sort estructura \
+UBSAN_PRUEBAS  ?= $(sort estructura fuzz \
                     $(shell sed -n 's/^norvi_pruebas.pruebas_\([a-z_]*\).*/\1/p' $(CMAKE_PRUEBAS)) \
                     $(shell for f in $(CMAKE_PRUEBAS); do grep -q '^ *REGLAS ' $$f && \
                       sed -n 's/^norvi_pruebas.pruebas_\([a-z_]*\).*/\1_reglas/p' $$f; done))
@@ -45,7 +45,10 @@ deps:
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVI_WERROR=ON
 
+# A build folder configured before, or by hand, is held to -Werror too.
 build: deps $(BUILD)/build.ninja
+	@grep -q '^NORVI_WERROR:BOOL=ON$$' $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) -DNORVI_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
