@@ -1,10 +1,13 @@
 #include "platform/ui/iconos.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOption>
 
 namespace ui {
 
@@ -229,16 +232,56 @@ QStyle::StandardPixmap estandar(int numero) {
   }
 }
 
+// A drawn picture is drawn at the size it is shown, when it is first shown:
+// drawing every size of every toolbar picture ahead of time was a tenth of
+// the start and megabytes of pixmaps nobody looked at.
+class IconoDibujado : public QIconEngine {
+public:
+  explicit IconoDibujado(int numero) : numero_(numero) {}
+
+  void paint(QPainter *p, const QRect &r, QIcon::Mode modo, QIcon::State estado) override {
+    p->drawPixmap(r, pixmap(r.size(), modo, estado));
+  }
+
+  QPixmap pixmap(const QSize &tamano, QIcon::Mode modo, QIcon::State) override {
+    const int lado = qMax(1, qMin(tamano.width(), tamano.height()));
+    const quint64 clave = quint64(lado) << 8 | quint64(modo);
+    if (const auto i = hechos_.constFind(clave); i != hechos_.constEnd())
+      return i.value();
+    QPixmap px = dibujar(numero_, lado);
+    if (modo != QIcon::Normal && modo != QIcon::Active && QApplication::style()) {
+      QStyleOption opcion;
+      opcion.palette = QApplication::palette();
+      px = QApplication::style()->generatedIconPixmap(modo, px, &opcion);
+    }
+    hechos_.insert(clave, px);
+    return px;
+  }
+
+  QSize actualSize(const QSize &tamano, QIcon::Mode, QIcon::State) override {
+    const int lado = qMin(tamano.width(), tamano.height());
+    return {lado, lado};
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}};
+  }
+
+  QIconEngine *clone() const override { return new IconoDibujado(*this); }
+  QString key() const override { return QStringLiteral("norvi32-dibujado"); }
+
+private:
+  int numero_;
+  QHash<quint64, QPixmap> hechos_;
+};
+
 } // namespace
 
 QIcon icono(int numero) {
   const QStyle::StandardPixmap s = estandar(numero);
   if (s != QStyle::SP_CustomBase && QApplication::style())
     return QApplication::style()->standardIcon(s);
-  QIcon i;
-  for (int lado : {16, 24, 32, 48, 64, 128})
-    i.addPixmap(dibujar(numero, lado));
-  return i;
+  return QIcon(new IconoDibujado(numero));
 }
 
 QPushButton *boton(QWidget *padre, const QString &nombre, int numero) {
