@@ -13,21 +13,30 @@ Mensajes Mensajes::integrada() {
 
 Mensajes Mensajes::desdeTexto(const QByteArray &utf8) {
   Mensajes m;
-  const QStringList lineas = QString::fromUtf8(utf8).split('\n');
-  for (int i = 1; i < lineas.size(); ++i) { // the first line names the columns
-    QString l = lineas[i];
-    if (l.endsWith('\r'))
+  // Read in place: the table is read at every start.
+  const QString todo = QString::fromUtf8(utf8);
+  int i = 0;
+  for (QStringView l : QStringView(todo).split(u'\n')) {
+    if (++i == 1)
+      continue; // the first line names the columns
+    if (l.endsWith(u'\r'))
       l.chop(1);
     if (l.isEmpty())
       continue;
     // Blanks at either end belong to the texts: split on tabs only.
-    const QStringList c = l.split('\t');
+    std::array<QStringView, 4> c;
+    int k = 0;
+    for (QStringView campo : l.tokenize(u'\t')) {
+      if (k == 4)
+        break;
+      c[k++] = campo;
+    }
     bool ok = false;
-    int n = c.value(0).toInt(&ok);
+    const int n = c[0].toInt(&ok);
     if (!ok)
       throw std::runtime_error(
-          QStringLiteral("Línea %1 de la tabla de mensajes sin número").arg(i + 1).toStdString());
-    m.filas_.insert(n, {c.value(1), c.value(2), c.value(3)});
+          QStringLiteral("Línea %1 de la tabla de mensajes sin número").arg(i).toStdString());
+    m.filas_.insert(n, {c[1].toString(), c[2].toString(), c[3].toString()});
   }
   return m;
 }
