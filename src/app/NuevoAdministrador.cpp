@@ -1,4 +1,5 @@
 #include "app/NuevoAdministrador.h"
+#include "app/PrimeraInstalacion.h"
 #include "app/aplicacion.h"
 #include "app/contrasenas.h"
 #include "app/textos_inicio.h"
@@ -9,11 +10,9 @@
 #include "platform/ui/mayusculas.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 NuevoAdministrador::NuevoAdministrador(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
@@ -51,20 +50,7 @@ NuevoAdministrador::NuevoAdministrador(Aplicacion &app, QWidget *padre)
     rejilla->addWidget(e, fila++, 1);
   }
   rejilla->setColumnStretch(1, 1);
-  BtnAceptar = ui::boton(this, QStringLiteral("BtnAceptar"), 101);
-  BtnCancelar = ui::boton(this, QStringLiteral("BtnCancelar"), 102);
-  BtnAceptar->setDefault(true);
-  auto *botones = new QHBoxLayout;
-  botones->addStretch();
-  botones->addWidget(BtnAceptar);
-  botones->addWidget(BtnCancelar);
-  auto *todo = new QVBoxLayout(this);
-  todo->addWidget(LblPresentacion);
-  todo->addSpacing(6);
-  todo->addLayout(rejilla);
-  todo->addSpacing(6);
-  todo->addLayout(botones);
-  setMinimumWidth(460);
+  montarVentanaInicio(this, LblPresentacion, rejilla, BtnAceptar, BtnCancelar);
   QWidget *orden[] = {TClave, TContrasena, TContrasena2, BtnAceptar, BtnCancelar};
   for (size_t k = 1; k < std::size(orden); ++k)
     setTabOrder(orden[k - 1], orden[k]);

@@ -37,6 +37,24 @@ QLineEdit *caja(QWidget *padre, const char *nombre, bool secreta, int maximo) {
 }
 } // namespace
 
+void montarVentanaInicio(QDialog *d, QLabel *presentacion, QGridLayout *rejilla,
+                         QPushButton *&aceptar, QPushButton *&cancelar) {
+  aceptar = ui::boton(d, QStringLiteral("BtnAceptar"), 101);
+  cancelar = ui::boton(d, QStringLiteral("BtnCancelar"), 102);
+  aceptar->setDefault(true);
+  auto *botones = new QHBoxLayout;
+  botones->addStretch();
+  botones->addWidget(aceptar);
+  botones->addWidget(cancelar);
+  auto *todo = new QVBoxLayout(d);
+  todo->addWidget(presentacion);
+  todo->addSpacing(6);
+  todo->addLayout(rejilla);
+  todo->addSpacing(6);
+  todo->addLayout(botones);
+  d->setMinimumWidth(460);
+}
+
 PrimeraInstalacion::PrimeraInstalacion(Aplicacion &app, QWidget *padre)
     : QDialog(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
   setObjectName(QStringLiteral("PrimeraInstalacion"));
@@ -95,21 +113,7 @@ PrimeraInstalacion::PrimeraInstalacion(Aplicacion &app, QWidget *padre)
   rejilla->addWidget(LblExplicacion, fila, 0, 1, 2);
   rejilla->setColumnStretch(1, 1);
 
-  BtnAceptar = ui::boton(this, QStringLiteral("BtnAceptar"), 101);
-  BtnCancelar = ui::boton(this, QStringLiteral("BtnCancelar"), 102);
-  BtnAceptar->setDefault(true);
-  auto *botones = new QHBoxLayout;
-  botones->addStretch();
-  botones->addWidget(BtnAceptar);
-  botones->addWidget(BtnCancelar);
-
-  auto *todo = new QVBoxLayout(this);
-  todo->addWidget(LblPresentacion);
-  todo->addSpacing(6);
-  todo->addLayout(rejilla);
-  todo->addSpacing(6);
-  todo->addLayout(botones);
-  setMinimumWidth(460);
+  montarVentanaInicio(this, LblPresentacion, rejilla, BtnAceptar, BtnCancelar);
   QWidget *orden[] = {CboIdioma, TCentro, TContrasena, TContrasena2,
                       TClave,    TClave2, BtnAceptar,  BtnCancelar};
   for (size_t k = 1; k < std::size(orden); ++k)

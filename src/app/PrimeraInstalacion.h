@@ -12,9 +12,16 @@
 
 class Aplicacion;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+// The layout of the windows of the start (this one and NuevoAdministrador):
+// their explanation on top, their boxes in `rejilla`, and Aceptar (the
+// default) and Cancelar at the right below.
+void montarVentanaInicio(QDialog *d, QLabel *presentacion, QGridLayout *rejilla,
+                         QPushButton *&aceptar, QPushButton *&cancelar);
 
 class PrimeraInstalacion : public QDialog {
   Q_OBJECT
