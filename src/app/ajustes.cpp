@@ -5,6 +5,8 @@
 #include "platform/texto/cp1252.h"
 
 #include <QFile>
+#include <QLockFile>
+#include <cerrno>
 #include <charconv>
 #include <stdexcept>
 
@@ -341,6 +343,28 @@ void escribirDatos(const QString &ruta, const Ajustes &a) {
     << comillas(a.EmailBibliotecario);
   // It holds the access key's hash: owner-only, like the installation file.
   guardar(ruta, texto::aCp1252(p.join(',') + "\r\n"), Acceso::SoloPropietario);
+}
+
+struct CerrojoDatos::Cerrojo {
+  explicit Cerrojo(const QString &ruta) : archivo(ruta + QStringLiteral(".lck")) {}
+  QLockFile archivo;
+};
+
+CerrojoDatos::CerrojoDatos(const QString &ruta, int esperaMs)
+    : c_(std::make_unique<Cerrojo>(ruta)) {
+  if (!c_->archivo.tryLock(esperaMs))
+    throw ErrorEscritura(ruta, QString(), EBUSY);
+}
+
+CerrojoDatos::~CerrojoDatos() = default;
+
+Ajustes datosActuales(const QString &ruta, const Ajustes &memoria) {
+  Ajustes a = memoria;
+  const LecturaDatos l = leerDatos(ruta, a);
+  // A file that stopped halfway set some items: none of them is trusted.
+  if (l.estado != EstadoDatos::Correcto && l.estado != EstadoDatos::Antiguo)
+    return memoria;
+  return a;
 }
 
 bool leerImprimir(const QString &ruta, Ajustes &a, QString *error) {

@@ -2,6 +2,7 @@
 // The settings of datos.rpt and the report choices of Imprimir.rpt, under the
 // names every window reads them by, and the two files' format.
 #include <QString>
+#include <memory>
 #include <optional>
 
 class Mensajes;
@@ -77,6 +78,28 @@ public:
 // Writes the whole file through a temporary file renamed over the old one.
 // `hashClave` turns a plain key into its hash. Throws ErrorEscritura.
 void escribirDatos(const QString &ruta, const Ajustes &a);
+
+// datos.rpt is written whole by every copy of the program on the folder: a
+// copy that wrote what it held in memory would undo what another copy saved
+// since. So a change holds this lock (a file beside datos.rpt), reads the file
+// as it is now, sets only the items it changed, and writes it before letting
+// go. Another copy waits for the lock up to `esperaMs`; when it does not come
+// the constructor throws ErrorEscritura with EBUSY.
+class CerrojoDatos {
+public:
+  explicit CerrojoDatos(const QString &ruta, int esperaMs = 20000);
+  ~CerrojoDatos();
+  CerrojoDatos(const CerrojoDatos &) = delete;
+  CerrojoDatos &operator=(const CerrojoDatos &) = delete;
+
+private:
+  struct Cerrojo;
+  std::unique_ptr<Cerrojo> c_;
+};
+
+// The settings datos.rpt holds now; the items it does not hold (an older or
+// damaged file, or none) are taken from `memoria`.
+Ajustes datosActuales(const QString &ruta, const Ajustes &memoria);
 
 bool leerImprimir(const QString &ruta, Ajustes &a, QString *error = nullptr);
 void escribirImprimir(const QString &ruta, const Ajustes &a);

@@ -24,6 +24,8 @@ QString escritura(const Nucleo &app, const QString &ruta, const QString &causa, 
     return app.TextoMensaje(1051).arg(r);
   case 0:
     return app.TextoMensaje(1052).arg(r);
+  case EBUSY:
+    return app.TextoMensaje(1204).arg(r);
   default:
     return app.TextoMensaje(669).arg(r) + QLatin1Char('\n') + causa;
   }

@@ -216,7 +216,14 @@ bool SuprimirDatosDemo(Nucleo &app, BloqueoBase *bloqueo, const Decir &decir) {
   }
   app.ajustes.HayDatosDemo = QLatin1Char('N');
   try {
-    archivos::escribirDatos(app.ruta(archivos::kDatos), app.ajustes);
+    // Only the mark changes: the file as it is now keeps what another desk
+    // saved since this one read it.
+    const QString ruta = app.ruta(archivos::kDatos);
+    const archivos::CerrojoDatos cerrojo(ruta);
+    Ajustes a = archivos::datosActuales(ruta, app.ajustes);
+    a.HayDatosDemo = QLatin1Char('N');
+    archivos::escribirDatos(ruta, a);
+    app.ajustes = a;
   } catch (const std::exception &e) {
     fallos << textos_error::motor(app, e);
   }

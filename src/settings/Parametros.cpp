@@ -375,6 +375,7 @@ void Parametros::rellenar(const parametros::Formulario &f) {
   TDiasSocio->setText(f.diasSocio);
   TLibrosPrestan->setText(f.librosPrestan);
   TAdulto->setText(f.adulto);
+  cargado_ = formulario();
 }
 
 parametros::Formulario Parametros::formulario() const {
@@ -428,7 +429,7 @@ void Parametros::BtnGuardar_Click() {
   }
   parametros::Resultado r;
   try {
-    r = parametros::guardar(app_, nuevos, baja);
+    r = parametros::guardar(app_, cargado_, f, locale_, baja);
   } catch (const std::exception &e) {
     r.error = textos_error::motor(app_, e);
   }

@@ -51,6 +51,9 @@ private:
 
   Aplicacion &app_;
   QLocale locale_;
+  // The boxes as they were filled: a save writes only the items changed since,
+  // over the file as another desk may have saved it meanwhile.
+  parametros::Formulario cargado_;
   QGroupBox *Frame1, *Frame2, *Frame3, *Frame4, *Frame5, *Frame6, *Frame7, *Frame8, *Frame9;
   QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10,
       *Label11, *Label12, *Label13, *Label14;

@@ -126,11 +126,58 @@ QString textoEscritura(const Nucleo &app, const archivos::ErrorEscritura &e) {
 }
 } // namespace
 
-Resultado guardar(Nucleo &app, const Ajustes &nuevos, std::optional<QDate> baja) {
+Ajustes cambiados(const Ajustes &base, const Formulario &cargado, const Formulario &f,
+                  const QLocale &l) {
+  const Ajustes todo = nuevosAjustes(base, f, l);
+  Ajustes a = base;
+  // Each item with the box (or boxes) it comes from.
+  auto si = [&]<class T>(bool cambiado, T Ajustes::*item) {
+    if (cambiado)
+      a.*item = todo.*item;
+  };
+  si(f.idioma != cargado.idioma, &Ajustes::IdiomaInterfaz);
+  si(f.chNC != cargado.chNC, &Ajustes::TejueloCentro);
+  si(f.chCDU != cargado.chCDU, &Ajustes::TejueloCDU);
+  si(f.chSigl != cargado.chSigl, &Ajustes::TejueloAutor);
+  si(f.chTit != cargado.chTit, &Ajustes::TejueloTitulo);
+  si(f.chReg != cargado.chReg, &Ajustes::TejueloRegistro);
+  si(!contrasena::claveAcceso(f.clave).isEmpty(), &Ajustes::ClaveAcceso);
+  si(f.multaEnDinero != cargado.multaEnDinero, &Ajustes::MultaEnDinero);
+  si(f.colegio != cargado.colegio, &Ajustes::EsColegio);
+  si(f.prestamo != cargado.prestamo, &Ajustes::ClavePrestamo);
+  si(f.renovacion != cargado.renovacion, &Ajustes::ClaveRenovacion);
+  si(f.diasPrestamo != cargado.diasPrestamo, &Ajustes::DiasPrestamo);
+  si(f.adulto != cargado.adulto, &Ajustes::EdadAdulto);
+  si(f.multa != cargado.multa, &Ajustes::MultaDiaria);
+  si(f.diasSocio != cargado.diasSocio, &Ajustes::PeriodoSocio);
+  si(f.bibliotecario != cargado.bibliotecario, &Ajustes::NombreBibliotecario);
+  si(f.smtp != cargado.smtp, &Ajustes::ServidorSmtp);
+  si(f.email != cargado.email, &Ajustes::EmailBibliotecario);
+  si(f.librosPrestan != cargado.librosPrestan, &Ajustes::LibrosPrestan);
+  si(f.tejuelo != cargado.tejuelo, &Ajustes::TextoTejuelo);
+  si(f.centro != cargado.centro, &Ajustes::NombreCentro);
+  si(f.moneda != cargado.moneda, &Ajustes::Moneda);
+  return a;
+}
+
+Resultado guardar(Nucleo &app, const Formulario &cargado, const Formulario &f, const QLocale &l,
+                  std::optional<QDate> baja) {
+  return guardar(
+      app, [&](Ajustes &a) { a = cambiados(a, cargado, f, l); }, baja);
+}
+
+Resultado guardar(Nucleo &app, const std::function<void(Ajustes &)> &cambiar,
+                  std::optional<QDate> baja) {
   Resultado r;
   const Ajustes antes = app.ajustes;
   const QString ruta = app.ruta(archivos::kDatos);
+  Ajustes archivo, nuevos;
+  std::optional<archivos::CerrojoDatos> cerrojo;
   try {
+    cerrojo.emplace(ruta);
+    archivo = archivos::datosActuales(ruta, antes);
+    nuevos = archivo;
+    cambiar(nuevos);
     archivos::escribirDatos(ruta, nuevos);
   } catch (const archivos::ErrorEscritura &e) {
     r.error = textoEscritura(app, e);
@@ -149,7 +196,7 @@ Resultado guardar(Nucleo &app, const Ajustes &nuevos, std::optional<QDate> baja)
       // The members keep their dates, so the file goes back to the settings
       // they were given under.
       try {
-        archivos::escribirDatos(ruta, antes);
+        archivos::escribirDatos(ruta, archivo);
       } catch (const archivos::ErrorEscritura &e2) {
         r.error += '\n' + textoEscritura(app, e2);
       } catch (const std::exception &e2) {

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <functional>
 #include <optional>
 
 class Nucleo;
@@ -56,10 +57,23 @@ struct Resultado {
   bool idiomaCambiado = false;
 };
 
-// Writes datos.rpt from `nuevos`, then, with `baja`, sets BAJA of every
-// member to that date in one transaction. A failure of either leaves the file,
-// SOCIOS and app.ajustes as they were. On success app.ajustes holds `nuevos`
-// and the CDU cursor follows a changed language.
-Resultado guardar(Nucleo &app, const Ajustes &nuevos, std::optional<QDate> baja);
+// The settings `base` becomes with the items whose boxes differ between
+// `cargado` (the window as it was filled) and `f`, set as nuevosAjustes sets
+// them; every other item keeps what `base` holds. An access key box left
+// blank changes nothing.
+Ajustes cambiados(const Ajustes &base, const Formulario &cargado, const Formulario &f,
+                  const QLocale &l);
+
+// Writes datos.rpt under its lock: the file as it is now (another desk may
+// have saved since this one read it) with what `cambiar` sets, then, with
+// `baja`, sets BAJA of every member to that date in one transaction. A
+// failure of either leaves the file, SOCIOS and app.ajustes as they were. On
+// success app.ajustes holds what was written and the CDU cursor follows a
+// changed language.
+Resultado guardar(Nucleo &app, const std::function<void(Ajustes &)> &cambiar,
+                  std::optional<QDate> baja);
+// The window's save: only the items it changed (cambiados).
+Resultado guardar(Nucleo &app, const Formulario &cargado, const Formulario &f, const QLocale &l,
+                  std::optional<QDate> baja);
 
 } // namespace parametros

@@ -218,6 +218,25 @@ TEST(SuprimirDatosDemo, SoloLaDemoYTodoLoQueLaNombra) {
   EXPECT_EQ(t->tablas().SOCIOS.RecordCount(), 1);
 }
 
+// The mark is written over datos.rpt as it is now: what another desk saved
+// since this one read the file stays.
+TEST(SuprimirDatosDemo, NoDeshaceLosParametrosDeOtroPuesto) {
+  prueba::AppTemporal t;
+  prueba::Cuadros cuadros;
+  Ajustes otro = t->ajustes;
+  otro.DiasPrestamo = 21;
+  otro.Moneda = "libras";
+  archivos::escribirDatos(t->ruta("datos.rpt"), otro);
+  ASSERT_NE(t->ajustes.DiasPrestamo, 21);
+  EXPECT_TRUE(principal::SuprimirDatosDemo(t.app(), nullptr, caja(t.app())));
+  Ajustes leido;
+  ASSERT_EQ(archivos::leerDatos(t->ruta("datos.rpt"), leido).estado, EstadoDatos::Correcto);
+  EXPECT_EQ(leido.HayDatosDemo, QChar('N'));
+  EXPECT_EQ(leido.DiasPrestamo, 21);
+  EXPECT_EQ(leido.Moneda, "libras");
+  EXPECT_EQ(t->ajustes.DiasPrestamo, 21);
+}
+
 TEST(SuprimirDatosDemo, UnErrorLoDejaTodoComoEstaba) {
   prueba::AppTemporal t;
   prueba::Cuadros cuadros;

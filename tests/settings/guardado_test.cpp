@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,6 +23,12 @@ QStringList bajas(Aplicacion &app) {
 }
 
 const QLocale kEs(QLocale::Spanish, QLocale::Spain);
+
+// The whole of `n` written over the file, as a window that changed every item.
+parametros::Resultado guardarTodo(Nucleo &app, const Ajustes &n, std::optional<QDate> baja) {
+  return parametros::guardar(
+      app, [&](Ajustes &a) { a = n; }, baja);
+}
 
 } // namespace
 
@@ -167,7 +174,7 @@ TEST(ParametrosGuardar, ArchivoPrimeroYLuegoLaBajaDeTodosLosSocios) {
   Ajustes n = t->ajustes;
   n.PeriodoSocio = "5/6/2005";
   n.DiasPrestamo = 30;
-  const auto r = parametros::guardar(t.app(), n, QDate(2005, 6, 5));
+  const auto r = guardarTodo(t.app(), n, QDate(2005, 6, 5));
   ASSERT_TRUE(r.ok) << r.error.toStdString();
   EXPECT_EQ(bajas(t.app()), QStringList(5, "2005-06-05"));
   Ajustes leido;
@@ -179,7 +186,7 @@ TEST(ParametrosGuardar, ArchivoPrimeroYLuegoLaBajaDeTodosLosSocios) {
   // Without the answer Yes the members keep their dates.
   const QStringList antes = bajas(t.app());
   n.PeriodoSocio = "1/1/2030";
-  ASSERT_TRUE(parametros::guardar(t.app(), n, std::nullopt).ok);
+  ASSERT_TRUE(guardarTodo(t.app(), n, std::nullopt).ok);
   EXPECT_EQ(bajas(t.app()), antes);
 }
 
@@ -193,7 +200,7 @@ TEST(ParametrosGuardar, ArchivoQueNoSePuedeEscribirNoCambiaNada) {
   QDir().mkdir(ruta);
   Ajustes n = antes;
   n.DiasPrestamo = 30;
-  const auto r = parametros::guardar(t.app(), n, QDate(2005, 6, 5));
+  const auto r = guardarTodo(t.app(), n, QDate(2005, 6, 5));
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.error.isEmpty());
   EXPECT_EQ(t->ajustes.DiasPrestamo, antes.DiasPrestamo);
@@ -208,7 +215,7 @@ TEST(ParametrosGuardar, SociosQueNoSePuedenCambiarDevuelvenElArchivo) {
   Ajustes n = t->ajustes;
   n.DiasPrestamo = 30;
   n.PeriodoSocio = "5/6/2005";
-  const auto r = parametros::guardar(t.app(), n, QDate(2005, 6, 5));
+  const auto r = guardarTodo(t.app(), n, QDate(2005, 6, 5));
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(r.error.contains("socios bloqueados")) << r.error.toStdString();
   EXPECT_EQ(t->ajustes.DiasPrestamo, 15);
@@ -223,10 +230,10 @@ TEST(ParametrosGuardar, OtroIdiomaCambiaLaTablaCDU) {
   prueba::AppTemporal t;
   ASSERT_EQ(t->tablas().CDU->nombre().toLower(), "cdu");
   Ajustes n = t->ajustes;
-  auto r = parametros::guardar(t.app(), n, std::nullopt);
+  auto r = guardarTodo(t.app(), n, std::nullopt);
   EXPECT_FALSE(r.idiomaCambiado);
   n.IdiomaInterfaz = 2;
-  r = parametros::guardar(t.app(), n, std::nullopt);
+  r = guardarTodo(t.app(), n, std::nullopt);
   ASSERT_TRUE(r.ok);
   EXPECT_TRUE(r.idiomaCambiado);
   EXPECT_EQ(t->tablas().CDU->nombre().toLower(), "catalan");
@@ -248,7 +255,7 @@ TEST(ParametrosGuardar, OtroIdiomaCambiaTambienLosBotonesDeQt) {
     SCOPED_TRACE(c.idioma);
     Ajustes n = t->ajustes;
     n.IdiomaInterfaz = c.idioma;
-    ASSERT_TRUE(parametros::guardar(t.app(), n, std::nullopt).ok);
+    ASSERT_TRUE(guardarTodo(t.app(), n, std::nullopt).ok);
     const prueba::Leidos l = prueba::botonesDeUnCuadro(QStringLiteral("cuadro_tras_cambio"));
     EXPECT_EQ(l.si, c.esperados.si);
     EXPECT_EQ(l.no, c.esperados.no);
@@ -278,7 +285,7 @@ TEST(ParametrosGuardar, DiscoLlenoAlGuardarDejabaDatosRptVacio) {
           [&](archivo::Paso p, const QString &r) { return p == paso && r == ruta ? ENOSPC : 0; });
       Ajustes n = t->ajustes;
       n.DiasPrestamo = 30;
-      const auto r = parametros::guardar(t.app(), n, std::nullopt);
+      const auto r = guardarTodo(t.app(), n, std::nullopt);
       archivo::fijarFalloPrueba({});
       EXPECT_FALSE(r.ok);
       EXPECT_EQ(r.error, t->TextoMensaje(1050).arg(QDir::toNativeSeparators(ruta)));
@@ -289,4 +296,62 @@ TEST(ParametrosGuardar, DiscoLlenoAlGuardarDejabaDatosRptVacio) {
       Ajustes leidos;
       EXPECT_EQ(archivos::leerDatos(ruta, leidos).estado, EstadoDatos::Correcto);
     }
+}
+
+// Two desks on one folder, each with the settings window open: what one
+// saves, the other's later save keeps. The access key set at one desk used to
+// come back as the old one when the other saved its fine.
+TEST(ParametrosGuardar, DosPuestosGuardanCadaUnoSoloLoQueCambio) {
+  struct Caso {
+    const char *nombre;
+    std::function<void(parametros::Formulario &)> a, b;
+    std::function<void(const Ajustes &)> comprobar;
+  } casos[] = {
+      {"clave y multa", [](auto &f) { f.clave = "nuevaclave"; }, [](auto &f) { f.multa = "2,5"; },
+       [](const Ajustes &x) {
+         EXPECT_TRUE(contrasena::verificar("NUEVACLAVE", x.ClaveAcceso));
+         EXPECT_FLOAT_EQ(x.MultaDiaria, 2.5f);
+       }},
+      {"días y multa", [](auto &f) { f.diasPrestamo = "21"; }, [](auto &f) { f.multa = "3"; },
+       [](const Ajustes &x) {
+         EXPECT_EQ(x.DiasPrestamo, 21);
+         EXPECT_FLOAT_EQ(x.MultaDiaria, 3.0f);
+       }},
+      {"tejuelo y correo", [](auto &f) { f.tejuelo = "BIBLIOTECA"; },
+       [](auto &f) { f.smtp = "smtp.centro.es"; },
+       [](const Ajustes &x) {
+         EXPECT_EQ(x.TextoTejuelo, "BIBLIOTECA");
+         EXPECT_EQ(x.ServidorSmtp, "smtp.centro.es");
+       }},
+      {"el mismo dato: el último", [](auto &f) { f.diasPrestamo = "21"; },
+       [](auto &f) { f.diasPrestamo = "30"; },
+       [](const Ajustes &x) { EXPECT_EQ(x.DiasPrestamo, 30); }},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    prueba::AppTemporal t;
+    Nucleo b(t.carpeta());
+    b.fijarMensajes(Mensajes::integrada());
+    b.ajustes = t->ajustes;
+    const Ajustes inicial = t->ajustes;
+    // Both windows open on the same settings.
+    const parametros::Formulario cargadoA = parametros::desdeAjustes(t->ajustes, kEs);
+    const parametros::Formulario cargadoB = parametros::desdeAjustes(b.ajustes, kEs);
+    parametros::Formulario fa = cargadoA, fb = cargadoB;
+    c.a(fa);
+    c.b(fb);
+    auto ra = parametros::guardar(t.app(), cargadoA, fa, kEs, std::nullopt);
+    ASSERT_TRUE(ra.ok) << ra.error.toStdString();
+    auto rb = parametros::guardar(b, cargadoB, fb, kEs, std::nullopt);
+    ASSERT_TRUE(rb.ok) << rb.error.toStdString();
+    Ajustes leido;
+    ASSERT_EQ(archivos::leerDatos(t->ruta("datos.rpt"), leido).estado, EstadoDatos::Correcto);
+    c.comprobar(leido);
+    // The desk that saved last holds what the file holds.
+    c.comprobar(b.ajustes);
+    EXPECT_EQ(leido.ClaveAcceso, b.ajustes.ClaveAcceso);
+    // What neither window changed is as it was.
+    EXPECT_EQ(leido.LibrosPrestan, inicial.LibrosPrestan);
+    EXPECT_EQ(leido.NombreCentro, inicial.NombreCentro);
+  }
 }

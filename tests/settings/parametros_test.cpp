@@ -428,6 +428,7 @@ TEST(ParametrosVentana, FechaDeBajaPreguntadaEnCadaGuardado) {
 TEST(ParametrosVentana, ElIdioma4SeConservaSinOpcionVisible) {
   prueba::AppTemporal t;
   t->ajustes.IdiomaInterfaz = 4;
+  archivos::escribirDatos(t->ruta("datos.rpt"), t->ajustes);
   auto *w = new Parametros(t.app());
   QPointer<Parametros> p(w);
   for (const char *op : {"OpCastellano", "OpCatalán", "OpGallego"})
