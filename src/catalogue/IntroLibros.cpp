@@ -885,6 +885,11 @@ void IntroLibros::AsignarLibro() {
   Label13->setText(texto(0));
   ColocarForm();
   MostrarReferencias();
+  recordarCarga();
+}
+
+void IntroLibros::recordarCarga() {
+  cargado_ = catalogo::leerCargado(app_.conexion(), app_.tablas().LIBROS, valores());
 }
 
 void IntroLibros::MostrarReferencias() {
@@ -975,16 +980,26 @@ bool IntroLibros::BtnAceptar_Click() {
   if (faltaLista())
     return false;
   const catalogo::Valores v = valores();
-  const catalogo::Guardado g = catalogo::guardar(app_, v, [this](const QString &pregunta) {
-    return ui::mensaje(this, pregunta, windowTitle(), ui::Icono::Pregunta, ui::Botones::SiNo) ==
-           ui::Respuesta::Si;
-  });
+  const catalogo::Guardado g = catalogo::guardar(
+      app_, v,
+      [this](const QString &pregunta) {
+        return ui::mensaje(this, pregunta, windowTitle(), ui::Icono::Pregunta, ui::Botones::SiNo) ==
+               ui::Respuesta::Si;
+      },
+      modo_ == Edicion::Cambio ? &cargado_ : nullptr);
   const Resultado &r = g.resultado;
   if (r.hecho()) {
     contenidoGuardado_ = v.texto[26];
     contenidoMostrado_ = texto(26);
     if (modo_ == Edicion::Cambio) {
-      Text[7]->setText(g.adaptacion);
+      // What another desk saved in the fields left alone here is shown too.
+      if (g.mezclado) {
+        app_.tablas().LIBROS.irAMarcador(cargado_.fila.rowid);
+        AsignarLibro();
+      } else {
+        Text[7]->setText(g.adaptacion);
+        recordarCarga();
+      }
       cambios_.fijar();
       return true;
     }

@@ -7,6 +7,7 @@
 // adaptation window frmAdaptacion.
 #include "app/codigos_estado.h"
 #include "authority/CineGene.h"
+#include "catalogue/guardar.h"
 #include "catalogue/panel_referencias.h"
 #include "platform/ui/cambios.h"
 #include "platform/ui/retencion.h"
@@ -28,7 +29,6 @@ class QTabBar;
 
 namespace catalogo {
 struct Cambio;
-struct Valores;
 } // namespace catalogo
 
 class IntroLibros : public QDialog, public autoridad::selector::Destino {
@@ -138,6 +138,8 @@ private:
   bool faltaLista();
   QString msg(int n) const;
   void mover(bool adelante);
+  // Keeps the row the cursor stands on and the boxes as they show it now.
+  void recordarCarga();
   // Asks 898 when there are changes; false when a save was asked for and refused.
   bool preguntarGuardar();
   // Enter and Esc, seen before the focused control; false when the control takes them.
@@ -157,4 +159,7 @@ private:
   QString contenidoGuardado_, contenidoMostrado_;
   ui::Cambios cambios_;
   ui::Retencion retencion_; // what this window holds while it is open
+  // The row as this editor last loaded or saved it (modify mode): what its
+  // deletion and its save compare with the row another desk may have changed.
+  catalogo::Cargado cargado_;
 };

@@ -38,7 +38,7 @@ void IntroLibros::BtnReferenciar_Click() {
 }
 
 void IntroLibros::BtnEliminar_Click() {
-  const qint64 nuli = registro();
+  const qint64 nuli = cargado_.fila.numero();
   // Refused before the question: the answer could not be carried out.
   if (const int m = catalogo::impedimentoBorrado(app_, nuli)) {
     ui::mensaje(this, msg(m), windowTitle(), ui::Icono::Exclamacion);
@@ -47,9 +47,14 @@ void IntroLibros::BtnEliminar_Click() {
   if (ui::mensaje(this, msg(295) + texto(1).toUpper() + QLatin1Char('?'), windowTitle(),
                   ui::Icono::Pregunta, ui::Botones::SiNo) != ui::Respuesta::Si)
     return;
-  const catalogo::Borrado b = catalogo::borrarDocumento(app_, nuli);
+  const catalogo::Borrado b = catalogo::borrarDocumento(app_, cargado_.fila);
   switch (b.estado) {
   case catalogo::Borrado::Rechazado:
+    // Changed at another desk: its user sees it as it is now before deleting it.
+    if (b.mensaje == 1201) {
+      AsignarLibro();
+      cambios_.fijar();
+    }
     ui::mensaje(this, msg(b.mensaje), windowTitle(), ui::Icono::Exclamacion);
     return;
   case catalogo::Borrado::Error:
@@ -79,6 +84,11 @@ void IntroLibros::numeroCambiado(qint64 nuevo) {
   const QString n = QString::number(nuevo);
   Text[0]->setText(n);
   cambios_.fijar(Text[0]);
+  // The renumbering left the cursor on the document under its new number.
+  const catalogo::Valores antes = cargado_.valores;
+  recordarCarga();
+  cargado_.valores = antes;
+  cargado_.valores.texto[0] = n;
   Label12->setText(n);
   Label13->setText(n);
   LRegistro->setText(msg(98) + QStringLiteral(": ") + n);

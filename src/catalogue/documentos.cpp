@@ -3,6 +3,7 @@
 #include "app/nucleo.h"
 #include "app/textos_error.h"
 #include "platform/db/conexion.h"
+#include "platform/db/consulta.h"
 #include "platform/db/tabla.h"
 #include "shared/imagenes.h"
 #include "shared/textos.h"
@@ -72,6 +73,45 @@ void fijarQuitarArchivo(std::function<bool(const QString &ruta)> f) {
   quitarArchivo() = std::move(f);
 }
 
+FilaCargada filaCargada(db::Tabla &libros) {
+  FilaCargada f;
+  if (!libros.hayActual())
+    return f;
+  f.rowid = libros.marcador();
+  f.campos = libros.nombresCampos();
+  for (int i = 0; i < f.campos.size(); ++i)
+    f.valores << libros.campo(i);
+  return f;
+}
+
+Situacion situacion(db::Conexion &c, const FilaCargada &f, FilaCargada *ahora) {
+  db::Consulta q =
+      c.consulta(QStringLiteral("SELECT rowid, * FROM LIBROS WHERE NULI = ?1"), {f.numero()});
+  // A row under the number with another rowid is a new document that took it.
+  if (q.Eof() || q.campo(0).toLongLong() != f.rowid)
+    return Situacion::Falta;
+  FilaCargada a;
+  a.rowid = f.rowid;
+  a.campos = q.nombresCampos().mid(1);
+  for (int i = 1; i < q.numCampos(); ++i)
+    a.valores << q.campo(i);
+  const bool igual = a.campos == f.campos && [&] {
+    for (int i = 0; i < a.valores.size(); ++i) {
+      // The marks of searches and of printing move under every document
+      // without anyone editing it.
+      if (a.campos[i] == QLatin1String("CONS") || a.campos[i] == QLatin1String("FICH"))
+        continue;
+      const QVariant &x = a.valores[i], &y = f.valores[i];
+      if (x.isNull() != y.isNull() || (!x.isNull() && x != y))
+        return false;
+    }
+    return true;
+  }();
+  if (ahora)
+    *ahora = std::move(a);
+  return igual ? Situacion::Igual : Situacion::Cambiada;
+}
+
 int impedimentoBorrado(Nucleo &app, qint64 nuli) {
   db::Conexion &c = app.conexion();
   if (hay(c, "ALUMNOS", nuli))
@@ -81,17 +121,31 @@ int impedimentoBorrado(Nucleo &app, qint64 nuli) {
   return 0;
 }
 
-Borrado borrarDocumento(Nucleo &app, qint64 nuli) {
+Borrado borrarDocumento(Nucleo &app, const FilaCargada &cargada) {
   Borrado b;
   db::Conexion &c = app.conexion();
   db::Tabla &libros = app.tablas().LIBROS;
-  if (const int m = impedimentoBorrado(app, nuli)) {
+  const qint64 nuli = cargada.numero();
+  auto rechazo = [&](int m) {
     b.estado = Borrado::Rechazado;
     b.mensaje = m;
     return b;
-  }
+  };
+  if (const int m = impedimentoBorrado(app, nuli))
+    return rechazo(m);
   try {
     db::Transaccion tr(c);
+    // Checked where it is deleted, so another desk cannot change it between.
+    switch (situacion(c, cargada)) {
+    case Situacion::Igual:
+      break;
+    case Situacion::Falta:
+      return rechazo(1200);
+    case Situacion::Cambiada:
+      // Shown as it is now before anyone deletes it.
+      situar(libros, nuli);
+      return rechazo(1201);
+    }
     for (const char *tabla : {"CL_REFE", "CONTENIDO", "ADAPTACIONES", "LIBROS"})
       c.Execute(QStringLiteral("DELETE FROM %1 WHERE NULI = ?1").arg(QLatin1String(tabla)), {nuli});
     tr.confirmar();

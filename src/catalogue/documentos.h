@@ -6,11 +6,37 @@
 // touches a widget.
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
 class Nucleo;
+namespace db {
+class Conexion;
+class Tabla;
+} // namespace db
 
 namespace catalogo {
+
+// The LIBROS row as an editor loaded it. Another desk may delete the
+// document, give it another number, give its number to a new document or
+// change it while the editor shows it: a deletion or a save of the editor
+// compares the row as it is now with this one, and never acts on another.
+struct FilaCargada {
+  qint64 rowid = 0;
+  QStringList campos;
+  QVariantList valores;
+  bool vacia() const { return campos.isEmpty(); }
+  QVariant valor(const QString &campo) const { return valores.value(campos.indexOf(campo)); }
+  qint64 numero() const { return valor(QStringLiteral("NULI")).toLongLong(); }
+};
+// The row on which the cursor stands; empty when it stands on none.
+FilaCargada filaCargada(db::Tabla &libros);
+
+// What became of a loaded row: still as it was, changed since, or gone (no
+// document under its number, or another one: a new document given the number).
+enum class Situacion { Igual, Cambiada, Falta };
+// `ahora`, when given, receives the row as it is now.
+Situacion situacion(db::Conexion &c, const FilaCargada &f, FilaCargada *ahora = nullptr);
 
 // Why a document cannot be deleted now: 685 it is on loan, 686 it is
 // reserved, 0 nothing. A loan or reservation left behind would point at
@@ -20,8 +46,11 @@ int impedimentoBorrado(Nucleo &app, qint64 nuli);
 struct Borrado {
   enum Estado {
     Hecho,
-    Rechazado, // `mensaje` 685 or 686: nothing changed
-    Error,     // the engine's `texto`: rolled back, nothing changed
+    // `mensaje` 685 or 686, 1200 (the document loaded is gone) or 1201 (it
+    // changed since it was loaded: the cursor stands on it as it is now):
+    // nothing changed
+    Rechazado,
+    Error, // the engine's `texto`: rolled back, nothing changed
   } estado = Hecho;
   int mensaje = 0;
   QString texto;
@@ -32,7 +61,8 @@ struct Borrado {
 // Removes the document with its reference links, contents and adaptation;
 // its loan history stays, as the statistics count it. The covers go after
 // the commit, so a failure never leaves a document without them.
-Borrado borrarDocumento(Nucleo &app, qint64 nuli);
+// Only the document as `cargada` holds it is deleted.
+Borrado borrarDocumento(Nucleo &app, const FilaCargada &cargada);
 
 struct Renumeracion {
   enum Estado {

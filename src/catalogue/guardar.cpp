@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 namespace catalogo {
@@ -89,6 +90,75 @@ void cancelar(db::Tabla &t) {
     t.CancelUpdate();
 }
 
+bool conFormato(int t) {
+  return esCine(t) || esMusica(t) || esFoto(t);
+}
+bool conGenero(int t) {
+  return t == 0 || t == 1 || t == 2 || esCine(t) || esMusica(t);
+}
+
+// A value as the engine stores it, for comparing what the boxes give with
+// what a row holds: a date is ISO text, an empty value and Null are one.
+QString comparable(const QVariant &v) {
+  if (v.isNull())
+    return QString();
+  if (v.typeId() == QMetaType::QDate)
+    return v.toDate().toString(Qt::ISODate);
+  return v.toString();
+}
+bool igual(const QVariant &a, const QVariant &b) {
+  return comparable(a) == comparable(b);
+}
+
+// The LIBROS fields the boxes give, lookups aside, as a save writes them;
+// `fechaMala` when the date box holds no date.
+struct Calculo {
+  QList<std::pair<QString, QVariant>> campos;
+  bool fechaMala = false;
+  QString letra; // ADAP
+};
+
+Calculo calcular(const Valores &v, int tipoGuardado) {
+  Calculo k;
+  const auto caja = [&](int i) { return v.texto[i].trimmed(); };
+  const auto texto = [&](const char *campo, const QString &valor) {
+    k.campos.append({QLatin1String(campo),
+                     datos::recortar(QStringLiteral("LIBROS"), QLatin1String(campo), valor)});
+  };
+  const int tipo = v.tipo;
+  k.campos.append({QStringLiteral("DESI"), v.desiderata ? 1 : 0});
+  for (const Caja &c : kPrimeros)
+    texto(c.campo, caja(c.n));
+  k.campos.append({QStringLiteral("TIPO"), tipo});
+  for (const Caja &c : {Caja{5, "AUT2"}, {9, "ISBN"}, {18, "EDIC"}, {19, "VOLU"}, {21, "TAMA"}}) {
+    // A periodical's layout hides the ISBN box: see guardar.
+    const bool oculto = c.n == 9 && tipo == 1 && tipoGuardado != 1;
+    texto(c.campo, usa(tipo, c.campo) && !oculto ? caja(c.n) : QString());
+  }
+  texto("FOTO", esCine(tipo) ? v.fotografia : esMusica(tipo) ? v.sonido : QString());
+  texto("TORI", caja(6));
+  texto("TRAD", caja(8));
+  const std::optional<QDate> fecha = fechaSocio(v.texto[10]);
+  if (fecha && fecha->isValid())
+    k.campos.append({QStringLiteral("SOLI"), *fecha});
+  else
+    k.fechaMala = true;
+  texto("LETI", caja(13).toLower());
+  texto("SIGL", caja(11).toUpper());
+  for (const Caja &c : kUltimos)
+    texto(c.campo, caja(c.n));
+  QString letra = !esCine(tipo) ? QStringLiteral("N") : caja(7);
+  if (letra == QLatin1String("S") && v.adaptacionTitulo.isEmpty() && v.adaptacionAutor.isEmpty())
+    letra = QStringLiteral("N");
+  texto("ADAP", letra);
+  k.letra = letra;
+  return k;
+}
+
+QVariant contenidoDe(db::Conexion &c, qint64 nuli) {
+  return c.escalar(QStringLiteral("SELECT CONTMEMO FROM CONTENIDO WHERE NULI = ?1"), {nuli});
+}
+
 } // namespace
 
 namespace {
@@ -125,10 +195,257 @@ QString contenidoAGuardar(const QString &guardado, const QString &mostrado, cons
   return texto::variasLineas(guardado, mostrado, actual);
 }
 
-Guardado guardar(Nucleo &app, const Valores &v, const Confirmar &confirmar) {
+namespace {
+
+// The adaptation row of a stored document: written for "S", removed for "N";
+// another letter leaves it as it is.
+void escribirAdaptacion(Cursores &cur, qint64 nuli, const QString &letra, const Valores &v) {
+  db::Tabla &ad = cur.ADAPTACIONES;
+  ad.setIndex(QStringLiteral("AdapNuli"));
+  Escritor wa(ad);
+  if (letra == QLatin1String("S")) {
+    ad.Seek(QStringLiteral("="), nuli);
+    if (ad.NoMatch())
+      ad.AddNew();
+    else
+      ad.Edit();
+    wa.valor("NULI", nuli);
+    wa.texto("TITU", v.adaptacionTitulo);
+    wa.texto("AUTO", v.adaptacionAutor);
+    ad.Update();
+  } else if (letra == QLatin1String("N")) {
+    ad.Seek(QStringLiteral("="), nuli);
+    if (!ad.NoMatch())
+      for (; !ad.Eof() && ad.hayActual() && ad.campo(QStringLiteral("NULI")).toLongLong() == nuli;
+           ad.MoveNext())
+        ad.Delete();
+  }
+}
+
+// The contents row: blanks alone are no contents. `buscar` for a stored
+// document, whose row may exist.
+void escribirContenido(Cursores &cur, qint64 nuli, const QString &contenido, bool buscar) {
+  db::Tabla &co = cur.CONTENIDO;
+  co.setIndex(QStringLiteral("ContNuli"));
+  const bool vacio = contenido.trimmed().isEmpty();
+  Escritor wc(co);
+  if (buscar)
+    co.Seek(QStringLiteral("="), nuli);
+  if (buscar && !co.NoMatch()) {
+    if (vacio) {
+      co.Delete();
+    } else {
+      co.Edit();
+      wc.texto("CONTMEMO", contenido);
+      co.Update();
+    }
+  } else if (!vacio) {
+    co.AddNew();
+    wc.valor("NULI", nuli);
+    wc.texto("CONTMEMO", contenido);
+    co.Update();
+  }
+}
+
+} // namespace
+
+Cargado leerCargado(db::Conexion &c, db::Tabla &libros, const Valores &v) {
+  Cargado k;
+  k.fila = filaCargada(libros);
+  if (!k.fila.vacia())
+    k.contenido = contenidoDe(c, k.fila.numero());
+  k.valores = v;
+  return k;
+}
+
+namespace {
+
+// What a modify-mode save of the editor writes over the row as it is now.
+struct Plan {
+  std::optional<Resultado> rehusado;
+  int foco = -1;
+  QList<std::pair<QString, QVariant>> campos; // the fields the boxes changed
+  bool conflicto = false;                     // one of them was changed at another desk as well
+  bool mezclado = false;                      // the row is not as it was loaded
+  bool contenido = false, adaptacion = false; // those rows to write
+  QString letra;
+};
+
+Plan planear(Nucleo &app, const Valores &v, const Cargado &k) {
+  Plan p;
+  db::Conexion &c = app.conexion();
+  Cursores &cur = app.tablas();
+  FilaCargada ahora;
+  const Situacion s = situacion(c, k.fila, &ahora);
+  if (s == Situacion::Falta) {
+    p.rehusado = Resultado::rehusar(1110, app.TextoMensaje(1110));
+    return p;
+  }
+  p.mezclado = s == Situacion::Cambiada;
+  // A field changed here is checked against the row now: changed there too,
+  // to another value, it is written over only when the librarian says so.
+  const auto cambiado = [&](const QString &campo, const QVariant &valor) {
+    p.campos.append({campo, valor});
+    const QVariant antes = k.fila.valor(campo), luego = ahora.valor(campo);
+    if (!igual(luego, antes) && !igual(luego, valor))
+      p.conflicto = true;
+  };
+
+  const int tipoGuardado = k.fila.valor(QStringLiteral("TIPO")).toInt();
+  const Calculo mio = calcular(v, tipoGuardado);
+  if (mio.fechaMala) {
+    p.rehusado = Resultado::rehusar(155, app.TextoMensaje(155));
+    p.foco = 10;
+    return p;
+  }
+  const Calculo antes = calcular(k.valores, tipoGuardado);
+  for (qsizetype i = 0; i < mio.campos.size(); ++i) {
+    const QString &campo = mio.campos[i].first;
+    const QVariant &valor = mio.campos[i].second;
+    const auto previo = std::find_if(antes.campos.begin(), antes.campos.end(),
+                                     [&](const auto &par) { return par.first == campo; });
+    if (previo == antes.campos.end() || !igual(previo->second, valor))
+      cambiado(campo, valor);
+  }
+  p.letra = mio.letra;
+
+  // The lookups: a combo left as loaded keeps the stored code, whatever its
+  // entry is called now; an entry chosen here is sought by its name, and one
+  // that is gone is refused.
+  const auto elegido = [&](const QString &nombre, qint64 codigo) -> std::optional<qint64> {
+    if (nombre.isEmpty())
+      return 0;
+    if (codigo == 0) {
+      p.rehusado = Resultado::rehusar(1202, app.TextoMensaje(1202).arg(nombre), {nombre});
+      return std::nullopt;
+    }
+    return codigo;
+  };
+  const struct {
+    const char *campo;
+    bool usa, usaba;
+    QString nombre, nombreCargado;
+    db::Tabla *tabla;
+    const char *indice, *codigo;
+  } listas[] = {
+      {"IDIO", true, true, v.idioma, k.valores.idioma, &cur.IDIOMAS, "IdioNomb", "NUID"},
+      {"PUBL", true, true, v.publico, k.valores.publico, &cur.CALIFICACION, "CaliNomb", "NUCA"},
+      {"FORM", conFormato(v.tipo), conFormato(k.valores.tipo), v.formato, k.valores.formato,
+       &cur.FORMATOS, "FormNomb", "NUFO"},
+  };
+  for (const auto &l : listas) {
+    if (l.usa == l.usaba && (!l.usa || l.nombre == l.nombreCargado))
+      continue;
+    if (!l.usa) {
+      cambiado(QLatin1String(l.campo), 0);
+      continue;
+    }
+    const auto n = elegido(l.nombre, codigo(*l.tabla, l.indice, l.codigo, l.nombre));
+    if (!n)
+      return p;
+    cambiado(QLatin1String(l.campo), *n);
+  }
+  const bool genero = conGenero(v.tipo), generoAntes = conGenero(k.valores.tipo);
+  if (genero != generoAntes ||
+      (genero && (v.grupo != k.valores.grupo || v.genero != k.valores.genero))) {
+    if (!genero) {
+      cambiado(QStringLiteral("GENE"), 0);
+    } else if (const auto g = codigoGenero(cur.GENECINE, v.grupo, v.genero)) {
+      // A name only other groups know leaves the document's code as it was.
+      const auto n = elegido(v.genero, *g);
+      if (!n)
+        return p;
+      cambiado(QStringLiteral("GENE"), *n);
+    }
+  }
+
+  // The contents and the adaptation, rows of their own.
+  p.contenido = v.texto[26] != k.valores.texto[26];
+  if (p.contenido) {
+    const QVariant luego = contenidoDe(c, k.fila.numero());
+    if (!igual(luego, k.contenido) && !igual(luego, v.texto[26]))
+      p.conflicto = true;
+  }
+  p.adaptacion = v.adaptacionTitulo != k.valores.adaptacionTitulo ||
+                 v.adaptacionAutor != k.valores.adaptacionAutor || mio.letra != antes.letra;
+  if (!p.mezclado && !igual(contenidoDe(c, k.fila.numero()), k.contenido))
+    p.mezclado = true;
+  return p;
+}
+
+} // namespace
+
+namespace {
+
+Guardado guardarCargado(Nucleo &app, const Valores &v, const Cargado &k) {
+  Guardado r;
+  db::Conexion &c = app.conexion();
+  Cursores &cur = app.tablas();
+  db::Tabla &libros = cur.LIBROS;
+  const qint64 nuli = k.fila.numero();
+  try {
+    db::Transaccion tr(c);
+    // Again under the write lock: the row may have gone since the question.
+    const Plan p = planear(app, v, k);
+    if (p.rehusado) {
+      r.resultado = *p.rehusado;
+      r.foco = p.foco;
+      return r;
+    }
+    // The row the editor loaded, wherever the shared cursor went meanwhile.
+    libros.irAMarcador(k.fila.rowid);
+    if (!p.campos.isEmpty()) {
+      libros.Edit();
+      for (const auto &[campo, valor] : p.campos)
+        libros.setCampo(campo, valor);
+      libros.Update();
+    }
+    if (p.adaptacion)
+      escribirAdaptacion(cur, nuli, p.letra, v);
+    if (p.contenido)
+      escribirContenido(cur, nuli, v.texto[26], true);
+    tr.confirmar();
+    r.numero = nuli;
+    r.adaptacion = p.letra;
+    r.mezclado = p.mezclado;
+    return r;
+  } catch (const db::Error &e) {
+    for (db::Tabla *t : {&libros, &cur.ADAPTACIONES, &cur.CONTENIDO})
+      cancelar(*t);
+    c.tocar();
+    r = {};
+    r.resultado = Resultado::fallar(app.TextoMensaje(680) + textos_error::motor(app, e));
+    return r;
+  }
+}
+
+} // namespace
+
+Guardado guardar(Nucleo &app, const Valores &v, const Confirmar &confirmar,
+                 const Cargado *cargado) {
   const bool nuevo = app.estado.ModoIntro == Edicion::Alta;
   const auto caja = [&](int i) { return v.texto[i].trimmed(); };
   Guardado r;
+  if (!nuevo && cargado && !cargado->vacio()) {
+    // Read first and asked outside the write: the question must not hold
+    // the other desks' writes up.
+    try {
+      const Plan p = planear(app, v, *cargado);
+      if (p.rehusado) {
+        r.resultado = *p.rehusado;
+        r.foco = p.foco;
+        return r;
+      }
+      if (p.conflicto && !confirmar(app.TextoMensaje(1203))) {
+        r.resultado = Resultado::rehusar(0, QString());
+        return r;
+      }
+    } catch (const db::Error &e) {
+      r.resultado = Resultado::fallar(app.TextoMensaje(680) + textos_error::motor(app, e));
+      return r;
+    }
+    return guardarCargado(app, v, *cargado);
+  }
 
   if (nuevo) {
     if (caja(1).isEmpty() && caja(3).isEmpty()) {
@@ -217,16 +534,29 @@ Guardado guardar(Nucleo &app, const Valores &v, const Confirmar &confirmar) {
     for (const Caja &k : kUltimos)
       w.texto(k.campo, caja(k.n));
 
-    w.valor("IDIO", codigo(cur.IDIOMAS, "IdioNomb", "NUID", v.idioma));
-    w.valor("FORM", esCine(tipo) || esMusica(tipo) || esFoto(tipo)
-                        ? codigo(cur.FORMATOS, "FormNomb", "NUFO", v.formato)
+    // A name chosen in a combo that is no longer on file is refused, never
+    // stored as no entry.
+    QString perdido;
+    const auto elegido = [&](const QString &nombre, qint64 codigo) {
+      if (codigo == 0 && !nombre.isEmpty() && perdido.isEmpty())
+        perdido = nombre;
+      return codigo;
+    };
+    w.valor("IDIO", elegido(v.idioma, codigo(cur.IDIOMAS, "IdioNomb", "NUID", v.idioma)));
+    w.valor("FORM", conFormato(tipo)
+                        ? elegido(v.formato, codigo(cur.FORMATOS, "FormNomb", "NUFO", v.formato))
                         : 0);
-    w.valor("PUBL", codigo(cur.CALIFICACION, "CaliNomb", "NUCA", v.publico));
-    if (tipo == 0 || tipo == 1 || tipo == 2 || esCine(tipo) || esMusica(tipo)) {
+    w.valor("PUBL", elegido(v.publico, codigo(cur.CALIFICACION, "CaliNomb", "NUCA", v.publico)));
+    if (conGenero(tipo)) {
       if (const auto g = codigoGenero(cur.GENECINE, v.grupo, v.genero))
-        w.valor("GENE", *g);
+        w.valor("GENE", elegido(v.genero, *g));
     } else {
       w.valor("GENE", 0);
+    }
+    if (!perdido.isEmpty()) {
+      cancelar(libros);
+      r.resultado = Resultado::rehusar(1202, app.TextoMensaje(1202).arg(perdido), {perdido});
+      return r;
     }
 
     QString letra = adap;
@@ -236,56 +566,18 @@ Guardado guardar(Nucleo &app, const Valores &v, const Confirmar &confirmar) {
     w.texto("ADAP", letra);
     libros.Update();
 
-    // The adaptation row.
-    db::Tabla &ad = cur.ADAPTACIONES;
-    ad.setIndex(QStringLiteral("AdapNuli"));
-    Escritor wa(ad);
-    auto filaAdaptacion = [&] {
+    if (!nuevo) {
+      escribirAdaptacion(cur, nuli, letra, v);
+    } else if (esCine(tipo) && letra == QLatin1String("S")) {
+      db::Tabla &ad = cur.ADAPTACIONES;
+      Escritor wa(ad);
+      ad.AddNew();
       wa.valor("NULI", nuli);
       wa.texto("TITU", v.adaptacionTitulo);
       wa.texto("AUTO", v.adaptacionAutor);
       ad.Update();
-    };
-    if (!nuevo && letra == QLatin1String("S")) {
-      ad.Seek(QStringLiteral("="), nuli);
-      if (ad.NoMatch())
-        ad.AddNew();
-      else
-        ad.Edit();
-      filaAdaptacion();
-    } else if (!nuevo && letra == QLatin1String("N")) {
-      ad.Seek(QStringLiteral("="), nuli);
-      if (!ad.NoMatch())
-        for (; !ad.Eof() && ad.hayActual() && ad.campo(QStringLiteral("NULI")).toLongLong() == nuli;
-             ad.MoveNext())
-          ad.Delete();
-    } else if (nuevo && esCine(tipo) && letra == QLatin1String("S")) {
-      ad.AddNew();
-      filaAdaptacion();
     }
-
-    // The contents row: blanks alone are no contents.
-    db::Tabla &co = cur.CONTENIDO;
-    co.setIndex(QStringLiteral("ContNuli"));
-    const QString contenido = v.texto[26];
-    const bool vacio = contenido.trimmed().isEmpty();
-    Escritor wc(co);
-    if (!nuevo)
-      co.Seek(QStringLiteral("="), nuli);
-    if (!nuevo && !co.NoMatch()) {
-      if (vacio) {
-        co.Delete();
-      } else {
-        co.Edit();
-        wc.texto("CONTMEMO", contenido);
-        co.Update();
-      }
-    } else if (!vacio) {
-      co.AddNew();
-      wc.valor("NULI", nuli);
-      wc.texto("CONTMEMO", contenido);
-      co.Update();
-    }
+    escribirContenido(cur, nuli, v.texto[26], !nuevo);
 
     tr.confirmar();
     r.numero = nuli;

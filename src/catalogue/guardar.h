@@ -6,6 +6,7 @@
 // leaves the cursor there. Nothing here touches a widget: the editor passes
 // its values and shows what comes back.
 #include "app/resultado.h"
+#include "catalogue/documentos.h"
 
 #include <QString>
 #include <array>
@@ -36,6 +37,9 @@ struct Valores {
 // everything rolled back.
 struct Guardado {
   Resultado resultado;
+  // The row held what another desk saved since the editor loaded it: the
+  // editor shows it again as it now is.
+  bool mezclado = false;
   int foco = -1;      // the box Text(foco) to put the focus in
   qint64 numero = 0;  // the number written, or the proposal
   QString adaptacion; // what Text(7) shows after the save (modify mode)
@@ -61,6 +65,26 @@ QString contenidoAGuardar(const QString &guardado, const QString &mostrado, cons
 // The question asked before a new document is added; the editor answers it.
 using Confirmar = std::function<bool(const QString &pregunta)>;
 
-Guardado guardar(Nucleo &app, const Valores &v, const Confirmar &confirmar);
+// What a modify-mode editor loaded: the row and its contents as they were,
+// and what its boxes showed then.
+struct Cargado {
+  FilaCargada fila;
+  QVariant contenido; // CONTMEMO as it was; null when the document had none
+  Valores valores;
+  bool vacio() const { return fila.vacia(); }
+};
+// The row the cursor stands on, with the boxes `v` show for it.
+Cargado leerCargado(db::Conexion &c, db::Tabla &libros, const Valores &v);
+
+// Without `cargado` every field is written from the boxes. With it (modify
+// mode), only the fields whose boxes changed since the load are written, so
+// what another desk saved meanwhile in the others stays; a field changed at
+// both desks is written only when the librarian says Yes to 1203 (asked
+// through `confirmar`, before the write begins); a lookup entry chosen in a
+// combo that is no longer on file is refused (1202, the name in the text),
+// never stored as 0; a document gone meanwhile (deleted, renumbered, its
+// number given to a new one) is refused with 1110.
+Guardado guardar(Nucleo &app, const Valores &v, const Confirmar &confirmar,
+                 const Cargado *cargado = nullptr);
 
 } // namespace catalogo

@@ -3,6 +3,7 @@
 #include "editor.h"
 
 #include "catalogue/documentos.h"
+#include "support/otro_puesto.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,6 +159,71 @@ TEST(BorrarDocumento, LoQueNoSeBorraDejaTodoComoEstaba) {
       EXPECT_EQ(vistos, QStringList{s.msg(k.mensaje)}) << k.nombre;
     } else {
       EXPECT_TRUE(vistos.isEmpty()) << k.nombre;
+    }
+    e->close();
+  }
+}
+
+// Two desks on one folder: the editor deletes only the document it loaded.
+// Desk B deleted 42 and catalogued a new 42, and desk A's Eliminar deleted
+// B's document with its links, contents and covers; after a renumbering it
+// deleted nothing and said nothing.
+TEST(BorrarDocumento, SoloElDocumentoQueElEditorCargo) {
+  const struct Caso {
+    const char *nombre;
+    qint64 nuli;
+    const char *otro;   // what desk B does while the editor shows `nuli`
+    int mensaje;        // 0: deleted
+    const char *titulo; // what the editor shows after a refusal
+  } casos[] = {
+      {"borrado", 42, "DELETE FROM LIBROS WHERE NULI = 42", 1200, "Título 42"},
+      {"renumerado", 42, "UPDATE LIBROS SET NULI = 900 WHERE NULI = 42", 1200, "Título 42"},
+      {"número vuelto a usar", 42,
+       "DELETE FROM LIBROS WHERE NULI = 42; "
+       "INSERT INTO LIBROS (NULI, TITU) VALUES (42, 'Documento nuevo de B')",
+       1200, "Título 42"},
+      // The highest rowid: the new document takes the same one.
+      {"número y fila vueltos a usar", 43,
+       "DELETE FROM LIBROS WHERE NULI = 43; "
+       "INSERT INTO LIBROS (NULI, TITU) VALUES (43, 'Documento nuevo de B')",
+       1201, "Documento nuevo de B"},
+      {"otro dato cambiado", 42, "UPDATE LIBROS SET UBIC = 'Sala B' WHERE NULI = 42", 1201,
+       "Título 42"},
+      {"una búsqueda lo marcó", 42, "UPDATE LIBROS SET CONS = -1, FICH = -1 WHERE NULI = 42", 0,
+       nullptr},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Borrar s;
+    IntroLibros *e = s.modificar(k.nuli);
+    ASSERT_TRUE(e);
+    prueba::OtroPuesto b(s.app());
+    for (const QString &sql : QString::fromUtf8(k.otro).split("; "))
+      b.sql(sql);
+    const auto antes = b.c.consulta("SELECT rowid, * FROM LIBROS ORDER BY NULI").todas();
+    const qint64 enlaces = s.codigo("SELECT count(*) FROM CL_REFE");
+    s.cuadros.responder(ui::Respuesta::Si);
+    e->BtnEliminar->click();
+    if (!k.mensaje) {
+      EXPECT_EQ(s.cuenta("LIBROS", k.nuli), 0);
+      e->close();
+      continue;
+    }
+    EXPECT_EQ(b.c.consulta("SELECT rowid, * FROM LIBROS ORDER BY NULI").todas(), antes);
+    EXPECT_EQ(s.codigo("SELECT count(*) FROM CL_REFE"), enlaces);
+    ASSERT_EQ(s.textosVistos().size(), 2);
+    EXPECT_EQ(s.textosVistos()[1], s.msg(k.mensaje));
+    EXPECT_EQ(e->texto(1), QString::fromUtf8(k.titulo));
+    if (k.mensaje == 1201) {
+      // Seen as it is now, the next Eliminar asks about it and deletes it.
+      if (QString::fromUtf8(k.otro).contains("UBIC")) {
+        EXPECT_EQ(e->texto(24), "Sala B");
+      }
+      s.cuadros.responder(ui::Respuesta::Si);
+      e->BtnEliminar->click();
+      EXPECT_EQ(s.cuenta("LIBROS", k.nuli), 0);
+      EXPECT_EQ(s.textosVistos().value(2),
+                s.msg(295) + QString::fromUtf8(k.titulo).toUpper() + "?");
     }
     e->close();
   }

@@ -257,16 +257,16 @@ const QList<Caso> &casos() {
        155,
        false,
        {}},
+      // A name no longer on file is never stored as no entry.
       {"unknown language, rating and format names",
        [](Banco &b) {
          Valores v = nuevoDe(b, 10);
          v.idioma = v.publico = v.formato = "No existe";
          return v;
        },
-       E::Hecho, 0, true,
-       [](Banco &b, const Guardado &) {
-         for (const char *f : {"IDIO", "PUBL", "FORM"})
-           EXPECT_EQ(b.campo(903, f).toLongLong(), 0) << f;
+       E::Rehusado, 1202, false,
+       [](Banco &b, const Guardado &r) {
+         EXPECT_EQ(r.resultado.texto, b.app().TextoMensaje(1202).arg("No existe"));
        }},
       {"known names give their codes", [](Banco &b) { return nuevoDe(b, 10); }, E::Hecho, 0, true,
        [](Banco &b, const Guardado &) {
