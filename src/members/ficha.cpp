@@ -28,8 +28,8 @@ QString cortar(const char *campo, const QString &valor) {
 
 std::optional<Ficha> leerFicha(Nucleo &app, qint64 nuso) {
   db::Consulta q = app.conexion().consulta(
-      "SELECT NUSO, NOMB, APEL, DIRE, CODI, TELE, OBSE, EMAIL, ALTA, BAJA, NCTO, VARO, USARE "
-      "FROM SOCIOS WHERE NUSO = ?",
+      "SELECT NUSO, NOMB, APEL, DIRE, CODI, TELE, OBSE, EMAIL, ALTA, BAJA, NCTO, VARO, USARE, "
+      "rowid FROM SOCIOS WHERE NUSO = ?",
       {nuso});
   if (q.Eof())
     return std::nullopt;
@@ -48,6 +48,7 @@ std::optional<Ficha> leerFicha(Nucleo &app, qint64 nuso) {
   f.NCTO = fechaCaja(q.campo(10), hoy);
   f.varon = q.campo(11).toString() == QLatin1String("S");
   f.correo = q.campo(12).toInt() != 0;
+  f.fila = q.campo(13).toLongLong();
   return f;
 }
 
@@ -100,6 +101,7 @@ Ficha fichaNueva(Nucleo &app) {
       f = *copia;
   }
   f.NUSO = QString::number(numeroNuevo(app.conexion()));
+  f.fila = 0;
   const QString hoy = texto::fecha(app.hoy());
   f.ALTA = hoy;
   f.NCTO = hoy;
@@ -118,7 +120,53 @@ std::optional<qint64> numeroSocio(const QString &texto) {
   return n;
 }
 
-Guardado guardar(Nucleo &app, Modo modo, const Ficha &f, qint64 nuso) {
+namespace {
+
+// The fields the editor writes, in the order of its UPDATE: each with what
+// the boxes give, how they compare (dates by the day they name) and the
+// value written.
+struct Campo {
+  const char *nombre;
+  QString Ficha::*texto = nullptr;
+  bool Ficha::*marca = nullptr;
+  bool fecha = false;
+};
+constexpr Campo kCampos[] = {
+    {"NOMB", &Ficha::NOMB},
+    {"APEL", &Ficha::APEL},
+    {"DIRE", &Ficha::DIRE},
+    {"CODI", &Ficha::CODI},
+    {"TELE", &Ficha::TELE},
+    {"OBSE", &Ficha::OBSE},
+    {"EMAIL", &Ficha::EMAIL},
+    {"ALTA", &Ficha::ALTA, nullptr, true},
+    {"BAJA", &Ficha::BAJA, nullptr, true},
+    {"NCTO", &Ficha::NCTO, nullptr, true},
+    {"VARO", nullptr, &Ficha::varon},
+};
+
+bool mismo(const Campo &c, const Ficha &a, const Ficha &b) {
+  if (c.marca)
+    return a.*c.marca == b.*c.marca;
+  if (c.fecha)
+    return texto::leerFecha(a.*c.texto) == texto::leerFecha(b.*c.texto);
+  return a.*c.texto == b.*c.texto;
+}
+
+// A field changed here and, to another value, at the other desk as well.
+bool enConflicto(const Campo &c, const Ficha &mia, const Ficha &cargada, const Ficha &ahora) {
+  return !mismo(c, mia, cargada) && !mismo(c, ahora, cargada) && !mismo(c, ahora, mia);
+}
+
+bool correoEnConflicto(const Ficha &mia, const Ficha &cargada, const Ficha &ahora) {
+  return mia.correo != cargada.correo && ahora.correo != cargada.correo &&
+         ahora.correo != mia.correo;
+}
+
+} // namespace
+
+Guardado guardar(Nucleo &app, Modo modo, const Ficha &f, qint64 nuso, const Ficha *cargada,
+                 const Confirmar &confirmar) {
   Guardado g;
   auto rehusar = [&](int n, int caja, const QString &texto = {}) {
     g.resultado = Resultado::rehusar(n, texto.isEmpty() ? app.TextoMensaje(n) : texto);
@@ -163,6 +211,45 @@ Guardado guardar(Nucleo &app, Modo modo, const Ficha &f, qint64 nuso) {
                                baja,
                                ncto,
                                f.varon ? QStringLiteral("S") : QStringLiteral("N")};
+    if (modo == Modo::Modif && cargada) {
+      // Read and asked outside the write: the question must not hold the
+      // other desks' writes up.
+      const std::optional<Ficha> ahora = leerFicha(app, nuso);
+      if (!ahora || ahora->fila != cargada->fila)
+        return rehusar(753, 0);
+      bool conflicto = correoEnConflicto(f, *cargada, *ahora);
+      for (const Campo &k : kCampos)
+        conflicto = conflicto || enConflicto(k, f, *cargada, *ahora);
+      if (conflicto && !(confirmar && confirmar(app.TextoMensaje(1203)))) {
+        g.resultado = Resultado::rehusar(0, QString());
+        return g;
+      }
+      db::Transaccion t(c);
+      const std::optional<Ficha> luego = leerFicha(app, nuso);
+      if (!luego || luego->fila != cargada->fila)
+        return rehusar(753, 0);
+      QStringList sets;
+      QVariantList ps;
+      for (int i = 0; i < int(std::size(kCampos)); ++i)
+        if (!mismo(kCampos[i], f, *cargada)) {
+          sets << QLatin1String(kCampos[i].nombre) + QStringLiteral(" = ?");
+          ps << valores[i];
+        }
+      if (!sets.isEmpty()) {
+        ps << nuso;
+        c.Execute(QStringLiteral("UPDATE SOCIOS SET %1 WHERE NUSO = ?").arg(sets.join(", ")), ps);
+      }
+      if (f.correo != cargada->correo || f.EMAIL != cargada->EMAIL) {
+        if (!f.correo)
+          c.Execute("UPDATE SOCIOS SET USARE = 0 WHERE NUSO = ?", {nuso});
+        else if (f.EMAIL.size() > 4)
+          c.Execute("UPDATE SOCIOS SET USARE = -1 WHERE NUSO = ?", {nuso});
+      }
+      t.confirmar();
+      g.mezclado = !(*luego == *cargada);
+      g.escrito = nuso;
+      return g;
+    }
     db::Transaccion t(c);
     if (modo == Modo::Intro) {
       QVariantList ps{nuso};
@@ -213,6 +300,28 @@ Resultado borrarSinPendientes(Nucleo &app, qint64 nuso) {
     return Resultado::fallar(textos_error::motor(app, e));
   }
   return borrar(app, nuso);
+}
+
+Resultado borrarCargado(Nucleo &app, const Ficha &cargada) {
+  const auto nuso = numeroSocio(cargada.NUSO);
+  if (!nuso)
+    return Resultado::rehusar(1205, app.TextoMensaje(1205));
+  try {
+    // Checked in the transaction that deletes it.
+    db::Transaccion t(app.conexion());
+    const std::optional<Ficha> ahora = leerFicha(app, *nuso);
+    // Another row under the number is a new member given it.
+    if (!ahora || ahora->fila != cargada.fila)
+      return Resultado::rehusar(1205, app.TextoMensaje(1205));
+    if (!(*ahora == cargada))
+      return Resultado::rehusar(1201, app.TextoMensaje(1201));
+    Resultado r = borrarSinPendientes(app, *nuso);
+    if (r.hecho())
+      t.confirmar();
+    return r;
+  } catch (const db::Error &e) {
+    return Resultado::fallar(textos_error::motor(app, e));
+  }
 }
 
 } // namespace socios

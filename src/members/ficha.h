@@ -5,6 +5,7 @@
 #include "app/resultado.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Nucleo;
@@ -20,6 +21,10 @@ struct Ficha {
   QString ALTA, BAJA, NCTO;
   bool varon = false;  // ChHombre
   bool correo = false; // ChEmail (USARE)
+  // The row read (its rowid; 0 for a new member): a member deleted at another
+  // desk and a new one given the number are two rows.
+  qint64 fila = 0;
+  bool operator==(const Ficha &) const = default;
 };
 
 // The member's row as the editor shows it: Null texts empty, Null dates today,
@@ -63,6 +68,9 @@ enum class Modo { Intro, Modif };
 // use, and the number written.
 struct Guardado {
   Resultado resultado;
+  // The member held what another desk saved since the editor read it: the
+  // editor shows the member again as it now is.
+  bool mezclado = false;
   int caja = -1;
   QString propuesto;
   qint64 escrito = 0;
@@ -73,9 +81,17 @@ struct Guardado {
 // holds no date (155: end, joined, birth), no name nor surnames in Alta
 // (358), a number that is not a positive whole number (770), a number in use
 // (359 and 329, with numeroNuevo offered), a number the loan history holds
-// (1160, numeroNuevo offered), a member no longer on file (753). Texts are cut to their fields'
-// sizes.
-Guardado guardar(Nucleo &app, Modo modo, const Ficha &f, qint64 nuso = 0);
+// (1160, numeroNuevo offered), a member no longer on file (753). Texts are cut
+// to their fields' sizes.
+//
+// With `cargada` (Cambio: the member as the editor read it) only the fields
+// whose boxes changed since are written, so what another desk saved
+// meanwhile in the others stays; a field changed at both desks to different
+// values is written only when `confirmar` says yes to 1203, asked before the
+// write begins (No: refused with 0, nothing written).
+using Confirmar = std::function<bool(const QString &pregunta)>;
+Guardado guardar(Nucleo &app, Modo modo, const Ficha &f, qint64 nuso = 0,
+                 const Ficha *cargada = nullptr, const Confirmar &confirmar = {});
 
 // The member before or after `nuso` in number order, nothing past either end.
 std::optional<qint64> vecino(db::Conexion &c, qint64 nuso, bool siguiente);
@@ -84,5 +100,10 @@ std::optional<qint64> vecino(db::Conexion &c, qint64 nuso, bool siguiente);
 // count, otherwise); the loan history keeps the number; the photos go after
 // the row.
 Resultado borrarSinPendientes(Nucleo &app, qint64 nuso);
+// The editor's deletion: only the member as the editor loaded it (`cargada`,
+// as leerFicha read it) is deleted. Refused with 1205 when no member has the
+// number any more or another one has it, 1201 when another desk changed the member since (the
+// editor shows it again before anyone deletes it); else borrarSinPendientes.
+Resultado borrarCargado(Nucleo &app, const Ficha &cargada);
 
 } // namespace socios

@@ -153,8 +153,10 @@ modisoci::modisoci(Aplicacion &app, QWidget *padre)
     Cursores &t = app_.tablas();
     if (t.SOCIOS.hayActual())
       nuso_ = t.SOCIOS.campo(QStringLiteral("NUSO")).toLongLong();
-    if (auto f = socios::leerFicha(app_, nuso_))
+    if (auto f = socios::leerFicha(app_, nuso_)) {
       AsignarSocio(*f);
+      cargada_ = *f;
+    }
   } else {
     SSFrame1->setTitle(app_.TextoMensaje(348));
     for (QWidget *w : {(QWidget *)BtnEliminar, (QWidget *)BtnSiguiente, (QWidget *)BtnAnterior,
@@ -280,11 +282,18 @@ void modisoci::botonesCarnet() {
 }
 
 bool modisoci::BtnAceptar_Click() {
-  const socios::Guardado g = socios::guardar(app_, modo_, ficha(), nuso_);
+  const socios::Guardado g = socios::guardar(
+      app_, modo_, ficha(), nuso_, intro() ? nullptr : &cargada_, [this](const QString &pregunta) {
+        return ui::mensaje(this, pregunta, caption(), ui::Icono::Pregunta, ui::Botones::SiNo) ==
+               ui::Respuesta::Si;
+      });
   const Resultado &r = g.resultado;
   if (!r.hecho()) {
     if (!g.propuesto.isEmpty())
       Text[0]->setText(g.propuesto);
+    // The librarian said No to writing over another desk's change.
+    if (r.texto.isEmpty())
+      return false;
     ui::mensaje(this, r.texto, caption(),
                 r.fallo() || r.mensaje == 753 ? ui::Icono::Critico : ui::Icono::Exclamacion);
     if (g.caja >= 0)
@@ -300,6 +309,12 @@ bool modisoci::BtnAceptar_Click() {
     BtnOtroSocio->show();
     botonesCarnet();
   } else {
+    if (auto f = socios::leerFicha(app_, nuso_)) {
+      // What another desk saved in the fields left alone here is shown too.
+      if (g.mezclado)
+        AsignarSocio(*f);
+      cargada_ = *f;
+    }
     situarCursor(nuso_);
     Text[1]->setFocus();
   }
@@ -322,6 +337,7 @@ void modisoci::mover(bool siguiente) {
   if (auto f = socios::leerFicha(app_, *v)) {
     nuso_ = *v;
     AsignarSocio(*f);
+    cargada_ = *f;
     situarCursor(nuso_);
     cambios_.fijar();
   }
@@ -356,8 +372,15 @@ void modisoci::BtnEliminar_Click() {
   if (ui::mensaje(this, app_.TextoMensaje(372) + quien + QLatin1Char('?'), caption(),
                   ui::Icono::Pregunta, ui::Botones::SiNo) != ui::Respuesta::Si)
     return;
-  const Resultado r = socios::borrarSinPendientes(app_, nuso_);
+  const Resultado r = socios::borrarCargado(app_, cargada_);
   if (!r.hecho()) {
+    // Changed at another desk: shown as it is now before anyone deletes it.
+    if (r.mensaje == 1201)
+      if (auto f = socios::leerFicha(app_, nuso_)) {
+        AsignarSocio(*f);
+        cargada_ = *f;
+        cambios_.fijar();
+      }
     ui::mensaje(this, r.texto, caption(), r.fallo() ? ui::Icono::Critico : ui::Icono::Exclamacion);
     return;
   }
@@ -370,8 +393,10 @@ void modisoci::BtnEliminar_Click() {
     return;
   }
   nuso_ = *v;
-  if (auto f = socios::leerFicha(app_, nuso_))
+  if (auto f = socios::leerFicha(app_, nuso_)) {
     AsignarSocio(*f);
+    cargada_ = *f;
+  }
   situarCursor(nuso_);
   cambios_.fijar();
 }

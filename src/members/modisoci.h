@@ -65,7 +65,10 @@ private:
 
   Aplicacion &app_;
   socios::Modo modo_;
-  qint64 nuso_ = 0;    // Cambio: the member shown
+  qint64 nuso_ = 0; // Cambio: the member shown
+  // Cambio: the member as this editor last read or saved it, what its
+  // deletion and its save compare with what another desk may have changed.
+  socios::Ficha cargada_;
   qint64 escrito_ = 0; // Alta: the member the last save wrote
   QString apelEscrito_, nombEscrito_;
   bool guardadoAhora_ = false; // Alta: the boxes show the member just written

@@ -11,6 +11,7 @@
 #include "shared/Calendar2.h"
 #include "shared/ayuda.h"
 #include "support/escribir.h"
+#include "support/otro_puesto.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -269,6 +270,123 @@ TEST_F(Editor, BorrarUnSocioConPrestamoDa771YBorrarOtroPasaAlSiguiente) {
   s.cuadros.responder(ui::Respuesta::No);
   m->BtnEliminar_Click();
   EXPECT_EQ(cuenta("SELECT count(*) FROM SOCIOS"), 2);
+}
+
+// Two desks on one folder: the editor deletes only the member it loaded, and
+// one changed at the other desk is shown again before it can be deleted.
+TEST_F(Editor, BorrarSoloElSocioQueElEditorCargo) {
+  const struct Caso {
+    const char *nombre;
+    const char *otro; // what desk B does while the editor shows member 5
+    int mensaje;      // 0: deleted
+    const char *nombreVisto;
+  } casos[] = {
+      {"borrado", "DELETE FROM SOCIOS WHERE NUSO = 5", 1205, "N5"},
+      {"número vuelto a usar",
+       "DELETE FROM SOCIOS WHERE NUSO = 5; "
+       "INSERT INTO SOCIOS (NUSO, NOMB, APEL) VALUES (5, 'Nuevo', 'De B')",
+       1205, "N5"},
+      // The new member takes the deleted one's rowid (member 5 is the
+      // table's second row): it is told apart by what it holds.
+      {"número y fila vueltos a usar",
+       "DELETE FROM SOCIOS WHERE NUSO = 5; "
+       "INSERT INTO SOCIOS (rowid, NUSO, NOMB, APEL) VALUES (2, 5, 'Nuevo', 'De B')",
+       1201, "Nuevo"},
+      {"otro dato cambiado", "UPDATE SOCIOS SET TELE = '699' WHERE NUSO = 5", 1201, "N5"},
+      {"nada", "UPDATE SOCIOS SET TELE = TELE WHERE NUSO = 5", 0, nullptr},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    c().Execute("DELETE FROM SOCIOS");
+    for (int n : {2, 5, 9})
+      socio(n, QStringLiteral("N%1").arg(n), QStringLiteral("A%1").arg(n));
+    buscador();
+    modisoci *m = abrir(Edicion::Cambio, 5);
+    ASSERT_TRUE(m);
+    prueba::OtroPuesto b(app());
+    for (const QString &sql : QString::fromUtf8(k.otro).split("; "))
+      b.sql(sql);
+    const auto antes = b.c.consulta("SELECT rowid, * FROM SOCIOS ORDER BY NUSO").todas();
+    s.cuadros.vistos.clear();
+    s.cuadros.responder(ui::Respuesta::Si);
+    m->BtnEliminar_Click();
+    if (!k.mensaje) {
+      EXPECT_EQ(cuenta("SELECT count(*) FROM SOCIOS WHERE NUSO = 5"), 0);
+    } else {
+      EXPECT_EQ(b.c.consulta("SELECT rowid, * FROM SOCIOS ORDER BY NUSO").todas(), antes);
+      EXPECT_EQ(textos().last(), app().TextoMensaje(k.mensaje));
+      EXPECT_EQ(m->Text[1]->text(), QString::fromUtf8(k.nombreVisto));
+      if (k.mensaje == 1201) {
+        s.cuadros.responder(ui::Respuesta::Si);
+        m->BtnEliminar_Click();
+        EXPECT_EQ(cuenta("SELECT count(*) FROM SOCIOS WHERE NUSO = 5"), 0);
+      }
+    }
+    s.cerrarVentanas();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// Desk A's editor shows member 5 and changes its surname; desk B does
+// something else to member 5 meanwhile; then A saves.
+TEST_F(Editor, GuardarSoloEscribeLoQueCambioYNuncaSobreOtroSocio) {
+  const struct Caso {
+    const char *nombre;
+    const char *otro;
+    ui::Respuesta respuesta = ui::Respuesta::Si; // to 1203, when asked
+    int mensaje = 0;                             // the refusal shown
+    bool pregunta = false;
+    const char *apellido = "Apellido de A"; // APEL of member 5 afterwards
+    const char *nombreFinal = "N5";         // NOMB afterwards
+  } casos[] = {
+      {"borrado", "DELETE FROM SOCIOS WHERE NUSO = 5", ui::Respuesta::Si, 753, false, nullptr,
+       nullptr},
+      {"número vuelto a usar",
+       "DELETE FROM SOCIOS WHERE NUSO = 5; "
+       "INSERT INTO SOCIOS (NUSO, NOMB, APEL) VALUES (5, 'Nuevo', 'De B')",
+       ui::Respuesta::Si, 753, false, "De B", "Nuevo"},
+      {"otro dato cambiado", "UPDATE SOCIOS SET NOMB = 'Nombre de B' WHERE NUSO = 5",
+       ui::Respuesta::Si, 0, false, "Apellido de A", "Nombre de B"},
+      {"el mismo dato, Sí", "UPDATE SOCIOS SET APEL = 'Apellido de B' WHERE NUSO = 5",
+       ui::Respuesta::Si, 0, true},
+      {"el mismo dato, No", "UPDATE SOCIOS SET APEL = 'Apellido de B' WHERE NUSO = 5",
+       ui::Respuesta::No, 0, true, "Apellido de B"},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    c().Execute("DELETE FROM SOCIOS");
+    for (int n : {2, 5, 9})
+      socio(n, QStringLiteral("N%1").arg(n), QStringLiteral("A%1").arg(n));
+    buscador();
+    modisoci *m = abrir(Edicion::Cambio, 5);
+    ASSERT_TRUE(m);
+    prueba::OtroPuesto b(app());
+    for (const QString &sql : QString::fromUtf8(k.otro).split("; "))
+      b.sql(sql);
+    m->Text[2]->setText("Apellido de A");
+    s.cuadros.vistos.clear();
+    if (k.pregunta)
+      s.cuadros.responder(k.respuesta);
+    m->BtnAceptar->click();
+    const QStringList vistos = textos();
+    if (k.pregunta) {
+      EXPECT_EQ(vistos, QStringList{app().TextoMensaje(1203)});
+    } else if (k.mensaje) {
+      EXPECT_EQ(vistos, QStringList{app().TextoMensaje(k.mensaje)});
+    } else {
+      EXPECT_TRUE(vistos.isEmpty()) << vistos.join('\n').toStdString();
+    }
+    EXPECT_EQ(c().escalar("SELECT APEL FROM SOCIOS WHERE NUSO = 5").toString(),
+              QString::fromUtf8(k.apellido));
+    EXPECT_EQ(c().escalar("SELECT NOMB FROM SOCIOS WHERE NUSO = 5").toString(),
+              QString::fromUtf8(k.nombreFinal));
+    // What the other desk saved in another field is shown too.
+    if (!k.mensaje && k.respuesta == ui::Respuesta::Si) {
+      EXPECT_EQ(m->Text[1]->text(), QString::fromUtf8(k.nombreFinal));
+    }
+    s.cerrarVentanas();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 void foto(const QString &ruta, Qt::GlobalColor color) {
