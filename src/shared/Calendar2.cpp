@@ -4,6 +4,7 @@
 #include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/manejadores.h"
+#include "platform/ui/modal.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -84,7 +85,8 @@ Calendar2::Calendar2(Aplicacion &app, QLineEdit *caja, QWidget *parent)
 }
 
 bool Calendar2::Elegir(Aplicacion &app, QLineEdit *caja) {
-  Calendar2 c(app, caja, caja ? caja->window() : nullptr);
+  auto *d = new Calendar2(app, caja, caja ? caja->window() : nullptr);
+  Calendar2 &c = *d;
   if (caja) {
     // Under the box, or above it when the screen ends first.
     QPoint p = caja->mapToGlobal(QPoint(0, caja->height()));
@@ -97,8 +99,10 @@ bool Calendar2::Elegir(Aplicacion &app, QLineEdit *caja) {
     }
     c.move(p);
   }
-  c.exec();
-  return c.elegida().isValid();
+  // The box's window closed meanwhile takes the picker with it, unpicked.
+  QDate elegida;
+  ui::ejecutar(d, [&](QDialog &x) { elegida = static_cast<Calendar2 &>(x).elegida(); });
+  return elegida.isValid();
 }
 
 namespace {

@@ -10,9 +10,11 @@
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
 #include "support/escribir.h"
+#include "support/modal_prueba.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -309,6 +311,35 @@ TEST(PerfilesSituar, ElPerfilElegidoOElUsuarioActualSiYaNoEsta) {
     EXPECT_EQ(s.usuarioDelCursor(), c.cursor) << c.nombre;
     perfiles::volverAlUsuarioActual(s.app());
   }
+}
+
+// A system shutdown closes every window: the user editor closed while its
+// own "Contraseña del Administrador" prompt was open ended the program with
+// "double free or corruption". The prompt ends first (as cancelled: nothing
+// is saved), and the window closes once the save that asked has returned.
+TEST(UsuarioVentanas, CerradoConSuPreguntaAbiertaLaPreguntaTerminaPrimero) {
+  Ventanas v;
+  QPointer<Usuario> u = v.abrir<Usuario>("Usuario", Edicion::Alta);
+  ASSERT_TRUE(u);
+  prueba::teclear(v.hijo<QLineEdit>(u, "Text1"), QString::fromUtf8("Begoña"));
+  prueba::teclear(v.hijo<QLineEdit>(u, "Text2"), "clave");
+  ui::fijarContestador({}); // the prompt is Qt's own, running its loop
+  bool cerrada = false;
+  prueba::conModal([&] { v.hijo<QPushButton>(u, "BtnAceptar")->click(); },
+                   [&](QWidget *pregunta) {
+                     EXPECT_TRUE(qobject_cast<QInputDialog *>(pregunta));
+                     // The question the close asks (drop the typed profile) is answered Yes.
+                     ui::fijarContestador([](const ui::Cuadro &) {
+                       return ui::Contestacion{ui::Respuesta::Si, {}};
+                     });
+                     cerrada = u->close();
+                     EXPECT_FALSE(pregunta->isVisible());
+                   });
+  EXPECT_FALSE(cerrada);
+  QTest::qWait(20); // the close asked for, done now
+  v.asentar();
+  EXPECT_TRUE(u.isNull());
+  EXPECT_TRUE(v.fila(QString::fromUtf8("Begoña")).isEmpty());
 }
 
 TEST(UsuarioVentanas, PerfilCreadoCambiadoYEliminadoPorLasVentanas) {

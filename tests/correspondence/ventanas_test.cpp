@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -522,6 +523,39 @@ TEST(VentanasCartas, AceptarUnCursoAbreLaListaYOtroCursoNoCambiaLaReclamacion) {
   l->close();
   EXPECT_FALSE(s.p->isEnabled()) << "the course window is still open";
   w->close();
+  EXPECT_TRUE(s.p->isEnabled());
+}
+
+// Closing the claim windows from outside (a system shutdown closes every
+// window) while the course window's own box was open once ended the program
+// with "munmap_chunk(): invalid pointer". The box ends first, and the windows
+// close once the code that showed it has returned.
+TEST(VentanasCartas, CerradasConElCuadroDelCursoAbiertoElCuadroTerminaPrimero) {
+  Ventanas s;
+  s.app().ajustes.EsColegio = "S";
+  QPointer<CorCursos> w = s.abrirPorMenu<CorCursos>(6, "CorCursos");
+  ASSERT_TRUE(w);
+  const int i = w->Combo1[0]->findText("Grupo Dos");
+  w->Combo1[0]->setCurrentIndex(i);
+  w->Combo1_Click(i);
+  w->Option1[1]->click();
+  w->Option2[1]->click();
+  w->BtnAceptar->click();
+  QPointer<QWidget> lista = s.app().ventanas().abierta("modelo1");
+  ASSERT_TRUE(lista);
+  w->Option2[0]->click(); // " B" of the day shift: nothing on loan, said in a box
+  ui::fijarContestador({});
+  prueba::conModal([&] { w->BtnAceptar->click(); },
+                   [&](QWidget *cuadro) {
+                     ui::fijarContestador([](const ui::Cuadro &) { return ui::Contestacion{}; });
+                     lista->close();
+                     w->close();
+                     EXPECT_FALSE(cuadro->isVisible());
+                   });
+  QTest::qWait(20);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(w);
+  EXPECT_FALSE(lista);
   EXPECT_TRUE(s.p->isEnabled());
 }
 

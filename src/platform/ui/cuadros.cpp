@@ -1,4 +1,5 @@
 #include "platform/ui/cuadros.h"
+#include "platform/ui/modal.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -60,23 +61,26 @@ bool archivoContestado(const Cuadro &c, QString &archivo) {
 // Qt's own file dialog (its texts come from Qt's translations of the
 // interface language, which a native one would not take), at a size that shows
 // the names whole.
-bool elegirEnDialogo(QFileDialog &d, const QString &filtro, QString &archivo) {
+bool elegirEnDialogo(QFileDialog *d, const QString &filtro, QString &archivo) {
   // "caption|pattern" pairs become Qt's "caption (pattern)" lines.
   const QStringList partes = filtro.split(QLatin1Char('|'));
   QStringList filtros;
   for (int i = 0; i + 1 < partes.size(); i += 2)
     filtros << partes[i] + QStringLiteral(" (") + partes[i + 1] + QLatin1Char(')');
-  d.setOption(QFileDialog::DontUseNativeDialog);
-  d.setNameFilters(filtros);
-  d.resize(820, 500);
+  d->setOption(QFileDialog::DontUseNativeDialog);
+  d->setNameFilters(filtros);
+  d->resize(820, 500);
   // Qt's fixed column widths cut the date and type columns in every language.
-  if (auto *lista = d.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+  if (auto *lista = d->findChild<QTreeView *>(QStringLiteral("treeView"))) {
     lista->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     lista->setItemDelegateForColumn(3, new FechaEnElIdioma(lista));
   }
-  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+  QStringList elegidos;
+  if (ejecutar(d, [&](QDialog &x) { elegidos = static_cast<QFileDialog &>(x).selectedFiles(); }) !=
+          QDialog::Accepted ||
+      elegidos.isEmpty())
     return false;
-  archivo = d.selectedFiles().first();
+  archivo = elegidos.first();
   return !archivo.isEmpty();
 }
 
@@ -102,27 +106,27 @@ Respuesta mensaje(QWidget *padre, const QString &texto, const QString &titulo, I
     c.botones = botones;
     return contestador()(c).respuesta;
   }
-  QMessageBox box(iconoQt(icono), titulo, texto, QMessageBox::NoButton, padre);
+  auto *box = new QMessageBox(iconoQt(icono), titulo, texto, QMessageBox::NoButton, padre);
   // The texts carry stored titles and names, never markup.
-  box.setTextFormat(Qt::PlainText);
+  box->setTextFormat(Qt::PlainText);
   switch (botones) {
   case Botones::Aceptar:
-    box.setStandardButtons(QMessageBox::Ok);
+    box->setStandardButtons(QMessageBox::Ok);
     break;
   case Botones::AceptarCancelar:
-    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     break;
   case Botones::SiNo:
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     break;
   case Botones::SiNoCancelar:
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     break;
   case Botones::ReintentarCancelar:
-    box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+    box->setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
     break;
   }
-  switch (box.exec()) {
+  switch (ejecutar(box)) {
   case QMessageBox::Ok:
     return Respuesta::Aceptar;
   case QMessageBox::Yes:
@@ -152,17 +156,19 @@ bool pedirTexto(QWidget *padre, const QString &titulo, const QString &etiqueta, 
     valor = maximo > 0 ? r.texto.left(maximo) : r.texto;
     return true;
   }
-  QInputDialog d(padre);
-  d.setWindowTitle(titulo);
-  d.setLabelText(etiqueta);
-  d.setTextValue(valor);
-  d.setTextEchoMode(oculto ? QLineEdit::Password : QLineEdit::Normal);
+  auto *d = new QInputDialog(padre);
+  d->setWindowTitle(titulo);
+  d->setLabelText(etiqueta);
+  d->setTextValue(valor);
+  d->setTextEchoMode(oculto ? QLineEdit::Password : QLineEdit::Normal);
   if (maximo > 0)
-    if (auto *e = d.findChild<QLineEdit *>())
+    if (auto *e = d->findChild<QLineEdit *>())
       e->setMaxLength(maximo);
-  if (d.exec() != QDialog::Accepted)
+  QString escrito;
+  if (ejecutar(d, [&](QDialog &x) { escrito = static_cast<QInputDialog &>(x).textValue(); }) !=
+      QDialog::Accepted)
     return false;
-  valor = d.textValue();
+  valor = escrito;
   return true;
 }
 
@@ -176,9 +182,9 @@ bool pedirArchivo(QWidget *padre, const QString &titulo, const QString &filtro,
     c.carpeta = carpeta;
     return archivoContestado(c, archivo);
   }
-  QFileDialog d(padre, titulo, carpeta);
-  d.setFileMode(QFileDialog::ExistingFile);
-  d.setAcceptMode(QFileDialog::AcceptOpen);
+  auto *d = new QFileDialog(padre, titulo, carpeta);
+  d->setFileMode(QFileDialog::ExistingFile);
+  d->setAcceptMode(QFileDialog::AcceptOpen);
   return elegirEnDialogo(d, filtro, archivo);
 }
 
@@ -193,10 +199,10 @@ bool pedirArchivoNuevo(QWidget *padre, const QString &titulo, const QString &fil
     return archivoContestado(c, archivo);
   }
   const QFileInfo inicial(propuesta);
-  QFileDialog d(padre, titulo, inicial.absolutePath());
-  d.setFileMode(QFileDialog::AnyFile);
-  d.setAcceptMode(QFileDialog::AcceptSave);
-  d.selectFile(inicial.fileName());
+  auto *d = new QFileDialog(padre, titulo, inicial.absolutePath());
+  d->setFileMode(QFileDialog::AnyFile);
+  d->setAcceptMode(QFileDialog::AcceptSave);
+  d->selectFile(inicial.fileName());
   return elegirEnDialogo(d, filtro, archivo);
 }
 

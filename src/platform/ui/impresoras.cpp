@@ -1,5 +1,6 @@
 #include "platform/ui/impresoras.h"
 #include "platform/ui/cuadros.h"
+#include "platform/ui/modal.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -97,13 +98,13 @@ bool elegirImpresora(QWidget *padre, const QString &titulo, const QString &acept
   QPrinter impresora;
   if (!impresoraElegida().isEmpty())
     impresora.setPrinterName(impresoraElegida());
-  QPrintDialog d(&impresora, padre);
-  d.setWindowTitle(titulo);
-  d.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-  for (auto *b : d.findChildren<QDialogButtonBox *>(Qt::FindDirectChildrenOnly))
+  auto *d = new QPrintDialog(&impresora, padre);
+  d->setWindowTitle(titulo);
+  d->setOptions(QAbstractPrintDialog::PrintShowPageSize);
+  for (auto *b : d->findChildren<QDialogButtonBox *>(Qt::FindDirectChildrenOnly))
     if (QPushButton *ok = b->button(QDialogButtonBox::Ok))
       ok->setText(aceptar);
-  if (d.exec() != QDialog::Accepted)
+  if (ejecutar(d) != QDialog::Accepted)
     return false;
   elegida() = impresora.printerName();
   return true;
@@ -126,9 +127,9 @@ bool dialogoImprimir(QWidget *padre, QPrinter &p, int paginas) {
       usar(p, *r);
     return r.has_value();
   }
-  QPrintDialog d(&p, padre);
-  d.setMinMax(1, std::max(1, paginas));
-  return d.exec() == QDialog::Accepted;
+  auto *d = new QPrintDialog(&p, padre);
+  d->setMinMax(1, std::max(1, paginas));
+  return ejecutar(d) == QDialog::Accepted;
 }
 
 } // namespace ui
