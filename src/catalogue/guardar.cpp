@@ -90,6 +90,18 @@ void cancelar(db::Tabla &t) {
     t.CancelUpdate();
 }
 
+// A write the engine failed, rolled back: no cursor is left editing.
+Guardado fallido(Nucleo &app, const db::Error &e) {
+  Cursores &cur = app.tablas();
+  for (db::Tabla *t : {&cur.LIBROS, &cur.ADAPTACIONES, &cur.CONTENIDO})
+    cancelar(*t);
+  // The rows the cursors read inside the transaction are gone with it.
+  app.conexion().tocar();
+  Guardado r;
+  r.resultado = Resultado::fallar(app.TextoMensaje(680) + textos_error::motor(app, e));
+  return r;
+}
+
 bool conFormato(int t) {
   return esCine(t) || esMusica(t) || esFoto(t);
 }
@@ -410,12 +422,7 @@ Guardado guardarCargado(Nucleo &app, const Valores &v, const Cargado &k) {
     r.mezclado = p.mezclado;
     return r;
   } catch (const db::Error &e) {
-    for (db::Tabla *t : {&libros, &cur.ADAPTACIONES, &cur.CONTENIDO})
-      cancelar(*t);
-    c.tocar();
-    r = {};
-    r.resultado = Resultado::fallar(app.TextoMensaje(680) + textos_error::motor(app, e));
-    return r;
+    return fallido(app, e);
   }
 }
 
@@ -584,13 +591,7 @@ Guardado guardar(Nucleo &app, const Valores &v, const Confirmar &confirmar,
     r.adaptacion = letra;
     return r;
   } catch (const db::Error &e) {
-    for (db::Tabla *t : {&libros, &cur.ADAPTACIONES, &cur.CONTENIDO})
-      cancelar(*t);
-    // The rows the cursors read inside the transaction are gone with it.
-    c.tocar();
-    r = {};
-    r.resultado = Resultado::fallar(app.TextoMensaje(680) + textos_error::motor(app, e));
-    return r;
+    return fallido(app, e);
   }
 }
 

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <optional>
 
 using prueba::visible;
 
@@ -272,9 +273,26 @@ TEST_F(Editor, BorrarUnSocioConPrestamoDa771YBorrarOtroPasaAlSiguiente) {
   EXPECT_EQ(cuenta("SELECT count(*) FROM SOCIOS"), 2);
 }
 
+// Members 2, 5 and 9, the editor on 5, and another desk on the folder that
+// runs `otro` (statements split by "; ") while the editor shows 5.
+struct EditorYOtroPuesto : Editor {
+  modisoci *abrir5(const char *otro) {
+    c().Execute("DELETE FROM SOCIOS");
+    for (int n : {2, 5, 9})
+      socio(n, QStringLiteral("N%1").arg(n), QStringLiteral("A%1").arg(n));
+    buscador();
+    modisoci *m = abrir(Edicion::Cambio, 5);
+    otro_.emplace(app());
+    for (const QString &sql : QString::fromUtf8(otro).split("; "))
+      otro_->sql(sql);
+    return m;
+  }
+  std::optional<prueba::OtroPuesto> otro_;
+};
+
 // Two desks on one folder: the editor deletes only the member it loaded, and
 // one changed at the other desk is shown again before it can be deleted.
-TEST_F(Editor, BorrarSoloElSocioQueElEditorCargo) {
+TEST_F(EditorYOtroPuesto, BorrarSoloElSocioQueElEditorCargo) {
   const struct Caso {
     const char *nombre;
     const char *otro; // what desk B does while the editor shows member 5
@@ -297,15 +315,9 @@ TEST_F(Editor, BorrarSoloElSocioQueElEditorCargo) {
   };
   for (const Caso &k : casos) {
     SCOPED_TRACE(k.nombre);
-    c().Execute("DELETE FROM SOCIOS");
-    for (int n : {2, 5, 9})
-      socio(n, QStringLiteral("N%1").arg(n), QStringLiteral("A%1").arg(n));
-    buscador();
-    modisoci *m = abrir(Edicion::Cambio, 5);
+    modisoci *m = abrir5(k.otro);
     ASSERT_TRUE(m);
-    prueba::OtroPuesto b(app());
-    for (const QString &sql : QString::fromUtf8(k.otro).split("; "))
-      b.sql(sql);
+    prueba::OtroPuesto &b = *otro_;
     const auto antes = b.c.consulta("SELECT rowid, * FROM SOCIOS ORDER BY NUSO").todas();
     s.cuadros.vistos.clear();
     s.cuadros.responder(ui::Respuesta::Si);
@@ -329,7 +341,7 @@ TEST_F(Editor, BorrarSoloElSocioQueElEditorCargo) {
 
 // Desk A's editor shows member 5 and changes its surname; desk B does
 // something else to member 5 meanwhile; then A saves.
-TEST_F(Editor, GuardarSoloEscribeLoQueCambioYNuncaSobreOtroSocio) {
+TEST_F(EditorYOtroPuesto, GuardarSoloEscribeLoQueCambioYNuncaSobreOtroSocio) {
   const struct Caso {
     const char *nombre;
     const char *otro;
@@ -354,15 +366,8 @@ TEST_F(Editor, GuardarSoloEscribeLoQueCambioYNuncaSobreOtroSocio) {
   };
   for (const Caso &k : casos) {
     SCOPED_TRACE(k.nombre);
-    c().Execute("DELETE FROM SOCIOS");
-    for (int n : {2, 5, 9})
-      socio(n, QStringLiteral("N%1").arg(n), QStringLiteral("A%1").arg(n));
-    buscador();
-    modisoci *m = abrir(Edicion::Cambio, 5);
+    modisoci *m = abrir5(k.otro);
     ASSERT_TRUE(m);
-    prueba::OtroPuesto b(app());
-    for (const QString &sql : QString::fromUtf8(k.otro).split("; "))
-      b.sql(sql);
     m->Text[2]->setText("Apellido de A");
     s.cuadros.vistos.clear();
     if (k.pregunta)
