@@ -3,6 +3,7 @@
 #include "circulation/prestamos.h"
 #include "platform/db/mantenimiento.h"
 #include "support/mesa_prestamos.h"
+#include "support/pagina_danada.h"
 #include "support/prestamo_visto.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using prueba::dia;
+using prueba::estropearPagina;
 
 namespace {
 
@@ -394,18 +396,6 @@ TEST(FilasHuerfanas, LaDevolucionArchivaSinSancion) {
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].APEL, "Ya no existe");
   EXPECT_EQ(r[0].NOMB, "");
-}
-
-} // namespace
-
-namespace {
-
-// Overwrites part of page `n` (1024 bytes each): it no longer decrypts.
-void estropearPagina(const QString &ruta, int n) {
-  QFile f(ruta);
-  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-  f.seek(qint64(n - 1) * 1024 + 100);
-  f.write(QByteArray(200, '\x5a'));
 }
 
 } // namespace

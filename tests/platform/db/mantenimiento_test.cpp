@@ -1,6 +1,7 @@
 #include "db_prueba.h"
 #include "platform/db/consulta.h"
 #include "platform/db/mantenimiento.h"
+#include "support/pagina_danada.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+using prueba::estropearPagina;
 
 namespace {
 
@@ -34,14 +37,6 @@ QByteArray contenido(const QString &ruta) {
   QFile f(ruta);
   f.open(QIODevice::ReadOnly);
   return f.readAll();
-}
-
-// Pages are 1024 bytes; page n starts at (n - 1) * 1024.
-void estropearPagina(const QString &ruta, int n) {
-  QFile f(ruta);
-  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-  f.seek(qint64(n - 1) * 1024 + 100);
-  f.write(QByteArray(200, '\x5a'));
 }
 
 // `b` closed, its files replaced by copies of `modelo`'s, with its keys.
