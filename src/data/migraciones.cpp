@@ -109,6 +109,68 @@ QStringList textosDeBusqueda() {
   return r;
 }
 
+const QList<Paso> &pasos();
+
+// The indexes and triggers the steps before `version` left on `tabla`, as
+// they made them, in that order.
+QStringList dependientes(const QString &tabla, int version) {
+  static const QRegularExpression crea(
+      QStringLiteral(
+          R"re(^\s*CREATE\s+(?:UNIQUE\s+)?(?:INDEX|TRIGGER)\s+(\w+)\s.*?\bON\s+(\w+))re"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression borra(
+      QStringLiteral(R"re(^\s*DROP\s+(?:INDEX|TRIGGER)\s+(\w+))re"),
+      QRegularExpression::CaseInsensitiveOption);
+  QList<std::pair<QString, QString>> r; // name, statement
+  const auto quitar = [&r](const QString &nombre) {
+    r.removeIf([&](const auto &o) { return o.first.compare(nombre, Qt::CaseInsensitive) == 0; });
+  };
+  for (const Paso &paso : pasos()) {
+    if (paso.version >= version)
+      break;
+    for (const QString &s : paso.principal()) {
+      if (const auto m = crea.match(s); m.hasMatch()) {
+        quitar(m.captured(1));
+        if (m.captured(2).compare(tabla, Qt::CaseInsensitive) == 0)
+          r << std::pair{m.captured(1), s};
+      } else if (const auto d = borra.match(s); d.hasMatch()) {
+        quitar(d.captured(1));
+      }
+    }
+  }
+  QStringList sentencias;
+  for (const auto &o : std::as_const(r))
+    sentencias << o.second;
+  return sentencias;
+}
+
+// Version 9: a deleted document's or member's row is never given again. The
+// engine gives the rowid of a table's last row, once deleted, to the next row
+// added: a document catalogued at one desk under the number of the one just
+// deleted took its row as well, and an editor still open on the deleted one
+// at another desk saved its changes onto it. An INTEGER PRIMARY KEY
+// AUTOINCREMENT, as the lookup tables have, is the rowid and never repeats
+// one. Each table is copied, under the rowids its rows had, into one declared
+// with it last, and gets back the indexes and triggers the earlier steps gave
+// it.
+QStringList filasQueNoSeRepiten() {
+  QStringList r;
+  for (const auto &[tabla, clave] : {std::pair{"LIBROS", "IdLIBR"}, {"SOCIOS", "IdSOCI"}}) {
+    const QString t = QLatin1String(tabla), vieja = t + QStringLiteral("_V8");
+    QString crea;
+    for (const QString &s : esquema::principalV1())
+      if (s.startsWith(QStringLiteral("CREATE TABLE %1 (").arg(t)))
+        crea = s;
+    crea.insert(crea.lastIndexOf(')'),
+                QStringLiteral(",\n        %1 INTEGER PRIMARY KEY AUTOINCREMENT")
+                    .arg(QLatin1String(clave)));
+    r << QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(t, vieja) << crea
+      << QStringLiteral("INSERT INTO %1 SELECT *, rowid FROM %2").arg(t, vieja)
+      << QStringLiteral("DROP TABLE %1").arg(vieja) << dependientes(t, 9);
+  }
+  return r;
+}
+
 // Append new steps at the end; never change a released one.
 const QList<Paso> &pasos() {
   static const QList<Paso> p{
@@ -123,6 +185,7 @@ const QList<Paso> &pasos() {
       {6, indicesDeMarcas, [] { return QStringList{}; }},
       {7, textosPlegados, [] { return QStringList{}; }},
       {8, textosDeBusqueda, [] { return QStringList{}; }},
+      {9, filasQueNoSeRepiten, [] { return QStringList{}; }},
   };
   return p;
 }

@@ -182,10 +182,17 @@ TEST(BorrarDocumento, SoloElDocumentoQueElEditorCargo) {
        "DELETE FROM LIBROS WHERE NULI = 42; "
        "INSERT INTO LIBROS (NULI, TITU) VALUES (42, 'Documento nuevo de B')",
        1200, "Título 42"},
-      // The highest rowid: the new document takes the same one.
-      {"número y fila vueltos a usar", 43,
+      // The highest rowid: the new document is still given another one.
+      {"número vuelto a usar tras borrar el más reciente", 43,
        "DELETE FROM LIBROS WHERE NULI = 43; "
        "INSERT INTO LIBROS (NULI, TITU) VALUES (43, 'Documento nuevo de B')",
+       1200, "Título 43"},
+      // Written under the deleted one's rowid, which only a rowid given
+      // outright does: it is told apart by what it holds.
+      {"número y fila vueltos a usar", 43,
+       "CREATE TEMP TABLE fila AS SELECT rowid AS r FROM LIBROS WHERE NULI = 43; "
+       "DELETE FROM LIBROS WHERE NULI = 43; "
+       "INSERT INTO LIBROS (rowid, NULI, TITU) SELECT r, 43, 'Documento nuevo de B' FROM fila",
        1201, "Documento nuevo de B"},
       {"otro dato cambiado", 42, "UPDATE LIBROS SET UBIC = 'Sala B' WHERE NULI = 42", 1201,
        "Título 42"},

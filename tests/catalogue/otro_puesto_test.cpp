@@ -43,6 +43,12 @@ TEST(EditorOtroPuesto, GuardarSoloEscribeLoQueCambioYNuncaSobreOtroDocumento) {
        "DELETE FROM LIBROS WHERE NULI = 7; "
        "INSERT INTO LIBROS (NULI, TITU, UBIC) VALUES (7, 'Documento nuevo de B', 'Sala B')",
        nullptr, ui::Respuesta::Si, 1110, false, "Sala B"},
+      // 7 and the documents catalogued after it deleted: the new 7 is the
+      // table's newest row, where the engine would give it 7's own rowid.
+      {"número vuelto a usar tras borrar el más reciente",
+       "DELETE FROM LIBROS WHERE rowid >= (SELECT rowid FROM LIBROS WHERE NULI = 7); "
+       "INSERT INTO LIBROS (NULI, TITU) VALUES (7, 'Documento nuevo de B')",
+       nullptr, ui::Respuesta::Si, 1110, false, ""},
       {"entradas renombradas", "UPDATE GENECINE SET NOMB = NOMB || ' clásico' WHERE NUGE = %G; "
                                "UPDATE IDIOMAS SET NOMB = NOMB || ' de España' WHERE NUID = %I; "
                                "UPDATE CALIFICACION SET NOMB = NOMB || ' (12-16)' WHERE NUCA = %P"},

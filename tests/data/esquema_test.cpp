@@ -23,7 +23,7 @@ struct TablaEsperada {
 const TablaEsperada kTablas[] = {
     {"main", "LIBROS",
      "NULI TIPO TITU TIT1 AUTO AUT1 AUT2 TORI ADAP TRAD ISBN SOLI SIGL NUCO LETI VALO CIUD EDIT "
-     "ANOP EDIC VOLU PAGI TAMA COLE OBSE UBIC NOTA FOTO FORM IDIO PUBL GENE DESI FICH CONS"},
+     "ANOP EDIC VOLU PAGI TAMA COLE OBSE UBIC NOTA FOTO FORM IDIO PUBL GENE DESI FICH CONS IdLIBR"},
     {"main", "PLEGADOS", "NULI AUTO TITU NUCO"},
     {"main", "CONTENIDO", "NULI CONTMEMO"},
     {"main", "ADAPTACIONES", "NULI TITU AUTO"},
@@ -39,7 +39,7 @@ const TablaEsperada kTablas[] = {
     {"main", "Vasco", "NUCO MATE"},
     {"main", "CURSOS", "OCUP SIN NUCU"},
     {"main", "SOCIOS",
-     "NUSO NOMB APEL DIRE CODI TELE OBSE EMAIL ALTA BAJA NCTO SANC VARO USARE CARN ADUL"},
+     "NUSO NOMB APEL DIRE CODI TELE OBSE EMAIL ALTA BAJA NCTO SANC VARO USARE CARN ADUL IdSOCI"},
     {"main", "ALUMNOS", "NUSO NULI FEPE FEDE CURS"},
     {"main", "ARCHPRES", "NULI NUSO CURS FEPE FEDE"},
     {"main", "RESERVAS", "NUSO NULI FEDE CURS"},
@@ -331,6 +331,53 @@ TEST(Esquema, NumeroAutomaticoNoSeRepiteTrasBorrarElUltimo) {
   b.c.Execute("DELETE FROM FORMATOS WHERE IdFORM = ?", {ultimo});
   b.c.Execute("INSERT INTO FORMATOS (NOMB) VALUES ('C')");
   EXPECT_GT(b.c.ultimoRowid(), ultimo);
+}
+
+// A document catalogued at one desk under the number of the last one, just
+// deleted, took its rowid too, and an editor still open on the deleted one at
+// another desk saved onto it. A file of version 8 keeps its rows under their
+// rowids, with the indexes and triggers of each table.
+TEST(Esquema, UnDocumentoOSocioBorradoNoDaSuFilaAlSiguienteTrasMigrar) {
+  BaseTemporal b;
+  datos::migrar(b.c, 8);
+  const struct {
+    const char *tabla, *clave, *alta;
+  } casos[] = {
+      {"LIBROS", "NULI", "INSERT INTO LIBROS (NULI, TITU) VALUES (?1, 'Árbol ' || ?1)"},
+      {"SOCIOS", "NUSO", "INSERT INTO SOCIOS (NUSO, APEL) VALUES (?1, 'Peña ' || ?1)"},
+  };
+  QMap<QString, QList<QVariantList>> antes;
+  for (const auto &k : casos) {
+    for (int n : {3, 1, 2})
+      b.c.Execute(QString::fromUtf8(k.alta), {n});
+    b.c.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 1").arg(k.tabla, k.clave));
+    antes[k.tabla] =
+        b.c.consulta(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(k.tabla)).todas();
+  }
+  datos::migrar(b.c);
+  for (const auto &k : casos) {
+    SCOPED_TRACE(k.tabla);
+    const QString t = QString::fromLatin1(k.tabla), clave = QString::fromLatin1(k.clave);
+    QList<QVariantList> ahora =
+        b.c.consulta(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(t)).todas();
+    for (QVariantList &f : ahora) {
+      EXPECT_EQ(f.last(), f.first());
+      f.removeLast();
+    }
+    EXPECT_EQ(ahora, antes[t]);
+    const qint64 ultimo = contar(b.c, QStringLiteral("SELECT max(rowid) FROM %1").arg(t));
+    b.c.Execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(t), {ultimo});
+    b.c.Execute(QString::fromUtf8(k.alta), {2});
+    EXPECT_GT(b.c.ultimoRowid(), ultimo);
+    EXPECT_THROW(b.c.Execute(QString::fromUtf8(k.alta), {3}), db::Error);
+    EXPECT_EQ(contar(b.c, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 2").arg(t, clave)), 1);
+  }
+  // The folded texts follow the documents again.
+  QStringList plegados;
+  for (const QVariantList &f :
+       b.c.consulta("SELECT NULI, TITU FROM PLEGADOS ORDER BY NULI").todas())
+    plegados << f[0].toString() + ' ' + f[1].toString();
+  EXPECT_EQ(plegados, (QStringList{"2 arbol 2", "3 arbol 3"}));
 }
 
 // RESERVAS and ARCHPRES have no unique key, and the engine gives the highest

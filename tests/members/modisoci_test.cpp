@@ -304,11 +304,13 @@ TEST_F(EditorYOtroPuesto, BorrarSoloElSocioQueElEditorCargo) {
        "DELETE FROM SOCIOS WHERE NUSO = 5; "
        "INSERT INTO SOCIOS (NUSO, NOMB, APEL) VALUES (5, 'Nuevo', 'De B')",
        1205, "N5"},
-      // The new member takes the deleted one's rowid (member 5 is the
-      // table's second row): it is told apart by what it holds.
+      // The new member is written under the deleted one's rowid (member 5's
+      // row follows 2's), which only a rowid given outright does: it is told
+      // apart by what it holds.
       {"número y fila vueltos a usar",
        "DELETE FROM SOCIOS WHERE NUSO = 5; "
-       "INSERT INTO SOCIOS (rowid, NUSO, NOMB, APEL) VALUES (2, 5, 'Nuevo', 'De B')",
+       "INSERT INTO SOCIOS (rowid, NUSO, NOMB, APEL) "
+       "SELECT rowid + 1, 5, 'Nuevo', 'De B' FROM SOCIOS WHERE NUSO = 2",
        1201, "Nuevo"},
       {"otro dato cambiado", "UPDATE SOCIOS SET TELE = '699' WHERE NUSO = 5", 1201, "N5"},
       {"nada", "UPDATE SOCIOS SET TELE = TELE WHERE NUSO = 5", 0, nullptr},
@@ -355,6 +357,12 @@ TEST_F(EditorYOtroPuesto, GuardarSoloEscribeLoQueCambioYNuncaSobreOtroSocio) {
        nullptr},
       {"número vuelto a usar",
        "DELETE FROM SOCIOS WHERE NUSO = 5; "
+       "INSERT INTO SOCIOS (NUSO, NOMB, APEL) VALUES (5, 'Nuevo', 'De B')",
+       ui::Respuesta::Si, 753, false, "De B", "Nuevo"},
+      // 5 and 9 deleted: the new 5 is the table's newest row, where the engine
+      // would give it 5's own rowid.
+      {"número vuelto a usar tras borrar el más reciente",
+       "DELETE FROM SOCIOS WHERE NUSO >= 5; "
        "INSERT INTO SOCIOS (NUSO, NOMB, APEL) VALUES (5, 'Nuevo', 'De B')",
        ui::Respuesta::Si, 753, false, "De B", "Nuevo"},
       {"otro dato cambiado", "UPDATE SOCIOS SET NOMB = 'Nombre de B' WHERE NUSO = 5",
