@@ -350,9 +350,19 @@ struct CerrojoDatos::Cerrojo {
   QLockFile archivo;
 };
 
-CerrojoDatos::CerrojoDatos(const QString &ruta, int esperaMs)
-    : c_(std::make_unique<Cerrojo>(ruta)) {
-  if (!c_->archivo.tryLock(esperaMs))
+namespace {
+std::optional<int> &esperaFijada() {
+  static std::optional<int> ms;
+  return ms;
+}
+} // namespace
+
+void fijarEsperaCerrojo(std::optional<int> ms) {
+  esperaFijada() = ms;
+}
+
+CerrojoDatos::CerrojoDatos(const QString &ruta) : c_(std::make_unique<Cerrojo>(ruta)) {
+  if (!c_->archivo.tryLock(esperaFijada().value_or(20000)))
     throw ErrorEscritura(ruta, QString(), EBUSY);
 }
 

@@ -83,11 +83,11 @@ void escribirDatos(const QString &ruta, const Ajustes &a);
 // copy that wrote what it held in memory would undo what another copy saved
 // since. So a change holds this lock (a file beside datos.rpt), reads the file
 // as it is now, sets only the items it changed, and writes it before letting
-// go. Another copy waits for the lock up to `esperaMs`; when it does not come
+// go. Another copy waits for the lock up to 20 seconds; when it does not come
 // the constructor throws ErrorEscritura with EBUSY.
 class CerrojoDatos {
 public:
-  explicit CerrojoDatos(const QString &ruta, int esperaMs = 20000);
+  explicit CerrojoDatos(const QString &ruta);
   ~CerrojoDatos();
   CerrojoDatos(const CerrojoDatos &) = delete;
   CerrojoDatos &operator=(const CerrojoDatos &) = delete;
@@ -96,6 +96,9 @@ private:
   struct Cerrojo;
   std::unique_ptr<Cerrojo> c_;
 };
+// Tests that hold the lock themselves wait `ms` instead of 20 seconds; {}
+// restores the wait.
+void fijarEsperaCerrojo(std::optional<int> ms);
 
 // The settings datos.rpt holds now; the items it does not hold (an older or
 // damaged file, or none) are taken from `memoria`.

@@ -207,6 +207,33 @@ TEST(ParametrosGuardar, ArchivoQueNoSePuedeEscribirNoCambiaNada) {
   EXPECT_EQ(bajas(t.app()), bajasAntes);
 }
 
+// Another desk holds the settings' lock for longer than a save waits: the
+// save says the file is in use there and changes nothing; once it lets go,
+// the same save goes through.
+TEST(ParametrosGuardar, ElArchivoEnUsoEnOtroPuestoSeDiceYNoCambiaNada) {
+  prueba::AppTemporal t;
+  const QString ruta = t->ruta("datos.rpt");
+  QFile f(ruta);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray antes = f.readAll();
+  f.close();
+  archivos::fijarEsperaCerrojo(200);
+  std::optional<archivos::CerrojoDatos> otro(std::in_place, ruta);
+  Ajustes n = t->ajustes;
+  n.DiasPrestamo = 30;
+  const auto r = guardarTodo(t.app(), n, QDate(2005, 6, 5));
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, t->TextoMensaje(1204).arg(QDir::toNativeSeparators(ruta)));
+  EXPECT_EQ(t->ajustes.DiasPrestamo, 15);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), antes);
+  f.close();
+  otro.reset();
+  EXPECT_TRUE(guardarTodo(t.app(), n, std::nullopt).ok);
+  archivos::fijarEsperaCerrojo({});
+  EXPECT_EQ(t->ajustes.DiasPrestamo, 30);
+}
+
 TEST(ParametrosGuardar, SociosQueNoSePuedenCambiarDevuelvenElArchivo) {
   prueba::AppTemporal t;
   const QStringList bajasAntes = bajas(t.app());
