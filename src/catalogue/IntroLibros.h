@@ -117,6 +117,10 @@ protected:
   void reject() override;
 
 private:
+  // A one-line box's height, and the width of the references tab's number at
+  // its right end, in twips.
+  static constexpr int kAltoCaja = 315, kAnchoRegistro = 1595;
+
   void construir();
   void rotular();
   void Form_Load();

@@ -1,11 +1,12 @@
-// The catalogue editor's references tab, the deletion of the document shown
-// and the opening of the renumbering window.
+// The catalogue editor's references tab and its header, the deletion of the
+// document shown and the opening of the renumbering window.
 #include "catalogue/IntroLibros.h"
 #include "catalogue/documentos.h"
 #include "catalogue/panel_referencias.h"
 #include "catalogue/referencias.h"
 
 #include "app/aplicacion.h"
+#include "platform/ui/colocacion.h"
 #include "platform/ui/cuadros.h"
 
 #include <QGroupBox>
@@ -14,6 +15,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
+
+#include <algorithm>
 
 qint64 IntroLibros::registro() const {
   return texto(0).trimmed().toLongLong();
@@ -93,4 +96,41 @@ void IntroLibros::numeroCambiado(qint64 nuevo) {
   Label13->setText(n);
   LRegistro->setText(msg(98) + QStringLiteral(": ") + n);
   colocarCabecera();
+}
+
+void IntroLibros::MostrarReferencias() {
+  referencias_->listarEnlaces();
+  LTitulo->setText(texto(1).trimmed());
+  for (const auto &[label, caja] : {std::pair{LSubtitulo, 2}, {LTOriginal, 6}}) {
+    const QString t = texto(caja).trimmed();
+    label->setVisible(!t.isEmpty());
+    label->setText(t);
+  }
+  QString autores;
+  for (int i : {3, 4, 5})
+    if (!texto(i).trimmed().isEmpty())
+      autores += texto(i).trimmed() + QStringLiteral(". ");
+  LAutores->setVisible(!autores.isEmpty());
+  LAutores->setText(autores);
+  LRegistro->setText(texto(0));
+  colocarCabecera();
+}
+
+void IntroLibros::colocarCabecera() {
+  // The number keeps its right edge and takes the room its text needs (a
+  // renumbering writes it with its caption); the lines give way to it.
+  const int derecha = LRegistro->geometry().right();
+  const int ancho = std::max(ui::px(kAnchoRegistro), LRegistro->sizeHint().width());
+  LRegistro->setGeometry(derecha + 1 - ancho, LRegistro->y(), ancho, LRegistro->height());
+  const int anchoLineas = LRegistro->x() - ui::px(160) - LTitulo->x();
+  // The title, then the subtitle, the original title and the authors that
+  // are not empty, each below the last one shown.
+  int y = LTitulo->y();
+  for (QLabel *l : {LTitulo, LSubtitulo, LTOriginal, LAutores}) {
+    if (l != LTitulo && l->isHidden())
+      continue;
+    const int alto = l->heightForWidth(anchoLineas);
+    l->setGeometry(l->x(), y, anchoLineas, alto > 0 ? alto : l->sizeHint().height());
+    y += l->height();
+  }
 }
