@@ -304,6 +304,12 @@ TEST_F(EditorYOtroPuesto, BorrarSoloElSocioQueElEditorCargo) {
        "DELETE FROM SOCIOS WHERE NUSO = 5; "
        "INSERT INTO SOCIOS (NUSO, NOMB, APEL) VALUES (5, 'Nuevo', 'De B')",
        1205, "N5"},
+      // 5 and 9 deleted: the new 5 is the table's newest row and still
+      // another one.
+      {"número vuelto a usar tras borrar el más reciente",
+       "DELETE FROM SOCIOS WHERE NUSO >= 5; "
+       "INSERT INTO SOCIOS (NUSO, NOMB, APEL) VALUES (5, 'Nuevo', 'De B')",
+       1205, "N5"},
       // The new member is written under the deleted one's rowid (member 5's
       // row follows 2's), which only a rowid given outright does: it is told
       // apart by what it holds.
