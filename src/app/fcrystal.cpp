@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -111,6 +112,8 @@ void fijarRegistroInformes(std::function<void(const EjecucionInforme &)> registr
 }
 
 CorridaInforme ControlInforme::ejecutar() {
+  enCurso_ = true;
+  const auto fin = qScopeGuard([this] { enCurso_ = false; });
   documento_.reset();
   const TrabajoInforme &t = trabajo();
   // A template is a file of the program folder, whatever folder the name came with.
@@ -201,13 +204,8 @@ ControlInforme &FCrystal::cargar(int i) {
   return *e;
 }
 
-void FCrystal::descargar(int i) {
-  cr1_.erase(i);
-}
-
 ControlInforme &FCrystal::nuevo() {
-  if (ultimo_ > 0)
-    descargar(ultimo_);
+  std::erase_if(cr1_, [](const auto &e) { return e.first > 0 && !e.second->enCurso(); });
   return cargar(++ultimo_);
 }
 

@@ -38,6 +38,9 @@ public:
   // paper (its pages went to the file as they were laid out).
   const informes::Documento *documento() const { return documento_ ? &*documento_ : nullptr; }
   informes::VistaPrevia *vista() const { return vista_; }
+  // While its run lasts: the hourglass lets the waiting events run, and a
+  // report run from one of them must not unload this element under it.
+  bool enCurso() const { return enCurso_; }
 
 private:
   // The action: runs the report to its destination. Shows nothing: a failure
@@ -49,6 +52,7 @@ private:
   int indice_;
   std::optional<informes::Documento> documento_;
   QPointer<informes::VistaPrevia> vista_;
+  bool enCurso_ = false;
 };
 
 // The hidden window that holds the report controls; it is never shown.
@@ -68,9 +72,10 @@ public:
 
 private:
   ControlInforme &cargar(int i);
-  void descargar(int i);
-  // Unloads the element of the last run (never element 0) and loads the next:
-  // the shell's element of the one report run (Aplicacion::nuevoInforme).
+  // Unloads the elements of the runs that have ended (never element 0) and
+  // loads the next: the shell's element of the one report run
+  // (Aplicacion::nuevoInforme). The element of a run still going stays until
+  // a run after its end.
   ControlInforme &nuevo();
   friend class Aplicacion;
 

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
+#include <QTimer>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -84,6 +85,47 @@ TEST(ProtocoloInformes, CadaEjecucionUsaUnElementoNuevoSinRestosDeLaAnterior) {
   EXPECT_EQ(vistas[1]->windowTitle(), "sencilla.rpt");
   EXPECT_TRUE(vistas[0]->isVisible());
   EXPECT_TRUE(vistas[0]->documento().texto().startsWith("Uno\n6 Platero y yo"));
+}
+
+// A run started while another was being laid out (its hourglass lets the
+// waiting events run: a click, a timer) unloaded the element the first run
+// was still writing into. Each run ends whole in its own element, and the
+// next run after both unloads them.
+TEST(ProtocoloInformes, UnaEjecucionDentroDeOtraNoDescargaElElementoQueSigue) {
+  prueba::AppTemporal a;
+  Aplicacion &app = a.app();
+  escribir(app, "sencilla.rpt", kSencilla);
+  FCrystal &f = fcrystal(app);
+  TrabajoInforme fuera, dentro;
+  fuera.plantilla = dentro.plantilla = "sencilla.rpt";
+  fuera.titulo = "Fuera";
+  dentro.titulo = "Dentro";
+  dentro.seleccion = "{LIBROS.NULI} = 6";
+  int elementoFuera = -1;
+  bool hechaDentro = false;
+  QObject contexto;
+  QTimer::singleShot(0, &contexto, [&] {
+    elementoFuera = f.ultimo()->indice();
+    hechaDentro = EjecutarInforme(app, dentro).hecho;
+    EXPECT_NE(f.CR1(elementoFuera), nullptr) << "the first run is still using it";
+  });
+  ASSERT_TRUE(EjecutarInforme(app, fuera).hecho);
+  ASSERT_TRUE(hechaDentro) << "the second run did not start inside the first";
+  const ControlInforme *primero = f.CR1(elementoFuera);
+  ASSERT_NE(primero, nullptr);
+  ASSERT_NE(primero->documento(), nullptr);
+  EXPECT_TRUE(primero->documento()->texto().startsWith("6 Platero y yo\n7 "));
+  EXPECT_TRUE(primero->trabajo() == TrabajoInforme{});
+  EXPECT_EQ(f.ultimo()->documento()->texto(), "6 Platero y yo");
+  QStringList titulos;
+  for (const informes::VistaPrevia *v : f.vistas())
+    titulos << v->windowTitle();
+  EXPECT_EQ(titulos, QStringList({"Dentro", "Fuera"}));
+
+  ASSERT_TRUE(EjecutarInforme(app, dentro).hecho);
+  EXPECT_EQ(f.CR1(elementoFuera), nullptr);
+  EXPECT_EQ(f.CR1(elementoFuera + 1), nullptr);
+  EXPECT_EQ(f.ultimo()->indice(), elementoFuera + 2);
 }
 
 TEST(ProtocoloInformes, ElRegistroDePruebasRecibeCadaEjecucionConSusAjustes) {
