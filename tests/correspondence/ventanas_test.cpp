@@ -29,6 +29,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using prueba::marzo;
@@ -109,6 +111,21 @@ struct Ventanas : prueba::Sesion {
         l->Flex_Click(f);
     return qobject_cast<AppeCartas *>(app().ventanas().abierta("AppeCartas"));
   }
+  // The course window by its menu item, with "Grupo Dos B T" (which has a
+  // loan overdue) accepted: the list of models is open for that class.
+  CorCursos *cursoAceptado() {
+    app().ajustes.EsColegio = "S";
+    auto *w = abrirPorMenu<CorCursos>(6, "CorCursos");
+    if (!w)
+      return nullptr;
+    const int i = w->Combo1[0]->findText("Grupo Dos");
+    w->Combo1[0]->setCurrentIndex(i);
+    w->Combo1_Click(i);
+    w->Option1[1]->click();
+    w->Option2[1]->click();
+    w->BtnAceptar->click();
+    return w;
+  }
   QString fila(int n) {
     db::Consulta q = app().conexion().consulta(
         "SELECT RESU, TIPO, PAR1, PAR2, FIRM, FECH FROM MODELOS WHERE NUMO = ?", {n});
@@ -122,6 +139,14 @@ struct Ventanas : prueba::Sesion {
 
 bool visible(QWidget *w) {
   return w->isVisibleTo(w->window());
+}
+
+// A click on a row of the list as the window system gives it: what a modal
+// box blocks.
+void clicEnFila(modelo1 *l, int fila) {
+  QTableWidget *t = l->Flex;
+  const QPoint centro = t->visualRect(t->model()->index(fila, 0)).center();
+  QTest::mouseClick(l->windowHandle(), Qt::LeftButton, {}, t->viewport()->mapTo(l, centro));
 }
 
 } // namespace
@@ -532,15 +557,8 @@ TEST(VentanasCartas, AceptarUnCursoAbreLaListaYOtroCursoNoCambiaLaReclamacion) {
 // close once the code that showed it has returned.
 TEST(VentanasCartas, CerradasConElCuadroDelCursoAbiertoElCuadroTerminaPrimero) {
   Ventanas s;
-  s.app().ajustes.EsColegio = "S";
-  QPointer<CorCursos> w = s.abrirPorMenu<CorCursos>(6, "CorCursos");
+  QPointer<CorCursos> w = s.cursoAceptado();
   ASSERT_TRUE(w);
-  const int i = w->Combo1[0]->findText("Grupo Dos");
-  w->Combo1[0]->setCurrentIndex(i);
-  w->Combo1_Click(i);
-  w->Option1[1]->click();
-  w->Option2[1]->click();
-  w->BtnAceptar->click();
   QPointer<QWidget> lista = s.app().ventanas().abierta("modelo1");
   ASSERT_TRUE(lista);
   w->Option2[0]->click(); // " B" of the day shift: nothing on loan, said in a box
@@ -556,6 +574,74 @@ TEST(VentanasCartas, CerradasConElCuadroDelCursoAbiertoElCuadroTerminaPrimero) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(w);
   EXPECT_FALSE(lista);
+  EXPECT_TRUE(s.p->isEnabled());
+}
+
+// Course claims, some refused with the box still open while the list of
+// models was clicked, then the preview, the list and the course window closed
+// from outside, once ended the program with "munmap_chunk(): invalid
+// pointer". The refusal's box keeps the click from the list. A claim started
+// while another was being laid out (its hourglass lets the waiting events
+// run) took the report element the first run was still using.
+TEST(VentanasCartas, ClicsEnLaListaBajoElCuadroDelCursoYDuranteUnaReclamacion) {
+  Ventanas s;
+  QPointer<CorCursos> w = s.cursoAceptado();
+  ASSERT_TRUE(w);
+  QPointer<modelo1> l = qobject_cast<modelo1 *>(s.app().ventanas().abierta("modelo1"));
+  ASSERT_TRUE(l);
+  const auto respondidos = [](const ui::Cuadro &) { return ui::Contestacion{}; };
+  for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    SCOPED_TRACE(vuelta);
+    // " B" of the day shift: nothing on loan, said in a box.
+    w->Option2[0]->click();
+    const size_t antes = s.grabados.ejecuciones().size();
+    ui::fijarContestador({});
+    prueba::conModal([&] { w->BtnAceptar->click(); },
+                     [&](QWidget *cuadro) {
+                       ui::fijarContestador(respondidos);
+                       EXPECT_TRUE(cuadro->isModal());
+                       clicEnFila(l, s.filaDe(l, "Aviso"));
+                       EXPECT_EQ(s.grabados.ejecuciones().size(), antes)
+                           << "the box keeps the list from the click";
+                       EXPECT_TRUE(cuadro->isVisible());
+                     });
+    ASSERT_TRUE(w && l);
+    EXPECT_EQ(s.grabados.ejecuciones().size(), antes);
+    EXPECT_FALSE(w->BtnAceptar->isEnabled());
+    // The evening shift has a loan: the list, shown again, claims it.
+    w->Option2[1]->click();
+    w->BtnAceptar->click();
+    ASSERT_EQ(s.app().ventanas().abierta("modelo1"), l.data());
+    // The course list that opened with the focus after the box is put away,
+    // and the user goes to the list of models.
+    w->Combo1[0]->hidePopup();
+    QApplication::setActiveWindow(l);
+    QTest::qWait(10);
+    ASSERT_FALSE(QApplication::activePopupWidget());
+    // A second click comes while the first claim is being laid out.
+    size_t alSegundo = 0;
+    QTimer::singleShot(0, l, [&] {
+      alSegundo = s.grabados.ejecuciones().size();
+      clicEnFila(l, s.filaDe(l, "Recordatorio"));
+    });
+    clicEnFila(l, s.filaDe(l, "Aviso"));
+    QTest::qWait(10);
+    EXPECT_EQ(alSegundo, antes + 1) << "the second click came during the first run";
+    ASSERT_EQ(s.grabados.ejecuciones().size(), antes + 2);
+    EXPECT_EQ(prueba::InformesGrabados::plantilla(s.grabados.ultima()), "cartacur.rpt");
+    EXPECT_EQ(s.m.reclamados(), QList<qint64>({102}));
+  }
+  const QList<informes::VistaPrevia *> vistas = fcrystal(s.app()).vistas();
+  ASSERT_FALSE(vistas.isEmpty());
+  for (informes::VistaPrevia *v : vistas)
+    v->windowHandle()->close();
+  l->windowHandle()->close();
+  w->windowHandle()->close();
+  QTest::qWait(20);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(fcrystal(s.app()).vistas().isEmpty());
+  EXPECT_FALSE(l);
+  EXPECT_FALSE(w);
   EXPECT_TRUE(s.p->isEnabled());
 }
 
