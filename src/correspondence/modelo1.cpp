@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 
 using ui::control;
@@ -151,7 +152,10 @@ void modelo1::rehacerLista() {
 }
 
 void modelo1::Flex_Click(int f) {
-  if (f < 0 || f >= Flex->rowCount() || !Flex->item(f, 2))
+  // A click that comes while this window's claim is being laid out (the
+  // hourglass lets the waiting events run) would refill the rows its letters
+  // are being made from.
+  if (reclamando_ || f < 0 || f >= Flex->rowCount() || !Flex->item(f, 2))
     return;
   // A typed letter date that is none is refused before anything is sent.
   const QString tecleada = Text3->text().trimmed();
@@ -174,6 +178,8 @@ void modelo1::Flex_Click(int f) {
   }
   e.SocioActual = socio_;
   e.CursoActual = curso_;
+  reclamando_ = true;
+  const auto fin = qScopeGuard([this] { reclamando_ = false; });
   // The e-mails first, then the letters for every member with overdue loans,
   // those who got a mail included.
   QDate fecha = texto::leerFecha(Text3->text());

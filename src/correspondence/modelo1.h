@@ -52,5 +52,6 @@ private:
   Proposito proposito_ = Proposito::Ninguno;
   QString curso_;
   qint64 socio_ = 0;
+  bool reclamando_ = false; // while a claim of this window runs
   ui::Retencion retencion_; // what this window holds while it is open
 };

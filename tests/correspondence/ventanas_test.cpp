@@ -580,9 +580,11 @@ TEST(VentanasCartas, CerradasConElCuadroDelCursoAbiertoElCuadroTerminaPrimero) {
 // Course claims, some refused with the box still open while the list of
 // models was clicked, then the preview, the list and the course window closed
 // from outside, once ended the program with "munmap_chunk(): invalid
-// pointer". The refusal's box keeps the click from the list. A claim started
-// while another was being laid out (its hourglass lets the waiting events
-// run) took the report element the first run was still using.
+// pointer". The refusal's box keeps the click from the list. A click on the
+// list while its claim was being laid out (the hourglass lets the waiting
+// events run) ran a second claim inside the first: it took the report element
+// the first run was still using, and the first letters came out with the
+// second model's paragraphs. That click claims nothing.
 TEST(VentanasCartas, ClicsEnLaListaBajoElCuadroDelCursoYDuranteUnaReclamacion) {
   Ventanas s;
   QPointer<CorCursos> w = s.cursoAceptado();
@@ -627,9 +629,14 @@ TEST(VentanasCartas, ClicsEnLaListaBajoElCuadroDelCursoYDuranteUnaReclamacion) {
     clicEnFila(l, s.filaDe(l, "Aviso"));
     QTest::qWait(10);
     EXPECT_EQ(alSegundo, antes + 1) << "the second click came during the first run";
-    ASSERT_EQ(s.grabados.ejecuciones().size(), antes + 2);
+    ASSERT_EQ(s.grabados.ejecuciones().size(), antes + 1);
     EXPECT_EQ(prueba::InformesGrabados::plantilla(s.grabados.ultima()), "cartacur.rpt");
+    EXPECT_EQ(s.app().estado.ModeloActual, 1);
     EXPECT_EQ(s.m.reclamados(), QList<qint64>({102}));
+    const informes::Documento *cartas = fcrystal(s.app()).ultimo()->documento();
+    ASSERT_TRUE(cartas);
+    EXPECT_TRUE(cartas->texto().contains("Primer párrafo 1")) << cartas->texto().toStdString();
+    EXPECT_FALSE(cartas->texto().contains("párrafo 2"));
   }
   const QList<informes::VistaPrevia *> vistas = fcrystal(s.app()).vistas();
   ASSERT_FALSE(vistas.isEmpty());
