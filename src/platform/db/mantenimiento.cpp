@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -90,6 +91,54 @@ void soltarExclusivo(Conexion &c) {
   }
 }
 
+// The copy's rows and index entries were written by the engine itself from
+// a file it read whole: what a bad copy shows is a page that does not read
+// back (the cipher checks each one) or a tree that does not hold together,
+// which the quick check finds on every page, or rows missing from a table or
+// from one of its whole indexes, which the counts find. Comparing every
+// index entry with its row, as the full check does, would read the copy
+// again several times over.
+// `adjuntarCopia` attaches it as "copia": the engine reads its first pages
+// there already.
+void comprobarCopia(Conexion &c, const std::function<void()> &adjuntarCopia) {
+  auto incorrecta = [](const QString &mal) {
+    return ErrorMantenimiento(SQLITE_CORRUPT, ErrorMantenimiento::CompactadaIncorrecta, {mal},
+                              QStringLiteral("La copia compactada no es correcta: %1").arg(mal));
+  };
+  try {
+    adjuntarCopia();
+    for (Consulta q = c.consulta(QStringLiteral("PRAGMA copia.quick_check")); !q.Eof();
+         q.MoveNext())
+      if (q.campo(0).toString() != QLatin1String("ok"))
+        throw incorrecta(q.campo(0).toString());
+    for (const QString &t : tablasDe(c, "main")) {
+      const QString tabla = identificador(t);
+      const qint64 filas =
+          c.escalar(QStringLiteral("SELECT count(*) FROM main.%1").arg(tabla)).toLongLong();
+      QStringList desde{QStringLiteral("copia.") + tabla};
+      for (Consulta q = c.consulta(QStringLiteral("PRAGMA copia.index_list(%1)").arg(tabla));
+           !q.Eof(); q.MoveNext())
+        if (q.campo(4).toInt() == 0) // a partial index names only some rows
+          desde << QStringLiteral("copia.%1 INDEXED BY %2")
+                       .arg(tabla, identificador(q.campo(1).toString()));
+      for (const QString &d : std::as_const(desde))
+        if (c.escalar(QStringLiteral("SELECT count(*) FROM %1").arg(d)).toLongLong() != filas)
+          throw ErrorMantenimiento(
+              SQLITE_CORRUPT, ErrorMantenimiento::CompactadaIncompleta, {t},
+              QStringLiteral("La copia compactada no tiene todas las filas de %1").arg(t));
+    }
+  } catch (const ErrorMantenimiento &) {
+    throw;
+  } catch (const Error &e) {
+    // A page the cipher cannot read, or a tree cut short, stops the check
+    // or the count itself.
+    const int codigo = e.codigo() & 0xff;
+    if (codigo != SQLITE_CORRUPT && codigo != SQLITE_NOTADB && codigo != SQLITE_ERROR)
+      throw;
+    throw incorrecta(interno::texto(e));
+  }
+}
+
 } // namespace
 
 void compactar(Conexion &c, const Claves &k, const Observador &obs) {
@@ -119,28 +168,32 @@ void compactar(Conexion &c, const Claves &k, const Observador &obs) {
     paso(obs, "exportando");
     avanzar({QStringLiteral("exportando")});
     AvanceEnSentencias avance(c);
+    // The copy is written and read back under the main file's cache: under
+    // the engine's small default, checking a large catalogue's copy read
+    // most of its pages several times. It is synced once, whole, before it
+    // takes the original's name, so its own syncs would buy nothing.
+    const QString cache = c.escalar("PRAGMA main.cache_size").toString();
+    auto preparar = [&] {
+      c.Execute(QStringLiteral("PRAGMA copia.cache_size = %1").arg(cache.toLongLong()));
+      c.Execute(QStringLiteral("PRAGMA copia.synchronous = OFF"));
+    };
+    preparar();
     try {
       c.escalar("SELECT sqlcipher_export('copia')");
     } catch (const Error &e) {
       throw conSuCodigo(e);
     }
     c.Execute(QStringLiteral("PRAGMA copia.user_version = %1").arg(version));
+    // Checked as it was written to the file, not as the writer's cache has it.
+    c.Execute("DETACH DATABASE copia");
+    adjunta = false;
     paso(obs, "comprobando");
     avanzar({QStringLiteral("comprobando")});
-    QString ok = c.escalar("PRAGMA copia.integrity_check").toString();
-    if (ok != "ok")
-      throw ErrorMantenimiento(SQLITE_CORRUPT, ErrorMantenimiento::CompactadaIncorrecta, {ok},
-                               QStringLiteral("La copia compactada no es correcta: %1").arg(ok));
-    for (const QString &t : tablasDe(c, "main")) {
-      qint64 a = c.escalar(QStringLiteral("SELECT count(*) FROM main.%1").arg(identificador(t)))
-                     .toLongLong();
-      qint64 b = c.escalar(QStringLiteral("SELECT count(*) FROM copia.%1").arg(identificador(t)))
-                     .toLongLong();
-      if (a != b)
-        throw ErrorMantenimiento(
-            SQLITE_CORRUPT, ErrorMantenimiento::CompactadaIncompleta, {t},
-            QStringLiteral("La copia compactada no tiene todas las filas de %1").arg(t));
-    }
+    comprobarCopia(c, [&] {
+      adjuntar(c, temporal, k.principal + salDe(principal), "copia");
+      adjunta = true;
+      preparar();
+    });
     c.Execute("DETACH DATABASE copia");
     adjunta = false;
     sincronizar(temporal);

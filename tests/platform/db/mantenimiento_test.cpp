@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -97,6 +98,33 @@ TEST(Compactar, UnFalloDejaElOriginalYReabre) {
   EXPECT_EQ(b.c.escalar("SELECT count(*) FROM LIBROS").toInt(), kFilas / 2);
   b.c.cerrar();
   comprobarIntacta(b);
+}
+
+// A copy that does not read back as it was written never takes the file's
+// place: a page spoilt, the file cut short, its last page gone.
+TEST(Compactar, UnaCopiaMalEscritaNoSustituyeAlOriginal) {
+  const std::vector<std::pair<const char *, std::function<void(const QString &)>>> danos{
+      {"una página", [](const QString &r) { estropearPagina(r, paginas(r) / 2); }},
+      {"la mitad", [](const QString &r) { QFile::resize(r, QFileInfo(r).size() / 2); }},
+      {"la última", [](const QString &r) { QFile::resize(r, QFileInfo(r).size() - 1024); }},
+  };
+  for (const auto &[nombre, danar] : danos) {
+    SCOPED_TRACE(nombre);
+    prueba::BaseTemporal b;
+    llenar(b.c);
+    const QByteArray antes = contenido(b.principal());
+    EXPECT_THROW(db::compactar(b.c, {b.kp, b.ku},
+                               [&](const char *p) {
+                                 if (std::string(p) == "comprobando")
+                                   danar(db::nombreTemporal(b.principal()));
+                               }),
+                 db::ErrorMantenimiento);
+    EXPECT_TRUE(b.c.abierta());
+    EXPECT_FALSE(QFile::exists(db::nombreTemporal(b.principal())));
+    b.c.cerrar();
+    EXPECT_EQ(contenido(b.principal()), antes);
+    comprobarIntacta(b);
+  }
 }
 
 // The process killed at each step: the main file always opens with every row.
