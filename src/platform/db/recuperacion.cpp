@@ -19,16 +19,15 @@ constexpr int kColumnas = 128;
 
 enum Tipo : quint8 { Nulo = 1, Entero = 2, Real = 4, Texto = 8, Binario = 16 };
 
-quint8 tipoDe(const QVariant &v) {
-  if (!v.isValid() || v.isNull())
+quint8 tipoDe(Consulta::Clase c) {
+  switch (c) {
+  case Consulta::Clase::Nulo:
     return Nulo;
-  switch (v.typeId()) {
-  case QMetaType::LongLong:
-  case QMetaType::Int:
+  case Consulta::Clase::Entero:
     return Entero;
-  case QMetaType::Double:
+  case Consulta::Clase::Real:
     return Real;
-  case QMetaType::QByteArray:
+  case Consulta::Clase::Blob:
     return Binario;
   default:
     return Texto;
@@ -63,8 +62,9 @@ QString nombreCandidata(qint64 pagina) {
 // The engine reads the schema in rowid order and stops at the first row it
 // cannot read or parse, so the new rows go first, under negative rowids; where
 // the first page of the schema's rows is the damaged one, last.
+// `solo`: the pages to seed, when not every page is looked at.
 bool sembrar(const QString &copia, const QByteArray &clave, bool delante, QList<qint64> &paginas,
-             QStringList &problemas) {
+             QStringList &problemas, const QList<qint64> *solo) {
   sqlite3 *db = nullptr;
   const QByteArray ruta = QFile::encodeName(copia);
   if (sqlite3_open_v2(ruta.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -91,7 +91,15 @@ bool sembrar(const QString &copia, const QByteArray &clave, bool delante, QList<
                                 -1, &st, nullptr) == SQLITE_OK;
   const QString columnas = columnasGenericas();
   // The known roots too: the pages below them are told apart by their rows.
-  for (qint64 p = 2; ok && p <= total; ++p) {
+  QList<qint64> todas;
+  if (!solo)
+    for (qint64 p = 2; p <= total; ++p)
+      todas << p;
+  for (qint64 p : solo ? *solo : todas) {
+    if (!ok)
+      break;
+    if (p < 2 || p > total)
+      continue;
     const QByteArray nombre = nombreCandidata(p).toUtf8();
     const QByteArray sql =
         QStringLiteral("CREATE TABLE %1 (%2)").arg(nombreCandidata(p), columnas).toUtf8();
@@ -122,16 +130,17 @@ std::optional<Candidata> leer(Conexion &c, qint64 pagina) {
   try {
     Consulta q = c.consulta(QStringLiteral("SELECT rowid, * FROM main.%1").arg(k.nombre));
     for (; !q.Eof(); q.MoveNext()) {
-      const qint64 id = q.campo(0).toLongLong();
+      const qint64 id = q.entero(0);
       k.ids.insert(id);
+      // The values of the first row only: the others' classes are enough,
+      // and a large table's pages give a hundred thousand rows.
       for (int i = 0; i < kColumnas; ++i) {
-        const QVariant v = q.campo(i + 1);
-        const quint8 t = tipoDe(v);
+        const quint8 t = tipoDe(q.clase(i + 1));
         k.tipos[i] |= t;
         if (t != Nulo)
           k.ultimaColumna = std::max(k.ultimaColumna, i);
         if (!alguna)
-          k.primera << v;
+          k.primera << q.campo(i + 1);
       }
       if (!alguna)
         k.primerId = id;
@@ -147,12 +156,17 @@ std::optional<Candidata> leer(Conexion &c, qint64 pagina) {
 
 // A page of a readable table's tree (or of the schema itself) gives rows the
 // file already has under their own name.
-bool esDeOtraTabla(Conexion &c, const Candidata &k, const QStringList &legibles) {
+// `anchos`: the number of columns of each, where known: a table narrower than
+// the page's rows is not asked.
+bool esDeOtraTabla(Conexion &c, const Candidata &k, const QStringList &legibles,
+                   const QHash<QString, int> &anchos) {
   if (k.ids.isEmpty())
     return false;
   if (k.primera.value(1).toString().startsWith(QLatin1String("norvi_pagina_")))
     return true;
   for (const QString &t : legibles) {
+    if (k.ultimaColumna >= anchos.value(t, kColumnas))
+      continue;
     try {
       Consulta q =
           c.consulta(QStringLiteral("SELECT * FROM main.%1 WHERE rowid = ?").arg(identificador(t)),
@@ -385,10 +399,19 @@ void buscarSueltas(Conexion &c, const QHash<QString, QSet<qint64>> &incompletas,
   }
   QList<Forma> todas = formas;
   todas << rivales;
+  // The pages with most rows first: a page of a tree's upper levels gives
+  // every row below it, and the pages below it then have nothing new to read.
+  QList<const Candidata *> orden;
+  for (const Candidata &k : cands)
+    orden << &k;
+  std::stable_sort(orden.begin(), orden.end(), [](const Candidata *x, const Candidata *y) {
+    return x->ids.size() > y->ids.size();
+  });
   for (const Forma &f : std::as_const(formas)) {
     QSet<qint64> tomadas = incompletas.value(f.tabla);
     const Testigo t = testigo(c, f.tabla);
-    for (const Candidata &k : cands) {
+    for (const Candidata *p : std::as_const(orden)) {
+      const Candidata &k = *p;
       if (!encaja(f, k) || tomadas.contains(k.ids))
         continue;
       // Without an index to name the rows, only a page no other table could
@@ -424,22 +447,40 @@ void buscarSueltas(Conexion &c, const QHash<QString, QSet<qint64>> &incompletas,
 
 } // namespace
 
-QHash<QString, Hallazgo> buscar(Conexion &c, const QString &principal, const QString &usuarios,
-                                const Claves &claves, const QString &nueva,
-                                const QStringList &perdidas, const QHash<QString, qint64> &directas,
-                                const QSet<qint64> &raices, const QStringList &legibles,
-                                const QString &copia, QStringList &problemas,
-                                const QHash<QString, QSet<qint64>> &incompletas,
-                                QHash<QString, QList<Filas>> *sueltas) {
+QHash<QString, Hallazgo>
+buscar(Conexion &c, const QString &principal, const QString &usuarios, const Claves &claves,
+       const QString &nueva, const QStringList &perdidas, const QHash<QString, qint64> &directas,
+       const QSet<qint64> &raices, const QStringList &legibles, const QString &copia,
+       QStringList &problemas, const QHash<QString, QSet<qint64>> &incompletas,
+       QHash<QString, QList<Filas>> *sueltas, const QList<qint64> *paginas) {
   QHash<QString, Hallazgo> r;
-  QList<qint64> paginas;
+  // A check that found which pages no readable tree holds spares seeding
+  // every page: a large file's hundred thousand generic tables would take the
+  // engine minutes to load.
+  std::optional<QList<qint64>> solo;
+  if (paginas) {
+    QSet<qint64> vistas;
+    solo.emplace();
+    for (qint64 p : *paginas)
+      if (!vistas.contains(p)) {
+        vistas.insert(p);
+        *solo << p;
+      }
+    for (qint64 p : directas)
+      if (!vistas.contains(p)) {
+        vistas.insert(p);
+        *solo << p;
+      }
+    std::sort(solo->begin(), solo->end());
+  }
+  QList<qint64> sembradas;
   bool sembrada = false;
   for (bool delante : {true, false}) {
     QFile::remove(copia);
     QFile::remove(copia + QStringLiteral("-journal"));
-    paginas.clear();
+    sembradas.clear();
     if (QFile::copy(principal, copia) &&
-        sembrar(copia, claves.principal, delante, paginas, problemas)) {
+        sembrar(copia, claves.principal, delante, sembradas, problemas, solo ? &*solo : nullptr)) {
       sembrada = true;
       break;
     }
@@ -451,6 +492,9 @@ QHash<QString, Hallazgo> buscar(Conexion &c, const QString &principal, const QSt
   c.abrir(copia, claves.principal, usuarios, claves.usuarios, Conexion::Apertura::ParaReparar);
   c.Execute(QStringLiteral("ATTACH DATABASE ?1 AS nueva KEY ?2"),
             {nueva, QString::fromLatin1("x'" + claves.principal + "'")});
+  // As the repair writes it: synced once, whole, at the end; each page's rows
+  // committed with a sync of their own made a large table's search minutes long.
+  c.Execute(QStringLiteral("PRAGMA nueva.synchronous = OFF"));
 
   // A table whose definition reads but which the engine did not take: its
   // root page is known.
@@ -475,22 +519,34 @@ QHash<QString, Hallazgo> buscar(Conexion &c, const QString &principal, const QSt
       formas << f;
   }
 
+  QHash<QString, int> anchos;
+  for (const QString &t : legibles) {
+    try {
+      const int n =
+          int(c.consulta(QStringLiteral("PRAGMA main.table_info(%1)").arg(identificador(t)))
+                  .todas()
+                  .size());
+      if (n > 0)
+        anchos.insert(t, n);
+    } catch (const Error &) {
+    }
+  }
   QList<Candidata> cands;
   const QList<qint64> tomadas = directas.values();
   QList<Candidata> conocidas; // trees of the tables the schema still names
-  for (qint64 p : std::as_const(paginas)) {
+  for (qint64 p : std::as_const(sembradas)) {
     auto k = leer(c, p);
     if (!k)
       continue;
     if (raices.contains(p) || tomadas.contains(p))
       conocidas << *k;
-    else if (!esDeOtraTabla(c, *k, legibles))
+    else if (!esDeOtraTabla(c, *k, legibles, anchos))
       cands << *k;
   }
   // A page below a lost table's root gives part of its rows; the root gives
   // them all.
   QList<Candidata> raicesPosibles;
-  for (int i = 0; i < cands.size(); ++i) {
+  for (int i = 0; !formas.isEmpty() && i < cands.size(); ++i) {
     bool debajo = false;
     for (int j = 0; !debajo && j < cands.size(); ++j)
       debajo = i != j && !cands[i].ids.isEmpty() && cands[i].ids.size() <= cands[j].ids.size() &&

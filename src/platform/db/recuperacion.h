@@ -36,17 +36,20 @@ struct Hallazgo {
 // holds, and given back in `sueltas` (where to read each, which rows). A row
 // is taken for such a table when one of its whole indexes names it with the
 // same values; for a table without one, when its page fits that table only.
+//
+// `paginas`: the pages to look at, where the engine's check found every page
+// no readable tree holds (the roots of `directas` are looked at too); null:
+// every page of the file.
 struct Filas {
   QString origen; // as Hallazgo::origen
   QList<qint64> ids;
 };
-QHash<QString, Hallazgo> buscar(Conexion &c, const QString &principal, const QString &usuarios,
-                                const Claves &claves, const QString &nueva,
-                                const QStringList &perdidas, const QHash<QString, qint64> &directas,
-                                const QSet<qint64> &raices, const QStringList &legibles,
-                                const QString &copia, QStringList &problemas,
-                                const QHash<QString, QSet<qint64>> &incompletas = {},
-                                QHash<QString, QList<Filas>> *sueltas = nullptr);
+QHash<QString, Hallazgo>
+buscar(Conexion &c, const QString &principal, const QString &usuarios, const Claves &claves,
+       const QString &nueva, const QStringList &perdidas, const QHash<QString, qint64> &directas,
+       const QSet<qint64> &raices, const QStringList &legibles, const QString &copia,
+       QStringList &problemas, const QHash<QString, QSet<qint64>> &incompletas = {},
+       QHash<QString, QList<Filas>> *sueltas = nullptr, const QList<qint64> *paginas = nullptr);
 
 void terminar(Conexion &c, const QString &copia);
 

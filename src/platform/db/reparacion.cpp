@@ -10,6 +10,7 @@
 #include <QSet>
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 
 namespace db {
@@ -161,22 +162,39 @@ QString copiaDesde(Conexion &c, const QString &tabla, const QString &origen, boo
       .arg(identificador(tabla), destino.join(','), desde.join(','), origen);
 }
 
-// Copies the rows `ids` with `sql` (a copy ending in "WHERE rowid = ?") one
-// by one, so that a row that does not read does not stop the rest, all in one
-// transaction: each in its own would sync the new file's journal at every
-// row. Where the engine gives the transaction up at a failure, each row goes
-// on its own. Returns the rows that could not be copied.
-int copiarFilas(Conexion &c, const QString &sql, const QList<qint64> &ids) {
+// Copies the rows `ids` with `copia` (a copy without its WHERE), a few
+// hundred at a time, and one by one where such a group does not read, so that
+// a row that does not read does not stop the rest, all in one transaction:
+// each in its own would sync the new file's journal at every row. Where the
+// engine gives the transaction up at a failure, each row goes on its own.
+// Returns the rows that could not be copied.
+int copiarFilas(Conexion &c, const QString &copia, const QList<qint64> &ids) {
+  constexpr qsizetype kGrupo = 256;
+  const QString fila = copia + QStringLiteral(" WHERE rowid = ?");
+  const QString grupo = copia + QStringLiteral(" WHERE rowid IN (%1)")
+                                    .arg(QStringList(kGrupo, QStringLiteral("?")).join(','));
   int perdidas = 0;
   try {
     Transaccion t(c);
-    for (qint64 id : ids) {
-      try {
-        c.Execute(sql, {id});
-      } catch (const Error &) {
-        if (sqlite3_get_autocommit(c.nativa()))
-          throw;
-        ++perdidas;
+    for (qsizetype i = 0; i < ids.size(); i += kGrupo) {
+      const QList<qint64> estas = ids.mid(i, kGrupo);
+      if (estas.size() == kGrupo) {
+        try {
+          c.Execute(grupo, QVariantList(estas.cbegin(), estas.cend()));
+          continue;
+        } catch (const Error &) {
+          if (sqlite3_get_autocommit(c.nativa()))
+            throw;
+        }
+      }
+      for (qint64 id : estas) {
+        try {
+          c.Execute(fila, {id});
+        } catch (const Error &) {
+          if (sqlite3_get_autocommit(c.nativa()))
+            throw;
+          ++perdidas;
+        }
       }
     }
     t.confirmar();
@@ -186,7 +204,7 @@ int copiarFilas(Conexion &c, const QString &sql, const QList<qint64> &ids) {
   perdidas = 0;
   for (qint64 id : ids) {
     try {
-      c.Execute(sql, {id});
+      c.Execute(fila, {id});
     } catch (const Error &) {
       ++perdidas;
     }
@@ -223,7 +241,7 @@ Copia copiarTabla(Conexion &c, const QString &tabla, const QStringList &indices,
     indiceEntero = (rowidsDeIndice(c, tabla, i, ids) && !parciales.contains(i)) || indiceEntero;
   QList<qint64> orden(ids.begin(), ids.end());
   std::sort(orden.begin(), orden.end());
-  const int perdidas = copiarFilas(c, copia + QStringLiteral(" WHERE rowid = ?"), orden);
+  const int perdidas = copiarFilas(c, copia, orden);
   return {perdidas, !saltos || indiceEntero, ids, true};
 }
 
@@ -232,7 +250,7 @@ Copia copiarTabla(Conexion &c, const QString &tabla, const QStringList &indices,
 Copia completar(Conexion &c, const QString &tabla, Copia copia,
                 const QList<recuperacion::Filas> &sueltas) {
   for (const recuperacion::Filas &f : sueltas)
-    copiarFilas(c, copiaDesde(c, tabla, f.origen) + QStringLiteral(" WHERE rowid = ?"), f.ids);
+    copiarFilas(c, copiaDesde(c, tabla, f.origen), f.ids);
   QSet<qint64> copiadas;
   for (Consulta q =
            c.consulta(QStringLiteral("SELECT rowid FROM nueva.%1").arg(identificador(tabla)));
@@ -261,7 +279,7 @@ Copia copiarHallada(Conexion &c, const QString &tabla, const recuperacion::Halla
   } catch (const Error &) {
     saltos = true;
   }
-  r.perdidas = copiarFilas(c, sql + QStringLiteral(" WHERE rowid = ?"), ids);
+  r.perdidas = copiarFilas(c, sql, ids);
   r.exacta = !saltos && h.entera;
   return r;
 }
@@ -302,21 +320,40 @@ QString enNueva(const QString &sql) {
 }
 
 // What the engine's check says of the main file; empty when it is whole.
-QStringList comprobar(Conexion &c) {
+// Its first answer is the check of every page's tree, which past a damaged
+// page names each page no readable tree holds: the rows of a lost tree are
+// looked for there. `entero`: that answer came whole, with every error (the
+// check then goes on to each table's rows, and may stop at a damaged page).
+QStringList comprobar(Conexion &c, bool &entero) {
   QStringList problemas;
   avanzar({QStringLiteral("comprobando")});
   AvanceEnSentencias avance(c);
+  entero = false;
   try {
-    for (Consulta q = c.consulta("PRAGMA main.integrity_check"); !q.Eof(); q.MoveNext()) {
+    for (Consulta q = c.consulta(QStringLiteral("PRAGMA main.integrity_check(%1)")
+                                     .arg(std::numeric_limits<int>::max()));
+         !q.Eof(); q.MoveNext()) {
       const QString linea = q.campo(0).toString();
       if (linea != QLatin1String("ok"))
         problemas << linea;
+      entero = true;
     }
   } catch (const Error &e) {
     // The check itself stops at a page it cannot read: that is damage too.
     problemas << interno::texto(e);
   }
   return problemas;
+}
+
+// The pages the check found that no readable tree holds.
+QList<qint64> paginasSinUso(const QStringList &problemas) {
+  static const QRegularExpression kSinUso(QStringLiteral("^Page (\\d+)(?: is|:) never used$"),
+                                          QRegularExpression::MultilineOption);
+  QList<qint64> paginas;
+  for (const QString &l : problemas)
+    for (auto it = kSinUso.globalMatch(l); it.hasNext();)
+      paginas << it.next().captured(1).toLongLong();
+  return paginas;
 }
 
 // One rebuild of a damaged file, step by step: what the file still defines
@@ -336,6 +373,9 @@ public:
   const QString &principal() const { return principal_; }
   const QString &usuarios() const { return usuarios_; }
 
+  // The pages no readable tree holds, as the check found them all: the rows
+  // of a lost tree are looked for there only, not on every page.
+  void buscarSoloEn(QList<qint64> paginas) { sinUso_ = std::move(paginas); }
   void leerEsquema();
   void copiarLegibles();
   bool faltaAlgo() const { return !faltan_.isEmpty() || !incompletas_.isEmpty(); }
@@ -392,6 +432,7 @@ private:
   QList<std::pair<QString, qint64>> secuencias_;
   QHash<QString, QString> propias_; // definitions of tables the program does not know
   QMap<QString, Copia> incompletas_;
+  std::optional<QList<qint64>> sinUso_;
 };
 
 void Reconstruccion::leerEsquema() {
@@ -588,9 +629,9 @@ void Reconstruccion::buscarPerdidas() {
   }
   try {
     QHash<QString, QList<recuperacion::Filas>> sueltas;
-    const QHash<QString, recuperacion::Hallazgo> halladas =
-        recuperacion::buscar(busqueda, fuente_, usuarios_, k_, nueva_, faltan_, directas_, raices_,
-                             leidas, copia, r_.problemas, copiadas, &sueltas);
+    const QHash<QString, recuperacion::Hallazgo> halladas = recuperacion::buscar(
+        busqueda, fuente_, usuarios_, k_, nueva_, faltan_, directas_, raices_, leidas, copia,
+        r_.problemas, copiadas, &sueltas, sinUso_ ? &*sinUso_ : nullptr);
     // Where the search could not even begin, the rebuilt file is written
     // through this connection.
     Conexion &escribe = busqueda.abierta() ? busqueda : c_;
@@ -704,12 +745,15 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const En
                    const QString &destino) {
   Reparacion r;
   paso(obs, "comprobando");
-  r.problemas = comprobar(c);
+  bool entero = false;
+  r.problemas = comprobar(c, entero);
   if (r.problemas.isEmpty()) {
     olvidarDano(c.rutaPrincipal());
     return r;
   }
   Reconstruccion rec(c, k, esquema, r, destino);
+  if (entero)
+    rec.buscarSoloEn(paginasSinUso(r.problemas));
   try {
     borrarConDiario(rec.nueva());
     rec.leerEsquema();
@@ -717,6 +761,10 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const En
     adjuntar(c, rec.nueva(), k.principal + salDe(c.rutaPrincipal()), "nueva");
     // The new file is synced once, whole, before it takes the old one's name.
     c.Execute("PRAGMA nueva.synchronous = OFF");
+    // Its indexes are built under the main file's cache: under the engine's
+    // small default a large table's index was written page by page again.
+    c.Execute(QStringLiteral("PRAGMA nueva.cache_size = %1")
+                  .arg(c.escalar("PRAGMA main.cache_size").toLongLong()));
     paso(obs, "reconstruyendo");
     rec.copiarLegibles();
     if (rec.faltaAlgo()) {
