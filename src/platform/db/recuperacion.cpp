@@ -14,7 +14,9 @@ namespace db::recuperacion {
 namespace {
 
 // Wider than any table of ours (USUARIOS has 114 columns): a row with a value
-// past a table's last column is not one of its rows.
+// past a table's last column is not one of its rows. A search is as wide as
+// the widest table it can meet and one column more, which tells the same:
+// every column of a page's table is read at every row of the page.
 constexpr int kColumnas = 128;
 
 enum Tipo : quint8 { Nulo = 1, Entero = 2, Real = 4, Texto = 8, Binario = 16 };
@@ -46,9 +48,9 @@ struct Candidata {
   QVariantList primera;
 };
 
-QString columnasGenericas() {
+QString columnasGenericas(int ancho) {
   QStringList c;
-  for (int i = 0; i < kColumnas; ++i)
+  for (int i = 0; i < ancho; ++i)
     c << QStringLiteral("c%1").arg(i);
   return c.join(QStringLiteral(", "));
 }
@@ -64,7 +66,7 @@ QString nombreCandidata(qint64 pagina) {
 // the first page of the schema's rows is the damaged one, last.
 // `solo`: the pages to seed, when not every page is looked at.
 bool sembrar(const QString &copia, const QByteArray &clave, bool delante, QList<qint64> &paginas,
-             QStringList &problemas, const QList<qint64> *solo) {
+             QStringList &problemas, const QList<qint64> *solo, int ancho) {
   sqlite3 *db = nullptr;
   const QByteArray ruta = QFile::encodeName(copia);
   if (sqlite3_open_v2(ruta.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -89,7 +91,7 @@ bool sembrar(const QString &copia, const QByteArray &clave, bool delante, QList<
                                         : "INSERT INTO sqlite_master (type, name, tbl_name, "
                                           "rootpage, sql) VALUES ('table', ?1, ?1, ?2, ?3)",
                                 -1, &st, nullptr) == SQLITE_OK;
-  const QString columnas = columnasGenericas();
+  const QString columnas = columnasGenericas(ancho);
   // The known roots too: the pages below them are told apart by their rows.
   QList<qint64> todas;
   if (!solo)
@@ -122,7 +124,7 @@ bool sembrar(const QString &copia, const QByteArray &clave, bool delante, QList<
 }
 
 // Reads what a page's tree gives; nullopt when it is not a table's tree.
-std::optional<Candidata> leer(Conexion &c, qint64 pagina) {
+std::optional<Candidata> leer(Conexion &c, qint64 pagina, int ancho) {
   Candidata k;
   k.pagina = pagina;
   k.nombre = nombreCandidata(pagina);
@@ -134,7 +136,7 @@ std::optional<Candidata> leer(Conexion &c, qint64 pagina) {
       k.ids.insert(id);
       // The values of the first row only: the others' classes are enough,
       // and a large table's pages give a hundred thousand rows.
-      for (int i = 0; i < kColumnas; ++i) {
+      for (int i = 0; i < ancho; ++i) {
         const quint8 t = tipoDe(q.clase(i + 1));
         k.tipos[i] |= t;
         if (t != Nulo)
@@ -195,7 +197,7 @@ bool mismaFila(Conexion &c, const Candidata &arriba, const Candidata &abajo) {
                    {abajo.primerId});
     if (q.Eof())
       return false;
-    for (int i = 0; i < kColumnas; ++i)
+    for (int i = 0; i < q.numCampos(); ++i)
       if (q.campo(i) != abajo.primera.value(i))
         return false;
     return true;
@@ -452,7 +454,8 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
        const QString &nueva, const QStringList &perdidas, const QHash<QString, qint64> &directas,
        const QSet<qint64> &raices, const QStringList &legibles, const QString &copia,
        QStringList &problemas, const QHash<QString, QSet<qint64>> &incompletas,
-       QHash<QString, QList<Filas>> *sueltas, const QList<qint64> *paginas) {
+       QHash<QString, QList<Filas>> *sueltas, const QList<qint64> *paginas, int columnas) {
+  const int ancho = columnas > 0 && columnas < kColumnas ? columnas + 1 : kColumnas;
   QHash<QString, Hallazgo> r;
   // A check that found which pages no readable tree holds spares seeding
   // every page: a large file's hundred thousand generic tables would take the
@@ -479,8 +482,8 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
     QFile::remove(copia);
     QFile::remove(copia + QStringLiteral("-journal"));
     sembradas.clear();
-    if (QFile::copy(principal, copia) &&
-        sembrar(copia, claves.principal, delante, sembradas, problemas, solo ? &*solo : nullptr)) {
+    if (QFile::copy(principal, copia) && sembrar(copia, claves.principal, delante, sembradas,
+                                                 problemas, solo ? &*solo : nullptr, ancho)) {
       sembrada = true;
       break;
     }
@@ -535,7 +538,7 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
   const QList<qint64> tomadas = directas.values();
   QList<Candidata> conocidas; // trees of the tables the schema still names
   for (qint64 p : std::as_const(sembradas)) {
-    auto k = leer(c, p);
+    auto k = leer(c, p, ancho);
     if (!k)
       continue;
     if (raices.contains(p) || tomadas.contains(p))

@@ -39,17 +39,20 @@ struct Hallazgo {
 //
 // `paginas`: the pages to look at, where the engine's check found every page
 // no readable tree holds (the roots of `directas` are looked at too); null:
-// every page of the file.
+// every page of the file. `columnas`: the most columns any table the pages
+// may hold has (0: not known).
 struct Filas {
   QString origen; // as Hallazgo::origen
   QList<qint64> ids;
 };
-QHash<QString, Hallazgo>
-buscar(Conexion &c, const QString &principal, const QString &usuarios, const Claves &claves,
-       const QString &nueva, const QStringList &perdidas, const QHash<QString, qint64> &directas,
-       const QSet<qint64> &raices, const QStringList &legibles, const QString &copia,
-       QStringList &problemas, const QHash<QString, QSet<qint64>> &incompletas = {},
-       QHash<QString, QList<Filas>> *sueltas = nullptr, const QList<qint64> *paginas = nullptr);
+QHash<QString, Hallazgo> buscar(Conexion &c, const QString &principal, const QString &usuarios,
+                                const Claves &claves, const QString &nueva,
+                                const QStringList &perdidas, const QHash<QString, qint64> &directas,
+                                const QSet<qint64> &raices, const QStringList &legibles,
+                                const QString &copia, QStringList &problemas,
+                                const QHash<QString, QSet<qint64>> &incompletas = {},
+                                QHash<QString, QList<Filas>> *sueltas = nullptr,
+                                const QList<qint64> *paginas = nullptr, int columnas = 0);
 
 void terminar(Conexion &c, const QString &copia);
 

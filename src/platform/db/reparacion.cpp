@@ -380,6 +380,7 @@ public:
   void copiarLegibles();
   bool faltaAlgo() const { return !faltan_.isEmpty() || !incompletas_.isEmpty(); }
   void buscarPerdidas();
+  int columnas();
   void crearIndices();
   void crearDisparadores();
   void cerrarNueva();
@@ -593,6 +594,31 @@ void Reconstruccion::copiarHalladas(Conexion &busqueda,
   }
 }
 
+// The most columns of any table whose rows the search may meet: those it
+// looks for, and those the file still reads (the schema's own has five).
+// 0 when one of them cannot be told.
+int Reconstruccion::columnas() {
+  int mas = 5;
+  auto contar = [&](const QString &esquema, const QString &t) {
+    const int n =
+        int(c_.consulta(QStringLiteral("PRAGMA %1.table_info(%2)").arg(esquema, identificador(t)))
+                .todas()
+                .size());
+    mas = n > 0 && mas > 0 ? std::max(mas, n) : 0;
+  };
+  try {
+    for (const QString &t : std::as_const(faltan_))
+      contar(QStringLiteral("nueva"), t);
+    for (auto it = incompletas_.cbegin(); it != incompletas_.cend(); ++it)
+      contar(QStringLiteral("nueva"), it.key());
+    for (const QString &t : std::as_const(tablas_))
+      contar(QStringLiteral("main"), t);
+  } catch (const Error &) {
+    return 0;
+  }
+  return mas;
+}
+
 void Reconstruccion::buscarPerdidas() {
   for (const QString &t : std::as_const(faltan_)) {
     c_.Execute(enNueva(conocida(t) ? conocida(t)->sql : propias_.value(t)));
@@ -631,7 +657,7 @@ void Reconstruccion::buscarPerdidas() {
     QHash<QString, QList<recuperacion::Filas>> sueltas;
     const QHash<QString, recuperacion::Hallazgo> halladas = recuperacion::buscar(
         busqueda, fuente_, usuarios_, k_, nueva_, faltan_, directas_, raices_, leidas, copia,
-        r_.problemas, copiadas, &sueltas, sinUso_ ? &*sinUso_ : nullptr);
+        r_.problemas, copiadas, &sueltas, sinUso_ ? &*sinUso_ : nullptr, columnas());
     // Where the search could not even begin, the rebuilt file is written
     // through this connection.
     Conexion &escribe = busqueda.abierta() ? busqueda : c_;
