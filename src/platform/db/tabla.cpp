@@ -90,6 +90,7 @@ void Tabla::setIndex(const QString &indice) {
     indice_.clear();
     indiceUnico_ = false;
     colsIndice_.clear();
+    seeks_.clear();
     posIndice_.clear();
     recolocar();
     return;
@@ -105,6 +106,8 @@ void Tabla::setIndex(const QString &indice) {
                 QStringLiteral("La tabla %1 no tiene el índice %2").arg(tabla_, indice));
   indice_ = indice;
   indiceUnico_ = i->unico;
+  if (colsIndice_ != i->columnas)
+    seeks_.clear();
   colsIndice_ = i->columnas;
   posIndice_ = i->posiciones;
   recolocar();
@@ -417,26 +420,28 @@ void Tabla::Seek(const QString &op, const QVariantList &claves) {
     throw Error(SQLITE_MISUSE, QStringLiteral("Comparación no válida: %1").arg(op));
   modo_ = Modo::Ninguno;
   const int m = claves.size();
-  QStringList cols, marcas;
-  for (int i = 0; i < m; ++i) {
-    cols << identificador(colsIndice_[i]);
-    marcas << "?";
+  QString &sql = seeks_[ops.indexOf(op) * 64 + m];
+  if (sql.isEmpty()) {
+    QStringList cols, marcas;
+    for (int i = 0; i < m; ++i) {
+      cols << identificador(colsIndice_[i]);
+      marcas << "?";
+    }
+    QString izq = m == 1 ? cols[0] : '(' + cols.join(", ") + ')';
+    QString der = m == 1 ? QStringLiteral("?") : '(' + marcas.join(", ") + ')';
+    QString cond;
+    if (op == "=") {
+      QStringList eq;
+      for (const QString &c : cols)
+        eq << c + " = ?";
+      cond = eq.join(" AND ");
+    } else {
+      cond = izq + ' ' + op + ' ' + der;
+    }
+    sql = QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
+              .arg(ident(), cond, ordenSql(op.startsWith('<')));
   }
-  QString izq = m == 1 ? cols[0] : '(' + cols.join(", ") + ')';
-  QString der = m == 1 ? QStringLiteral("?") : '(' + marcas.join(", ") + ')';
-  QString cond;
-  if (op == "=") {
-    QStringList eq;
-    for (const QString &c : cols)
-      eq << c + " = ?";
-    cond = eq.join(" AND ");
-  } else {
-    cond = izq + ' ' + op + ' ' + der;
-  }
-  bool desc = op.startsWith('<');
-  bool hay = cargarPrimera(QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
-                               .arg(ident(), cond, ordenSql(desc)),
-                           claves);
+  bool hay = cargarPrimera(sql, claves);
   noMatch_ = !hay;
   bof_ = eof_ = false;
   if (!hay) {

@@ -108,6 +108,9 @@ private:
   QString tabla_, esquema_, indice_;
   QStringList columnas_, colsIndice_;
   QList<int> posIndice_; // ordinal of each index column
+  // The statement of each kind of Seek (comparison, number of keys) on the
+  // index's columns: a card seeks the same way on each table every time.
+  QHash<int, QString> seeks_;
   bool indiceUnico_ = false;
   // Read once per schema (Conexion::esquema()): a card sets an index on each
   // table it looks a code up in, and asking the engine each time cost more

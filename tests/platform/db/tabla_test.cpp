@@ -211,6 +211,11 @@ TEST(Tabla, LosIndicesSeLeenUnaVezMientrasElEsquemaNoCambia) {
   b.c.Execute("CREATE INDEX Titulos ON LIBROS (DESI, NULI)");
   t.setIndex("Titulos");
   EXPECT_EQ(t.columnasIndice(), (QStringList{"DESI", "NULI"}));
+  // A seek goes by the columns the index has now, not those of the seeks
+  // made on it before.
+  t.Seek("=", 1);
+  ASSERT_FALSE(t.NoMatch());
+  EXPECT_EQ(t.campo("NULI").toInt(), 10);
   {
     db::Transaccion tr(b.c);
     b.c.Execute("CREATE INDEX Nuevo ON LIBROS (TITU, DESI)");
@@ -229,6 +234,9 @@ TEST(Tabla, LosIndicesSeLeenUnaVezMientrasElEsquemaNoCambia) {
   otra.Execute("CREATE INDEX DeOtraMesa ON LIBROS (NULI, DESI)");
   t.setIndex("Titulos");
   EXPECT_EQ(t.columnasIndice(), (QStringList{"TITU", "NULI"}));
+  t.Seek("=", QVariantList{"Marina", 30});
+  ASSERT_FALSE(t.NoMatch());
+  EXPECT_EQ(t.campo("NULI").toInt(), 30);
   t.setIndex("DeOtraMesa");
   EXPECT_EQ(t.columnasIndice(), (QStringList{"NULI", "DESI"}));
 }
