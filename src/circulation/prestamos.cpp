@@ -21,13 +21,14 @@ QVariant fechaONulo(const QDate &d) {
   return d.isValid() ? QVariant(d) : QVariant();
 }
 
-Prestamo leerPrestamo(const db::Consulta &q) {
+// A row of NULI, NUSO, FEPE, FEDE, CURS.
+Prestamo leerPrestamo(const QVariantList &f) {
   Prestamo p;
-  p.NULI = q.campo(0).toLongLong();
-  p.NUSO = q.campo(1).toLongLong();
-  p.FEPE = db::fecha(q.campo(2));
-  p.FEDE = db::fecha(q.campo(3));
-  p.CURS = q.campo(4).toString();
+  p.NULI = f.value(0).toLongLong();
+  p.NUSO = f.value(1).toLongLong();
+  p.FEPE = db::fecha(f.value(2));
+  p.FEDE = db::fecha(f.value(3));
+  p.CURS = f.value(4).toString();
   return p;
 }
 
@@ -141,20 +142,19 @@ bool hayPrestamos(db::Conexion &c) {
 }
 
 std::optional<Prestamo> prestamoDe(db::Conexion &c, qint64 nuli) {
-  db::Consulta q =
-      c.consulta("SELECT NULI, NUSO, FEPE, FEDE, CURS FROM ALUMNOS WHERE NULI = ?", {nuli});
-  if (q.Eof())
+  const auto f =
+      c.primeraFila("SELECT NULI, NUSO, FEPE, FEDE, CURS FROM ALUMNOS WHERE NULI = ?", {nuli});
+  if (!f)
     return std::nullopt;
-  return leerPrestamo(q);
+  return leerPrestamo(*f);
 }
 
 std::vector<Prestamo> prestamosDeSocio(db::Conexion &c, qint64 nuso) {
   std::vector<Prestamo> v;
-  for (db::Consulta q = c.consulta(
-           "SELECT NULI, NUSO, FEPE, FEDE, CURS FROM ALUMNOS WHERE NUSO = ? ORDER BY rowid",
-           {nuso});
-       !q.Eof(); q.MoveNext())
-    v.push_back(leerPrestamo(q));
+  for (const QVariantList &f :
+       c.filas("SELECT NULI, NUSO, FEPE, FEDE, CURS FROM ALUMNOS WHERE NUSO = ? ORDER BY rowid",
+               {nuso}))
+    v.push_back(leerPrestamo(f));
   return v;
 }
 

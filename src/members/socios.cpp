@@ -2,7 +2,7 @@
 
 #include "app/nucleo.h"
 #include "app/textos_error.h"
-#include "platform/db/consulta.h"
+#include "platform/db/conexion.h"
 #include "shared/imagenes.h"
 
 namespace socios {
@@ -16,25 +16,26 @@ QString carpetaFotos(const Nucleo &app) {
 } // namespace
 
 std::optional<Socio> leer(db::Conexion &c, qint64 nuso) {
-  db::Consulta q = c.consulta(
+  const auto f = c.primeraFila(
       "SELECT NUSO, NOMB, APEL, DIRE, CODI, TELE, OBSE, BAJA, SANC FROM SOCIOS WHERE NUSO = ?",
       {nuso});
-  if (q.Eof())
+  if (!f)
     return std::nullopt;
+  const QVariantList &q = *f;
   Socio s;
-  s.NUSO = q.campo(0).toLongLong();
-  s.NOMB = q.campo(1).toString();
-  s.APEL = q.campo(2).toString();
-  s.DIRE = q.campo(3).toString();
-  s.CODI = q.campo(4).toString();
-  s.TELE = q.campo(5).toString();
-  s.OBSE = q.campo(6).toString();
-  s.nombNulo = q.campo(1).isNull();
-  s.apelNulo = q.campo(2).isNull();
-  s.direNula = q.campo(3).isNull();
-  s.codiNulo = q.campo(4).isNull();
-  s.BAJA = db::fecha(q.campo(7));
-  s.SANC = db::fecha(q.campo(8));
+  s.NUSO = q.value(0).toLongLong();
+  s.NOMB = q.value(1).toString();
+  s.APEL = q.value(2).toString();
+  s.DIRE = q.value(3).toString();
+  s.CODI = q.value(4).toString();
+  s.TELE = q.value(5).toString();
+  s.OBSE = q.value(6).toString();
+  s.nombNulo = q.value(1).isNull();
+  s.apelNulo = q.value(2).isNull();
+  s.direNula = q.value(3).isNull();
+  s.codiNulo = q.value(4).isNull();
+  s.BAJA = db::fecha(q.value(7));
+  s.SANC = db::fecha(q.value(8));
   return s;
 }
 

@@ -581,6 +581,41 @@ QVariant Conexion::escalar(const QString &sql, const QVariantList &ps) {
   return {};
 }
 
+QList<QVariantList> Conexion::leerFilas(const QString &sql, const QVariantList &ps, int maximo) {
+  comprobarTransaccion();
+  sqlite3_stmt *st = preparada(sql);
+  Reinicio r{st};
+  enlazar(db_, st, ps);
+  QList<QVariantList> v;
+  const int n = sqlite3_column_count(st);
+  int rc = SQLITE_DONE;
+  while (maximo < 0 || v.size() < maximo) {
+    rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW)
+      break;
+    QVariantList fila;
+    fila.reserve(n);
+    for (int i = 0; i < n; ++i)
+      fila << columna(st, i);
+    v << std::move(fila);
+  }
+  acabarEspera();
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    lanzar(db_, rc);
+  return v;
+}
+
+std::optional<QVariantList> Conexion::primeraFila(const QString &sql, const QVariantList &ps) {
+  QList<QVariantList> v = leerFilas(sql, ps, 1);
+  if (v.isEmpty())
+    return std::nullopt;
+  return std::move(v.first());
+}
+
+QList<QVariantList> Conexion::filas(const QString &sql, const QVariantList &ps) {
+  return leerFilas(sql, ps, -1);
+}
+
 qint64 Conexion::ultimoRowid() const {
   return db_ ? sqlite3_last_insert_rowid(db_) : 0;
 }

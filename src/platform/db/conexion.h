@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -98,6 +99,11 @@ public:
   Consulta consulta(const QString &sql, const QVariantList &parametros = {});
   // The first column of the first row, or a null value.
   QVariant escalar(const QString &sql, const QVariantList &parametros = {});
+  // The first row, or every row, of a statement prepared once per connection
+  // (as escalar's): a record card reads a few rows this way each time it is
+  // shown, and preparing them cost more than reading them.
+  std::optional<QVariantList> primeraFila(const QString &sql, const QVariantList &parametros = {});
+  QList<QVariantList> filas(const QString &sql, const QVariantList &parametros = {});
   qint64 ultimoRowid() const;
 
   // Transactions over both files. Nested calls are savepoints, so a procedure
@@ -169,6 +175,8 @@ private:
   [[noreturn]] void fallido(int rc, qsizetype diario);
   // Raises Error when a transaction of ours is open but the engine has ended it.
   void comprobarTransaccion();
+  // Up to `maximo` rows (all when negative) of a cached statement.
+  QList<QVariantList> leerFilas(const QString &sql, const QVariantList &ps, int maximo);
 
   sqlite3 *db_ = nullptr;
   int espera_ = kEsperaMs;
