@@ -76,16 +76,12 @@ void comparar(benchmark::State &s) {
 
 void ficha(benchmark::State &s) {
   const std::vector<int> d = documentos();
-  db::Tabla &libros = app().tablas().LIBROS;
   std::vector<busqueda::DatosFicha> v;
   for (auto _ : s) {
     v.clear();
-    for (int nuli : d) {
-      // As the card finds its document.
-      libros.setIndex(QStringLiteral("Registro"));
-      libros.Seek(QStringLiteral("="), nuli);
-      v.push_back(busqueda::leerFicha(app()));
-    }
+    for (int nuli : d)
+      // As the card finds its document and reads it.
+      v.push_back(*busqueda::leerFicha(app(), nuli));
   }
   leido[0] = std::move(v);
   comparar(s);

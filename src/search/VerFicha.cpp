@@ -223,7 +223,7 @@ void VerFicha::Form_Load() {
       retencion_.tomar(QLatin1String(l));
   }
   if (buscarDocumento(nuli_)) {
-    VerDatos();
+    mostrarDatos();
     PrestadoA();
   }
   adjustSize();
@@ -273,10 +273,11 @@ void VerFicha::ajustarAltura() {
 }
 
 bool VerFicha::buscarDocumento(qint64 registro) {
-  db::Tabla &l = app_.tablas().LIBROS;
-  l.setIndex(QStringLiteral("Registro"));
-  l.Seek(QStringLiteral("="), registro);
-  return !l.NoMatch();
+  std::optional<busqueda::DatosFicha> d = busqueda::leerFicha(app_, registro);
+  if (!d)
+    return false;
+  datos_ = std::make_unique<busqueda::DatosFicha>(std::move(*d));
+  return true;
 }
 
 const char *VerFicha::nombreLista() const {
@@ -306,7 +307,7 @@ void VerFicha::mostrarPrestamoDe(qint64 nuli) {
   if (!buscarDocumento(nuli))
     return;
   nuli_ = nuli;
-  VerDatos();
+  mostrarDatos();
   PrestadoA();
 }
 
@@ -354,7 +355,7 @@ void VerFicha::mover(int paso) {
     return;
   }
   nuli_ = app_.estado.DocumentoActual;
-  VerDatos();
+  mostrarDatos();
   PrestadoA();
 }
 
@@ -525,6 +526,10 @@ void VerFicha::FondoDeSignatura() {
 
 void VerFicha::VerDatos() {
   datos_ = std::make_unique<busqueda::DatosFicha>(busqueda::leerFicha(app_));
+  mostrarDatos();
+}
+
+void VerFicha::mostrarDatos() {
   const busqueda::Fila &f = datos_->fila;
   const int tipo = f.value(QStringLiteral("TIPO")).toInt();
   const busqueda::Lengua lengua{app_.mensajes(), app_.ajustes.IdiomaInterfaz};

@@ -36,6 +36,8 @@ public:
 
   void Form_Load();
   void VerDatos();
+  // Lays out what datos_ holds.
+  void mostrarDatos();
   void PrestadoA();
   void mostrarPrestamoDe(qint64 nuli) override;
   void marcarPrestado() override;
@@ -77,6 +79,7 @@ private:
   // The list's row choice, on the row its grid stands on.
   void pulsarLista();
   void mover(int paso);
+  // Finds the document and reads it into datos_, in one read snapshot.
   bool buscarDocumento(qint64 registro);
   void FondoDeSignatura();
   // Shows `texto` at the running position and moves it below the line; an

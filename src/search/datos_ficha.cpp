@@ -44,48 +44,78 @@ Busquedas busquedasDe(Cursores &t, const Fila &f) {
   return b;
 }
 
-QStringList referenciasDe(Cursores &t, const QVariant &nuli) {
+// In the order of the links; a link whose reference is gone is left out.
+QStringList referenciasDe(db::Conexion &c, const QVariant &nuli) {
   QStringList r;
-  t.CL_REFE.setIndex(QStringLiteral("CL_REFENULI"));
-  t.CL_REFE.Seek(QStringLiteral("="), nuli);
-  if (t.CL_REFE.NoMatch())
-    return r;
-  t.REFERENC.setIndex(QStringLiteral("RefeNure"));
-  for (; !t.CL_REFE.Eof() && t.CL_REFE.campo(QStringLiteral("NULI")) == nuli;
-       t.CL_REFE.MoveNext()) {
-    t.REFERENC.Seek(QStringLiteral("="), t.CL_REFE.campo(QStringLiteral("NURE")));
-    if (!t.REFERENC.NoMatch())
-      r << t.REFERENC.campo(QStringLiteral("REFE")).toString();
-  }
+  for (const QVariantList &f :
+       c.filas(QStringLiteral("SELECT R.REFE FROM CL_REFE L JOIN REFERENC R ON R.NURE = L.NURE "
+                              "WHERE L.NULI = ? ORDER BY L.rowid"),
+               {nuli}))
+    r << f.value(0).toString();
   return r;
 }
 
 } // namespace
 
-DatosFicha leerFicha(Nucleo &app) {
+namespace {
+
+// What the card reads of the document the LIBROS cursor stands on, inside
+// the read snapshot the caller holds. A loan that must be mended first is
+// only marked: mending it writes, which waits for the writes of every other
+// desk and has no place in a snapshot.
+DatosFicha leerEnInstantanea(Nucleo &app, bool &aReparar) {
   Cursores &t = app.tablas();
   db::Conexion &c = app.conexion();
   DatosFicha d;
-  QVariant nuli;
+  const QStringList campos = t.LIBROS.nombresCampos();
+  for (int i = 0; i < campos.size(); ++i)
+    d.fila.insert(campos[i], t.LIBROS.campo(i));
+  const QVariant nuli = d.fila.value(QStringLiteral("NULI"));
+  d.busquedas = busquedasDe(t, d.fila);
+  d.referencias = referenciasDe(c, nuli);
+  t.CONTENIDO.setIndex(QStringLiteral("ContNuli"));
+  t.CONTENIDO.Seek(QStringLiteral("="), nuli);
+  if (!t.CONTENIDO.NoMatch())
+    d.contenido = t.CONTENIDO.campo(QStringLiteral("CONTMEMO")).toString();
+  // Whether there is any at all: counting them all would read every one.
+  d.sinSocios = c.escalar(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM SOCIOS)")).toBool();
+  d.sinCursos = c.escalar(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM CURSOS)")).toBool();
+  d.prestamo = leerPrestamoSinReparar(app, nuli, aReparar);
+  return d;
+}
+
+DatosFicha terminar(Nucleo &app, DatosFicha d, bool aReparar) {
+  if (aReparar)
+    d.prestamo = leerPrestamo(app, d.fila.value(QStringLiteral("NULI")));
+  return d;
+}
+
+} // namespace
+
+DatosFicha leerFicha(Nucleo &app) {
+  bool aReparar = false;
+  DatosFicha d;
   {
     // One moment of the files, and one lock taken for all of it.
-    db::Lectura lectura(c);
-    for (const QString &n : t.LIBROS.nombresCampos())
-      d.fila.insert(n, t.LIBROS.campo(n));
-    nuli = d.fila.value(QStringLiteral("NULI"));
-    d.busquedas = busquedasDe(t, d.fila);
-    d.referencias = referenciasDe(t, nuli);
-    t.CONTENIDO.setIndex(QStringLiteral("ContNuli"));
-    t.CONTENIDO.Seek(QStringLiteral("="), nuli);
-    if (!t.CONTENIDO.NoMatch())
-      d.contenido = t.CONTENIDO.campo(QStringLiteral("CONTMEMO")).toString();
-    // Whether there is any at all: counting them all would read every one.
-    d.sinSocios = c.escalar(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM SOCIOS)")).toBool();
-    d.sinCursos = c.escalar(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM CURSOS)")).toBool();
+    db::Lectura lectura(app.conexion());
+    d = leerEnInstantanea(app, aReparar);
   }
-  // Apart: a loan without its due date is mended in a transaction of its own.
-  d.prestamo = leerPrestamo(app, nuli);
-  return d;
+  return terminar(app, std::move(d), aReparar);
+}
+
+std::optional<DatosFicha> leerFicha(Nucleo &app, qint64 nuli) {
+  bool aReparar = false;
+  DatosFicha d;
+  {
+    db::Lectura lectura(app.conexion());
+    db::Tabla &libros = app.tablas().LIBROS;
+    libros.setIndex(QStringLiteral("Registro"));
+    libros.Seek(QStringLiteral("="), nuli);
+    if (libros.NoMatch())
+      return std::nullopt;
+    d = leerEnInstantanea(app, aReparar);
+  }
+  return terminar(app, std::move(d), aReparar);
 }
 
 } // namespace busqueda

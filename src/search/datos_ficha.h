@@ -24,5 +24,9 @@ struct DatosFicha {
 
 // Of the document the LIBROS cursor stands on; the cursor stays there.
 DatosFicha leerFicha(Nucleo &app);
+// Of document `nuli`, found with the LIBROS cursor (left on it) in the same
+// read snapshot as the rest; none when there is no such document (the cursor
+// then stands on no row).
+std::optional<DatosFicha> leerFicha(Nucleo &app, qint64 nuli);
 
 } // namespace busqueda

@@ -7,18 +7,15 @@
 
 namespace busqueda {
 
-Prestamo leerPrestamo(Nucleo &app, const QVariant &nuli) {
+namespace {
+
+// A loan saved without a due date gets one before it is shown.
+bool sinVencimiento(const std::optional<circulacion::Prestamo> &prestamo) {
+  return prestamo && !prestamo->FEDE.isValid() && prestamo->FEPE.isValid();
+}
+
+Prestamo conSocio(Nucleo &app, const std::optional<circulacion::Prestamo> &prestamo) {
   Prestamo p;
-  const qint64 n = nuli.toLongLong();
-  auto prestamo = circulacion::prestamoDe(app.conexion(), n);
-  // A loan saved without a due date gets one before it is shown. Only then is
-  // a transaction begun: it waits for the writes of every other desk.
-  if (prestamo && !prestamo->FEDE.isValid() && prestamo->FEPE.isValid()) {
-    const Resultado r = circulacion::repararVencimiento(app, n);
-    if (r.fallo())
-      p.error = r.texto;
-    prestamo = circulacion::prestamoDe(app.conexion(), n);
-  }
   if (!prestamo)
     return p;
   p.hay = true;
@@ -32,6 +29,31 @@ Prestamo leerPrestamo(Nucleo &app, const QVariant &nuli) {
     p.apellidos = s->APEL;
   }
   return p;
+}
+
+} // namespace
+
+Prestamo leerPrestamo(Nucleo &app, const QVariant &nuli) {
+  const qint64 n = nuli.toLongLong();
+  auto prestamo = circulacion::prestamoDe(app.conexion(), n);
+  // Only then is a transaction begun: it waits for the writes of every other
+  // desk.
+  QString error;
+  if (sinVencimiento(prestamo)) {
+    const Resultado r = circulacion::repararVencimiento(app, n);
+    if (r.fallo())
+      error = r.texto;
+    prestamo = circulacion::prestamoDe(app.conexion(), n);
+  }
+  Prestamo p = conSocio(app, prestamo);
+  p.error = error;
+  return p;
+}
+
+Prestamo leerPrestamoSinReparar(Nucleo &app, const QVariant &nuli, bool &aReparar) {
+  const auto prestamo = circulacion::prestamoDe(app.conexion(), nuli.toLongLong());
+  aReparar = sinVencimiento(prestamo);
+  return aReparar ? Prestamo{} : conSocio(app, prestamo);
 }
 
 } // namespace busqueda

@@ -25,5 +25,9 @@ struct Prestamo {
 // DiasPrestamo, saved in one transaction; when that fails the loan is read
 // as it is and `error` holds the engine's text.
 Prestamo leerPrestamo(Nucleo &app, const QVariant &nuli);
+// The same read, without the mending: it writes nothing, so it may run in a
+// read snapshot. `aReparar` tells a loan without a due date, which
+// leerPrestamo mends.
+Prestamo leerPrestamoSinReparar(Nucleo &app, const QVariant &nuli, bool &aReparar);
 
 } // namespace busqueda
