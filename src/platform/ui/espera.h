@@ -7,8 +7,8 @@ namespace ui {
 
 class Espera {
 public:
-  // Lets pending events run first, so a window closed or typed into just
-  // before the work is drawn as it now is.
+  // Lets pending events other than the user's input run first, so a window
+  // closed or typed into just before the work is drawn as it now is.
   Espera();
   ~Espera();
   Espera(const Espera &) = delete;
