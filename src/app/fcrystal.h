@@ -38,8 +38,9 @@ public:
   // paper (its pages went to the file as they were laid out).
   const informes::Documento *documento() const { return documento_ ? &*documento_ : nullptr; }
   informes::VistaPrevia *vista() const { return vista_; }
-  // While its run lasts: the hourglass lets the waiting events run, and a
-  // report run from one of them must not unload this element under it.
+  // While its run lasts: the hourglass, a box or a wait for another desk lets
+  // waiting events run, and a report run from one of them must not unload
+  // this element under it.
   bool enCurso() const { return enCurso_; }
 
 private:

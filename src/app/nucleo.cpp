@@ -52,8 +52,8 @@ void Nucleo::reabrirCDU() {
 }
 
 template <class F> auto Nucleo::sinCursores(F &&rehacer) {
-  // Held first: the shell's hourglass lets pending events run while the
-  // cursors still exist.
+  // Held first: the shell's hourglass lets pending events (not the user's
+  // input) run while the cursors still exist.
   const Guarda detenido = detener();
   tablas_.reset();
   // The connection is open again after it, failed or not; the cursors are new.

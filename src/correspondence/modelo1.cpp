@@ -152,9 +152,9 @@ void modelo1::rehacerLista() {
 }
 
 void modelo1::Flex_Click(int f) {
-  // A click that comes while this window's claim is being laid out (the
-  // hourglass lets the waiting events run) would refill the rows its letters
-  // are being made from.
+  // A click that comes while this window's claim is under way (a box or a
+  // wait for another desk runs the event loop) would refill the rows its
+  // letters are being made from.
   if (reclamando_ || f < 0 || f >= Flex->rowCount() || !Flex->item(f, 2))
     return;
   // A typed letter date that is none is refused before anything is sent.

@@ -581,7 +581,7 @@ TEST(VentanasCartas, CerradasConElCuadroDelCursoAbiertoElCuadroTerminaPrimero) {
 // models was clicked, then the preview, the list and the course window closed
 // from outside, once ended the program with "munmap_chunk(): invalid
 // pointer". The refusal's box keeps the click from the list. A click on the
-// list while its claim was being laid out (the hourglass lets the waiting
+// list while its claim was being laid out (the hourglass then let the waiting
 // events run) ran a second claim inside the first: it took the report element
 // the first run was still using, and the first letters came out with the
 // second model's paragraphs. That click claims nothing.

@@ -87,7 +87,7 @@ TEST(ProtocoloInformes, CadaEjecucionUsaUnElementoNuevoSinRestosDeLaAnterior) {
   EXPECT_TRUE(vistas[0]->documento().texto().startsWith("Uno\n6 Platero y yo"));
 }
 
-// A run started while another was being laid out (its hourglass lets the
+// A run started while another was being laid out (its hourglass let the
 // waiting events run: a click, a timer) unloaded the element the first run
 // was still writing into. Each run ends whole in its own element, and the
 // next run after both unloads them.
