@@ -254,3 +254,65 @@ TEST(Reparar, UnaRaizDanadaNoPierdeLasFilasQueSeLeenNiCuentaLasDerivadas) {
     EXPECT_EQ(c.escalar("PRAGMA integrity_check").toString(), "ok");
   }
 }
+
+// An inner page of a large table without an index lost the rows of every
+// page below it, though each of those pages still read. The history of loans
+// copied for the reports, thousands of rows: each inner page of it zeroed in
+// turn (an inner page holds no rows), every row comes back, none twice, and
+// nothing is said lost.
+TEST(Reparar, UnaPaginaInteriorSinIndiceNoPierdeLasFilasDeDebajo) {
+  contrasena::usarCosteMinimo(true);
+  prueba::AppTemporal modelo;
+  usar(modelo.app());
+  db::Conexion &m = modelo->conexion();
+  const int antesDeLlenar = m.escalar("PRAGMA page_count").toInt();
+  {
+    db::Transaccion t(m);
+    for (int i = 1; i <= 3000; ++i)
+      m.Execute("INSERT INTO ESTPREST (NULI, NUSO, SOLI, CURS, TITU, NOMB, APEL) "
+                "VALUES (?, ?, ?, '1º ESO', ?, 'Ana', ?)",
+                {1 + i % 18, 1 + i % 5, QStringLiteral("2024-01-%1").arg(10 + i % 18),
+                 QStringLiteral("Título del préstamo %1").arg(i),
+                 QStringLiteral("Pérez %1").arg(i)});
+    t.confirmar();
+  }
+  const int paginas = m.escalar("PRAGMA page_count").toInt();
+  const QStringList tablas = tablasPrincipales(m);
+  const QHash<QString, QStringList> antes = filas(m, tablas);
+  const db::Claves claves = modelo->instalacion.claves;
+  const QString principal = modelo->ruta("QNT.MDB"), usuarios = modelo->ruta("usuarios.mdb");
+  modelo->CerrarBasesDatos();
+  m.cerrar();
+  int interiores = 0;
+  for (int p = antesDeLlenar + 1; p <= paginas; ++p) {
+    prueba::CarpetaTemporal d;
+    const QString pr = d.archivo("QNT.MDB"), us = d.archivo("usuarios.mdb");
+    ASSERT_TRUE(QFile::copy(principal, pr));
+    ASSERT_TRUE(QFile::copy(usuarios, us));
+    {
+      QFile f(pr);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      f.seek(qint64(p - 1) * 1024);
+      f.write(QByteArray(1024, '\0'));
+    }
+    db::Conexion c;
+    c.abrir(pr, claves.principal, us, claves.usuarios);
+    // Only a page with pages below it: the engine's check finds them unused.
+    const QString check = c.escalar("PRAGMA main.integrity_check(100000)").toString();
+    if (!check.contains(QLatin1String("never used")))
+      continue;
+    SCOPED_TRACE(p);
+    ++interiores;
+    const db::Reparacion r = db::reparar(c, claves, {}, {}, datos::esquemaConocido(c));
+    ASSERT_TRUE(r.reconstruida);
+    datos::completarEsquema(c);
+    EXPECT_EQ(r.filasPerdidas, 0);
+    EXPECT_TRUE(r.tablasPerdidas.isEmpty());
+    EXPECT_EQ(r.tablasDanadas, QStringList{"ESTPREST"});
+    const QHash<QString, QStringList> despues = filas(c, tablas);
+    for (const QString &t : tablas)
+      EXPECT_EQ(despues.value(t), antes.value(t)) << t.toStdString();
+    EXPECT_EQ(c.escalar("PRAGMA integrity_check").toString(), "ok");
+  }
+  EXPECT_GT(interiores, 0);
+}

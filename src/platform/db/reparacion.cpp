@@ -42,7 +42,8 @@ void leerAtras(Conexion &c, const QString &t, qint64 desde, qint64 hasta, QList<
 // The rowids a table still gives, in order. A scan that stops at a damaged
 // page goes on after it: a seek for a rowid further on goes down through the
 // pages above the damaged one, and is pushed twice as far each time it lands
-// on it; the rows it passed over are read back from where it landed.
+// on it, up to the last rowid; the rows it passed over are read back from
+// where it landed.
 QList<qint64> rowidsLegibles(Conexion &c, const QString &tabla, bool *saltos = nullptr) {
   QList<qint64> ids;
   const QString t = identificador(tabla);
@@ -75,12 +76,14 @@ QList<qint64> rowidsLegibles(Conexion &c, const QString &tabla, bool *saltos = n
     if (desde == kMenor)
       desde = 0; // rowids the engine gives start at 1
     bool seguir = false;
-    // How far a jump may go without passing the last rowid; the jump stops
-    // doubling before it would pass it (or the largest number there is).
+    // How far a jump may go without passing the last rowid (or the largest
+    // number there is). The last jump asks for that rowid itself: a jump that
+    // stopped doubling short of it never asked for the rows of the pages past
+    // a damaged inner page, and they were lost though every one of them read.
     qint64 margen = 0;
     if (desde <= maximo && __builtin_sub_overflow(maximo, desde, &margen))
       margen = std::numeric_limits<qint64>::max();
-    for (qint64 salto = 1; salto <= margen; salto *= 2) {
+    for (qint64 salto = 1; salto <= margen; salto = salto > margen / 2 ? margen : salto * 2) {
       try {
         const QVariant v = c.escalar(
             QStringLiteral("SELECT rowid FROM main.%1 WHERE rowid >= ? ORDER BY rowid LIMIT 1")
@@ -94,7 +97,7 @@ QList<qint64> rowidsLegibles(Conexion &c, const QString &tabla, bool *saltos = n
         break;
       } catch (const Error &) {
       }
-      if (salto > margen / 2)
+      if (salto == margen)
         break;
     }
     if (!seguir)
