@@ -283,7 +283,7 @@ TEST(Reparar, UnaPaginaInteriorSinIndiceNoPierdeLasFilasDeDebajo) {
   const QString principal = modelo->ruta("QNT.MDB"), usuarios = modelo->ruta("usuarios.mdb");
   modelo->CerrarBasesDatos();
   m.cerrar();
-  int interiores = 0;
+  int interiores = 0, sinPerdidas = 0;
   for (int p = antesDeLlenar + 1; p <= paginas; ++p) {
     prueba::CarpetaTemporal d;
     const QString pr = d.archivo("QNT.MDB"), us = d.archivo("usuarios.mdb");
@@ -307,6 +307,13 @@ TEST(Reparar, UnaPaginaInteriorSinIndiceNoPierdeLasFilasDeDebajo) {
     ASSERT_TRUE(r.reconstruida);
     datos::completarEsquema(c);
     EXPECT_EQ(r.filasPerdidas, 0);
+    // Every rowid from the first to the last is back: none can be missing.
+    // Where the first or the last row sat below the damaged page, nothing
+    // tells that no row stood before or after them: unknown, never a number.
+    const int dichas = r.perdidasPorTabla.value(QStringLiteral("ESTPREST"), 0);
+    EXPECT_TRUE(dichas == 0 || dichas == db::Reparacion::kFilasSinContar) << dichas;
+    EXPECT_EQ(r.perdidasPorTabla.size(), dichas == 0 ? 0 : 1);
+    sinPerdidas += dichas == 0;
     EXPECT_TRUE(r.tablasPerdidas.isEmpty());
     EXPECT_EQ(r.tablasDanadas, QStringList{"ESTPREST"});
     const QHash<QString, QStringList> despues = filas(c, tablas);
@@ -315,4 +322,5 @@ TEST(Reparar, UnaPaginaInteriorSinIndiceNoPierdeLasFilasDeDebajo) {
     EXPECT_EQ(c.escalar("PRAGMA integrity_check").toString(), "ok");
   }
   EXPECT_GT(interiores, 0);
+  EXPECT_GT(sinPerdidas, 0) << "ninguna página interior con filas antes y después";
 }

@@ -39,12 +39,25 @@ void leerAtras(Conexion &c, const QString &t, qint64 desde, qint64 hasta, QList<
   ids << atras;
 }
 
+// The first and last rowids of a table, where the pages that lead to them
+// read: no row of it stands outside them.
+struct Extremos {
+  std::optional<qint64> primero, ultimo;
+  // Whether `ids` (sorted, each once) are every rowid there can be between
+  // them.
+  bool todos(const QList<qint64> &ids) const {
+    return primero && ultimo && !ids.isEmpty() && ids.first() == *primero &&
+           ids.last() == *ultimo && ids.first() + (ids.size() - 1) == ids.last();
+  }
+};
+
 // The rowids a table still gives, in order. A scan that stops at a damaged
 // page goes on after it: a seek for a rowid further on goes down through the
 // pages above the damaged one, and is pushed twice as far each time it lands
 // on it, up to the last rowid; the rows it passed over are read back from
 // where it landed.
-QList<qint64> rowidsLegibles(Conexion &c, const QString &tabla, bool *saltos = nullptr) {
+QList<qint64> rowidsLegibles(Conexion &c, const QString &tabla, bool *saltos = nullptr,
+                             Extremos *extremos = nullptr) {
   QList<qint64> ids;
   const QString t = identificador(tabla);
   qint64 maximo = std::numeric_limits<qint64>::max();
@@ -53,6 +66,8 @@ QList<qint64> rowidsLegibles(Conexion &c, const QString &tabla, bool *saltos = n
     if (m.isNull())
       return ids;
     maximo = m.toLongLong();
+    if (extremos)
+      extremos->ultimo = maximo;
   } catch (const Error &) {
   }
   qint64 desde = kMenor;
@@ -63,6 +78,9 @@ QList<qint64> rowidsLegibles(Conexion &c, const QString &tabla, bool *saltos = n
           {desde});
       for (; !q.Eof(); q.MoveNext()) {
         const qint64 id = q.campo(0).toLongLong();
+        // The scan from the start reads the first row first.
+        if (extremos && desde == kMenor)
+          extremos->primero = id;
         ids << id;
         if (id >= maximo)
           return ids;
@@ -225,6 +243,7 @@ struct Copia {
   bool exacta = true;
   QSet<qint64> nombradas; // the rows known to exist, when some could not be copied
   bool danada = false;    // a page of it did not read
+  Extremos extremos;      // as the scan of its rows found them
 };
 // `parciales`: the indexes of `indices` that name only some rows.
 Copia copiarTabla(Conexion &c, const QString &tabla, const QStringList &indices,
@@ -238,29 +257,35 @@ Copia copiarTabla(Conexion &c, const QString &tabla, const QStringList &indices,
   } catch (const Error &) {
   }
   bool saltos = false, indiceEntero = false;
-  const QList<qint64> lista = rowidsLegibles(c, tabla, &saltos);
+  Extremos extremos;
+  const QList<qint64> lista = rowidsLegibles(c, tabla, &saltos, &extremos);
   QSet<qint64> ids(lista.begin(), lista.end());
   for (const QString &i : indices)
     indiceEntero = (rowidsDeIndice(c, tabla, i, ids) && !parciales.contains(i)) || indiceEntero;
   QList<qint64> orden(ids.begin(), ids.end());
   std::sort(orden.begin(), orden.end());
   const int perdidas = copiarFilas(c, copia, orden);
-  return {perdidas, !saltos || indiceEntero, ids, true};
+  return {perdidas, !saltos || indiceEntero, ids, true, extremos};
 }
 
 // The rows of an incomplete table found on pages of their own; then what is
-// still missing of those known to exist.
+// still missing of those known to exist. Where the rows now run without a gap
+// from the table's first rowid to its last, none can be missing, though no
+// index names them: the count is exact (nothing lost), not unknown.
 Copia completar(Conexion &c, const QString &tabla, Copia copia,
                 const QList<recuperacion::Filas> &sueltas) {
   for (const recuperacion::Filas &f : sueltas)
     copiarFilas(c, copiaDesde(c, tabla, f.origen), f.ids);
-  QSet<qint64> copiadas;
-  for (Consulta q =
-           c.consulta(QStringLiteral("SELECT rowid FROM nueva.%1").arg(identificador(tabla)));
+  QList<qint64> orden;
+  for (Consulta q = c.consulta(
+           QStringLiteral("SELECT rowid FROM nueva.%1 ORDER BY rowid").arg(identificador(tabla)));
        !q.Eof(); q.MoveNext())
-    copiadas.insert(q.campo(0).toLongLong());
+    orden << q.campo(0).toLongLong();
+  const QSet<qint64> copiadas(orden.cbegin(), orden.cend());
   const qsizetype nombradas = copia.nombradas.size();
   copia.perdidas = int(nombradas - copia.nombradas.intersect(copiadas).size());
+  if (copia.extremos.todos(orden))
+    copia.exacta = true;
   return copia;
 }
 
@@ -269,7 +294,7 @@ Copia copiarHallada(Conexion &c, const QString &tabla, const recuperacion::Halla
   const QString sql = copiaDesde(c, tabla, h.origen);
   try {
     c.Execute(sql);
-    return {0, h.entera, {}, false};
+    return {0, h.entera, {}, false, {}};
   } catch (const Error &) {
   }
   bool saltos = false;
