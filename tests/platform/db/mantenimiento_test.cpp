@@ -293,6 +293,54 @@ TEST(Reparar, UnaPaginaDanadaPierdeSoloSusFilasSinIndice) {
   EXPECT_GT(reconstruidas, 100);
 }
 
+// A partial index names only some rows: a count of the lost rows taken from
+// it would be called exact, and a whole page's other rows go unsaid. Only an
+// index of every row counts them; with a partial one the count is unknown,
+// never a number. Each page of the table damaged in turn, for each kind.
+TEST(Reparar, SoloUnIndiceDeTodasLasFilasCuentaLasPerdidas) {
+  struct Caso {
+    const char *indice;
+    bool cuenta;
+  };
+  const Caso casos[] = {
+      {"CREATE INDEX Marcadas ON NOTAS (MARCA) WHERE MARCA <> 0", false},
+      {"CREATE INDEX Marcas ON NOTAS (MARCA)", true},
+  };
+  for (const Caso &caso : casos) {
+    SCOPED_TRACE(caso.indice);
+    prueba::BaseTemporal modelo;
+    modelo.c.Execute("CREATE TABLE NOTAS (TEXTO TEXT, MARCA INTEGER)");
+    modelo.c.Execute(caso.indice);
+    modelo.c.Execute("CREATE TABLE usuarios.USUARIOS (Usuario TEXT)");
+    modelo.c.BeginTrans();
+    // Three rows a page, one in two marked.
+    for (int i = 1; i <= 200; ++i)
+      modelo.c.Execute("INSERT INTO NOTAS VALUES (?, ?)",
+                       {QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')).repeated(75), i % 2});
+    modelo.c.CommitTrans();
+    modelo.c.cerrar();
+    for (int p = 2; p <= paginas(modelo.principal()); ++p) {
+      SCOPED_TRACE(p);
+      prueba::BaseTemporal b;
+      copiarCerrada(modelo, b);
+      estropearPagina(b.principal(), p);
+      b.c.abrir(b.principal(), b.kp, b.usuarios(), b.ku, db::Conexion::Apertura::ParaReparar);
+      db::Reparacion r;
+      ASSERT_NO_THROW(r = db::reparar(b.c, {b.kp, b.ku}));
+      if (!r.reconstruida)
+        continue;
+      const int quedan = b.c.escalar("SELECT count(*) FROM NOTAS").toInt();
+      if (caso.cuenta) {
+        EXPECT_EQ(r.filasPerdidas, 200 - quedan);
+        EXPECT_EQ(r.perdidasPorTabla.value("NOTAS", 0), 200 - quedan);
+      } else if (quedan < 200) {
+        EXPECT_EQ(r.perdidasPorTabla.value("NOTAS"), db::Reparacion::kFilasSinContar);
+      }
+      EXPECT_EQ(b.c.escalar("PRAGMA integrity_check").toString(), "ok");
+    }
+  }
+}
+
 // Where the file system has no hard links (vfat, exFAT, network shares) the
 // repair stopped and kept nothing.
 TEST(Reparar, SinEnlacesLaCopiaDanadaSeGuardaCopiandola) {
