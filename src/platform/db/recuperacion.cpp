@@ -346,6 +346,11 @@ Testigo testigo(Conexion &c, const QString &tabla) {
          !q.Eof(); q.MoveNext()) {
       const int cid = q.campo(1).toInt();
       valido = valido && cid >= 0 && cid < kColumnas && !clave.contains(cid);
+      // A column an index read before already gives is neither read nor
+      // compared again: a library's indexes name its titles and authors
+      // many times over.
+      if (t.columnas.contains(cid) || columnas.contains(cid))
+        continue;
       columnas << cid;
       nombres << identificador(q.campo(2).toString());
     }
