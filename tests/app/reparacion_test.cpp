@@ -79,6 +79,18 @@ void estropear(const QString &ruta, int pagina) {
   f.write(QByteArray(16, '\x5a'));
 }
 
+// Copies of the main and users files in `d`, page `pagina` of the main one
+// zeroed.
+void copiarConPaginaACero(const QString &principal, const QString &usuarios,
+                          const prueba::CarpetaTemporal &d, int pagina) {
+  ASSERT_TRUE(QFile::copy(principal, d.archivo("QNT.MDB")));
+  ASSERT_TRUE(QFile::copy(usuarios, d.archivo("usuarios.mdb")));
+  QFile f(d.archivo("QNT.MDB"));
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  f.seek(qint64(pagina - 1) * 1024);
+  f.write(QByteArray(1024, '\0'));
+}
+
 } // namespace
 
 // A damaged schema page left whole tables out of the rebuilt file, the start
@@ -228,14 +240,7 @@ TEST(Reparar, UnaRaizDanadaNoPierdeLasFilasQueSeLeenNiCuentaLasDerivadas) {
     SCOPED_TRACE(tabla);
     prueba::CarpetaTemporal d;
     const QString pr = d.archivo("QNT.MDB"), us = d.archivo("usuarios.mdb");
-    ASSERT_TRUE(QFile::copy(principal, pr));
-    ASSERT_TRUE(QFile::copy(usuarios, us));
-    {
-      QFile f(pr);
-      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-      f.seek(qint64(raices.value(tabla) - 1) * 1024);
-      f.write(QByteArray(1024, '\0'));
-    }
+    ASSERT_NO_FATAL_FAILURE(copiarConPaginaACero(principal, usuarios, d, raices.value(tabla)));
     db::Conexion c;
     c.abrir(pr, claves.principal, us, claves.usuarios);
     EXPECT_THROW(
@@ -287,14 +292,7 @@ TEST(Reparar, UnaPaginaInteriorSinIndiceNoPierdeLasFilasDeDebajo) {
   for (int p = antesDeLlenar + 1; p <= paginas; ++p) {
     prueba::CarpetaTemporal d;
     const QString pr = d.archivo("QNT.MDB"), us = d.archivo("usuarios.mdb");
-    ASSERT_TRUE(QFile::copy(principal, pr));
-    ASSERT_TRUE(QFile::copy(usuarios, us));
-    {
-      QFile f(pr);
-      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-      f.seek(qint64(p - 1) * 1024);
-      f.write(QByteArray(1024, '\0'));
-    }
+    ASSERT_NO_FATAL_FAILURE(copiarConPaginaACero(principal, usuarios, d, p));
     db::Conexion c;
     c.abrir(pr, claves.principal, us, claves.usuarios);
     // Only a page with pages below it: the engine's check finds them unused.

@@ -51,6 +51,16 @@ void copiarCerrada(const prueba::BaseTemporal &modelo, prueba::BaseTemporal &b) 
   ASSERT_TRUE(QFile::copy(modelo.usuarios(), b.usuarios()));
 }
 
+// `b` a copy of `modelo` whose page `p` is damaged, opened for repair as the
+// start does, and `r` its repair.
+void repararDanada(const prueba::BaseTemporal &modelo, prueba::BaseTemporal &b, int p,
+                   db::Reparacion &r) {
+  ASSERT_NO_FATAL_FAILURE(copiarCerrada(modelo, b));
+  estropearPagina(b.principal(), p);
+  b.c.abrir(b.principal(), b.kp, b.usuarios(), b.ku, db::Conexion::Apertura::ParaReparar);
+  ASSERT_NO_THROW(r = db::reparar(b.c, {b.kp, b.ku}));
+}
+
 int paginas(const QString &ruta) {
   return int(QFileInfo(ruta).size() / 1024);
 }
@@ -269,11 +279,8 @@ TEST(Reparar, UnaPaginaDanadaPierdeSoloSusFilasSinIndice) {
   for (int p = 2; p <= paginas(modelo.principal()); ++p) {
     SCOPED_TRACE(p);
     prueba::BaseTemporal b;
-    copiarCerrada(modelo, b);
-    estropearPagina(b.principal(), p);
-    b.c.abrir(b.principal(), b.kp, b.usuarios(), b.ku, db::Conexion::Apertura::ParaReparar);
     db::Reparacion r;
-    ASSERT_NO_THROW(r = db::reparar(b.c, {b.kp, b.ku}));
+    ASSERT_NO_FATAL_FAILURE(repararDanada(modelo, b, p, r));
     if (!r.reconstruida)
       continue;
     ++reconstruidas;
@@ -322,11 +329,8 @@ TEST(Reparar, SoloUnIndiceDeTodasLasFilasCuentaLasPerdidas) {
     for (int p = 2; p <= paginas(modelo.principal()); ++p) {
       SCOPED_TRACE(p);
       prueba::BaseTemporal b;
-      copiarCerrada(modelo, b);
-      estropearPagina(b.principal(), p);
-      b.c.abrir(b.principal(), b.kp, b.usuarios(), b.ku, db::Conexion::Apertura::ParaReparar);
       db::Reparacion r;
-      ASSERT_NO_THROW(r = db::reparar(b.c, {b.kp, b.ku}));
+      ASSERT_NO_FATAL_FAILURE(repararDanada(modelo, b, p, r));
       if (!r.reconstruida)
         continue;
       const int quedan = b.c.escalar("SELECT count(*) FROM NOTAS").toInt();
