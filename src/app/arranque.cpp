@@ -118,13 +118,14 @@ bool ofrecerReparacion(Aplicacion &app, const Arranque &arr, const QString &ruta
 }
 
 // Opens both databases, brings them to this version of the program and opens
-// the cursors, which read every table's first rows.
+// the cursors on that same connection, which read every table's first rows.
 void abrirYLeer(Aplicacion &app) {
   const db::Claves &k = app.instalacion.claves;
+  app.CerrarBasesDatos();
   app.conexion().abrir(app.ruta(archivos::kPrincipal), k.principal, app.ruta(archivos::kUsuarios),
                        k.usuarios);
   datos::migrar(app.conexion());
-  app.AbrirBasesDatos();
+  app.AbrirCursores();
   // Both files read: a journal left by a failed commit was played back.
   db::borrarSuperdiariosSueltos(app.ruta(archivos::kPrincipal), app.ruta(archivos::kUsuarios));
 }

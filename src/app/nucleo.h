@@ -41,6 +41,10 @@ public:
   // Opens both databases and every shared cursor (closing what was open), and
   // puts the users cursor back on the signed-in user.
   void AbrirBasesDatos();
+  // Every shared cursor on the connection as it stands open, the users cursor
+  // on the signed-in user: the start, which has just opened both files to
+  // bring them up to date, reads them through that connection.
+  void AbrirCursores() { abrirCursores(); }
   void CerrarBasesDatos();
   bool basesAbiertas() const { return conexion_.abierta() && tablas_ != nullptr; }
   db::Conexion &conexion() { return conexion_; }
