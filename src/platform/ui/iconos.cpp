@@ -275,12 +275,72 @@ private:
   QHash<quint64, QPixmap> hechos_;
 };
 
+// A picture of the style, read when it is first shown: the style's icon reads
+// and decodes each of its sizes at once, which at the start cost more than
+// reading the databases. The style's own small picture serves the size it is
+// drawn at on a button; any other size, or a style that takes its pictures
+// from a desktop theme, is the style's whole icon as ever.
+class IconoEstandar : public QIconEngine {
+public:
+  explicit IconoEstandar(QStyle::StandardPixmap s) : s_(s) {}
+
+  void paint(QPainter *p, const QRect &r, QIcon::Mode modo, QIcon::State estado) override {
+    const qreal escala = p->device() ? p->device()->devicePixelRatio() : qApp->devicePixelRatio();
+    p->drawPixmap(r, pixmap(r.size() * escala, modo, estado));
+  }
+
+  QPixmap pixmap(const QSize &tamano, QIcon::Mode modo, QIcon::State estado) override {
+    if (!conPequeno(tamano))
+      return entero().pixmap(tamano, 1.0, modo, estado);
+    if (modo == QIcon::Normal || modo == QIcon::Active)
+      return pequeno_;
+    QStyleOption opcion;
+    opcion.palette = QApplication::palette();
+    return QApplication::style()->generatedIconPixmap(modo, pequeno_, &opcion);
+  }
+
+  QSize actualSize(const QSize &tamano, QIcon::Mode modo, QIcon::State estado) override {
+    return conPequeno(tamano) ? tamano : entero().actualSize(tamano, modo, estado);
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode modo, QIcon::State estado) override {
+    return entero().availableSizes(modo, estado);
+  }
+
+  QIconEngine *clone() const override { return new IconoEstandar(*this); }
+  QString key() const override { return QStringLiteral("norvi32-estandar"); }
+
+private:
+  // Whether the style's small picture is the one its icon gives at `tamano`:
+  // so it is when the picture comes from the style's own files, of which the
+  // small one is also one of the icon's sizes.
+  bool conPequeno(const QSize &tamano) {
+    if (!leido_) {
+      leido_ = true;
+      if (QIcon::themeName().isEmpty() && QApplication::style())
+        pequeno_ = QApplication::style()->standardPixmap(s_);
+    }
+    return !pequeno_.isNull() && pequeno_.size() == tamano && pequeno_.devicePixelRatio() == 1.0;
+  }
+
+  const QIcon &entero() {
+    if (entero_.isNull() && QApplication::style())
+      entero_ = QApplication::style()->standardIcon(s_);
+    return entero_;
+  }
+
+  QStyle::StandardPixmap s_;
+  bool leido_ = false;
+  QPixmap pequeno_;
+  QIcon entero_;
+};
+
 } // namespace
 
 QIcon icono(int numero) {
   const QStyle::StandardPixmap s = estandar(numero);
   if (s != QStyle::SP_CustomBase && QApplication::style())
-    return QApplication::style()->standardIcon(s);
+    return QIcon(new IconoEstandar(s));
   return QIcon(new IconoDibujado(numero));
 }
 

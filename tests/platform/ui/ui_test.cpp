@@ -2,12 +2,16 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/espera.h"
 #include "platform/ui/fin.h"
+#include "platform/ui/iconos.h"
 #include "platform/ui/impresoras.h"
 #include "platform/ui/registro.h"
 #include "platform/ui/web.h"
 #include "support/cuadros_prueba.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
 #include <QUrl>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -115,6 +119,44 @@ TEST(Impresoras, LaElegidaEsUnaDeLasInstaladasYCancelarNoCambiaNada) {
   EXPECT_EQ(ui::numeroImpresoras(), 0);
   EXPECT_TRUE(ui::impresoraElegida().isEmpty());
   ui::fijarImpresorasPrueba(std::nullopt);
+}
+
+// A picture taken from the style is read only when it is shown, and shows
+// exactly what the style's own icon shows, at every size and in every mode
+// (the dimmed picture of a disabled button too), painted or asked for.
+TEST(Iconos, LosDelEstiloSeVenComoLosDelPropioEstilo) {
+  const struct {
+    int numero;
+    QStyle::StandardPixmap estandar;
+  } casos[] = {{101, QStyle::SP_DialogOkButton},
+               {102, QStyle::SP_DialogCloseButton},
+               {111, QStyle::SP_TrashIcon},
+               {121, QStyle::SP_ArrowBack},
+               {127, QStyle::SP_MessageBoxInformation}};
+  auto imagen = [](const QPixmap &p) { return p.toImage().convertToFormat(QImage::Format_ARGB32); };
+  for (const auto &c : casos) {
+    const QIcon nuestro = ui::icono(c.numero),
+                suyo = QApplication::style()->standardIcon(c.estandar);
+    EXPECT_FALSE(nuestro.isNull()) << c.numero;
+    EXPECT_EQ(nuestro.availableSizes(), suyo.availableSizes()) << c.numero;
+    for (int lado : {16, 24, 32, 48})
+      for (QIcon::Mode modo : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+        const QSize t(lado, lado);
+        const QString donde = QStringLiteral("%1 a %2, modo %3").arg(c.numero).arg(lado).arg(modo);
+        EXPECT_EQ(nuestro.actualSize(t, modo), suyo.actualSize(t, modo)) << donde.toStdString();
+        EXPECT_EQ(imagen(nuestro.pixmap(t, 1.0, modo)), imagen(suyo.pixmap(t, 1.0, modo)))
+            << donde.toStdString();
+        QImage a(t, QImage::Format_ARGB32), b(t, QImage::Format_ARGB32);
+        a.fill(Qt::transparent);
+        b.fill(Qt::transparent);
+        {
+          QPainter pa(&a), pb(&b);
+          nuestro.paint(&pa, QRect(QPoint(), t), Qt::AlignCenter, modo);
+          suyo.paint(&pb, QRect(QPoint(), t), Qt::AlignCenter, modo);
+        }
+        EXPECT_EQ(a, b) << donde.toStdString();
+      }
+  }
 }
 
 TEST(Registro, CerrarTodasRespetaLaExcepcionYUnaVentanaCerradaSeCreaDeNuevo) {
