@@ -14,6 +14,7 @@
 #include "platform/archivo/archivo.h"
 #include "platform/db/mantenimiento.h"
 #include "platform/ui/cuadros.h"
+#include "platform/ui/impresoras.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -345,6 +346,9 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
       return FinArranque::Error;
     }
 
+  // The main window counts the printers as it loads.
+  const std::shared_ptr<void> impresoras =
+      arr.mostrarPrincipal ? ui::adelantarImpresoras() : nullptr;
   // From here on an error is shown once and the program ends.
   try {
     app.instalacion = Instalacion::leer(app.carpeta());

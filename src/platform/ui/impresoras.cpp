@@ -2,14 +2,18 @@
 #include "platform/ui/cuadros.h"
 #include "platform/ui/modal.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QPluginLoader>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <future>
 #include <optional>
+#include <system_error>
 
 namespace ui {
 
@@ -25,6 +29,15 @@ std::optional<Prueba> &dePrueba() {
 QString &elegida() {
   static QString e;
   return e;
+}
+// The loading adelantarImpresoras started, until something waits for it.
+std::future<void> &carga() {
+  static std::future<void> c;
+  return c;
+}
+void esperarCarga() {
+  if (carga().valid())
+    carga().get();
 }
 
 // Sets p up for an installed printer by its name.
@@ -52,9 +65,30 @@ void fijarImpresorasPrueba(std::optional<QStringList> nombres, const QString &ca
   elegida().clear();
 }
 
+std::shared_ptr<void> adelantarImpresoras() {
+  if (dePrueba() || carga().valid())
+    return nullptr;
+  QStringList archivos;
+  for (const QString &ruta : QCoreApplication::libraryPaths()) {
+    const QDir d(ruta + QStringLiteral("/printsupport"));
+    for (const QString &a : d.entryList(QDir::Files))
+      archivos << d.filePath(a);
+  }
+  try {
+    carga() = std::async(std::launch::async, [archivos] {
+      for (const QString &a : archivos)
+        QPluginLoader(a).load(); // the code alone: no object of it yet
+    });
+  } catch (const std::system_error &) {
+    return nullptr; // no thread: Qt loads it when first asked, as ever
+  }
+  return std::shared_ptr<void>(nullptr, [](void *) { esperarCarga(); });
+}
+
 QStringList impresorasInstaladas() {
   if (dePrueba())
     return dePrueba()->nombres;
+  esperarCarga();
   return QPrinterInfo::availablePrinterNames();
 }
 
@@ -95,6 +129,7 @@ bool elegirImpresora(QWidget *padre, const QString &titulo, const QString &acept
       elegida() = *r;
     return r.has_value();
   }
+  esperarCarga();
   QPrinter impresora;
   if (!impresoraElegida().isEmpty())
     impresora.setPrinterName(impresoraElegida());

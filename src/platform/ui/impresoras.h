@@ -6,6 +6,7 @@
 // goes to and the one the print dialog opens on; the system's default printer
 // is only where the choice starts, and the program never changes it.
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 class QPrinter;
@@ -15,6 +16,14 @@ namespace ui {
 
 QStringList impresorasInstaladas();
 int numeroImpresoras();
+// Reads the printer system's code from disk on another thread, for the first
+// look at the printers to find it there: loading it took as long as opening
+// both databases, beside which the start runs it. Qt still makes its objects
+// on this thread when they are first asked for. Every look at the printers
+// here waits for the loading, and so does the guard when it goes, so that
+// nothing is left loading; nothing is loaded while tests stand for the
+// printers.
+[[nodiscard]] std::shared_ptr<void> adelantarImpresoras();
 // Tests stand for the system's printers with a list of names; nullopt gives
 // the system's back. While they stand, a print goes to the PDF file
 // <carpeta>/<printer name>.pdf instead of a printer, so a test sees which

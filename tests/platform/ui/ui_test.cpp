@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPrinterInfo>
 #include <QStyle>
 #include <QUrl>
 #include <QWidget>
@@ -157,6 +158,23 @@ TEST(Iconos, LosDelEstiloSeVenComoLosDelPropioEstilo) {
         EXPECT_EQ(a, b) << donde.toStdString();
       }
   }
+}
+
+// The printer system loaded ahead on another thread gives the same printers
+// as asked for at once; nothing is loaded while tests stand for them.
+TEST(Impresoras, LaCargaAdelantadaDaLasMismasImpresoras) {
+  {
+    const std::shared_ptr<void> carga = ui::adelantarImpresoras();
+    // The guard holds no object: it is there for what it does when it goes.
+    EXPECT_EQ(carga.use_count(), 1);
+    EXPECT_EQ(ui::adelantarImpresoras().use_count(), 0); // one loading at a time
+    EXPECT_EQ(ui::impresorasInstaladas(), QPrinterInfo::availablePrinterNames());
+    EXPECT_EQ(ui::impresoraElegida(), QPrinterInfo::defaultPrinterName());
+  }
+  ui::fijarImpresorasPrueba(QStringList{"Láser"});
+  EXPECT_EQ(ui::adelantarImpresoras().use_count(), 0);
+  EXPECT_EQ(ui::impresorasInstaladas(), QStringList{"Láser"});
+  ui::fijarImpresorasPrueba(std::nullopt);
 }
 
 TEST(Registro, CerrarTodasRespetaLaExcepcionYUnaVentanaCerradaSeCreaDeNuevo) {
