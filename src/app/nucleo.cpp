@@ -15,13 +15,18 @@ QString Nucleo::ruta(const QString &archivo) const {
 
 void Nucleo::AbrirBasesDatos() {
   CerrarBasesDatos();
+  abrirConexion();
+  abrirCursores();
+}
+
+void Nucleo::abrirConexion() {
   conexion_.abrir(ruta(archivos::kPrincipal), instalacion.claves.principal,
                   ruta(archivos::kUsuarios), instalacion.claves.usuarios);
-  abrirCursores();
 }
 
 void Nucleo::abrirCursores() {
   tablas_ = std::make_unique<Cursores>(conexion_, ajustes.IdiomaInterfaz);
+  pendientes_ = false;
   const QString indice = Cursores::indiceMateria(ajustes.IdiomaInterfaz);
   if (!indice.isEmpty())
     estado.IndiceCDUMateria = indice;
@@ -33,10 +38,18 @@ void Nucleo::abrirCursores() {
 
 void Nucleo::CerrarBasesDatos() {
   tablas_.reset();
+  pendientes_ = false;
   conexion_.cerrar();
 }
 
 Cursores &Nucleo::tablas() {
+  // What a maintenance could not open again (another desk held the file,
+  // and the user had stopped waiting for it) opens at its first use.
+  if (!tablas_ && pendientes_) {
+    if (!conexion_.abierta())
+      abrirConexion();
+    abrirCursores();
+  }
   if (!tablas_)
     throw db::Error(db::BaseCerrada, QStringLiteral("La base de datos no está abierta"));
   return *tablas_;
@@ -55,7 +68,12 @@ template <class F> auto Nucleo::sinCursores(F &&rehacer) {
   // Held first: the shell's hourglass lets pending events (not the user's
   // input) run while the cursors still exist.
   const Guarda detenido = detener();
+  // Opening the cursors again reads the file: after the user has stopped
+  // waiting for another desk's lock, it would meet the same lock and ask
+  // again. They are opened at their first use then.
+  const db::UnaSolaEspera una(conexion_);
   tablas_.reset();
+  pendientes_ = false;
   // The connection is open again after it, failed or not; the cursors are new.
   auto r = [&] {
     // A failure travels as it is (a compaction's or repair's own reason
@@ -63,11 +81,16 @@ template <class F> auto Nucleo::sinCursores(F &&rehacer) {
     try {
       return rehacer();
     } catch (...) {
-      if (conexion_.abierta())
-        abrirCursores();
+      pendientes_ = true;
+      try {
+        if (conexion_.abierta())
+          abrirCursores();
+      } catch (...) {
+      }
       throw;
     }
   }();
+  pendientes_ = true;
   abrirCursores();
   return r;
 }

@@ -46,14 +46,17 @@ public:
   // bring them up to date, reads them through that connection.
   void AbrirCursores() { abrirCursores(); }
   void CerrarBasesDatos();
-  bool basesAbiertas() const { return conexion_.abierta() && tablas_ != nullptr; }
+  bool basesAbiertas() const { return pendientes_ || (conexion_.abierta() && tablas_ != nullptr); }
   db::Conexion &conexion() { return conexion_; }
-  // Throws db::Error when the databases are closed.
+  // Throws db::Error when the databases are closed, or when cursors that are
+  // still to be opened (after a maintenance) cannot be.
   Cursores &tablas();
   // The CDU cursor again, for a new interface language.
   void reabrirCDU();
 
   // Both close everything and always reopen it; errors reach the caller.
+  // What cannot be opened again at once, as when the user stopped waiting
+  // for another desk, opens at its first use (tablas()).
   void CompactarBiblioteca(const db::Observador &obs = {});
   db::Reparacion RepararBiblioteca(const db::Observador &obs = {});
 
@@ -89,6 +92,7 @@ private:
   virtual ElementoInforme *nuevoInforme() { return nullptr; }
   friend CorridaInforme EjecutarInforme(Nucleo &nucleo, const TrabajoInforme &t);
 
+  void abrirConexion();
   // The 19 cursors on the open connection, the users cursor on the signed-in user.
   void abrirCursores();
   // Runs rehacer with the cursors closed and opens them again whatever it did.
@@ -98,6 +102,7 @@ private:
   Mensajes mensajes_;
   db::Conexion conexion_;
   std::unique_ptr<Cursores> tablas_;
+  bool pendientes_ = false; // the connection and tablas_ open at their first use
   std::function<QDate()> hoy_;
 };
 

@@ -74,6 +74,8 @@ Resultado mantenimientoInicio(Nucleo &app, BloqueoBase *bloqueo) {
 }
 
 Resultado mantenimientoSalida(Nucleo &app, BloqueoBase *bloqueo) {
+  // Putting the date back after a stopped wait would wait for the same desk.
+  const db::UnaSolaEspera una(app.conexion());
   QDate vencidaEl;
   try {
     vencidaEl = fechaRepara(app);

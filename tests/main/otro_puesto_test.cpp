@@ -11,7 +11,9 @@
 #include "support/mesa_prestamos.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -147,9 +149,7 @@ struct Visto {
 
 // Runs `trabajo` while `otro` holds the lock; once the wait box is up, saves
 // a picture of it, asks another window to repaint, clicks it, and then has
-// the other desk let go, after stopping the wait as `parar` says (what
-// follows a stopped wait, as the compaction's cursors opened again, finds
-// the file free).
+// the other desk let go, after stopping the wait as `parar` says.
 Visto esperarCon(OtroPuesto &otro, Parar parar, const QString &captura,
                  const std::function<void()> &trabajo) {
   Visto v;
@@ -320,5 +320,63 @@ TEST(OtroPuesto, LaEsperaSeVeSePuedeDejarYSigueSolaAlSoltarse) {
         EXPECT_TRUE(k.hecho(m));
       }
     }
+  }
+}
+
+// Stopping the wait of a compaction or a repair: the cursors opened again
+// after it read the file, met the same lock and showed the wait a second
+// time, until the other desk let go. The user is now asked once and told
+// once, the work ends while the other desk still holds the file, and the
+// cursors open at their first use once it is free.
+TEST(OtroPuesto, QuienDejaDeEsperarNoEsperaOtraVez) {
+  const std::pair<const char *, std::function<void(Nucleo &)>> casos[] = {
+      {"compactación", [](Nucleo &a) { a.CompactarBiblioteca(); }},
+      {"reparación", [](Nucleo &a) { a.RepararBiblioteca(); }},
+  };
+  for (const auto &[que, trabajo] : casos) {
+    SCOPED_TRACE(que);
+    Mesa m;
+    const int delOtro = m.delOtro() + 1;
+    m.app.CerrarBasesDatos();
+    OtroPuesto otro(m.app.ruta("QNT.MDB"), m.app.instalacion.claves.principal, Cerrojo::Escribe);
+    m.app.AbrirBasesDatos();
+    ASSERT_TRUE(otro.tomar());
+
+    // Counts the boxes shown and stops the first; the other desk lets go
+    // well after a second one would have been shown.
+    int cajas = 0;
+    QPointer<QWidget> ultima;
+    QElapsedTimer desdeParada;
+    QTimer vigia;
+    vigia.setInterval(20);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+      if (QWidget *caja = cajaDeEspera(); caja && caja != ultima) {
+        ++cajas;
+        ultima = caja;
+        if (!desdeParada.isValid()) {
+          desdeParada.start();
+          tecla(caja, Qt::Key_Escape);
+        }
+      }
+      if (desdeParada.isValid() && desdeParada.elapsed() > 3 * db::Conexion::kAvisoMs)
+        otro.soltar();
+    });
+    vigia.start();
+    const QString texto = fallo(m, [&] { trabajo(m.app); });
+    const bool sostenido = otro.sigue();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !otro.sigue(); }, 30000));
+    vigia.stop();
+
+    EXPECT_EQ(cajas, 1) << "asked once";
+    EXPECT_TRUE(sostenido) << "it ended when the user said, not when the lock went";
+    EXPECT_TRUE(texto.endsWith(m.app.TextoMensaje(1053))) << texto.toStdString();
+    // Usable again, with nothing of either desk lost.
+    ASSERT_TRUE(m.app.basesAbiertas());
+    db::Tabla &libros = m.app.tablas().LIBROS;
+    libros.MoveFirst();
+    EXPECT_EQ(libros.campo("NULI").toInt(), 101);
+    EXPECT_EQ(m.delOtro(), delOtro);
+    EXPECT_FALSE(QFile::exists(m.app.ruta("QNT.MDN")));
+    EXPECT_EQ(cajaDeEspera(), nullptr);
   }
 }

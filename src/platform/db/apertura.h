@@ -15,4 +15,12 @@ private:
   QString archivo_;
 };
 
+// `archivo` held by another program past the wait for it (code `codigo`, a
+// busy or locked one): said as a file in use, never as a wrong key.
+inline ErrorApertura enUso(int codigo, const QString &archivo) {
+  return ErrorApertura(
+      codigo, QStringLiteral("No se puede abrir %1: lo está usando otro programa").arg(archivo),
+      archivo);
+}
+
 } // namespace db

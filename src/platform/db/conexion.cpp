@@ -79,11 +79,6 @@ void funcionPlegado(sqlite3_context *ctx, int, sqlite3_value **argv) {
   }
 }
 
-// The pauses between tries for a lock, as the engine's own timeout makes
-// them: most locks go within milliseconds, and a short first pause answers
-// them at once.
-constexpr int kPausas[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-
 // Connections opened to rebuild a file: the damage they meet is expected.
 QSet<sqlite3 *> &paraReparar() {
   static QSet<sqlite3 *> s;
@@ -118,8 +113,7 @@ void comprobarLegible(sqlite3 *db, const char *esquema, const QString &ruta) {
   sqlite3_free(err);
   // Another program holding the file past the busy timeout is not a wrong key.
   if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-    throw ErrorApertura(
-        rc, QStringLiteral("No se puede abrir %1: lo está usando otro programa").arg(ruta), ruta);
+    throw enUso(rc, ruta);
   if (rc != SQLITE_OK)
     throw ErrorApertura(rc,
                         QStringLiteral("No se puede abrir %1: la clave no es la suya o el archivo "
@@ -251,7 +245,7 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
     sqlite3_key(db, k.constData(), int(k.size()));
     // Before the first read: the check below waits for a lock as every other
     // statement does, with its notice.
-    sqlite3_busy_handler(db, &Conexion::ocupado, this);
+    espera_.atar(db);
     // Refuse to run on a library without the cipher: the data would be left
     // readable by anyone.
     sqlite3_stmt *st = nullptr;
@@ -320,52 +314,8 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
   sqlite3_update_hook(db_, &Conexion::alCambiar, this);
 }
 
-void Conexion::fijarEspera(int ms) {
-  espera_ = ms;
-}
-
-int Conexion::ocupado(void *yo, int veces) {
-  return static_cast<Conexion *>(yo)->seguirEsperando(veces) ? 1 : 0;
-}
-
-bool Conexion::seguirEsperando(int veces) {
-  // Another statement of this connection while one waits with its notice
-  // open: the engine must not be entered twice, so it fails at once.
-  if (enAviso_)
-    return false;
-  if (veces == 0) {
-    acabarEspera(); // a wait whose statement went on without a word since
-    esperado_.start();
-  }
-  const qint64 pasado = esperado_.elapsed();
-  if (pasado >= espera_) {
-    acabarEspera();
-    return false;
-  }
-  const int pausa = int(std::min<qint64>(
-      veces < int(std::size(kPausas)) ? kPausas[veces] : kPausas[std::size(kPausas) - 1],
-      espera_ - pasado));
-  if (abrirAviso_ && pasado >= kAvisoMs && !aviso_)
-    aviso_ = abrirAviso_();
-  if (!aviso_) {
-    sqlite3_sleep(pausa);
-    return true;
-  }
-  enAviso_ = true;
-  bool sigue = false;
-  try {
-    sigue = aviso_->seguir(pausa);
-  } catch (...) {
-    // Nothing may leave the engine's callback; the statement fails as in use.
-  }
-  enAviso_ = false;
-  if (!sigue)
-    acabarEspera();
-  return sigue;
-}
-
 void Conexion::comprobarLibre() const {
-  if (enAviso_)
+  if (espera_.avisando())
     throw Error(SQLITE_BUSY, QStringLiteral("La base de datos está esperando a otro puesto"));
 }
 

@@ -3,9 +3,9 @@
 // database attached (schema "usuarios"), so that one transaction covers both
 // files. Typed text reaches SQL only as bound parameters.
 #include "platform/db/error.h"
+#include "platform/db/espera.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -22,20 +22,6 @@ struct sqlite3_stmt;
 namespace db {
 
 class Consulta;
-
-// What the program shows while a statement waits for a lock another desk
-// holds: the connection opens it once the wait has lasted kAvisoMs, hands it
-// each pause between tries, and closes it when the statement goes on or
-// fails. This layer knows no windows; the application gives the connection
-// a way to make one (Conexion::fijarAviso).
-class AvisoEspera {
-public:
-  virtual ~AvisoEspera() = default;
-  // Lets the program answer (paint, the button of the wait) for about `ms`;
-  // false once the user has chosen to stop waiting.
-  virtual bool seguir(int ms) = 0;
-};
-using AbrirAviso = std::function<std::unique_ptr<AvisoEspera>()>;
 
 // The users file of a connection that needs none: an empty one in memory.
 inline QString sinUsuarios() {
@@ -73,20 +59,23 @@ public:
   // even on a slow computer: the wait is many times the longest search seen.
   // It holds for every later opening too; tests shorten it to see the
   // refusal without waiting it out.
-  static constexpr int kEsperaMs = 20000;
-  void fijarEspera(int ms);
-  int espera() const { return espera_; }
+  static constexpr int kEsperaMs = db::kEsperaMs;
+  void fijarEspera(int ms) { espera_.como().ms = ms; }
+  int espera() const { return espera_.como().ms; }
   // A wait longer than this is shown (fijarAviso), so that a window that
   // does not answer for seconds is never taken for a program that hangs.
-  static constexpr int kAvisoMs = 1000;
+  static constexpr int kAvisoMs = db::kAvisoMs;
   // How a wait is shown; it holds for every later opening too. Without one a
   // statement waits in silence.
-  void fijarAviso(AbrirAviso abrir) { abrirAviso_ = std::move(abrir); }
+  void fijarAviso(AbrirAviso abrir) { espera_.como().aviso = std::move(abrir); }
+  // Both, for a check that reads a file alone (db::examinar) and should
+  // wait as this connection does.
+  const ComoEsperar &comoEsperar() const { return espera_.como(); }
   // Whether a statement of this connection is waiting with its notice open.
   // The engine cannot take another statement of the same connection then:
   // one that comes (from a timer while the notice lets events run) fails as
   // the file in use, and nothing that was begun may be rolled back meanwhile.
-  bool esperando() const { return enAviso_; }
+  bool esperando() const { return espera_.avisando(); }
   QString rutaPrincipal() const { return rutaPrincipal_; }
   QString rutaUsuarios() const { return rutaUsuarios_; }
 
@@ -157,15 +146,10 @@ public:
   sqlite3_stmt *preparada(const QString &sql);
 
 private:
-  // The engine's busy handler: true to try again.
-  static int ocupado(void *yo, int veces);
-  bool seguirEsperando(int veces);
+  friend class UnaSolaEspera;
   // Closes the notice of a wait that is over; never from inside the notice,
   // which is still running then.
-  void acabarEspera() {
-    if (!enAviso_)
-      aviso_.reset();
-  }
+  void acabarEspera() { espera_.acabar(); }
   // Refuses a statement while another one waits with its notice open.
   void comprobarLibre() const;
   void cerrarSentencias();
@@ -179,11 +163,7 @@ private:
   QList<QVariantList> leerFilas(const QString &sql, const QVariantList &ps, int maximo);
 
   sqlite3 *db_ = nullptr;
-  int espera_ = kEsperaMs;
-  AbrirAviso abrirAviso_;
-  std::unique_ptr<AvisoEspera> aviso_;
-  bool enAviso_ = false;
-  QElapsedTimer esperado_;
+  Esperador espera_;
   QString rutaPrincipal_, rutaUsuarios_;
   QHash<QString, sqlite3_stmt *> cache_;
   int nivel_ = 0;
@@ -239,6 +219,21 @@ public:
   ~Lectura() { c_.terminarLectura(); }
   Lectura(const Lectura &) = delete;
   Lectura &operator=(const Lectura &) = delete;
+
+private:
+  Conexion &c_;
+};
+
+// A piece of work of several statements (a compaction and what follows it)
+// for as long as it lives: once the user has stopped waiting for another
+// desk inside it, any other lock it meets fails at once as the file in use,
+// so that the user is asked once and told once. Nested ones count as one.
+class UnaSolaEspera {
+public:
+  explicit UnaSolaEspera(Conexion &c) : c_(c) { c_.espera_.empezarTramo(); }
+  ~UnaSolaEspera() { c_.espera_.terminarTramo(); }
+  UnaSolaEspera(const UnaSolaEspera &) = delete;
+  UnaSolaEspera &operator=(const UnaSolaEspera &) = delete;
 
 private:
   Conexion &c_;
