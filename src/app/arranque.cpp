@@ -159,6 +159,9 @@ void guardarSales(Aplicacion &app) {
 bool abrirBases(Aplicacion &app, const Arranque &arr) {
   const QString p = app.ruta(archivos::kPrincipal), u = app.ruta(archivos::kUsuarios);
   const db::Claves &k = app.instalacion.claves;
+  // Before either file is opened, another desk's lock is waited for as the
+  // program's connection waits: shown, and stopped by the user.
+  const db::ComoEsperar esperar = app.conexion().comoEsperar();
   // A users file of which no user comes back is given a new Administrador,
   // once the settings' access key is given right.
   auto nuevoAdministrador = [&app, &u]() -> std::optional<QString> {
@@ -168,13 +171,15 @@ bool abrirBases(Aplicacion &app, const Arranque &arr) {
       return std::nullopt;
     return contrasena::hash(*tecleada);
   };
-  if (db::usuariosDanados(u, k.usuarios, k.salUsuarios) && !ofrecerReparacion(app, arr, u, [&] {
+  if (db::usuariosDanados(u, k.usuarios, k.salUsuarios, esperar) &&
+      !ofrecerReparacion(app, arr, u, [&] {
         return datos::repararUsuarios(u, k.usuarios, k.salUsuarios, nuevoAdministrador);
       }))
     return false;
   db::olvidarDano(u); // read whole just now
-  const bool danada = db::danoSenalado(p) && db::examinarEntero(p, k.principal, k.salPrincipal) ==
-                                                 db::EstadoArchivo::Danado;
+  const bool danada =
+      db::danoSenalado(p) &&
+      db::examinarEntero(p, k.principal, k.salPrincipal, esperar) == db::EstadoArchivo::Danado;
   if (!danada) {
     db::olvidarDano(p);
     try {
@@ -183,7 +188,7 @@ bool abrirBases(Aplicacion &app, const Arranque &arr) {
       return true;
     } catch (const db::Error &e) {
       app.CerrarBasesDatos();
-      if (!db::vieneDeDano(e, p, k.principal, k.salPrincipal))
+      if (!db::vieneDeDano(e, p, k.principal, k.salPrincipal, esperar))
         throw;
     }
   }
@@ -204,7 +209,7 @@ bool abrirBases(Aplicacion &app, const Arranque &arr) {
     abrirYLeer(app);
   } catch (const db::Error &e) {
     app.CerrarBasesDatos();
-    if (!db::vieneDeDano(e, p, k.principal, k.salPrincipal))
+    if (!db::vieneDeDano(e, p, k.principal, k.salPrincipal, esperar))
       throw;
     // Whatever the repair could not mend: the file and what to do, never an
     // advice to start again that would meet the same.

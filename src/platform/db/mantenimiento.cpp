@@ -1,4 +1,5 @@
 #include "platform/db/mantenimiento.h"
+#include "platform/db/apertura.h"
 #include "platform/db/avance.h"
 #include "platform/db/consulta.h"
 #include "platform/db/mantenimiento_interno.h"
@@ -30,16 +31,21 @@ QStringList tablasDe(Conexion &c, const QString &esquema) {
   return t;
 }
 
-// The engine's answer to `sql` on the file opened alone, read-only, with its
-// key; with `entero`, the quick check of every page, any line of it other
-// than "ok" answered as damage.
-int leerCon(const QString &ruta, const QByteArray &clave, bool entero = false) {
+// The engine's answer to reading the file's schema on the file opened
+// alone, read-only, with its key; with `entero`, the quick check of every
+// page, any line of it other than "ok" answered as damage. A lock of another
+// desk is waited for as `esperar` says; one that outlasts the wait, or that
+// the user stopped waiting for, raises Error as the file in use: what the
+// file holds is then unknown, and opening it would meet the same lock.
+int leerCon(const QString &ruta, const QByteArray &clave, const ComoEsperar &esperar,
+            bool entero = false) {
+  Esperador espera(esperar); // it outlives the handle
   sqlite3 *db = nullptr;
   int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
   if (rc == SQLITE_OK) {
     const QByteArray k = "x'" + clave + "'";
     sqlite3_key(db, k.constData(), int(k.size()));
-    sqlite3_busy_timeout(db, 3000);
+    espera.atar(db);
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   }
   if (rc == SQLITE_OK && entero) {
@@ -55,6 +61,9 @@ int leerCon(const QString &ruta, const QByteArray &clave, bool entero = false) {
     sqlite3_finalize(st);
   }
   sqlite3_close_v2(db);
+  espera.acabar();
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+    throw enUso(rc, ruta);
   return rc;
 }
 
@@ -251,27 +260,30 @@ EstadoArchivo estadoDe(int rc) {
 } // namespace
 
 EstadoArchivo examinar(const QString &principal, const QByteArray &clavePrincipal,
-                       const QByteArray &sal) {
-  const EstadoArchivo e = estadoDe(leerCon(principal, clavePrincipal));
+                       const QByteArray &sal, const ComoEsperar &esperar) {
+  const EstadoArchivo e = estadoDe(leerCon(principal, clavePrincipal, esperar));
   if (e == EstadoArchivo::ClaveIncorrecta && primeraPaginaDanada(principal, clavePrincipal, sal))
     return EstadoArchivo::Danado;
   return e;
 }
 
-EstadoArchivo examinarEntero(const QString &archivo, const QByteArray &clave,
-                             const QByteArray &sal) {
-  const EstadoArchivo e = examinar(archivo, clave, sal);
+EstadoArchivo examinarEntero(const QString &archivo, const QByteArray &clave, const QByteArray &sal,
+                             const ComoEsperar &esperar) {
+  const EstadoArchivo e = examinar(archivo, clave, sal, esperar);
   if (e != EstadoArchivo::SinDano)
     return e;
   // Past the first page, a page that does not decrypt is damage too.
-  const int rc = leerCon(archivo, clave, true);
+  const int rc = leerCon(archivo, clave, esperar, true);
   return (rc & 0xff) == SQLITE_NOTADB ? EstadoArchivo::Danado : estadoDe(rc);
 }
 
-bool usuariosDanados(const QString &usuarios, const QByteArray &clave, const QByteArray &sal) {
-  if (examinar(usuarios, clave, sal) == EstadoArchivo::Danado)
+bool usuariosDanados(const QString &usuarios, const QByteArray &clave, const QByteArray &sal,
+                     const ComoEsperar &esperar) {
+  if (examinar(usuarios, clave, sal, esperar) == EstadoArchivo::Danado)
     return true;
   Conexion c;
+  c.fijarEspera(esperar.ms);
+  c.fijarAviso(esperar.aviso);
   try {
     c.abrir(usuarios, clave, sinUsuarios(), claveAleatoria());
     for (Consulta q = c.consulta(QStringLiteral("PRAGMA main.quick_check")); !q.Eof(); q.MoveNext())
@@ -280,6 +292,8 @@ bool usuariosDanados(const QString &usuarios, const QByteArray &clave, const QBy
   } catch (const Error &e) {
     // The cipher reports a page it cannot decrypt as a plain error.
     const int codigo = e.codigo() & 0xff;
+    if (codigo == SQLITE_BUSY || codigo == SQLITE_LOCKED)
+      throw; // as examinar's
     return c.abierta() && (codigo == SQLITE_CORRUPT || codigo == SQLITE_ERROR);
   }
   return false;
@@ -291,14 +305,15 @@ bool diceDano(const Error &e) {
 }
 
 bool vieneDeDano(const Error &e, const QString &archivo, const QByteArray &clave,
-                 const QByteArray &sal) {
+                 const QByteArray &sal, const ComoEsperar &esperar) {
   switch (e.codigo() & 0xff) {
   case SQLITE_CORRUPT:
     return diceDano(e);
   case SQLITE_ERROR:
   case SQLITE_NOTADB:
   case SQLITE_IOERR:
-    return e.codigo() <= 0xffff && examinarEntero(archivo, clave, sal) == EstadoArchivo::Danado;
+    return e.codigo() <= 0xffff &&
+           examinarEntero(archivo, clave, sal, esperar) == EstadoArchivo::Danado;
   default:
     return false;
   }

@@ -128,24 +128,28 @@ enum class EstadoArchivo {
   Danado,
   ClaveIncorrecta, // no page reads: a wrong key, or not a database
 };
-// `sal`: the file's salt as kept (Claves), or empty.
+// `sal`: the file's salt as kept (Claves), or empty. A lock another desk
+// holds is waited for as `esperar` says (as the program's connection waits:
+// Conexion::comoEsperar); past that wait, or when the user stops it, the
+// file cannot be examined and ErrorApertura says it is in use.
 EstadoArchivo examinar(const QString &principal, const QByteArray &clavePrincipal,
-                       const QByteArray &sal = {});
+                       const QByteArray &sal = {}, const ComoEsperar &esperar = {});
 // Whether the first page of `archivo` does not read though others do with
 // `clave` and `sal`.
 bool primeraPaginaDanada(const QString &archivo, const QByteArray &clave, const QByteArray &sal);
 // The same, and then every page of the file read (the engine's quick check):
-// a page that fails anywhere makes it Danado. A file in use past the busy
-// timeout cannot be read whole, and is not called damaged.
+// a page that fails anywhere makes it Danado.
 EstadoArchivo examinarEntero(const QString &archivo, const QByteArray &clave,
-                             const QByteArray &sal = {});
+                             const QByteArray &sal = {}, const ComoEsperar &esperar = {});
 
 // Whether the users file has a damaged page. It is small, so the start reads
 // all of it: a damaged page would otherwise be met only at the login, with no
 // way to repair it. A first page that does not read is called damage only
 // where the salt shows other pages read (examinar): otherwise it is a wrong
 // key, or not a database, and opening the file says so.
-bool usuariosDanados(const QString &usuarios, const QByteArray &clave, const QByteArray &sal = {});
+// Locks as examinar's.
+bool usuariosDanados(const QString &usuarios, const QByteArray &clave, const QByteArray &sal = {},
+                     const ComoEsperar &esperar = {});
 
 // Whether the engine's error says it met a damaged page.
 bool diceDano(const Error &e);
@@ -153,7 +157,7 @@ bool diceDano(const Error &e);
 // engine says so, or, for the failures damage can also give (an error, not a
 // database, a disk error), the file read whole says so.
 bool vieneDeDano(const Error &e, const QString &archivo, const QByteArray &clave,
-                 const QByteArray &sal = {});
+                 const QByteArray &sal = {}, const ComoEsperar &esperar = {});
 
 // A file in which the engine met a damaged page while the program worked is
 // marked, beside it, by a file of the same name ending in "-reparar" (the

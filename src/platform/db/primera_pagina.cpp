@@ -272,7 +272,7 @@ bool primeraPaginaDanada(const QString &archivo, const QByteArray &clave, const 
 Reparacion repararArchivo(Conexion &c, const QString &principal, const QString &usuarios,
                           const Claves &k, const EsquemaDe &esquema, qint64 version,
                           const Observador &obs, const Aceptacion &aceptar) {
-  if (examinar(principal, k.principal) != EstadoArchivo::ClaveIncorrecta ||
+  if (examinar(principal, k.principal, {}, c.comoEsperar()) != EstadoArchivo::ClaveIncorrecta ||
       !primeraPaginaDanada(principal, k.principal, k.salPrincipal)) {
     c.abrir(principal, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
     return reparar(c, k, obs, {}, esquema(c), aceptar);

@@ -9,6 +9,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -212,4 +214,71 @@ TEST(Bloqueo, NadieEscribeEnLaBaseMientrasSeCompacta) {
   });
   EXPECT_EQ(vistos, (QStringList{"exportando", "comprobando", "sustituyendo"}));
   EXPECT_EQ(b.c.escalar("SELECT count(*) FROM LIBROS").toInt(), 1);
+}
+
+// The check that reads a file alone before it is opened (the users file at
+// every start, the main file after damage was met in it) waited up to 3 s
+// for another desk with nothing shown, and then called the file it could not
+// read undamaged. It now waits as the program's connection does: shown past
+// a moment, stopped by the user, and said as the file in use when it could
+// not read the file.
+TEST(Bloqueo, ElExamenPrevioEsperaComoLaConexion) {
+  // A notice that stands for the wait box: it lets the pause go by, and the
+  // user stops waiting or not.
+  struct Aviso : db::AvisoEspera {
+    explicit Aviso(bool parar) : parar(parar) {}
+    bool seguir(int ms) override {
+      ::usleep(useconds_t(ms) * 1000);
+      return !parar;
+    }
+    bool parar;
+  };
+  using Examen = std::function<void(const QString &, const QByteArray &, const db::ComoEsperar &)>;
+  const std::pair<const char *, Examen> examenes[] = {
+      {"examinar",
+       [](const QString &r, const QByteArray &k, const db::ComoEsperar &e) {
+         EXPECT_EQ(db::examinar(r, k, {}, e), db::EstadoArchivo::SinDano);
+       }},
+      {"examinarEntero",
+       [](const QString &r, const QByteArray &k, const db::ComoEsperar &e) {
+         EXPECT_EQ(db::examinarEntero(r, k, {}, e), db::EstadoArchivo::SinDano);
+       }},
+      {"usuariosDanados",
+       [](const QString &r, const QByteArray &k, const db::ComoEsperar &e) {
+         EXPECT_FALSE(db::usuariosDanados(r, k, {}, e));
+       }},
+  };
+  for (const auto &[nombre, examen] : examenes) {
+    for (const bool parar : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << nombre << (parar ? " parado" : " soltado"));
+      prueba::BaseTemporal b;
+      b.c.Execute("CREATE TABLE LIBROS (NULI INTEGER)");
+      b.c.cerrar();
+      int avisos = 0;
+      const db::ComoEsperar como{60000, [&] {
+                                   ++avisos;
+                                   return std::make_unique<Aviso>(parar);
+                                 }};
+      // Held past the moment the wait is shown; let go by itself only when
+      // the user goes on waiting.
+      const pid_t pid = bloquear(b.principal(), b.kp, parar ? 60000 : 2000);
+      bool enUso = false;
+      try {
+        examen(b.principal(), b.kp, como);
+      } catch (const db::Error &e) {
+        enUso = (e.codigo() & 0xff) == SQLITE_BUSY;
+        const auto *a = dynamic_cast<const db::ErrorApertura *>(&e);
+        EXPECT_TRUE(a && a->archivo() == b.principal()) << prueba::textoDelMotor(e).toStdString();
+      }
+      const bool sostenido = ::waitpid(pid, nullptr, WNOHANG) == 0;
+      if (parar)
+        ::kill(pid, SIGKILL);
+      esperar(pid);
+      EXPECT_EQ(avisos, 1) << "the wait is shown once";
+      EXPECT_EQ(enUso, parar);
+      if (parar) {
+        EXPECT_TRUE(sostenido) << "it stopped when the user said, not when the lock went";
+      }
+    }
+  }
 }
