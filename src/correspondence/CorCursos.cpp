@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -142,7 +143,10 @@ void CorCursos::BtnAceptar_Click() {
 bool CorCursos::eventFilter(QObject *o, QEvent *e) {
   return ui::atender(
       [&] {
-        if (o == Combo1[0] && e->type() == QEvent::FocusIn && Combo1[0]->count() > 0)
+        // The list's own focus coming back as it closes is not the focus
+        // arriving: the list would open again as soon as it was put away.
+        if (o == Combo1[0] && e->type() == QEvent::FocusIn && Combo1[0]->count() > 0 &&
+            static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason)
           QTimer::singleShot(0, Combo1[0], ui::protegido([c = Combo1[0]] {
                                if (c->hasFocus() && c->isVisible())
                                  c->showPopup();

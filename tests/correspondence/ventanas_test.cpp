@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 using prueba::marzo;
@@ -757,4 +758,39 @@ TEST(VentanasCartas, TabEnElEditorDeModelosPasaALaCajaSiguiente) {
   QTest::keyClick(e->Text6, Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_TRUE(e->Text5->hasFocus());
   EXPECT_FALSE(e->Text5->toPlainText().contains('\t'));
+}
+
+// The course list opened again by itself as soon as it was put away: the
+// box taking its focus back from the closed list counted as the focus
+// arriving. It opens once for each time the focus comes to the box, however
+// the list is then closed, and the box keeps the focus.
+TEST(VentanasCartas, LaListaDeCursosCerradaNoSeVuelveAAbrirSola) {
+  Ventanas s;
+  s.app().ajustes.EsColegio = "S";
+  auto *w = s.abrirPorMenu<CorCursos>(6, "CorCursos");
+  ASSERT_TRUE(w);
+  w->activateWindow();
+  QComboBox *lista = w->Combo1[0];
+  const std::pair<const char *, std::function<void()>> cierres[] = {
+      {"Esc", [&] { QTest::keyClick(lista->view(), Qt::Key_Escape); }},
+      {"Intro en un curso", [&] { QTest::keyClick(lista->view(), Qt::Key_Return); }},
+      {"otra orden", [&] { lista->hidePopup(); }},
+  };
+  for (const auto &[como, cerrar] : cierres) {
+    SCOPED_TRACE(como);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lista->view()->isVisible(); }, 2000))
+        << "it opens as the focus comes";
+    cerrar();
+    QTest::qWait(50);
+    EXPECT_FALSE(lista->view()->isVisible()) << "closed, it stays closed";
+    EXPECT_TRUE(lista->hasFocus());
+    // The focus comes again from another control: the list opens again.
+    w->BtnSalir->setFocus();
+    QTest::qWait(10);
+    lista->setFocus(Qt::TabFocusReason);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return lista->view()->isVisible(); }, 2000));
+  lista->hidePopup();
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
