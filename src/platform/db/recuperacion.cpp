@@ -467,18 +467,10 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
   // engine minutes to load.
   std::optional<QList<qint64>> solo;
   if (paginas) {
-    QSet<qint64> vistas;
-    solo.emplace();
-    for (qint64 p : *paginas)
-      if (!vistas.contains(p)) {
-        vistas.insert(p);
-        *solo << p;
-      }
+    QSet<qint64> unicas(paginas->cbegin(), paginas->cend());
     for (qint64 p : directas)
-      if (!vistas.contains(p)) {
-        vistas.insert(p);
-        *solo << p;
-      }
+      unicas.insert(p);
+    solo.emplace(unicas.cbegin(), unicas.cend());
     std::sort(solo->begin(), solo->end());
   }
   QList<qint64> sembradas;
