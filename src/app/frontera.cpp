@@ -7,10 +7,16 @@
 #include "platform/ui/manejadores.h"
 
 #include <QPointer>
+#include <QThreadPool>
 #include <QWidget>
 
 AplicacionQt::AplicacionQt(int &argc, char **argv) : QApplication(argc, argv) {
   ui::fijarFrontera([this](std::exception_ptr e) { tratar(e); });
+  // Qt splits a large fill among threads of the shared pool, starting one per
+  // core the first time: the main window's first paint started eight, which
+  // took longer than the paint. The program's windows are forms, whose fills
+  // one helper does in time; nothing else of the program uses the pool.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 AplicacionQt::~AplicacionQt() {
