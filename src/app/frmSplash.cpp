@@ -14,12 +14,6 @@ frmSplash::frmSplash(QWidget *padre) : QWidget(padre, Qt::SplashScreen | Qt::Fra
   p.setColor(QPalette::Window, Qt::white);
   p.setColor(QPalette::WindowText, Qt::black);
   setPalette(p);
-  auto *titulo = new QLabel("Norvi32", this);
-  QFont f = titulo->font();
-  f.setPointSize(f.pointSize() * 3);
-  f.setBold(true);
-  titulo->setFont(f);
-  titulo->setAlignment(Qt::AlignCenter);
   auto *etiqueta = new QLabel(QString::fromUtf8("Versión"), this);
   etiqueta->setObjectName("lblVersionTitulo");
   lblversion = new QLabel(QStringLiteral(NORVI_VERSION), this);
@@ -31,7 +25,6 @@ frmSplash::frmSplash(QWidget *padre) : QWidget(padre, Qt::SplashScreen | Qt::Fra
   fila->addStretch();
   auto *l = new QVBoxLayout(this);
   l->addStretch();
-  l->addWidget(titulo);
   l->addLayout(fila);
   l->addStretch();
   if (QScreen *s = QGuiApplication::primaryScreen())

@@ -770,6 +770,11 @@ TEST(Splash, MuestraLaVersion) {
   s.show();
   EXPECT_EQ(s.lblversion->text(), QStringLiteral(NORVI_VERSION));
   EXPECT_EQ(s.size(), QSize(400, 207));
+  // "Versión" and the version, nothing else (no product name).
+  QStringList textos;
+  for (const QLabel *l : s.findChildren<QLabel *>())
+    textos << l->text();
+  EXPECT_EQ(textos, QStringList({QString::fromUtf8("Versión"), QStringLiteral(NORVI_VERSION)}));
   QDir().mkpath(QStringLiteral(NORVI_CARPETA_PROGRAMA "/../capturas"));
   s.grab().save(QStringLiteral(NORVI_CARPETA_PROGRAMA "/../capturas/frmSplash.png"));
 }
