@@ -116,16 +116,22 @@ void ficha(QPainter &p) {
     p.drawLine(QPointF(5, y), QPointF(22, y));
 }
 
+// The question mark is drawn, not written: a font of its own, loaded for
+// one toolbar picture, cost the start as much as the picture.
 void ayuda(QPainter &p) {
   p.setPen(QPen(QColor(20, 60, 140), 1.2));
   p.setBrush(QColor(50, 110, 200));
   p.drawEllipse(QRectF(2, 2, 28, 28));
-  QFont f = QApplication::font();
-  f.setBold(true);
-  f.setPixelSize(21);
-  p.setFont(f);
-  p.setPen(Qt::white);
-  p.drawText(QRectF(2, 2, 28, 28), Qt::AlignCenter, QStringLiteral("?"));
+  QPainterPath gancho;
+  gancho.arcMoveTo(QRectF(10.5, 6.5, 11, 10), 165);
+  gancho.arcTo(QRectF(10.5, 6.5, 11, 10), 165, -245);
+  gancho.quadTo(QPointF(16, 17.5), QPointF(16, 20));
+  p.setPen(QPen(Qt::white, 3.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(gancho);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::white);
+  p.drawEllipse(QPointF(16, 24.8), 2.1, 2.1);
 }
 
 void renovar(QPainter &p) {
