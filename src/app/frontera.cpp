@@ -4,6 +4,7 @@
 #include "app/textos_error.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/cuadros.h"
+#include "platform/ui/iconos.h"
 #include "platform/ui/manejadores.h"
 
 #include <QPointer>
@@ -12,6 +13,7 @@
 
 AplicacionQt::AplicacionQt(int &argc, char **argv) : QApplication(argc, argv) {
   ui::fijarFrontera([this](std::exception_ptr e) { tratar(e); });
+  ui::instalarEstilo();
   // Qt splits a large fill among threads of the shared pool, starting one per
   // core the first time: the main window's first paint started eight, which
   // took longer than the paint. The program's windows are forms, whose fills

@@ -5,9 +5,13 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
+
+#include <optional>
 
 namespace ui {
 
@@ -288,7 +292,11 @@ private:
 // from a desktop theme, is the style's whole icon as ever.
 class IconoEstandar : public QIconEngine {
 public:
-  explicit IconoEstandar(QStyle::StandardPixmap s) : s_(s) {}
+  // Of `estilo`, or of the application's style when it is none; what the
+  // style reads of an option (the direction) is that of `opcion`.
+  explicit IconoEstandar(QStyle::StandardPixmap s, QStyle *estilo = nullptr,
+                         const QStyleOption *opcion = nullptr)
+      : s_(s), estilo_(estilo), opcion_(opcion ? std::optional(*opcion) : std::nullopt) {}
 
   void paint(QPainter *p, const QRect &r, QIcon::Mode modo, QIcon::State estado) override {
     const qreal escala = p->device() ? p->device()->devicePixelRatio() : qApp->devicePixelRatio();
@@ -302,7 +310,7 @@ public:
       return pequeno_;
     QStyleOption opcion;
     opcion.palette = QApplication::palette();
-    return QApplication::style()->generatedIconPixmap(modo, pequeno_, &opcion);
+    return estilo()->generatedIconPixmap(modo, pequeno_, &opcion);
   }
 
   QSize actualSize(const QSize &tamano, QIcon::Mode modo, QIcon::State estado) override {
@@ -323,25 +331,54 @@ private:
   bool conPequeno(const QSize &tamano) {
     if (!leido_) {
       leido_ = true;
-      if (QIcon::themeName().isEmpty() && QApplication::style())
-        pequeno_ = QApplication::style()->standardPixmap(s_);
+      if (QIcon::themeName().isEmpty() && estilo())
+        pequeno_ = estilo()->standardPixmap(s_, opcion());
     }
     return !pequeno_.isNull() && pequeno_.size() == tamano && pequeno_.devicePixelRatio() == 1.0;
   }
 
   const QIcon &entero() {
-    if (entero_.isNull() && QApplication::style())
-      entero_ = QApplication::style()->standardIcon(s_);
+    if (entero_.isNull() && estilo())
+      entero_ = estilo()->standardIcon(s_, opcion());
     return entero_;
   }
 
+  QStyle *estilo() const { return estilo_ ? estilo_.data() : QApplication::style(); }
+  const QStyleOption *opcion() const { return opcion_ ? &*opcion_ : nullptr; }
+
   QStyle::StandardPixmap s_;
+  QPointer<QStyle> estilo_;
+  std::optional<QStyleOption> opcion_;
   bool leido_ = false;
   QPixmap pequeno_;
   QIcon entero_;
 };
 
+// The application's style, but for the pictures Qt's own bars ask for as
+// they are built (the button for what does not fit in a menu or tool bar,
+// seldom shown): read at once, they loaded every picture format's plugin at
+// each start, for nothing shown.
+class Estilo : public QProxyStyle {
+public:
+  explicit Estilo(const QString &base) : QProxyStyle(base) {}
+
+  QIcon standardIcon(StandardPixmap s, const QStyleOption *opcion,
+                     const QWidget *w) const override {
+    // Neither picture depends on the widget, only on the direction.
+    if (s == SP_ToolBarHorizontalExtensionButton || s == SP_ToolBarVerticalExtensionButton)
+      return QIcon(new IconoEstandar(s, baseStyle(), opcion));
+    return QProxyStyle::standardIcon(s, opcion, w);
+  }
+};
+
 } // namespace
+
+void instalarEstilo() {
+  // The style chosen for the application stays the base (one the user
+  // names with -style or QT_STYLE_OVERRIDE too).
+  if (QApplication::style() && !dynamic_cast<Estilo *>(QApplication::style()))
+    QApplication::setStyle(new Estilo(QApplication::style()->name()));
+}
 
 QIcon icono(int numero) {
   const QStyle::StandardPixmap s = estandar(numero);

@@ -14,6 +14,10 @@ namespace ui {
 
 QIcon icono(int numero);
 
+// Gives the application the style its windows are drawn with: the platform's
+// own, with the pictures of Qt's bars read when they are first shown.
+void instalarEstilo();
+
 // A push button named `nombre` showing picture `numero`; it does not become
 // the default button by getting the focus (the window chooses its default).
 QPushButton *boton(QWidget *padre, const QString &nombre, int numero);

@@ -12,11 +12,14 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinterInfo>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleOption>
 #include <QUrl>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -134,10 +137,29 @@ TEST(Iconos, LosDelEstiloSeVenComoLosDelPropioEstilo) {
                {111, QStyle::SP_TrashIcon},
                {121, QStyle::SP_ArrowBack},
                {127, QStyle::SP_MessageBoxInformation}};
+  // The bars' own pictures, which the application's style gives late, are
+  // those of the style it stands on, in either direction.
+  const auto *estilo = dynamic_cast<const QProxyStyle *>(QApplication::style());
+  ASSERT_NE(estilo, nullptr);
+  const QStyle *base = estilo->baseStyle();
+  QStyleOption derecha;
+  derecha.direction = Qt::RightToLeft;
+  const QStyleOption *const opciones[] = {nullptr, &derecha};
+  struct Par {
+    int numero;
+    QIcon nuestro, suyo;
+  };
+  std::vector<Par> pares;
+  for (const auto &c : casos)
+    pares.push_back({c.numero, ui::icono(c.numero), base->standardIcon(c.estandar)});
+  for (const auto s :
+       {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton})
+    for (const QStyleOption *o : opciones)
+      pares.push_back(
+          {-int(s), QApplication::style()->standardIcon(s, o), base->standardIcon(s, o)});
   auto imagen = [](const QPixmap &p) { return p.toImage().convertToFormat(QImage::Format_ARGB32); };
-  for (const auto &c : casos) {
-    const QIcon nuestro = ui::icono(c.numero),
-                suyo = QApplication::style()->standardIcon(c.estandar);
+  for (const auto &c : pares) {
+    const QIcon &nuestro = c.nuestro, &suyo = c.suyo;
     EXPECT_FALSE(nuestro.isNull()) << c.numero;
     EXPECT_EQ(nuestro.availableSizes(), suyo.availableSizes()) << c.numero;
     for (int lado : {16, 24, 32, 48})
