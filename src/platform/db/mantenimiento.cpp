@@ -321,8 +321,13 @@ bool vieneDeDano(const Error &e, const QString &archivo, const QByteArray &clave
 
 void borrarSuperdiariosSueltos(const QString &principal, const QString &usuarios) {
   const QFileInfo p(principal);
-  const QStringList sueltos = p.dir().entryList({p.fileName() + QStringLiteral("-mj*")},
-                                                QDir::Files | QDir::Hidden | QDir::System);
+  // Matched by their start, not by a name filter: the filter becomes a
+  // regular expression, whose compiler alone cost the start a millisecond.
+  const QString inicio = p.fileName() + QStringLiteral("-mj");
+  QStringList sueltos;
+  for (const QString &nombre : p.dir().entryList(QDir::Files | QDir::Hidden | QDir::System))
+    if (nombre.startsWith(inicio, Qt::CaseInsensitive))
+      sueltos << nombre;
   if (sueltos.isEmpty())
     return;
   for (const QString &diario : {principal, usuarios})
