@@ -12,6 +12,7 @@
 #include "app/textos_inicio.h"
 #include "data/datos.h"
 #include "platform/archivo/archivo.h"
+#include "platform/db/adelanto.h"
 #include "platform/db/mantenimiento.h"
 #include "platform/ui/cuadros.h"
 #include "platform/ui/impresoras.h"
@@ -242,6 +243,8 @@ int idiomaDelSistema() {
 }
 
 FinArranque Main(Aplicacion &app, const Arranque &arr) {
+  // Beside the splash window's drawing; the databases are opened later.
+  const std::shared_ptr<void> cifrado = db::adelantarCifrado();
   std::unique_ptr<frmSplash> splash;
   if (!ui::hayContestador()) {
     splash = std::make_unique<frmSplash>();

@@ -1,4 +1,5 @@
 #include "db_prueba.h"
+#include "platform/db/adelanto.h"
 #include "platform/db/consulta.h"
 #include "support/texto_motor.h"
 
@@ -155,4 +156,18 @@ TEST(Conexion, TransaccionTerminadaPorElMotorNoSigueEscribiendoSinElla) {
       EXPECT_EQ(b.c.escalar("SELECT count(*) FROM T").toInt(), 2) << caso.nombre;
     }
   }
+}
+
+// The cipher library started ahead on its thread while files are written and
+// read on this one: both go on, and only the first start gets a thread.
+TEST(Conexion, ElCifradoAdelantadoNoEstorbaALosArchivos) {
+  const std::shared_ptr<void> cifrado = db::adelantarCifrado();
+  EXPECT_EQ(cifrado.use_count(), 1);
+  EXPECT_EQ(db::adelantarCifrado().use_count(), 0);
+  BaseTemporal b;
+  b.c.Execute("CREATE TABLE T (x TEXT)");
+  b.c.Execute("INSERT INTO T VALUES ('uno')");
+  b.c.cerrar();
+  b.abrir();
+  EXPECT_EQ(b.c.escalar("SELECT x FROM T").toString(), "uno");
 }
