@@ -279,8 +279,6 @@ EstadoArchivo examinarEntero(const QString &archivo, const QByteArray &clave, co
 
 bool usuariosDanados(const QString &usuarios, const QByteArray &clave, const QByteArray &sal,
                      const ComoEsperar &esperar) {
-  if (examinar(usuarios, clave, sal, esperar) == EstadoArchivo::Danado)
-    return true;
   Conexion c;
   c.fijarEspera(esperar.ms);
   c.fijarAviso(esperar.aviso);
@@ -294,7 +292,11 @@ bool usuariosDanados(const QString &usuarios, const QByteArray &clave, const QBy
     const int codigo = e.codigo() & 0xff;
     if (codigo == SQLITE_BUSY || codigo == SQLITE_LOCKED)
       throw; // as examinar's
-    return c.abierta() && (codigo == SQLITE_CORRUPT || codigo == SQLITE_ERROR);
+    if (c.abierta())
+      return codigo == SQLITE_CORRUPT || codigo == SQLITE_ERROR;
+    // Only a file that did not open is looked at alone: one that opened has
+    // a first page that reads, which is all examinar would tell.
+    return examinar(usuarios, clave, sal, esperar) == EstadoArchivo::Danado;
   }
   return false;
 }
