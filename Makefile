@@ -12,7 +12,7 @@
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
 PAQUETES = cmake g++ ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n \
-           fonts-dejavu-core libsqlcipher-dev libssl-dev sqlcipher sqlite3 libzint-dev \
+           fonts-dejavu-core libfontconfig-dev libsqlcipher-dev libssl-dev sqlcipher sqlite3 libzint-dev \
            libcurl4-openssl-dev libsodium-dev libgtest-dev libbenchmark-dev \
            python3-aiosmtpd poppler-utils zbar-tools clang-format
 FUZZ_BUILD     ?= build-fuzz

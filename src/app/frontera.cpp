@@ -12,6 +12,7 @@
 #include <QWidget>
 
 AplicacionQt::AplicacionQt(int &argc, char **argv) : QApplication(argc, argv) {
+  esperar(); // no text is laid out before
   ui::fijarFrontera([this](std::exception_ptr e) { tratar(e); });
   ui::instalarEstilo();
   // Qt splits a large fill among threads of the shared pool, starting one per

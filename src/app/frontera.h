@@ -10,6 +10,7 @@
 #include "app/resultado.h"
 #include "platform/db/error.h"
 #include "platform/ui/cuadros.h"
+#include "platform/ui/fuentes.h"
 
 #include <QApplication>
 #include <QList>
@@ -17,7 +18,9 @@
 
 class Aplicacion;
 
-class AplicacionQt : public QApplication {
+// The fonts' configuration is read beside the Qt application's building:
+// the base listed first is built first.
+class AplicacionQt : private ui::FuentesAdelantadas, public QApplication {
 public:
   AplicacionQt(int &argc, char **argv);
   ~AplicacionQt() override;
