@@ -65,6 +65,21 @@ int paginas(const QString &ruta) {
   return int(QFileInfo(ruta).size() / 1024);
 }
 
+// Each page of `modelo`'s main file past the first damaged in turn, on a copy
+// that is then repaired; `comprobar` sees each copy the repair rebuilt.
+void cadaPaginaReconstruida(
+    const prueba::BaseTemporal &modelo,
+    const std::function<void(prueba::BaseTemporal &, const db::Reparacion &)> &comprobar) {
+  for (int p = 2; p <= paginas(modelo.principal()); ++p) {
+    SCOPED_TRACE(p);
+    prueba::BaseTemporal b;
+    db::Reparacion r;
+    ASSERT_NO_FATAL_FAILURE(repararDanada(modelo, b, p, r));
+    if (r.reconstruida)
+      comprobar(b, r);
+  }
+}
+
 void comprobarIntacta(prueba::BaseTemporal &b) {
   b.abrir();
   EXPECT_EQ(b.c.escalar("PRAGMA integrity_check").toString(), "ok");
@@ -276,27 +291,22 @@ TEST(Reparar, UnaPaginaDanadaPierdeSoloSusFilasSinIndice) {
   modelo.c.cerrar();
   const int porPagina = 3;
   int reconstruidas = 0;
-  for (int p = 2; p <= paginas(modelo.principal()); ++p) {
-    SCOPED_TRACE(p);
-    prueba::BaseTemporal b;
-    db::Reparacion r;
-    ASSERT_NO_FATAL_FAILURE(repararDanada(modelo, b, p, r));
-    if (!r.reconstruida)
-      continue;
-    ++reconstruidas;
-    int quedan = 0;
-    for (const QVariantList &f : b.c.consulta("SELECT rowid, TEXTO FROM NOTAS").todas()) {
-      ++quedan;
-      EXPECT_EQ(f[1].toString(),
-                QStringLiteral("%1").arg(f[0].toInt(), 4, 10, QLatin1Char('0')).repeated(75));
-    }
-    EXPECT_GE(quedan, 400 - 2 * porPagina);
-    // Without an index nothing counts the rows of a damaged page.
-    if (quedan < 400) {
-      EXPECT_EQ(r.perdidasPorTabla.value("NOTAS"), db::Reparacion::kFilasSinContar);
-      EXPECT_EQ(r.tablasDanadas, QStringList{"NOTAS"});
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      cadaPaginaReconstruida(modelo, [&](prueba::BaseTemporal &b, const db::Reparacion &r) {
+        ++reconstruidas;
+        int quedan = 0;
+        for (const QVariantList &f : b.c.consulta("SELECT rowid, TEXTO FROM NOTAS").todas()) {
+          ++quedan;
+          EXPECT_EQ(f[1].toString(),
+                    QStringLiteral("%1").arg(f[0].toInt(), 4, 10, QLatin1Char('0')).repeated(75));
+        }
+        EXPECT_GE(quedan, 400 - 2 * porPagina);
+        // Without an index nothing counts the rows of a damaged page.
+        if (quedan < 400) {
+          EXPECT_EQ(r.perdidasPorTabla.value("NOTAS"), db::Reparacion::kFilasSinContar);
+          EXPECT_EQ(r.tablasDanadas, QStringList{"NOTAS"});
+        }
+      }));
   EXPECT_GT(reconstruidas, 100);
 }
 
@@ -326,22 +336,17 @@ TEST(Reparar, SoloUnIndiceDeTodasLasFilasCuentaLasPerdidas) {
                        {QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')).repeated(75), i % 2});
     modelo.c.CommitTrans();
     modelo.c.cerrar();
-    for (int p = 2; p <= paginas(modelo.principal()); ++p) {
-      SCOPED_TRACE(p);
-      prueba::BaseTemporal b;
-      db::Reparacion r;
-      ASSERT_NO_FATAL_FAILURE(repararDanada(modelo, b, p, r));
-      if (!r.reconstruida)
-        continue;
-      const int quedan = b.c.escalar("SELECT count(*) FROM NOTAS").toInt();
-      if (caso.cuenta) {
-        EXPECT_EQ(r.filasPerdidas, 200 - quedan);
-        EXPECT_EQ(r.perdidasPorTabla.value("NOTAS", 0), 200 - quedan);
-      } else if (quedan < 200) {
-        EXPECT_EQ(r.perdidasPorTabla.value("NOTAS"), db::Reparacion::kFilasSinContar);
-      }
-      EXPECT_EQ(b.c.escalar("PRAGMA integrity_check").toString(), "ok");
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        cadaPaginaReconstruida(modelo, [&](prueba::BaseTemporal &b, const db::Reparacion &r) {
+          const int quedan = b.c.escalar("SELECT count(*) FROM NOTAS").toInt();
+          if (caso.cuenta) {
+            EXPECT_EQ(r.filasPerdidas, 200 - quedan);
+            EXPECT_EQ(r.perdidasPorTabla.value("NOTAS", 0), 200 - quedan);
+          } else if (quedan < 200) {
+            EXPECT_EQ(r.perdidasPorTabla.value("NOTAS"), db::Reparacion::kFilasSinContar);
+          }
+          EXPECT_EQ(b.c.escalar("PRAGMA integrity_check").toString(), "ok");
+        }));
   }
 }
 
