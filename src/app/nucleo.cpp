@@ -25,6 +25,10 @@ void Nucleo::abrirConexion() {
 }
 
 void Nucleo::abrirCursores() {
+  // One snapshot for all of them: the files are locked and checked once, not
+  // at each of the hundred statements the cursors run to learn their tables,
+  // and another desk's write is seen by all of them or by none.
+  db::Lectura lectura(conexion_);
   tablas_ = std::make_unique<Cursores>(conexion_, ajustes.IdiomaInterfaz);
   pendientes_ = false;
   const QString indice = Cursores::indiceMateria(ajustes.IdiomaInterfaz);

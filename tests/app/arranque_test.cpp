@@ -827,6 +827,37 @@ TEST(Arranque, LasTablasDeUnaInstalacionNuevaEnSuIdioma) {
   }
 }
 
+// Each statement run on its own locked both files, checked their journals
+// and let another desk's write in between: the cursors read at the start
+// within one snapshot.
+TEST(Arranque, LosCursoresSeAbrenEnUnaSolaLectura) {
+  Inicio i;
+  i.instalar(1);
+  Aplicacion app(i.carpeta.ruta());
+  app.instalacion = Instalacion::leer(i.carpeta.ruta());
+  app.AbrirBasesDatos();
+  struct Visto {
+    sqlite3 *db;
+    int sueltas = 0, dentro = 0;
+  } v{app.conexion().nativa()};
+  sqlite3_trace_v2(
+      v.db, SQLITE_TRACE_STMT,
+      [](unsigned, void *ctx, void *p, void *) {
+        auto *v = static_cast<Visto *>(ctx);
+        const QByteArray sql = sqlite3_sql(static_cast<sqlite3_stmt *>(p));
+        if (!sql.startsWith("SAVEPOINT") && !sql.startsWith("RELEASE"))
+          ++(sqlite3_get_autocommit(v->db) ? v->sueltas : v->dentro);
+        return 0;
+      },
+      &v);
+  app.AbrirCursores();
+  sqlite3_trace_v2(v.db, 0, nullptr, nullptr);
+  EXPECT_EQ(v.sueltas, 0);
+  EXPECT_GT(v.dentro, 19); // at least the first row of each cursor
+  EXPECT_TRUE(app.conexion().sinTransaccion());
+  EXPECT_FALSE(app.tablas().LIBROS.Eof());
+}
+
 // The first spine-label, barcode or card run of a new installation opened a
 // bare file chooser, and the picture folders the program reads were missing.
 TEST(Arranque, UnaInstalacionNuevaNombraSusPlantillasYCreaLasCarpetasDeFotos) {
