@@ -28,6 +28,8 @@
 
 namespace {
 
+constexpr int kLadoBarra = 32; // the toolbar's pictures, in pixels
+
 // The state of a keyboard light (caps or num lock) as the kernel shows it; no
 // value where the system does not show it.
 std::optional<bool> luzTeclado(const char *nombre) {
@@ -51,6 +53,8 @@ Principal::Principal(Aplicacion &app, std::unique_ptr<BloqueoBase> bloqueo, QWid
   setObjectName(QStringLiteral("Principal"));
   if (!bloqueo_)
     bloqueo_ = std::make_unique<BloqueoBase>(app_.carpeta());
+  // Drawn while the menus are built, for the window's first paint.
+  ui::adelantarIconos(principal::imagenesBarra(), qRound(kLadoBarra * qApp->devicePixelRatio()));
   construirMenus();
   construirBarra();
   construirEstado();
@@ -115,7 +119,7 @@ void Principal::construirBarra() {
   Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
   Toolbar1->setMovable(false);
   Toolbar1->setFloatable(false);
-  Toolbar1->setIconSize(QSize(32, 32));
+  Toolbar1->setIconSize(QSize(kLadoBarra, kLadoBarra));
   for (const principal::Boton &b : principal::botonesBarra()) {
     if (b.separadorAntes)
       Toolbar1->addSeparator();

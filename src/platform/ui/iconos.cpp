@@ -11,7 +11,9 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <future>
 #include <optional>
+#include <system_error>
 
 namespace ui {
 
@@ -146,10 +148,12 @@ void renovar(QPainter &p) {
   flecha(p, QPointF(26, 21), QPointF(27.5, 17), QColor(30, 140, 60));
 }
 
-QPixmap dibujar(int numero, int lado) {
-  QPixmap px(lado, lado);
-  px.fill(Qt::transparent);
-  QPainter p(&px);
+// Into an image, which another thread may draw as well: a pixmap, only the
+// thread of the windows.
+QImage dibujarImagen(int numero, int lado) {
+  QImage im(lado, lado, QImage::Format_ARGB32_Premultiplied);
+  im.fill(Qt::transparent);
+  QPainter p(&im);
   p.setRenderHint(QPainter::Antialiasing);
   p.scale(lado / qreal(kLado), lado / qreal(kLado));
   const QColor azul(70, 120, 190), rojo(190, 70, 60), verde(60, 150, 90);
@@ -208,7 +212,36 @@ QPixmap dibujar(int numero, int lado) {
     p.drawLine(QPointF(12, 13), QPointF(20, 13));
     break;
   }
-  return px;
+  return im;
+}
+
+quint64 claveAdelanto(int numero, int lado) {
+  return quint64(quint32(numero)) << 32 | quint32(lado);
+}
+
+// The pictures adelantarIconos draws, and those it drew not yet shown. Read
+// and written by the thread of the windows alone: the drawing thread only
+// hands its images over when it ends.
+struct Adelanto {
+  std::future<QHash<quint64, QImage>> dibujo;
+  QHash<quint64, QImage> hechas;
+};
+Adelanto &adelanto() {
+  static Adelanto a;
+  return a;
+}
+
+// Drawn ahead when it was (waiting for the drawing if it goes on), or now.
+QPixmap dibujar(int numero, int lado) {
+  Adelanto &a = adelanto();
+  if (a.dibujo.valid())
+    a.hechas.insert(a.dibujo.get());
+  if (const auto i = a.hechas.find(claveAdelanto(numero, lado)); i != a.hechas.end()) {
+    const QPixmap px = QPixmap::fromImage(*i);
+    a.hechas.erase(i);
+    return px;
+  }
+  return QPixmap::fromImage(dibujarImagen(numero, lado));
 }
 
 QStyle::StandardPixmap estandar(int numero) {
@@ -242,9 +275,10 @@ QStyle::StandardPixmap estandar(int numero) {
   }
 }
 
-// A drawn picture is drawn at the size it is shown, when it is first shown:
-// drawing every size of every toolbar picture ahead of time was a tenth of
-// the start and megabytes of pixmaps nobody looked at.
+// A drawn picture is drawn at the size it is shown, when it is first shown
+// (or taken from adelantarIconos): drawing every size of every toolbar
+// picture ahead of time was a tenth of the start and megabytes of pixmaps
+// nobody looked at.
 class IconoDibujado : public QIconEngine {
 public:
   explicit IconoDibujado(int numero) : numero_(numero) {}
@@ -378,6 +412,22 @@ void instalarEstilo() {
   // names with -style or QT_STYLE_OVERRIDE too).
   if (QApplication::style() && !dynamic_cast<Estilo *>(QApplication::style()))
     QApplication::setStyle(new Estilo(QApplication::style()->name()));
+}
+
+void adelantarIconos(const QList<int> &numeros, int lado) {
+  Adelanto &a = adelanto();
+  if (a.dibujo.valid())
+    return;
+  try {
+    a.dibujo = std::async(std::launch::async, [numeros, lado] {
+      QHash<quint64, QImage> h;
+      for (int n : numeros)
+        h.insert(claveAdelanto(n, lado), dibujarImagen(n, lado));
+      return h;
+    });
+  } catch (const std::system_error &) {
+    // No thread: each picture is drawn when it is first shown, as ever.
+  }
 }
 
 QIcon icono(int numero) {

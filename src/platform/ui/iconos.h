@@ -14,6 +14,11 @@ namespace ui {
 
 QIcon icono(int numero);
 
+// Draws the pictures `numeros` at `lado` pixels on another thread, for a
+// window being built meanwhile to show them without drawing them itself.
+// Nothing while an earlier drawing is not taken yet.
+void adelantarIconos(const QList<int> &numeros, int lado);
+
 // Gives the application the style its windows are drawn with: the platform's
 // own, with the pictures of Qt's bars read when they are first shown.
 void instalarEstilo();

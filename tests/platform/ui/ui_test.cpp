@@ -182,6 +182,30 @@ TEST(Iconos, LosDelEstiloSeVenComoLosDelPropioEstilo) {
   }
 }
 
+// A picture drawn ahead on another thread is the one drawn when it is shown,
+// in every mode; a size not drawn ahead is drawn when asked for.
+TEST(Iconos, LosDibujadosDeAntemanoSonLosQueSeDibujanAlMostrarlos) {
+  const QList<int> numeros{130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140};
+  const QIcon::Mode modos[] = {QIcon::Normal, QIcon::Disabled, QIcon::Active};
+  auto imagenes = [&](int lado) {
+    QList<QImage> l;
+    for (int n : numeros)
+      for (QIcon::Mode modo : modos)
+        l << ui::icono(n)
+                 .pixmap(QSize(lado, lado), 1.0, modo)
+                 .toImage()
+                 .convertToFormat(QImage::Format_ARGB32);
+    return l;
+  };
+  const QList<QImage> a32 = imagenes(32), a24 = imagenes(24);
+  ui::adelantarIconos(numeros, 32);
+  EXPECT_EQ(imagenes(32), a32);
+  EXPECT_EQ(imagenes(24), a24);
+  ui::adelantarIconos(numeros, 24);
+  EXPECT_EQ(imagenes(24), a24);
+  EXPECT_EQ(imagenes(32), a32);
+}
+
 // The printer system loaded ahead on another thread gives the same printers
 // as asked for at once; nothing is loaded while tests stand for them.
 TEST(Impresoras, LaCargaAdelantadaDaLasMismasImpresoras) {
