@@ -92,6 +92,7 @@ void Principal::construirMenus() {
         });
       }
       act->setObjectName(acceso::nombreItem(a.nombre, i));
+      items_.insert(act->objectName(), act);
       m->addAction(act);
     }
   }
@@ -176,7 +177,7 @@ QMenu *Principal::cabecera(const QString &nombre) const {
 }
 
 QAction *Principal::item(const QString &arreglo, int indice) const {
-  return findChild<QAction *>(acceso::nombreItem(arreglo, indice));
+  return items_.value(acceso::nombreItem(arreglo, indice));
 }
 
 QAction *Principal::boton(const QString &clave) const {

@@ -5,6 +5,7 @@
 #include "main/bloqueo.h"
 #include "main/despacho.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <memory>
 
@@ -64,6 +65,8 @@ private:
   std::unique_ptr<BloqueoBase> bloqueo_;
   principal::Despacho despacho_;
   QLabel *Panels[6] = {};
+  // Every menu item by its name: the login looks up a hundred of them.
+  QHash<QString, QAction *> items_;
   QTimer *reloj_ = nullptr;
   bool barra_ = true;
   bool insercion_ = true;
