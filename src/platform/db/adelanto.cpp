@@ -1,9 +1,11 @@
 #include "platform/db/adelanto.h"
+#include "platform/db/conexion.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <future>
@@ -38,6 +40,27 @@ void usarCifrado() {
   RAND_bytes(fuera, 16);
 }
 
+// The engine's own start and the code of the statements the start runs
+// first, on a file in memory that no one else sees: the code is read from
+// the library once for the whole process.
+void usarMotor() {
+  sqlite3 *db = nullptr;
+  if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    try {
+      const QByteArray k = "x'" + claveAleatoria() + "'";
+      sqlite3_key(db, k.constData(), int(k.size()));
+    } catch (const Error &) {
+      // No random key: the warm-up goes on without the cipher.
+    }
+    sqlite3_exec(db,
+                 "PRAGMA cipher_version; CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT); "
+                 "CREATE INDEX i ON t (b); INSERT INTO t VALUES (1, 'x'); "
+                 "SELECT rowid, * FROM t ORDER BY b LIMIT 1; SELECT count(*) FROM sqlite_master",
+                 nullptr, nullptr, nullptr);
+  }
+  sqlite3_close_v2(db);
+}
+
 } // namespace
 
 std::shared_ptr<void> adelantarCifrado() {
@@ -45,7 +68,10 @@ std::shared_ptr<void> adelantarCifrado() {
   if (hecho.exchange(true))
     return nullptr;
   try {
-    auto f = std::make_shared<std::future<void>>(std::async(std::launch::async, usarCifrado));
+    auto f = std::make_shared<std::future<void>>(std::async(std::launch::async, [] {
+      usarCifrado();
+      usarMotor();
+    }));
     return std::shared_ptr<void>(nullptr, [f](void *) { f->wait(); });
   } catch (const std::system_error &) {
     return nullptr; // no thread: the first file read starts it, as ever
