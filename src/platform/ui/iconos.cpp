@@ -425,6 +425,12 @@ void adelantarIconos(const QList<int> &numeros, int lado) {
         h.insert(claveAdelanto(n, lado), dibujarImagen(n, lado));
       return h;
     });
+    // Ended before the application goes, not at the process's end, where
+    // Qt's own objects that a drawing uses may be gone before this store.
+    qAddPostRoutine([] {
+      if (adelanto().dibujo.valid())
+        adelanto().dibujo.wait();
+    });
   } catch (const std::system_error &) {
     // No thread: each picture is drawn when it is first shown, as ever.
   }
