@@ -10,9 +10,11 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <sqlite3.h>
+#include <strings.h>
 #include <unistd.h>
 
 namespace db {
@@ -323,13 +325,18 @@ bool vieneDeDano(const Error &e, const QString &archivo, const QByteArray &clave
 
 void borrarSuperdiariosSueltos(const QString &principal, const QString &usuarios) {
   const QFileInfo p(principal);
-  // Matched by their start, not by a name filter: the filter becomes a
-  // regular expression, whose compiler alone cost the start a millisecond.
-  const QString inicio = p.fileName() + QStringLiteral("-mj");
+  // The folder read by the system's own listing and matched by the names'
+  // start: Qt's listing made an object of every file of the folder and a
+  // name filter a regular expression, which together cost the start more
+  // than a millisecond.
+  const QByteArray inicio = QFile::encodeName(p.fileName() + QStringLiteral("-mj"));
   QStringList sueltos;
-  for (const QString &nombre : p.dir().entryList(QDir::Files | QDir::Hidden | QDir::System))
-    if (nombre.startsWith(inicio, Qt::CaseInsensitive))
-      sueltos << nombre;
+  if (DIR *d = opendir(QFile::encodeName(p.absolutePath()).constData())) {
+    while (const dirent *e = readdir(d))
+      if (e->d_type != DT_DIR && strncasecmp(e->d_name, inicio.constData(), inicio.size()) == 0)
+        sueltos << QFile::decodeName(e->d_name);
+    closedir(d);
+  }
   if (sueltos.isEmpty())
     return;
   for (const QString &diario : {principal, usuarios})
