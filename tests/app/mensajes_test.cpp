@@ -56,22 +56,32 @@ TEST(Mensajes, LasTresLenguasTienenCadaTexto) {
   }
 }
 
+namespace {
+
+// A row's texts in the three languages, as the table must give them.
+struct TresTextos {
+  int n;
+  const char *es, *ca, *gl;
+};
+
+void esperarTextos(const Mensajes &m, const TresTextos &c) {
+  EXPECT_EQ(m.texto(1, c.n), QString::fromUtf8(c.es)) << c.n;
+  EXPECT_EQ(m.texto(2, c.n), QString::fromUtf8(c.ca)) << c.n;
+  EXPECT_EQ(m.texto(3, c.n), QString::fromUtf8(c.gl)) << c.n;
+}
+
+} // namespace
+
 TEST(Mensajes, FilasDadasEnTresLenguas) {
   const Mensajes m = Mensajes::integrada();
-  struct Caso {
-    int n;
-    const char *es, *ca, *gl;
-  } casos[] = {
+  const TresTextos casos[] = {
       {50, "&Gestión", "&Gestió", "&Xestión"},
       {56, "A&yuda", "Aj&uda", "&Axuda"},
       {113, "¿Desea añadir ", "Desitja afegir ", "¿Desexa engadi-lo "},
       {751, "No", "No", "Non"},
   };
-  for (const Caso &c : casos) {
-    EXPECT_EQ(m.texto(1, c.n), QString::fromUtf8(c.es));
-    EXPECT_EQ(m.texto(2, c.n), QString::fromUtf8(c.ca));
-    EXPECT_EQ(m.texto(3, c.n), QString::fromUtf8(c.gl));
-  }
+  for (const TresTextos &c : casos)
+    esperarTextos(m, c);
   EXPECT_TRUE(m.texto(4, 50).isEmpty()); // no Basque texts
   EXPECT_TRUE(m.texto(1, 7).isEmpty());  // a gap in the numbering
 }
@@ -110,20 +120,15 @@ TEST(Mensajes, UnaTablaDeEjemploSeLeeTextoATexto) {
                                           "5\tñu|«él»|ü\tnyu|ell|ü\tñu|el|ü\n"
                                           "40\tDos\t\n"
                                           "10\tÚltimo\t\tÚltimo gl");
-  struct Caso {
-    int n;
-    const char *es, *ca, *gl;
-  } casos[] = {
+  const TresTextos casos[] = {
       {5, "ñu|«él»|ü", "nyu|ell|ü", "ñu|el|ü"},
       {10, "Último", "", "Último gl"},
       {20, "Sólo en español", "", ""},
       {30, "á", "à", "ã"},
       {40, "Dos", "", ""},
   };
-  for (const Caso &c : casos) {
-    EXPECT_EQ(m.texto(1, c.n), QString::fromUtf8(c.es)) << c.n;
-    EXPECT_EQ(m.texto(2, c.n), QString::fromUtf8(c.ca)) << c.n;
-    EXPECT_EQ(m.texto(3, c.n), QString::fromUtf8(c.gl)) << c.n;
+  for (const TresTextos &c : casos) {
+    esperarTextos(m, c);
     EXPECT_TRUE(m.contiene(c.n)) << c.n;
     EXPECT_TRUE(m.texto(0, c.n).isEmpty()) << c.n;
     EXPECT_TRUE(m.texto(4, c.n).isEmpty()) << c.n;
