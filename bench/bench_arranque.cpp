@@ -4,8 +4,8 @@
 // settings files, both databases opened and brought up to date, the shared
 // cursors, the main window and the login), once as a bare Qt program that
 // opens the same main file with its key, reads its schema and shows a window
-// with a box and a button. Each process ends once its window is up; its wall
-// time and its peak resident memory are the figures.
+// with a box and a button. Each process ends once every window it shows has
+// been drawn; its wall time and its peak resident memory are the figures.
 #include "biblioteca.h"
 #include "cocientes.h"
 
@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
@@ -36,22 +37,67 @@ extern char **environ;
 
 namespace {
 
-// The event loop runs once, for the windows to be drawn, and the process
-// ends there: what the program does after the login is not measured, nor the
+// Notes each window as it is drawn. A window shown is not yet on the screen:
+// the platform exposes it from the event loop, and only then is it painted.
+// The login window is the last shown, after the main window has been drawn,
+// so "up" is every window still visible having been drawn at least once.
+class Dibujadas : public QObject {
+public:
+  bool eventFilter(QObject *o, QEvent *e) override {
+    if (e->type() == QEvent::Paint)
+      if (auto *w = qobject_cast<QWidget *>(o); w && w->isWindow()) {
+        dibujadas_.insert(w);
+        if (esperando_)
+          mirar();
+      }
+    return false;
+  }
+  // Ends the process once every visible window has been drawn; a window's
+  // children and the flush to the screen finish before the timer runs.
+  void esperar() {
+    esperando_ = true;
+    mirar();
+  }
+
+private:
+  void mirar() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (w->isVisible() && !dibujadas_.contains(w))
+        return;
+    esperando_ = false;
+    QTimer::singleShot(0, this, [] {
+      QFile estado(QStringLiteral("/proc/self/status"));
+      if (estado.open(QIODevice::ReadOnly))
+        for (const QByteArray &l : estado.readAll().split('\n'))
+          if (l.startsWith("VmHWM:"))
+            std::printf("%s\n", l.mid(6).trimmed().constData());
+      std::fflush(stdout);
+      std::_Exit(0);
+    });
+  }
+  QSet<QWidget *> dibujadas_;
+  bool esperando_ = false;
+};
+
+// Watches from the application's birth: the main window is drawn while the
+// start still runs, before the login is shown.
+Dibujadas &vigilar(QApplication &qapp) {
+  auto *d = new Dibujadas;
+  d->setParent(&qapp);
+  qapp.installEventFilter(d);
+  return *d;
+}
+
+// The event loop runs until the windows are drawn, and the process ends
+// there: what the program does after the login is not measured, nor the
 // ending of a process that would go on (the main window would ask whether to
 // close). Its peak resident memory goes to the standard output, from the
 // process's own accounting: a spawned child's resource usage would report the
-// benchmark's own, as a spawned process starts from its parent's peak.
-[[noreturn]] void terminarTrasMostrar(QApplication &qapp) {
-  QTimer::singleShot(0, &qapp, [] {
-    QFile estado(QStringLiteral("/proc/self/status"));
-    if (estado.open(QIODevice::ReadOnly))
-      for (const QByteArray &l : estado.readAll().split('\n'))
-        if (l.startsWith("VmHWM:"))
-          std::printf("%s\n", l.mid(6).trimmed().constData());
-    std::fflush(stdout);
-    std::_Exit(0);
-  });
+// benchmark's own, as a spawned process starts from its parent's peak. A
+// window never drawn fails the run instead of holding the benchmark.
+[[noreturn]] void terminarTrasMostrar(QApplication &qapp, Dibujadas &d) {
+  d.esperar();
+  QTimer::singleShot(20000, &qapp, [] { std::_Exit(5); });
   qapp.exec();
   std::_Exit(4);
 }
@@ -59,6 +105,7 @@ namespace {
 // As the program's main does it.
 [[noreturn]] void programa(int argc, char **argv, const QString &carpeta) {
   AplicacionQt qapp(argc, argv);
+  Dibujadas &d = vigilar(qapp);
   QApplication::setApplicationName("Norvi32");
   Aplicacion app(carpeta);
   auto bloqueo = std::make_unique<BloqueoBase>(app.carpeta());
@@ -72,12 +119,13 @@ namespace {
   };
   if (Main(app, arranque) != FinArranque::Seguir)
     std::_Exit(3);
-  terminarTrasMostrar(qapp);
+  terminarTrasMostrar(qapp, d);
 }
 
 // The same main file opened and read by a bare program, and a window.
 [[noreturn]] void desnudo(int argc, char **argv, const QString &carpeta) {
   QApplication qapp(argc, argv);
+  Dibujadas &d = vigilar(qapp);
   const Instalacion ins = Instalacion::leer(carpeta);
   sqlite3 *db = nullptr;
   const QByteArray ruta = QFile::encodeName(carpeta + "/" + archivos::kPrincipal);
@@ -93,7 +141,7 @@ namespace {
   l->addWidget(new QLineEdit);
   l->addWidget(new QPushButton(QStringLiteral("Aceptar")));
   w.show();
-  terminarTrasMostrar(qapp);
+  terminarTrasMostrar(qapp, d);
 }
 
 // The installed folder: a new installation, as the first start makes it,
