@@ -1,8 +1,10 @@
 #include "platform/ui/iconos.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QHash>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -221,9 +223,10 @@ quint64 claveAdelanto(int numero, int lado) {
 
 // The pictures adelantarIconos draws, and those it drew not yet shown. Read
 // and written by the thread of the windows alone: the drawing thread only
-// hands its images over when it ends.
+// hands its images over once drawn, and then goes on loading the readers.
 struct Adelanto {
   std::future<QHash<quint64, QImage>> dibujo;
+  std::future<void> hilo;
   QHash<quint64, QImage> hechas;
 };
 Adelanto &adelanto() {
@@ -419,17 +422,28 @@ void adelantarIconos(const QList<int> &numeros, int lado) {
   if (a.dibujo.valid())
     return;
   try {
-    a.dibujo = std::async(std::launch::async, [numeros, lado] {
+    std::promise<QHash<quint64, QImage>> dibujadas;
+    std::future<QHash<quint64, QImage>> dibujo = dibujadas.get_future();
+    a.hilo = std::async(std::launch::async, [numeros, lado, p = std::move(dibujadas)]() mutable {
       QHash<quint64, QImage> h;
       for (int n : numeros)
         h.insert(claveAdelanto(n, lado), dibujarImagen(n, lado));
-      return h;
+      p.set_value(std::move(h));
+      // The first picture read from a file (the style's, on the login's
+      // buttons) makes Qt load every image-format plugin, to ask each
+      // whether it reads the format: milliseconds of loading libraries at
+      // the first paint of those buttons, done here instead. An empty
+      // device is enough to be asked about.
+      QBuffer vacio;
+      vacio.open(QIODevice::ReadOnly);
+      QImageReader(&vacio, "png").canRead();
     });
+    a.dibujo = std::move(dibujo);
     // Ended before the application goes, not at the process's end, where
     // Qt's own objects that a drawing uses may be gone before this store.
     qAddPostRoutine([] {
-      if (adelanto().dibujo.valid())
-        adelanto().dibujo.wait();
+      if (adelanto().hilo.valid())
+        adelanto().hilo.wait();
     });
   } catch (const std::system_error &) {
     // No thread: each picture is drawn when it is first shown, as ever.

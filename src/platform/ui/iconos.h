@@ -15,8 +15,9 @@ namespace ui {
 QIcon icono(int numero);
 
 // Draws the pictures `numeros` at `lado` pixels on another thread, for a
-// window being built meanwhile to show them without drawing them itself.
-// Nothing while an earlier drawing is not taken yet.
+// window being built meanwhile to show them without drawing them itself;
+// that thread then loads Qt's readers of picture files, which the style's
+// pictures need. Nothing while an earlier drawing is not taken yet.
 void adelantarIconos(const QList<int> &numeros, int lado);
 
 // Gives the application the style its windows are drawn with: the platform's
