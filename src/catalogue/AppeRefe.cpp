@@ -88,7 +88,7 @@ void AppeRefe::construir() {
   SSCommand1 = boton("SSCommand1", 103, 118, kAncho - 1680);
 
   catalogo::PanelReferencias::Ventana v;
-  v.documento = [this] { return nuli_; };
+  v.documento = [this] { return documento_; };
   v.preguntaCrear = [this](const QString &T) {
     const QString apo = QStringLiteral("'");
     return msg(122) + apo + T + apo + msg(186) + apo + titulo_ + apo + msg(321) + apo + autor_ +
@@ -117,8 +117,8 @@ void AppeRefe::Form_Load() {
 
   // The document the prompt chose, read by its number: the window keeps to
   // it whatever the shared cursor does later.
-  nuli_ = app_.estado.DocumentoActual;
-  const QStringList cabecera = catalogo::cabeceraDe(app_.conexion(), nuli_);
+  documento_ = catalogo::documentoDe(app_.conexion(), app_.estado.DocumentoActual);
+  const QStringList cabecera = catalogo::cabeceraDe(app_.conexion(), documento_.numero);
   auto campo = [&](int i) { return cabecera.value(i); };
   titulo_ = campo(0);
   autor_ = campo(3);
@@ -145,7 +145,7 @@ void AppeRefe::Form_Load() {
   LAutores->setVisible(!autores.isEmpty());
   if (!autores.isEmpty())
     colocar(LAutores, autores);
-  colocar(LRegistro, msg(98) + QStringLiteral(": ") + QString::number(nuli_));
+  colocar(LRegistro, msg(98) + QStringLiteral(": ") + QString::number(documento_.numero));
 
   BtnEliminar->setEnabled(false);
   SSCommand1->setEnabled(false);

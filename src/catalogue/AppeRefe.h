@@ -28,7 +28,7 @@ public:
   QPushButton *SSCommand1, *BtnEliminar, *BtnSalir;
 
   // The document the window works on.
-  qint64 documento() const { return nuli_; }
+  qint64 documento() const { return documento_.numero; }
 
   // The search button and a click on a found reference (the rest of the
   // panel answers by itself).
@@ -47,7 +47,7 @@ private:
   QString msg(int n) const;
 
   Aplicacion &app_;
-  qint64 nuli_ = 0;
-  QString titulo_, autor_; // TITU and AUTO as stored
+  catalogo::Documento documento_; // as the window found it when it opened
+  QString titulo_, autor_;        // TITU and AUTO as stored
   std::unique_ptr<catalogo::PanelReferencias> referencias_;
 };

@@ -283,7 +283,11 @@ void IntroLibros::construir() {
   ui::conectar(BtnOtroLibro, &QPushButton::clicked, this, [this] { BtnOtroLibro_Click(); });
   ui::conectar(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptar_Click(); });
   catalogo::PanelReferencias::Ventana v;
-  v.documento = [this] { return registro(); };
+  v.documento = [this] {
+    return modo_ == Edicion::Alta
+               ? nuevo_
+               : catalogo::Documento{cargado_.fila.numero(), cargado_.fila.rowid};
+  };
   v.preguntaCrear = [this](const QString &T) {
     return msg(122) + T + QLatin1Char(' ') + msg(425) + QStringLiteral(". ") + msg(123) + T +
            QLatin1Char(' ') + msg(314) + QLatin1Char('.');

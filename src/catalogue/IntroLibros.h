@@ -166,4 +166,7 @@ private:
   // The row as this editor last loaded or saved it (modify mode): what its
   // deletion and its save compare with the row another desk may have changed.
   catalogo::Cargado cargado_;
+  // The new document this entry-mode editor last stored: what its references
+  // tab links to.
+  catalogo::Documento nuevo_;
 };

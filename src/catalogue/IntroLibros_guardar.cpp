@@ -119,8 +119,9 @@ void IntroLibros::AsignarLibro() {
   Label12->setText(texto(0));
   Label13->setText(texto(0));
   ColocarForm();
-  MostrarReferencias();
+  // First: the references tab lists the document as loaded.
   recordarCarga();
+  MostrarReferencias();
 }
 
 void IntroLibros::recordarCarga() {
@@ -177,6 +178,7 @@ bool IntroLibros::BtnAceptar_Click() {
       cambios_.fijar();
       return true;
     }
+    nuevo_ = {g.numero, g.fila};
     // The new document is stored: its three data tabs are closed until
     // another document is started (an edit there would be saved as one more
     // new document); references can be attached now.
@@ -267,7 +269,9 @@ void IntroLibros::BtnOtroLibro_Click() {
     close();
     return;
   }
-  // The next new document keeps every other box as its template.
+  // The next new document keeps every other box as its template; it has no
+  // references until it is stored.
+  nuevo_ = {};
   TabStrip1->setCurrentIndex(0);
   // The number after the last one, unless it is past the highest number or a
   // deleted document's loan history holds it: then the one RegistroSiguiente

@@ -585,6 +585,8 @@ Guardado guardar(Nucleo &app, const Valores &v, const Confirmar &confirmar,
       ad.Update();
     }
     escribirContenido(cur, nuli, v.texto[26], !nuevo);
+    r.fila =
+        c.escalar(QStringLiteral("SELECT rowid FROM LIBROS WHERE NULI = ?1"), {nuli}).toLongLong();
 
     tr.confirmar();
     r.numero = nuli;

@@ -42,6 +42,7 @@ struct Guardado {
   bool mezclado = false;
   int foco = -1;      // the box Text(foco) to put the focus in
   qint64 numero = 0;  // the number written, or the proposal
+  qint64 fila = 0;    // the LIBROS row written (a new document's, for its references)
   QString adaptacion; // what Text(7) shows after the save (modify mode)
 };
 

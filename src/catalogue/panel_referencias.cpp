@@ -31,7 +31,7 @@ QString PanelReferencias::msg(int n) const {
 void PanelReferencias::listarEnlaces() {
   c_.enlazadas->clear();
   c_.numerosEnlazados->clear();
-  for (const Referencia &r : referenciasDe(app_.conexion(), v_.documento(), orden_)) {
+  for (const Referencia &r : referenciasDe(app_.conexion(), v_.documento().numero, orden_)) {
     c_.enlazadas->addItem(r.texto);
     c_.numerosEnlazados->addItem(QString::number(r.numero));
   }
@@ -58,7 +58,10 @@ void PanelReferencias::buscar() {
   if (!referenciaExacta(c, t)) {
     if (ui::mensaje(ventana_, v_.preguntaCrear(t.toUpper()), msg(ui::kMensajeAtencion),
                     ui::Icono::Pregunta, ui::Botones::SiNo) == ui::Respuesta::Si) {
-      crearYEnlazar(c, v_.documento(), t);
+      if (!crearYEnlazar(c, v_.documento(), t)) {
+        documentoPerdido();
+        return;
+      }
       listarEnlaces();
       vaciarBusqueda();
       c_.buscar->setEnabled(false);
@@ -86,6 +89,9 @@ void PanelReferencias::elegir(int fila) {
   switch (r.estado) {
   case Enlace::NoExiste:
     return;
+  case Enlace::SinDocumento:
+    documentoPerdido();
+    return;
   case Enlace::Hecho:
     listarEnlaces();
     vaciarBusqueda();
@@ -107,10 +113,18 @@ void PanelReferencias::desenlazarElegida() {
           ventana_, msg(124) + c_.enlazadas->item(fila)->text().toUpper() + QLatin1Char('?'),
           ventana_->windowTitle(), ui::Icono::Exclamacion, ui::Botones::SiNo) != ui::Respuesta::Si)
     return;
-  desenlazar(app_.conexion(), v_.documento(), c_.numerosEnlazados->item(fila)->text().toLongLong());
+  if (!desenlazar(app_.conexion(), v_.documento(),
+                  c_.numerosEnlazados->item(fila)->text().toLongLong())) {
+    documentoPerdido();
+    return;
+  }
   // From the table, not by removing the row: the lists never drift from it.
   listarEnlaces();
   v_.ofrecerDesenlazar(false);
+}
+
+void PanelReferencias::documentoPerdido() {
+  ui::mensaje(ventana_, msg(1110), ventana_->windowTitle(), ui::Icono::Exclamacion);
 }
 
 } // namespace catalogo

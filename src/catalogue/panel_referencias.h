@@ -27,7 +27,9 @@ public:
   };
   // What differs between the two windows.
   struct Ventana {
-    std::function<qint64()> documento;
+    // The document as the window loaded it: a write for one gone since is
+    // refused (1110).
+    std::function<Documento()> documento;
     // The question before creating a reference, given its text in capitals.
     std::function<QString(const QString &)> preguntaCrear;
     std::function<QString()> titulo, autor;
@@ -56,6 +58,8 @@ private:
   void textoCambiado();
   // Unlinks the chosen row of the document's list after asking.
   void desenlazarElegida();
+  // The document the window loaded is gone: nothing was written.
+  void documentoPerdido();
   QString msg(int n) const;
 
   Aplicacion &app_;

@@ -48,41 +48,66 @@ qint64 siguienteReferencia(db::Conexion &c) {
   return c.escalar(QStringLiteral("SELECT max(NURE) FROM REFERENC")).toLongLong() + 1;
 }
 
-Referencia crearYEnlazar(db::Conexion &c, qint64 nuli, const QString &t) {
+Documento documentoDe(db::Conexion &c, qint64 nuli) {
+  return {
+      nuli,
+      c.escalar(QStringLiteral("SELECT rowid FROM LIBROS WHERE NULI = ?1"), {nuli}).toLongLong()};
+}
+
+namespace {
+// Asked inside the write's transaction, under its lock: a check made before
+// it could be stale by the time the row is written.
+bool sigue(db::Conexion &c, const Documento &d) {
+  return d.fila != 0 && documentoDe(c, d.numero).fila == d.fila;
+}
+} // namespace
+
+std::optional<Referencia> crearYEnlazar(db::Conexion &c, const Documento &d, const QString &t) {
   const QString texto = textoReferencia(t);
   db::Transaccion tr(c);
+  if (!sigue(c, d))
+    return std::nullopt;
   const Referencia r{siguienteReferencia(c), texto};
   c.Execute(QStringLiteral("INSERT INTO REFERENC (NURE, REFE) VALUES (?1, ?2)"),
             {r.numero, r.texto});
-  c.Execute(QStringLiteral("INSERT INTO CL_REFE (NULI, NURE) VALUES (?1, ?2)"), {nuli, r.numero});
+  c.Execute(QStringLiteral("INSERT INTO CL_REFE (NULI, NURE) VALUES (?1, ?2)"),
+            {d.numero, r.numero});
   tr.confirmar();
   return r;
 }
 
-ResultadoEnlace enlazar(db::Conexion &c, qint64 nuli, const QString &t) {
+ResultadoEnlace enlazar(db::Conexion &c, const Documento &d, const QString &t) {
   ResultadoEnlace r;
+  db::Transaccion tr(c);
+  if (!sigue(c, d)) {
+    r.estado = Enlace::SinDocumento;
+    return r;
+  }
+  // Also under the lock: a reference deleted meanwhile gets no link.
   const std::optional<Referencia> ref = referenciaExacta(c, t);
   if (!ref)
     return r;
   r.referencia = *ref;
-  db::Transaccion tr(c);
   if (!c.escalar(QStringLiteral("SELECT 1 FROM CL_REFE WHERE NULI = ?1 AND NURE = ?2"),
-                 {nuli, ref->numero})
+                 {d.numero, ref->numero})
            .isNull()) {
     r.estado = Enlace::YaEnlazada;
     return r;
   }
   c.Execute(QStringLiteral("INSERT INTO CL_REFE (NULI, NURE) VALUES (?1, ?2)"),
-            {nuli, ref->numero});
+            {d.numero, ref->numero});
   tr.confirmar();
   r.estado = Enlace::Hecho;
   return r;
 }
 
-void desenlazar(db::Conexion &c, qint64 nuli, qint64 nure) {
+bool desenlazar(db::Conexion &c, const Documento &d, qint64 nure) {
   db::Transaccion tr(c);
-  c.Execute(QStringLiteral("DELETE FROM CL_REFE WHERE NULI = ?1 AND NURE = ?2"), {nuli, nure});
+  if (!sigue(c, d))
+    return false;
+  c.Execute(QStringLiteral("DELETE FROM CL_REFE WHERE NULI = ?1 AND NURE = ?2"), {d.numero, nure});
   tr.confirmar();
+  return true;
 }
 
 QList<Referencia> referenciasDe(db::Conexion &c, qint64 nuli, OrdenEnlaces orden) {

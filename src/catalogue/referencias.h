@@ -45,24 +45,42 @@ Listado referenciasQueEmpiezan(db::Conexion &c, const QString &t);
 // The number a new reference takes: the highest in use + 1, or 1.
 qint64 siguienteReferencia(db::Conexion &c);
 
-// Adds the reference t (as typed, trimmed) and its link to document nuli in
-// one transaction; returns the new reference.
-Referencia crearYEnlazar(db::Conexion &c, qint64 nuli, const QString &t);
+// The document whose references a window writes, as the window loaded it:
+// its number and its LIBROS row, which no other document is ever given. A
+// document renumbered, deleted or deleted and catalogued again under the same
+// number at another desk is no longer this one, and its references are not
+// written: a link left under the old number would go to whatever document
+// takes that number next.
+struct Documento {
+  qint64 numero = 0; // NULI
+  qint64 fila = 0;   // LIBROS' rowid; 0 for none
+};
+// Document `nuli` as it is on file now; `fila` 0 when there is none.
+Documento documentoDe(db::Conexion &c, qint64 nuli);
 
-// Links document nuli to the stored reference whose text is t.
+// Each write below checks, inside its own transaction, that `d` is still on
+// file as loaded, and writes nothing otherwise (message 1110 for the user).
+
+// Adds the reference t (as typed, trimmed) and its link to document d in one
+// transaction; returns the new reference, or nothing when d is gone.
+std::optional<Referencia> crearYEnlazar(db::Conexion &c, const Documento &d, const QString &t);
+
+// Links document d to the stored reference whose text is t.
 enum class Enlace {
   Hecho,
-  YaEnlazada, // the pair exists: nothing written
-  NoExiste,   // no reference has that text (deleted meanwhile), or t is empty
+  YaEnlazada,   // the pair exists: nothing written
+  NoExiste,     // no reference has that text (deleted meanwhile), or t is empty
+  SinDocumento, // the document is gone: nothing written
 };
 struct ResultadoEnlace {
   Enlace estado = Enlace::NoExiste;
   Referencia referencia;
 };
-ResultadoEnlace enlazar(db::Conexion &c, qint64 nuli, const QString &t);
+ResultadoEnlace enlazar(db::Conexion &c, const Documento &d, const QString &t);
 
-// Removes the one link of document nuli to reference nure.
-void desenlazar(db::Conexion &c, qint64 nuli, qint64 nure);
+// Removes the one link of document d to reference nure; false, with nothing
+// removed, when d is gone.
+bool desenlazar(db::Conexion &c, const Documento &d, qint64 nure);
 
 // The references linked to a document, links to missing references skipped:
 // in the order the links were stored (the editor) or by reference number (the

@@ -2,8 +2,10 @@
 // unlinking, through the editor's references tab.
 #include "editor.h"
 
+#include "catalogue/AppeRefe.h"
 #include "catalogue/referencias.h"
 #include "support/escribir.h"
+#include "support/otro_puesto.h"
 
 using prueba::Editor;
 using prueba::visto;
@@ -37,6 +39,21 @@ struct Referencias : Editor {
   QList<QVariantList> filas(const char *sql) {
     return c().consulta(QString::fromUtf8(sql)).todas();
   }
+  // Every link, "NULI:NURE" in order.
+  QStringList enlaces() {
+    QStringList r;
+    for (const QVariantList &f : filas("SELECT NULI, NURE FROM CL_REFE ORDER BY NULI, NURE"))
+      r << f.value(0).toString() + ':' + f.value(1).toString();
+    return r;
+  }
+};
+
+// The references panel of either window, as the user reaches it.
+struct Panel {
+  QWidget *ventana;
+  QLineEdit *texto;
+  QAbstractButton *buscar, *quitar;
+  QListWidget *halladas, *propias;
 };
 
 QStringList textos(QListWidget *l) {
@@ -281,9 +298,173 @@ TEST(ReferenciasCrear, UnFalloEntreLaReferenciaYSuEnlaceNoDejaNinguna) {
   Referencias s;
   s.c().Execute(
       "CREATE TRIGGER t BEFORE INSERT ON CL_REFE BEGIN SELECT RAISE(ABORT, 'enlace'); END");
-  EXPECT_THROW(catalogo::crearYEnlazar(s.c(), 42, "Mar"), db::Error);
+  EXPECT_THROW(catalogo::crearYEnlazar(s.c(), catalogo::documentoDe(s.c(), 42), "Mar"), db::Error);
   EXPECT_EQ(s.codigo("SELECT count(*) FROM REFERENC"), 5);
   EXPECT_EQ(s.c().nivelTransaccion(), 0);
+}
+
+// Desk A shows document 42's references, in the catalogue editor or in the
+// references window; desk B changes 42 meanwhile; then A links a listed
+// reference, creates one or unlinks one. Only the document A loaded gets the
+// write: one B deleted, renumbered or replaced by a new document under its
+// number gets nothing, and A is told so.
+TEST(ReferenciasOtroPuesto, SoloSeEscribenEnElDocumentoQueLaVentanaCargo) {
+  enum Accion { Enlazar, Crear, Quitar };
+  const char *borrar = "DELETE FROM CL_REFE WHERE NULI = 42; DELETE FROM LIBROS WHERE NULI = 42";
+  const QString renumerar = "UPDATE LIBROS SET NULI = 44 WHERE NULI = 42; "
+                            "UPDATE CL_REFE SET NULI = 44 WHERE NULI = 42";
+  // B's new 42 carries reference 3 of its own, which A's unlinking must not take.
+  const QString otroNuevo = QString(borrar) +
+                            "; INSERT INTO LIBROS (NULI, TITU) VALUES (42, 'Nuevo de B')"
+                            "; INSERT INTO CL_REFE (NULI, NURE) VALUES (42, 3)";
+  const struct Caso {
+    const char *nombre;
+    Accion accion;
+    QString otro;      // desk B's statements
+    int mensaje;       // the box A sees (0: none)
+    QStringList luego; // every link afterwards (41:3, 42:3 and 42:5 before)
+    int referencias;   // REFERENC's rows afterwards
+  } casos[] = {
+      {"otro dato, enlazar",
+       Enlazar,
+       "UPDATE LIBROS SET TITU = 'De B' WHERE NULI = 42",
+       0,
+       {"41:3", "42:3", "42:4", "42:5"},
+       5},
+      {"otro dato, crear",
+       Crear,
+       "UPDATE LIBROS SET TITU = 'De B' WHERE NULI = 42",
+       0,
+       {"41:3", "42:3", "42:5", "42:6"},
+       6},
+      {"otro dato, quitar",
+       Quitar,
+       "UPDATE LIBROS SET TITU = 'De B' WHERE NULI = 42",
+       0,
+       {"41:3", "42:5"},
+       5},
+      {"la misma referencia, enlazar",
+       Enlazar,
+       "INSERT INTO CL_REFE (NULI, NURE) VALUES (42, 4)",
+       320,
+       {"41:3", "42:3", "42:4", "42:5"},
+       5},
+      {"la misma referencia, quitar",
+       Quitar,
+       "DELETE FROM CL_REFE WHERE NULI = 42 AND NURE = 3",
+       0,
+       {"41:3", "42:5"},
+       5},
+      {"borrado, enlazar", Enlazar, borrar, 1110, {"41:3"}, 5},
+      {"borrado, crear", Crear, borrar, 1110, {"41:3"}, 5},
+      {"borrado, quitar", Quitar, borrar, 1110, {"41:3"}, 5},
+      {"renumerado, enlazar", Enlazar, renumerar, 1110, {"41:3", "44:3", "44:5"}, 5},
+      {"renumerado, crear", Crear, renumerar, 1110, {"41:3", "44:3", "44:5"}, 5},
+      {"renumerado, quitar", Quitar, renumerar, 1110, {"41:3", "44:3", "44:5"}, 5},
+      {"otro documento con el número, enlazar", Enlazar, otroNuevo, 1110, {"41:3", "42:3"}, 5},
+      {"otro documento con el número, crear", Crear, otroNuevo, 1110, {"41:3", "42:3"}, 5},
+      {"otro documento con el número, quitar", Quitar, otroNuevo, 1110, {"41:3", "42:3"}, 5},
+  };
+  for (const bool editor : {true, false}) {
+    for (const Caso &k : casos) {
+      SCOPED_TRACE(std::string(k.nombre) + (editor ? " (IntroLibros)" : " (AppeRefe)"));
+      Referencias s;
+      Panel p;
+      if (editor) {
+        IntroLibros *e = s.abrir();
+        ASSERT_TRUE(e);
+        p = {e, e->Text1, e->BtnBuscar, e->BtnEliminarR, e->List1, e->List3};
+      } else {
+        s.app().estado.Proposito = Proposito::Referencias;
+        s.app().ventanas().ventana<nLibros>("nLibros")->show();
+        s.pedir("42");
+        auto *w = qobject_cast<AppeRefe *>(s.app().ventanas().abierta("AppeRefe"));
+        ASSERT_TRUE(w);
+        p = {w, w->Text1, w->SSCommand1, w->BtnEliminar, w->List1, w->List3};
+      }
+      ASSERT_EQ(textos(p.propias).size(), 2);
+      if (k.accion == Enlazar) {
+        p.texto->setText("ani");
+        s.cuadros.responder(ui::Respuesta::No);
+        p.buscar->click();
+        ASSERT_EQ(textos(p.halladas).value(0), "Aníbal");
+      } else if (k.accion == Quitar) {
+        p.propias->setCurrentRow(textos(p.propias).indexOf("Animales"));
+        ASSERT_TRUE(p.quitar->isEnabled() && !p.quitar->isHidden());
+      }
+      s.cuadros.vistos.clear();
+
+      prueba::OtroPuesto b(s.app());
+      for (const QString &sql : k.otro.split("; "))
+        b.sql(sql);
+
+      if (k.accion == Enlazar) {
+        QTest::mouseClick(p.halladas->viewport(), Qt::LeftButton, {},
+                          p.halladas->visualItemRect(p.halladas->item(0)).center());
+      } else if (k.accion == Crear) {
+        p.texto->setText("Mar");
+        s.cuadros.responder(ui::Respuesta::Si);
+        p.buscar->click();
+      } else {
+        s.cuadros.responder(ui::Respuesta::Si);
+        p.quitar->click();
+      }
+      QStringList vistos;
+      for (const auto &v : s.cuadros.vistos)
+        vistos << v.texto;
+      // The questions A answered before the write.
+      if (k.accion != Enlazar && !vistos.isEmpty())
+        vistos.removeFirst();
+      if (k.mensaje == 0) {
+        EXPECT_TRUE(vistos.isEmpty()) << vistos.join('\n').toStdString();
+      } else {
+        ASSERT_EQ(vistos.size(), 1);
+        EXPECT_TRUE(vistos[0].startsWith(s.msg(k.mensaje))) << vistos[0].toStdString();
+      }
+      EXPECT_EQ(s.enlaces(), k.luego);
+      EXPECT_EQ(s.codigo("SELECT count(*) FROM REFERENC"), k.referencias);
+      EXPECT_EQ(s.c().nivelTransaccion(), 0);
+      p.ventana->close();
+    }
+  }
+}
+
+// A new document catalogued in the entry editor and removed at the other
+// desk before its references are given: they go nowhere.
+TEST(ReferenciasOtroPuesto, UnDocumentoNuevoQueOtroPuestoQuitoNoRecibeReferencias) {
+  const struct Caso {
+    const char *nombre, *otro;
+    QStringList luego;
+  } casos[] = {
+      {"sin cambios", "", {"41:3", "42:3", "42:5", "43:3"}},
+      {"borrado", "DELETE FROM LIBROS WHERE NULI = 43", {"41:3", "42:3", "42:5"}},
+      {"otro documento con el número",
+       "DELETE FROM LIBROS WHERE NULI = 43; INSERT INTO LIBROS (NULI, TITU) VALUES (43, 'De B')",
+       {"41:3", "42:3", "42:5"}},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Referencias s;
+    IntroLibros *e = s.abrirIntro();
+    ASSERT_TRUE(e);
+    ASSERT_EQ(e->texto(0), "43");
+    e->ponerTexto(1, "Nuevo");
+    s.cuadros.responder(ui::Respuesta::Si);
+    ASSERT_TRUE(e->BtnAceptar_Click());
+    e->BtnReferenciar->click();
+    e->Text1->setText("ani");
+    s.cuadros.responder(ui::Respuesta::No);
+    e->BtnBuscar->click();
+    s.cuadros.vistos.clear();
+    prueba::OtroPuesto b(s.app());
+    for (const QString &sql : QString::fromUtf8(k.otro).split("; ", Qt::SkipEmptyParts))
+      b.sql(sql);
+    e->List1_Click(textos(e->List1).indexOf("Animales"));
+    EXPECT_EQ(s.enlaces(), k.luego);
+    EXPECT_EQ(s.textosVistos(),
+              k.luego.contains("43:3") ? QStringList{} : QStringList{s.msg(1110)});
+    e->close();
+  }
 }
 
 } // namespace
