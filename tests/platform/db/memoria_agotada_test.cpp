@@ -28,10 +28,39 @@ void *operator new(std::size_t n) {
     return p;
   throw std::bad_alloc();
 }
+// Every other form that pairs with the delete above allocates the same way:
+// one left to the runtime (the nothrow new of std::stable_sort's buffer) would
+// give a block that this delete frees with free, which the address sanitizer
+// stops at.
+void *operator new(std::size_t n, const std::nothrow_t &) noexcept {
+  try {
+    return ::operator new(n);
+  } catch (const std::bad_alloc &) {
+    return nullptr;
+  }
+}
+void *operator new[](std::size_t n) {
+  return ::operator new(n);
+}
+void *operator new[](std::size_t n, const std::nothrow_t &t) noexcept {
+  return ::operator new(n, t);
+}
 void operator delete(void *p) noexcept {
   std::free(p);
 }
 void operator delete(void *p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void *p, const std::nothrow_t &) noexcept {
+  std::free(p);
+}
+void operator delete[](void *p) noexcept {
+  std::free(p);
+}
+void operator delete[](void *p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void *p, const std::nothrow_t &) noexcept {
   std::free(p);
 }
 
