@@ -11,7 +11,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -91,7 +93,168 @@ void copiarConPaginaACero(const QString &principal, const QString &usuarios,
   f.write(QByteArray(1024, '\0'));
 }
 
+enum class Dano { Cero, Bit };
+
+// Pages of `ruta` damaged: all zero, which the cipher lets through as a page
+// never written, or one bit flipped, which it refuses.
+void danar(const QString &ruta, const QList<int> &paginas, Dano dano) {
+  QFile f(ruta);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  for (int p : paginas) {
+    if (dano == Dano::Cero) {
+      f.seek(qint64(p - 1) * 1024);
+      f.write(QByteArray(1024, '\0'));
+      continue;
+    }
+    char c = 0;
+    f.seek(qint64(p - 1) * 1024 + 500);
+    ASSERT_TRUE(f.getChar(&c));
+    f.seek(qint64(p - 1) * 1024 + 500);
+    ASSERT_TRUE(f.putChar(char(c ^ 0x08)));
+  }
+}
+
+// A used installation, made once for the tests that damage copies of it:
+// its files and keys, every row of each table, and what each page holds.
+struct Usada {
+  prueba::CarpetaTemporal carpeta;
+  db::Claves claves;
+  QStringList tablas, esquema;
+  QHash<QString, QStringList> antes;
+  QList<int> definiciones;        // pages the schema's rows stand on
+  QHash<int, QStringList> duenas; // the tables whose rows a page holds
+  int raizLibros = 0;
+  QString principal() const { return carpeta.archivo("QNT.MDB"); }
+  QString usuarios() const { return carpeta.archivo("usuarios.mdb"); }
+};
+
+const Usada &usada() {
+  static const std::unique_ptr<Usada> u = [] {
+    auto u = std::make_unique<Usada>();
+    contrasena::usarCosteMinimo(true);
+    prueba::AppTemporal modelo;
+    usar(modelo.app());
+    db::Conexion &m = modelo->conexion();
+    u->tablas = tablasPrincipales(m);
+    u->antes = filas(m, u->tablas);
+    u->esquema = objetos(m);
+    u->claves = modelo->instalacion.claves;
+    u->raizLibros = m.escalar("SELECT rootpage FROM sqlite_master WHERE name = 'LIBROS'").toInt();
+    modelo->CerrarBasesDatos();
+    m.cerrar();
+    QFile::copy(modelo->ruta("QNT.MDB"), u->principal());
+    QFile::copy(modelo->ruta("usuarios.mdb"), u->usuarios());
+    // Each page refused in turn: what no longer reads is what it held.
+    const int paginas = int(QFileInfo(u->principal()).size() / 1024);
+    for (int p = 2; p <= paginas; ++p) {
+      prueba::CarpetaTemporal d;
+      const QString pr = d.archivo("QNT.MDB");
+      QFile::copy(u->principal(), pr);
+      danar(pr, {p}, Dano::Bit);
+      db::Conexion c;
+      try {
+        c.abrir(pr, u->claves.principal, u->usuarios(), u->claves.usuarios);
+        c.consulta("SELECT * FROM sqlite_master").todas();
+      } catch (const db::Error &) {
+        u->definiciones << p;
+        continue;
+      }
+      for (const QString &t : std::as_const(u->tablas)) {
+        try {
+          c.consulta(QStringLiteral("SELECT * FROM \"%1\"").arg(t)).todas();
+        } catch (const db::Error &) {
+          u->duenas[p] << t;
+        }
+      }
+    }
+    return u;
+  }();
+  return *u;
+}
+
+// A copy of the used installation with `paginas` damaged, repaired as the
+// start repairs it: every table whose own pages are whole comes back row for
+// row and is named nowhere; a table that lost rows is named with how many
+// (or as not countable), and never gets a row it did not have.
+void repararYComparar(const QList<int> &paginas, Dano dano) {
+  const Usada &u = usada();
+  prueba::CarpetaTemporal d;
+  const QString pr = d.archivo("QNT.MDB"), us = d.archivo("usuarios.mdb");
+  ASSERT_TRUE(QFile::copy(u.principal(), pr));
+  ASSERT_TRUE(QFile::copy(u.usuarios(), us));
+  ASSERT_NO_FATAL_FAILURE(danar(pr, paginas, dano));
+  db::Conexion c;
+  db::Reparacion r;
+  ASSERT_NO_THROW(r = db::repararArchivo(
+                      c, pr, us, u.claves,
+                      [](db::Conexion &c) { return datos::esquemaConocido(c); },
+                      datos::versionActual()));
+  ASSERT_TRUE(r.reconstruida);
+  datos::completarEsquema(c);
+  EXPECT_EQ(c.escalar("PRAGMA main.integrity_check").toString(), "ok");
+  EXPECT_EQ(objetos(c), u.esquema);
+  QStringList tocadas;
+  for (int p : paginas)
+    tocadas << u.duenas.value(p);
+  const QHash<QString, QStringList> despues = filas(c, u.tablas);
+  int contadas = 0;
+  for (const QString &t : u.tablas) {
+    if (t == QLatin1String("PLEGADOS"))
+      continue;
+    SCOPED_TRACE(t.toStdString());
+    QStringList resto = u.antes.value(t);
+    for (const QString &f : despues.value(t))
+      EXPECT_TRUE(resto.removeOne(f)) << "fila ajena: " << f.toStdString();
+    if (!tocadas.contains(t)) {
+      EXPECT_TRUE(resto.isEmpty()) << resto.size() << " filas perdidas de páginas enteras";
+      EXPECT_FALSE(r.perdidasPorTabla.contains(t));
+      EXPECT_FALSE(r.tablasPerdidas.contains(t));
+      EXPECT_FALSE(r.tablasDanadas.contains(t));
+      continue;
+    }
+    const int dichas = r.perdidasPorTabla.value(t, 0);
+    if (dichas == db::Reparacion::kFilasSinContar)
+      continue;
+    EXPECT_EQ(dichas, resto.size());
+    contadas += dichas;
+  }
+  if (!std::any_of(r.perdidasPorTabla.cbegin(), r.perdidasPorTabla.cend(),
+                   [](int n) { return n == db::Reparacion::kFilasSinContar; })) {
+    EXPECT_EQ(r.filasPerdidas, contadas);
+  }
+  c.cerrar();
+}
+
 } // namespace
+
+// A damaged page of the table definitions emptied the tables defined past
+// it, though every page of theirs read (LIBROS, SOCIOS, ARCHPRES... -> 0),
+// and the repair named them all as damaged with their rows uncounted. Each
+// definition page zeroed and with a bit flipped; one with a table's root; a
+// block of four pages at each end of the definitions.
+TEST(Reparar, UnaPaginaDeDefinicionesDanadaNoVaciaLasTablasQueSeLeen) {
+  const Usada &u = usada();
+  ASSERT_GT(u.definiciones.size(), 2);
+  struct Caso {
+    QList<int> paginas;
+    Dano dano;
+  };
+  QList<Caso> casos;
+  for (int p : u.definiciones)
+    casos << Caso{{p}, Dano::Cero} << Caso{{p}, Dano::Bit};
+  casos << Caso{{u.definiciones.first(), u.raizLibros}, Dano::Cero};
+  for (int p : {u.definiciones.first(), u.definiciones.last()}) {
+    const int desde = (p - 1) / 4 * 4 + 1;
+    casos << Caso{{desde, desde + 1, desde + 2, desde + 3}, Dano::Cero};
+  }
+  for (const Caso &k : std::as_const(casos)) {
+    QStringList nombre;
+    for (int p : k.paginas)
+      nombre << QString::number(p);
+    SCOPED_TRACE((nombre.join('+') + (k.dano == Dano::Cero ? " a cero" : " un bit")).toStdString());
+    repararYComparar(k.paginas, k.dano);
+  }
+}
 
 // A damaged schema page left whole tables out of the rebuilt file, the start
 // made them again empty and the repair said "Filas perdidas: 0".

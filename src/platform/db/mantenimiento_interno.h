@@ -55,4 +55,14 @@ inline void intentarReabrir(Conexion &c, const QString &p, const QString &u, con
   }
 }
 
+// The repair of the file `c` is open on (for repair), whose schema has a page
+// that does not read: the definitions that read, wherever their pages stand,
+// are put into a new schema on a stand-in copy, from which the file is
+// rebuilt; the tables whose definitions were lost are looked for among the
+// pages by their rows. An empty result, `c` open again on the file as it was,
+// where no stand-in could be made.
+Reparacion repararConEsquemaNuevo(Conexion &c, const Claves &k, const Observador &obs,
+                                  const Enlazador &enlazar, const QList<Definicion> &esquema,
+                                  const Aceptacion &aceptar);
+
 } // namespace db::interno

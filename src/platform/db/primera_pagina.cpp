@@ -269,6 +269,34 @@ bool primeraPaginaDanada(const QString &archivo, const QByteArray &clave, const 
   return !copia.isEmpty() && algunaLee(copia, clave);
 }
 
+Reparacion interno::repararConEsquemaNuevo(Conexion &c, const Claves &k, const Observador &obs,
+                                           const Enlazador &enlazar,
+                                           const QList<Definicion> &esquema,
+                                           const Aceptacion &aceptar) {
+  const QString principal = c.rutaPrincipal(), usuarios = c.rutaUsuarios();
+  const qint64 version = c.escalar(QStringLiteral("PRAGMA main.user_version")).toLongLong();
+  c.cerrar();
+  const QString copia = sustituta(principal, principal + QStringLiteral(".esquema"), k.principal,
+                                  salDe(principal).toLower(), version);
+  auto comoEstaba = [&] {
+    c.abrir(principal, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
+  };
+  if (copia.isEmpty()) {
+    comoEstaba();
+    return {};
+  }
+  struct Borrar {
+    QString ruta;
+    ~Borrar() { borrarConDiario(ruta); }
+  } borrar{copia};
+  recuperarEsquema(copia, k.principal);
+  c.abrir(copia, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
+  Reparacion r = reparar(c, k, obs, enlazar, esquema, aceptar, principal);
+  if (!r.reconstruida)
+    comoEstaba();
+  return r;
+}
+
 Reparacion repararArchivo(Conexion &c, const QString &principal, const QString &usuarios,
                           const Claves &k, const EsquemaDe &esquema, qint64 version,
                           const Observador &obs, const Aceptacion &aceptar) {

@@ -373,6 +373,19 @@ QStringList comprobar(Conexion &c, bool &entero) {
   return problemas;
 }
 
+// Whether every row of the file's schema reads.
+bool esquemaEntero(Conexion &c) {
+  try {
+    for (Consulta q = c.consulta(
+             QStringLiteral("SELECT type, name, tbl_name, rootpage, sql FROM main.sqlite_master"));
+         !q.Eof(); q.MoveNext()) {
+    }
+    return true;
+  } catch (const Error &) {
+    return false;
+  }
+}
+
 // The pages the check found that no readable tree holds.
 QList<qint64> paginasSinUso(const QStringList &problemas) {
   static const QRegularExpression kSinUso(QStringLiteral("^Page (\\d+)(?: is|:) never used$"),
@@ -804,6 +817,15 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const En
   if (r.problemas.isEmpty()) {
     olvidarDano(c.rutaPrincipal());
     return r;
+  }
+  // A damaged page among the definitions: the engine's schema stops at it,
+  // and the tables defined past it would be looked for by the shape of their
+  // rows through that same broken tree. The definitions that read are taken
+  // into a new one first, whatever page they stand on.
+  if (destino.isEmpty() && !esquemaEntero(c)) {
+    Reparacion n = repararConEsquemaNuevo(c, k, obs, enlazar, esquema, aceptar);
+    if (n.reconstruida)
+      return n;
   }
   Reconstruccion rec(c, k, esquema, r, destino);
   if (entero)
