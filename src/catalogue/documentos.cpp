@@ -131,11 +131,10 @@ Borrado borrarDocumento(Nucleo &app, const FilaCargada &cargada) {
     b.mensaje = m;
     return b;
   };
-  if (const int m = impedimentoBorrado(app, nuli))
-    return rechazo(m);
   try {
     db::Transaccion tr(c);
-    // Checked where it is deleted, so another desk cannot change it between.
+    // Checked where it is deleted, so another desk cannot change it, nor
+    // lend or reserve it, between.
     switch (situacion(c, cargada)) {
     case Situacion::Igual:
       break;
@@ -146,6 +145,8 @@ Borrado borrarDocumento(Nucleo &app, const FilaCargada &cargada) {
       situar(libros, nuli);
       return rechazo(1201);
     }
+    if (const int m = impedimentoBorrado(app, nuli))
+      return rechazo(m);
     for (const char *tabla : {"CL_REFE", "CONTENIDO", "ADAPTACIONES", "LIBROS"})
       c.Execute(QStringLiteral("DELETE FROM %1 WHERE NULI = ?1").arg(QLatin1String(tabla)), {nuli});
     tr.confirmar();

@@ -40,7 +40,9 @@ Situacion situacion(db::Conexion &c, const FilaCargada &f, FilaCargada *ahora = 
 
 // Why a document cannot be deleted now: 685 it is on loan, 686 it is
 // reserved, 0 nothing. A loan or reservation left behind would point at
-// nothing and follow a later document given the freed number.
+// nothing and follow a later document given the freed number. The editor
+// asks before its question; the deletion asks again in its own transaction,
+// where another desk's loan can no longer come between.
 int impedimentoBorrado(Nucleo &app, qint64 nuli);
 
 struct Borrado {

@@ -1,18 +1,24 @@
 // Every write of the loan desk against a change made at another desk (a
 // second connection to the same files) after its window showed what it acts
 // on: nothing is written and the user is told what changed.
+#include "catalogue/documentos.h"
 #include "circulation/Devolver.h"
 #include "circulation/Prestar.h"
 #include "circulation/Rapido.h"
 #include "circulation/Reservas.h"
 #include "circulation/nLibros.h"
 #include "mostrador.h"
+#include "platform/db/tabla.h"
 #include "support/escribir.h"
+#include "support/otro_puesto.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using prueba::dia;
 
@@ -261,4 +267,55 @@ TEST(OtraMesa, CadaEscrituraRehusaLoQueCambioTrasMostrarloYNoEscribeNada) {
       EXPECT_EQ(m.c.nivelTransaccion(), 0);
     }
   }
+}
+
+namespace {
+
+// Waits, a few seconds at most, until `f` holds.
+template <class F> bool hasta(F f) {
+  for (int i = 0; i < 1000 && !f(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return f();
+}
+
+} // namespace
+
+// Desk B lends document 7 to Pablo and its transaction is still open when
+// desk A deletes 7: A looked for loans before B committed and deleted the
+// document B had lent, both desks were told it was done, and the loan named
+// no document (and later the next one given number 7).
+TEST(OtraMesa, UnDocumentoQueOtraMesaEstaPrestandoNoSeBorra) {
+  DosMesas m;
+  prueba::OtroPrograma b(m.app());
+  db::Tabla &libros = m.app().tablas().LIBROS;
+  libros.setIndex(QStringLiteral("Registro"));
+  libros.Seek(QStringLiteral("="), 7);
+  const catalogo::FilaCargada cargada = catalogo::filaCargada(libros); // the editor shows 7
+  std::atomic<bool> prestando{false}, esperando{false};
+  Resultado prestado;
+  // B's lend, on a thread of its own as on a computer of its own, held open
+  // until A waits for it.
+  std::thread mesaB([&] {
+    prestado = circulacion::prestar(b.nucleo, circulacion::vistoLibre(7, 3), dia(25), "",
+                                    [&](const char *paso) {
+                                      if (std::string_view(paso) != "prestamo")
+                                        return;
+                                      prestando = true;
+                                      hasta([&] { return esperando.load(); });
+                                    });
+  });
+  ASSERT_TRUE(hasta([&] { return prestando.load(); }));
+  catalogo::Borrado r;
+  {
+    prueba::AlEsperar espera(m.c, [&] { esperando = true; });
+    r = catalogo::borrarDocumento(m.app(), cargada);
+  }
+  mesaB.join();
+  EXPECT_TRUE(esperando) << "desk A never waited for B's lend";
+  EXPECT_TRUE(prestado.hecho()) << prestado.texto.toStdString();
+  EXPECT_EQ(r.estado, catalogo::Borrado::Rechazado);
+  EXPECT_EQ(r.mensaje, 685);
+  EXPECT_EQ(m.cuenta("SELECT count(*) FROM LIBROS WHERE NULI = 7"), 1);
+  EXPECT_EQ(m.cuenta("SELECT count(*) FROM ALUMNOS WHERE NULI = 7 AND NUSO = 3"), 1);
+  EXPECT_EQ(m.c.nivelTransaccion(), 0);
 }
