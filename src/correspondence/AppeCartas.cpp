@@ -1,10 +1,8 @@
 #include "correspondence/AppeCartas.h"
 #include "app/aplicacion.h"
-#include "app/textos_error.h"
 #include "correspondence/cartas.h"
 #include "correspondence/comun.h"
 #include "correspondence/modelo1.h"
-#include "platform/db/error.h"
 #include "platform/db/tabla.h"
 #include "platform/texto/linea.h"
 #include "platform/ui/cuadros.h"
@@ -169,20 +167,29 @@ void AppeCartas::mostrarModelo() {
   mostrado_[1] = Text5->toPlainText();
   Text6->setText(cartas::texto(t.campo(QStringLiteral("FIRM"))));
   Text2->setText(cartas::texto(t.campo(QStringLiteral("FECH"))));
-  if (!entrada_)
+  if (!entrada_) {
     Text0->setText(QString::number(t.campo(QStringLiteral("NUMO")).toLongLong()));
+    cargado_ = cartas::leerCargado(app_, modelo());
+  }
   cambios_.fijar();
 }
 
+cartas::Modelo AppeCartas::modelo() const {
+  return {Text0->text(),
+          Text1->text(),
+          Text2->text(),
+          Combo1->currentText(),
+          texto::variasLineas(guardado_[0], mostrado_[0], Text4->toPlainText()),
+          texto::variasLineas(guardado_[1], mostrado_[1], Text5->toPlainText()),
+          Text6->text()};
+}
+
 bool AppeCartas::BtnAceptar_Click() {
-  cartas::Modelo m{Text0->text(),
-                   Text1->text(),
-                   Text2->text(),
-                   Combo1->currentText(),
-                   texto::variasLineas(guardado_[0], mostrado_[0], Text4->toPlainText()),
-                   texto::variasLineas(guardado_[1], mostrado_[1], Text5->toPlainText()),
-                   Text6->text()};
-  const cartas::ResultadoGuardar r = cartas::guardarModelo(app_, m, entrada_);
+  const cartas::ResultadoGuardar r =
+      cartas::guardarModelo(app_, modelo(), entrada_, cargado_, [this](const QString &pregunta) {
+        return ui::mensaje(this, pregunta, windowTitle(), ui::Icono::Pregunta, ui::Botones::SiNo) ==
+               ui::Respuesta::Si;
+      });
   auto titulo = windowTitle();
   switch (r.estado) {
   case cartas::Guardado::NumeroNoValido:
@@ -199,6 +206,10 @@ bool AppeCartas::BtnAceptar_Click() {
                 titulo, ui::Icono::Exclamacion);
     Text0->setFocus();
     return false;
+  case cartas::Guardado::OtroPuesto:
+    if (r.mensaje)
+      ui::mensaje(this, r.texto, titulo, ui::Icono::Exclamacion);
+    return false;
   case cartas::Guardado::Error:
     ui::mensaje(this, app_.TextoMensaje(777) + r.error, titulo, ui::Icono::Critico);
     return false;
@@ -210,6 +221,9 @@ bool AppeCartas::BtnAceptar_Click() {
     BtnAceptar->hide();
     BtnOtroModelo->show();
   } else {
+    // Shown as stored: with what another desk saved in the other fields too.
+    app_.tablas().MODELOS.irAMarcador(cargado_.fila);
+    mostrarModelo();
     Text1->setFocus();
   }
   return true;
@@ -226,7 +240,7 @@ void AppeCartas::mover(bool siguiente) {
   // Only a changed model is written: browsing alone changes no data.
   if (cambios_.hay() && !BtnAceptar_Click())
     return;
-  if (!cartas::moverModelo(app_, siguiente)) {
+  if (!cartas::moverModelo(app_, cargado_.numero, siguiente)) {
     ui::mensaje(this, app_.TextoMensaje(289), windowTitle(), ui::Icono::Critico);
     return;
   }
@@ -235,21 +249,26 @@ void AppeCartas::mover(bool siguiente) {
 }
 
 void AppeCartas::BtnEliminar_Click() {
-  db::Tabla &t = app_.tablas().MODELOS;
-  if (!t.hayActual())
+  if (cargado_.vacio())
     return;
-  const QString resumen = cartas::texto(t.campo(QStringLiteral("RESU"))).toUpper();
+  const QString resumen = cargado_.guardado.value(0).toUpper();
   if (ui::mensaje(this, app_.TextoMensaje(292) + resumen + QLatin1Char('?'), windowTitle(),
                   ui::Icono::Pregunta, ui::Botones::SiNo) != ui::Respuesta::Si)
     return;
-  bool quedan = false;
-  try {
-    quedan = cartas::borrarModelo(app_);
-  } catch (const db::Error &e) {
-    ui::mensaje(this, textos_error::motor(app_, e), windowTitle(), ui::Icono::Critico);
+  const cartas::Borrado b = cartas::borrarModelo(app_, cargado_);
+  const Resultado &r = b.resultado;
+  if (r.rehusado()) {
+    // Changed at another desk: its user sees it as it is now before deleting it.
+    if (r.mensaje == 1201)
+      mostrarModelo();
+    ui::mensaje(this, r.texto, windowTitle(), ui::Icono::Exclamacion);
     return;
   }
-  if (!quedan) {
+  if (r.fallo()) {
+    ui::mensaje(this, r.texto, windowTitle(), ui::Icono::Critico);
+    return;
+  }
+  if (!b.quedan) {
     close();
     return;
   }

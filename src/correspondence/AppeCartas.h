@@ -3,6 +3,7 @@
 // adds models one after another, each proposed as a copy of the last; modify
 // mode (Cambio, opened from the model list) changes, browses and deletes the
 // models in number order, on the MODELOS cursor.
+#include "correspondence/cartas.h"
 #include "platform/ui/cambios.h"
 #include "platform/ui/retencion.h"
 
@@ -44,6 +45,8 @@ private:
   bool entrada() const { return entrada_; }
   void mostrarModelo();
   void mover(bool siguiente);
+  // What the boxes would store now.
+  cartas::Modelo modelo() const;
 
   Aplicacion &app_;
   bool entrada_;
@@ -52,6 +55,9 @@ private:
   // Each paragraph as stored and as its box showed it when filled: a save
   // with no change writes the stored text back, line ends and all.
   QString guardado_[2], mostrado_[2];
+  // The model shown, as it was loaded or last saved (modify mode): what its
+  // save and deletion compare with the row another desk may have changed.
+  cartas::Cargado cargado_;
   bool cerrada_ = false;
   ui::Retencion retencion_; // what this window holds while it is open
 };

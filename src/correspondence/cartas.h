@@ -6,7 +6,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <functional>
 
 class Nucleo;
 
@@ -27,6 +29,8 @@ enum class Guardado {
   NumeroNoValido, // 872
   SinResumen,     // 327 (entry only)
   NumeroEnUso,    // 328/329 (entry only); `propuesto` holds the next free number
+  OtroPuesto,     // modify only: `mensaje` 1230 (the model is gone) or 1231 (another
+                  // model has its number now), or 0 (the librarian said No to 1203)
   Error,          // 777 + the engine's text; nothing was stored
 };
 
@@ -35,6 +39,11 @@ struct ResultadoGuardar {
   qint64 numero = 0;    // the number saved
   qint64 propuesto = 0; // NumeroEnUso: the highest number + 1
   QString error;        // Error: the engine's text
+  int mensaje = 0;      // OtroPuesto: the refusal's message
+  QString texto;        // OtroPuesto: its text
+  // The model held what another desk saved since the editor loaded it: the
+  // editor shows it again as it now is.
+  bool mezclado = false;
 };
 
 // The number a box's text stands for: the whole part of the number it begins
@@ -45,22 +54,54 @@ QString tipoDe(const Nucleo &app, const QString &textoTipo);
 // The number the entry form proposes: the highest in use + 1, 1 for none.
 qint64 numeroPropuesto(Nucleo &app);
 
-// Saves a model in one transaction. Entry (`entrada`): adds it under its
-// number. Modify: rewrites the current row of the MODELOS cursor, keeping its
-// number. A refused or failed save writes nothing and leaves no transaction.
-ResultadoGuardar guardarModelo(Nucleo &app, const Modelo &m, bool entrada);
+// What the modify-mode editor loaded: the model's row (its IdMODE, never
+// given to another model, so a model deleted and another added under its
+// number are two rows), its fields as stored, and what the boxes made of
+// them. Saves and deletions act on that row alone.
+struct Cargado {
+  qint64 fila = 0;      // rowid; 0 for none
+  qint64 numero = 0;    // NUMO
+  QStringList guardado; // RESU TIPO PAR1 PAR2 FIRM FECH as stored
+  Modelo mostrado;      // the boxes as filled
+  bool vacio() const { return fila == 0; }
+};
+// The model the MODELOS cursor stands on, shown as `mostrado`; empty when
+// the cursor stands on none.
+Cargado leerCargado(Nucleo &app, const Modelo &mostrado);
 
-// Moves the MODELOS cursor to the previous or next model in number order;
-// false (the cursor back on the model it was on) when there is none.
-bool moverModelo(Nucleo &app, bool siguiente);
+using Confirmar = std::function<bool(const QString &pregunta)>;
+
+// Saves a model in one transaction. Entry (`entrada`): adds it under its
+// number. Modify: writes over the model `cargado` holds only the fields whose
+// boxes changed since it was loaded, so what another desk saved in the
+// others stays; a field changed at both desks to different values is written
+// only when `confirmar` says Yes to 1203, asked before the write begins. A
+// model deleted at another desk, or deleted and replaced by another under its
+// number, is refused (1230, 1231). A refused or failed save writes nothing and
+// leaves no transaction.
+ResultadoGuardar guardarModelo(Nucleo &app, const Modelo &m, bool entrada,
+                               const Cargado &cargado = {}, const Confirmar &confirmar = {});
+
+// Moves the MODELOS cursor from model `desde` to the previous or next model
+// in number order; false (the cursor back on `desde`, when it is still on
+// file) when there is none.
+bool moverModelo(Nucleo &app, qint64 desde, bool siguiente);
 
 // Puts the MODELOS cursor on model `numero`; false when there is none.
 bool irAModelo(Nucleo &app, qint64 numero);
 
-// Deletes the current model and puts the cursor on the next one in number
-// order, or on the new last one when the deleted model was the last. False
-// when no model is left. Throws db::Error when the engine refuses.
-bool borrarModelo(Nucleo &app);
+// Deletes the model `cargado` holds, in one transaction, and puts the cursor
+// on the next one in number order, or on the new last one when the deleted
+// model was the last (`quedan` false when no model is left). Refused, with
+// nothing deleted: 1232 the model is gone, 1233 another model has its number
+// now, 1201 another desk changed it since it was loaded (the cursor then
+// stands on it as it now is, for the editor to show). A failure is the
+// engine's text.
+struct Borrado {
+  Resultado resultado;
+  bool quedan = true;
+};
+Borrado borrarModelo(Nucleo &app, const Cargado &cargado);
 
 // The claim of the clicked model (ModeloActual) for the current Proposito
 // (one of the four claim purposes): empties ESTPREST and adds one row per loan due

@@ -150,25 +150,36 @@ QStringList dependientes(const QString &tabla, int version) {
 // deleted took its row as well, and an editor still open on the deleted one
 // at another desk saved its changes onto it. An INTEGER PRIMARY KEY
 // AUTOINCREMENT, as the lookup tables have, is the rowid and never repeats
-// one. Each table is copied, under the rowids its rows had, into one declared
-// with it last, and gets back the indexes and triggers the earlier steps gave
-// it.
+// one.
+//
+// The table is copied, under the rowids its rows had, into one declared with
+// the key `clave` last, and gets back the indexes and triggers the steps
+// before `version` gave it.
+QStringList filaPropia(const char *tabla, const char *clave, int version) {
+  const QString t = QLatin1String(tabla), vieja = t + QStringLiteral("_V%1").arg(version - 1);
+  QString crea;
+  for (const QString &s : esquema::principalV1())
+    if (s.startsWith(QStringLiteral("CREATE TABLE %1 (").arg(t)))
+      crea = s;
+  crea.insert(
+      crea.lastIndexOf(')'),
+      QStringLiteral(",\n        %1 INTEGER PRIMARY KEY AUTOINCREMENT").arg(QLatin1String(clave)));
+  return QStringList{QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(t, vieja), crea,
+                     QStringLiteral("INSERT INTO %1 SELECT *, rowid FROM %2").arg(t, vieja),
+                     QStringLiteral("DROP TABLE %1").arg(vieja)}
+         << dependientes(t, version);
+}
+
 QStringList filasQueNoSeRepiten() {
-  QStringList r;
-  for (const auto &[tabla, clave] : {std::pair{"LIBROS", "IdLIBR"}, {"SOCIOS", "IdSOCI"}}) {
-    const QString t = QLatin1String(tabla), vieja = t + QStringLiteral("_V8");
-    QString crea;
-    for (const QString &s : esquema::principalV1())
-      if (s.startsWith(QStringLiteral("CREATE TABLE %1 (").arg(t)))
-        crea = s;
-    crea.insert(crea.lastIndexOf(')'),
-                QStringLiteral(",\n        %1 INTEGER PRIMARY KEY AUTOINCREMENT")
-                    .arg(QLatin1String(clave)));
-    r << QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(t, vieja) << crea
-      << QStringLiteral("INSERT INTO %1 SELECT *, rowid FROM %2").arg(t, vieja)
-      << QStringLiteral("DROP TABLE %1").arg(vieja) << dependientes(t, 9);
-  }
-  return r;
+  return filaPropia("LIBROS", "IdLIBR", 9) + filaPropia("SOCIOS", "IdSOCI", 9);
+}
+
+// Version 10: a deleted letter model's row is never given again either. A
+// model deleted at one desk and another added under its number took its row,
+// and the model editor still open on the deleted one at another desk saved
+// over the new one or deleted it.
+QStringList modelosQueNoSeRepiten() {
+  return filaPropia("MODELOS", "IdMODE", 10);
 }
 
 // Append new steps at the end; never change a released one.
@@ -186,6 +197,7 @@ const QList<Paso> &pasos() {
       {7, textosPlegados, [] { return QStringList{}; }},
       {8, textosDeBusqueda, [] { return QStringList{}; }},
       {9, filasQueNoSeRepiten, [] { return QStringList{}; }},
+      {10, modelosQueNoSeRepiten, [] { return QStringList{}; }},
   };
   return p;
 }

@@ -85,7 +85,9 @@ TEST_F(Modelos, ResumenVacioSeRechazaAlAnadirYSeGuardaAlModificar) {
   EXPECT_EQ(modelos(), 0);
   m.modelo(1, QStringLiteral("Primero"));
   ASSERT_TRUE(cartas::irAModelo(app, 1));
-  EXPECT_EQ(cartas::guardarModelo(app, nuevo("99", ""), false).estado, cartas::Guardado::Hecho);
+  EXPECT_EQ(cartas::guardarModelo(app, nuevo("99", ""), false, cartas::leerCargado(app, nuevo("1")))
+                .estado,
+            cartas::Guardado::Hecho);
   EXPECT_EQ(campo(1, "RESU"), "") << "modify rewrites the current model under its own number";
   EXPECT_EQ(modelos(), 1);
 }
@@ -128,7 +130,10 @@ TEST_F(Modelos, UnErrorDelMotorAlGuardarSeDeshaceYSeDevuelveSuTexto) {
   EXPECT_TRUE(r.error.contains("modelos cerrados")) << r.error.toStdString();
   EXPECT_EQ(app.conexion().nivelTransaccion(), 0);
   ASSERT_TRUE(cartas::irAModelo(app, 1));
-  EXPECT_EQ(cartas::guardarModelo(app, nuevo("1", "Otro"), false).estado, cartas::Guardado::Error);
+  EXPECT_EQ(cartas::guardarModelo(app, nuevo("1", "Otro"), false,
+                                  cartas::leerCargado(app, nuevo("1", "Primero")))
+                .estado,
+            cartas::Guardado::Error);
   EXPECT_EQ(app.conexion().nivelTransaccion(), 0);
   EXPECT_EQ(campo(1, "RESU"), "Primero");
   EXPECT_EQ(modelos(), 1);
@@ -138,24 +143,25 @@ TEST_F(Modelos, RecorrerYBorrarSiguenElOrdenDeNumeros) {
   for (int n : {4, 1, 9})
     m.modelo(n, QStringLiteral("M%1").arg(n));
   db::Tabla &t = app.tablas().MODELOS;
-  ASSERT_TRUE(cartas::irAModelo(app, 1));
-  EXPECT_TRUE(cartas::moverModelo(app, true));
+  EXPECT_TRUE(cartas::moverModelo(app, 1, true));
   EXPECT_EQ(t.campo("NUMO").toInt(), 4);
-  EXPECT_TRUE(cartas::moverModelo(app, true));
+  EXPECT_TRUE(cartas::moverModelo(app, 4, true));
   EXPECT_EQ(t.campo("NUMO").toInt(), 9);
-  EXPECT_FALSE(cartas::moverModelo(app, true));
+  EXPECT_FALSE(cartas::moverModelo(app, 9, true));
   EXPECT_EQ(t.campo("NUMO").toInt(), 9) << "past the last it stays on the last";
-  ASSERT_TRUE(cartas::irAModelo(app, 1));
-  EXPECT_FALSE(cartas::moverModelo(app, false));
+  EXPECT_FALSE(cartas::moverModelo(app, 1, false));
   EXPECT_EQ(t.campo("NUMO").toInt(), 1);
 
-  ASSERT_TRUE(cartas::irAModelo(app, 9));
-  EXPECT_TRUE(cartas::borrarModelo(app));
+  // The model the cursor stands on, as the editor loads it.
+  const auto borrar = [&](qint64 n) {
+    EXPECT_TRUE(cartas::irAModelo(app, n));
+    return cartas::borrarModelo(app, cartas::leerCargado(app, {})).quedan;
+  };
+  EXPECT_TRUE(borrar(9));
   EXPECT_EQ(t.campo("NUMO").toInt(), 4) << "the highest deleted: the new last";
-  ASSERT_TRUE(cartas::irAModelo(app, 1));
-  EXPECT_TRUE(cartas::borrarModelo(app));
+  EXPECT_TRUE(borrar(1));
   EXPECT_EQ(t.campo("NUMO").toInt(), 4) << "otherwise the next";
-  EXPECT_FALSE(cartas::borrarModelo(app)) << "none left";
+  EXPECT_FALSE(borrar(4)) << "none left";
   EXPECT_EQ(modelos(), 0);
 }
 

@@ -15,6 +15,7 @@
 #include "support/escribir.h"
 #include "support/informes_grabados.h"
 #include "support/modal_prueba.h"
+#include "support/otro_puesto.h"
 #include "support/rejilla_prueba.h"
 
 #include <QAbstractItemView>
@@ -793,4 +794,84 @@ TEST(VentanasCartas, LaListaDeCursosCerradaNoSeVuelveAAbrirSola) {
   lista->hidePopup();
   w->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Desk A shows model 7 and changes its signature; desk B does something else
+// to model 7 meanwhile; then A saves or deletes it. Only the model A loaded
+// is written or deleted, only in the fields A changed, and A is asked before
+// writing over B's change and told when the model is gone or replaced.
+TEST(VentanasCartas, DosPuestosElEditorSoloActuaSobreElModeloQueCargo) {
+  const QString de7 = "Último aviso|D|Primer párrafo 7|Segundo párrafo 7|";
+  const char *borrar = "DELETE FROM MODELOS WHERE NUMO = 7";
+  // Model 7 is the newest row: without a key of its own a new model would
+  // take its rowid again.
+  const char *otro = "DELETE FROM MODELOS WHERE NUMO = 7; "
+                     "INSERT INTO MODELOS (NUMO, RESU, TIPO, PAR1, PAR2, FIRM, FECH) "
+                     "VALUES (7, 'Nuevo de B', 'C', 'P1 de B', 'P2 de B', 'Firma de B', 'N')";
+  const QString deB = "Nuevo de B|C|P1 de B|P2 de B|Firma de B|N";
+  const struct Caso {
+    const char *nombre;
+    bool borrar; // A presses Eliminar (Yes) instead of Aceptar
+    const char *otro;
+    int pregunta; // 1203 asked, answered with `si`; 0 none
+    bool si;
+    int mensaje;   // the refusal said afterwards (0: none)
+    QString luego; // model 7 afterwards (empty: none)
+  } casos[] = {
+      {"otro dato, guardar", false, "UPDATE MODELOS SET PAR1 = 'Párrafo de B' WHERE NUMO = 7", 0,
+       false, 0, "Último aviso|D|Párrafo de B|Segundo párrafo 7|Firma de A|S"},
+      {"el mismo dato, Sí", false, "UPDATE MODELOS SET FIRM = 'Firma de B' WHERE NUMO = 7", 1203,
+       true, 0, de7 + "Firma de A|S"},
+      {"el mismo dato, No", false, "UPDATE MODELOS SET FIRM = 'Firma de B' WHERE NUMO = 7", 1203,
+       false, 0, de7 + "Firma de B|S"},
+      {"el mismo dato, el mismo valor", false,
+       "UPDATE MODELOS SET FIRM = 'Firma de A' WHERE NUMO = 7", 0, false, 0, de7 + "Firma de A|S"},
+      {"borrado, guardar", false, borrar, 0, false, 1230, ""},
+      {"otro con el número, guardar", false, otro, 0, false, 1231, deB},
+      {"otro dato, eliminar", true, "UPDATE MODELOS SET PAR1 = 'Párrafo de B' WHERE NUMO = 7", 0,
+       false, 1201, "Último aviso|D|Párrafo de B|Segundo párrafo 7|La bibliotecaria|S"},
+      {"borrado, eliminar", true, borrar, 0, false, 1232, ""},
+      {"otro con el número, eliminar", true, otro, 0, false, 1233, deB},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Ventanas s;
+    AppeCartas *w = s.editar(7);
+    ASSERT_TRUE(w);
+    w->Text6->setText("Firma de A");
+    prueba::OtroPuesto b(s.app());
+    for (const QString &sql : QString::fromUtf8(k.otro).split("; "))
+      b.sql(sql);
+    s.cuadros.vistos.clear();
+    if (k.borrar) {
+      s.cuadros.responder(ui::Respuesta::Si);
+      w->BtnEliminar_Click();
+    } else {
+      if (k.pregunta)
+        s.cuadros.responder(k.si ? ui::Respuesta::Si : ui::Respuesta::No);
+      EXPECT_EQ(w->BtnAceptar_Click(), k.mensaje == 0 && (!k.pregunta || k.si));
+    }
+    QStringList vistos;
+    for (const auto &v : s.cuadros.vistos)
+      vistos << v.texto;
+    if (k.borrar) {
+      ASSERT_FALSE(vistos.isEmpty());
+      EXPECT_EQ(vistos.takeFirst(), s.msg(292) + "ÚLTIMO AVISO?");
+    }
+    QStringList esperados;
+    if (k.pregunta)
+      esperados << s.msg(k.pregunta);
+    if (k.mensaje == 1231 || k.mensaje == 1233)
+      esperados << s.msg(k.mensaje).arg("Nuevo de B");
+    else if (k.mensaje)
+      esperados << s.msg(k.mensaje);
+    EXPECT_EQ(vistos, esperados);
+    EXPECT_EQ(s.fila(7), k.luego);
+    EXPECT_EQ(s.app().conexion().nivelTransaccion(), 0);
+    // What B saved in the fields A left alone is shown.
+    if (k.luego.contains("Párrafo de B")) {
+      EXPECT_EQ(w->Text4->toPlainText(), "Párrafo de B");
+    }
+    w->close();
+  }
 }

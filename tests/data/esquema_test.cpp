@@ -43,7 +43,7 @@ const TablaEsperada kTablas[] = {
     {"main", "ALUMNOS", "NUSO NULI FEPE FEDE CURS"},
     {"main", "ARCHPRES", "NULI NUSO CURS FEPE FEDE"},
     {"main", "RESERVAS", "NUSO NULI FEDE CURS"},
-    {"main", "MODELOS", "NUMO RESU TIPO PAR1 PAR2 FIRM FECH"},
+    {"main", "MODELOS", "NUMO RESU TIPO PAR1 PAR2 FIRM FECH IdMODE"},
     {"main", "ESTPREST",
      "NULI NUSO SOLI CURS AUTO AUT1 TITU TIT1 NOMB APEL DIRE CODI USARE PAR1 PAR2"},
     {"main", "E_ANUAL",
@@ -335,9 +335,10 @@ TEST(Esquema, NumeroAutomaticoNoSeRepiteTrasBorrarElUltimo) {
 
 // A document catalogued at one desk under the number of the last one, just
 // deleted, took its rowid too, and an editor still open on the deleted one at
-// another desk saved onto it. A file of version 8 keeps its rows under their
-// rowids, with the indexes and triggers of each table.
-TEST(Esquema, UnDocumentoOSocioBorradoNoDaSuFilaAlSiguienteTrasMigrar) {
+// another desk saved onto it; so did a letter model. A file of version 8
+// keeps its rows under their rowids, with the indexes and triggers of each
+// table.
+TEST(Esquema, UnDocumentoSocioOModeloBorradoNoDaSuFilaAlSiguienteTrasMigrar) {
   BaseTemporal b;
   datos::migrar(b.c, 8);
   const struct {
@@ -345,6 +346,7 @@ TEST(Esquema, UnDocumentoOSocioBorradoNoDaSuFilaAlSiguienteTrasMigrar) {
   } casos[] = {
       {"LIBROS", "NULI", "INSERT INTO LIBROS (NULI, TITU) VALUES (?1, 'Árbol ' || ?1)"},
       {"SOCIOS", "NUSO", "INSERT INTO SOCIOS (NUSO, APEL) VALUES (?1, 'Peña ' || ?1)"},
+      {"MODELOS", "NUMO", "INSERT INTO MODELOS (NUMO, RESU) VALUES (?1, 'Carta ' || ?1)"},
   };
   QMap<QString, QList<QVariantList>> antes;
   for (const auto &k : casos) {
