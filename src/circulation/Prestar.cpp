@@ -146,6 +146,10 @@ Prestar::Prestar(Aplicacion &app, QWidget *padre)
   nuli_ = e.DocumentoActual;
   nuso_ = e.SocioActual;
   prestamo_ = circulacion::prestamoDe(app_.conexion(), nuli_);
+  // The finder's decision: the loans its warning named, when the librarian
+  // lent anyway; otherwise the member was below the limit.
+  const int codigo = e.AvisoPrestamo % 10;
+  aceptados_ = codigo == 1 || codigo == 3 ? e.PrestamosSocio - 1 : -1;
 
   circulacion::BloqueDocumento b = circulacion::bloqueDocumento(app_, nuli_);
   b.registro.clear();
@@ -300,8 +304,20 @@ void Prestar::BtnPrestar_Click() {
     TextDevolucion->setFocus();
     return;
   }
-  const auto r =
-      circulacion::prestar(app_, circulacion::vistoLibre(nuli_, nuso_), vence, claveCurso());
+  auto r = circulacion::prestar(app_, circulacion::vistoLibre(nuli_, nuso_, aceptados_), vence,
+                                claveCurso());
+  // Another desk lent to the member meanwhile: the warning's question is
+  // asked now, and No ends the loan as it does there.
+  while (r.mensaje == circulacion::kLimiteAlcanzado) {
+    if (ui::mensaje(this, r.texto, app_.TextoMensaje(ui::kMensajeAtencion), ui::Icono::Pregunta,
+                    ui::Botones::SiNo) != ui::Respuesta::Si) {
+      close();
+      return;
+    }
+    aceptados_ = r.partes.value(0).toInt();
+    r = circulacion::prestar(app_, circulacion::vistoLibre(nuli_, nuso_, aceptados_), vence,
+                             claveCurso());
+  }
   if (!escrito(r)) {
     seguirAlDocumento(r);
     return;

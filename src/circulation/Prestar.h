@@ -77,6 +77,8 @@ private:
   qint64 nuli_ = 0, nuso_ = 0;
   // The document's loan as the card showed it, which a reservation waits on.
   std::optional<circulacion::Prestamo> prestamo_;
+  // The member's loans the lend may find (Visto::prestamosAceptados).
+  int aceptados_ = -1;
   bool reservar_ = false;
   QString grupo_, turno_;   // the codes picked last
   ui::Retencion retencion_; // what this window holds while it is open

@@ -197,6 +197,7 @@ void Rapido::BtnSocio_Click() {
   const circulacion::PasoSocio p = circulacion::pasoSocio(app_, nSocio->text());
   nuso_ = p.nuso;
   texto_ = p.texto;
+  aceptados_ = p.aceptados;
   switch (p.que) {
   case circulacion::PasoSocio::Que::Nada:
     ocurre(Evento::IntroSocioNada);
@@ -321,8 +322,17 @@ bool Rapido::hacer(Accion a) {
     enfocar(nSocio);
     return true;
   case Accion::GuardarPrestamo: {
-    const circulacion::Resultado r =
-        circulacion::prestarRapido(app_, circulacion::vistoLibre(nuliLibre_, nuso_));
+    circulacion::Resultado r =
+        circulacion::prestarRapido(app_, circulacion::vistoLibre(nuliLibre_, nuso_, aceptados_));
+    // Another desk lent to the member meanwhile: the question is asked now,
+    // and any answer but Yes gives the member step up as it does there.
+    while (r.mensaje == circulacion::kLimiteAlcanzado) {
+      if (ui::mensaje(this, r.texto, windowTitle(), ui::Icono::Pregunta, ui::Botones::SiNo) !=
+          ui::Respuesta::Si)
+        return hacer(Accion::DejarSocio);
+      aceptados_ = r.partes.value(0).toInt();
+      r = circulacion::prestarRapido(app_, circulacion::vistoLibre(nuliLibre_, nuso_, aceptados_));
+    }
     if (!r.hecho()) {
       error(r.texto);
       return false;

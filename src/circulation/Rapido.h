@@ -102,6 +102,7 @@ private:
   circulacion::Visto prestamo_; // the loan shown
   qint64 nuliLibre_ = 0;        // the document the number step found free and lendable
   qint64 nuso_ = 0;             // the member the member step found
+  int aceptados_ = -1;          // its loans the lend may find (Visto::prestamosAceptados)
   QString texto_;               // the text of the step that led to the event
   bool cerrada_ = false;
   bool ocupado_ = false;

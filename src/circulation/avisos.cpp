@@ -65,6 +65,18 @@ TextoAviso textoAviso(const Nucleo &app, int codigo, const socios::Socio &s, int
   return t;
 }
 
+int codigoRapido(const Nucleo &app, const socios::Socio &s, int prestamos) {
+  const QDate hoy = app.hoy();
+  int codigo = 0;
+  if (s.SANC.isValid() && s.SANC > hoy)
+    codigo += 10;
+  if (prestamos >= app.ajustes.LibrosPrestan)
+    codigo += 1;
+  if (s.BAJA.isValid() && s.BAJA < hoy)
+    codigo += 2;
+  return codigo;
+}
+
 QString preguntaRapido(const Nucleo &app, int codigo, const socios::Socio &s, int prestamos) {
   const QString nombre =
       (s.NOMB.isEmpty() || s.APEL.isEmpty()) ? QString() : s.NOMB + QLatin1Char(' ') + s.APEL;

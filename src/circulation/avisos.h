@@ -22,6 +22,11 @@ struct TextoAviso {
 };
 TextoAviso textoAviso(const Nucleo &app, int codigo, const socios::Socio &s, int prestamosSocio);
 
+// The quick desk's refusal code: 10 when SANC is after today, 1 when the
+// member holds LibrosPrestan loans or more (`prestamos`), 2 when BAJA is
+// before today (a membership that ends today is still valid here).
+int codigoRapido(const Nucleo &app, const socios::Socio &s, int prestamos);
+
 // The quick desk's question for code `codigo`, `prestamos` being the
 // member's current loans. The name is NOMB, a blank and APEL, or empty text
 // when either is empty.

@@ -3,6 +3,7 @@
 #include "app/nucleo.h"
 #include "app/textos_error.h"
 #include "catalogue/prestable.h"
+#include "circulation/avisos.h"
 #include "circulation/multas.h"
 #include "members/socios.h"
 #include "platform/db/consulta.h"
@@ -119,6 +120,33 @@ template <class F> Resultado escribir(Nucleo &app, Para para, const Visto &v, F 
   });
 }
 
+// Whose question a lend asks when the member reached the limit since.
+enum class Mesa { Prestar, Rapido };
+
+// Counted where the loan is written: another desk may have lent to the
+// member since the window counted the loans and decided.
+std::optional<Resultado> limiteAlcanzado(Nucleo &app, db::Conexion &c, const Visto &v, Mesa mesa) {
+  if (!v.prestamosAceptados)
+    return std::nullopt;
+  const int k = socios::prestamosActuales(c, v.NUSO);
+  if (k < app.ajustes.LibrosPrestan || k <= *v.prestamosAceptados)
+    return std::nullopt;
+  socios::Socio s;
+  s.nombNulo = s.apelNulo = true;
+  if (const auto leido = socios::leer(c, v.NUSO))
+    s = *leido;
+  QString pregunta;
+  if (mesa == Mesa::Prestar) {
+    const auto a = socios::avisoPrestamo(app, v.NUSO);
+    pregunta = textoAviso(app, a ? a->codigo : 1, s, k + 1).texto;
+  } else {
+    pregunta = preguntaRapido(app, codigoRapido(app, s, k), s, k);
+  }
+  return Resultado::rehusar(kLimiteAlcanzado,
+                            app.TextoMensaje(kLimiteAlcanzado) + QLatin1Char('\n') + pregunta,
+                            {QString::number(k)});
+}
+
 // Adds a loan once the document is known to be free.
 Resultado alta(Nucleo &app, db::Conexion &c, const Visto &v, const QDate &vence,
                const QString &curso, const db::Observador &obs) {
@@ -229,10 +257,11 @@ Visto vistoPrestamo(db::Conexion &c, const Prestamo &p) {
   return v;
 }
 
-Visto vistoLibre(qint64 nuli, qint64 nuso) {
+Visto vistoLibre(qint64 nuli, qint64 nuso, std::optional<int> aceptados) {
   Visto v;
   v.NULI = nuli;
   v.NUSO = nuso;
+  v.prestamosAceptados = aceptados;
   return v;
 }
 
@@ -248,8 +277,11 @@ Resultado prestar(Nucleo &app, const Visto &v, const QDate &vence, const QString
                   const db::Observador &obs) {
   if (!vence.isValid() || vence < app.hoy())
     return Resultado::rehusar(530, textoFechaPosterior(app));
-  return escribir(app, Para::Prestar, v,
-                  [&](db::Conexion &c) { return alta(app, c, v, vence, curso, obs); });
+  return escribir(app, Para::Prestar, v, [&](db::Conexion &c) {
+    if (auto no = limiteAlcanzado(app, c, v, Mesa::Prestar))
+      return *no;
+    return alta(app, c, v, vence, curso, obs);
+  });
 }
 
 Resultado reservar(Nucleo &app, const Visto &v, const QDate &fecha, const QString &curso,
@@ -337,6 +369,8 @@ Resultado prestarRapido(Nucleo &app, const Visto &v, const db::Observador &obs) 
     const auto d = documento(c, v.NULI);
     if (!catalogo::prestable(d->NOTA, d->DESI))
       return rehusar(app, 73);
+    if (auto no = limiteAlcanzado(app, c, v, Mesa::Rapido))
+      return *no;
     return alta(app, c, v, vencimientoPropuesto(app), QString(QLatin1String("")), obs);
   });
 }

@@ -19,7 +19,10 @@
 //    reservation), on loan to another member is 1181, to the same member
 //    from another date is 1182;
 //  - a return or renewal whose borrower was on file when shown needs that
-//    member still on file (1183).
+//    member still on file (1183);
+//  - a lend that counts the member's loans against LibrosPrestan needs the
+//    member no further past the limit than the librarian agreed to
+//    (kLimiteAlcanzado, with the question to ask).
 // One loan per document on every path: a second loan of one document that
 // reached the file's unique index is refused with 752 as well.
 //
@@ -51,6 +54,10 @@ inline constexpr int kYaDevuelto = 1180;     // the loan shown was returned else
 inline constexpr int kPrestadoAOtro = 1181;  // now on loan to another member (%1)
 inline constexpr int kOtroPrestamo = 1182;   // the same member's loan, from another date
 inline constexpr int kSocioBorrado = 1183;   // the member was deleted
+// The member reached the loan limit since the window decided to lend: the
+// refusal's text is 1224 and the question to ask, its one value the loans
+// the question names.
+inline constexpr int kLimiteAlcanzado = 1224;
 
 // One current loan (ALUMNOS row). Dates are invalid when empty.
 struct Prestamo {
@@ -77,11 +84,19 @@ struct Visto {
   // A return and a renewal act on a loan whose borrower may already have
   // been gone when shown; then only the loan is checked.
   bool socioEnFichero = true;
+  // A lend's limit: the member's current loans the librarian agreed to lend
+  // beyond (answering Yes to a question that named them), or -1 when the
+  // window found the member below LibrosPrestan. A lend that finds the
+  // member at the limit or past it, with more loans than these, writes
+  // nothing: another desk lent to the member since. Nothing: no limit is
+  // counted (a reservation, the loan to a reserver).
+  std::optional<int> prestamosAceptados;
 };
 // The loan p as a return or renewal shows it, its borrower looked up now.
 Visto vistoPrestamo(db::Conexion &c, const Prestamo &p);
-// Document nuli shown free, to be lent to member nuso.
-Visto vistoLibre(qint64 nuli, qint64 nuso);
+// Document nuli shown free, to be lent to member nuso; `aceptados` as
+// Visto::prestamosAceptados.
+Visto vistoLibre(qint64 nuli, qint64 nuso, std::optional<int> aceptados = std::nullopt);
 // Document nuli shown on loan as p (nothing when it was shown free), to be
 // reserved for member nuso.
 Visto vistoReserva(qint64 nuli, qint64 nuso, const std::optional<Prestamo> &p);
@@ -118,7 +133,8 @@ QString textoFechaPosterior(const Nucleo &app);
 
 // The lend window's loan: FEPE today, FEDE `vence`, CURS `curso`. Refused
 // with 530 for a due date before today (today itself is accepted), with 752
-// when the document is on loan.
+// when the document is on loan, with kLimiteAlcanzado and the lend-anyway
+// warning's sentence as the member's refusal code stands now.
 Resultado prestar(Nucleo &app, const Visto &v, const QDate &vence, const QString &curso,
                   const db::Observador &obs = {});
 // The lend window's reservation: FEDE is the date of the box, not checked.
@@ -151,7 +167,8 @@ Resultado prestarReservado(Nucleo &app, const Visto &v, const QString &curso,
 Resultado borrarReserva(Nucleo &app, qint64 nuli, qint64 nuso, const db::Observador &obs = {});
 
 // The quick desk's loan: FEPE today, FEDE today + DiasPrestamo, CURS empty.
-// Refused with 73 when the document may not be lent.
+// Refused with 73 when the document may not be lent, with kLimiteAlcanzado
+// and the quick desk's question as its refusal code stands now.
 Resultado prestarRapido(Nucleo &app, const Visto &v, const db::Observador &obs = {});
 
 // The due-date repair: a loan whose FEDE is empty gets FEPE + DiasPrestamo

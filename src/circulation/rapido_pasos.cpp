@@ -74,14 +74,10 @@ PasoSocio pasoSocio(Nucleo &app, const QString &texto) {
     r.texto = app.TextoMensaje(346);
     return r;
   }
-  const QDate hoy = app.hoy();
   const int k = socios::prestamosActuales(c, r.nuso);
-  if (s->SANC.isValid() && s->SANC > hoy)
-    r.codigo += 10;
-  if (k >= app.ajustes.LibrosPrestan)
-    r.codigo += 1;
-  if (s->BAJA.isValid() && s->BAJA < hoy)
-    r.codigo += 2;
+  r.codigo = codigoRapido(app, *s, k);
+  // A Yes to a question that names the loans lends beyond them.
+  r.aceptados = r.codigo % 10 == 1 || r.codigo % 10 == 3 ? k : -1;
   if (r.codigo == 0) {
     r.que = PasoSocio::Que::Prestar;
   } else {

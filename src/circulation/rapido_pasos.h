@@ -47,10 +47,10 @@ struct PasoSocio {
   qint64 nuso = 0;
   int codigo = 0;
   QString texto;
+  // What the lend that follows takes as Visto::prestamosAceptados.
+  int aceptados = -1;
 };
-// The quick desk's refusal code: 10 when SANC is after today, 1 when the
-// member holds LibrosPrestan loans or more, 2 when BAJA is before today (a
-// membership that ends today is still valid here).
+// The member step with the quick desk's refusal code (codigoRapido).
 PasoSocio pasoSocio(Nucleo &app, const QString &texto);
 
 } // namespace circulacion

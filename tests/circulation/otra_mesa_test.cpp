@@ -6,7 +6,9 @@
 #include "circulation/Prestar.h"
 #include "circulation/Rapido.h"
 #include "circulation/Reservas.h"
+#include "circulation/avisos.h"
 #include "circulation/nLibros.h"
+#include "circulation/rapido_pasos.h"
 #include "mostrador.h"
 #include "platform/db/tabla.h"
 #include "support/escribir.h"
@@ -32,6 +34,8 @@ struct DosMesas : prueba::Mostrador {
   db::Conexion otra;
   // Run once when the first Yes/No question is shown, before it is answered.
   std::function<void()> alPreguntar;
+  // The answers to the Yes/No questions, in turn; Yes once they run out.
+  QList<ui::Respuesta> respuestas;
 
   DosMesas() {
     socio(1, "Lucía", "García Fernández");
@@ -52,7 +56,8 @@ struct DosMesas : prueba::Mostrador {
       if (k.botones == ui::Botones::SiNo) {
         if (auto f = std::exchange(alPreguntar, {}))
           f();
-        return ui::Contestacion{ui::Respuesta::Si, {}};
+        return ui::Contestacion{respuestas.isEmpty() ? ui::Respuesta::Si : respuestas.takeFirst(),
+                                {}};
       }
       return ui::Contestacion{};
     });
@@ -81,6 +86,22 @@ struct DosMesas : prueba::Mostrador {
       if (k.botones != ui::Botones::SiNo)
         l << k.texto;
     return l;
+  }
+
+  QStringList preguntas() const {
+    QStringList l;
+    for (const ui::Cuadro &k : cuadros.vistos)
+      if (k.botones == ui::Botones::SiNo)
+        l << k.texto;
+    return l;
+  }
+  QStringList prestados(qint64 nuso) {
+    return c
+        .escalar("SELECT group_concat(NULI) FROM (SELECT NULI FROM ALUMNOS WHERE NUSO = ? "
+                 "ORDER BY NULI)",
+                 {nuso})
+        .toString()
+        .split(',', Qt::SkipEmptyParts);
   }
 
   nLibros *prompt() { return abierta<nLibros>("nLibros"); }
@@ -318,4 +339,113 @@ TEST(OtraMesa, UnDocumentoQueOtraMesaEstaPrestandoNoSeBorra) {
   EXPECT_EQ(m.cuenta("SELECT count(*) FROM LIBROS WHERE NULI = 7"), 1);
   EXPECT_EQ(m.cuenta("SELECT count(*) FROM ALUMNOS WHERE NULI = 7 AND NUSO = 3"), 1);
   EXPECT_EQ(m.c.nivelTransaccion(), 0);
+}
+
+// Limit 2 loans; Pablo (3) holds 10 and Iker (5), sanctioned, holds 12.
+// Desk A decides to lend 7 to one of them, desk B lends 11 to the same
+// member meanwhile: A lent as well, and the member held three loans with
+// nobody asked.
+TEST(OtraMesa, ElLimiteDePrestamosAlcanzadoEnOtraMesaSePreguntaAntesDePrestar) {
+  using R = ui::Respuesta;
+  const struct Caso {
+    const char *que;
+    bool rapido;         // the quick desk (for Iker), or the lend window (for Pablo)
+    int aviso;           // the finder's code for the lend window (AvisoPrestamo)
+    bool tieneOnce;      // the member held 11 already when A decided
+    bool otraPresta;     // B lends the member another document meanwhile
+    QList<R> respuestas; // to the questions asked, in turn
+    int pregunta;        // the loans the question after the press names (0: none asked)
+    QStringList despues; // the member's loans afterwards
+  } casos[] = {
+      {"préstamo", false, 0, false, true, {R::Si}, 2, {"7", "10", "11"}},
+      {"préstamo, No", false, 0, false, true, {R::No}, 2, {"10", "11"}},
+      {"préstamo tras el aviso que nombra 2", false, 1, true, false, {}, 0, {"7", "10", "11"}},
+      {"préstamo tras el aviso que nombra 2, y otro más",
+       false,
+       1,
+       true,
+       true,
+       {R::Si},
+       3,
+       {"7", "10", "11", "12"}},
+      {"préstamo rápido", true, 0, false, true, {R::Si, R::Si}, 2, {"7", "11", "12"}},
+      {"préstamo rápido, No", true, 0, false, true, {R::Si, R::No}, 2, {"11", "12"}},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.que);
+    DosMesas m;
+    m.app().ajustes.LibrosPrestan = 2;
+    m.libro(10, "Luces de bohemia");
+    m.libro(11, "La Regenta");
+    m.libro(12, "Fortunata y Jacinta");
+    const qint64 socio = k.rapido ? 5 : 3;
+    m.prestamo(k.rapido ? 12 : 10, socio, dia(1), dia(16));
+    if (k.tieneOnce)
+      m.prestamo(11, socio, dia(1), dia(16));
+    const qint64 otro = k.tieneOnce ? 12 : 11;
+    auto presta = [&] {
+      m.otra.Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) "
+                     "VALUES (?, ?, '2024-04-10', '2024-04-25', '')",
+                     {socio, otro});
+    };
+    m.respuestas = k.respuestas;
+    if (k.rapido) {
+      // Iker's sanction is asked about first; B lends while it is shown.
+      Rapido *r = m.rapido(7);
+      ASSERT_TRUE(r);
+      m.alPreguntar = presta;
+      m.cuadros.vistos.clear();
+      r->nSocio->setText("5");
+      QTest::keyClick(r->nSocio, Qt::Key_Return);
+      EXPECT_FALSE(r->nSocio->isVisible());
+    } else {
+      m.app().estado.AvisoPrestamo = k.aviso;
+      m.app().estado.PrestamosSocio = k.tieneOnce ? 3 : 2;
+      Prestar *w = m.prestar(7, socio, TipoOperacion::Prestar);
+      ASSERT_TRUE(w);
+      if (k.otraPresta)
+        presta();
+      m.cuadros.vistos.clear();
+      w->BtnPrestar->click();
+      m.borrarPendientes();
+      EXPECT_FALSE(m.abierta<Prestar>("Prestar"));
+    }
+    EXPECT_EQ(m.prestados(socio), k.despues);
+    EXPECT_TRUE(m.avisos().isEmpty()) << m.avisos().join('\n').toStdString();
+    QStringList preguntas = m.preguntas();
+    if (k.rapido) { // the sanction's, before the lend
+      ASSERT_FALSE(preguntas.isEmpty());
+      EXPECT_FALSE(preguntas.takeFirst().startsWith(m.msg(1224)));
+    }
+    if (!k.pregunta) {
+      EXPECT_TRUE(preguntas.isEmpty());
+      continue;
+    }
+    const auto s = socios::leer(m.c, socio);
+    ASSERT_TRUE(s);
+    const QString pregunta = k.rapido
+                                 ? circulacion::preguntaRapido(m.app(), 11, *s, k.pregunta)
+                                 : circulacion::textoAviso(m.app(), 1, *s, k.pregunta + 1).texto;
+    EXPECT_EQ(preguntas, QStringList{m.msg(1224) + "\n" + pregunta});
+    EXPECT_EQ(m.c.nivelTransaccion(), 0);
+  }
+}
+
+// Two quick desks on one member: A's member step found Pablo below the
+// limit and lends at once, as B's lend to him commits between the two.
+TEST(OtraMesa, DosMesasRapidasNoPasanElLimiteSinPreguntar) {
+  DosMesas m;
+  m.app().ajustes.LibrosPrestan = 2;
+  m.libro(10, "Luces de bohemia");
+  m.libro(11, "La Regenta");
+  m.prestamo(10, 3, dia(1), dia(16));
+  const circulacion::PasoSocio p = circulacion::pasoSocio(m.app(), "3");
+  ASSERT_EQ(p.que, circulacion::PasoSocio::Que::Prestar);
+  m.otra.Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) "
+                 "VALUES (3, 11, '2024-04-10', '2024-04-25', '')");
+  const Resultado r =
+      circulacion::prestarRapido(m.app(), circulacion::vistoLibre(7, p.nuso, p.aceptados));
+  EXPECT_EQ(r.mensaje, circulacion::kLimiteAlcanzado);
+  EXPECT_EQ(r.partes, QStringList{"2"});
+  EXPECT_EQ(m.prestados(3), (QStringList{"10", "11"}));
 }
