@@ -615,6 +615,63 @@ TEST(Arranque, SinNingunUsuarioLaReparacionCreaUnAdministradorConLaClaveDeAcceso
   EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
 }
 
+// The users file's first two pages damaged together were said as a wrong
+// key at every start, with no repair offered: the pages left were none a
+// table's, and only a table's page proved the key. Any page the key decrypts
+// proves it (never a page of zeros, which the cipher does not check): the
+// file is repaired and, no user left, a new Administrador made with the
+// access key, who can sign in.
+TEST(Arranque, UsuariosSinSusPrimerasPaginasNoEsUnaClaveIncorrectaYSeRepara) {
+  Inicio i;
+  i.instalar(2);
+  const QString usu = i.carpeta.archivo("usuarios.mdb");
+  const QByteArray sano = i.leer("usuarios.mdb");
+  ASSERT_GE(sano.size(), 6 * 1024);
+  struct Caso {
+    QList<int> paginas;
+    bool aCero;
+  };
+  const Caso casos[] = {{{1, 2}, true}, {{1, 2}, false}, {{1, 2, 3, 4}, true}, {{1, 2, 6}, true}};
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(testing::Message() << k.paginas.size() << " páginas, a cero " << k.aCero
+                                    << ", la última " << k.paginas.last());
+    QByteArray b = sano;
+    for (int p : k.paginas) {
+      if (k.aCero)
+        b.replace((p - 1) * 1024, 1024, QByteArray(1024, '\0'));
+      else
+        b[(p - 1) * 1024 + 500] = char(b[(p - 1) * 1024 + 500] ^ 0x08);
+    }
+    i.escribir("usuarios.mdb", b);
+    for (const QString &d : QDir(i.carpeta.ruta()).entryList({"*.danada-*"}))
+      QFile::remove(i.carpeta.archivo(d.toUtf8().constData()));
+    i.cuadros.vistos.clear();
+    alAbrirNuevoAdministrador([](NuevoAdministrador *w) {
+      w->TClave->setText("LLAVE");
+      w->TContrasena->setText("nueva");
+      w->TContrasena2->setText("nueva");
+      w->BtnAceptar->click();
+    });
+    i.cuadros.responder(ui::Respuesta::Si);
+    ASSERT_EQ(i.arrancar(2), FinArranque::Seguir) << i.cuadros.ultimoTexto().toStdString();
+    ASSERT_FALSE(i.cuadros.vistos.isEmpty());
+    EXPECT_EQ(i.cuadros.vistos.first().botones, ui::Botones::SiNo)
+        << i.cuadros.vistos.first().texto.toStdString();
+    db::Conexion c;
+    i.abrir(c);
+    const QList<QVariantList> filas =
+        c.consulta("SELECT Usuario, Clave FROM usuarios.USUARIOS").todas();
+    c.cerrar();
+    ASSERT_EQ(filas.size(), 1);
+    EXPECT_EQ(filas[0].value(0).toString(), "Administrador");
+    EXPECT_TRUE(contrasena::verificar("nueva", filas[0].value(1).toString()));
+    i.cuadros.vistos.clear();
+    EXPECT_EQ(i.arrancar(2), FinArranque::Seguir);
+    EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
+    i.escribir("usuarios.mdb", sano);
+  }
+}
+
 // A damaged first page was said as a wrong key, for good. The salt of each
 // file is kept beside its key (an installation made before learns it at its
 // next start): a damaged first page is repaired, a wrong key is still one.

@@ -12,6 +12,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <sqlite3.h>
 
 namespace db {
@@ -134,6 +137,51 @@ bool algunaLee(const QString &copia, const QByteArray &clave) {
   }
   sqlite3_close_v2(db);
   return lee;
+}
+
+// Whether a page past the first of `archivo` was written with the key and the
+// salt, whatever it holds: an index's page, an overflow page or a free list's
+// prove the key as a table's does, though none of them reads as a table. Each
+// page carries, after its text and its vector, a keyed hash of both and of
+// its number, under a key the cipher derives from the file's key and salt.
+// A page of zeros carries none: the cipher lets it through unchecked, as one
+// never written, and it proves nothing.
+bool algunaDescifra(const QString &archivo, const QByteArray &clave, const QByteArray &sal,
+                    qint64 hasta) {
+  // Past the text, the vector (16 bytes) and the hash (20), in a reserve
+  // rounded up to the cipher's block.
+  constexpr int kTexto = int(kPagina) - 48, kVector = 16, kHash = 20;
+  const QByteArray k = QByteArray::fromHex(clave);
+  QByteArray s = QByteArray::fromHex(sal);
+  if (k.size() != 32 || s.size() != 16)
+    return false;
+  for (char &c : s)
+    c = char(c ^ 0x3a);
+  unsigned char claveHash[32];
+  if (PKCS5_PBKDF2_HMAC_SHA1(k.constData(), int(k.size()),
+                             reinterpret_cast<const unsigned char *>(s.constData()), int(s.size()),
+                             2, int(sizeof claveHash), claveHash) != 1)
+    return false;
+  QFile f(archivo);
+  if (!f.open(QIODevice::ReadOnly))
+    return false;
+  for (qint64 p = 2; p <= hasta && f.seek((p - 1) * kPagina); ++p) {
+    const QByteArray pagina = f.read(kPagina);
+    if (pagina.size() != kPagina)
+      break;
+    const unsigned char numero[4] = {quint8(p), quint8(p >> 8), quint8(p >> 16), quint8(p >> 24)};
+    const QByteArray firmado =
+        pagina.left(kTexto + kVector) + QByteArray(reinterpret_cast<const char *>(numero), 4);
+    unsigned char hash[EVP_MAX_MD_SIZE];
+    unsigned int largo = 0;
+    if (HMAC(EVP_sha1(), claveHash, int(sizeof claveHash),
+             reinterpret_cast<const unsigned char *>(firmado.constData()), size_t(firmado.size()),
+             hash, &largo) &&
+        largo >= unsigned(kHash) &&
+        CRYPTO_memcmp(hash, pagina.constData() + kTexto + kVector, kHash) == 0)
+      return true;
+  }
+  return false;
 }
 
 // The stand-in opened with its schema emptied in a transaction begun, to be
@@ -264,6 +312,8 @@ bool primeraPaginaDanada(const QString &archivo, const QByteArray &clave, const 
   QTemporaryDir d;
   if (!d.isValid())
     return false;
+  if (algunaDescifra(archivo, clave, sal, 64))
+    return true;
   const QString copia =
       sustituta(archivo, d.filePath(QStringLiteral("primera")), clave, sal.toLower(), 0, 64);
   return !copia.isEmpty() && algunaLee(copia, clave);
