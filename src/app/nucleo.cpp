@@ -3,7 +3,11 @@
 
 #include <QDir>
 
-Nucleo::Nucleo(const QString &carpeta) : carpeta_(QDir(carpeta).absolutePath()) {}
+Nucleo::Nucleo(const QString &carpeta) : carpeta_(QDir(carpeta).absolutePath()) {
+  // Another desk on the same folder empties and fills the report work table
+  // at any moment: each desk's reports read a table of its own.
+  conexion_.fijarPropias(datos::tablasPropias());
+}
 
 Nucleo::~Nucleo() {
   CerrarBasesDatos();

@@ -307,7 +307,7 @@ Resultado reclamar(Nucleo &app, const QDate &fecha) {
     {
       // The table is emptied and refilled as one: a claim printed from half
       // its rows would look complete.
-      db::Transaccion t(c);
+      db::Transaccion t(c, db::Conexion::Alcance::Propias);
       c.Execute(QStringLiteral("DELETE FROM ESTPREST WHERE NULI >= ?"), {0});
       c.Execute(
           QStringLiteral("INSERT INTO ESTPREST (NULI, NUSO, SOLI, CURS, AUTO, TITU, NOMB, APEL, "

@@ -28,6 +28,13 @@ void migrar(db::Conexion &c);
 // left it (the stored files of the migration tests are made so).
 void migrar(db::Conexion &c, int hasta);
 
+// The report work table ESTPREST with its indexes as this version defines
+// them, as tables of a connection's own (db::Conexion::fijarPropias): each
+// desk empties, fills and reads its own, which hides the file's, so two
+// desks' reports never read each other's rows and a fill writes no file.
+// The file's ESTPREST stays as stored files and templates know it.
+QStringList tablasPropias();
+
 // After a repair that lost part of the schema: creates, empty, every table and
 // index of the main file's version that the file no longer has.
 void completarEsquema(db::Conexion &c);

@@ -182,7 +182,10 @@ QStringList modelosQueNoSeRepiten() {
   return filaPropia("MODELOS", "IdMODE", 10);
 }
 
-// Append new steps at the end; never change a released one.
+// Append new steps at the end; never change a released one. The program's
+// connection has a report work table of its own (tablasPropias) that hides
+// the file's from a statement naming ESTPREST without a schema: a step that
+// changes the file's table names it main.ESTPREST.
 const QList<Paso> &pasos() {
   static const QList<Paso> p{
       {1, esquema::principalV1, esquema::usuariosV1},
@@ -211,7 +214,71 @@ void ejecutar(db::Conexion &c, const QStringList &sentencias) {
     c.Execute(s);
 }
 
+const QRegularExpression &creacion() {
+  static const QRegularExpression crea(
+      QStringLiteral(
+          R"re(^\s*CREATE\s+(?:UNIQUE\s+)?(TABLE|INDEX|TRIGGER)\s+(?:IF\s+NOT\s+EXISTS\s+)?"?(\w+)"?)re"),
+      QRegularExpression::CaseInsensitiveOption);
+  return crea;
+}
+
+struct Objeto {
+  QString tipo, nombre, sql;
+};
+
+// What the steps up to `version` leave in the main file, in the order they
+// last create it: an object that a later step drops or defines anew is not
+// given as it first was.
+QList<Objeto> objetosDe(int version) {
+  static const QRegularExpression borra(
+      QStringLiteral(R"re(^\s*DROP\s+(?:TABLE|INDEX|TRIGGER)\s+(?:IF\s+EXISTS\s+)?"?(\w+)"?)re"),
+      QRegularExpression::CaseInsensitiveOption);
+  QList<Objeto> quedan;
+  auto quitar = [&quedan](const QString &nombre) {
+    quedan.removeIf(
+        [&](const Objeto &o) { return o.nombre.compare(nombre, Qt::CaseInsensitive) == 0; });
+  };
+  for (const Paso &paso : pasos()) {
+    if (paso.version > version)
+      break;
+    for (const QString &s : paso.principal()) {
+      if (const auto m = creacion().match(s); m.hasMatch()) {
+        quitar(m.captured(2));
+        quedan << Objeto{m.captured(1).toLower(), m.captured(2), s};
+      } else if (const auto d = borra.match(s); d.hasMatch()) {
+        quitar(d.captured(1));
+      }
+    }
+  }
+  return quedan;
+}
+
 } // namespace
+
+QStringList tablasPropias() {
+  static const QRegularExpression sobre(QStringLiteral(R"re(\bON\s+"?(\w+)"?)re"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  const QString trabajo = QStringLiteral("ESTPREST");
+  QStringList r;
+  for (const Objeto &o : objetosDe(versionActual())) {
+    const QRegularExpressionMatch m = creacion().match(o.sql);
+    QString sql = o.sql;
+    if (o.tipo == QLatin1String("table") && o.nombre.compare(trabajo, Qt::CaseInsensitive) == 0) {
+      sql.insert(m.capturedStart(1), QLatin1String("TEMP "));
+    } else if (o.tipo != QLatin1String("table") &&
+               sobre.match(o.sql).captured(1).compare(trabajo, Qt::CaseInsensitive) == 0) {
+      // An index goes where its name says; a trigger on a TEMP table is TEMP.
+      if (o.tipo == QLatin1String("index"))
+        sql.insert(m.capturedStart(2), QLatin1String("temp."));
+      else
+        sql.insert(m.capturedStart(1), QLatin1String("TEMP "));
+    } else {
+      continue;
+    }
+    r << sql;
+  }
+  return r;
+}
 
 int versionActual() {
   return pasos().last().version;
@@ -253,36 +320,8 @@ void migrar(db::Conexion &c, int hasta) {
 }
 
 void completarEsquema(db::Conexion &c) {
-  static const QRegularExpression crea(
-      QStringLiteral(
-          R"re(^\s*CREATE\s+(?:UNIQUE\s+)?(TABLE|INDEX|TRIGGER)\s+(?:IF\s+NOT\s+EXISTS\s+)?"?(\w+)"?)re"),
-      QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression borra(
-      QStringLiteral(R"re(^\s*DROP\s+(?:TABLE|INDEX|TRIGGER)\s+(?:IF\s+EXISTS\s+)?"?(\w+)"?)re"),
-      QRegularExpression::CaseInsensitiveOption);
   const int vp = version(c, "main");
-  // What the steps leave, in the order they last create it: an object that a
-  // later step drops or defines anew is not brought back as it first was.
-  struct Objeto {
-    QString tipo, nombre, sql;
-  };
-  QList<Objeto> quedan;
-  auto quitar = [&quedan](const QString &nombre) {
-    quedan.removeIf(
-        [&](const Objeto &o) { return o.nombre.compare(nombre, Qt::CaseInsensitive) == 0; });
-  };
-  for (const Paso &paso : pasos()) {
-    if (paso.version > vp)
-      break;
-    for (const QString &s : paso.principal()) {
-      if (const auto m = crea.match(s); m.hasMatch()) {
-        quitar(m.captured(2));
-        quedan << Objeto{m.captured(1).toLower(), m.captured(2), s};
-      } else if (const auto d = borra.match(s); d.hasMatch()) {
-        quitar(d.captured(1));
-      }
-    }
-  }
+  const QList<Objeto> quedan = objetosDe(vp);
   for (const Objeto &o : std::as_const(quedan))
     if (c.escalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = ? AND "
                                  "name = ? COLLATE NOCASE"),

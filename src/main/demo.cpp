@@ -183,7 +183,9 @@ bool SuprimirDatosDemo(Nucleo &app, BloqueoBase *bloqueo, const Decir &decir) {
 
     // What refers to a document or a member first, then the records.
     const QString enDocs = lista(docs), enSocios = lista(socios);
-    for (const char *tabla : {"ALUMNOS", "ARCHPRES", "RESERVAS", "ESTPREST"})
+    // ESTPREST is this desk's own work table; the file's kept the rows of
+    // the reports that filled it before each desk had its own.
+    for (const char *tabla : {"ALUMNOS", "ARCHPRES", "RESERVAS", "ESTPREST", "main.ESTPREST"})
       c.Execute(QStringLiteral("DELETE FROM %1 WHERE NULI IN (%2) OR NUSO IN (%3)")
                     .arg(QLatin1String(tabla), enDocs, enSocios));
     c.Execute(QStringLiteral("DELETE FROM CL_REFE WHERE NULI IN (%1) OR NURE IN (%2)")

@@ -64,7 +64,7 @@ bool ListadoReservas(Nucleo &app, const Decir &decir) {
   try {
     // Emptied and filled together: the report never reads half a table.
     db::Conexion &c = app.conexion();
-    db::Transaccion t(c);
+    db::Transaccion t(c, db::Conexion::Alcance::Propias);
     c.Execute(QStringLiteral("DELETE FROM ESTPREST WHERE NULI >= ?"), {0});
     vaciar(app.estado);
     filas = c.Execute(QStringLiteral("INSERT INTO ESTPREST (NULI, NUSO, SOLI, CURS) "

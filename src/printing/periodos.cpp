@@ -124,7 +124,7 @@ Resultado ImprimirPrestamosPorFecha(Nucleo &app, int orden, bool devolucion) {
 
 void LlenarEstPrestPrestamos(Nucleo &app) {
   db::Conexion &c = app.conexion();
-  db::Transaccion t(c);
+  db::Transaccion t(c, db::Conexion::Alcance::Propias);
   // Every filler's rows go, whichever window wrote them.
   c.Execute(QStringLiteral("DELETE FROM ESTPREST WHERE NULI >= ?"), {0});
   copiarPrestamos(app, "ALUMNOS");
@@ -133,7 +133,7 @@ void LlenarEstPrestPrestamos(Nucleo &app) {
 
 void LlenarEstPrestArchivo(Nucleo &app) {
   db::Conexion &c = app.conexion();
-  db::Transaccion t(c);
+  db::Transaccion t(c, db::Conexion::Alcance::Propias);
   copiarPrestamos(app, "ARCHPRES");
   t.confirmar();
 }
@@ -150,7 +150,7 @@ bool ImprimirClasificacion(Nucleo &app, Proposito proposito, const QDate &desde,
   app.estado.FinPeriodo = hasta;
   try {
     // A ranking of half the loans would print as if it were the whole.
-    db::Transaccion t(app.conexion());
+    db::Transaccion t(app.conexion(), db::Conexion::Alcance::Propias);
     LlenarEstPrestPrestamos(app);
     LlenarEstPrestArchivo(app);
     t.confirmar();

@@ -425,9 +425,10 @@ TEST(Reparar, UnaRaizDanadaNoPierdeLasFilasQueSeLeenNiCuentaLasDerivadas) {
 
 // An inner page of a large table without an index lost the rows of every
 // page below it, though each of those pages still read. The history of loans
-// copied for the reports, thousands of rows: each inner page of it zeroed in
-// turn (an inner page holds no rows), every row comes back, none twice, and
-// nothing is said lost.
+// copied for the reports into the file's work table (as the reports did
+// before each desk had its own), thousands of rows: each inner page of it
+// zeroed in turn (an inner page holds no rows), every row comes back, none
+// twice, and nothing is said lost.
 TEST(Reparar, UnaPaginaInteriorSinIndiceNoPierdeLasFilasDeDebajo) {
   contrasena::usarCosteMinimo(true);
   prueba::AppTemporal modelo;
@@ -437,7 +438,7 @@ TEST(Reparar, UnaPaginaInteriorSinIndiceNoPierdeLasFilasDeDebajo) {
   {
     db::Transaccion t(m);
     for (int i = 1; i <= 3000; ++i)
-      m.Execute("INSERT INTO ESTPREST (NULI, NUSO, SOLI, CURS, TITU, NOMB, APEL) "
+      m.Execute("INSERT INTO main.ESTPREST (NULI, NUSO, SOLI, CURS, TITU, NOMB, APEL) "
                 "VALUES (?, ?, ?, '1º ESO', ?, 'Ana', ?)",
                 {1 + i % 18, 1 + i % 5, QStringLiteral("2024-01-%1").arg(10 + i % 18),
                  QStringLiteral("Título del préstamo %1").arg(i),

@@ -686,3 +686,37 @@ TEST(Esquema, CompletarElEsquemaRehaceLosTextosPlegadosYNoDevuelveLoQuitado) {
   b.c.Execute("UPDATE LIBROS SET TITU = 'Mar' WHERE NULI = 2");
   EXPECT_EQ(contar(b.c, "SELECT count(*) FROM PLEGADOS WHERE TITU = 'mar'"), 1);
 }
+
+// Each desk's report work table is a table of its connection's own, defined
+// as the file's (columns, types, collations, defaults and indexes), which it
+// hides; the file's keeps its rows and its definition.
+TEST(Esquema, LaTablaDeTrabajoDeCadaPuestoEsComoLaDelArchivo) {
+  BaseMigrada b;
+  b.c.Execute("INSERT INTO ESTPREST (NULI, NUSO) VALUES (5, 1)");
+  const QStringList archivo = prueba::tablas(b.c, "main");
+  b.c.fijarPropias(datos::tablasPropias());
+  b.abrir();
+  // The connection's own are listed apart.
+  auto definicion = [](db::Conexion &c, const char *maestra) {
+    return c
+        .consulta(QStringLiteral("SELECT type || ' ' || name || ': ' || sql FROM %1 "
+                                 "WHERE tbl_name = 'ESTPREST' ORDER BY type, name")
+                      .arg(QLatin1String(maestra)))
+        .todas();
+  };
+  ASSERT_FALSE(definicion(b.c, "main.sqlite_master").isEmpty());
+  EXPECT_EQ(definicion(b.c, "sqlite_temp_master"), definicion(b.c, "main.sqlite_master"));
+  EXPECT_EQ(contar(b.c, "SELECT count(*) FROM sqlite_temp_master WHERE type = 'table'"), 1);
+  EXPECT_EQ(contar(b.c, "SELECT count(*) FROM ESTPREST"), 0);
+  b.c.Execute("INSERT INTO ESTPREST (NULI, NUSO) VALUES (7, 2)");
+  EXPECT_EQ(contar(b.c, "SELECT NULI FROM main.ESTPREST"), 5);
+  EXPECT_EQ(contar(b.c, "SELECT NULI FROM ESTPREST"), 7);
+  EXPECT_EQ(prueba::tablas(b.c, "main"), archivo);
+  // A file opened with it is brought to the current version all the same.
+  BaseTemporal nueva;
+  nueva.c.fijarPropias(datos::tablasPropias());
+  nueva.abrir();
+  datos::migrar(nueva.c);
+  EXPECT_EQ(prueba::tablas(nueva.c, "main"), archivo);
+  EXPECT_EQ(definicion(nueva.c, "main.sqlite_master"), definicion(b.c, "main.sqlite_master"));
+}

@@ -125,7 +125,10 @@ void anadirAjenos(Aplicacion &app) {
   c.Execute("INSERT INTO CL_REFE (NULI, NURE) VALUES (5, 28), (24, 28), (8, 28)");
   c.Execute("INSERT INTO CONTENIDO (NULI, CONTMEMO) VALUES (24, 'Resumen')");
   c.Execute("INSERT INTO ADAPTACIONES (NULI, TITU) VALUES (5, 'Obra')");
-  c.Execute("INSERT INTO ESTPREST (NULI, NUSO) VALUES (24, 6), (9, 6)");
+  // The file's work table, as reports filled it before each desk had its
+  // own, and this desk's own.
+  c.Execute("INSERT INTO main.ESTPREST (NULI, NUSO) VALUES (24, 6), (9, 6)");
+  c.Execute("INSERT INTO ESTPREST (NULI, NUSO) VALUES (9, 6), (10, 1)");
 }
 
 QStringList filas(Aplicacion &app, const QString &sql) {
@@ -149,7 +152,7 @@ const char *const kAjenos[] = {
     "SELECT NULI, NURE FROM CL_REFE WHERE NURE = 28 AND NULI IN (5, 24) ORDER BY NULI",
     "SELECT NULI FROM CONTENIDO WHERE NULI = 24",
     "SELECT NULI FROM ADAPTACIONES WHERE NULI = 5",
-    "SELECT NULI, NUSO FROM ESTPREST WHERE NULI = 24",
+    "SELECT NULI, NUSO FROM main.ESTPREST WHERE NULI = 24",
 };
 
 // Rows anywhere that name a sample document, member or reference.
@@ -165,7 +168,7 @@ int restosDeLaDemo(Aplicacion &app) {
   int n = 0;
   for (const char *sql : consultas)
     n += app.conexion().escalar(sql).toInt();
-  for (const char *t : {"ALUMNOS", "ARCHPRES", "RESERVAS", "ESTPREST"})
+  for (const char *t : {"ALUMNOS", "ARCHPRES", "RESERVAS", "ESTPREST", "main.ESTPREST"})
     n += app.conexion()
              .escalar(QStringLiteral("SELECT count(*) FROM %1 WHERE NULI BETWEEN 6 AND 23 OR NUSO "
                                      "BETWEEN 1 AND 5")

@@ -293,6 +293,12 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
                               .arg(usuarios, QString::fromUtf8(sqlite3_errmsg(db))),
                           usuarios);
     comprobarLegible(db, "usuarios", usuarios);
+    // After the collation and functions, which their columns may name; a
+    // file opened to be repaired may not read its own schema whole, and
+    // the engine reads every schema before it creates a table.
+    if (modo == Apertura::Normal)
+      for (const QString &s : std::as_const(propias_))
+        ejecutarSimple(db, s.toUtf8().constData());
   } catch (...) {
     acabarEspera();
     paraReparar().remove(db);
@@ -306,7 +312,8 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
   nivel_ = 0;
   terminada_ = false;
   ++version_;
-  visto_[0].valido = visto_[1].valido = false;
+  for (Visto &v : visto_)
+    v.valido = false;
   lectura_ = false;
   borrados_.clear();
   diario_.clear();
@@ -322,14 +329,17 @@ void Conexion::comprobarLibre() const {
 quint64 Conexion::esquema(const QString &archivo) {
   if (!db_)
     throw Error(BaseCerrada, QStringLiteral("La base de datos no está abierta"));
-  const bool usuarios = archivo.compare(QLatin1String("usuarios"), Qt::CaseInsensitive) == 0;
-  Visto &v = visto_[usuarios ? 1 : 0];
+  const int i = archivo.compare(QLatin1String("usuarios"), Qt::CaseInsensitive) == 0 ? 1
+                : archivo.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0   ? 2
+                                                                                     : 0;
+  Visto &v = visto_[i];
   const bool dentro = !sqlite3_get_autocommit(db_);
   if (v.valido && v.dentro && dentro && v.transaccion == transacciones_ && v.version == version_)
     return v.esquema;
-  const int numero = escalar(usuarios ? QStringLiteral("PRAGMA usuarios.schema_version")
-                                      : QStringLiteral("PRAGMA main.schema_version"))
-                         .toInt();
+  static const QString kPregunta[] = {QStringLiteral("PRAGMA main.schema_version"),
+                                      QStringLiteral("PRAGMA usuarios.schema_version"),
+                                      QStringLiteral("PRAGMA temp.schema_version")};
+  const int numero = escalar(kPregunta[i]).toInt();
   if (!v.valido || numero != v.numero)
     v.esquema = ++esquemas_;
   v.valido = true;
@@ -570,13 +580,16 @@ qint64 Conexion::ultimoRowid() const {
   return db_ ? sqlite3_last_insert_rowid(db_) : 0;
 }
 
-void Conexion::BeginTrans() {
+void Conexion::BeginTrans(Alcance alcance) {
   if (!db_)
     throw Error(BaseCerrada, QStringLiteral("La base de datos no está abierta"));
   comprobarLibre();
   comprobarTransaccion();
   if (nivel_ == 0) {
-    ejecutarSimple(db_, "BEGIN IMMEDIATE");
+    // IMMEDIATE takes the files' write locks before the first read: a
+    // transaction that had read first could not wait for another desk's
+    // lock once it came to write (the engine refuses what could deadlock).
+    ejecutarSimple(db_, alcance == Alcance::Propias ? "BEGIN" : "BEGIN IMMEDIATE");
     acabarEspera();
     ++transacciones_;
     diario_.clear();

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -71,6 +72,13 @@ public:
   // Both, for a check that reads a file alone (db::examinar) and should
   // wait as this connection does.
   const ComoEsperar &comoEsperar() const { return espera_.como(); }
+  // Tables of this connection alone, made empty at every ordinary opening
+  // (not at one to repair): each statement creates a TEMP table or an index
+  // on one. A TEMP table hides the file's table of the same name from every
+  // statement that names it without a schema, so what one desk writes there
+  // no other desk sees or changes, and writing it locks no file. It holds
+  // for every later opening too.
+  void fijarPropias(QStringList sentencias) { propias_ = std::move(sentencias); }
   // Whether a statement of this connection is waiting with its notice open.
   // The engine cannot take another statement of the same connection then:
   // one that comes (from a timer while the notice lets events run) fails as
@@ -102,7 +110,14 @@ public:
   // conflict that rolls back): from then on every statement and commit in it
   // raises Error, so that nothing is written outside it one statement at a
   // time, until each level opened has been rolled back.
-  void BeginTrans();
+  //
+  // Propias: a transaction that writes only this connection's own tables
+  // (fijarPropias). It takes no write lock on the files: another desk in the
+  // middle of a save does not hold it up, and it holds a save's commit up
+  // only while it reads; what it reads of them is one snapshot. A write to
+  // a file inside it may fail as the file in use.
+  enum class Alcance { Archivos, Propias };
+  void BeginTrans(Alcance alcance = Alcance::Archivos);
   void CommitTrans();
   void Rollback();
   int nivelTransaccion() const { return nivel_; }
@@ -115,8 +130,9 @@ public:
   quint64 version() const { return version_; }
   void tocar() { ++version_; }
 
-  // A number that stays while the schema of one file ("main" or "usuarios")
-  // stays: what a cursor read of a table's indexes holds until it changes.
+  // A number that stays while the schema of one file ("main" or "usuarios",
+  // or "temp": this connection's own tables) stays: what a cursor read of a
+  // table's indexes holds until it changes.
   // The file's schema number is asked for once per transaction of this
   // connection's (in which no other desk can change it) and after each
   // write; outside a transaction, at every call.
@@ -165,6 +181,7 @@ private:
   sqlite3 *db_ = nullptr;
   Esperador espera_;
   QString rutaPrincipal_, rutaUsuarios_;
+  QStringList propias_;
   QHash<QString, sqlite3_stmt *> cache_;
   int nivel_ = 0;
   bool terminada_ = false; // the engine ended the open transaction by itself
@@ -175,7 +192,7 @@ private:
     bool valido = false, dentro = false;
     int numero = 0;
     quint64 transaccion = 0, version = 0, esquema = 0;
-  } visto_[2];
+  } visto_[3];                // main, usuarios, temp
   quint64 esquemas_ = 0;      // the last number esquema() gave
   quint64 transacciones_ = 0; // changes as transactions begin and end through this connection
   bool lectura_ = false;      // empezarLectura() began one
@@ -242,7 +259,9 @@ private:
 // RAII transaction: rolls back unless confirmar() was called.
 class Transaccion {
 public:
-  explicit Transaccion(Conexion &c) : c_(c) { c_.BeginTrans(); }
+  explicit Transaccion(Conexion &c, Conexion::Alcance a = Conexion::Alcance::Archivos) : c_(c) {
+    c_.BeginTrans(a);
+  }
   ~Transaccion() {
     if (!hecho_) {
       try {

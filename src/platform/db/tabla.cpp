@@ -7,11 +7,22 @@
 
 namespace db {
 
+namespace {
+
+// Where a schema lists its tables: the engine names the connection's own
+// list apart.
+QString maestra(const QString &esquema) {
+  return esquema == QLatin1String("temp") ? QStringLiteral("sqlite_temp_master")
+                                          : esquema + QStringLiteral(".sqlite_master");
+}
+
+} // namespace
+
 Tabla::Tabla(Conexion &c, const QString &tabla) : c_(c) {
-  for (const char *esq : {"main", "usuarios"}) {
-    QVariant n = c_.escalar(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' "
+  for (const char *esq : {"temp", "main", "usuarios"}) {
+    QVariant n = c_.escalar(QStringLiteral("SELECT name FROM %1 WHERE type='table' "
                                            "AND name = ?1 COLLATE NOCASE")
-                                .arg(QLatin1String(esq)),
+                                .arg(maestra(QLatin1String(esq))),
                             {tabla});
     if (!n.isNull()) {
       tabla_ = n.toString();
@@ -39,9 +50,9 @@ Tabla::Tabla(Conexion &c, const QString &tabla) : c_(c) {
   }
   // An INTEGER PRIMARY KEY AUTOINCREMENT is the rowid and is never given twice.
   if (columnasClave == 1 && claveEntera)
-    rowidPropio_ = c_.escalar(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type='table' "
+    rowidPropio_ = c_.escalar(QStringLiteral("SELECT sql FROM %1 WHERE type='table' "
                                              "AND name = ?1")
-                                  .arg(esquema_),
+                                  .arg(maestra(esquema_)),
                               {tabla_})
                        .toString()
                        .contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);

@@ -24,8 +24,10 @@ class Conexion;
 
 class Tabla {
 public:
-  // The table is looked up without regard to case, in the main database and
-  // then in the users database. The cursor starts on the first row.
+  // The table is looked up without regard to case where a statement that
+  // names it without a schema finds it: among the connection's own tables
+  // (Conexion::fijarPropias), then in the main database, then in the users
+  // database. The cursor starts on the first row.
   Tabla(Conexion &c, const QString &tabla);
 
   QString nombre() const { return tabla_; }

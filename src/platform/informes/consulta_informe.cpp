@@ -59,7 +59,10 @@ private:
 
 ConsultaInforme::ConsultaInforme(db::Conexion &c, const Plantilla &p, const Peticion &pet)
     : c_(c), p_(p), pet_(pet) {
-  // Only the main database: the users file is no report's business.
+  // Only the main database: the users file is no report's business. A
+  // table of the connection's own that hides one of the file's (the report
+  // work table) is the one the query reads, as it names tables without a
+  // schema: its columns are read there.
   QHash<QString, QString> reales;
   for (db::Consulta q = c_.consulta(
            QStringLiteral("SELECT name FROM main.sqlite_master WHERE type IN ('table', 'view') "
@@ -68,6 +71,11 @@ ConsultaInforme::ConsultaInforme(db::Conexion &c, const Plantilla &p, const Peti
     const QString n = q.campo(0).toString();
     reales.insert(n.toLower(), n);
   }
+  QSet<QString> propias;
+  for (db::Consulta q = c_.consulta(
+           QStringLiteral("SELECT name FROM sqlite_temp_master WHERE type IN ('table', 'view')"));
+       !q.Eof(); q.MoveNext())
+    propias.insert(q.campo(0).toString().toLower());
   for (const TablaPlantilla &t : p_.tablas) {
     const QString real = reales.value(t.nombre.toLower());
     if (real.isEmpty())
@@ -75,8 +83,9 @@ ConsultaInforme::ConsultaInforme(db::Conexion &c, const Plantilla &p, const Peti
                   Detalle{{Motivo::EnLinea, {QString::number(t.linea)}},
                           {Motivo::NoExisteTabla, {t.nombre}}});
     Tabla tt{real, t.alias, {}};
-    for (db::Consulta q =
-             c_.consulta(QStringLiteral("PRAGMA main.table_info(%1)").arg(identificador(real)));
+    const QLatin1String esquema(propias.contains(real.toLower()) ? "temp" : "main");
+    for (db::Consulta q = c_.consulta(
+             QStringLiteral("PRAGMA %1.table_info(%2)").arg(esquema, identificador(real)));
          !q.Eof(); q.MoveNext()) {
       const QString col = q.campo(1).toString();
       tt.columnas.insert(col.toLower(), col);

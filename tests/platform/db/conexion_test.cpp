@@ -1,6 +1,7 @@
 #include "db_prueba.h"
 #include "platform/db/adelanto.h"
 #include "platform/db/consulta.h"
+#include "platform/db/tabla.h"
 #include "support/texto_motor.h"
 
 #include <QProcess>
@@ -170,4 +171,104 @@ TEST(Conexion, ElCifradoAdelantadoNoEstorbaALosArchivos) {
   b.c.cerrar();
   b.abrir();
   EXPECT_EQ(b.c.escalar("SELECT x FROM T").toString(), "uno");
+}
+
+namespace {
+
+// Two desks on one file whose table TRABAJO each desk also has as its own,
+// with the rows the file's table held before that.
+struct TablaPropia {
+  BaseTemporal a;
+  db::Conexion b;
+  TablaPropia() {
+    a.c.Execute("CREATE TABLE TRABAJO (N INTEGER, T TEXT COLLATE IDIOMA DEFAULT '')");
+    a.c.Execute("CREATE TABLE LIBROS (N INTEGER)");
+    a.c.Execute("INSERT INTO TRABAJO (N) VALUES (1), (2)");
+    a.c.Execute("INSERT INTO LIBROS VALUES (10), (20)");
+    for (db::Conexion *c : {&a.c, &b}) {
+      c->fijarPropias({"CREATE TEMP TABLE TRABAJO (N INTEGER, T TEXT COLLATE IDIOMA DEFAULT '')",
+                       "CREATE INDEX temp.TrabajoN ON TRABAJO (N)"});
+      c->abrir(a.principal(), a.kp, a.usuarios(), a.ku);
+    }
+  }
+  static QList<qint64> numeros(db::Conexion &c, const char *tabla = "TRABAJO") {
+    QList<qint64> r;
+    for (const QVariantList &f :
+         c.consulta(QStringLiteral("SELECT N FROM %1 ORDER BY N").arg(tabla)).todas())
+      r << f[0].toLongLong();
+    return r;
+  }
+};
+
+} // namespace
+
+// A table of the connection's own hides the file's from every statement and
+// cursor that names it without a schema; another desk neither sees nor
+// changes it, and the file's table keeps its rows.
+TEST(Conexion, UnaTablaPropiaTapaLaDelArchivoParaCadaPuesto) {
+  TablaPropia t;
+  EXPECT_TRUE(t.numeros(t.a.c).isEmpty());
+  t.a.c.Execute("INSERT INTO TRABAJO (N) SELECT N FROM LIBROS");
+  t.b.Execute("INSERT INTO TRABAJO (N) VALUES (7)");
+  EXPECT_EQ(t.numeros(t.a.c), (QList<qint64>{10, 20}));
+  EXPECT_EQ(t.numeros(t.b), QList<qint64>{7});
+  t.b.Execute("DELETE FROM TRABAJO WHERE N >= 0");
+  EXPECT_EQ(t.numeros(t.a.c), (QList<qint64>{10, 20}));
+  EXPECT_EQ(t.numeros(t.a.c, "main.TRABAJO"), (QList<qint64>{1, 2}));
+  {
+    db::Tabla cursor(t.a.c, "trabajo");
+    EXPECT_EQ(cursor.esquema(), "temp");
+    cursor.setIndex("TrabajoN");
+    cursor.Seek(">=", 15);
+    ASSERT_FALSE(cursor.NoMatch());
+    EXPECT_EQ(cursor.campo("N").toLongLong(), 20);
+  }
+  // Opened again it is empty; opened to be repaired it is not made.
+  t.a.abrir();
+  EXPECT_TRUE(t.numeros(t.a.c).isEmpty());
+  t.a.c.abrir(t.a.principal(), t.a.kp, t.a.usuarios(), t.a.ku, db::Conexion::Apertura::ParaReparar);
+  EXPECT_EQ(t.numeros(t.a.c), (QList<qint64>{1, 2}));
+}
+
+// While another desk holds the files' write lock (a save under way), a
+// transaction on the connection's own tables reads the files and commits
+// without waiting; one that may write the files waits and fails as in use.
+TEST(Conexion, UnaTransaccionDeTablasPropiasNoEsperaAlQueGuarda) {
+  TablaPropia t;
+  db::Transaccion guardando(t.b);
+  t.b.Execute("INSERT INTO LIBROS VALUES (30)");
+  t.a.c.fijarEspera(50);
+  {
+    db::Transaccion propia(t.a.c, db::Conexion::Alcance::Propias);
+    t.a.c.Execute("DELETE FROM TRABAJO WHERE N >= 0");
+    t.a.c.Execute("INSERT INTO TRABAJO (N) SELECT N FROM LIBROS");
+    propia.confirmar();
+  }
+  EXPECT_EQ(t.numeros(t.a.c), (QList<qint64>{10, 20}));
+  try {
+    db::Transaccion t2(t.a.c);
+    ADD_FAILURE() << "a transaction that may write the file took its lock";
+  } catch (const db::Error &e) {
+    EXPECT_EQ(e.tipo(), db::Error::Tipo::Ocupada);
+  }
+  // Undone, what it wrote of its own tables is as it was.
+  {
+    db::Transaccion propia(t.a.c, db::Conexion::Alcance::Propias);
+    t.a.c.Execute("DELETE FROM TRABAJO");
+  }
+  EXPECT_EQ(t.numeros(t.a.c), (QList<qint64>{10, 20}));
+}
+
+// The connection's own schema changes (a table or trigger of its own made)
+// are not the files': a cursor on a file's table keeps the indexes it read.
+TEST(Conexion, ElEsquemaPropioNoEsElDeLosArchivos) {
+  TablaPropia t;
+  const quint64 principal = t.a.c.esquema("main"), propio = t.a.c.esquema("temp");
+  t.a.c.Execute("CREATE TEMP TABLE OTRA (x)");
+  EXPECT_EQ(t.a.c.esquema("main"), principal);
+  EXPECT_NE(t.a.c.esquema("temp"), propio);
+  const quint64 ahora = t.a.c.esquema("temp");
+  t.a.c.Execute("CREATE INDEX LibrosN ON LIBROS (N)");
+  EXPECT_NE(t.a.c.esquema("main"), principal);
+  EXPECT_EQ(t.a.c.esquema("temp"), ahora);
 }

@@ -112,6 +112,42 @@ TEST(Compactar, DejaElMismoNombreClaveYDatosYSinTemporal) {
   comprobarIntacta(b);
 }
 
+// A connection with a table of its own that hides one of the file's (a
+// desk's report work table), holding rows: compaction and the check of a
+// sound file copy and count the file's table alone, and the connection has
+// its own table again afterwards.
+TEST(Compactar, LasTablasPropiasDeLaConexionNoEntranEnElArchivo) {
+  const QList<std::pair<const char *, std::function<void(prueba::BaseTemporal &)>>> casos = {
+      {"compactar",
+       [](prueba::BaseTemporal &b) {
+         db::compactar(b.c, {b.kp, b.ku});
+       }},
+      {"reparar una base sana",
+       [](prueba::BaseTemporal &b) {
+         EXPECT_FALSE(db::reparar(b.c, {b.kp, b.ku}).reconstruida);
+       }},
+  };
+  for (const auto &[nombre, operar] : casos) {
+    SCOPED_TRACE(nombre);
+    prueba::BaseTemporal b;
+    llenar(b.c);
+    b.c.Execute("CREATE TABLE TRABAJO (N INTEGER)");
+    b.c.Execute("INSERT INTO TRABAJO VALUES (1), (2)");
+    b.c.fijarPropias({"CREATE TEMP TABLE TRABAJO (N INTEGER)"});
+    b.abrir();
+    b.c.Execute("INSERT INTO TRABAJO VALUES (7)");
+    const QString tablas = "SELECT group_concat(name) FROM (SELECT name FROM %1 "
+                           "WHERE type = 'table' ORDER BY name)";
+    const QString archivo = b.c.escalar(tablas.arg("main.sqlite_master")).toString();
+    operar(b);
+    EXPECT_EQ(b.c.escalar(tablas.arg("main.sqlite_master")).toString(), archivo);
+    EXPECT_EQ(b.c.escalar("SELECT group_concat(N) FROM main.TRABAJO").toString(), "1,2");
+    EXPECT_EQ(b.c.escalar(tablas.arg("sqlite_temp_master")).toString(), "TRABAJO");
+    b.c.cerrar();
+    comprobarIntacta(b);
+  }
+}
+
 TEST(Compactar, UnFalloDejaElOriginalYReabre) {
   prueba::BaseTemporal b;
   llenar(b.c);
