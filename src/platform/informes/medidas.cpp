@@ -36,6 +36,24 @@ double MetricasFuente::medir(const QString &s) {
   return m.horizontalAdvance(s);
 }
 
+const QStringList *MetricasFuente::partido(const QString &s, double max) {
+  const QPair<QString, double> clave{s, max};
+  if (const auto i = partidos_.constFind(clave); i != partidos_.constEnd())
+    return &i.value();
+  const auto i = partidosAntes_.constFind(clave);
+  if (i == partidosAntes_.constEnd())
+    return nullptr;
+  const QStringList lineas = i.value(); // the halves may change places
+  guardarPartido(s, max, lineas);
+  return &partidos_.find(clave).value();
+}
+
+void MetricasFuente::guardarPartido(const QString &s, double max, const QStringList &lineas) {
+  if (partidos_.size() >= kMaxPartidos)
+    partidosAntes_ = std::exchange(partidos_, {});
+  partidos_.insert({s, max}, lineas);
+}
+
 Medidas::Medidas() : ref_(8, 8, QImage::Format_Mono) {
   ref_.setDotsPerMeterX(qRound(kDpi / 0.0254));
   ref_.setDotsPerMeterY(qRound(kDpi / 0.0254));
@@ -57,6 +75,8 @@ QStringList Medidas::partir(const QString &texto, const Fuente &f, double ancho)
   if (!texto.contains(QLatin1Char('\r')) && !texto.contains(QLatin1Char('\n')) &&
       mf.avance(texto) <= max)
     return {texto};
+  if (const QStringList *ya = mf.partido(texto, max))
+    return *ya;
   QString t = texto;
   t.remove('\r');
   for (const QString &parrafo : t.split('\n')) {
@@ -79,6 +99,7 @@ QStringList Medidas::partir(const QString &texto, const Fuente &f, double ancho)
     }
     lineas << linea;
   }
+  mf.guardarPartido(texto, max, lineas);
   return lineas;
 }
 

@@ -34,6 +34,11 @@ public:
   double avance(const QString &s);
   // The advance of a text not kept for later: a line being tried.
   double medir(const QString &s);
+  // The lines of a text already broken at a width (in pixels), or null. A
+  // page header is broken once per report, however many pages repeat it,
+  // and every page holds the same copy of its lines.
+  const QStringList *partido(const QString &s, double max);
+  void guardarPartido(const QString &s, double max, const QStringList &lineas);
   const Fuente fuente;
   const QFontMetricsF m;
   const AnchoCifras &cifras;
@@ -42,6 +47,9 @@ private:
   static constexpr qsizetype kMaxAvances = 4096;
   static constexpr int kFormadosAntesDePalabras = 256;
   QHash<QString, double> avances_, anteriores_;
+  // As the advances, by text and width: the older half and the newer.
+  static constexpr qsizetype kMaxPartidos = 512;
+  QHash<QPair<QString, double>, QStringList> partidos_, partidosAntes_;
   int formados_ = 0;
   std::optional<AnchoPalabras> palabras_;
 };

@@ -4,6 +4,7 @@
 #include "banco.h"
 #include "medir.h"
 #include "platform/informes/error.h"
+#include "platform/informes/formula.h"
 #include "platform/informes/informe.h"
 #include "platform/informes/maquetador.h"
 #include "platform/informes/pintor.h"
@@ -166,6 +167,50 @@ columna 1 : Título | {LIBROS.TITU}
     }
   }
   EXPECT_EQ(juntos, palabra);
+}
+
+// A page header with a word far wider than the page (pasted into a
+// listing's range) is broken into lines once per report: every page shows
+// the same lines, one copy of them, and together they are the word.
+TEST(Maquetacion, UnaCabeceraDePaginaSeParteUnaVezParaTodasLasPaginas) {
+  prueba::Banco b;
+  {
+    db::Transaccion t(b.conexion());
+    for (int nuli = 10; nuli < 400; ++nuli)
+      b.conexion().Execute("INSERT INTO LIBROS (NULI, TITU) VALUES (?, 'Otro')", {nuli});
+    t.confirmar();
+  }
+  const QString palabra = QStringLiteral("Ñandú").repeated(600);
+  b.escribir("cabecera.rpt", R"([informe]
+tabla = LIBROS
+[formulas]
+cabecera = ''
+[encabezado]
+texto negrita : {@cabecera}
+[columnas]
+columna 1 : Nº | {LIBROS.NULI}
+)");
+  informes::Peticion p = b.peticion("cabecera.rpt");
+  p.formulas = {informes::formulaTexto("cabecera", palabra)};
+  const Documento d = informes::generar(b.conexion(), p);
+  ASSERT_GE(d.numPaginas(), 3);
+  static const QRegularExpression dePalabra(QStringLiteral("^[Ñandú]+$"));
+  auto cabecera = [&](int pagina) {
+    QStringList lineas;
+    for (const ElementoPagina &e : d.paginas[pagina].elementos)
+      if (e.texto.contains(dePalabra))
+        lineas << e.texto;
+    return lineas;
+  };
+  const QStringList primera = cabecera(0);
+  ASSERT_GT(primera.size(), 5);
+  EXPECT_EQ(primera.join(QString()), palabra);
+  for (int i = 1; i < d.numPaginas(); ++i) {
+    const QStringList otra = cabecera(i);
+    ASSERT_EQ(otra, primera) << "página " << i + 1;
+    for (qsizetype k = 0; k < otra.size(); ++k)
+      EXPECT_TRUE(otra[k].isSharedWith(primera[k])) << "página " << i + 1 << ", línea " << k + 1;
+  }
 }
 
 TEST(Maquetacion, GruposConTotalesYClasificacionPorNumeroDeFilas) {
