@@ -131,8 +131,9 @@ QString hastaCerrar(const QString &texto, qsizetype abre) {
   return texto.mid(abre);
 }
 
-// Comments and string literals blanked, so that neither hides nor invents a call.
-QString sinComentarios(const QString &texto) {
+// Comments and string literals blanked, so that neither hides nor invents a
+// call; with `textos`, comments alone.
+QString sinComentarios(const QString &texto, bool textos = false) {
   QString r = texto;
   enum { Codigo, Linea, Bloque, Cadena, Caracter } estado = Codigo;
   for (qsizetype i = 0; i < r.size(); ++i) {
@@ -149,7 +150,7 @@ QString sinComentarios(const QString &texto) {
         const QString cierre = QLatin1Char(')') + r.mid(i + 1, abre - i - 1) + QLatin1Char('"');
         const qsizetype fin = abre < 0 ? -1 : r.indexOf(cierre, abre);
         const qsizetype hasta = fin < 0 ? r.size() : fin + cierre.size() - 1;
-        for (qsizetype k = i + 1; k < hasta; ++k)
+        for (qsizetype k = i + 1; k < hasta && !textos; ++k)
           if (r[k] != QLatin1Char('\n'))
             r[k] = QLatin1Char(' ');
         i = hasta;
@@ -181,12 +182,15 @@ QString sinComentarios(const QString &texto) {
     case Cadena:
     case Caracter:
       if (c == QLatin1Char('\\')) {
-        r[i] = QLatin1Char(' ');
+        if (!textos)
+          r[i] = QLatin1Char(' ');
+        if (i + 1 < r.size() && r[i + 1] != QLatin1Char('\n') && !textos)
+          r[i + 1] = QLatin1Char(' ');
         if (i + 1 < r.size() && r[i + 1] != QLatin1Char('\n'))
-          r[++i] = QLatin1Char(' ');
+          ++i;
       } else if (c == QLatin1Char(estado == Cadena ? '"' : '\'')) {
         estado = Codigo;
-      } else if (c != QLatin1Char('\n')) {
+      } else if (c != QLatin1Char('\n') && !textos) {
         r[i] = QLatin1Char(' ');
       }
       continue;
@@ -226,9 +230,20 @@ bool tieneFunctor(const QString &texto) {
 // functor outside ui::protegido: `auto f = [this] { ... };`,
 // `std::function<void()> g{&V::cerrar};`. Handed to Qt later by name, they are
 // as much a functor as the lambda written in the call.
-QStringList functoresGuardados(const QString &texto) {
-  static const QRegularExpression variable(QStringLiteral(
-      R"re(\b(?:auto|std::function\s*<[^;{}]*>)\s*(?:const\s*)?&{0,2}\s*(\w+)\s*(=|\{|\())re"));
+// An alternative of a pattern for each name, qualified or not.
+QString nombresEnPatron(const QStringList &nombres) {
+  QStringList r;
+  for (const QString &n : nombres)
+    r << QStringLiteral(R"re((?<![\w:])(?:\w+::)*%1\b)re").arg(QRegularExpression::escape(n));
+  return r.join(QLatin1Char('|'));
+}
+
+QStringList functoresGuardados(const QString &texto, const QStringList &funciones) {
+  const QString otros = nombresEnPatron(funciones);
+  const QRegularExpression variable(
+      QStringLiteral(R"re((?:\bauto\b|\bstd::function\s*<[^;{}]*>%1)\s*(?:const\s*)?&{0,2}\s*)re"
+                     R"re((\w+)\s*(=|\{|\())re")
+          .arg(otros.isEmpty() ? QString() : QLatin1Char('|') + otros));
   QStringList r;
   for (auto it = variable.globalMatch(texto); it.hasNext();) {
     const auto m = it.next();
@@ -251,7 +266,53 @@ QStringList functoresGuardados(const QString &texto) {
 
 } // namespace
 
-QStringList manejadoresSinBorde(const QString &fuente) {
+Alias alias(const QString &fuente, const Alias &conocidos) {
+  const QString texto = sinComentarios(fuente);
+  static const QRegularExpression usando(QStringLiteral(
+      R"re(\busing\s+(\w+)\s*=\s*(?:const\s+)?((?:\w+::)*\w+(?:\s*<[^;]*>)?)\s*;)re"));
+  static const QRegularExpression tipoDef(
+      QStringLiteral(R"re(\btypedef\s+(?:const\s+)?((?:\w+::)*\w+(?:\s*<[^;]*>)?)\s+(\w+)\s*;)re"));
+  static const QRegularExpression traido(
+      QStringLiteral(R"re(\busing\s+std::(exception|runtime_error)\s*;)re"));
+  static const QRegularExpression todoStd(QStringLiteral(R"re(\busing\s+namespace\s+std\s*;)re"));
+  static const QRegularExpression excepcion(
+      QStringLiteral(R"re(^(?:::)?std::(?:exception|runtime_error)$)re"));
+  static const QRegularExpression error(QStringLiteral(R"re(^(?:::)?db::Error\w*$)re"));
+  static const QRegularExpression funcion(QStringLiteral(R"re(^(?:::)?std::function\s*<)re"));
+  Alias a = conocidos;
+  for (auto it = traido.globalMatch(texto); it.hasNext();)
+    a.excepciones << it.next().captured(1);
+  if (texto.contains(todoStd))
+    a.excepciones << QStringLiteral("exception") << QStringLiteral("runtime_error");
+  QList<QPair<QString, QString>> pares; // the new name, the type it names
+  for (auto it = usando.globalMatch(texto); it.hasNext();) {
+    const auto m = it.next();
+    pares.append({m.captured(1), m.captured(2)});
+  }
+  for (auto it = tipoDef.globalMatch(texto); it.hasNext();) {
+    const auto m = it.next();
+    pares.append({m.captured(2), m.captured(1)});
+  }
+  // A name of a name is one too, in whatever order they come.
+  for (bool cambio = true; cambio;) {
+    cambio = false;
+    for (const auto &[nombre, tipo] : std::as_const(pares)) {
+      const QString corto = tipo.section(QStringLiteral("::"), -1);
+      QStringList *lista = tipo.contains(excepcion) || a.excepciones.contains(corto)
+                               ? &a.excepciones
+                           : tipo.contains(error) || a.errores.contains(corto)     ? &a.errores
+                           : tipo.contains(funcion) || a.funciones.contains(corto) ? &a.funciones
+                                                                                   : nullptr;
+      if (lista && !lista->contains(nombre)) {
+        *lista << nombre;
+        cambio = true;
+      }
+    }
+  }
+  return a;
+}
+
+QStringList manejadoresSinBorde(const QString &fuente, const Alias &deFuera) {
   const QString texto = sinComentarios(fuente);
   QStringList r;
   auto senalar = [&](qsizetype pos) {
@@ -268,7 +329,7 @@ QStringList manejadoresSinBorde(const QString &fuente) {
 
   static const QRegularExpression conFunctor(
       QStringLiteral(R"re(\b(singleShot|addAction|invokeMethod|callOnTimeout)\s*\()re"));
-  QStringList guardados = functoresGuardados(texto);
+  QStringList guardados = functoresGuardados(texto, alias(fuente, deFuera).funciones);
   for (QString &g : guardados)
     g = QStringLiteral("\\b%1\\b").arg(g);
   const QRegularExpression guardado(guardados.isEmpty() ? QStringLiteral("(?!)")
@@ -348,8 +409,9 @@ bool esDeVentana(const QStringList &deVentana, const QString &ruta) {
   return deVentana.contains(ruta.left(barra) + nombre + QStringLiteral(".h"));
 }
 
-QStringList textosDelMotor(const QString &fuente) {
+QStringList textosDelMotor(const QString &fuente, const Alias &deFuera) {
   const QString texto = sinComentarios(fuente);
+  const Alias a = alias(fuente, deFuera);
   QList<qsizetype> lugares;
   static const QRegularExpression directo(QStringLiteral(R"re(\bdb::textoDe\s*\()re"));
   for (auto it = directo.globalMatch(texto); it.hasNext();)
@@ -357,16 +419,20 @@ QStringList textosDelMotor(const QString &fuente) {
   // A bare Error is the engine's where the file takes db's names.
   static const QRegularExpression usaDb(
       QStringLiteral(R"re(\busing\s+(?:db::Error\w*|namespace\s+db)\s*;|\bnamespace\s+db\b)re"));
-  const QString error = texto.contains(usaDb)
-                            ? QStringLiteral(R"re((?:\bdb::|(?<![\w:]))Error\w*)re")
-                            : QStringLiteral(R"re(\bdb::Error\w*)re");
+  QString error = texto.contains(usaDb) ? QStringLiteral(R"re((?:\bdb::|(?<![\w:]))Error\w*)re")
+                                        : QStringLiteral(R"re(\bdb::Error\w*)re");
+  if (!a.errores.isEmpty())
+    error += QLatin1Char('|') + nombresEnPatron(a.errores);
+  QString estandar = QStringLiteral(R"re(\bstd::(?:exception|runtime_error))re");
+  if (!a.excepciones.isEmpty())
+    estandar += QLatin1Char('|') + nombresEnPatron(a.excepciones);
+  const QRegularExpression delEstandar(QStringLiteral("^(?:%1)$").arg(estandar));
   // A caught exception or a parameter, by reference or by value: of the
   // engine's family (its texto() or what()), or a standard exception, which
   // may be one of them (its what()).
-  const QRegularExpression declarado(
-      QStringLiteral(R"re((?:\bconst\s+)?(%1|\bstd::(?:exception|runtime_error))\s*)re"
-                     R"re((?:const\s*)?[&*]?\s*(\w+)\s*[,)])re")
-          .arg(error));
+  const QRegularExpression declarado(QStringLiteral(R"re((?:\bconst\s+)?(%1|%2)\s*)re"
+                                                    R"re((?:const\s*)?[&*]?\s*(\w+)\s*[,)])re")
+                                         .arg(error, estandar));
   for (auto it = declarado.globalMatch(texto); it.hasNext();) {
     const auto m = it.next();
     // The block that follows the catch or the parameter list; a declaration
@@ -377,7 +443,7 @@ QStringList textosDelMotor(const QString &fuente) {
     qsizetype fin = abre + 1;
     for (int nivel = 1; fin < texto.size() && nivel > 0; ++fin)
       nivel += texto[fin] == QLatin1Char('{') ? 1 : texto[fin] == QLatin1Char('}') ? -1 : 0;
-    const bool delMotor = !m.captured(1).startsWith(QStringLiteral("std::"));
+    const bool delMotor = !m.captured(1).contains(delEstandar);
     const QRegularExpression uso(
         QStringLiteral(R"re(\b%1\s*(?:\.|->)\s*(%2)\s*\()re")
             .arg(m.captured(2), delMotor ? QStringLiteral("texto|what") : QStringLiteral("what")));
@@ -455,16 +521,21 @@ QStringList valoresDelProceso(const QString &fuente) {
 }
 
 QStringList llamadasAlMotor(const QString &fuente) {
-  const QString texto = sinComentarios(fuente);
-  static const QRegularExpression llamada(QStringLiteral(R"re(\bsqlite3_\w+\s*\()re"));
+  // The texts stay: a function looked up by its name is named in one.
+  const QString texto = sinComentarios(fuente, true);
+  static const QRegularExpression uso(
+      QStringLiteral(R"re(\bsqlite3_\w*|\b(?:dlsym|dlvsym|dlopen|dlmopen)\s*\()re"));
   QStringList r;
-  for (auto it = llamada.globalMatch(texto); it.hasNext();) {
+  int ultima = 0;
+  for (auto it = uso.globalMatch(texto); it.hasNext();) {
     const qsizetype pos = it.next().capturedStart();
+    const int n = linea(texto, pos);
+    if (n == ultima)
+      continue;
+    ultima = n;
     const qsizetype ini = texto.lastIndexOf(QLatin1Char('\n'), pos) + 1;
     const qsizetype fin = texto.indexOf(QLatin1Char('\n'), pos);
-    r << QStringLiteral("%1: %2")
-             .arg(linea(texto, pos))
-             .arg(fuente.mid(ini, fin < 0 ? -1 : fin - ini).trimmed());
+    r << QStringLiteral("%1: %2").arg(n).arg(fuente.mid(ini, fin < 0 ? -1 : fin - ini).trimmed());
   }
   return r;
 }

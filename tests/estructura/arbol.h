@@ -33,14 +33,25 @@ QStringList inclusiones(const QString &texto);
 QStringList inclusionesHaciaArriba(const QStringList &capas,
                                    const QMap<QString, QStringList> &incluidos);
 
+// The names a source text gives with using or typedef (or takes with
+// using std::...; or using namespace std;) to the types the checks below
+// look for: a standard exception (std::exception, std::runtime_error), an
+// engine error (db::Error...) and std::function, alias of alias included.
+// `conocidos`, found in other files, count as those types too.
+struct Alias {
+  QStringList excepciones, errores, funciones;
+};
+Alias alias(const QString &texto, const Alias &conocidos = {});
+
 // The places in a source text where Qt would call the program's code without
 // the edge of platform/ui/manejadores.h: a connect() of its own, a functor
 // handed to singleShot, addAction, invokeMethod or callOnTimeout outside
-// ui::protegido (written in the call, or held in a variable first), and an
-// overridden event handler whose body does not begin with ui::atender (an
-// empty one does nothing that could fail).
+// ui::protegido (written in the call, or held in a variable first: auto,
+// std::function or a name of it, see Alias), and an overridden event
+// handler whose body does not begin with ui::atender (an empty one does
+// nothing that could fail).
 // "line: text" for each.
-QStringList manejadoresSinBorde(const QString &texto);
+QStringList manejadoresSinBorde(const QString &texto, const Alias &deFuera = {});
 
 // The values a source text keeps for the whole process: a function-local or
 // class static that is not const, and a variable at a namespace's level (the
@@ -66,9 +77,10 @@ bool esDeVentana(const QStringList &deVentana, const QString &ruta);
 // texto() or what() of a db::Error (or of a class of its family, named
 // db::Error..., or Error... where the file takes db's names) and the what()
 // of a std::exception or std::runtime_error, caught or taken as a parameter,
-// by reference, pointer or value, within the block that follows.
+// by reference, pointer or value, within the block that follows; under any
+// name of theirs (see Alias).
 // "line: text" for each.
-QStringList textosDelMotor(const QString &texto);
+QStringList textosDelMotor(const QString &texto, const Alias &deFuera = {});
 
 // The places in a source text that show a box or handle a widget:
 // ui::mensaje, QMessageBox and QWidget outside comments and texts.
@@ -81,8 +93,11 @@ QStringList usosDeVentanas(const QString &texto);
 // "line: text" for each.
 QStringList sqlEnTexto(const QString &texto);
 
-// The places in a source text that call the database engine (a function
-// sqlite3_...), outside comments and texts. "line: text" for each.
+// The places in a source text that reach the database engine: a name of
+// its own (sqlite3_..., whether called, taken by a macro or a pointer, or
+// declared) outside comments, a text that names one (a function looked up
+// by name), and a function looked up at run time (dlopen, dlsym).
+// "line: text" for each.
 QStringList llamadasAlMotor(const QString &texto);
 
 // The window names a folder's CMakeLists.txt gives norvi_subsistema after

@@ -65,6 +65,15 @@ Arbol fuentesYVentanas() {
   return a;
 }
 
+// The names the files of src/ give to the types the checks look for: one
+// declared in a header counts in every file.
+Alias aliasDelArbol() {
+  Alias a;
+  for (const QString &ruta : fuentesYVentanas().fuentes)
+    a = alias(texto(QDir(kRaiz).filePath(ruta)), a);
+  return a;
+}
+
 } // namespace
 
 TEST(Estructura, LasColisionesPorMayusculasSeHallanEnArchivosYCarpetas) {
@@ -229,11 +238,38 @@ TEST(Estructura, UnManejadorSinElBordeDelProgramaSeSenala) {
   };
   for (const Caso &c : casos)
     EXPECT_EQ(manejadoresSinBorde(QString::fromUtf8(c.fuente)), c.senalados) << c.fuente;
+  // A variable of another name of std::function, given here or in another
+  // file, holds a functor all the same.
+  const struct {
+    const char *fuente;
+    Alias deFuera;
+    QStringList senalados;
+  } conAlias[] = {
+      {"using Accion = std::function<void()>;\n"
+       "  Accion luego = [this] { cerrar(); };\n"
+       "  QTimer::singleShot(0, this, luego);\n",
+       {},
+       {"3: QTimer::singleShot(0, this, luego);"}},
+      {"typedef std::function<void()> Tarea;\nusing Otra = Tarea;\n"
+       "  const Otra t{&V::cerrar};\n  temporizador->callOnTimeout(this, t);\n",
+       {},
+       {"4: temporizador->callOnTimeout(this, t);"}},
+      {"  ui::Accion luego = [this] { x(); };\n  QTimer::singleShot(0, this, luego);\n",
+       {{}, {}, {"Accion"}},
+       {"2: QTimer::singleShot(0, this, luego);"}},
+      {"  Accion luego = ui::protegido([this] { x(); });\n"
+       "  QTimer::singleShot(0, this, luego);\n  Otra n = 3;\n",
+       {{}, {}, {"Accion"}},
+       {}},
+  };
+  for (const auto &c : conAlias)
+    EXPECT_EQ(manejadoresSinBorde(QString::fromUtf8(c.fuente), c.deFuera), c.senalados) << c.fuente;
 }
 
 // Every file of src/ runs its slots and event handlers through ui::conectar,
 // ui::protegido and ui::atender.
 TEST(Estructura, CadaSlotYManejadorPasaPorElBordeDelPrograma) {
+  const Alias nombres = aliasDelArbol();
   int leidos = 0;
   for (const QString &ruta : archivos(kRaiz)) {
     if (!ruta.startsWith(QStringLiteral("src/")) ||
@@ -241,7 +277,7 @@ TEST(Estructura, CadaSlotYManejadorPasaPorElBordeDelPrograma) {
         ruta == QStringLiteral("src/platform/ui/manejadores.h"))
       continue;
     ++leidos;
-    for (const QString &s : manejadoresSinBorde(texto(QDir(kRaiz).filePath(ruta))))
+    for (const QString &s : manejadoresSinBorde(texto(QDir(kRaiz).filePath(ruta)), nombres))
       ADD_FAILURE() << ruta.toStdString() << ':' << s.toStdString();
   }
   EXPECT_GT(leidos, 0);
@@ -300,12 +336,26 @@ TEST(Estructura, SoloLasVentanasMuestranCuadrosOTocanWidgets) {
 // connection, cursor and result set, so a second engine would change one
 // folder. What a failure was is read elsewhere by its kind (db::Error::tipo()).
 TEST(Estructura, SoloLaCapaDeBaseDeDatosLlamaAlMotor) {
-  EXPECT_EQ(llamadasAlMotor("  sqlite3_db_readonly(db, \"main\");\n"
-                            "  // sqlite3_close(db);\n"
-                            "  case SQLITE_BUSY:\n"
-                            "  const char *t = \"sqlite3_exec(\";\n"
-                            "  sqlite3 *db = nullptr;\n"),
-            QStringList{"1: sqlite3_db_readonly(db, \"main\");"});
+  // A call, and every way past the call's spelling: a macro, a pointer, a
+  // declaration of its own, a function looked up by name or at run time.
+  EXPECT_EQ(
+      llamadasAlMotor("  sqlite3_db_readonly(db, \"main\");\n"
+                      "  // sqlite3_close(db);\n"
+                      "  case SQLITE_BUSY:\n"
+                      "  const char *t = \"sqlite3_exec(\";\n"
+                      "  sqlite3 *db = nullptr;\n"
+                      "#define CERRAR sqlite3_close\n"
+                      "#define LLAMAR(f) sqlite3_##f\n"
+                      "  auto f = &sqlite3_exec;\n"
+                      "extern \"C\" int sqlite3_close(void *);\n"
+                      "  void *h = dlopen(\"libsqlcipher.so.0\", RTLD_NOW);\n"
+                      "  f = dlsym(RTLD_DEFAULT, nombre);\n"
+                      "  /* sqlite3_open */ QString s = \"sqlite_master\";\n"),
+      (QStringList{"1: sqlite3_db_readonly(db, \"main\");", "4: const char *t = \"sqlite3_exec(\";",
+                   "6: #define CERRAR sqlite3_close", "7: #define LLAMAR(f) sqlite3_##f",
+                   "8: auto f = &sqlite3_exec;", "9: extern \"C\" int sqlite3_close(void *);",
+                   "10: void *h = dlopen(\"libsqlcipher.so.0\", RTLD_NOW);",
+                   "11: f = dlsym(RTLD_DEFAULT, nombre);"}));
   int leidos = 0;
   for (const QString &ruta : archivos(kRaiz)) {
     if (!ruta.startsWith(QStringLiteral("src/")) ||
@@ -395,6 +445,36 @@ TEST(Estructura, UnErrorDelMotorSoloLlegaAlUsuarioPorSuTraduccion) {
   };
   for (const Caso &c : casos)
     EXPECT_EQ(textosDelMotor(QString::fromUtf8(c.fuente)), c.senalados) << c.fuente;
+  // Under another name of the type, given here or in another file.
+  const struct {
+    const char *fuente;
+    Alias deFuera;
+    QStringList senalados;
+  } conAlias[] = {
+      {"using Fallo = std::exception;\n  } catch (const Fallo &f) {\n    mostrar(f.what());\n  }\n",
+       {},
+       {"3: mostrar(f.what());"}},
+      {"typedef const std::runtime_error R;\nusing S = R;\n"
+       "  } catch (S &x) {\n    mostrar(x.what());\n  }\n",
+       {},
+       {"4: mostrar(x.what());"}},
+      {"using std::exception;\n  } catch (const exception &e) {\n    mostrar(e.what());\n  }\n",
+       {},
+       {"3: mostrar(e.what());"}},
+      {"using E = db::ErrorApertura;\n  } catch (const E &e) {\n    t = e.texto();\n  }\n",
+       {},
+       {"3: t = e.texto();"}},
+      {"  } catch (const app::Fallo &f) {\n    mostrar(f.what());\n  }\n",
+       {{"Fallo"}, {}, {}},
+       {"2: mostrar(f.what());"}},
+      // Another name's own words stay its own.
+      {"using Fallo = std::exception;\n  } catch (const Fallo &f) {\n    f.texto();\n  }\n",
+       {},
+       {}},
+  };
+  for (const auto &c : conAlias)
+    EXPECT_EQ(textosDelMotor(QString::fromUtf8(c.fuente), c.deFuera), c.senalados) << c.fuente;
+  const Alias nombres = aliasDelArbol();
   const QMap<QString, const char *> propios{
       {"src/app/textos_error.cpp", "the translation itself"},
       {"src/app/avisos_mantenimiento.cpp", "a compaction's or repair's reasons, part of it"},
@@ -402,7 +482,7 @@ TEST(Estructura, UnErrorDelMotorSoloLlegaAlUsuarioPorSuTraduccion) {
   for (const QString &ruta : fuentesYVentanas().fuentes) {
     if (ruta.startsWith(QStringLiteral("src/platform/")) || propios.contains(ruta))
       continue;
-    for (const QString &u : textosDelMotor(texto(QDir(kRaiz).filePath(ruta))))
+    for (const QString &u : textosDelMotor(texto(QDir(kRaiz).filePath(ruta)), nombres))
       ADD_FAILURE() << ruta.toStdString() << ':' << u.toStdString();
   }
 }
@@ -446,6 +526,35 @@ TEST(Estructura, LasBibliotecasDeReglasYVentanasSeparanLosArchivosComoEstaPrueba
     if (m.hasMatch())
       bibliotecasDeVentanas << m.captured(1);
   }
+  // A call through a virtual function names no symbol, so the link that
+  // holds the rules to QtCore and QtGui lets it through: what stops it is
+  // that a rule cannot have the class, whose header it may not include,
+  // the tree's or Qt's (<QDialog>, <QtWidgets/QDialog>, <qdialog.h>).
+  const QStringList qtVentanas =
+      QStringLiteral(NORVI_QT_VENTANAS).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+  ASSERT_EQ(qtVentanas.size(), 2) << NORVI_QT_VENTANAS;
+  auto esDeVentanas = [&](const QString &inc) {
+    if (cabecerasVentana.contains(inc) || inc.startsWith(QStringLiteral("platform/ui/")) ||
+        inc.startsWith(QStringLiteral("platform/vista/")))
+      return true;
+    for (const QString &d : qtVentanas) {
+      const QString modulo = d.section(QLatin1Char('/'), -1);
+      if (inc == modulo || inc.startsWith(modulo + QLatin1Char('/')) ||
+          QFileInfo::exists(d + QLatin1Char('/') + inc))
+        return true;
+    }
+    return false;
+  };
+  auto incluyeVentanas = [&](const QString &ruta) {
+    for (const QString &inc : inclusiones(texto(QDir(kRaiz).filePath(ruta))))
+      if (esDeVentanas(inc))
+        ADD_FAILURE() << ruta.toStdString() << " es una regla e incluye " << inc.toStdString();
+  };
+  EXPECT_TRUE(esDeVentanas("QDialog") && esDeVentanas("QtWidgets/QDialog") &&
+              esDeVentanas("QtWidgets") && esDeVentanas("qprinter.h") &&
+              esDeVentanas("QtPrintSupport/QPrinter"));
+  EXPECT_FALSE(esDeVentanas("QString") || esDeVentanas("QtGui/QImage") ||
+               esDeVentanas("QPdfWriter"));
   int divididas = 0;
   for (const QString &capa : capas()) {
     const QString cmake = texto(kRaiz + "/src/" + capa + "/CMakeLists.txt");
@@ -461,6 +570,9 @@ TEST(Estructura, LasBibliotecasDeReglasYVentanasSeparanLosArchivosComoEstaPrueba
                                               QStringLiteral("([\\s)]|$)"))))
           ADD_FAILURE() << capa.toStdString() << " se construye entera y enlaza " << b.toStdString()
                         << ": sepárela con norvi_subsistema";
+      for (const QString &ruta : fuentes)
+        if (capaDe(capas(), ruta.mid(4)) == capa)
+          incluyeVentanas(ruta);
       continue;
     }
     ++divididas;
@@ -472,12 +584,8 @@ TEST(Estructura, LasBibliotecasDeReglasYVentanasSeparanLosArchivosComoEstaPrueba
           ventanaParaLaCompilacion(*nombres, enSrc.section(QLatin1Char('/'), -1));
       if (!compilada && esDeVentana(deVentana, ruta))
         ADD_FAILURE() << ruta.toStdString() << " es de ventana y va a la biblioteca de reglas";
-      if (compilada)
-        continue;
-      for (const QString &inc : inclusiones(texto(QDir(kRaiz).filePath(ruta))))
-        if (cabecerasVentana.contains(inc) || inc.startsWith(QStringLiteral("platform/ui/")) ||
-            inc.startsWith(QStringLiteral("platform/vista/")))
-          ADD_FAILURE() << ruta.toStdString() << " es una regla e incluye " << inc.toStdString();
+      if (!compilada)
+        incluyeVentanas(ruta);
     }
   }
   EXPECT_GT(divididas, 0);
