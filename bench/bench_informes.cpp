@@ -54,16 +54,26 @@ namespace {
 using banco::kDocumentos;
 
 // The register book and the catalogue listing of every document, from the
-// templates the program ships, with the formulas their windows give.
+// templates the program ships, with the formulas their windows give; and the
+// catalogue listing of the first tenth of the documents under a heading that
+// holds a word of 4,000 letters pasted into its range, which takes most of
+// each page (every page lays out and draws it).
 struct Listado {
-  const char *plantilla;
+  const char *nombre, *plantilla;
   QStringList formulas;
+  int documentos = kDocumentos;
 };
 
-const Listado kRegistro{"registro.rpt",
-                        {"xcol92='Biblioteca de prueba'", "cabecera='Libro de Registro'"}};
-const Listado kCatalogo{"lautor.rpt",
-                        {"centro='Biblioteca de prueba'", "cabecera='Nº Reg.: 1 a 100000'"}};
+const Listado kRegistro{
+    "registro", "registro.rpt", {"xcol92='Biblioteca de prueba'", "cabecera='Libro de Registro'"}};
+const Listado kCatalogo{
+    "catalogo", "lautor.rpt", {"centro='Biblioteca de prueba'", "cabecera='Nº Reg.: 1 a 100000'"}};
+const Listado kCatalogoPalabra{"catalogo_palabra",
+                               "lautor.rpt",
+                               {"centro='Biblioteca de prueba'",
+                                QStringLiteral("cabecera='Autor: %1 a Z'")
+                                    .arg(QStringLiteral("Supercalifragilístico").repeated(190))},
+                               kDocumentos / 10};
 
 struct Biblioteca {
   Aplicacion &app = banco::biblioteca().app;
@@ -87,7 +97,7 @@ void porFila(benchmark::State &s, int filas) {
 informes::Peticion peticion(const Listado &l) {
   informes::Peticion p;
   p.plantilla = biblioteca().app.ruta(l.plantilla);
-  p.seleccion = QStringLiteral("{LIBROS.NULI} in 1 to %1").arg(kDocumentos);
+  p.seleccion = QStringLiteral("{LIBROS.NULI} in 1 to %1").arg(l.documentos);
   p.formulas = l.formulas;
   p.hoy = QDate(2024, 3, 10);
   return p;
@@ -190,7 +200,7 @@ void directo(benchmark::State &s, const Listado &l) {
   if (!dibujos.count(&l))
     dibujos[&l] = dibujo(l);
   const Dibujo &d = dibujos[&l];
-  const QString pdf = biblioteca().app.ruta(QStringLiteral("directo_%1.pdf").arg(l.plantilla));
+  const QString pdf = biblioteca().app.ruta(QStringLiteral("directo_%1.pdf").arg(l.nombre));
   // Whether the statement gave the program's rows.
   auto escribir = [&]() {
     sqlite3 *db = biblioteca().app.conexion().nativa();
@@ -238,21 +248,20 @@ void directo(benchmark::State &s, const Listado &l) {
   for (auto _ : s) {
     PicoMemoria m;
     if (!escribir())
-      diferencia(s,
-                 std::string(l.plantilla) + ": la consulta directa no da las filas del programa");
+      diferencia(s, std::string(l.nombre) + ": la consulta directa no da las filas del programa");
     pico = m.mib();
   }
-  paginasDe[1][l.plantilla] = int(d.paginas.size());
+  paginasDe[1][l.nombre] = int(d.paginas.size());
   s.counters["paginas"] = double(d.paginas.size());
   s.counters["pico_MiB"] = pico;
-  porFila(s, kDocumentos);
+  porFila(s, l.documentos);
 }
 
 // The listing as the program writes it to a PDF file: laid out and painted
 // page by page.
 void programa(benchmark::State &s, const Listado &l) {
   const informes::Peticion p = peticion(l);
-  const QString pdf = biblioteca().app.ruta(QStringLiteral("programa_%1.pdf").arg(l.plantilla));
+  const QString pdf = biblioteca().app.ruta(QStringLiteral("programa_%1.pdf").arg(l.nombre));
   int paginas = 0;
   auto escribir = [&]() {
     paginas = informes::generarPdf(biblioteca().app.conexion(), p, pdf).second;
@@ -263,10 +272,10 @@ void programa(benchmark::State &s, const Listado &l) {
     escribir();
     pico = m.mib();
   }
-  paginasDe[0][l.plantilla] = paginas;
+  paginasDe[0][l.nombre] = paginas;
   s.counters["paginas"] = paginas;
   s.counters["pico_MiB"] = pico;
-  porFila(s, kDocumentos);
+  porFila(s, l.documentos);
 }
 
 // After the rounds: both files hold the same pages with the same texts, as a
@@ -282,7 +291,7 @@ QByteArray textoPdf(const QString &ruta) {
 void iguales(benchmark::State &s, const Listado &l) {
   for (auto _ : s)
     benchmark::DoNotOptimize(l);
-  const std::string n = l.plantilla;
+  const std::string n = l.nombre;
   if (paginasDe[0][n] != paginasDe[1][n] || paginasDe[0][n] == 0)
     diferencia(s, n + ": el programa y el escritor directo no escriben las mismas páginas");
   if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
@@ -290,9 +299,9 @@ void iguales(benchmark::State &s, const Listado &l) {
     return;
   }
   const QByteArray a =
-      textoPdf(biblioteca().app.ruta(QStringLiteral("programa_%1.pdf").arg(l.plantilla)));
+      textoPdf(biblioteca().app.ruta(QStringLiteral("programa_%1.pdf").arg(l.nombre)));
   const QByteArray b =
-      textoPdf(biblioteca().app.ruta(QStringLiteral("directo_%1.pdf").arg(l.plantilla)));
+      textoPdf(biblioteca().app.ruta(QStringLiteral("directo_%1.pdf").arg(l.nombre)));
   // Blanks may fall apart where the two place a text a fraction of a point
   // apart; the texts and their order may not.
   if (a.isEmpty() || a.simplified() != b.simplified())
@@ -310,6 +319,12 @@ void raw_catalogo(benchmark::State &s) {
 }
 void catalogo(benchmark::State &s) {
   programa(s, kCatalogo);
+}
+void raw_catalogo_palabra(benchmark::State &s) {
+  directo(s, kCatalogoPalabra);
+}
+void catalogo_palabra(benchmark::State &s) {
+  programa(s, kCatalogoPalabra);
 }
 
 // The export's statement and its references join, run raw, writing the file
@@ -468,6 +483,13 @@ constexpr int kRondasListado = 5;
     intercalar("raw_catalogo", raw_catalogo, "catalogo", catalogo, kRondasListado);
 [[maybe_unused]] const int kCatalogoIguales =
     (benchmark::RegisterBenchmark("iguales_catalogo", iguales, kCatalogo)->Iterations(1), 0);
+[[maybe_unused]] const int kCatalogoPalabraPar =
+    intercalar("raw_catalogo_palabra", raw_catalogo_palabra, "catalogo_palabra", catalogo_palabra,
+               kRondasListado);
+[[maybe_unused]] const int kCatalogoPalabraIguales =
+    (benchmark::RegisterBenchmark("iguales_catalogo_palabra", iguales, kCatalogoPalabra)
+         ->Iterations(1),
+     0);
 [[maybe_unused]] const int kExportacion =
     intercalar("raw_exportacion", raw_exportacion, "exportacion", exportacion, kRondasListado);
 
@@ -489,6 +511,8 @@ int main(int argc, char **argv) {
         "su pie muestra el total de páginas: se maqueta dos veces (la segunda sin medir lo que "
         "cabe), y al dibujar se miden otra vez los textos alineados a la derecha o al centro"},
        {"catalogo", "raw_catalogo", 0, 2, "catalogo_memoria", "pico_MiB"},
+       {"catalogo_palabra", "raw_catalogo_palabra", kDocumentos / 10, 1.3, "catalogo_palabra"},
+       {"catalogo_palabra", "raw_catalogo_palabra", 0, 2, "catalogo_palabra_memoria", "pico_MiB"},
        {"exportacion", "raw_exportacion", kDocumentos, 0, ""}});
   benchmark::RunSpecifiedBenchmarks(&r);
   return r.salida();
