@@ -196,15 +196,19 @@ Renumeracion renumerar(Nucleo &app, qint64 actual, const QString &nuevo) {
   r.nuevo = numeroNuevo(nuevo);
   if (r.nuevo == 0)
     return rechazo(688);
-  if (hay(c, "LIBROS", r.nuevo))
-    return rechazo(895);
-  // The history of a deleted document stays for the statistics; it must not
-  // become the history of this one.
-  if (hay(c, "ARCHPRES", r.nuevo))
-    return rechazo(687);
 
   try {
     db::Transaccion tr(c);
+    // Decided where the number changes: another desk may have deleted or
+    // renumbered this document, or given the new number, meanwhile.
+    if (!hay(c, "LIBROS", actual))
+      return rechazo(1110);
+    if (hay(c, "LIBROS", r.nuevo))
+      return rechazo(895);
+    // The history of a deleted document stays for the statistics; it must not
+    // become the history of this one.
+    if (hay(c, "ARCHPRES", r.nuevo))
+      return rechazo(687);
     for (const char *tabla :
          {"LIBROS", "ALUMNOS", "ARCHPRES", "ADAPTACIONES", "CL_REFE", "CONTENIDO", "RESERVAS"})
       c.Execute(QStringLiteral("UPDATE %1 SET NULI = ?1 WHERE NULI = ?2").arg(QLatin1String(tabla)),

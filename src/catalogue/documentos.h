@@ -69,7 +69,7 @@ Borrado borrarDocumento(Nucleo &app, const FilaCargada &cargada);
 struct Renumeracion {
   enum Estado {
     Hecho,
-    Rechazado, // `mensaje` 688, 895 or 687: nothing changed
+    Rechazado, // `mensaje` 688, 1110, 895 or 687: nothing changed
     Error,     // the engine's `texto`: rolled back, nothing changed
   } estado = Hecho;
   int mensaje = 0;
@@ -84,7 +84,9 @@ qint64 numeroNuevo(const QString &texto);
 
 // Gives document `actual` the number typed in `nuevo` in every table that
 // stores it, then renames its covers. A number in use, or one that still has
-// loan history of a deleted document, is refused.
+// loan history of a deleted document, is refused, and so is a document no
+// longer under `actual`; all three are decided inside the change's own
+// transaction.
 Renumeracion renumerar(Nucleo &app, qint64 actual, const QString &nuevo);
 
 // Tests see the removal of a cover file instead of it happening; {} restores

@@ -190,14 +190,6 @@ Guardado guardar(Nucleo &app, Modo modo, const Ficha &f, qint64 nuso, const Fich
       const auto n = numeroSocio(f.NUSO);
       if (!n)
         return rehusar(770, 0);
-      if (c.escalar("SELECT count(*) FROM SOCIOS WHERE NUSO = ?", {*n}).toInt() > 0) {
-        g.propuesto = QString::number(numeroNuevo(c));
-        return rehusar(359, 0, app.TextoMensaje(359) + QLatin1Char('\n') + app.TextoMensaje(329));
-      }
-      if (socioConHistoria(c, *n)) {
-        g.propuesto = QString::number(numeroNuevo(c));
-        return rehusar(1160, 0);
-      }
       nuso = *n;
     }
     const QVariantList valores{cortar("NOMB", f.NOMB),
@@ -252,6 +244,16 @@ Guardado guardar(Nucleo &app, Modo modo, const Ficha &f, qint64 nuso, const Fich
     }
     db::Transaccion t(c);
     if (modo == Modo::Intro) {
+      // Decided where the member is added: another desk may have added one
+      // under the number, or left loan history under it, meanwhile.
+      if (c.escalar("SELECT count(*) FROM SOCIOS WHERE NUSO = ?", {nuso}).toInt() > 0) {
+        g.propuesto = QString::number(numeroNuevo(c));
+        return rehusar(359, 0, app.TextoMensaje(359) + QLatin1Char('\n') + app.TextoMensaje(329));
+      }
+      if (socioConHistoria(c, nuso)) {
+        g.propuesto = QString::number(numeroNuevo(c));
+        return rehusar(1160, 0);
+      }
       QVariantList ps{nuso};
       ps << valores;
       c.Execute("INSERT INTO SOCIOS (NUSO, NOMB, APEL, DIRE, CODI, TELE, OBSE, EMAIL, ALTA, BAJA, "

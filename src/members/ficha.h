@@ -81,7 +81,8 @@ struct Guardado {
 // holds no date (155: end, joined, birth), no name nor surnames in Alta
 // (358), a number that is not a positive whole number (770), a number in use
 // (359 and 329, with numeroNuevo offered), a number the loan history holds
-// (1160, numeroNuevo offered), a member no longer on file (753). Texts are cut
+// (1160, numeroNuevo offered), a member no longer on file (753); those that
+// rest on other rows are decided inside the save's transaction. Texts are cut
 // to their fields' sizes.
 //
 // With `cargada` (Cambio: the member as the editor read it) only the fields

@@ -5,6 +5,7 @@
 #include "catalogue/CambiarRegistro.h"
 #include "catalogue/documentos.h"
 #include "platform/ui/pitido.h"
+#include "support/otro_puesto.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -163,6 +164,42 @@ TEST(CambiarRegistro, UnNumeroRechazadoNoCambiaNada) {
     w->close();
     EXPECT_TRUE(s.editor()->isEnabled());
     s.editor()->close();
+  }
+}
+
+// Desk B's change commits while desk A's renumbering of 42 to 77 waits for
+// its lock: A had checked before its transaction, and got the engine's
+// "UNIQUE constraint failed" for a number B had given, took over a deleted
+// document's history, or moved the rows of a document B had deleted.
+TEST(CambiarRegistro, LoQueOtraMesaHaceMientrasSeEsperaSeRehusa) {
+  const struct Caso {
+    const char *que;
+    const char *otro; // desk B's statement
+    int mensaje;
+    QList<qint64> cuenta42; // what 42 holds afterwards, as B left it
+  } casos[] = {
+      {"otro documento toma el número", "UPDATE LIBROS SET NULI = 77 WHERE NULI = 41", 895, kTodas},
+      {"historial de un documento borrado con el número",
+       "INSERT INTO ARCHPRES (NULI, NUSO) VALUES (77, 1)", 687, kTodas},
+      {"el documento borrado", "DELETE FROM LIBROS WHERE NULI = 42", 1110, {0, 1, 2, 1, 2, 1, 1}},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.que);
+    Renumerar s;
+    prueba::OtroPuesto b(s.app());
+    b.c.BeginTrans();
+    b.sql(QString::fromUtf8(k.otro));
+    catalogo::Renumeracion r;
+    {
+      prueba::AlEsperar espera(s.c(), [&] { b.c.CommitTrans(); });
+      r = catalogo::renumerar(s.app(), 42, "77");
+      EXPECT_TRUE(espera.esperado());
+    }
+    EXPECT_EQ(r.estado, catalogo::Renumeracion::Rechazado) << r.texto.toStdString();
+    EXPECT_EQ(r.mensaje, k.mensaje);
+    EXPECT_EQ(s.cuentas(42), k.cuenta42);
+    EXPECT_EQ(s.archivos(), (QStringList{"00000042.GIF", "42.jpg"}));
+    EXPECT_EQ(s.c().nivelTransaccion(), 0);
   }
 }
 

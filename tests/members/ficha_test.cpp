@@ -6,6 +6,7 @@
 #include "platform/texto/fechas.h"
 #include "settings/guardado.h"
 #include "support/mesa_prestamos.h"
+#include "support/otro_puesto.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,6 +164,43 @@ TEST(Guardar, UnNumeroConHistoriaDeOtroSocioNoSeProponeNiSeGuarda) {
   EXPECT_EQ(socios::guardar(m.app, Modo::Intro, nueva("3")).propuesto, "8");
   g = socios::guardar(m.app, Modo::Intro, nueva("8"));
   EXPECT_TRUE(g.resultado.hecho());
+}
+
+// Two desks add a member under one free number: desk B's commits while
+// desk A's save waits for its lock, and A got the engine's "UNIQUE
+// constraint failed" instead of the refusal with the next free number.
+TEST(Guardar, UnNumeroQueOtraMesaTomaMientrasSeEsperaSeRehusaConElSiguiente) {
+  const struct Caso {
+    const char *que;
+    const char *otro; // desk B's statement
+    int mensaje;
+  } casos[] = {
+      {"otro socio", "INSERT INTO SOCIOS (NUSO, NOMB, APEL) VALUES (8, 'Luis', 'Gil')", 359},
+      {"historial con el número", "INSERT INTO ARCHPRES (NULI, NUSO) VALUES (101, 8)", 1160},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.que);
+    prueba::MesaPrestamos m;
+    m.socio(3, "Ana", "Pérez");
+    m.socio(7, "Luis", "Gómez");
+    m.libro(101, "Libro");
+    ASSERT_EQ(socios::fichaNueva(m.app).NUSO, "8");
+    prueba::OtroPuesto b(m.app);
+    b.c.BeginTrans();
+    b.sql(QString::fromUtf8(k.otro));
+    socios::Guardado g;
+    {
+      prueba::AlEsperar espera(m.c, [&] { b.c.CommitTrans(); });
+      g = socios::guardar(m.app, Modo::Intro, nueva("8"));
+      EXPECT_TRUE(espera.esperado());
+    }
+    EXPECT_TRUE(g.resultado.rehusado()) << g.resultado.texto.toStdString();
+    EXPECT_EQ(g.resultado.mensaje, k.mensaje);
+    EXPECT_EQ(g.propuesto, "9");
+    EXPECT_EQ(g.caja, 0);
+    EXPECT_EQ(m.cuenta("SELECT count(*) FROM SOCIOS WHERE APEL = 'Sanz'"), 0);
+    EXPECT_EQ(m.c.nivelTransaccion(), 0);
+  }
 }
 
 TEST(Guardar, EscribeLoQueMuestranLasCajas) {
