@@ -195,7 +195,7 @@ bool abrirBases(Aplicacion &app, const Arranque &arr) {
   }
   if (!ofrecerReparacion(app, arr, p, [&] {
         const int idioma = app.ajustes.IdiomaInterfaz;
-        const db::Reparacion r = db::repararArchivo(
+        db::Reparacion r = db::repararArchivo(
             app.conexion(), p, u, k,
             [idioma](db::Conexion &c) { return datos::esquemaConocido(c, idioma); },
             datos::versionActual());
@@ -203,6 +203,7 @@ bool abrirBases(Aplicacion &app, const Arranque &arr) {
         if (!r.reconstruida)
           app.conexion().abrir(p, k.principal, u, k.usuarios);
         datos::completarEsquema(app.conexion());
+        datos::revisarTrasReparar(app.conexion(), r);
         return r;
       }))
     return false;

@@ -3,8 +3,12 @@
 
 QString textoReparacion(const Nucleo &app, const db::Reparacion &r) {
   using A = AvisoMantenimiento;
+  // Links of no document, which the file's own check does not see.
+  QStringList sueltas;
+  if (const int n = r.filasSinDueno.value(QStringLiteral("CL_REFE")))
+    sueltas << app.TextoMensaje(1234).arg(n);
   if (!r.reconstruida)
-    return aviso(app, A::SinDanos);
+    return sueltas.isEmpty() ? aviso(app, A::SinDanos) : sueltas.join('\n');
   const QString coma = QStringLiteral(", ");
   QStringList t{aviso(app, A::Reconstruida)};
   // Which tables had a damaged page; the engine's own lines are for no one
@@ -43,6 +47,7 @@ QString textoReparacion(const Nucleo &app, const db::Reparacion &r) {
     t << app.TextoMensaje(1145);
   if (!r.archivoDanado.isEmpty())
     t << aviso(app, A::CopiaGuardada).arg(r.archivoDanado);
+  t << sueltas;
   return t.join('\n');
 }
 

@@ -116,6 +116,7 @@ db::Reparacion Nucleo::RepararBiblioteca(const db::Observador &obs) {
                                    datos::esquemaConocido(conexion_, ajustes.IdiomaInterfaz));
     if (r.reconstruida)
       datos::completarEsquema(conexion_);
+    datos::revisarTrasReparar(conexion_, r);
     return r;
   });
 }

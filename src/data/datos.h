@@ -39,6 +39,12 @@ QStringList tablasPropias();
 // index of the main file's version that the file no longer has.
 void completarEsquema(db::Conexion &c);
 
+// After every repair of the main file, read whole or rebuilt: removes, in one
+// transaction, the rows that point at nothing and that a write meeting another
+// desk's change could leave (a reference link of no document), and names them
+// in `r.filasSinDueno`.
+void revisarTrasReparar(db::Conexion &c, db::Reparacion &r);
+
 // Every table and index of the main database as the program defines it at the
 // version `c`'s main file has: what a repair rebuilds from when the file's
 // own definitions were on a damaged page. The tables the program ships

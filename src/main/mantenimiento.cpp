@@ -23,7 +23,7 @@ void fijarRepara(Nucleo &app, const QDate &fecha) {
 namespace {
 
 bool hayDanos(const db::Reparacion &r) {
-  return r.reconstruida || !r.problemas.isEmpty();
+  return r.reconstruida || !r.problemas.isEmpty() || !r.filasSinDueno.isEmpty();
 }
 
 } // namespace

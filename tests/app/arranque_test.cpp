@@ -1024,10 +1024,21 @@ void probarArranque(const QString &origen, const BaseSana &base, const QByteArra
     }
     const QRegularExpression dicho(QStringLiteral("\\b%1 \\(([^)]*)\\)").arg(t.key()));
     const QRegularExpressionMatch d = dicho.match(ultimo);
-    if (resto.isEmpty())
+    // The links of the documents the damage took point at no document: the
+    // repair removes them and says how many on a line of their own.
+    qsizetype sueltos = 0;
+    if (t.key() == QLatin1String("CL_REFE")) {
+      const QStringList partes = m.texto(1, 1234).split(QStringLiteral("%1"));
+      const QRegularExpression linea(QRegularExpression::escape(partes.value(0)) +
+                                     QStringLiteral("(\\d+)") +
+                                     QRegularExpression::escape(partes.value(1)));
+      if (const QRegularExpressionMatch l = linea.match(ultimo); l.hasMatch())
+        sueltos = l.captured(1).toLongLong();
+    }
+    if (resto.size() == sueltos)
       EXPECT_TRUE(!d.hasMatch() || d.captured(1) == m.texto(1, 742)) << ultimo.toStdString();
     else
-      EXPECT_TRUE(d.hasMatch() && (d.captured(1) == QString::number(resto.size()) ||
+      EXPECT_TRUE(d.hasMatch() && (d.captured(1) == QString::number(resto.size() - sueltos) ||
                                    d.captured(1) == m.texto(1, 742)))
           << resto.size() << " " << ultimo.toStdString();
   }

@@ -83,6 +83,9 @@ struct Reparacion {
   // Tables whose definition was on a damaged page and whose rows were found
   // again under the program's own definition.
   QStringList tablasRecuperadas;
+  // Rows that pointed at nothing, removed by the caller's own check after the
+  // repair, by table (datos::revisarTrasReparar).
+  QMap<QString, int> filasSinDueno;
 };
 
 // Makes a second name for a file, as ::link does (0, or -1 and errno). The
