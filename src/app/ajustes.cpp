@@ -147,6 +147,30 @@ QString comillas(const QString &s) {
   return '"' + limpiarTexto(s) + '"';
 }
 
+// Item 21: HayDatosDemo, then what is still to finish. Anything else after
+// the first character (an older file's "Si") is no mark: it is dropped.
+Ajustes::Pendiente pendienteDe(const QString &item) {
+  Ajustes::Pendiente p;
+  const QStringList partes = item.mid(1).split(QLatin1Char(';'));
+  if (!partes.first().isEmpty())
+    return p;
+  for (const QString &parte : partes.mid(1)) {
+    if (parte.startsWith(QLatin1String("baja="))) {
+      const QDate d = QDate::fromString(parte.mid(5), Qt::ISODate);
+      if (d.isValid())
+        p.baja = d;
+    }
+  }
+  return p;
+}
+
+QString item21(const Ajustes &a) {
+  QString t(a.HayDatosDemo);
+  if (a.pendiente.baja)
+    t += QStringLiteral(";baja=") + a.pendiente.baja->toString(Qt::ISODate);
+  return t;
+}
+
 enum class Acceso { Todos, SoloPropietario };
 
 void guardar(const QString &ruta, const QByteArray &contenido, Acceso acceso = Acceso::Todos) {
@@ -265,6 +289,7 @@ LecturaDatos leerDatos(const QString &ruta, Ajustes &a) {
     case 21: {
       const QString t = items[k++].texto;
       a.HayDatosDemo = t.isEmpty() ? QChar(' ') : t.at(0);
+      a.pendiente = pendienteDe(t);
       break;
     }
     case 22:
@@ -338,7 +363,7 @@ void escribirDatos(const QString &ruta, const Ajustes &a) {
     << comillas(a.TejueloCDU) << comillas(a.TejueloAutor) << comillas(a.TejueloTitulo)
     << comillas(a.TejueloRegistro) << comillas(a.TextoTejuelo) << comillas(a.NombreCentro)
     << comillas(a.Reservado1) << numeroReal(a.Reservado2) << QString::number(a.IdiomaInterfaz)
-    << comillas(a.EsColegio) << comillas(a.MultaEnDinero) << comillas(QString(a.HayDatosDemo))
+    << comillas(a.EsColegio) << comillas(a.MultaEnDinero) << comillas(item21(a))
     << comillas(a.Moneda) << comillas(a.ServidorSmtp) << comillas(a.NombreBibliotecario)
     << comillas(a.EmailBibliotecario);
   // It holds the access key's hash: owner-only, like the installation file.

@@ -1,6 +1,7 @@
 #pragma once
 // The settings of datos.rpt and the report choices of Imprimir.rpt, under the
 // names every window reads them by, and the two files' format.
+#include <QDate>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -24,6 +25,16 @@ struct Ajustes {
   int IdiomaInterfaz = 0;
   QString EsColegio, MultaEnDinero;
   QChar HayDatosDemo = ' ';
+  // What a change of two steps (datos.rpt and the database) still has to do,
+  // written in the same write as its settings, so that a stop between the two
+  // leaves either the old settings or the new ones with the rest to finish;
+  // the start finishes it and clears it. Kept in item 21 after HayDatosDemo's
+  // one character (";baja=2005-06-05"), which is all a copy that knows
+  // nothing of it reads there (and writes back).
+  struct Pendiente {
+    std::optional<QDate> baja; // every member's end date still to be set
+    bool vacio() const { return !baja; }
+  } pendiente;
   QString Moneda, ServidorSmtp, NombreBibliotecario, EmailBibliotecario;
   // Imprimir.rpt
   QString InformeTejuelos, InformeCarnets, InformeCodigos;

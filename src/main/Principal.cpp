@@ -2,6 +2,7 @@
 #include "access/derechos.h"
 #include "access/sesion.h"
 #include "app/aplicacion.h"
+#include "app/frontera.h"
 #include "main/bloqueo.h"
 #include "main/despacho.h"
 #include "main/mantenimiento.h"
@@ -192,6 +193,10 @@ QString Principal::centro() const {
 }
 
 void Principal::cargar() {
+  // What a stopped change left half done, before anything reads it.
+  principal::terminarPendientes(
+      app_, bloqueo_.get(),
+      decirEn(this, ui::titulo(this, ui::Titulo::Atencion, acceso::textos(app_))));
   principal::mostrarMantenimiento(app_, this, principal::mantenimientoInicio(app_, bloqueo_.get()));
   setWindowTitle(QStringLiteral("Norvi32 ") + QStringLiteral(NORVI_VERSION));
   setWindowIcon(ui::icono(141));

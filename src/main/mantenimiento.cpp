@@ -3,6 +3,7 @@
 #include "app/nucleo.h"
 #include "app/textos_error.h"
 #include "main/bloqueo.h"
+#include "settings/guardado.h"
 
 namespace principal {
 
@@ -65,6 +66,11 @@ Resultado mantener(Nucleo &app, BloqueoBase *bloqueo, Mantenimiento m, const QDa
   if (hayDanos(r))
     return Resultado::advertir(textoReparacion(app, r));
   return Resultado::ok();
+}
+
+void terminarPendientes(Nucleo &app, BloqueoBase *, const Decir &decir) {
+  if (const Resultado r = parametros::terminarBaja(app); !r.hecho() && decir)
+    decir(r);
 }
 
 Resultado mantenimientoInicio(Nucleo &app, BloqueoBase *bloqueo) {

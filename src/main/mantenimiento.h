@@ -37,6 +37,11 @@ void fijarRepara(Nucleo &app, const QDate &fecha);
 Resultado mantener(Nucleo &app, BloqueoBase *bloqueo, Mantenimiento m,
                    const QDate &nuevaRepara = {});
 
+// What a change cut short by a stop left in datos.rpt to finish, done first
+// at the start: every member's end date of a settings save. What fails is
+// said to `decir` and stays for the next start.
+void terminarPendientes(Nucleo &app, BloqueoBase *bloqueo, const Decir &decir);
+
 // The start's schedule: when REPARA is due, repair, compact, REPARA := today + 8.
 Resultado mantenimientoInicio(Nucleo &app, BloqueoBase *bloqueo);
 // The exit's: when REPARA is due, REPARA := today + 20, compact, repair. An

@@ -4,6 +4,7 @@
 #include "app/textos_error.h"
 #include "platform/db/conexion.h"
 #include "platform/db/error.h"
+#include "platform/texto/fechas.h"
 #include "shared/valores.h"
 
 #include <QDir>
@@ -13,6 +14,9 @@
 namespace parametros {
 
 namespace {
+
+// A members' end date a stopped save left, which the start could not set.
+constexpr int kMensajeBajaPendiente = 1216;
 
 QString sn(bool b) {
   return b ? QStringLiteral("S") : QStringLiteral("N");
@@ -166,18 +170,35 @@ Resultado guardar(Nucleo &app, const Formulario &cargado, const Formulario &f, c
       app, [&](Ajustes &a) { a = cambiados(a, cargado, f, l); }, baja);
 }
 
+namespace {
+
+// Every member's end date, in one transaction.
+void ponerBaja(Nucleo &app, const QDate &baja) {
+  db::Transaccion t(app.conexion());
+  app.conexion().Execute(QStringLiteral("UPDATE SOCIOS SET BAJA = ?"), {baja});
+  t.confirmar();
+}
+
+} // namespace
+
 Resultado guardar(Nucleo &app, const std::function<void(Ajustes &)> &cambiar,
                   std::optional<QDate> baja) {
   Resultado r;
   const Ajustes antes = app.ajustes;
   const QString ruta = app.ruta(archivos::kDatos);
   Ajustes archivo, nuevos;
+  // Held until the members have their date: another desk's save of its own
+  // date, or its start finishing this one, comes after, never between.
   std::optional<archivos::CerrojoDatos> cerrojo;
   try {
     cerrojo.emplace(ruta);
     archivo = archivos::datosActuales(ruta, antes);
     nuevos = archivo;
     cambiar(nuevos);
+    // The new settings and the date still to set go in one write: a stop
+    // before the members have it leaves the rest to the next start.
+    if (baja)
+      nuevos.pendiente.baja = *baja;
     archivos::escribirDatos(ruta, nuevos);
   } catch (const archivos::ErrorEscritura &e) {
     r.error = textoEscritura(app, e);
@@ -188,9 +209,7 @@ Resultado guardar(Nucleo &app, const std::function<void(Ajustes &)> &cambiar,
   }
   if (baja) {
     try {
-      db::Transaccion t(app.conexion());
-      app.conexion().Execute(QStringLiteral("UPDATE SOCIOS SET BAJA = ?"), {*baja});
-      t.confirmar();
+      ponerBaja(app, *baja);
     } catch (const std::exception &e) {
       r.error = textos_error::motor(app, e);
       // The members keep their dates, so the file goes back to the settings
@@ -204,6 +223,14 @@ Resultado guardar(Nucleo &app, const std::function<void(Ajustes &)> &cambiar,
       }
       return r;
     }
+    nuevos.pendiente.baja.reset();
+    try {
+      archivos::escribirDatos(ruta, nuevos);
+    } catch (const std::exception &) {
+      // The members have their date; the mark left in the file only makes
+      // the next start set the same date again.
+      nuevos.pendiente.baja = *baja;
+    }
   }
   r.idiomaCambiado = nuevos.IdiomaInterfaz != antes.IdiomaInterfaz;
   app.ajustes = nuevos;
@@ -214,6 +241,35 @@ Resultado guardar(Nucleo &app, const std::function<void(Ajustes &)> &cambiar,
       app.reabrirCDU();
   }
   return r;
+}
+
+::Resultado terminarBaja(Nucleo &app) {
+  if (!app.ajustes.pendiente.baja)
+    return ::Resultado::ok();
+  const QString ruta = app.ruta(archivos::kDatos);
+  QDate baja = *app.ajustes.pendiente.baja;
+  bool puesta = false;
+  try {
+    const archivos::CerrojoDatos cerrojo(ruta);
+    Ajustes a = archivos::datosActuales(ruta, app.ajustes);
+    // Another desk may have finished it, or saved a later date, meanwhile.
+    if (a.pendiente.baja) {
+      baja = *a.pendiente.baja;
+      ponerBaja(app, baja);
+      puesta = true;
+      a.pendiente.baja.reset();
+      archivos::escribirDatos(ruta, a);
+    }
+    app.ajustes = a;
+  } catch (const std::exception &e) {
+    const QString causa = textos_error::motor(app, e);
+    // Once the members have it, only the file is to say.
+    if (puesta)
+      return ::Resultado::fallar(causa);
+    return ::Resultado::fallar(app.TextoMensaje(kMensajeBajaPendiente).arg(texto::fecha(baja)) +
+                               causa);
+  }
+  return ::Resultado::ok();
 }
 
 } // namespace parametros

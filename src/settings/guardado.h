@@ -3,6 +3,7 @@
 // its boxes hold, the checks before a save, the settings a save gives, and the
 // save itself (datos.rpt first, then the members' end date).
 #include "app/ajustes.h"
+#include "app/resultado.h"
 #include "shared/valores.h"
 
 #include <QDate>
@@ -66,14 +67,21 @@ Ajustes cambiados(const Ajustes &base, const Formulario &cargado, const Formular
 
 // Writes datos.rpt under its lock: the file as it is now (another desk may
 // have saved since this one read it) with what `cambiar` sets, then, with
-// `baja`, sets BAJA of every member to that date in one transaction. A
-// failure of either leaves the file, SOCIOS and app.ajustes as they were. On
-// success app.ajustes holds what was written and the CDU cursor follows a
-// changed language.
+// `baja`, sets BAJA of every member to that date in one transaction. The
+// date goes into the file with the settings as still to set, and is cleared
+// once the members have it: a program stopped in between leaves it to the
+// next start (terminarBaja). A failure of either leaves the file, SOCIOS
+// and app.ajustes as they were. On success app.ajustes holds what was
+// written and the CDU cursor follows a changed language.
 Resultado guardar(Nucleo &app, const std::function<void(Ajustes &)> &cambiar,
                   std::optional<QDate> baja);
 // The window's save: only the items it changed (cambiados).
 Resultado guardar(Nucleo &app, const Formulario &cargado, const Formulario &f, const QLocale &l,
                   std::optional<QDate> baja);
+
+// At the start: the members' end date a stopped save left in datos.rpt is
+// set, and the mark cleared. A failure is said and keeps the mark for the
+// next start.
+::Resultado terminarBaja(Nucleo &app);
 
 } // namespace parametros

@@ -370,3 +370,52 @@ TEST(DatosRpt, EnUnDiscoLlenoSeFallaYElArchivoAnteriorQueda) {
     QFile::remove(disco.archivo("relleno"));
   }
 }
+
+// What a change cut short leaves to finish rides in item 21 after
+// HayDatosDemo's one character, which is all a reader that knows nothing of
+// it takes there: the file keeps its 25 items.
+TEST(DatosRpt, LoQueQuedaPorTerminarVaEnElDato21) {
+  struct Caso {
+    const char *item21;
+    QChar demo;
+    QDate baja;
+  } casos[] = {
+      {"S", 'S', {}},
+      {"N;baja=2005-06-05", 'N', QDate(2005, 6, 5)},
+      {" ;baja=2031-12-31", ' ', QDate(2031, 12, 31)},
+      // No mark: an older file's longer text, a date that is none, words
+      // not known.
+      {"Si", 'S', {}},
+      {"Sí;baja=2005-06-05", 'S', {}},
+      {"S;baja=2005-13-40", 'S', {}},
+      {"S;baja=5/6/2005", 'S', {}},
+      {"S;otra", 'S', {}},
+      {"", ' ', {}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.item21);
+    prueba::CarpetaTemporal d;
+    const QString r = d.archivo("datos.rpt");
+    QByteArray t = k21;
+    t.replace(",\"S\"\r\n", ",\"" + QByteArray(c.item21) + "\"\r\n");
+    escribir(r, texto::aCp1252(QString::fromUtf8(t)) +
+                    "\"euros\",\"\",\"Nombre de usuario\",\"\"\r\n");
+    Ajustes a;
+    ASSERT_EQ(archivos::leerDatos(r, a).estado, EstadoDatos::Correcto);
+    EXPECT_EQ(a.HayDatosDemo, c.demo);
+    EXPECT_EQ(a.pendiente.baja.value_or(QDate()), c.baja);
+
+    // Written back and read again: the same, in 25 items on one line.
+    archivos::escribirDatos(r, a);
+    Ajustes b;
+    const LecturaDatos l = archivos::leerDatos(r, b);
+    ASSERT_EQ(l.estado, EstadoDatos::Correcto);
+    EXPECT_EQ(l.leidos, 25);
+    EXPECT_EQ(b.HayDatosDemo, c.demo);
+    EXPECT_EQ(b.pendiente.baja.value_or(QDate()), c.baja);
+    // Once finished the item is its one character again.
+    b.pendiente = {};
+    archivos::escribirDatos(r, b);
+    EXPECT_TRUE(leer(r).contains(",\"" + QByteArray(1, char(c.demo.unicode())) + "\",\"euros\""));
+  }
+}

@@ -181,6 +181,7 @@ TEST(ParametrosGuardar, ArchivoPrimeroYLuegoLaBajaDeTodosLosSocios) {
   ASSERT_EQ(archivos::leerDatos(t->ruta("datos.rpt"), leido).estado, EstadoDatos::Correcto);
   EXPECT_EQ(leido.PeriodoSocio, "5/6/2005");
   EXPECT_EQ(leido.DiasPrestamo, 30);
+  EXPECT_TRUE(leido.pendiente.vacio()); // nothing left for the next start
   EXPECT_EQ(t->ajustes.DiasPrestamo, 30);
 
   // Without the answer Yes the members keep their dates.
@@ -251,6 +252,7 @@ TEST(ParametrosGuardar, SociosQueNoSePuedenCambiarDevuelvenElArchivo) {
   ASSERT_EQ(archivos::leerDatos(t->ruta("datos.rpt"), leido).estado, EstadoDatos::Correcto);
   EXPECT_EQ(leido.DiasPrestamo, 15);
   EXPECT_EQ(leido.PeriodoSocio, "365");
+  EXPECT_TRUE(leido.pendiente.vacio()); // nor a date for the next start to set
 }
 
 TEST(ParametrosGuardar, OtroIdiomaCambiaLaTablaCDU) {
@@ -381,4 +383,72 @@ TEST(ParametrosGuardar, DosPuestosGuardanCadaUnoSoloLoQueCambio) {
     EXPECT_EQ(leido.LibrosPrestan, inicial.LibrosPrestan);
     EXPECT_EQ(leido.NombreCentro, inicial.NombreCentro);
   }
+}
+
+// A save stopped before the members had their date leaves it in datos.rpt;
+// the start sets it. What it sets is what the file says when it gets there:
+// another desk may have saved meanwhile, finished it at its own start, or
+// saved a date of its own.
+TEST(ParametrosGuardar, LaBajaQueQuedoPorPonerLaPoneElArranqueSegunElArchivo) {
+  const QDate d1(2005, 6, 5), d2(2031, 12, 31);
+  struct Caso {
+    const char *nombre;
+    std::optional<QDate> enArchivo; // the mark the file holds now
+    QDate bajas;                    // every member's end date afterwards; invalid: untouched
+  } casos[] = {
+      {"la del arranque", d1, d1},
+      {"otro puesto ya la terminó", std::nullopt, {}},
+      {"otro puesto guardó otra después", d2, d2},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    prueba::AppTemporal t;
+    const QStringList antes = bajas(t.app());
+    Ajustes archivo = t->ajustes;
+    archivo.DiasPrestamo = 21;
+    archivo.pendiente.baja = c.enArchivo;
+    archivos::escribirDatos(t->ruta("datos.rpt"), archivo);
+    t->ajustes.pendiente.baja = d1; // as this desk's start read it
+
+    // Another desk's save of something else keeps the mark.
+    Nucleo b(t.carpeta());
+    b.fijarMensajes(Mensajes::integrada());
+    b.ajustes = t->ajustes;
+    const parametros::Formulario cargado = parametros::desdeAjustes(b.ajustes, kEs);
+    parametros::Formulario f = cargado;
+    f.moneda = "libras";
+    ASSERT_TRUE(parametros::guardar(b, cargado, f, kEs, std::nullopt).ok);
+
+    const Resultado r = parametros::terminarBaja(t.app());
+    EXPECT_TRUE(r.hecho()) << r.texto.toStdString();
+    EXPECT_EQ(bajas(t.app()),
+              c.bajas.isValid() ? QStringList(5, c.bajas.toString(Qt::ISODate)) : antes);
+    Ajustes leido;
+    ASSERT_EQ(archivos::leerDatos(t->ruta("datos.rpt"), leido).estado, EstadoDatos::Correcto);
+    EXPECT_TRUE(leido.pendiente.vacio());
+    EXPECT_EQ(leido.DiasPrestamo, 21);
+    EXPECT_EQ(leido.Moneda, "libras");
+    EXPECT_TRUE(t->ajustes.pendiente.vacio());
+  }
+}
+
+// A start that cannot set the date says which date and why, and leaves it
+// for the next start.
+TEST(ParametrosGuardar, LaBajaQueElArranqueNoPuedePonerSeDiceYQueda) {
+  prueba::AppTemporal t;
+  const QStringList antes = bajas(t.app());
+  Ajustes archivo = t->ajustes;
+  archivo.pendiente.baja = QDate(2005, 6, 5);
+  archivos::escribirDatos(t->ruta("datos.rpt"), archivo);
+  t->ajustes = archivo;
+  t->conexion().Execute("CREATE TRIGGER bloqueo BEFORE UPDATE ON SOCIOS "
+                        "BEGIN SELECT RAISE(ABORT, 'socios bloqueados'); END");
+  const Resultado r = parametros::terminarBaja(t.app());
+  EXPECT_TRUE(r.fallo());
+  EXPECT_TRUE(r.texto.startsWith(t->TextoMensaje(1216).arg("5/6/2005"))) << r.texto.toStdString();
+  EXPECT_TRUE(r.texto.contains("socios bloqueados"));
+  EXPECT_EQ(bajas(t.app()), antes);
+  Ajustes leido;
+  ASSERT_EQ(archivos::leerDatos(t->ruta("datos.rpt"), leido).estado, EstadoDatos::Correcto);
+  EXPECT_EQ(leido.pendiente.baja, QDate(2005, 6, 5));
 }

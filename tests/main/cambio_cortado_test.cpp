@@ -1,0 +1,179 @@
+// A change that writes datos.rpt and the database both, the program killed at
+// every step of its writes (each sync and deletion of the engine's files,
+// each step of the settings file's write): after the next start the two
+// halves are both as before or both as after, never one of each.
+#include "app/arranque.h"
+#include "app/instalacion.h"
+#include "app/mensajes.h"
+#include "main/mantenimiento.h"
+#include "main/ventanas.h"
+#include "platform/archivo/archivo.h"
+#include "platform/db/consulta.h"
+#include "platform/ui/impresoras.h"
+#include "settings/guardado.h"
+#include "support/app_temporal.h"
+#include "support/cuadros_prueba.h"
+#include "support/vfs_contador.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kMuerto = 3;
+
+// The files of the program folder as they were before the change; put back
+// before each try, anything the try left beside them removed.
+struct Carpeta {
+  QString ruta;
+  QStringList archivos;
+
+  explicit Carpeta(const QString &r) : ruta(r) {
+    const QDir d(ruta);
+    archivos = d.entryList(QDir::Files);
+    QDir().mkpath(d.filePath("antes"));
+    for (const QString &f : archivos)
+      QFile::copy(d.filePath(f), d.filePath("antes/" + f));
+  }
+  void restaurar() const {
+    const QDir d(ruta);
+    for (const QString &f : d.entryList(QDir::Files))
+      QFile::remove(d.filePath(f));
+    for (const QString &f : archivos)
+      QFile::copy(d.filePath("antes/" + f), d.filePath(f));
+  }
+};
+
+// What the next start leaves: datos.rpt, the settings it read and the rows
+// the change touches, as one text.
+using Estado = std::function<QString(Aplicacion &)>;
+
+QString arrancarYLeer(const QString &carpeta, const Estado &estado, QStringList &vistos) {
+  prueba::Cuadros cuadros;
+  ui::fijarImpresorasPrueba(QStringList{"Impresora"});
+  QString r;
+  {
+    Aplicacion app(carpeta);
+    app.fijarHoy([] { return QDate(2024, 3, 10); });
+    Arranque a;
+    a.mostrarPrincipal = [](Aplicacion &x) { mostrarPrincipal(x); };
+    EXPECT_EQ(Main(app, a), FinArranque::Seguir);
+    // The file whole: a mark of something left to finish is a difference.
+    QFile f(app.ruta(archivos::kDatos));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    r = QString::fromLatin1(f.readAll()) + estado(app);
+  }
+  ui::fijarImpresorasPrueba(std::nullopt);
+  for (const ui::Cuadro &c : cuadros.vistos)
+    vistos << c.texto;
+  return r;
+}
+
+using Cambio = std::function<bool(Nucleo &)>;
+
+void matarEnCadaPaso(const Cambio &cambio, const Estado &estado) {
+  prueba::AppTemporal t;
+  principal::fijarRepara(t.app(), QDate(2030, 1, 1)); // no maintenance at the starts
+  t->CerrarBasesDatos();
+  const Carpeta carpeta(t.carpeta());
+  QStringList vistos;
+  const QString antes = arrancarYLeer(t.carpeta(), estado, vistos);
+  t->AbrirBasesDatos();
+  ASSERT_TRUE(cambio(t.app()));
+  t->CerrarBasesDatos();
+  const QString despues = arrancarYLeer(t.carpeta(), estado, vistos);
+  ASSERT_NE(antes, despues);
+  EXPECT_TRUE(vistos.isEmpty()) << vistos.join('\n').toStdString();
+
+  bool terminado = false;
+  int antesVistos = 0, despuesVistos = 0;
+  for (int paso = 1; !terminado; ++paso) {
+    carpeta.restaurar();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int visto = 0;
+      auto contar = [&] {
+        if (++visto == paso)
+          ::_exit(kMuerto);
+      };
+      // The core alone, as a start leaves it: a child of a process with
+      // threads must not run the event loop a window would.
+      Nucleo n(t.carpeta());
+      n.fijarHoy([] { return QDate(2024, 3, 10); });
+      n.fijarMensajes(Mensajes::integrada());
+      n.instalacion = Instalacion::leer(t.carpeta());
+      archivos::leerDatos(n.ruta(archivos::kDatos), n.ajustes);
+      prueba::vigilarArchivos({}); // the files must be opened through the watching layer
+      n.AbrirBasesDatos();
+      // Killed between two of the engine's syncs, its files recover as
+      // they do when killed at the next one; a compaction's copy is the
+      // compaction's own matter.
+      prueba::vigilarArchivos([&](const char *que, const char *archivo) {
+        if (qstrcmp(que, "write") != 0 && !QByteArray(archivo).endsWith(".MDN"))
+          contar();
+      });
+      archivo::fijarFalloPrueba([&](archivo::Paso, const QString &) {
+        contar();
+        return 0;
+      });
+      const bool hecho = cambio(n);
+      ::_exit(hecho ? 0 : 1);
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    ASSERT_TRUE(WIFEXITED(st));
+    ASSERT_NE(WEXITSTATUS(st), 1) << "paso " << paso;
+    terminado = WEXITSTATUS(st) == 0;
+
+    const QString ahora = arrancarYLeer(t.carpeta(), estado, vistos);
+    EXPECT_TRUE(ahora == antes || ahora == despues) << "paso " << paso << "\n"
+                                                    << ahora.toStdString();
+    (ahora == antes ? antesVistos : despuesVistos)++;
+    if (terminado) {
+      EXPECT_EQ(ahora, despues);
+    }
+  }
+  // The next starts finished what they found to finish without a word.
+  EXPECT_TRUE(vistos.isEmpty()) << vistos.join('\n').toStdString();
+  EXPECT_GE(antesVistos, 1);
+  EXPECT_GT(despuesVistos, 1);
+}
+
+QString filas(Aplicacion &app, const char *sql) {
+  QStringList r;
+  for (const QVariantList &f : app.conexion().consulta(QString::fromUtf8(sql)).todas()) {
+    QStringList campos;
+    for (const QVariant &v : f)
+      campos << v.toString();
+    r << campos.join('|');
+  }
+  return r.join('\n') + "\n--\n";
+}
+
+} // namespace
+
+// The save wrote the new membership period and then, in a transaction of its
+// own, every member's end date: killed between the two, the period stayed new
+// and every member kept the old date, and the next start said nothing.
+TEST(CambioCortado, GuardarParametrosYLaBajaDeLosSociosVanJuntos) {
+  matarEnCadaPaso(
+      [](Nucleo &app) {
+        return parametros::guardar(
+                   app,
+                   [](Ajustes &a) {
+                     a.PeriodoSocio = "5/6/2005";
+                     a.DiasPrestamo = 30;
+                   },
+                   QDate(2005, 6, 5))
+            .ok;
+      },
+      [](Aplicacion &app) {
+        return app.ajustes.PeriodoSocio + '|' + QString::number(app.ajustes.DiasPrestamo) + '\n' +
+               filas(app, "SELECT NUSO, BAJA FROM SOCIOS ORDER BY NUSO");
+      });
+}
