@@ -155,7 +155,9 @@ Ajustes::Pendiente pendienteDe(const QString &item) {
   if (!partes.first().isEmpty())
     return p;
   for (const QString &parte : partes.mid(1)) {
-    if (parte.startsWith(QLatin1String("baja="))) {
+    if (parte == QLatin1String("demo")) {
+      p.demo = true;
+    } else if (parte.startsWith(QLatin1String("baja="))) {
       const QDate d = QDate::fromString(parte.mid(5), Qt::ISODate);
       if (d.isValid())
         p.baja = d;
@@ -168,6 +170,8 @@ QString item21(const Ajustes &a) {
   QString t(a.HayDatosDemo);
   if (a.pendiente.baja)
     t += QStringLiteral(";baja=") + a.pendiente.baja->toString(Qt::ISODate);
+  if (a.pendiente.demo)
+    t += QStringLiteral(";demo");
   return t;
 }
 
@@ -399,6 +403,15 @@ Ajustes datosActuales(const QString &ruta, const Ajustes &memoria) {
   // A file that stopped halfway set some items: none of them is trusted.
   if (l.estado != EstadoDatos::Correcto && l.estado != EstadoDatos::Antiguo)
     return memoria;
+  return a;
+}
+
+Ajustes cambiarDatos(const QString &ruta, const Ajustes &memoria,
+                     const std::function<void(Ajustes &)> &cambiar) {
+  const CerrojoDatos cerrojo(ruta);
+  Ajustes a = datosActuales(ruta, memoria);
+  cambiar(a);
+  escribirDatos(ruta, a);
   return a;
 }
 

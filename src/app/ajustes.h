@@ -3,6 +3,7 @@
 // names every window reads them by, and the two files' format.
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,11 +30,12 @@ struct Ajustes {
   // written in the same write as its settings, so that a stop between the two
   // leaves either the old settings or the new ones with the rest to finish;
   // the start finishes it and clears it. Kept in item 21 after HayDatosDemo's
-  // one character (";baja=2005-06-05"), which is all a copy that knows
+  // one character (";baja=2005-06-05;demo"), which is all a copy that knows
   // nothing of it reads there (and writes back).
   struct Pendiente {
     std::optional<QDate> baja; // every member's end date still to be set
-    bool vacio() const { return !baja; }
+    bool demo = false;         // the sample data's removal still to be finished
+    bool vacio() const { return !baja && !demo; }
   } pendiente;
   QString Moneda, ServidorSmtp, NombreBibliotecario, EmailBibliotecario;
   // Imprimir.rpt
@@ -114,6 +116,11 @@ void fijarEsperaCerrojo(std::optional<int> ms);
 // The settings datos.rpt holds now; the items it does not hold (an older or
 // damaged file, or none) are taken from `memoria`.
 Ajustes datosActuales(const QString &ruta, const Ajustes &memoria);
+
+// One change of a few items under the lock: datosActuales with what
+// `cambiar` sets, written. Returns what was written.
+Ajustes cambiarDatos(const QString &ruta, const Ajustes &memoria,
+                     const std::function<void(Ajustes &)> &cambiar);
 
 bool leerImprimir(const QString &ruta, Ajustes &a, QString *error = nullptr);
 void escribirImprimir(const QString &ruta, const Ajustes &a);

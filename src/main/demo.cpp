@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <functional>
 
 namespace principal {
 
@@ -17,6 +18,8 @@ namespace {
 // reason.
 constexpr int kMensajeConservados = 1090;
 constexpr int kMensajeLectores = 1161;
+// A removal a stop cut short that the start could not finish either.
+constexpr int kMensajeSinTerminar = 1217;
 
 void avisar(Nucleo &app, const Decir &decir, int n, const QString &error) {
   if (decir)
@@ -127,11 +130,29 @@ void ActualizarPrestamosDemo(Nucleo &app, const Decir &decir) {
   QFile::remove(marca);
 }
 
-bool SuprimirDatosDemo(Nucleo &app, BloqueoBase *bloqueo, const Decir &decir) {
+namespace {
+
+// Only these items change: the file as it is now keeps what another desk
+// saved since this one read it.
+void cambiarDatos(Nucleo &app, const std::function<void(Ajustes &)> &cambiar) {
+  app.ajustes = archivos::cambiarDatos(app.ruta(archivos::kDatos), app.ajustes, cambiar);
+}
+
+// Sets or clears in datos.rpt that the removal is under way.
+void marcar(Nucleo &app, bool demo) {
+  cambiarDatos(app, [demo](Ajustes &a) { a.pendiente.demo = demo; });
+}
+
+enum class Desde { Menu, Arranque };
+
+// The removal once datos.rpt says it is under way; every step can be run
+// again after a stop at any point of a run before.
+bool suprimir(Nucleo &app, BloqueoBase *bloqueo, const Decir &decir, Desde desde) {
   Conservados guardados;
   QList<int> docs, socios, sinFicha, sinSocio;
   try {
-    app.AbrirBasesDatos();
+    if (desde == Desde::Menu)
+      app.AbrirBasesDatos();
     db::Conexion &c = app.conexion();
     db::Transaccion tr(c);
     const Reparto libros =
@@ -197,7 +218,19 @@ bool SuprimirDatosDemo(Nucleo &app, BloqueoBase *bloqueo, const Decir &decir) {
     c.Execute(QStringLiteral("DELETE FROM SOCIOS WHERE NUSO IN (%1)").arg(enSocios));
     tr.confirmar();
   } catch (const std::exception &e) {
-    avisar(app, decir, 642, textos_error::motor(app, e));
+    if (desde == Desde::Arranque) {
+      // Still under way: the next start tries again.
+      avisar(app, decir, kMensajeSinTerminar, textos_error::motor(app, e));
+      return false;
+    }
+    QString error = textos_error::motor(app, e);
+    // Said as not done: no later start may do it.
+    try {
+      marcar(app, false);
+    } catch (const std::exception &e2) {
+      error += '\n' + textos_error::motor(app, e2);
+    }
+    avisar(app, decir, 642, error);
     return false;
   }
   if (decir && !guardados.vacio())
@@ -218,20 +251,36 @@ bool SuprimirDatosDemo(Nucleo &app, BloqueoBase *bloqueo, const Decir &decir) {
   }
   app.ajustes.HayDatosDemo = QLatin1Char('N');
   try {
-    // Only the mark changes: the file as it is now keeps what another desk
-    // saved since this one read it.
-    const QString ruta = app.ruta(archivos::kDatos);
-    const archivos::CerrojoDatos cerrojo(ruta);
-    Ajustes a = archivos::datosActuales(ruta, app.ajustes);
-    a.HayDatosDemo = QLatin1Char('N');
-    archivos::escribirDatos(ruta, a);
-    app.ajustes = a;
+    cambiarDatos(app, [](Ajustes &a) {
+      a.HayDatosDemo = QLatin1Char('N');
+      a.pendiente.demo = false;
+    });
   } catch (const std::exception &e) {
     fallos << textos_error::motor(app, e);
   }
   if (!fallos.isEmpty())
     avisar(app, decir, 643, fallos.join('\n'));
   return true;
+}
+
+} // namespace
+
+bool SuprimirDatosDemo(Nucleo &app, BloqueoBase *bloqueo, const Decir &decir) {
+  // Said in datos.rpt before anything goes: a program stopped after the
+  // rows are gone would otherwise keep offering a removal already made.
+  try {
+    marcar(app, true);
+  } catch (const std::exception &e) {
+    avisar(app, decir, 642, textos_error::motor(app, e));
+    return false;
+  }
+  return suprimir(app, bloqueo, decir, Desde::Menu);
+}
+
+bool terminarSupresionDemo(Nucleo &app, BloqueoBase *bloqueo, const Decir &decir) {
+  if (!app.ajustes.pendiente.demo)
+    return true;
+  return suprimir(app, bloqueo, decir, Desde::Arranque);
 }
 
 } // namespace principal

@@ -34,6 +34,14 @@ void ActualizarPrestamosDemo(Nucleo &app, const Decir &decir = {});
 // settings file) are said and the rest goes on. The compaction holds
 // `bloqueo`, the lock of the running main window (none: no other copy is
 // looked for).
+// Before anything is deleted datos.rpt says the removal is under way
+// (Ajustes::pendiente), and the same write that makes HayDatosDemo "N"
+// clears it: a program stopped in between leaves the rest to the next start.
 bool SuprimirDatosDemo(Nucleo &app, BloqueoBase *bloqueo, const Decir &decir = {});
+
+// At the start: a removal that datos.rpt says is under way is made again
+// from the beginning (what is gone stays gone) and finished. A failure is
+// said and leaves it under way for the next start: false.
+bool terminarSupresionDemo(Nucleo &app, BloqueoBase *bloqueo, const Decir &decir = {});
 
 } // namespace principal

@@ -3,6 +3,7 @@
 #include "app/nucleo.h"
 #include "app/textos_error.h"
 #include "main/bloqueo.h"
+#include "main/demo.h"
 #include "settings/guardado.h"
 
 namespace principal {
@@ -68,9 +69,10 @@ Resultado mantener(Nucleo &app, BloqueoBase *bloqueo, Mantenimiento m, const QDa
   return Resultado::ok();
 }
 
-void terminarPendientes(Nucleo &app, BloqueoBase *, const Decir &decir) {
+void terminarPendientes(Nucleo &app, BloqueoBase *bloqueo, const Decir &decir) {
   if (const Resultado r = parametros::terminarBaja(app); !r.hecho() && decir)
     decir(r);
+  terminarSupresionDemo(app, bloqueo, decir);
 }
 
 Resultado mantenimientoInicio(Nucleo &app, BloqueoBase *bloqueo) {

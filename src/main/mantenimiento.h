@@ -38,8 +38,8 @@ Resultado mantener(Nucleo &app, BloqueoBase *bloqueo, Mantenimiento m,
                    const QDate &nuevaRepara = {});
 
 // What a change cut short by a stop left in datos.rpt to finish, done first
-// at the start: every member's end date of a settings save. What fails is
-// said to `decir` and stays for the next start.
+// at the start: every member's end date of a settings save, the sample
+// data's removal. What fails is said to `decir` and stays for the next start.
 void terminarPendientes(Nucleo &app, BloqueoBase *bloqueo, const Decir &decir);
 
 // The start's schedule: when REPARA is due, repair, compact, REPARA := today + 8.

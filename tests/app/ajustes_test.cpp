@@ -379,18 +379,21 @@ TEST(DatosRpt, LoQueQuedaPorTerminarVaEnElDato21) {
     const char *item21;
     QChar demo;
     QDate baja;
+    bool suprimir;
   } casos[] = {
-      {"S", 'S', {}},
-      {"N;baja=2005-06-05", 'N', QDate(2005, 6, 5)},
-      {" ;baja=2031-12-31", ' ', QDate(2031, 12, 31)},
+      {"S", 'S', {}, false},
+      {"N;baja=2005-06-05", 'N', QDate(2005, 6, 5), false},
+      {"S;demo", 'S', {}, true},
+      {"S;baja=2031-12-31;demo", 'S', QDate(2031, 12, 31), true},
+      {" ;demo", ' ', {}, true},
       // No mark: an older file's longer text, a date that is none, words
       // not known.
-      {"Si", 'S', {}},
-      {"Sí;baja=2005-06-05", 'S', {}},
-      {"S;baja=2005-13-40", 'S', {}},
-      {"S;baja=5/6/2005", 'S', {}},
-      {"S;otra", 'S', {}},
-      {"", ' ', {}},
+      {"Si", 'S', {}, false},
+      {"Sí;demo", 'S', {}, false},
+      {"S;baja=2005-13-40", 'S', {}, false},
+      {"S;baja=5/6/2005", 'S', {}, false},
+      {"S;otra", 'S', {}, false},
+      {"", ' ', {}, false},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.item21);
@@ -404,6 +407,7 @@ TEST(DatosRpt, LoQueQuedaPorTerminarVaEnElDato21) {
     ASSERT_EQ(archivos::leerDatos(r, a).estado, EstadoDatos::Correcto);
     EXPECT_EQ(a.HayDatosDemo, c.demo);
     EXPECT_EQ(a.pendiente.baja.value_or(QDate()), c.baja);
+    EXPECT_EQ(a.pendiente.demo, c.suprimir);
 
     // Written back and read again: the same, in 25 items on one line.
     archivos::escribirDatos(r, a);
@@ -413,6 +417,7 @@ TEST(DatosRpt, LoQueQuedaPorTerminarVaEnElDato21) {
     EXPECT_EQ(l.leidos, 25);
     EXPECT_EQ(b.HayDatosDemo, c.demo);
     EXPECT_EQ(b.pendiente.baja.value_or(QDate()), c.baja);
+    EXPECT_EQ(b.pendiente.demo, c.suprimir);
     // Once finished the item is its one character again.
     b.pendiente = {};
     archivos::escribirDatos(r, b);

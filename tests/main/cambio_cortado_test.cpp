@@ -5,6 +5,7 @@
 #include "app/arranque.h"
 #include "app/instalacion.h"
 #include "app/mensajes.h"
+#include "main/demo.h"
 #include "main/mantenimiento.h"
 #include "main/ventanas.h"
 #include "platform/archivo/archivo.h"
@@ -176,4 +177,17 @@ TEST(CambioCortado, GuardarParametrosYLaBajaDeLosSociosVanJuntos) {
         return app.ajustes.PeriodoSocio + '|' + QString::number(app.ajustes.DiasPrestamo) + '\n' +
                filas(app, "SELECT NUSO, BAJA FROM SOCIOS ORDER BY NUSO");
       });
+}
+
+// Killed after the deletion's commit, the sample data was gone and
+// HayDatosDemo stayed "S": the menu kept offering a removal already made.
+TEST(CambioCortado, SuprimirLaDemoYHayDatosDemoVanJuntos) {
+  matarEnCadaPaso([](Nucleo &app) { return principal::SuprimirDatosDemo(app, nullptr); },
+                  [](Aplicacion &app) {
+                    return QString(app.ajustes.HayDatosDemo) + '\n' +
+                           filas(app, "SELECT NULI FROM LIBROS ORDER BY NULI") +
+                           filas(app, "SELECT NUSO FROM SOCIOS ORDER BY NUSO") +
+                           filas(app, "SELECT NURE FROM REFERENC ORDER BY NURE") +
+                           filas(app, "SELECT NULI, NUSO FROM ALUMNOS ORDER BY NULI");
+                  });
 }

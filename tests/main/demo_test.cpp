@@ -253,6 +253,11 @@ TEST(SuprimirDatosDemo, UnErrorLoDejaTodoComoEstaba) {
   EXPECT_EQ(t->conexion().escalar("SELECT count(*) FROM ALUMNOS").toInt(), prestamos);
   EXPECT_TRUE(QFile::exists(t->ruta("Portadas/00000006.GIF")));
   EXPECT_NE(t->ajustes.HayDatosDemo, QChar('N'));
+  // Nor is the removal left under way: the next start would make it.
+  Ajustes leido;
+  ASSERT_EQ(archivos::leerDatos(t->ruta("datos.rpt"), leido).estado, EstadoDatos::Correcto);
+  EXPECT_NE(leido.HayDatosDemo, QChar('N'));
+  EXPECT_FALSE(leido.pendiente.demo);
   ASSERT_EQ(cuadros.vistos.size(), 1);
   EXPECT_TRUE(cuadros.vistos[0].texto.contains("socio bloqueado"));
   EXPECT_EQ(cuadros.vistos[0].icono, ui::Icono::Critico);
@@ -336,4 +341,39 @@ TEST(SuprimirDatosDemo, NadaQueDecirCuandoTodoEraDeLaDemo) {
   EXPECT_TRUE(principal::SuprimirDatosDemo(t.app(), nullptr, caja(t.app())));
   EXPECT_TRUE(cuadros.vistos.isEmpty()) << cuadros.ultimoTexto().toStdString();
   EXPECT_EQ(restosDeLaDemo(t.app()), 0);
+}
+
+// A removal that datos.rpt says is under way (the program was stopped in the
+// middle of it) is finished by the start, or said and left for the next one.
+TEST(SuprimirDatosDemo, LaQueQuedoAMediasLaTerminaElArranqueOLoDice) {
+  for (const bool bloqueado : {false, true}) {
+    SCOPED_TRACE(bloqueado);
+    prueba::AppTemporal t;
+    prueba::Cuadros cuadros;
+    Ajustes a = t->ajustes;
+    a.pendiente.demo = true;
+    archivos::escribirDatos(t->ruta("datos.rpt"), a);
+    t->ajustes = a;
+    if (bloqueado)
+      t->conexion().Execute("CREATE TRIGGER bloqueo BEFORE DELETE ON SOCIOS "
+                            "BEGIN SELECT RAISE(ABORT, 'socio bloqueado'); END");
+    const int restos = restosDeLaDemo(t.app());
+    EXPECT_EQ(principal::terminarSupresionDemo(t.app(), nullptr, caja(t.app())), !bloqueado);
+    Ajustes leido;
+    ASSERT_EQ(archivos::leerDatos(t->ruta("datos.rpt"), leido).estado, EstadoDatos::Correcto);
+    if (bloqueado) {
+      EXPECT_EQ(restosDeLaDemo(t.app()), restos);
+      EXPECT_TRUE(leido.pendiente.demo);
+      EXPECT_NE(leido.HayDatosDemo, QChar('N'));
+      ASSERT_EQ(cuadros.vistos.size(), 1);
+      EXPECT_TRUE(cuadros.vistos[0].texto.startsWith(t->TextoMensaje(1217)));
+      EXPECT_TRUE(cuadros.vistos[0].texto.contains("socio bloqueado"));
+    } else {
+      EXPECT_EQ(restosDeLaDemo(t.app()), 0);
+      EXPECT_FALSE(leido.pendiente.demo);
+      EXPECT_EQ(leido.HayDatosDemo, QChar('N'));
+      EXPECT_EQ(t->ajustes.HayDatosDemo, QChar('N'));
+      EXPECT_TRUE(cuadros.vistos.isEmpty()) << cuadros.ultimoTexto().toStdString();
+    }
+  }
 }
