@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -60,5 +62,27 @@ void VentanaMantenimiento::mostrar(const db::Avance &a) {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void VentanaMantenimiento::empezar() {
+  LblPaso->setText(app_.TextoParte(kMensaje, Titulo));
+  BarraAvance->setRange(0, 0);
+  show();
+  // The first step (the engine's check of the whole file) runs for seconds
+  // without a pause in which a window could paint: the window system must
+  // have the window on the screen before it, or it stays blank until the
+  // step ends. It comes in a moment; a window system that never says so is
+  // not waited for longer.
+  QElapsedTimer espera;
+  espera.start();
+  while (windowHandle() && !windowHandle()->isExposed() && espera.elapsed() < 500) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(5);
+  }
+  repaint();
+  pintada_.start();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 AvanceVisible::AvanceVisible(Nucleo &app)
-    : ventana_(app), seguir_([this](const db::Avance &a) { ventana_.mostrar(a); }) {}
+    : ventana_(app), seguir_([this](const db::Avance &a) { ventana_.mostrar(a); }) {
+  ventana_.empezar();
+}

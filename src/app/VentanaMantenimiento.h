@@ -20,6 +20,8 @@ public:
 
   // Shows `a`, the window first shown when it is not yet, and lets it paint.
   void mostrar(const db::Avance &a);
+  // Shows the window, before any step is said, and draws it.
+  void empezar();
 
   QLabel *LblPaso, *LblTabla;
   QProgressBar *BarraAvance;
@@ -29,8 +31,8 @@ private:
   QElapsedTimer pintada_;
 };
 
-// The window shown for as long as it lives, told of the maintenance of this
-// thread (db::SeguirAvance).
+// The window shown for as long as it lives, drawn before the work begins
+// and told of the maintenance of this thread (db::SeguirAvance).
 class AvanceVisible {
 public:
   explicit AvanceVisible(Nucleo &app);
