@@ -123,6 +123,7 @@ struct Usada {
   QHash<QString, QStringList> antes;
   QList<int> definiciones;        // pages the schema's rows stand on
   QHash<int, QStringList> duenas; // the tables whose rows a page holds
+  QList<int> nota;                // the pages a document with a long note is read from
   int raizLibros = 0;
   QString principal() const { return carpeta.archivo("QNT.MDB"); }
   QString usuarios() const { return carpeta.archivo("usuarios.mdb"); }
@@ -135,6 +136,10 @@ const Usada &usada() {
     prueba::AppTemporal modelo;
     usar(modelo.app());
     db::Conexion &m = modelo->conexion();
+    // A note over several overflow pages, and a value after it.
+    const qint64 larga = m.escalar("SELECT min(rowid) FROM LIBROS").toLongLong();
+    m.Execute("UPDATE LIBROS SET NOTA = ?, FICH = -1 WHERE rowid = ?",
+              {QStringLiteral("Reseña del préstamo entre centros, ").repeated(75), larga});
     u->tablas = tablasPrincipales(m);
     u->antes = filas(m, u->tablas);
     u->esquema = objetos(m);
@@ -166,6 +171,11 @@ const Usada &usada() {
           u->duenas[p] << t;
         }
       }
+      try {
+        c.consulta("SELECT * FROM LIBROS WHERE rowid = ?", {larga}).todas();
+      } catch (const db::Error &) {
+        u->nota << p;
+      }
     }
     return u;
   }();
@@ -183,6 +193,10 @@ void repararYComparar(const QList<int> &paginas, Dano dano) {
   ASSERT_TRUE(QFile::copy(u.principal(), pr));
   ASSERT_TRUE(QFile::copy(u.usuarios(), us));
   ASSERT_NO_FATAL_FAILURE(danar(pr, paginas, dano));
+  // The start's whole reading of a file it has been told is damaged finds
+  // it so, and offers the repair.
+  EXPECT_EQ(db::examinarEntero(pr, u.claves.principal, u.claves.salPrincipal),
+            db::EstadoArchivo::Danado);
   db::Conexion c;
   db::Reparacion r;
   ASSERT_NO_THROW(r = db::repararArchivo(
@@ -231,7 +245,8 @@ void repararYComparar(const QList<int> &paginas, Dano dano) {
 // it, though every page of theirs read (LIBROS, SOCIOS, ARCHPRES... -> 0),
 // and the repair named them all as damaged with their rows uncounted. Each
 // definition page zeroed and with a bit flipped; one with a table's root; a
-// block of four pages at each end of the definitions.
+// block of four pages at each end of the definitions; each page of a long
+// note zeroed.
 TEST(Reparar, UnaPaginaDeDefinicionesDanadaNoVaciaLasTablasQueSeLeen) {
   const Usada &u = usada();
   ASSERT_GT(u.definiciones.size(), 2);
@@ -247,6 +262,12 @@ TEST(Reparar, UnaPaginaDeDefinicionesDanadaNoVaciaLasTablasQueSeLeen) {
     const int desde = (p - 1) / 4 * 4 + 1;
     casos << Caso{{desde, desde + 1, desde + 2, desde + 3}, Dano::Cero};
   }
+  // A page of zeros among a long text's overflow pages read as the end of
+  // it: the note came back cut, with NULs, the value after it changed, and
+  // "Rows lost: 0". The row is counted lost, never kept changed.
+  ASSERT_GT(u.nota.size(), 2);
+  for (int p : u.nota)
+    casos << Caso{{p}, Dano::Cero};
   for (const Caso &k : std::as_const(casos)) {
     QStringList nombre;
     for (int p : k.paginas)

@@ -1,6 +1,7 @@
 #include "platform/db/conexion.h"
 #include "platform/db/apertura.h"
 #include "platform/db/consulta.h"
+#include "platform/db/interno.h"
 #include "platform/db/mantenimiento.h"
 #include "platform/db/reinicio.h"
 #include "platform/db/texto_sql.h"
@@ -233,8 +234,8 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
   cerrar();
   sqlite3 *db = nullptr;
   QByteArray ruta = QFile::encodeName(principal);
-  int rc =
-      sqlite3_open_v2(ruta.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(ruta.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           interno::sinCeros());
   if (rc != SQLITE_OK) {
     QString t = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_close_v2(db);

@@ -16,4 +16,9 @@ inline QString texto(const Error &e) {
   return LectorTexto::texto(e);
 }
 
+// The name of the file layer every connection of ours reads through, in which
+// a page of zeros is a damaged page (paginas_cero.cpp); null where it could
+// not be set up.
+const char *sinCeros();
+
 } // namespace db::interno

@@ -43,7 +43,8 @@ int leerCon(const QString &ruta, const QByteArray &clave, const ComoEsperar &esp
             bool entero = false) {
   Esperador espera(esperar); // it outlives the handle
   sqlite3 *db = nullptr;
-  int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY,
+                           interno::sinCeros());
   if (rc == SQLITE_OK) {
     const QByteArray k = "x'" + clave + "'";
     sqlite3_key(db, k.constData(), int(k.size()));

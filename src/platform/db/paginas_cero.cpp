@@ -1,0 +1,219 @@
+// A page of zeros inside a database file is damage, never a blank page. The
+// cipher lets such a page through unchecked (a read past the end of a file
+// gives one), so a page a disk zeroed was read as empty without an error: a
+// long text whose last overflow page was zeroed came back cut, with NUL
+// bytes, and the values after it changed. Every page the cipher wrote carries
+// a keyed hash, so no page of ours is ever zeros: this file layer, over the
+// default one, fails the read of such a page as damage, before the cipher
+// sees it. (A page the cipher refuses stops every later read of the same
+// statement; this one stops only the reads that need it, as a page of
+// zeros did before for every page but an overflow page.)
+#include "platform/db/interno.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace db::interno {
+
+namespace {
+
+constexpr char kNombre[] = "norvi-sin-ceros";
+
+struct Archivo {
+  sqlite3_file base;
+  sqlite3_file *real;
+  bool datos; // a database file, not a journal
+};
+
+sqlite3_file *real(sqlite3_file *f) {
+  return reinterpret_cast<Archivo *>(f)->real;
+}
+
+// Whatever layer is the default when a file is opened: a test's own layer
+// installed later sees the files of every connection.
+sqlite3_vfs *debajo() {
+  return sqlite3_vfs_find(nullptr);
+}
+
+int cerrar(sqlite3_file *f) {
+  Archivo *a = reinterpret_cast<Archivo *>(f);
+  const int rc = a->real->pMethods ? a->real->pMethods->xClose(a->real) : SQLITE_OK;
+  sqlite3_free(a->real);
+  a->real = nullptr;
+  return rc;
+}
+
+int leer(sqlite3_file *f, void *buf, int n, sqlite3_int64 desde) {
+  Archivo *a = reinterpret_cast<Archivo *>(f);
+  const int rc = a->real->pMethods->xRead(a->real, buf, n, desde);
+  // Whole pages only: the engine reads the file's header alone too, and a
+  // short read past the end is the engine's own page of zeros. The first
+  // page is left to the cipher: a first page that does not read is told from
+  // a wrong key by the salt (primera_pagina.cpp).
+  if (rc == SQLITE_OK && a->datos && n >= 512 && desde > 0 && desde % n == 0) {
+    const auto *b = static_cast<const unsigned char *>(buf);
+    if (std::all_of(b, b + n, [](unsigned char c) { return c == 0; }))
+      return SQLITE_CORRUPT;
+  }
+  return rc;
+}
+
+int escribir(sqlite3_file *f, const void *b, int n, sqlite3_int64 desde) {
+  return real(f)->pMethods->xWrite(real(f), b, n, desde);
+}
+int truncar(sqlite3_file *f, sqlite3_int64 n) {
+  return real(f)->pMethods->xTruncate(real(f), n);
+}
+int sincronizar(sqlite3_file *f, int flags) {
+  return real(f)->pMethods->xSync(real(f), flags);
+}
+int tamano(sqlite3_file *f, sqlite3_int64 *n) {
+  return real(f)->pMethods->xFileSize(real(f), n);
+}
+int bloquear(sqlite3_file *f, int n) {
+  return real(f)->pMethods->xLock(real(f), n);
+}
+int desbloquear(sqlite3_file *f, int n) {
+  return real(f)->pMethods->xUnlock(real(f), n);
+}
+int reservado(sqlite3_file *f, int *r) {
+  return real(f)->pMethods->xCheckReservedLock(real(f), r);
+}
+int control(sqlite3_file *f, int op, void *arg) {
+  return real(f)->pMethods->xFileControl(real(f), op, arg);
+}
+int sector(sqlite3_file *f) {
+  return real(f)->pMethods->xSectorSize(real(f));
+}
+int caracteristicas(sqlite3_file *f) {
+  return real(f)->pMethods->xDeviceCharacteristics(real(f));
+}
+int shmMap(sqlite3_file *f, int i, int n, int e, void volatile **p) {
+  const sqlite3_io_methods *m = real(f)->pMethods;
+  return m->iVersion >= 2 && m->xShmMap ? m->xShmMap(real(f), i, n, e, p) : SQLITE_IOERR;
+}
+int shmLock(sqlite3_file *f, int o, int n, int fl) {
+  const sqlite3_io_methods *m = real(f)->pMethods;
+  return m->iVersion >= 2 && m->xShmLock ? m->xShmLock(real(f), o, n, fl) : SQLITE_IOERR;
+}
+void shmBarrier(sqlite3_file *f) {
+  const sqlite3_io_methods *m = real(f)->pMethods;
+  if (m->iVersion >= 2 && m->xShmBarrier)
+    m->xShmBarrier(real(f));
+}
+int shmUnmap(sqlite3_file *f, int borrar) {
+  const sqlite3_io_methods *m = real(f)->pMethods;
+  return m->iVersion >= 2 && m->xShmUnmap ? m->xShmUnmap(real(f), borrar) : SQLITE_OK;
+}
+// No page is handed out mapped: every one goes through leer.
+int fetch(sqlite3_file *, sqlite3_int64, int, void **p) {
+  *p = nullptr;
+  return SQLITE_OK;
+}
+int unfetch(sqlite3_file *, sqlite3_int64, void *) {
+  return SQLITE_OK;
+}
+
+const sqlite3_io_methods kMetodos = {
+    3,        cerrar,      leer,      escribir, truncar, sincronizar,     tamano,
+    bloquear, desbloquear, reservado, control,  sector,  caracteristicas, shmMap,
+    shmLock,  shmBarrier,  shmUnmap,  fetch,    unfetch};
+
+int abrir(sqlite3_vfs *, const char *nombre, sqlite3_file *f, int flags, int *salida) {
+  Archivo *a = reinterpret_cast<Archivo *>(f);
+  a->base.pMethods = nullptr;
+  sqlite3_vfs *d = debajo();
+  a->real = static_cast<sqlite3_file *>(sqlite3_malloc(d->szOsFile));
+  if (!a->real)
+    return SQLITE_NOMEM;
+  std::fill_n(reinterpret_cast<char *>(a->real), d->szOsFile, 0);
+  const int rc = d->xOpen(d, nombre, a->real, flags, salida);
+  if (rc != SQLITE_OK) {
+    if (a->real->pMethods)
+      a->real->pMethods->xClose(a->real);
+    sqlite3_free(a->real);
+    a->real = nullptr;
+    return rc;
+  }
+  a->datos = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+  a->base.pMethods = &kMetodos;
+  return SQLITE_OK;
+}
+
+int borrar(sqlite3_vfs *, const char *n, int sync) {
+  return debajo()->xDelete(debajo(), n, sync);
+}
+int acceso(sqlite3_vfs *, const char *n, int fl, int *r) {
+  return debajo()->xAccess(debajo(), n, fl, r);
+}
+int rutaEntera(sqlite3_vfs *, const char *n, int largo, char *r) {
+  return debajo()->xFullPathname(debajo(), n, largo, r);
+}
+void *dlAbrir(sqlite3_vfs *, const char *n) {
+  return debajo()->xDlOpen(debajo(), n);
+}
+void dlError(sqlite3_vfs *, int n, char *r) {
+  debajo()->xDlError(debajo(), n, r);
+}
+void (*dlSimbolo(sqlite3_vfs *, void *p, const char *s))(void) {
+  return debajo()->xDlSym(debajo(), p, s);
+}
+void dlCerrar(sqlite3_vfs *, void *p) {
+  debajo()->xDlClose(debajo(), p);
+}
+int azar(sqlite3_vfs *, int n, char *r) {
+  return debajo()->xRandomness(debajo(), n, r);
+}
+int dormir(sqlite3_vfs *, int us) {
+  return debajo()->xSleep(debajo(), us);
+}
+int hora(sqlite3_vfs *, double *t) {
+  return debajo()->xCurrentTime(debajo(), t);
+}
+int ultimoError(sqlite3_vfs *, int n, char *r) {
+  return debajo()->xGetLastError ? debajo()->xGetLastError(debajo(), n, r) : 0;
+}
+int hora64(sqlite3_vfs *, sqlite3_int64 *t) {
+  sqlite3_vfs *d = debajo();
+  if (d->iVersion >= 2 && d->xCurrentTimeInt64)
+    return d->xCurrentTimeInt64(d, t);
+  double dias = 0;
+  const int rc = d->xCurrentTime(d, &dias);
+  *t = sqlite3_int64(dias * 86400000.0);
+  return rc;
+}
+
+} // namespace
+
+const char *sinCeros() {
+  static std::once_flag una;
+  static sqlite3_vfs vfs{};
+  static bool registrada = false;
+  std::call_once(una, [] {
+    sqlite3_vfs *d = sqlite3_vfs_find(nullptr);
+    if (!d)
+      return;
+    vfs.iVersion = 2;
+    vfs.szOsFile = int(sizeof(Archivo));
+    vfs.mxPathname = d->mxPathname;
+    vfs.zName = kNombre;
+    vfs.xOpen = abrir;
+    vfs.xDelete = borrar;
+    vfs.xAccess = acceso;
+    vfs.xFullPathname = rutaEntera;
+    vfs.xDlOpen = dlAbrir;
+    vfs.xDlError = dlError;
+    vfs.xDlSym = dlSimbolo;
+    vfs.xDlClose = dlCerrar;
+    vfs.xRandomness = azar;
+    vfs.xSleep = dormir;
+    vfs.xCurrentTime = hora;
+    vfs.xGetLastError = ultimoError;
+    vfs.xCurrentTimeInt64 = hora64;
+    registrada = sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+  });
+  // Without it the engine's own layer reads as it always did.
+  return registrada ? kNombre : nullptr;
+}
+
+} // namespace db::interno
