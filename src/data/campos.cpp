@@ -61,10 +61,11 @@ const QHash<QString, int> &tamanos() {
         h.insert(clave(QString::fromLatin1(tb.nombre), partes[0]),
                  partes.size() > 1 ? partes[1].toInt() : 0);
       }
-    // USUARIOS: the sign-in name has a size; the password hash, the date and
-    // the yes/no fields have none.
+    // USUARIOS: the sign-in name has a size; the password hash, the date,
+    // the yes/no fields and the row's number have none.
     for (const QString &c : esquema::columnasUsuariosV1())
       h.insert(clave("USUARIOS", c), 0);
+    h.insert(clave("USUARIOS", "IdUSUA"), 0);
     h.insert(clave("USUARIOS", "Usuario"), 20);
     return h;
   }();

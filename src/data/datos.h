@@ -167,7 +167,10 @@ inline constexpr int MSoc0 = 89; // mSoc0-mSoc3 at 89-92
 inline constexpr int MCDU1 = 93; // mCDU1, mCDU2 at 93-94
 inline constexpr int MMant19 = 102;
 
+// The fields of version 1; version 11 adds, after them, the row's own number,
+// never given to another user (IdUSUA, the rowid).
 inline constexpr int NumColumnas = 114;
+inline constexpr int IdUsuario = NumColumnas;
 
 // The position of the right of item `item` of the menu with header number
 // `cabecera` (0 mGestión ... 6 mAyud), or -1 when that item does not exist.

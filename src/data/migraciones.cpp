@@ -182,6 +182,23 @@ QStringList modelosQueNoSeRepiten() {
   return filaPropia("MODELOS", "IdMODE", 10);
 }
 
+// Version 11: a deleted user's row is never given again. A user deleted at
+// one desk and added again under the same name took the old row's rowid when
+// it was the table's last, and a profile editor still open on the old one at
+// another desk took the new user for it. The table is copied, under its
+// rowids, into one declared with an INTEGER PRIMARY KEY AUTOINCREMENT after
+// every position the rights are read from, and gets its index back.
+QStringList usuariosQueNoSeRepiten() {
+  const QStringList v1 = esquema::usuariosV1();
+  QString crea = v1.value(0);
+  crea.insert(crea.lastIndexOf(')'),
+              QStringLiteral(",\n  IdUSUA INTEGER PRIMARY KEY AUTOINCREMENT"));
+  return {
+      QStringLiteral("ALTER TABLE usuarios.USUARIOS RENAME TO USUARIOS_V10"), crea,
+      QStringLiteral("INSERT INTO usuarios.USUARIOS SELECT *, rowid FROM usuarios.USUARIOS_V10"),
+      QStringLiteral("DROP TABLE usuarios.USUARIOS_V10"), v1.value(1)};
+}
+
 // Append new steps at the end; never change a released one. The program's
 // connection has a report work table of its own (tablasPropias) that hides
 // the file's from a statement naming ESTPREST without a schema: a step that
@@ -201,6 +218,7 @@ const QList<Paso> &pasos() {
       {8, textosDeBusqueda, [] { return QStringList{}; }},
       {9, filasQueNoSeRepiten, [] { return QStringList{}; }},
       {10, modelosQueNoSeRepiten, [] { return QStringList{}; }},
+      {11, [] { return QStringList{}; }, usuariosQueNoSeRepiten},
   };
   return p;
 }

@@ -467,7 +467,8 @@ TEST(Arranque, UsuariosDanadoSeReparaODiceQueArchivoYQueHacer) {
   c.Execute("CREATE TEMP TABLE otro AS SELECT * FROM usuarios.USUARIOS");
   for (int n = 1; n <= 40; ++n) {
     const QString nombre = QStringLiteral("Usuario %1").arg(n);
-    c.Execute("UPDATE otro SET Usuario = ?, Clave = ?", {nombre, contrasena::hash(nombre)});
+    c.Execute("UPDATE otro SET Usuario = ?, Clave = ?, IdUSUA = NULL",
+              {nombre, contrasena::hash(nombre)});
     c.Execute("INSERT INTO usuarios.USUARIOS SELECT * FROM otro");
   }
   auto usuarios = [&] {
@@ -572,8 +573,15 @@ TEST(Arranque, SinNingunUsuarioLaReparacionCreaUnAdministradorConLaClaveDeAcceso
   Inicio i;
   i.instalar(2);
   const QString usu = i.carpeta.archivo("usuarios.mdb");
+  int raiz = 0;
+  {
+    db::Conexion c;
+    i.abrir(c);
+    raiz = c.escalar("SELECT rootpage FROM usuarios.sqlite_master WHERE name = 'USUARIOS'").toInt();
+    ASSERT_EQ(c.escalar("PRAGMA usuarios.page_size").toInt(), 1024);
+  }
   QByteArray b = i.leer("usuarios.mdb");
-  b.replace(1024, 1024, QByteArray(1024, '\0'));
+  b.replace((raiz - 1) * 1024, 1024, QByteArray(1024, '\0'));
   i.escribir("usuarios.mdb", b);
   const Mensajes m = Mensajes::integrada();
 
@@ -627,6 +635,15 @@ TEST(Arranque, UsuariosSinSusPrimerasPaginasNoEsUnaClaveIncorrectaYSeRepara) {
   const QString usu = i.carpeta.archivo("usuarios.mdb");
   const QByteArray sano = i.leer("usuarios.mdb");
   ASSERT_GE(sano.size(), 6 * 1024);
+  // The users' own page goes too, wherever the schema's steps left it, so
+  // that no user is left.
+  int raiz = 0;
+  {
+    db::Conexion c;
+    i.abrir(c);
+    raiz = c.escalar("SELECT rootpage FROM usuarios.sqlite_master WHERE name = 'USUARIOS'").toInt();
+  }
+  ASSERT_GT(raiz, 0);
   struct Caso {
     QList<int> paginas;
     bool aCero;
@@ -636,7 +653,10 @@ TEST(Arranque, UsuariosSinSusPrimerasPaginasNoEsUnaClaveIncorrectaYSeRepara) {
     SCOPED_TRACE(testing::Message() << k.paginas.size() << " páginas, a cero " << k.aCero
                                     << ", la última " << k.paginas.last());
     QByteArray b = sano;
-    for (int p : k.paginas) {
+    QList<int> paginas = k.paginas;
+    if (!paginas.contains(raiz))
+      paginas << raiz;
+    for (int p : paginas) {
       if (k.aCero)
         b.replace((p - 1) * 1024, 1024, QByteArray(1024, '\0'));
       else

@@ -335,10 +335,10 @@ TEST(Esquema, NumeroAutomaticoNoSeRepiteTrasBorrarElUltimo) {
 
 // A document catalogued at one desk under the number of the last one, just
 // deleted, took its rowid too, and an editor still open on the deleted one at
-// another desk saved onto it; so did a letter model. A file of version 8
-// keeps its rows under their rowids, with the indexes and triggers of each
-// table.
-TEST(Esquema, UnDocumentoSocioOModeloBorradoNoDaSuFilaAlSiguienteTrasMigrar) {
+// another desk saved onto it; so did a letter model, and a user added again
+// under the name of the last one. A file of version 8 keeps its rows under
+// their rowids, with the indexes and triggers of each table.
+TEST(Esquema, UnDocumentoSocioModeloOUsuarioBorradoNoDaSuFilaAlSiguienteTrasMigrar) {
   BaseTemporal b;
   datos::migrar(b.c, 8);
   const struct {
@@ -347,6 +347,8 @@ TEST(Esquema, UnDocumentoSocioOModeloBorradoNoDaSuFilaAlSiguienteTrasMigrar) {
       {"LIBROS", "NULI", "INSERT INTO LIBROS (NULI, TITU) VALUES (?1, 'Árbol ' || ?1)"},
       {"SOCIOS", "NUSO", "INSERT INTO SOCIOS (NUSO, APEL) VALUES (?1, 'Peña ' || ?1)"},
       {"MODELOS", "NUMO", "INSERT INTO MODELOS (NUMO, RESU) VALUES (?1, 'Carta ' || ?1)"},
+      {"usuarios.USUARIOS", "Usuario",
+       "INSERT INTO usuarios.USUARIOS (Usuario, Clave) VALUES (?1, 'Begoña ' || ?1)"},
   };
   QMap<QString, QList<QVariantList>> antes;
   for (const auto &k : casos) {

@@ -21,8 +21,9 @@ QList<prueba::Columna> columnasUsuarios(db::Conexion &c) {
 TEST(Usuarios, CadaDerechoYCadaCampoConNombreEnSuPosicion) {
   BaseMigrada b;
   const QList<prueba::Columna> cols = columnasUsuarios(b.c);
-  ASSERT_EQ(cols.size(), datos::derechos::NumColumnas);
-  ASSERT_EQ(cols.size(), 114);
+  // The rights' positions, then the row's own number.
+  ASSERT_EQ(cols.size(), datos::derechos::NumColumnas + 1);
+  ASSERT_EQ(datos::derechos::NumColumnas, 114);
 
   struct Caso {
     int posicion;
@@ -67,6 +68,7 @@ TEST(Usuarios, CadaDerechoYCadaCampoConNombreEnSuPosicion) {
       {93, "mCDU1"},
       {94, "mCDU2"},
       {102, "mMant19"},
+      {114, "IdUSUA"},
   };
   for (const Caso &k : casos) {
     EXPECT_EQ(cols[k.posicion].nombre, k.campo) << "posición " << k.posicion;
