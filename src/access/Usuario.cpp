@@ -26,6 +26,10 @@ constexpr int kColumnas[4][2] = {{0, 4}, {1, 6}, {2, -1}, {3, 5}};
 
 // "The changes are not saved: drop them?"
 constexpr int kDescartar = 1112;
+// The user was deleted at another desk and another one added under the name.
+constexpr int kReemplazado = 1236;
+// Another desk changed the password this window is about to write over.
+constexpr int kClaveCambiada = 1237;
 
 // A check list as tall as its lines, so no list scrolls.
 void ajustarAltura(QListWidget *l) {
@@ -56,8 +60,10 @@ Usuario::Usuario(Aplicacion &app, QWidget *parent)
   perfiles::Perfil p = perfiles::nuevo();
   if (!nuevo_) {
     db::Tabla &u = app_.tablas().USUARIOS;
-    if (u.hayActual())
+    if (u.hayActual()) {
       p = perfiles::leer(u);
+      cargado_ = p;
+    }
   }
   mostrar(p);
   cambios_.vigilar({Text1, Text2, Check2});
@@ -252,10 +258,20 @@ void Usuario::BtnAceptar_Click() {
                         contrasena::kLongitudMaxima))
       return;
   }
-  const perfiles::Salida s = perfiles::guardar(app_, p, nuevo_, clave);
+  const auto preguntar = [this] {
+    return ui::mensaje(this, app_.TextoMensaje(kClaveCambiada), windowTitle(), ui::Icono::Pregunta,
+                       ui::Botones::SiNo) == ui::Respuesta::Si;
+  };
+  const perfiles::Salida s =
+      perfiles::guardar(app_, p, nuevo_, clave, cargado_ ? &*cargado_ : nullptr, preguntar);
   switch (s.r) {
   case perfiles::Resultado::Hecho:
     cerrar();
+    return;
+  case perfiles::Resultado::Cancelado:
+    return;
+  case perfiles::Resultado::Reemplazado:
+    aviso(app_.TextoMensaje(kReemplazado));
     return;
   case perfiles::Resultado::ClaveAdministrador:
     ui::mensaje(this, app_.TextoMensaje(26), windowTitle(), ui::Icono::Exclamacion);
@@ -275,11 +291,14 @@ void Usuario::BtnAceptar_Click() {
 void Usuario::BtnEliminar_Click() {
   if (nuevo_)
     return;
-  const perfiles::Salida s = perfiles::eliminar(app_, Text1->text());
+  const perfiles::Salida s = perfiles::eliminar(app_, Text1->text(), cargado_ ? cargado_->fila : 0);
   switch (s.r) {
   case perfiles::Resultado::Hecho:
   case perfiles::Resultado::NoExiste:
     cerrar();
+    return;
+  case perfiles::Resultado::Reemplazado:
+    aviso(app_.TextoMensaje(kReemplazado));
     return;
   case perfiles::Resultado::Administrador:
     aviso(app_.TextoMensaje(1), false);

@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <array>
+#include <optional>
 
 class Aplicacion;
 class QCheckBox;
@@ -54,6 +55,9 @@ private:
   bool propio_ = false; // the close under way is the window's own
   bool tocado_ = false; // a line of a check list changed by the user
   ui::Cambios cambios_;
+  // The profile as it was read, when the window changes one: a save writes
+  // only what changed since, and only over that user.
+  std::optional<perfiles::Perfil> cargado_;
   // List1-List7 (items) and List12-List18 (headers), by list number 0-6.
   std::array<QListWidget *, perfiles::kListas> listas_{}, cabeceras_{};
   QLineEdit *Text1, *Text2;

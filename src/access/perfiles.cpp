@@ -56,6 +56,39 @@ struct AlUsuarioActual {
   }
 };
 
+// The lines and the lend right changed in the editor since it loaded them,
+// over the profile as the file holds it now.
+Perfil mezclar(const Perfil &mio, const Perfil &cargado, const Perfil &ahora) {
+  Perfil r = ahora;
+  for (int l = 0; l < kListas; ++l)
+    for (int i = 0; i < numLineas(l); ++i) {
+      const bool si = mio.items[size_t(l)].value(i);
+      if (si != cargado.items[size_t(l)].value(i))
+        r.items[size_t(l)][i] = si;
+    }
+  if (mio.prestar != cargado.prestar)
+    r.prestar = mio.prestar;
+  return r;
+}
+
+// Changed here and, to another value, at the other desk as well. A right has
+// two values, so two desks that changed it agree; a password typed here after
+// the other desk changed it is the one value that can clash.
+bool enConflicto(const Perfil &mio, const Perfil &cargado, const Perfil &ahora) {
+  return !mio.clave.isEmpty() && ahora.claveGuardada != cargado.claveGuardada;
+}
+
+// The profile loaded, as the file holds it now; the cursor stays on it.
+Resultado releer(Nucleo &app, const Perfil &cargado, Perfil &ahora) {
+  db::Tabla &u = buscar(app, cargado.usuario);
+  if (u.NoMatch())
+    return Resultado::NoExiste;
+  if (u.marcador() != cargado.fila)
+    return Resultado::Reemplazado;
+  ahora = leer(u);
+  return Resultado::Hecho;
+}
+
 } // namespace
 
 int numLineas(int lista) {
@@ -108,6 +141,8 @@ Perfil leer(const db::Tabla &u) {
       p.items[size_t(l)] << db::esSi(u.campo(posicion(l, i)));
     p.cabeceras[size_t(l)] = db::esSi(u.campo(d::Cabeceras + l));
   }
+  p.fila = u.marcador();
+  p.claveGuardada = u.campo(d::Clave).toString();
   return p;
 }
 
@@ -150,7 +185,8 @@ Resultado comprobar(Nucleo &app, const Perfil &p, bool esNuevo) {
   return Resultado::Hecho;
 }
 
-Salida guardar(Nucleo &app, const Perfil &p, bool esNuevo, const QString &claveAdministrador) {
+Salida guardar(Nucleo &app, const Perfil &p, bool esNuevo, const QString &claveAdministrador,
+               const Perfil *cargado, const Confirmar &confirmar) {
   AlUsuarioActual volver{app};
   Salida s;
   s.r = comprobar(app, p, esNuevo);
@@ -160,21 +196,49 @@ Salida guardar(Nucleo &app, const Perfil &p, bool esNuevo, const QString &claveA
     return {Resultado::Administrador, {}};
   if (esNuevo && !claveAdministradorCorrecta(app, claveAdministrador))
     return {Resultado::ClaveAdministrador, {}};
-  // Hashing takes a moment: done before the transaction.
-  const QString nuevaClave = p.clave.isEmpty() ? QString() : contrasena::hash(p.clave);
+  if (esNuevo)
+    cargado = nullptr;
   db::Tabla &u = app.tablas().USUARIOS;
   try {
+    if (cargado) {
+      // Read and asked outside the write: the question must not hold the
+      // other desk's writes up.
+      Perfil ahora;
+      if (const Resultado r = releer(app, *cargado, ahora); r != Resultado::Hecho)
+        return {r, {}};
+      if (enConflicto(p, *cargado, ahora) && !(confirmar && confirmar()))
+        return {Resultado::Cancelado, {}};
+    }
+  } catch (const std::exception &e) {
+    return {Resultado::Error, textos_error::motor(app, e)};
+  }
+  // Hashing takes a moment: done before the transaction.
+  const QString nuevaClave = p.clave.isEmpty() ? QString() : contrasena::hash(p.clave);
+  try {
     db::Transaccion t(app.conexion());
-    buscar(app, p.usuario);
-    if (esNuevo) {
+    QList<QPair<int, bool>> escribir = derechos(p);
+    if (cargado) {
+      Perfil ahora;
+      if (const Resultado r = releer(app, *cargado, ahora); r != Resultado::Hecho)
+        return {r, {}};
+      // What changes of the row as it is: the lines changed here and what
+      // follows them (a header from its items, a submenu from its parent).
+      const QList<QPair<int, bool>> antes = derechos(ahora);
+      escribir = derechos(mezclar(p, *cargado, ahora));
+      for (qsizetype i = escribir.size() - 1; i >= 0; --i)
+        if (escribir[i] == antes.value(i))
+          escribir.removeAt(i);
+      u.Edit();
+    } else if (esNuevo) {
+      buscar(app, p.usuario);
       u.AddNew();
       u.setCampo(d::Usuario, datos::recortar("USUARIOS", "Usuario", p.usuario.trimmed()));
     } else {
-      if (u.NoMatch())
+      if (buscar(app, p.usuario).NoMatch())
         return {Resultado::NoExiste, {}};
       u.Edit();
     }
-    for (const auto &[pos, si] : derechos(p))
+    for (const auto &[pos, si] : escribir)
       u.setCampo(pos, db::sino(si));
     if (!nuevaClave.isEmpty()) {
       u.setCampo(d::Clave, nuevaClave);
@@ -195,7 +259,7 @@ Salida guardar(Nucleo &app, const Perfil &p, bool esNuevo, const QString &claveA
   return s;
 }
 
-Salida eliminar(Nucleo &app, const QString &usuario) {
+Salida eliminar(Nucleo &app, const QString &usuario, qint64 fila) {
   AlUsuarioActual volver{app};
   if (mismoNombre(usuario, kAdministrador))
     return {Resultado::Administrador, {}};
@@ -207,6 +271,9 @@ Salida eliminar(Nucleo &app, const QString &usuario) {
     db::Tabla &u = buscar(app, usuario);
     if (u.NoMatch()) {
       s.r = Resultado::NoExiste;
+    } else if (fila && u.marcador() != fila) {
+      // Another user given the name since: never the one to delete.
+      s.r = Resultado::Reemplazado;
     } else {
       u.Delete();
       t.confirmar();

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 class Nucleo;
 namespace db {
@@ -34,12 +35,17 @@ struct Perfil {
   bool prestar = false;
   std::array<QList<bool>, kListas> items;
   std::array<bool, kListas> cabeceras{};
+  // As read from the file (leer): the row, never given to another user, and
+  // the password stored then. A user deleted at another desk and added again
+  // under the same name is another row.
+  qint64 fila = 0;
+  QString claveGuardada;
 };
 
 // A new profile: every item and header granted but the two last lines of the
 // tools list; no lend right.
 Perfil nuevo();
-// The current row of a USUARIOS cursor (no password).
+// The current row of a USUARIOS cursor (no password typed).
 Perfil leer(const db::Tabla &usuarios);
 
 // Every position a save writes, with its value: the rights of the lines, each
@@ -54,6 +60,8 @@ enum class Resultado {
   ClaveVacia,         // a new profile without a password of its own
   ClaveAdministrador, // a new profile without the administrator's password
   NoExiste,           // the profile to change or delete is no longer there
+  Reemplazado,        // the name is another user's now: the one loaded was deleted
+  Cancelado,          // the question before writing over the other desk's change said no
   Administrador,      // the administrator's profile is never changed or deleted here
   Propio,             // the signed-in user's own profile is not deleted
   Error,              // the engine refused; `error` says why and nothing changed
@@ -72,8 +80,21 @@ struct Salida {
 Resultado comprobar(Nucleo &app, const Perfil &p, bool esNuevo);
 // Saves a new profile (`claveAdministrador` must be the administrator's
 // password) or changes the row of p.usuario.
-Salida guardar(Nucleo &app, const Perfil &p, bool esNuevo, const QString &claveAdministrador = {});
-Salida eliminar(Nucleo &app, const QString &usuario);
+//
+// With `cargado` (a change: the profile as the editor read it) only the
+// rights, the lend right and the password changed since are written, over
+// the row as it is now, so what another desk saved meanwhile in the others
+// stays; a header and the submenu fields follow their items as they end up.
+// One changed at both desks to different values (a password typed at both)
+// is written only when `confirmar` says yes to `pregunta`, asked before the
+// write begins (no: Cancelado). The row loaded, gone: NoExiste; replaced by
+// another user of the same name: Reemplazado; nothing written.
+using Confirmar = std::function<bool()>;
+Salida guardar(Nucleo &app, const Perfil &p, bool esNuevo, const QString &claveAdministrador = {},
+               const Perfil *cargado = nullptr, const Confirmar &confirmar = {});
+// Deletes the user of that name; with `fila` (the row the editor loaded),
+// only while the name is still that row's (else Reemplazado).
+Salida eliminar(Nucleo &app, const QString &usuario, qint64 fila = 0);
 
 // The typed text against the stored password of "Administrador".
 bool claveAdministradorCorrecta(Nucleo &app, const QString &tecleada);

@@ -11,6 +11,7 @@
 #include "support/cuadros_prueba.h"
 #include "support/escribir.h"
 #include "support/modal_prueba.h"
+#include "support/otro_puesto.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -547,4 +548,171 @@ TEST(UsuarioVentanas, UnNombreQueSoloCambiaEnBlancosOMayusculasSeRehusa) {
   }
   EXPECT_EQ(perfiles::usuarios(v.app()),
             (QStringList{"Administrador", "Ana", QString::fromUtf8("Ana María"), "Luis"}));
+}
+
+namespace {
+
+// Pepe, with the lend right and every menu right of a new profile, opened in
+// the editor from the list as the administrator does.
+struct EditorDePepe : Ventanas {
+  QPointer<Usuario> u;
+  EditorDePepe() {
+    perfiles::Perfil p = nombrado("Pepe", "clave");
+    p.prestar = true;
+    EXPECT_EQ(perfiles::guardar(app(), p, true, "admin").r, perfiles::Resultado::Hecho);
+    QPointer<VerUsuarios> l = abrir<VerUsuarios>("VerUsuarios", Edicion::Cambio);
+    elegir(l, "Pepe", "admin");
+    asentar();
+    u = qobject_cast<Usuario *>(app().ventanas().abierta("Usuario"));
+    EXPECT_TRUE(u);
+    cuadros.vistos.clear();
+  }
+};
+
+} // namespace
+
+// Two desks open Pepe. The other withdraws a right or changes the password,
+// deletes Pepe, or deletes him and adds a new Pepe; then this desk withdraws
+// mEstad(0) (and types a password where said) and saves. The editor wrote
+// every right it showed: a right withdrawn at the other desk came back, and a
+// new Pepe took the old one's rights.
+TEST(UsuarioOtroPuesto, GuardarSoloEscribeLoQueCambioYNuncaSobreOtroUsuario) {
+  const QString nuevoPepe =
+      QStringLiteral("INSERT INTO usuarios.USUARIOS (Usuario, Clave, CampoPrestar, mAyud0) "
+                     "VALUES ('Pepe', 'de B', -1, -1)");
+  const QString deB = contrasena::hash("de B");
+  const struct Caso {
+    const char *nombre;
+    QStringList otro;                            // the other desk's statements
+    const char *clave = "";                      // typed here
+    ui::Respuesta respuesta = ui::Respuesta::Si; // to 1237, when asked
+    int mensaje = 0;                             // shown (0: none)
+    bool guardado = true;                        // this desk's changes written
+  } casos[] = {
+      {"otro derecho",
+       {"UPDATE usuarios.USUARIOS SET CampoPrestar = 0, mAyud0 = 0 "
+        "WHERE Usuario = 'Pepe'"}},
+      {"otro derecho de la misma lista: la cabecera sigue a las dos",
+       {"UPDATE usuarios.USUARIOS SET mEstad1 = 0, mEstad2 = 0, mEstad3 = 0, mEstad4 = 0, "
+        "mEstad5 = 0, mEstad6 = 0, mEstad7 = 0, mEstad8 = 0 WHERE Usuario = 'Pepe'"},
+       "",
+       ui::Respuesta::Si,
+       0,
+       true},
+      {"el mismo derecho", {"UPDATE usuarios.USUARIOS SET mEstad0 = 0 WHERE Usuario = 'Pepe'"}},
+      {"la contraseña en los dos, Sí",
+       {"UPDATE usuarios.USUARIOS SET Clave = '%H' WHERE Usuario = 'Pepe'"},
+       "de A",
+       ui::Respuesta::Si,
+       1237},
+      {"la contraseña en los dos, No",
+       {"UPDATE usuarios.USUARIOS SET Clave = '%H' WHERE Usuario = 'Pepe'"},
+       "de A",
+       ui::Respuesta::No,
+       1237,
+       false},
+      {"la contraseña allí, no aquí",
+       {"UPDATE usuarios.USUARIOS SET Clave = '%H' WHERE Usuario = 'Pepe'"}},
+      {"eliminado",
+       {"DELETE FROM usuarios.USUARIOS WHERE Usuario = 'Pepe'"},
+       "",
+       ui::Respuesta::Si,
+       674,
+       false},
+      {"eliminado y dado de alta otra vez",
+       {"DELETE FROM usuarios.USUARIOS WHERE Usuario = 'Pepe'", nuevoPepe},
+       "de A",
+       ui::Respuesta::Si,
+       1236,
+       false},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    EditorDePepe v;
+    ASSERT_TRUE(v.u);
+    prueba::OtroPuesto b(v.app());
+    for (QString sql : k.otro)
+      b.sql(sql.replace("%H", deB));
+    const QVariantList suya = v.fila("Pepe"); // as the other desk left it
+    v.linea(v.u, 4, 0)->setCheckState(Qt::Unchecked);
+    prueba::teclear(v.hijo<QLineEdit>(v.u, "Text2"), QString::fromUtf8(k.clave));
+    if (k.mensaje == 1237)
+      v.cuadros.responder(k.respuesta);
+    v.hijo<QPushButton>(v.u, "BtnAceptar")->click();
+    v.asentar();
+    QStringList vistos;
+    for (const ui::Cuadro &c : v.cuadros.vistos)
+      vistos << c.texto;
+    EXPECT_EQ(vistos, k.mensaje ? QStringList{v->TextoMensaje(k.mensaje)} : QStringList{});
+    EXPECT_EQ(v.u.isNull(), k.guardado);
+    EXPECT_EQ(v.usuarioDelCursor(), "Administrador");
+    EXPECT_EQ(v->conexion().nivelTransaccion(), 0);
+
+    // The row holds what the other desk left, with this desk's changes when
+    // they were written, and nothing else of what the editor showed.
+    QVariantList esperada = suya;
+    if (k.guardado && !esperada.isEmpty()) {
+      esperada[45] = 0; // mEstad(0), withdrawn here
+      bool alguno = false;
+      for (int p = 45; p <= 53; ++p)
+        alguno = alguno || esperada[p].toInt() != 0;
+      esperada[d::Cabeceras + 3] = alguno ? -1 : 0;
+    }
+    QVariantList ahora = v.fila("Pepe");
+    ASSERT_EQ(ahora.size(), esperada.size());
+    if (ahora.isEmpty())
+      continue;
+    const QString clave = ahora[d::Clave].toString();
+    if (k.guardado && *k.clave) {
+      EXPECT_TRUE(contrasena::verificar(QString::fromUtf8(k.clave), clave));
+    } else {
+      EXPECT_EQ(clave, esperada[d::Clave].toString());
+    }
+    ahora[d::Clave] = esperada[d::Clave] = QVariant();
+    for (int p = 0; p < ahora.size(); ++p)
+      EXPECT_EQ(ahora[p].toString(), esperada[p].toString()) << "posición " << p;
+    delete v.u.data();
+  }
+}
+
+// The editor's Eliminar deletes the user it shows, and only him.
+TEST(UsuarioOtroPuesto, EliminarSoloElUsuarioQueElEditorCargo) {
+  const struct Caso {
+    const char *nombre;
+    QStringList otro;
+    int mensaje; // shown (0: none)
+    bool queda;  // a Pepe left afterwards
+  } casos[] = {
+      {"otro derecho",
+       {"UPDATE usuarios.USUARIOS SET CampoPrestar = 0 WHERE Usuario = 'Pepe'"},
+       0,
+       false},
+      {"eliminado", {"DELETE FROM usuarios.USUARIOS WHERE Usuario = 'Pepe'"}, 0, false},
+      {"eliminado y dado de alta otra vez",
+       {"DELETE FROM usuarios.USUARIOS WHERE Usuario = 'Pepe'",
+        "INSERT INTO usuarios.USUARIOS (Usuario, Clave) VALUES ('Pepe', 'de B')"},
+       1236,
+       true},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    EditorDePepe v;
+    ASSERT_TRUE(v.u);
+    prueba::OtroPuesto b(v.app());
+    for (const QString &sql : k.otro)
+      b.sql(sql);
+    v.hijo<QPushButton>(v.u, "BtnEliminar")->click();
+    v.asentar();
+    QStringList vistos;
+    for (const ui::Cuadro &c : v.cuadros.vistos)
+      vistos << c.texto;
+    EXPECT_EQ(vistos, k.mensaje ? QStringList{v->TextoMensaje(k.mensaje)} : QStringList{});
+    EXPECT_EQ(v.u.isNull(), !k.mensaje);
+    EXPECT_EQ(v.fila("Pepe").isEmpty(), !k.queda);
+    if (k.queda) {
+      EXPECT_EQ(v.fila("Pepe")[d::Clave].toString(), "de B");
+    }
+    EXPECT_EQ(v.usuarioDelCursor(), "Administrador");
+    delete v.u.data();
+  }
 }
