@@ -13,6 +13,9 @@ namespace carnets {
 
 namespace {
 
+// "That member is no longer on file: no card printed."
+constexpr int kSinSocio = 1238;
+
 Corrida imprimir(Nucleo &app, const QString &plantilla, const QString &seleccion,
                  bool eligeQuienLlama) {
   TrabajoInforme t;
@@ -43,10 +46,15 @@ int marcar(Nucleo &app, const QString &desde, const QString &hasta) {
   return n;
 }
 
-Corrida imprimirSocio(Nucleo &app, qint64 nuso, const QString &plantilla) {
+Corrida imprimirSocio(Nucleo &app, qint64 nuso, const QString &plantilla, qint64 fila) {
   {
     db::Conexion &c = app.conexion();
     db::Transaccion t(c);
+    // A member deleted at another desk printed an empty page, and one given
+    // the number since would print another person's card.
+    const QVariant ahora = c.escalar("SELECT rowid FROM SOCIOS WHERE NUSO = ?", {nuso});
+    if (ahora.isNull() || (fila && ahora.toLongLong() != fila))
+      return {Fin::SinSocio, app.TextoMensaje(kSinSocio)};
     c.Execute("UPDATE SOCIOS SET CARN = 0 WHERE NUSO = ?", {nuso});
     t.confirmar();
   }

@@ -17,15 +17,17 @@ int marcar(Nucleo &app, const QString &desde, const QString &hasta);
 // member there is nothing to say: the editor offers its chooser). Any other
 // failure, and NoSeAbre of the marked members' run, carries the engine's
 // reason for the window to show.
-enum class Fin { Hecho, NoSeAbre, Fallo };
+enum class Fin { Hecho, NoSeAbre, Fallo, SinSocio };
 struct Corrida {
   Fin fin = Fin::Hecho;
   QString texto; // the reason to show; empty when there is none to show
 };
 
 // The card of member nuso: its mark is cleared, then `plantilla` runs for it
-// alone in the preview window.
-Corrida imprimirSocio(Nucleo &app, qint64 nuso, const QString &plantilla);
+// alone in the preview window. A member no longer on file, or (with `fila`,
+// the row the editor loaded) another member given the number since, has no
+// card run: SinSocio, with the text to show.
+Corrida imprimirSocio(Nucleo &app, qint64 nuso, const QString &plantilla, qint64 fila = 0);
 
 // The cards of the marked members; the marks stay.
 Corrida imprimirMarcados(Nucleo &app, const QString &plantilla);

@@ -421,8 +421,12 @@ void modisoci::BtnImprimir_Click() {
     Command2_Click();
     return;
   }
-  const carnets::Corrida c = carnets::imprimirSocio(app_, n, p);
+  const carnets::Corrida c = carnets::imprimirSocio(app_, n, p, intro() ? 0 : cargada_.fila);
   const carnets::Fin fin = c.fin;
+  if (fin == carnets::Fin::SinSocio) {
+    ui::mensaje(this, c.texto, caption(), ui::Icono::Exclamacion);
+    return;
+  }
   if (!c.texto.isEmpty())
     ui::mensaje(this, c.texto, app_.TextoMensaje(112), ui::Icono::Critico);
   if (fin == carnets::Fin::NoSeAbre) {

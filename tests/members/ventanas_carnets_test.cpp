@@ -9,6 +9,7 @@
 #include "members/TipoDeListado.h"
 #include "shared/ayuda.h"
 #include "support/escribir.h"
+#include "support/otro_puesto.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -64,6 +65,54 @@ TEST_F(VentanaCarnets, ElCarnetDelEditorQuitaLaMarcaDeEseSocio) {
   EXPECT_EQ(grabados.ultima().peticion.seleccion, "{SOCIOS.NUSO} = 4");
   EXPECT_EQ(grabados.ultima().destino, TrabajoInforme::Ventana);
   EXPECT_TRUE(visible(m->BtnImprimir)); // changing keeps its card controls
+}
+
+// Two desks: the editor shows member 4 while the other desk deletes it, or
+// deletes it and gives its number to a new member. The card printed an empty
+// page without a word, or the new member's card under the name shown.
+TEST_F(VentanaCarnets, ElCarnetDeUnSocioBorradoEnOtroPuestoSeRehusaYLoDice) {
+  const struct Caso {
+    const char *nombre;
+    QStringList otro;
+    bool imprime;
+  } casos[] = {
+      {"borrado", {"DELETE FROM SOCIOS WHERE NUSO = 4"}, false},
+      {"número vuelto a usar",
+       {"DELETE FROM SOCIOS WHERE NUSO >= 4",
+        "INSERT INTO SOCIOS (NUSO, NOMB, APEL, CARN) VALUES (4, 'Nuevo', 'De B', -1)"},
+       false},
+      {"otro dato cambiado", {"UPDATE SOCIOS SET TELE = '699' WHERE NUSO = 4"}, true},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    c().Execute("DELETE FROM SOCIOS");
+    for (int n : {1, 4, 6, 9})
+      socio(n, QStringLiteral("N%1").arg(n), QStringLiteral("A%1").arg(n));
+    c().Execute("UPDATE SOCIOS SET CARN = -1");
+    buscador();
+    modisoci *m = abrir(Edicion::Cambio, 4);
+    ASSERT_TRUE(m);
+    prueba::OtroPuesto b(app());
+    for (const QString &sql : k.otro)
+      b.sql(sql);
+    const QList<int> antes = marcados();
+    grabados.limpiar();
+    s.cuadros.vistos.clear();
+    m->BtnImprimir->click();
+    if (k.imprime) {
+      EXPECT_TRUE(textos().isEmpty()) << textos().join('\n').toStdString();
+      ASSERT_EQ(grabados.ejecuciones().size(), 1u);
+      EXPECT_EQ(grabados.ultima().peticion.seleccion, "{SOCIOS.NUSO} = 4");
+      EXPECT_FALSE(marcados().contains(4));
+    } else {
+      EXPECT_EQ(textos(), QStringList{app().TextoMensaje(1238)});
+      EXPECT_TRUE(grabados.vacio());
+      EXPECT_EQ(marcados(), antes);
+    }
+    EXPECT_EQ(c().nivelTransaccion(), 0);
+    s.cerrarVentanas();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(VentanaCarnets, EnIntroSeImprimeElSocioGuardadoAunqueNoSeaElMayor) {
