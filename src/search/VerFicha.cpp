@@ -36,6 +36,9 @@
 
 namespace {
 
+// "That document is no longer on loan: it was returned meanwhile."
+constexpr int kYaNoPrestado = 1239;
+
 QLabel *etiqueta(QWidget *padre, const char *nombre) {
   auto *l = new QLabel(padre);
   l->setObjectName(QString::fromLatin1(nombre));
@@ -411,8 +414,16 @@ void VerFicha::PrestadoA() {
 
 void VerFicha::BtnComprobar_Click() {
   const busqueda::Prestamo p = busqueda::leerPrestamo(app_, nuli_);
-  if (!p.hay)
+  if (!p.hay) {
+    // Returned at another desk or window since the card showed the loan: it
+    // says so and shows the document free, as a card opened now would.
+    ui::mensaje(this, app_.TextoMensaje(kYaNoPrestado), windowTitle(), ui::Icono::Informacion);
+    if (datos_) {
+      datos_->prestamo = p;
+      PrestadoA();
+    }
     return;
+  }
   // The box of the card: it holds the card while it is up.
   app_.estado.Contexto = Contexto::Ninguno;
   auto *caja = qobject_cast<Comprobar *>(app_.ventanas().mostrar(ventanas::kComprobar));

@@ -14,6 +14,7 @@
 #include "support/carpeta_temporal.h"
 #include "support/escribir.h"
 #include "support/modal_prueba.h"
+#include "support/otro_puesto.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -327,6 +328,31 @@ TEST(VerFichaVentana, QuienLoTiene) {
     caja->Command1->click();
     EXPECT_TRUE(f->isEnabled());
   }
+}
+
+// The card shows document 11 on loan while another desk returns it: the
+// who-has-it button did nothing and said nothing, and the card still offered
+// Reservar.
+TEST(VerFichaVentana, QuienLoTieneDeUnDocumentoDevueltoEnOtroPuestoLoDice) {
+  Catalogo c;
+  VerFicha *f = abrirFicha(c, Origen::Busqueda, 3);
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(f->BtnComprobar->isEnabled());
+  prueba::OtroPuesto b(c.app());
+  b.sql("DELETE FROM ALUMNOS WHERE NULI = 11");
+  c.s.cuadros.vistos.clear();
+  f->BtnComprobar->click();
+  QStringList vistos;
+  for (const ui::Cuadro &k : c.s.cuadros.vistos)
+    vistos << k.texto;
+  EXPECT_EQ(vistos, QStringList{c.app().TextoMensaje(1239)});
+  EXPECT_FALSE(c.app().ventanas().abierta("Comprobar"));
+  // The card now shows the document free, as it would if opened now.
+  EXPECT_EQ(f->Command1->text(), "&Prestar");
+  EXPECT_FALSE(f->BtnComprobar->isEnabled());
+  EXPECT_FALSE(f->Label5->isVisible());
+  EXPECT_TRUE(f->isEnabled());
+  EXPECT_EQ(c.app().conexion().nivelTransaccion(), 0);
 }
 
 TEST(VerFichaVentana, SinDerechoDePrestarNuncaSeVeElBoton) {
