@@ -319,6 +319,24 @@ bool primeraPaginaDanada(const QString &archivo, const QByteArray &clave, const 
   return !copia.isEmpty() && algunaLee(copia, clave);
 }
 
+namespace {
+
+// Repairs through a stand-in copy whose schema was put back from the pages
+// that read: the copy is gone afterwards, whatever the repair did.
+template <class Reparar>
+Reparacion repararSustituta(Conexion &c, const QString &copia, const QString &usuarios,
+                            const Claves &k, Reparar reparar) {
+  struct Borrar {
+    QString ruta;
+    ~Borrar() { borrarConDiario(ruta); }
+  } borrar{copia};
+  recuperarEsquema(copia, k.principal);
+  c.abrir(copia, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
+  return reparar();
+}
+
+} // namespace
+
 Reparacion interno::repararConEsquemaNuevo(Conexion &c, const Claves &k, const Observador &obs,
                                            const Enlazador &enlazar,
                                            const QList<Definicion> &esquema,
@@ -335,13 +353,9 @@ Reparacion interno::repararConEsquemaNuevo(Conexion &c, const Claves &k, const O
     comoEstaba();
     return {};
   }
-  struct Borrar {
-    QString ruta;
-    ~Borrar() { borrarConDiario(ruta); }
-  } borrar{copia};
-  recuperarEsquema(copia, k.principal);
-  c.abrir(copia, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
-  Reparacion r = reparar(c, k, obs, enlazar, esquema, aceptar, principal);
+  Reparacion r = repararSustituta(c, copia, usuarios, k, [&] {
+    return reparar(c, k, obs, enlazar, esquema, aceptar, principal);
+  });
   if (!r.reconstruida)
     comoEstaba();
   return r;
@@ -360,13 +374,8 @@ Reparacion repararArchivo(Conexion &c, const QString &principal, const QString &
   if (copia.isEmpty())
     throw ErrorMantenimiento(SQLITE_CORRUPT, ErrorMantenimiento::NadaLegible, {principal},
                              QStringLiteral("No se ha podido leer nada de %1").arg(principal));
-  struct Borrar {
-    QString ruta;
-    ~Borrar() { borrarConDiario(ruta); }
-  } borrar{copia};
-  recuperarEsquema(copia, k.principal);
-  c.abrir(copia, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
-  return reparar(c, k, obs, {}, esquema(c), aceptar, principal);
+  return repararSustituta(c, copia, usuarios, k,
+                          [&] { return reparar(c, k, obs, {}, esquema(c), aceptar, principal); });
 }
 
 } // namespace db
