@@ -318,7 +318,8 @@ void CineGene::buscar() {
   if (modo_ && modo_->lista == Lista::PorBusqueda) {
     // The list shows this search alone, so every row stays the entry it names.
     vaciarLista();
-    const Busqueda b = fichero_->buscar(Text1->text());
+    busqueda_ = Text1->text();
+    const Busqueda b = fichero_->buscar(*busqueda_);
     const bool cdu = modo_->modo == Modo::CDU;
     if (!b.tablaVacia) {
       if (cdu && !b.hallada) {

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Aplicacion;
 class QGroupBox;
@@ -96,9 +97,12 @@ private:
   void anadir();
   void aceptar();
   void eliminar();
-  // The entry is gone from the table (someone else deleted it): the list is
-  // read again.
-  void perdida();
+  // The chosen entry is not as the list showed it (another desk deleted it,
+  // or renamed or replaced it under its key): nothing was written; the list
+  // is read again and the window says so.
+  void cambiadaEnOtroPuesto(autoridad::Motivo m, bool borrando);
+  // The list as the files hold it now: the whole list, or the last search again.
+  void releer();
   QString texto(int n) const;
 
   Aplicacion &app_;
@@ -107,5 +111,6 @@ private:
   bool selector_ = false;
   bool cargada_ = false;
   autoridad::Entrada elegida_;
-  ui::Retencion retencion_; // what this window holds while it is open
+  std::optional<QString> busqueda_; // the text of the last search
+  ui::Retencion retencion_;         // what this window holds while it is open
 };

@@ -27,10 +27,31 @@ void CineGene::protegido(const std::function<void()> &f) {
   }
 }
 
-void CineGene::perdida() {
+namespace {
+
+// What the window says of an entry another desk deleted, or renamed or
+// replaced under its key, since the list showed it: on saving an edit and on
+// deleting.
+constexpr int kBorradaAlGuardar = 1250, kBorradaAlBorrar = 1251, kCambiadaAlGuardar = 1252,
+              kCambiadaAlBorrar = 1253;
+
+} // namespace
+
+void CineGene::cambiadaEnOtroPuesto(Motivo m, bool borrando) {
+  const QString nombre = elegida_.nombre;
+  releer();
+  const int n = m == Motivo::NoExiste ? (borrando ? kBorradaAlBorrar : kBorradaAlGuardar)
+                                      : (borrando ? kCambiadaAlBorrar : kCambiadaAlGuardar);
+  ui::mensaje(this, texto(n).arg(nombre), windowTitle(), ui::Icono::Exclamacion);
+}
+
+void CineGene::releer() {
   vaciarLista();
   if (modo_ && modo_->lista != Lista::PorBusqueda)
     llenarLista();
+  else if (modo_ && busqueda_)
+    for (const Entrada &e : fichero_->buscar(*busqueda_).filas)
+      anadirFila(e);
   Flex->setEnabled(Flex->rowCount() > 0);
   volverAlListado();
 }
@@ -119,7 +140,8 @@ void CineGene::aceptar() {
     Text4->setFocus();
     return;
   case Motivo::NoExiste:
-    perdida();
+  case Motivo::Cambiada:
+    cambiadaEnOtroPuesto(r.motivo, false);
     return;
   default:
     rehusar(r);
@@ -154,6 +176,12 @@ void CineGene::eliminar() {
     noBorrar({BtnModificar, BtnEliminar, BtnAceptar, BtnCancelar});
     return;
   }
+  // Another desk may have acted on it while the question was open: the
+  // questions that follow would count another entry's documents.
+  if (const Motivo m = fichero_->comoSeCargo(elegida_); m != Motivo::Ninguno) {
+    cambiadaEnOtroPuesto(m, true);
+    return;
+  }
   const Uso uso = fichero_->uso(elegida_);
   switch (modo_->modo) {
   case Modo::Referencias:
@@ -181,8 +209,8 @@ void CineGene::eliminar() {
   }
 
   const autoridad::Resultado r = fichero_->borrar(elegida_);
-  if (r.motivo == Motivo::NoExiste) {
-    perdida();
+  if (r.motivo == Motivo::NoExiste || r.motivo == Motivo::Cambiada) {
+    cambiadaEnOtroPuesto(r.motivo, true);
     return;
   }
   if (r.motivo == Motivo::EnUso) {

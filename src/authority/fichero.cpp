@@ -118,6 +118,14 @@ Entrada Fichero::leer(qint64 clave) {
   return q.Eof() ? Entrada{} : aEntrada(m_, q);
 }
 
+Motivo Fichero::comoSeCargo(const Entrada &e) {
+  const Entrada actual = leer(e.clave);
+  if (actual == Entrada{})
+    return Motivo::NoExiste;
+  // Compared exactly: a change of letter case is a change of name.
+  return actual == e ? Motivo::Ninguno : Motivo::Cambiada;
+}
+
 qint64 Fichero::siguienteReferencia(db::Conexion &c) {
   return c.escalar(QStringLiteral("SELECT max(NURE) FROM REFERENC")).toLongLong() + 1;
 }
@@ -200,8 +208,8 @@ Resultado Fichero::modificar(const Entrada &e, const QString &nombre, const QStr
   const QString valor = datos::recortar(tabla_, L(m_.campoNombre), nombre);
 
   db::Transaccion t(c_);
-  if (leer(e.clave) == Entrada{})
-    return rechazo(Motivo::NoExiste);
+  if (const Motivo m = comoSeCargo(e); m != Motivo::Ninguno)
+    return rechazo(m);
   if (existeNombre(valor, &e))
     return rechazo(Motivo::Duplicado, m_.msgDuplicado);
   QString sql = QStringLiteral("UPDATE %1 SET %2 = ?1").arg(tabla_, L(m_.campoNombre));
@@ -250,15 +258,14 @@ Resultado Fichero::borrar(const Entrada &e) {
   if (esSustituta(e))
     return rechazo(Motivo::Protegida);
   db::Transaccion t(c_);
-  const Entrada actual = leer(e.clave);
-  if (actual == Entrada{})
-    return rechazo(Motivo::NoExiste);
+  if (const Motivo m = comoSeCargo(e); m != Motivo::Ninguno)
+    return rechazo(m);
   switch (m_.modo) {
   case Modo::Referencias:
     c_.Execute(QStringLiteral("DELETE FROM CL_REFE WHERE NURE = ?1"), {e.clave});
     break;
   case Modo::CDU:
-    if (!c_.escalar(QStringLiteral("SELECT 1 FROM LIBROS WHERE NUCO = ?1 LIMIT 1"), {actual.codigo})
+    if (!c_.escalar(QStringLiteral("SELECT 1 FROM LIBROS WHERE NUCO = ?1 LIMIT 1"), {e.codigo})
              .isNull())
       return rechazo(Motivo::EnUso, 511);
     break;
@@ -271,7 +278,7 @@ Resultado Fichero::borrar(const Entrada &e) {
   }
   c_.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(tabla_, campoClave(m_)), {e.clave});
   t.confirmar();
-  return {Motivo::Ninguno, 0, actual};
+  return {Motivo::Ninguno, 0, e};
 }
 
 } // namespace autoridad

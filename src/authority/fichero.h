@@ -34,6 +34,7 @@ enum class Motivo {
   SinClase,      // a CDU subject without a class (510)
   LetraNoValida, // a course's letter other than S or N
   NoExiste,      // the entry is no longer in the table
+  Cambiada,      // its key holds other values: renamed, or given to a new entry
   Protegida,     // a fallback entry, which documents fall back to
   EnUso,         // a CDU class that documents have (511, 512)
   MismaEntrada,  // a replacement of an entry by itself
@@ -75,12 +76,21 @@ public:
   // modes find nothing.
   Busqueda buscar(const QString &texto);
 
+  // Whether the entry is on file as the list showed it, its key with the
+  // same name and code: NoExiste when the key is gone, Cambiada when it now
+  // holds other values. Another desk may have renamed it, or deleted it and
+  // given its key to a new entry: a reference takes the highest number + 1
+  // and a CDU subject the last row's, so a deleted last one's key comes back.
+  Motivo comoSeCargo(const Entrada &e);
+
   // `codigo` is the class of a CDU subject or the letter of a course.
   Resultado anadir(const QString &nombre, const QString &codigo = {});
+  // Renames `e` only while it is as the list showed it (comoSeCargo).
   Resultado modificar(const Entrada &e, const QString &nombre, const QString &codigo = {});
   Uso uso(const Entrada &e);
   // Deletes the entry with what refers to it: a reference's links go with it,
-  // documents with a deleted code get the fallback code.
+  // documents with a deleted code get the fallback code. Only while it is as
+  // the list showed it (comoSeCargo).
   Resultado borrar(const Entrada &e);
 
   bool esSustituta(const Entrada &e) const;

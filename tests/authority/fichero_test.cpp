@@ -283,7 +283,7 @@ TEST(AutoridadModificar, UnaReferenciaPuedeQuedarIgualOCambiarDeMayusculas_NoTom
   autoridad::Resultado r = f.modificar(historia, "HISTORIA");
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.entrada.nombre, "HISTORIA");
-  r = f.modificar(historia, "arte");
+  r = f.modificar(r.entrada, "arte");
   EXPECT_EQ(r.mensaje, 500);
   EXPECT_EQ(textos(t.app(), "SELECT REFE FROM REFERENC ORDER BY NURE"),
             QStringList({"HISTORIA", "Arte"}));
@@ -306,10 +306,10 @@ TEST(AutoridadModificar, ElCodigoDeGeneroRenombraTodasSusFilasYMiraTodosSusGrupo
             QStringList{"Otros"});
   EXPECT_EQ(contar(t.app(), "SELECT count(*) FROM GENECINE WHERE NUGE = 27"), 4);
   // A name of another group is free for a code that group does not have.
-  const Entrada drama{
-      contar(t.app(), "SELECT NUGE FROM GENECINE WHERE NOMB = 'Drama'"), "Drama", {}, {}};
-  EXPECT_TRUE(cine.modificar(drama, "Teatro filmado").ok());
-  EXPECT_TRUE(cine.modificar(drama, "Poesía").ok()); // a literary genre's name
+  const qint64 nuge = contar(t.app(), "SELECT NUGE FROM GENECINE WHERE NOMB = 'Drama'");
+  r = cine.modificar({nuge, "Drama", QString::number(nuge), {}}, "Teatro filmado");
+  ASSERT_TRUE(r.ok());
+  EXPECT_TRUE(cine.modificar(r.entrada, "Poesía").ok()); // a literary genre's name
 }
 
 TEST(AutoridadModificar, CursoSoloConSoN_CDUDejaLosDocumentosConSuClase) {
