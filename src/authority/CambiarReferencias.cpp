@@ -24,6 +24,11 @@ using namespace autoridad;
 
 namespace {
 
+// What the window says of an entry another desk deleted or changed since the
+// lists were read (a reference; a CDU subject with its class), and that the
+// lists were read again.
+constexpr int kReferenciaCambiada = 1260, kMateriaCambiada = 1261, kListasReleidas = 1262;
+
 // A code box follows the list beside it and takes no input of its own.
 void bloquear(QComboBox *c) {
   c->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -125,22 +130,34 @@ void CambiarReferencias::Form_Load() {
   Frame1->setTitle(windowTitle());
   if (valido_) {
     try {
-      entradas_ = entradasReemplazo(app_, modo_);
+      llenarListas();
     } catch (const db::Error &e) {
       ui::mensaje(this, textos_error::motor(app_, e), windowTitle(), ui::Icono::Critico);
     }
-  }
-  for (const Entrada &e : entradas_) {
-    Combo1->addItem(e.nombre);
-    Combo3->addItem(e.nombre);
-    Combo2->addItem(e.codigo);
-    Combo4->addItem(e.codigo);
   }
   actualizarAceptar();
 
   if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
     move(s->availableGeometry().center() - rect().center());
   retencion_.tomar(ventanas::kPrincipal);
+}
+
+void CambiarReferencias::llenarListas() {
+  for (QComboBox *c : {Combo1, Combo2, Combo3, Combo4})
+    c->clear();
+  entradas_ = entradasReemplazo(app_, modo_);
+  for (const Entrada &e : entradas_) {
+    Combo1->addItem(e.nombre);
+    Combo3->addItem(e.nombre);
+    Combo2->addItem(e.codigo);
+    Combo4->addItem(e.codigo);
+  }
+}
+
+void CambiarReferencias::elegir(QComboBox *nombres, const Entrada &e) {
+  // None when it is no longer on file as it was chosen: the code box beside
+  // it follows.
+  nombres->setCurrentIndex(int(entradas_.indexOf(e)));
 }
 
 void CambiarReferencias::actualizarAceptar() {
@@ -152,20 +169,33 @@ void CambiarReferencias::actualizarAceptar() {
 void CambiarReferencias::BtnAceptar_Click() {
   if (!BtnAceptar->isEnabled())
     return;
-  const Entrada &vieja = entradas_[Combo1->currentIndex()];
-  const Entrada &nueva = entradas_[Combo3->currentIndex()];
+  // Copies: the lists may be read again below.
+  const Entrada vieja = entradas_[Combo1->currentIndex()];
+  const Entrada nueva = entradas_[Combo3->currentIndex()];
+  auto t = [this](int n) { return app_.TextoMensaje(n); };
+  const bool refe = modo_ == Modo::Referencias;
   try {
-    if (!reemplazar(app_, modo_, vieja, nueva).ok())
+    const Reemplazo r = reemplazar(app_, modo_, vieja, nueva);
+    if (r.motivo == Motivo::Cambiada) {
+      QStringList lineas;
+      for (const Entrada &e : r.cambiadas)
+        lineas << (refe ? t(kReferenciaCambiada).arg(e.nombre)
+                        : t(kMateriaCambiada).arg(e.nombre, e.codigo));
+      lineas << t(kListasReleidas);
+      llenarListas();
+      elegir(Combo1, vieja);
+      elegir(Combo3, nueva);
+      ui::mensaje(this, lineas.join(QStringLiteral("\r\n")), windowTitle(), ui::Icono::Exclamacion);
       return;
+    }
+    if (!r.ok())
+      return;
+    ui::mensaje(this, t(refe ? 890 : 892) + vieja.nombre + t(refe ? 891 : 893) + nueva.nombre,
+                t(160), ui::Icono::Informacion);
   } catch (const db::Error &e) {
     // Nothing was changed: the replacement is one transaction.
     ui::mensaje(this, textos_error::motor(app_, e), windowTitle(), ui::Icono::Critico);
-    return;
   }
-  auto t = [this](int n) { return app_.TextoMensaje(n); };
-  const bool refe = modo_ == Modo::Referencias;
-  ui::mensaje(this, t(refe ? 890 : 892) + vieja.nombre + t(refe ? 891 : 893) + nueva.nombre, t(160),
-              ui::Icono::Informacion);
 }
 
 void CambiarReferencias::BtnSalir_Click() {

@@ -3,7 +3,9 @@
 // another (Contexto::Referencias) or from one CDU class to another
 // (Contexto::CDU). Opened by
 // CineGene, which sets Contexto just before; the window reads it when first
-// shown. The main window is disabled while it is open.
+// shown. The main window is disabled while it is open. An entry another desk
+// deleted or changed since the lists were read is named, nothing is moved,
+// and the lists are read again.
 #include "authority/fichero.h"
 #include "platform/ui/retencion.h"
 
@@ -37,6 +39,10 @@ protected:
 private:
   void construir();
   void Form_Load();
+  // Every entry of the table into the four lists, each on its first.
+  void llenarListas();
+  // Chooses in a name list the entry as it was chosen, or none.
+  void elegir(QComboBox *nombres, const autoridad::Entrada &e);
   // Accepting is possible with two different entries chosen.
   void actualizarAceptar();
 

@@ -29,14 +29,23 @@ bool mismaEntrada(Modo modo, const Entrada &vieja, const Entrada &nueva) {
          0;
 }
 
-Resultado reemplazar(Nucleo &app, Modo modo, const Entrada &vieja, const Entrada &nueva) {
+Reemplazo reemplazar(Nucleo &app, Modo modo, const Entrada &vieja, const Entrada &nueva) {
   db::Conexion &c = app.conexion();
   if (modo != Modo::Referencias && modo != Modo::CDU)
-    return {Motivo::NoExiste, 0, {}};
+    return {Motivo::NoExiste, {}};
   if (mismaEntrada(modo, vieja, nueva))
-    return {Motivo::MismaEntrada, 0, {}};
+    return {Motivo::MismaEntrada, {}};
+  db::Transaccion t(c);
+  Fichero fichero(app, definicion(modo));
+  Reemplazo r;
+  for (const Entrada *e : {&vieja, &nueva})
+    if (fichero.comoSeCargo(*e) != Motivo::Ninguno)
+      r.cambiadas << *e;
+  if (!r.cambiadas.isEmpty()) {
+    r.motivo = Motivo::Cambiada;
+    return r;
+  }
   if (modo == Modo::Referencias) {
-    db::Transaccion t(c);
     // The pair document-reference stays unique: a document that already has
     // the new reference loses the old link instead of getting a second one.
     c.Execute(QStringLiteral("DELETE FROM CL_REFE WHERE NURE = ?1 AND NULI IN "
@@ -44,14 +53,12 @@ Resultado reemplazar(Nucleo &app, Modo modo, const Entrada &vieja, const Entrada
               {vieja.clave, nueva.clave});
     c.Execute(QStringLiteral("UPDATE CL_REFE SET NURE = ?2 WHERE NURE = ?1"),
               {vieja.clave, nueva.clave});
-    t.confirmar();
-    return {Motivo::Ninguno, 0, nueva};
+  } else {
+    c.Execute(QStringLiteral("UPDATE LIBROS SET NUCO = ?2 WHERE NUCO = ?1"),
+              {vieja.codigo, nueva.codigo});
   }
-  db::Transaccion t(c);
-  c.Execute(QStringLiteral("UPDATE LIBROS SET NUCO = ?2 WHERE NUCO = ?1"),
-            {vieja.codigo, nueva.codigo});
   t.confirmar();
-  return {Motivo::Ninguno, 0, nueva};
+  return r;
 }
 
 } // namespace autoridad

@@ -14,8 +14,19 @@ QList<Entrada> entradasReemplazo(Nucleo &app, Modo modo);
 // differs only in letter case is the same class).
 bool mismaEntrada(Modo modo, const Entrada &vieja, const Entrada &nueva);
 
-// One transaction. A document linked to both references keeps one link, to
-// `nueva`. An entry is not replaced by itself (mismaEntrada).
-Resultado reemplazar(Nucleo &app, Modo modo, const Entrada &vieja, const Entrada &nueva);
+struct Reemplazo {
+  Motivo motivo = Motivo::Ninguno;
+  // With Motivo::Cambiada: the entries not on file as the lists showed them,
+  // the old one first.
+  QList<Entrada> cambiadas;
+  bool ok() const { return motivo == Motivo::Ninguno; }
+};
+
+// One transaction, written only while both entries are on file as the lists
+// showed them (Fichero::comoSeCargo): another desk may have deleted one, or
+// renamed it, or given its key to a new entry. A document linked to both
+// references keeps one link, to `nueva`. An entry is not replaced by itself
+// (mismaEntrada).
+Reemplazo reemplazar(Nucleo &app, Modo modo, const Entrada &vieja, const Entrada &nueva);
 
 } // namespace autoridad

@@ -2,36 +2,13 @@
 // accept button and the result message.
 #include "ventana.h"
 
-#include <QComboBox>
 #include <QLabel>
 
 using namespace autoridad;
 using prueba::contar;
 using prueba::textos;
 
-namespace {
-
-class AutoridadCambiar : public prueba::VentanaAutoridad {
-protected:
-  CambiarReferencias *abrirCambio(const char *contexto) {
-    if (!t)
-      preparar();
-    app().estado.Contexto = prueba::contextoDe(QLatin1String(contexto));
-    auto *w = app().ventanas().ventana<CambiarReferencias>("CambiarReferencias");
-    w->show();
-    cambio = w;
-    return w;
-  }
-  QStringList items(QComboBox *c) {
-    QStringList r;
-    for (int i = 0; i < c->count(); ++i)
-      r << c->itemText(i);
-    return r;
-  }
-  QPointer<CambiarReferencias> cambio;
-};
-
-} // namespace
+using AutoridadCambiar = prueba::VentanaAutoridad;
 
 TEST_F(AutoridadCambiar, ReferenciasEnOrdenConSusNumerosOcultos) {
   preparar();

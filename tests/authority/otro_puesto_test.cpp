@@ -137,3 +137,88 @@ TEST_F(AutoridadOtroPuesto, SoloSeRenombraOBorraLaEntradaComoLaListaLaMostro) {
         asentar();
       }
 }
+
+// Desk A chooses "Amistad" (document 17) to be replaced by "Aventuras" or,
+// in CDU mode, "Novela" (class 82-3, document 17) by "Narrativa" (N), the
+// newest entry of its table; desk B changes one of the two before A presses
+// Aceptar. No document moves, A is told which entry changed, and the lists
+// are read again with the entry still on file still chosen.
+TEST_F(AutoridadOtroPuesto, UnReemplazoSoloMueveDocumentosEntreEntradasComoSeListaron) {
+  enum Otro { NuevaBorrada, NuevaSustituida, ViejaBorrada, ViejaRenombrada, NuevaRenombrada };
+  const char *nombresOtro[] = {"nueva borrada", "nueva sustituida", "vieja borrada",
+                               "vieja renombrada", "nueva renombrada"};
+  for (const char *ctx : {"MRe", "CDU"})
+    for (const Otro otro :
+         {NuevaBorrada, NuevaSustituida, ViejaBorrada, ViejaRenombrada, NuevaRenombrada}) {
+      SCOPED_TRACE(std::string(ctx) + ", " + nombresOtro[otro]);
+      preparar();
+      const DefModo &m = *modoDe(prueba::contextoDe(QLatin1String(ctx)));
+      const bool refe = m.modo == Modo::Referencias;
+      if (refe) {
+        prueba::referencia(app(), 1, "Amistad");
+        prueba::referencia(app(), 2, "Aventuras");
+        prueba::enlace(app(), 17, 1);
+        prueba::enlace(app(), 18, 2);
+      } else {
+        prueba::clasesCDU(app(), "CDU", {{"82-3", "Novela"}, {"N", "Narrativa"}});
+        prueba::documento(app(), 17, "NUCO", "82-3");
+      }
+      const Entrada vieja =
+          refe ? Entrada{1, "Amistad", "1", {}} : Entrada{1, "Novela", "82-3", {}};
+      const Entrada nueva =
+          refe ? Entrada{2, "Aventuras", "2", {}} : Entrada{2, "Narrativa", "N", {}};
+
+      CambiarReferencias *w = abrirCambio(ctx);
+      w->Combo1->setCurrentIndex(items(w->Combo1).indexOf(vieja.nombre));
+      w->Combo3->setCurrentIndex(items(w->Combo3).indexOf(nueva.nombre));
+      ASSERT_TRUE(w->BtnAceptar->isEnabled());
+
+      {
+        prueba::OtroPrograma b(app());
+        Fichero f(b.nucleo, m);
+        switch (otro) {
+        case NuevaBorrada:
+          EXPECT_TRUE(f.borrar(nueva).ok());
+          break;
+        case NuevaSustituida:
+          EXPECT_TRUE(f.borrar(nueva).ok());
+          EXPECT_EQ(f.anadir("Nueva de B", "59").entrada.clave, nueva.clave);
+          break;
+        case ViejaBorrada:
+          // A class in use is not deleted: B's document takes another first.
+          if (!refe)
+            b.nucleo.conexion().Execute("UPDATE LIBROS SET NUCO = '91' WHERE NULI = 17");
+          EXPECT_TRUE(f.borrar(vieja).ok());
+          break;
+        case ViejaRenombrada:
+          EXPECT_TRUE(f.modificar(vieja, "Renombrada por B", vieja.codigo).ok());
+          break;
+        case NuevaRenombrada:
+          EXPECT_TRUE(f.modificar(nueva, "Renombrada por B", nueva.codigo).ok());
+          break;
+        }
+      }
+      const QStringList antes = foto(m);
+      cuadros.vistos.clear();
+      w->BtnAceptar->click();
+
+      const bool cambioVieja = otro == ViejaBorrada || otro == ViejaRenombrada;
+      const Entrada &cambiada = cambioVieja ? vieja : nueva;
+      const QString linea =
+          refe ? msg(1260).arg(cambiada.nombre) : msg(1261).arg(cambiada.nombre, cambiada.codigo);
+      ASSERT_EQ(cuadros.vistos.size(), 1);
+      EXPECT_EQ(cuadros.vistos[0].texto, linea + "\r\n" + msg(1262));
+      EXPECT_EQ(cuadros.vistos[0].icono, ui::Icono::Exclamacion);
+      EXPECT_EQ(foto(m), antes);
+      EXPECT_EQ(items(w->Combo1), comoEsta(m));
+      EXPECT_EQ(items(w->Combo3), comoEsta(m));
+      EXPECT_EQ(w->Combo1->currentText(), cambioVieja ? QString() : vieja.nombre);
+      EXPECT_EQ(w->Combo3->currentText(), cambioVieja ? nueva.nombre : QString());
+      EXPECT_EQ(w->Combo2->currentIndex(), w->Combo1->currentIndex());
+      EXPECT_EQ(w->Combo4->currentIndex(), w->Combo3->currentIndex());
+      EXPECT_FALSE(w->BtnAceptar->isEnabled());
+      EXPECT_EQ(app().conexion().nivelTransaccion(), 0);
+      w->close();
+      asentar();
+    }
+}

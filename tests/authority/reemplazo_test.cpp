@@ -77,6 +77,7 @@ TEST(AutoridadReemplazo, LaClaseNuevaPasaATodosLosDocumentosDeLaVieja) {
             QStringList({"N", "N", "91"}));
   EXPECT_EQ(contar(t.app(), "SELECT count(*) FROM CDU"), 2);
   // An apostrophe in a class is a character.
+  prueba::clasesCDU(t.app(), "CDU", {{"8'2", "x"}, {"8''2", "y"}});
   prueba::documento(t.app(), 4, "NUCO", "8'2");
   ASSERT_TRUE(reemplazar(t.app(), Modo::CDU, {1, "x", "8'2", {}}, {2, "y", "8''2", {}}).ok());
   EXPECT_EQ(textos(t.app(), "SELECT NUCO FROM LIBROS WHERE NULI = 4"), QStringList{"8''2"});

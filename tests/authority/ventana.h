@@ -9,6 +9,7 @@
 #include "support/cuadros_prueba.h"
 #include "support/escribir.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
@@ -49,6 +50,24 @@ protected:
     return w;
   }
 
+  // Opens the replacement window as CineGene's buttons do.
+  CambiarReferencias *abrirCambio(const char *contexto) {
+    if (!t)
+      preparar();
+    app().estado.Contexto = contextoDe(QLatin1String(contexto));
+    auto *w = app().ventanas().ventana<CambiarReferencias>("CambiarReferencias");
+    w->show();
+    cambio = w;
+    return w;
+  }
+
+  static QStringList items(QComboBox *c) {
+    QStringList r;
+    for (int i = 0; i < c->count(); ++i)
+      r << c->itemText(i);
+    return r;
+  }
+
   Aplicacion &app() { return t->app(); }
   QString msg(int n) { return app().TextoMensaje(n); }
 
@@ -84,6 +103,7 @@ protected:
   Cuadros cuadros;
   QWidget *principal = nullptr;
   QPointer<CineGene> ventana;
+  QPointer<CambiarReferencias> cambio;
 };
 
 } // namespace prueba
