@@ -25,9 +25,10 @@ using namespace autoridad;
 namespace {
 
 // What the window says of an entry another desk deleted or changed since the
-// lists were read (a reference; a CDU subject with its class), and that the
-// lists were read again.
-constexpr int kReferenciaCambiada = 1260, kMateriaCambiada = 1261, kListasReleidas = 1262;
+// lists were read (a reference; a CDU subject with its class), that the lists
+// were read again, and how many documents a replacement moved.
+constexpr int kReferenciaCambiada = 1260, kMateriaCambiada = 1261, kListasReleidas = 1262,
+              kDocumentosCambiados = 1263;
 
 // A code box follows the list beside it and takes no input of its own.
 void bloquear(QComboBox *c) {
@@ -190,7 +191,9 @@ void CambiarReferencias::BtnAceptar_Click() {
     }
     if (!r.ok())
       return;
-    ui::mensaje(this, t(refe ? 890 : 892) + vieja.nombre + t(refe ? 891 : 893) + nueva.nombre,
+    ui::mensaje(this,
+                t(refe ? 890 : 892) + vieja.nombre + t(refe ? 891 : 893) + nueva.nombre +
+                    QStringLiteral("\r\n") + t(kDocumentosCambiados).arg(r.documentos),
                 t(160), ui::Icono::Informacion);
   } catch (const db::Error &e) {
     // Nothing was changed: the replacement is one transaction.

@@ -32,9 +32,9 @@ bool mismaEntrada(Modo modo, const Entrada &vieja, const Entrada &nueva) {
 Reemplazo reemplazar(Nucleo &app, Modo modo, const Entrada &vieja, const Entrada &nueva) {
   db::Conexion &c = app.conexion();
   if (modo != Modo::Referencias && modo != Modo::CDU)
-    return {Motivo::NoExiste, {}};
+    return {Motivo::NoExiste, {}, 0};
   if (mismaEntrada(modo, vieja, nueva))
-    return {Motivo::MismaEntrada, {}};
+    return {Motivo::MismaEntrada, {}, 0};
   db::Transaccion t(c);
   Fichero fichero(app, definicion(modo));
   Reemplazo r;
@@ -46,6 +46,10 @@ Reemplazo reemplazar(Nucleo &app, Modo modo, const Entrada &vieja, const Entrada
     return r;
   }
   if (modo == Modo::Referencias) {
+    // A document holds each reference once, so its links count its documents.
+    r.documentos =
+        c.escalar(QStringLiteral("SELECT count(*) FROM CL_REFE WHERE NURE = ?1"), {vieja.clave})
+            .toLongLong();
     // The pair document-reference stays unique: a document that already has
     // the new reference loses the old link instead of getting a second one.
     c.Execute(QStringLiteral("DELETE FROM CL_REFE WHERE NURE = ?1 AND NULI IN "
@@ -54,6 +58,9 @@ Reemplazo reemplazar(Nucleo &app, Modo modo, const Entrada &vieja, const Entrada
     c.Execute(QStringLiteral("UPDATE CL_REFE SET NURE = ?2 WHERE NURE = ?1"),
               {vieja.clave, nueva.clave});
   } else {
+    r.documentos =
+        c.escalar(QStringLiteral("SELECT count(*) FROM LIBROS WHERE NUCO = ?1"), {vieja.codigo})
+            .toLongLong();
     c.Execute(QStringLiteral("UPDATE LIBROS SET NUCO = ?2 WHERE NUCO = ?1"),
               {vieja.codigo, nueva.codigo});
   }

@@ -19,6 +19,7 @@ struct Reemplazo {
   // With Motivo::Cambiada: the entries not on file as the lists showed them,
   // the old one first.
   QList<Entrada> cambiadas;
+  qint64 documentos = 0; // the documents that had `vieja` and now have `nueva`
   bool ok() const { return motivo == Motivo::Ninguno; }
 };
 

@@ -48,7 +48,8 @@ TEST_F(AutoridadCambiar, AceptarReemplazaYNombraLasEntradasElegidas) {
   EXPECT_TRUE(w->BtnAceptar->isEnabled());
   w->BtnAceptar->click();
   ASSERT_EQ(cuadros.vistos.size(), 1);
-  EXPECT_EQ(cuadros.vistos[0].texto, msg(890) + "Historia" + msg(891) + "Geografia");
+  EXPECT_EQ(cuadros.vistos[0].texto,
+            msg(890) + "Historia" + msg(891) + "Geografia\r\n" + msg(1263).arg(2));
   EXPECT_EQ(cuadros.vistos[0].titulo, msg(160));
   EXPECT_EQ(cuadros.vistos[0].icono, ui::Icono::Informacion);
   EXPECT_EQ(textos(app(), "SELECT NULI || '-' || NURE FROM CL_REFE ORDER BY NULI"),
@@ -79,7 +80,8 @@ TEST_F(AutoridadCambiar, ClasesCDUConSusClasesALaVista) {
   EXPECT_EQ(w->Combo2->currentText(), "82-3");
   ASSERT_TRUE(w->BtnAceptar->isEnabled());
   w->BtnAceptar->click();
-  EXPECT_EQ(cuadros.ultimoTexto(), msg(892) + "Novela" + msg(893) + "Narrativa");
+  EXPECT_EQ(cuadros.ultimoTexto(),
+            msg(892) + "Novela" + msg(893) + "Narrativa\r\n" + msg(1263).arg(1));
   EXPECT_EQ(textos(app(), "SELECT NUCO FROM LIBROS"), QStringList{"N"});
   capturar(w, "CambiarReferencias_CDU_es");
 }

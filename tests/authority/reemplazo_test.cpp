@@ -37,7 +37,9 @@ TEST(AutoridadReemplazo, LaReferenciaNuevaTomaLosDocumentosUnaVezCadaUno) {
   prueba::enlace(t.app(), 12, 2); // only the new one
   prueba::enlace(t.app(), 12, 3);
   const Entrada historia{1, "Historia", "1", {}}, geografia{2, "Geografía", "2", {}};
-  ASSERT_TRUE(reemplazar(t.app(), Modo::Referencias, historia, geografia).ok());
+  const Reemplazo r = reemplazar(t.app(), Modo::Referencias, historia, geografia);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.documentos, 2);
   EXPECT_EQ(textos(t.app(), "SELECT NULI || '-' || NURE FROM CL_REFE ORDER BY NULI, NURE"),
             QStringList({"10-2", "11-2", "12-2", "12-3"}));
   // The old reference stays, without documents.
