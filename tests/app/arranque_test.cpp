@@ -970,55 +970,23 @@ QList<BaseSana> basesDe(Inicio &modelo) {
   return bases;
 }
 
-// A copy of the installation in `origen` with `danado` in place of `base`,
-// through the start: it starts whole (and the damage, met at work, is
-// repaired at the next start), or it is repaired, says exactly what was lost
-// and starts, or it names the file and says what to do, the file as it was.
-void probarArranque(const QString &origen, const BaseSana &base, const QByteArray &danado) {
+// A start that says yes to every question.
+FinArranque arrancarDiciendoSi(Inicio &i) {
+  i.cuadros.vistos.clear();
+  i.cuadros.respuestas.clear();
+  i.cuadros.responder(ui::Respuesta::Si);
+  return i.arrancar(1);
+}
+
+// The start just made offered the repair of `base` (whose file held
+// `danado`), repaired it, said exactly what was lost and went on; repaired
+// once, the next start has nothing to say.
+void comprobarReparada(Inicio &i, const BaseSana &base, const QByteArray &danado) {
   const Mensajes m = Mensajes::integrada();
   const QString m702 = m.texto(1, 702);
-  // The texts that end a start which cannot go on: each names the file and
-  // says what to do.
-  const QStringList queHacer{m.texto(1, 745).section("%1", 0, 0),
-                             m.texto(1, 1070).section("%1", 0, 0),
-                             m.texto(1, 1060).section("%1", 0, 0)};
-  Inicio i;
-  for (const QFileInfo &f : QDir(origen).entryInfoList(QDir::Files))
-    ASSERT_TRUE(QFile::copy(f.filePath(), i.carpeta.archivo(f.fileName())));
-  i.escribir(base.archivo, danado);
   const QString ruta = i.carpeta.archivo(base.archivo);
-  auto arrancar = [&] {
-    i.cuadros.vistos.clear();
-    i.cuadros.respuestas.clear();
-    i.cuadros.responder(ui::Respuesta::Si);
-    return i.arrancar(1);
-  };
-  FinArranque fin = arrancar();
-  if (fin == FinArranque::Seguir && i.cuadros.vistos.isEmpty()) {
-    // Whole: the damage is met at work, if ever, and the next start
-    // offers the repair.
-    db::Conexion c;
-    i.abrir(c);
-    const bool leido = leerTodo(c);
-    c.cerrar();
-    EXPECT_EQ(db::danoSenalado(i.carpeta.archivo("QNT.MDB")), !leido);
-    if (leido)
-      return;
-    fin = arrancar();
-  }
-  ASSERT_FALSE(i.cuadros.vistos.isEmpty());
+  ASSERT_GE(i.cuadros.vistos.size(), 2) << i.cuadros.ultimoTexto().toStdString();
   const QString ultimo = i.cuadros.vistos.last().texto;
-  EXPECT_TRUE(ultimo.contains(ruta)) << ultimo.toStdString();
-  if (fin != FinArranque::Seguir) {
-    EXPECT_EQ(fin, FinArranque::Error);
-    EXPECT_TRUE(std::any_of(queHacer.cbegin(), queHacer.cend(), [&](const QString &t) {
-      return ultimo.startsWith(t);
-    })) << ultimo.toStdString();
-    EXPECT_EQ(i.leer(base.archivo), danado);
-    return;
-  }
-  // Offered, repaired, and told.
-  ASSERT_GE(i.cuadros.vistos.size(), 2) << ultimo.toStdString();
   EXPECT_EQ(i.cuadros.vistos[0].texto, parteMensaje(m702, 9).arg(ruta));
   EXPECT_TRUE(ultimo.startsWith(parteMensaje(m702, 1))) << ultimo.toStdString();
   const QStringList copias = QDir(i.carpeta.ruta()).entryList({"*.danada-*"});
@@ -1062,9 +1030,52 @@ void probarArranque(const QString &origen, const BaseSana &base, const QByteArra
                                    d.captured(1) == m.texto(1, 742)))
           << resto.size() << " " << ultimo.toStdString();
   }
-  // Repaired once, the next start has nothing to say.
-  EXPECT_EQ(arrancar(), FinArranque::Seguir);
+  EXPECT_EQ(arrancarDiciendoSi(i), FinArranque::Seguir);
   EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
+}
+
+// A copy of the installation in `origen` with `danado` in place of `base`,
+// through the start: it starts whole (and the damage, met at work, is
+// repaired at the next start), or it is repaired, says exactly what was lost
+// and starts, or it names the file and says what to do, the file as it was.
+void probarArranque(const QString &origen, const BaseSana &base, const QByteArray &danado) {
+  const Mensajes m = Mensajes::integrada();
+  // The texts that end a start which cannot go on: each names the file and
+  // says what to do.
+  const QStringList queHacer{m.texto(1, 745).section("%1", 0, 0),
+                             m.texto(1, 1070).section("%1", 0, 0),
+                             m.texto(1, 1060).section("%1", 0, 0)};
+  Inicio i;
+  for (const QFileInfo &f : QDir(origen).entryInfoList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(f.filePath(), i.carpeta.archivo(f.fileName())));
+  i.escribir(base.archivo, danado);
+  const QString ruta = i.carpeta.archivo(base.archivo);
+  FinArranque fin = arrancarDiciendoSi(i);
+  if (fin == FinArranque::Seguir && i.cuadros.vistos.isEmpty()) {
+    // Whole: the damage is met at work, if ever, and the next start
+    // offers the repair.
+    db::Conexion c;
+    i.abrir(c);
+    const bool leido = leerTodo(c);
+    c.cerrar();
+    EXPECT_EQ(db::danoSenalado(i.carpeta.archivo("QNT.MDB")), !leido);
+    if (leido)
+      return;
+    fin = arrancarDiciendoSi(i);
+  }
+  ASSERT_FALSE(i.cuadros.vistos.isEmpty());
+  const QString ultimo = i.cuadros.vistos.last().texto;
+  EXPECT_TRUE(ultimo.contains(ruta)) << ultimo.toStdString();
+  if (fin != FinArranque::Seguir) {
+    EXPECT_EQ(fin, FinArranque::Error);
+    EXPECT_TRUE(std::any_of(queHacer.cbegin(), queHacer.cend(), [&](const QString &t) {
+      return ultimo.startsWith(t);
+    })) << ultimo.toStdString();
+    EXPECT_EQ(i.leer(base.archivo), danado);
+    return;
+  }
+  // Offered, repaired, and told.
+  comprobarReparada(i, base, danado);
 }
 
 } // namespace
@@ -1202,5 +1213,110 @@ TEST(ArranquePaginas, UnaInstalacionUsadaCortadaArrancaSeReparaODiceQueHacer) {
     SCOPED_TRACE(
         QStringLiteral("truncado a %1 de %2 páginas").arg(quedan).arg(u.total).toStdString());
     probarArranque(u.modelo.carpeta.ruta(), u.bases[0], u.bases[0].sano.left(quedan * 1024));
+  }
+}
+
+namespace {
+
+// A new installation compacted, and then a contents text of 3,130
+// characters written on a document in the middle of the catalogue, and short
+// ones on the documents after it: the long text's overflow pages are the
+// file's last. Then a few loans more, which put a leaf of the loan history
+// after them.
+struct Cortes {
+  Inicio modelo;
+  QList<BaseSana> bases; // the files with the long text last
+  BaseSana sinTexto;     // QNT.MDB with the long text deleted: its pages free
+  BaseSana conPrestamos; // QNT.MDB with the loans' leaf last
+  qint64 documento = 0;  // whose contents the long text is
+
+  Cortes() {
+    modelo.instalar(1);
+    db::Conexion c;
+    modelo.abrir(c);
+    c.Execute("VACUUM");
+    documento = c.escalar("SELECT NULI FROM LIBROS ORDER BY NULI LIMIT 1 OFFSET "
+                          "(SELECT count(*) / 2 FROM LIBROS)")
+                    .toLongLong();
+    c.Execute("DELETE FROM CONTENIDO WHERE NULI = ?", {documento});
+    c.Execute(
+        "INSERT INTO CONTENIDO (NULI, CONTMEMO) VALUES (?, ?)",
+        {documento, QStringLiteral("Índice: préstamo entre centros, ").repeated(97).left(3130)});
+    c.Execute("INSERT OR IGNORE INTO CONTENIDO (NULI, CONTMEMO) SELECT NULI, 'Visita a otros "
+              "centros' FROM LIBROS WHERE NULI > ?",
+              {documento});
+    const int finTexto = c.escalar("PRAGMA page_count").toInt();
+    c.cerrar();
+    bases = basesDe(modelo);
+    {
+      prueba::CarpetaTemporal d;
+      for (const char *a : {"QNT.MDB", "usuarios.mdb"})
+        QFile::copy(modelo.carpeta.archivo(a), d.archivo(a));
+      const Instalacion ins = Instalacion::leer(modelo.carpeta.ruta());
+      c.abrir(d.archivo("QNT.MDB"), ins.claves.principal, d.archivo("usuarios.mdb"),
+              ins.claves.usuarios);
+      c.Execute("DELETE FROM CONTENIDO WHERE NULI = ?", {documento});
+      sinTexto = {"QNT.MDB", "main", contenido(c, "main"), {}};
+      c.cerrar();
+      QFile f(d.archivo("QNT.MDB"));
+      f.open(QIODevice::ReadOnly);
+      sinTexto.sano = f.readAll();
+    }
+    modelo.abrir(c);
+    const QString prestar = QStringLiteral(
+        "INSERT INTO ARCHPRES (NULI, NUSO, CURS, FEPE, FEDE) VALUES (?, 1, '1º ESO', "
+        "'2024-02-01', '2024-02-15')");
+    // Until a new leaf is needed, and a few on it.
+    while (c.escalar("PRAGMA page_count").toInt() == finTexto)
+      c.Execute(prestar, {documento});
+    for (int n = 0; n < 3; ++n)
+      c.Execute(prestar, {documento});
+    c.cerrar();
+    conPrestamos = basesDe(modelo).value(0);
+  }
+};
+
+QByteArray sinLosUltimos(const QByteArray &b, qsizetype bytes) {
+  return b.left(b.size() - bytes);
+}
+
+} // namespace
+
+// A file cut short (an interrupted copy, a partial backup) started with
+// nothing said and a long text came back cut; cut by whole pages, the last of
+// them a free page, it was offered for repair at every start, the repair
+// found nothing, and the school was stranded with "sigue dañada". Each case
+// reaches the login with the file repaired: the text whole or its row counted
+// lost, the rows of a lost leaf counted, the damaged file kept.
+TEST(ArranquePaginas, UnArchivoCortadoSeReparaYSeEntra) {
+  const Cortes k;
+  const BaseSana &texto = k.bases[0], &usuarios = k.bases[1];
+  const struct Caso {
+    const char *nombre;
+    const BaseSana &base;
+    QByteArray danado;
+  } casos[] = {
+      {"sin la última página del texto", texto, sinLosUltimos(texto.sano, 1024)},
+      {"sin 1000 bytes del texto", texto, sinLosUltimos(texto.sano, 1000)},
+      {"sin 100 bytes del texto", texto, sinLosUltimos(texto.sano, 100)},
+      {"sin la hoja de los préstamos", k.conPrestamos, sinLosUltimos(k.conPrestamos.sano, 1024)},
+      {"sin 100 bytes de la hoja de los préstamos", k.conPrestamos,
+       sinLosUltimos(k.conPrestamos.sano, 100)},
+      {"sin la última página, libre", k.sinTexto, sinLosUltimos(k.sinTexto.sano, 1024)},
+      {"usuarios.mdb sin la última página", usuarios, sinLosUltimos(usuarios.sano, 1024)},
+      {"usuarios.mdb sin 100 bytes", usuarios, sinLosUltimos(usuarios.sano, 100)},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Inicio i;
+    for (const QFileInfo &f : QDir(k.modelo.carpeta.ruta()).entryInfoList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(f.filePath(), i.carpeta.archivo(f.fileName())));
+    i.escribir("QNT.MDB", (&c.base == &usuarios ? texto : c.base).sano);
+    i.escribir(c.base.archivo, c.danado);
+    const FinArranque fin = arrancarDiciendoSi(i);
+    EXPECT_EQ(fin, FinArranque::Seguir) << i.cuadros.ultimoTexto().toStdString();
+    EXPECT_EQ(i.principales, 1);
+    if (fin == FinArranque::Seguir)
+      comprobarReparada(i, c.base, c.danado);
   }
 }

@@ -123,6 +123,16 @@ void comprobarLegible(sqlite3 *db, const char *esquema, const QString &ruta) {
                         ruta);
 }
 
+// A file cut short (an interrupted copy, a partial backup) opened, and a
+// long text whose last pages were gone came back cut without a word: the
+// engine reads what is past the end as zeros. It is damage, said before
+// anything is read.
+void comprobarCompleto(sqlite3 *db, const char *esquema, const QString &ruta) {
+  if (interno::cortado(db, esquema))
+    throw ErrorApertura(SQLITE_CORRUPT,
+                        QStringLiteral("%1 está dañada: le faltan páginas").arg(ruta), ruta);
+}
+
 } // namespace
 
 QByteArray claveAleatoria() {
@@ -259,6 +269,7 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
       throw Error(SQLITE_MISUSE, QStringLiteral("El motor de base de datos no cifra los datos"));
     if (modo == Apertura::Normal) {
       comprobarLegible(db, "main", principal);
+      comprobarCompleto(db, "main", principal);
     } else {
       paraReparar().insert(db);
       // The schema counts as loaded with whatever rows of it could be read.
@@ -294,6 +305,8 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
                               .arg(usuarios, QString::fromUtf8(sqlite3_errmsg(db))),
                           usuarios);
     comprobarLegible(db, "usuarios", usuarios);
+    if (modo == Apertura::Normal)
+      comprobarCompleto(db, "usuarios", usuarios);
     // After the collation and functions, which their columns may name; a
     // file opened to be repaired may not read its own schema whole, and
     // the engine reads every schema before it creates a table.

@@ -50,6 +50,9 @@ int leerCon(const QString &ruta, const QByteArray &clave, const ComoEsperar &esp
     sqlite3_key(db, k.constData(), int(k.size()));
     espera.atar(db);
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    // A file cut short reads without a failure: its missing pages are zeros.
+    if (rc == SQLITE_OK && interno::cortado(db, "main"))
+      rc = SQLITE_CORRUPT;
   }
   if (rc == SQLITE_OK && entero) {
     sqlite3_stmt *st = nullptr;

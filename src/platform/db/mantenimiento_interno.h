@@ -60,9 +60,10 @@ inline void intentarReabrir(Conexion &c, const QString &p, const QString &u, con
 // are put into a new schema on a stand-in copy, from which the file is
 // rebuilt; the tables whose definitions were lost are looked for among the
 // pages by their rows. An empty result, `c` open again on the file as it was,
-// where no stand-in could be made.
+// where no stand-in could be made. `destino`: the file the rebuilt one
+// replaces, when `c` is open on a stand-in of it.
 Reparacion repararConEsquemaNuevo(Conexion &c, const Claves &k, const Observador &obs,
                                   const Enlazador &enlazar, const QList<Definicion> &esquema,
-                                  const Aceptacion &aceptar);
+                                  const Aceptacion &aceptar, const QString &destino = {});
 
 } // namespace db::interno

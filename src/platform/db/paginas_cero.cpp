@@ -8,6 +8,9 @@
 // sees it. (A page the cipher refuses stops every later read of the same
 // statement; this one stops only the reads that need it, as a page of
 // zeros did before for every page but an overflow page.)
+//
+// A file cut short is damage too (cortado): the pages past its end never
+// reach this layer, the engine makes them zeros itself.
 #include "platform/db/interno.h"
 
 #include <algorithm>
@@ -184,6 +187,29 @@ int hora64(sqlite3_vfs *, sqlite3_int64 *t) {
 }
 
 } // namespace
+
+bool cortado(sqlite3 *db, const char *esquema) {
+  const QByteArray pragma = QByteArray("PRAGMA ") + esquema + '.';
+  const qint64 pagina = entero(db, QByteArray(pragma + "page_size").constData());
+  if (pagina <= 0)
+    return false;
+  sqlite3_stmt *st = nullptr;
+  const QByteArray cuenta = pragma + "page_count";
+  qint64 paginas = -1;
+  sqlite3_int64 bytes = -1;
+  // The size is asked while the count's statement holds the file's read
+  // lock: no other desk's write comes in between.
+  if (sqlite3_prepare_v2(db, cuenta.constData(), -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW) {
+    paginas = sqlite3_column_int64(st, 0);
+    sqlite3_file *f = nullptr;
+    if (sqlite3_file_control(db, esquema, SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f ||
+        !f->pMethods || f->pMethods->xFileSize(f, &bytes) != SQLITE_OK)
+      bytes = -1;
+  }
+  sqlite3_finalize(st);
+  return paginas >= 0 && bytes >= 0 && (bytes % pagina != 0 || bytes < paginas * pagina);
+}
 
 const char *sinCeros() {
   static std::once_flag una;

@@ -47,21 +47,13 @@ bool ejecutar(sqlite3 *db, const char *sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-qint64 entero(sqlite3 *db, const char *sql) {
-  sqlite3_stmt *st = nullptr;
-  qint64 v = -1;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-    v = sqlite3_column_int64(st, 0);
-  sqlite3_finalize(st);
-  return v;
-}
-
 // Writes over the first page of `copia` (a copy of the damaged file) a new
 // one made with the key and salt: an empty schema at `version`, and a page
 // count of at least `paginas`, so that every page of the file is within it.
-// A mould file beside the copy is made and removed for it.
-bool nuevaPrimeraPagina(const QString &copia, const QByteArray &clave, const QByteArray &sal,
-                        qint64 paginas, qint64 version) {
+// A mould file beside the copy is made and removed for it. Returns the page
+// count the new page gives, 0 where it could not be written.
+qint64 nuevaPrimeraPagina(const QString &copia, const QByteArray &clave, const QByteArray &sal,
+                          qint64 paginas, qint64 version) {
   const QString molde = copia + QStringLiteral(".molde");
   borrarConDiario(molde);
   sqlite3 *db = abrirCon(molde, clave, sal, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -78,6 +70,7 @@ bool nuevaPrimeraPagina(const QString &copia, const QByteArray &clave, const QBy
        ejecutar(db,
                 QByteArray("PRAGMA user_version = " + QByteArray::number(version)).constData()) &&
        ejecutar(db, "PRAGMA writable_schema = ON") && ejecutar(db, "DELETE FROM sqlite_master");
+  const qint64 cuenta = ok ? entero(db, "PRAGMA page_count") : 0;
   sqlite3_close_v2(db);
   QByteArray primera;
   QFile m(molde);
@@ -87,7 +80,9 @@ bool nuevaPrimeraPagina(const QString &copia, const QByteArray &clave, const QBy
   borrarConDiario(molde);
   QFile f(copia);
   return primera.size() == kPagina && f.open(QIODevice::ReadWrite) && f.write(primera) == kPagina &&
-         f.flush();
+                 f.flush()
+             ? cuenta
+             : 0;
 }
 
 // A copy of the file `archivo` with a new first page (nuevaPrimeraPagina);
@@ -99,15 +94,20 @@ QString sustituta(const QString &archivo, const QString &copia, const QByteArray
   QFile destino(copia);
   if (!origen.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly))
     return {};
-  // `hasta`: only so many pages, enough to see whether any reads.
-  const qint64 bytes = hasta > 0 ? std::min(origen.size(), hasta * kPagina) : origen.size();
+  // `hasta`: only so many pages, enough to see whether any reads. Whole
+  // pages: a page cut through is lost.
+  const qint64 bytes =
+      (hasta > 0 ? std::min(origen.size(), hasta * kPagina) : origen.size()) / kPagina * kPagina;
   while (destino.pos() < bytes) {
     const QByteArray b = origen.read(std::min<qint64>(bytes - destino.pos(), 1 << 20));
     if (b.isEmpty() || destino.write(b) != b.size())
       return {};
   }
   destino.close();
-  if (!nuevaPrimeraPagina(copia, clave, sal, bytes / kPagina, version)) {
+  // As many pages as the new first page counts, those past the copied ones
+  // of zeros: a copy shorter than its count would be a file cut short.
+  const qint64 paginas = nuevaPrimeraPagina(copia, clave, sal, bytes / kPagina, version);
+  if (paginas <= 0 || !QFile::resize(copia, std::max(paginas * kPagina, bytes))) {
     borrarConDiario(copia);
     return {};
   }
@@ -127,8 +127,6 @@ bool algunaLee(const QString &copia, const QByteArray &clave) {
       // Each on a connection of its own: the engine keeps the schema it read.
       if (!ejecutar(db, "DELETE FROM sqlite_master") || !ejecutar(db, sql.constData()))
         break;
-      // The stand-in's page count may pass the file's end: the engine
-      // reads such a file only for repair.
       sqlite3 *otra = abrirCon(copia, clave, {}, SQLITE_OPEN_READONLY);
       lee = otra && ejecutar(otra, "PRAGMA writable_schema = ON") &&
             ejecutar(otra, "SELECT count(*) FROM p");
@@ -340,7 +338,7 @@ Reparacion repararSustituta(Conexion &c, const QString &copia, const QString &us
 Reparacion interno::repararConEsquemaNuevo(Conexion &c, const Claves &k, const Observador &obs,
                                            const Enlazador &enlazar,
                                            const QList<Definicion> &esquema,
-                                           const Aceptacion &aceptar) {
+                                           const Aceptacion &aceptar, const QString &destino) {
   const QString principal = c.rutaPrincipal(), usuarios = c.rutaUsuarios();
   const qint64 version = c.escalar(QStringLiteral("PRAGMA main.user_version")).toLongLong();
   c.cerrar();
@@ -354,7 +352,7 @@ Reparacion interno::repararConEsquemaNuevo(Conexion &c, const Claves &k, const O
     return {};
   }
   Reparacion r = repararSustituta(c, copia, usuarios, k, [&] {
-    return reparar(c, k, obs, enlazar, esquema, aceptar, principal);
+    return reparar(c, k, obs, enlazar, esquema, aceptar, destino.isEmpty() ? principal : destino);
   });
   if (!r.reconstruida)
     comoEstaba();

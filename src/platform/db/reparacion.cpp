@@ -805,15 +805,87 @@ void Reconstruccion::sustituir(const Enlazador &enlazar, const Observador &obs) 
   olvidarDano(principal_);
 }
 
-} // namespace
+// What a repair is asked beyond the file `c` is open on.
+struct Encargo {
+  QString destino; // the file the rebuilt one replaces; empty: that same file
+  // A damaged page among the definitions may be mended through a stand-in
+  // (repararConEsquemaNuevo); a repair already on one does not make another.
+  bool esquemaNuevo = true;
+  QStringList problemas; // damage found already, which the engine's check does not see
+};
 
-Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const Enlazador &enlazar,
-                   const QList<Definicion> &esquema, const Aceptacion &aceptar,
-                   const QString &destino) {
+Reparacion repararEn(Conexion &c, const Claves &k, const Observador &obs, const Enlazador &enlazar,
+                     const QList<Definicion> &esquema, const Aceptacion &aceptar,
+                     const Encargo &encargo);
+
+// `origen` in whole pages, as many as `paginas` at least: the page cut
+// through and every page past the end written as pages of zeros.
+bool copiaEntera(const QString &origen, const QString &copia, qint64 pagina, qint64 paginas) {
+  borrarConDiario(copia);
+  QFile de(origen), a(copia);
+  if (!de.open(QIODevice::ReadOnly) || !a.open(QIODevice::WriteOnly))
+    return false;
+  const qint64 enteras = de.size() / pagina * pagina;
+  const qint64 tanda = std::max<qint64>(1, (1 << 20) / pagina) * pagina;
+  while (a.pos() < enteras) {
+    const QByteArray b = de.read(std::min(tanda, enteras - a.pos()));
+    if (b.isEmpty() || a.write(b) != b.size())
+      return false;
+  }
+  const qint64 total = std::max(paginas * pagina, (de.size() + pagina - 1) / pagina * pagina);
+  return a.resize(total) && a.flush();
+}
+
+// A file cut short (interno::cortado): the engine gives the pages past its
+// end as zeros without reading them, so a long text whose last page was lost
+// was copied cut, and a file whose lost pages held nothing was found whole
+// and stayed cut, refused at every start. The file is read from a copy made
+// whole with pages of zeros, which read as damaged pages (paginas_cero.cpp):
+// a row that needs one is lost and counted, and the file is rebuilt. The
+// copy is gone afterwards; `c` is open again on the file as it was where
+// nothing was rebuilt.
+Reparacion repararCortado(Conexion &c, const Claves &k, const Observador &obs,
+                          const Enlazador &enlazar, const QList<Definicion> &esquema,
+                          const Aceptacion &aceptar, Encargo encargo) {
+  const QString fuente = c.rutaPrincipal(), usuarios = c.rutaUsuarios();
+  const qint64 pagina = c.escalar(QStringLiteral("PRAGMA main.page_size")).toLongLong();
+  const qint64 paginas = c.escalar(QStringLiteral("PRAGMA main.page_count")).toLongLong();
+  const qint64 bytes = QFileInfo(fuente).size();
+  encargo.problemas << QStringLiteral("File is %1 bytes, %2 pages of %3 counted")
+                           .arg(bytes)
+                           .arg(paginas)
+                           .arg(pagina);
+  if (encargo.destino.isEmpty())
+    encargo.destino = fuente;
+  c.cerrar();
+  struct Borrar {
+    QString ruta;
+    ~Borrar() { borrarConDiario(ruta); }
+  } copia{fuente + QStringLiteral(".completa")};
+  auto comoEstaba = [&] {
+    c.abrir(fuente, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
+  };
+  if (!copiaEntera(fuente, copia.ruta, pagina, paginas)) {
+    comoEstaba();
+    throw ErrorMantenimiento(SQLITE_IOERR, ErrorMantenimiento::CopiaNoGuardada, {copia.ruta},
+                             QStringLiteral("No se puede guardar la copia %1").arg(copia.ruta));
+  }
+  c.abrir(copia.ruta, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
+  Reparacion r = repararEn(c, k, obs, enlazar, esquema, aceptar, encargo);
+  if (!r.reconstruida)
+    comoEstaba();
+  return r;
+}
+
+Reparacion repararEn(Conexion &c, const Claves &k, const Observador &obs, const Enlazador &enlazar,
+                     const QList<Definicion> &esquema, const Aceptacion &aceptar,
+                     const Encargo &encargo) {
+  if (cortado(c.nativa(), "main"))
+    return repararCortado(c, k, obs, enlazar, esquema, aceptar, encargo);
   Reparacion r;
   paso(obs, "comprobando");
   bool entero = false;
-  r.problemas = comprobar(c, entero);
+  r.problemas = encargo.problemas + comprobar(c, entero);
   if (r.problemas.isEmpty()) {
     olvidarDano(c.rutaPrincipal());
     return r;
@@ -822,12 +894,12 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const En
   // and the tables defined past it would be looked for by the shape of their
   // rows through that same broken tree. The definitions that read are taken
   // into a new one first, whatever page they stand on.
-  if (destino.isEmpty() && !esquemaEntero(c)) {
-    Reparacion n = repararConEsquemaNuevo(c, k, obs, enlazar, esquema, aceptar);
+  if (encargo.esquemaNuevo && !esquemaEntero(c)) {
+    Reparacion n = repararConEsquemaNuevo(c, k, obs, enlazar, esquema, aceptar, encargo.destino);
     if (n.reconstruida)
       return n;
   }
-  Reconstruccion rec(c, k, esquema, r, destino);
+  Reconstruccion rec(c, k, esquema, r, encargo.destino);
   if (entero)
     rec.buscarSoloEn(paginasSinUso(r.problemas));
   try {
@@ -862,6 +934,14 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const En
     throw;
   }
   return r;
+}
+
+} // namespace
+
+Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const Enlazador &enlazar,
+                   const QList<Definicion> &esquema, const Aceptacion &aceptar,
+                   const QString &destino) {
+  return repararEn(c, k, obs, enlazar, esquema, aceptar, {destino, destino.isEmpty(), {}});
 }
 
 } // namespace db
