@@ -183,16 +183,18 @@ ResultadoGuardar guardarModelo(Nucleo &app, const Modelo &m, bool entrada, const
     r.estado = Guardado::SinResumen;
     return r;
   }
-  if (app.conexion()
-          .escalar(QStringLiteral("SELECT COUNT(*) FROM MODELOS WHERE NUMO = ?"), {r.numero})
-          .toLongLong() > 0) {
-    r.estado = Guardado::NumeroEnUso;
-    r.propuesto = numeroPropuesto(app);
-    return r;
-  }
   db::Tabla &t = app.tablas().MODELOS;
   try {
     db::Transaccion tr(app.conexion());
+    // Decided under the write lock: another desk may have added a model
+    // under the number while this one waited for it.
+    if (app.conexion()
+            .escalar(QStringLiteral("SELECT COUNT(*) FROM MODELOS WHERE NUMO = ?"), {r.numero})
+            .toLongLong() > 0) {
+      r.estado = Guardado::NumeroEnUso;
+      r.propuesto = numeroPropuesto(app);
+      return r;
+    }
     t.AddNew();
     t.setCampo(QStringLiteral("NUMO"), r.numero);
     const QStringList valores = aGuardar(app, m);

@@ -72,13 +72,14 @@ Cargado leerCargado(Nucleo &app, const Modelo &mostrado);
 using Confirmar = std::function<bool(const QString &pregunta)>;
 
 // Saves a model in one transaction. Entry (`entrada`): adds it under its
-// number. Modify: writes over the model `cargado` holds only the fields whose
-// boxes changed since it was loaded, so what another desk saved in the
-// others stays; a field changed at both desks to different values is written
-// only when `confirmar` says Yes to 1203, asked before the write begins. A
-// model deleted at another desk, or deleted and replaced by another under its
-// number, is refused (1230, 1231). A refused or failed save writes nothing and
-// leaves no transaction.
+// number, refused when a model has it by then (one another desk added while
+// this one waited for the write included). Modify: writes over the model
+// `cargado` holds only the fields whose boxes changed since it was loaded,
+// so what another desk saved in the others stays; a field changed at both
+// desks to different values is written only when `confirmar` says Yes to
+// 1203, asked before the write begins. A model deleted at another desk, or
+// deleted and replaced by another under its number, is refused (1230,
+// 1231). A refused or failed save writes nothing and leaves no transaction.
 ResultadoGuardar guardarModelo(Nucleo &app, const Modelo &m, bool entrada,
                                const Cargado &cargado = {}, const Confirmar &confirmar = {});
 

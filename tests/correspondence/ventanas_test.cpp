@@ -17,6 +17,7 @@
 #include "support/modal_prueba.h"
 #include "support/otro_puesto.h"
 #include "support/rejilla_prueba.h"
+#include "support/servidor_correo.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -873,5 +874,87 @@ TEST(VentanasCartas, DosPuestosElEditorSoloActuaSobreElModeloQueCargo) {
       EXPECT_EQ(w->Text4->toPlainText(), "Párrafo de B");
     }
     w->close();
+  }
+}
+
+// Desk B, on the same folder, adds model 8 while desk A saves a new model
+// under that number: A's save got the engine's "UNIQUE constraint failed".
+// A now refuses the number and offers the next free one.
+TEST(VentanasCartas, DosPuestosUnModeloQueOtroPuestoBorraOTomaNoSeUsa) {
+  enum Otro { Borrado, Sustituido, Tomado };
+  const struct Caso {
+    const char *nombre;
+    Proposito proposito; // Ninguno: A adds a model in the entry form
+    Otro otro;
+  } casos[] = {
+      {"añadir, número tomado", Proposito::Ninguno, Tomado},
+  };
+  prueba::ServidorCorreo servidor;
+  ASSERT_TRUE(servidor.enMarcha()) << servidor.error().toStdString();
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Ventanas s;
+    db::Conexion &c = s.app().conexion();
+    // Luis, with a loan overdue, takes e-mails: his claim and every
+    // member's mail him first.
+    c.Execute("UPDATE SOCIOS SET USARE = 1, EMAIL = 'luis@ejemplo.es' WHERE NUSO = 2");
+    s.app().ajustes.ServidorSmtp = servidor.direccion();
+    s.app().ajustes.EmailBibliotecario = "biblioteca@instituto.es";
+    s.app().estado.SocioActual = 2;
+    s.app().estado.CursoActual = "Grupo Dos B T";
+    // The rows of the claim before.
+    c.Execute("INSERT INTO ESTPREST (NULI, NUSO) VALUES (555, 5)");
+    prueba::OtroPuesto b(s.app());
+
+    if (k.otro == Tomado) {
+      auto *w = s.abrirPorMenu<AppeCartas>(1, "AppeCartas");
+      ASSERT_TRUE(w);
+      ASSERT_EQ(w->Text0->text(), "8");
+      w->Text1->setText("Nuevo de A");
+      b.c.BeginTrans();
+      b.sql("INSERT INTO MODELOS (NUMO, RESU, TIPO) VALUES (8, 'Nuevo de B', 'C')");
+      s.cuadros.vistos.clear();
+      {
+        prueba::AlEsperar espera(c, [&] { b.c.CommitTrans(); });
+        EXPECT_FALSE(w->BtnAceptar_Click());
+        EXPECT_TRUE(espera.esperado());
+      }
+      EXPECT_EQ(s.textosVistos(), QStringList{s.msg(328) + "\n\r" + s.msg(329)});
+      EXPECT_EQ(w->Text0->text(), "9");
+      EXPECT_EQ(s.fila(8), "Nuevo de B|C||||");
+      EXPECT_EQ(s.fila(9), "");
+      EXPECT_EQ(c.nivelTransaccion(), 0);
+      w->close();
+      continue;
+    }
+
+    modelo1 *l = s.lista(k.proposito);
+    ASSERT_TRUE(l);
+    const int fila = s.filaDe(l, "Último aviso");
+    ASSERT_GE(fila, 0);
+    b.sql("DELETE FROM MODELOS WHERE NUMO = 7");
+    if (k.otro == Sustituido)
+      b.sql("INSERT INTO MODELOS (NUMO, RESU, TIPO, PAR1, PAR2, FIRM, FECH) "
+            "VALUES (7, 'Nuevo de B', 'C', 'P1 de B', 'P2 de B', 'Firma de B', 'N')");
+    s.cuadros.vistos.clear();
+    s.grabados.limpiar();
+    const auto correos = servidor.recibidos().size();
+    l->Flex_Click(fila);
+
+    const bool editar = k.proposito == Proposito::EditarModelos;
+    EXPECT_EQ(s.textosVistos(), QStringList{s.msg(editar ? 1254 : 1255)});
+    EXPECT_EQ(s.app().ventanas().abierta("AppeCartas"), nullptr);
+    EXPECT_TRUE(s.grabados.vacio());
+    EXPECT_EQ(servidor.recibidos().size(), correos);
+    EXPECT_EQ(s.m.reclamados(), QList<qint64>{555});
+    QStringList lista;
+    for (int f = 0; f < l->Flex->rowCount(); ++f)
+      lista << l->Flex->item(f, 0)->text();
+    EXPECT_EQ(lista, k.otro == Sustituido ? QStringList({"Aviso", "Nuevo de B", "Recordatorio"})
+                                          : QStringList({"Aviso", "Recordatorio"}));
+    EXPECT_EQ(s.fila(7), k.otro == Sustituido ? "Nuevo de B|C|P1 de B|P2 de B|Firma de B|N" : "");
+    EXPECT_TRUE(l->isVisible());
+    EXPECT_TRUE(l->isEnabled());
+    EXPECT_EQ(c.nivelTransaccion(), 0);
   }
 }
