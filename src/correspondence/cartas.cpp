@@ -221,6 +221,10 @@ bool irAModelo(Nucleo &app, qint64 numero) {
   return !t.NoMatch();
 }
 
+bool irAModeloListado(Nucleo &app, qint64 fila, qint64 numero) {
+  return irAModelo(app, numero) && app.tablas().MODELOS.marcador() == fila;
+}
+
 bool moverModelo(Nucleo &app, qint64 desde, bool siguiente) {
   db::Tabla &t = app.tablas().MODELOS;
   t.setIndex(QStringLiteral("ModeNuMo"));

@@ -90,6 +90,10 @@ bool moverModelo(Nucleo &app, qint64 desde, bool siguiente);
 
 // Puts the MODELOS cursor on model `numero`; false when there is none.
 bool irAModelo(Nucleo &app, qint64 numero);
+// The same for the model a list showed as row `fila` (its IdMODE) under
+// `numero`: false when that row is gone, whatever model has the number now
+// (a model added under a freed number is another row).
+bool irAModeloListado(Nucleo &app, qint64 fila, qint64 numero);
 
 // Deletes the model `cargado` holds, in one transaction, and puts the cursor
 // on the next one in number order, or on the new last one when the deleted

@@ -128,12 +128,14 @@ void modelo1::cabecera() {
   Flex->setColumnHidden(2, true);
 }
 
-void modelo1::fila(const QString &resumen, const QString &tipo, qint64 numero) {
+void modelo1::fila(const QString &resumen, const QString &tipo, qint64 numero, qint64 idModelo) {
   const int f = Flex->rowCount();
   Flex->insertRow(f);
   Flex->setItem(f, 0, new QTableWidgetItem(resumen));
   Flex->setItem(f, 1, new QTableWidgetItem(tipo));
-  Flex->setItem(f, 2, new QTableWidgetItem(QString::number(numero)));
+  auto *n = new QTableWidgetItem(QString::number(numero));
+  n->setData(Qt::UserRole, idModelo);
+  Flex->setItem(f, 2, n);
 }
 
 void modelo1::rehacerLista() {
@@ -147,7 +149,7 @@ void modelo1::rehacerLista() {
                              ? app_.TextoMensaje(178)
                              : app_.TextoMensaje(179);
     fila(t.campo(QStringLiteral("RESU")).toString(), tipo,
-         t.campo(QStringLiteral("NUMO")).toLongLong());
+         t.campo(QStringLiteral("NUMO")).toLongLong(), t.marcador());
   }
 }
 
@@ -170,12 +172,20 @@ void modelo1::Flex_Click(int f) {
   BtnAceptar->hide();
   Estado &e = app_.estado;
   e.ModeloActual = Flex->item(f, 2)->text().toLongLong();
-  cartas::irAModelo(app_, e.ModeloActual);
-  e.Proposito = proposito_;
+  const qint64 idModelo = Flex->item(f, 2)->data(Qt::UserRole).toLongLong();
   if (proposito_ == Proposito::EditarModelos) {
+    // A model another desk deleted since the list was read has no editor
+    // to open, and one added there under its number is not the model clicked.
+    if (!cartas::irAModeloListado(app_, idModelo, e.ModeloActual)) {
+      perdido(1254);
+      return;
+    }
+    e.Proposito = proposito_;
     app_.ventanas().mostrar(QStringLiteral("AppeCartas"));
     return;
   }
+  cartas::irAModelo(app_, e.ModeloActual);
+  e.Proposito = proposito_;
   e.SocioActual = socio_;
   e.CursoActual = curso_;
   reclamando_ = true;
@@ -194,6 +204,11 @@ void modelo1::Flex_Click(int f) {
   // One member's claim is over once the mail went out.
   if (enviado)
     close();
+}
+
+void modelo1::perdido(int mensaje) {
+  rehacerLista();
+  ui::mensaje(this, app_.TextoMensaje(mensaje), windowTitle(), ui::Icono::Exclamacion);
 }
 
 void modelo1::Text3_Click() {

@@ -46,7 +46,12 @@ protected:
 private:
   QString titulo() const;
   void cabecera();
-  void fila(const QString &resumen, const QString &tipo, qint64 numero);
+  // A row of the list; the model's IdMODE rides with its number, so that a
+  // click tells the model listed from one added since under its number.
+  void fila(const QString &resumen, const QString &tipo, qint64 numero, qint64 idModelo);
+  // The clicked model is gone: lists the models as they are and says
+  // `mensaje`.
+  void perdido(int mensaje);
 
   Aplicacion &app_;
   Proposito proposito_ = Proposito::Ninguno;

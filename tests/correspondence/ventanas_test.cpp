@@ -877,9 +877,13 @@ TEST(VentanasCartas, DosPuestosElEditorSoloActuaSobreElModeloQueCargo) {
   }
 }
 
-// Desk B, on the same folder, adds model 8 while desk A saves a new model
-// under that number: A's save got the engine's "UNIQUE constraint failed".
-// A now refuses the number and offers the next free one.
+// Desk B, on the same folder, deletes model 7 ("Último aviso") while desk
+// A's list shows it, or deletes it and adds "Nuevo de B" under its number;
+// or adds model 8 while A saves a new model under that number. A's click
+// opened a blank editor (whose save said 872) or the editor on B's model,
+// and A's save got the engine's "UNIQUE constraint failed". A now says the
+// model is gone, opens nothing and lists the models as they are; or refuses
+// the number and offers the next free one.
 TEST(VentanasCartas, DosPuestosUnModeloQueOtroPuestoBorraOTomaNoSeUsa) {
   enum Otro { Borrado, Sustituido, Tomado };
   const struct Caso {
@@ -888,6 +892,8 @@ TEST(VentanasCartas, DosPuestosUnModeloQueOtroPuestoBorraOTomaNoSeUsa) {
     Otro otro;
   } casos[] = {
       {"añadir, número tomado", Proposito::Ninguno, Tomado},
+      {"modificar, borrado", Proposito::EditarModelos, Borrado},
+      {"modificar, otro con su número", Proposito::EditarModelos, Sustituido},
   };
   prueba::ServidorCorreo servidor;
   ASSERT_TRUE(servidor.enMarcha()) << servidor.error().toStdString();
