@@ -6,6 +6,7 @@
 #include <QVector>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <sqlite3.h>
 
@@ -18,6 +19,26 @@ namespace {
 // the widest table it can meet and one column more, which tells the same:
 // every column of a page's table is read at every row of the page.
 constexpr int kColumnas = 128;
+
+constexpr qint64 kMenor = std::numeric_limits<qint64>::min();
+
+// The rows between a damaged page and the rowid `hasta` a seek landed on past
+// it, read backwards from there until the damaged page stops the scan: the
+// seek skipped them.
+void leerAtras(Conexion &c, const QString &origen, qint64 desde, qint64 hasta, QList<qint64> &ids) {
+  QList<qint64> atras;
+  try {
+    for (Consulta q = c.consulta(QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? AND "
+                                                "rowid < ? ORDER BY rowid DESC")
+                                     .arg(origen),
+                                 {desde, hasta});
+         !q.Eof(); q.MoveNext())
+      atras << q.campo(0).toLongLong();
+  } catch (const Error &) {
+  }
+  std::reverse(atras.begin(), atras.end());
+  ids << atras;
+}
 
 enum Tipo : quint8 { Nulo = 1, Entero = 2, Real = 4, Texto = 8, Binario = 16 };
 
@@ -597,6 +618,75 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
     buscarSueltas(c, incompletas, rivales, libres, *sueltas);
   }
   return r;
+}
+
+// A scan that stops at a damaged page goes on after it: a seek for a rowid
+// further on goes down through the pages above the damaged one, and is pushed
+// twice as far each time it lands on it, up to the last rowid; the rows it
+// passed over are read back from where it landed.
+QList<qint64> rowidsLegibles(Conexion &c, const QString &origen, bool *saltos, Extremos *extremos) {
+  QList<qint64> ids;
+  qint64 maximo = std::numeric_limits<qint64>::max();
+  try {
+    const QVariant m = c.escalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(origen));
+    if (m.isNull())
+      return ids;
+    maximo = m.toLongLong();
+    if (extremos)
+      extremos->ultimo = maximo;
+  } catch (const Error &) {
+  }
+  qint64 desde = kMenor;
+  for (;;) {
+    try {
+      Consulta q = c.consulta(
+          QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid").arg(origen),
+          {desde});
+      for (; !q.Eof(); q.MoveNext()) {
+        const qint64 id = q.campo(0).toLongLong();
+        // The scan from the start reads the first row first.
+        if (extremos && desde == kMenor)
+          extremos->primero = id;
+        ids << id;
+        if (id >= maximo)
+          return ids;
+        desde = id + 1;
+      }
+      return ids;
+    } catch (const Error &) {
+      if (saltos)
+        *saltos = true;
+    }
+    if (desde == kMenor)
+      desde = 0; // rowids the engine gives start at 1
+    bool seguir = false;
+    // How far a jump may go without passing the last rowid (or the largest
+    // number there is). The last jump asks for that rowid itself: a jump that
+    // stopped doubling short of it never asked for the rows of the pages past
+    // a damaged inner page, and they were lost though every one of them read.
+    qint64 margen = 0;
+    if (desde <= maximo && __builtin_sub_overflow(maximo, desde, &margen))
+      margen = std::numeric_limits<qint64>::max();
+    for (qint64 salto = 1; salto <= margen; salto = salto > margen / 2 ? margen : salto * 2) {
+      try {
+        const QVariant v =
+            c.escalar(QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 1")
+                          .arg(origen),
+                      {desde + salto});
+        if (v.isNull())
+          return ids;
+        leerAtras(c, origen, desde, v.toLongLong(), ids);
+        desde = v.toLongLong();
+        seguir = true;
+        break;
+      } catch (const Error &) {
+      }
+      if (salto == margen)
+        break;
+    }
+    if (!seguir)
+      return ids;
+  }
 }
 
 void terminar(Conexion &c, const QString &copia) {

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <optional>
 
 namespace db::recuperacion {
 
@@ -55,5 +56,23 @@ QHash<QString, Hallazgo> buscar(Conexion &c, const QString &principal, const QSt
                                 const QList<qint64> *paginas = nullptr, int columnas = 0);
 
 void terminar(Conexion &c, const QString &copia);
+
+// The first and last rowids of a table, where the pages that lead to them
+// read: no row of it stands outside them.
+struct Extremos {
+  std::optional<qint64> primero, ultimo;
+  // Whether `ids` (sorted, each once) are every rowid there can be between
+  // them.
+  bool todos(const QList<qint64> &ids) const {
+    return primero && ultimo && !ids.isEmpty() && ids.first() == *primero &&
+           ids.last() == *ultimo && ids.first() + (ids.size() - 1) == ids.last();
+  }
+};
+
+// The rowids the tree `origen` (a table as a statement names it: "main.x")
+// still gives, in order, past its damaged pages. `saltos`: set when one had
+// to be passed.
+QList<qint64> rowidsLegibles(Conexion &c, const QString &origen, bool *saltos = nullptr,
+                             Extremos *extremos = nullptr);
 
 } // namespace db::recuperacion

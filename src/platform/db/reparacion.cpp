@@ -19,110 +19,6 @@ using namespace interno;
 
 namespace {
 
-constexpr qint64 kMenor = std::numeric_limits<qint64>::min();
-
-// The rows between a damaged page and the rowid `hasta` a seek landed on past
-// it, read backwards from there until the damaged page stops the scan: the
-// seek skipped them.
-void leerAtras(Conexion &c, const QString &t, qint64 desde, qint64 hasta, QList<qint64> &ids) {
-  QList<qint64> atras;
-  try {
-    for (Consulta q = c.consulta(QStringLiteral("SELECT rowid FROM main.%1 WHERE rowid >= ? AND "
-                                                "rowid < ? ORDER BY rowid DESC")
-                                     .arg(t),
-                                 {desde, hasta});
-         !q.Eof(); q.MoveNext())
-      atras << q.campo(0).toLongLong();
-  } catch (const Error &) {
-  }
-  std::reverse(atras.begin(), atras.end());
-  ids << atras;
-}
-
-// The first and last rowids of a table, where the pages that lead to them
-// read: no row of it stands outside them.
-struct Extremos {
-  std::optional<qint64> primero, ultimo;
-  // Whether `ids` (sorted, each once) are every rowid there can be between
-  // them.
-  bool todos(const QList<qint64> &ids) const {
-    return primero && ultimo && !ids.isEmpty() && ids.first() == *primero &&
-           ids.last() == *ultimo && ids.first() + (ids.size() - 1) == ids.last();
-  }
-};
-
-// The rowids a table still gives, in order. A scan that stops at a damaged
-// page goes on after it: a seek for a rowid further on goes down through the
-// pages above the damaged one, and is pushed twice as far each time it lands
-// on it, up to the last rowid; the rows it passed over are read back from
-// where it landed.
-QList<qint64> rowidsLegibles(Conexion &c, const QString &tabla, bool *saltos = nullptr,
-                             Extremos *extremos = nullptr) {
-  QList<qint64> ids;
-  const QString t = identificador(tabla);
-  qint64 maximo = std::numeric_limits<qint64>::max();
-  try {
-    const QVariant m = c.escalar(QStringLiteral("SELECT max(rowid) FROM main.%1").arg(t));
-    if (m.isNull())
-      return ids;
-    maximo = m.toLongLong();
-    if (extremos)
-      extremos->ultimo = maximo;
-  } catch (const Error &) {
-  }
-  qint64 desde = kMenor;
-  for (;;) {
-    try {
-      Consulta q = c.consulta(
-          QStringLiteral("SELECT rowid FROM main.%1 WHERE rowid >= ? ORDER BY rowid").arg(t),
-          {desde});
-      for (; !q.Eof(); q.MoveNext()) {
-        const qint64 id = q.campo(0).toLongLong();
-        // The scan from the start reads the first row first.
-        if (extremos && desde == kMenor)
-          extremos->primero = id;
-        ids << id;
-        if (id >= maximo)
-          return ids;
-        desde = id + 1;
-      }
-      return ids;
-    } catch (const Error &) {
-      if (saltos)
-        *saltos = true;
-    }
-    if (desde == kMenor)
-      desde = 0; // rowids the engine gives start at 1
-    bool seguir = false;
-    // How far a jump may go without passing the last rowid (or the largest
-    // number there is). The last jump asks for that rowid itself: a jump that
-    // stopped doubling short of it never asked for the rows of the pages past
-    // a damaged inner page, and they were lost though every one of them read.
-    qint64 margen = 0;
-    if (desde <= maximo && __builtin_sub_overflow(maximo, desde, &margen))
-      margen = std::numeric_limits<qint64>::max();
-    for (qint64 salto = 1; salto <= margen; salto = salto > margen / 2 ? margen : salto * 2) {
-      try {
-        const QVariant v = c.escalar(
-            QStringLiteral("SELECT rowid FROM main.%1 WHERE rowid >= ? ORDER BY rowid LIMIT 1")
-                .arg(t),
-            {desde + salto});
-        if (v.isNull())
-          return ids;
-        leerAtras(c, t, desde, v.toLongLong(), ids);
-        desde = v.toLongLong();
-        seguir = true;
-        break;
-      } catch (const Error &) {
-      }
-      if (salto == margen)
-        break;
-    }
-    if (!seguir)
-      return ids;
-  }
-}
-
 // The rowids an index names, as far as it can be read: the rows of a damaged
 // table page are still known there.
 // True when the whole index was read (a partial index names only some rows
@@ -147,7 +43,7 @@ struct Objeto {
 // The schema rows that can be read, in file order.
 QList<Objeto> esquemaLegible(Conexion &c, QStringList &problemas) {
   QList<Objeto> objetos;
-  for (qint64 id : rowidsLegibles(c, QStringLiteral("sqlite_master"))) {
+  for (qint64 id : recuperacion::rowidsLegibles(c, QStringLiteral("main.sqlite_master"))) {
     try {
       Consulta q = c.consulta(QStringLiteral("SELECT type, name, tbl_name, sql, rootpage FROM "
                                              "main.sqlite_master WHERE rowid = ?"),
@@ -241,9 +137,9 @@ int copiarFilas(Conexion &c, const QString &copia, const QList<qint64> &ids) {
 struct Copia {
   int perdidas = 0;
   bool exacta = true;
-  QSet<qint64> nombradas; // the rows known to exist, when some could not be copied
-  bool danada = false;    // a page of it did not read
-  Extremos extremos;      // as the scan of its rows found them
+  QSet<qint64> nombradas;          // the rows known to exist, when some could not be copied
+  bool danada = false;             // a page of it did not read
+  recuperacion::Extremos extremos; // as the scan of its rows found them
 };
 // `parciales`: the indexes of `indices` that name only some rows.
 Copia copiarTabla(Conexion &c, const QString &tabla, const QStringList &indices,
@@ -257,8 +153,9 @@ Copia copiarTabla(Conexion &c, const QString &tabla, const QStringList &indices,
   } catch (const Error &) {
   }
   bool saltos = false, indiceEntero = false;
-  Extremos extremos;
-  const QList<qint64> lista = rowidsLegibles(c, tabla, &saltos, &extremos);
+  recuperacion::Extremos extremos;
+  const QList<qint64> lista = recuperacion::rowidsLegibles(
+      c, QStringLiteral("main.") + identificador(tabla), &saltos, &extremos);
   QSet<qint64> ids(lista.begin(), lista.end());
   for (const QString &i : indices)
     indiceEntero = (rowidsDeIndice(c, tabla, i, ids) && !parciales.contains(i)) || indiceEntero;
