@@ -980,8 +980,10 @@ FinArranque arrancarDiciendoSi(Inicio &i) {
 
 // The start just made offered the repair of `base` (whose file held
 // `danado`), repaired it, said exactly what was lost and went on; repaired
-// once, the next start has nothing to say.
-void comprobarReparada(Inicio &i, const BaseSana &base, const QByteArray &danado) {
+// once, the next start has nothing to say. `reparado`: every row of the file
+// once repaired.
+void comprobarReparada(Inicio &i, const BaseSana &base, const QByteArray &danado,
+                       Contenido *reparado = nullptr) {
   const Mensajes m = Mensajes::integrada();
   const QString m702 = m.texto(1, 702);
   const QString ruta = i.carpeta.archivo(base.archivo);
@@ -995,6 +997,8 @@ void comprobarReparada(Inicio &i, const BaseSana &base, const QByteArray &danado
   db::Conexion c;
   i.abrir(c);
   const Contenido despues = contenido(c, QLatin1String(base.esquema));
+  if (reparado)
+    *reparado = despues;
   if (QLatin1String(base.esquema) == QLatin1String("main")) {
     EXPECT_EQ(c.escalar("SELECT count(*) FROM PLEGADOS").toInt(),
               c.escalar("SELECT count(*) FROM LIBROS WHERE NULI IS NOT NULL").toInt());
@@ -1038,7 +1042,9 @@ void comprobarReparada(Inicio &i, const BaseSana &base, const QByteArray &danado
 // through the start: it starts whole (and the damage, met at work, is
 // repaired at the next start), or it is repaired, says exactly what was lost
 // and starts, or it names the file and says what to do, the file as it was.
-void probarArranque(const QString &origen, const BaseSana &base, const QByteArray &danado) {
+// `reparado`: every row of the file once repaired, where it was.
+void probarArranque(const QString &origen, const BaseSana &base, const QByteArray &danado,
+                    Contenido *reparado = nullptr) {
   const Mensajes m = Mensajes::integrada();
   // The texts that end a start which cannot go on: each names the file and
   // says what to do.
@@ -1075,7 +1081,7 @@ void probarArranque(const QString &origen, const BaseSana &base, const QByteArra
     return;
   }
   // Offered, repaired, and told.
-  comprobarReparada(i, base, danado);
+  comprobarReparada(i, base, danado, reparado);
 }
 
 } // namespace
@@ -1319,4 +1325,88 @@ TEST(ArranquePaginas, UnArchivoCortadoSeReparaYSeEntra) {
     if (fin == FinArranque::Seguir)
       comprobarReparada(i, c.base, c.danado);
   }
+}
+
+// A new installation: the definition page of the documents and one of their
+// leaves, not the root, damaged together: every document was gone, most of
+// them on leaves that read, and the start's removal of the reference links of
+// no document then took every link. The start repairs it to what the leaf
+// alone leaves: every document of the whole leaves, and each one's links.
+TEST(ArranquePaginas, LaDefinicionDeLosDocumentosYUnaHojaDejanLasHojasEnteras) {
+  Inicio modelo;
+  modelo.instalar(1);
+  const QList<BaseSana> bases = basesDe(modelo);
+  const BaseSana &base = bases[0];
+  qint64 raiz = 0, definicion = 0;
+  {
+    db::Conexion c;
+    modelo.abrir(c);
+    const QVariantList f =
+        c.consulta("SELECT rootpage, rowid FROM sqlite_master WHERE name = 'LIBROS'")
+            .todas()
+            .value(0);
+    raiz = f.value(0).toLongLong();
+    definicion = f.value(1).toLongLong();
+  }
+  // The page of its definition, and its first leaf: what a page of zeros
+  // takes away (a leaf's rows, not only their long texts).
+  int paginaDefinicion = 0, hoja = 0;
+  for (qsizetype p = 2; p <= base.sano.size() / 1024 && !(paginaDefinicion && hoja); ++p) {
+    QByteArray b = base.sano;
+    b.replace((p - 1) * 1024, 1024, QByteArray(1024, '\0'));
+    modelo.escribir(base.archivo, b);
+    db::Conexion c;
+    const Instalacion ins = Instalacion::leer(modelo.carpeta.ruta());
+    c.abrir(modelo.carpeta.archivo("QNT.MDB"), ins.claves.principal,
+            modelo.carpeta.archivo("usuarios.mdb"), ins.claves.usuarios,
+            db::Conexion::Apertura::ParaReparar);
+    try {
+      c.consulta("SELECT * FROM sqlite_master").todas();
+    } catch (const db::Error &) {
+      try {
+        c.consulta("SELECT name FROM sqlite_master WHERE rowid = ?", {definicion}).todas();
+      } catch (const db::Error &) {
+        paginaDefinicion = int(p);
+      }
+      continue;
+    }
+    try {
+      c.consulta("SELECT rowid FROM LIBROS NOT INDEXED").todas();
+    } catch (const db::Error &) {
+      if (p != raiz && !hoja)
+        hoja = int(p);
+    }
+  }
+  modelo.escribir(base.archivo, base.sano);
+  ASSERT_GT(paginaDefinicion, 0);
+  ASSERT_GT(hoja, 0);
+  const SinNuevoAdministrador sinNuevo;
+  auto aCero = [&](const QList<int> &paginas) {
+    QByteArray b = base.sano;
+    for (int p : paginas)
+      b.replace(qsizetype(p - 1) * 1024, 1024, QByteArray(1024, '\0'));
+    return b;
+  };
+  Contenido sola, juntas;
+  {
+    SCOPED_TRACE("la hoja sola");
+    probarArranque(modelo.carpeta.ruta(), base, aCero({hoja}), &sola);
+  }
+  probarArranque(modelo.carpeta.ruta(), base, aCero({paginaDefinicion, hoja}), &juntas);
+  const QStringList &esperados = sola.value("LIBROS"), &vueltos = juntas.value("LIBROS");
+  EXPECT_GT(esperados.size(), 1);
+  EXPECT_EQ(vueltos.size(), esperados.size());
+  EXPECT_TRUE(vueltos == esperados);
+  // Each row as text begins with its rowid, then NULI.
+  QSet<QString> documentos;
+  for (const QString &f : vueltos)
+    documentos.insert(f.section(QChar(0x1f), 1, 1));
+  int enlaces = 0;
+  for (const QString &e : base.antes.value("CL_REFE")) {
+    if (!documentos.contains(e.section(QChar(0x1f), 1, 1)))
+      continue;
+    ++enlaces;
+    EXPECT_TRUE(juntas.value("CL_REFE").contains(e)) << e.toStdString();
+  }
+  EXPECT_GT(enlaces, 0);
 }

@@ -124,9 +124,21 @@ struct Usada {
   QList<int> definiciones;        // pages the schema's rows stand on
   QHash<int, QStringList> duenas; // the tables whose rows a page holds
   QList<int> nota;                // the pages a document with a long note is read from
-  int raizLibros = 0;
+  QHash<QString, int> definicion; // the page each table's definition stands on
+  QHash<QString, int> raices;     // each table's root page
   QString principal() const { return carpeta.archivo("QNT.MDB"); }
   QString usuarios() const { return carpeta.archivo("usuarios.mdb"); }
+  // The pages below a table's root whose damage loses rows of that table
+  // alone, in order: its leaves, the long note's apart.
+  QList<int> hojas(const QString &tabla) const {
+    QList<int> h;
+    for (auto it = duenas.cbegin(); it != duenas.cend(); ++it)
+      if (it.value() == QStringList{tabla} && it.key() != raices.value(tabla) &&
+          !nota.contains(it.key()))
+        h << it.key();
+    std::sort(h.begin(), h.end());
+    return h;
+  }
 };
 
 const Usada &usada() {
@@ -144,7 +156,13 @@ const Usada &usada() {
     u->antes = filas(m, u->tablas);
     u->esquema = objetos(m);
     u->claves = modelo->instalacion.claves;
-    u->raizLibros = m.escalar("SELECT rootpage FROM sqlite_master WHERE name = 'LIBROS'").toInt();
+    QHash<QString, qint64> esquemaIds;
+    for (const QVariantList &f :
+         m.consulta("SELECT name, rowid, rootpage FROM sqlite_master WHERE type = 'table'")
+             .todas()) {
+      esquemaIds.insert(f.value(0).toString(), f.value(1).toLongLong());
+      u->raices.insert(f.value(0).toString(), f.value(2).toInt());
+    }
     modelo->CerrarBasesDatos();
     m.cerrar();
     QFile::copy(modelo->ruta("QNT.MDB"), u->principal());
@@ -162,6 +180,17 @@ const Usada &usada() {
         c.consulta("SELECT * FROM sqlite_master").todas();
       } catch (const db::Error &) {
         u->definiciones << p;
+        // The definitions this page held are those a seek no longer reads.
+        c.abrir(pr, u->claves.principal, u->usuarios(), u->claves.usuarios,
+                db::Conexion::Apertura::ParaReparar);
+        for (auto it = esquemaIds.cbegin(); it != esquemaIds.cend(); ++it) {
+          try {
+            if (c.consulta("SELECT rowid FROM sqlite_master WHERE rowid = ?", {it.value()}).Eof())
+              u->definicion.insert(it.key(), p);
+          } catch (const db::Error &) {
+            u->definicion.insert(it.key(), p);
+          }
+        }
         continue;
       }
       for (const QString &t : std::as_const(u->tablas)) {
@@ -182,11 +211,17 @@ const Usada &usada() {
   return *u;
 }
 
+// What a repair of a copy gave: its report and every row of every table.
+struct Reparada {
+  db::Reparacion r;
+  QHash<QString, QStringList> filas;
+};
+
 // A copy of the used installation with `paginas` damaged, repaired as the
 // start repairs it: every table whose own pages are whole comes back row for
 // row and is named nowhere; a table that lost rows is named with how many
 // (or as not countable), and never gets a row it did not have.
-void repararYComparar(const QList<int> &paginas, Dano dano) {
+void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = nullptr) {
   const Usada &u = usada();
   prueba::CarpetaTemporal d;
   const QString pr = d.archivo("QNT.MDB"), us = d.archivo("usuarios.mdb");
@@ -237,9 +272,62 @@ void repararYComparar(const QList<int> &paginas, Dano dano) {
     EXPECT_EQ(r.filasPerdidas, contadas);
   }
   c.cerrar();
+  if (salida)
+    *salida = {r, despues};
 }
 
 } // namespace
+
+// A definition page damaged together with a leaf of a table it defines
+// emptied that table, though its other leaves read (LIBROS 18 -> 0); with a
+// leaf of a table whose definition shares the page, the tables of the same
+// shape too, a table none of whose pages was touched among them (ALUMNOS 4 ->
+// 0). The leaf damaged alone is repaired exactly: with the definition too,
+// the same rows come back, counted the same where the definitions of the
+// table's indexes still read (ARCHPRES's stood on the same page: its loss
+// cannot be counted, and is said so).
+TEST(Reparar, UnaPaginaDeDefinicionesYUnaHojaDevuelvenLasFilasDeLasPaginasEnteras) {
+  const Usada &u = usada();
+  const struct Caso {
+    const char *nombre;
+    QString tabla;
+    bool ultima; // its last leaf, else its first
+    Dano dano;
+    bool contada;
+  } casos[] = {
+      {"LIBROS, su primera hoja a cero", "LIBROS", false, Dano::Cero, true},
+      {"LIBROS, su última hoja con un bit", "LIBROS", true, Dano::Bit, true},
+      {"ARCHPRES, que comparte la página, su primera hoja a cero", "ARCHPRES", false, Dano::Cero,
+       false},
+      {"ARCHPRES, que comparte la página, su primera hoja con un bit", "ARCHPRES", false, Dano::Bit,
+       false},
+  };
+  ASSERT_EQ(u.definicion.value("ARCHPRES"), u.definicion.value("ALUMNOS"));
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    const QList<int> hojas = u.hojas(k.tabla);
+    ASSERT_GT(hojas.size(), 1);
+    const int hoja = k.ultima ? hojas.last() : hojas.first();
+    ASSERT_TRUE(u.definicion.contains(k.tabla));
+    Reparada sola, juntas;
+    {
+      SCOPED_TRACE("la hoja sola");
+      ASSERT_NO_FATAL_FAILURE(repararYComparar({hoja}, k.dano, &sola));
+    }
+    ASSERT_NO_FATAL_FAILURE(repararYComparar({u.definicion.value(k.tabla), hoja}, k.dano, &juntas));
+    const QStringList &esperadas = sola.filas.value(k.tabla),
+                      &vueltas = juntas.filas.value(k.tabla);
+    EXPECT_FALSE(esperadas.isEmpty());
+    EXPECT_EQ(vueltas.size(), esperadas.size());
+    EXPECT_TRUE(vueltas == esperadas);
+    EXPECT_FALSE(juntas.r.tablasPerdidas.contains(k.tabla));
+    const int dichas = juntas.r.perdidasPorTabla.value(k.tabla);
+    if (k.contada)
+      EXPECT_EQ(dichas, sola.r.perdidasPorTabla.value(k.tabla));
+    else
+      EXPECT_EQ(dichas, db::Reparacion::kFilasSinContar);
+  }
+}
 
 // A damaged page of the table definitions emptied the tables defined past
 // it, though every page of theirs read (LIBROS, SOCIOS, ARCHPRES... -> 0),
@@ -257,7 +345,7 @@ TEST(Reparar, UnaPaginaDeDefinicionesDanadaNoVaciaLasTablasQueSeLeen) {
   QList<Caso> casos;
   for (int p : u.definiciones)
     casos << Caso{{p}, Dano::Cero} << Caso{{p}, Dano::Bit};
-  casos << Caso{{u.definiciones.first(), u.raizLibros}, Dano::Cero};
+  casos << Caso{{u.definiciones.first(), u.raices.value("LIBROS")}, Dano::Cero};
   for (int p : {u.definiciones.first(), u.definiciones.last()}) {
     const int desde = (p - 1) / 4 * 4 + 1;
     casos << Caso{{desde, desde + 1, desde + 2, desde + 3}, Dano::Cero};

@@ -86,8 +86,14 @@ QString nombreCandidata(qint64 pagina) {
 // cannot read or parse, so the new rows go first, under negative rowids; where
 // the first page of the schema's rows is the damaged one, last.
 // `solo`: the pages to seed, when not every page is looked at.
+// `definiciones`: the lost tables, put in under their own names with a root
+// far past the file's end, which fails any read: their indexes whose
+// definitions read then name their rows, through reads of the indexes alone,
+// which never go to the table's own tree. Only in front of the rest, before
+// the indexes that name them.
 bool sembrar(const QString &copia, const QByteArray &clave, bool delante, QList<qint64> &paginas,
-             QStringList &problemas, const QList<qint64> *solo, int ancho) {
+             QStringList &problemas, const QList<qint64> *solo, int ancho,
+             const QHash<QString, QString> &definiciones) {
   sqlite3 *db = nullptr;
   const QByteArray ruta = QFile::encodeName(copia);
   if (sqlite3_open_v2(ruta.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -134,6 +140,25 @@ bool sembrar(const QString &copia, const QByteArray &clave, bool delante, QList<
     paginas << p;
   }
   sqlite3_finalize(st);
+  st = nullptr;
+  if (ok && delante &&
+      sqlite3_prepare_v2(db,
+                         "INSERT INTO sqlite_master (rowid, type, name, tbl_name, rootpage, sql) "
+                         "VALUES (?1, 'table', ?2, ?2, ?3, ?4)",
+                         -1, &st, nullptr) == SQLITE_OK) {
+    qint64 rowid = -total;
+    for (auto it = definiciones.cbegin(); it != definiciones.cend(); ++it) {
+      const QByteArray nombre = it.key().toUtf8(), sql = it.value().toUtf8();
+      sqlite3_bind_int64(st, 1, --rowid);
+      sqlite3_bind_text(st, 2, nombre.constData(), int(nombre.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(st, 3, std::numeric_limits<qint32>::max());
+      sqlite3_bind_text(st, 4, sql.constData(), int(sql.size()), SQLITE_TRANSIENT);
+      // A table it cannot take is looked for without its indexes.
+      sqlite3_step(st);
+      sqlite3_reset(st);
+    }
+  }
+  sqlite3_finalize(st);
   if (ok)
     ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) {
@@ -145,35 +170,62 @@ bool sembrar(const QString &copia, const QByteArray &clave, bool delante, QList<
 }
 
 // Reads what a page's tree gives; nullopt when it is not a table's tree.
+// A tree with a damaged page below its root is read past it, as the tree of
+// a table whose definition reads: the rows of its other pages are its own,
+// and those pages are then known to stand below it.
 std::optional<Candidata> leer(Conexion &c, qint64 pagina, int ancho) {
   Candidata k;
   k.pagina = pagina;
   k.nombre = nombreCandidata(pagina);
+  const QString origen = QStringLiteral("main.") + k.nombre;
   bool alguna = false;
-  try {
-    Consulta q = c.consulta(QStringLiteral("SELECT rowid, * FROM main.%1").arg(k.nombre));
-    for (; !q.Eof(); q.MoveNext()) {
-      const qint64 id = q.entero(0);
-      k.ids.insert(id);
-      // The values of the first row only: the others' classes are enough,
-      // and a large table's pages give a hundred thousand rows.
-      for (int i = 0; i < ancho; ++i) {
-        const quint8 t = tipoDe(q.clase(i + 1));
-        k.tipos[i] |= t;
-        if (t != Nulo)
-          k.ultimaColumna = std::max(k.ultimaColumna, i);
-        if (!alguna)
-          k.primera << q.campo(i + 1);
-      }
+  auto anotar = [&](const Consulta &q) {
+    const qint64 id = q.entero(0);
+    k.ids.insert(id);
+    // The values of the first row only: the others' classes are enough,
+    // and a large table's pages give a hundred thousand rows.
+    for (int i = 0; i < ancho; ++i) {
+      const quint8 t = tipoDe(q.clase(i + 1));
+      k.tipos[i] |= t;
+      if (t != Nulo)
+        k.ultimaColumna = std::max(k.ultimaColumna, i);
       if (!alguna)
-        k.primerId = id;
-      alguna = true;
+        k.primera << q.campo(i + 1);
     }
-  } catch (const Error &) {
     if (!alguna)
-      return std::nullopt;
-    k.entera = false;
+      k.primerId = id;
+    alguna = true;
+  };
+  try {
+    for (Consulta q = c.consulta(QStringLiteral("SELECT rowid, * FROM %1").arg(origen)); !q.Eof();
+         q.MoveNext())
+      anotar(q);
+    return k;
+  } catch (const Error &) {
   }
+  // Nothing read: an index's page, an overflow page, or a tree whose first
+  // leaf is the damaged one, which the way down to its last row tells.
+  if (!alguna) {
+    try {
+      c.escalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(origen));
+    } catch (const Error &) {
+      return std::nullopt;
+    }
+  }
+  k.entera = false;
+  for (qint64 id : rowidsLegibles(c, origen)) {
+    if (k.ids.contains(id))
+      continue;
+    try {
+      Consulta q =
+          c.consulta(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(origen), {id});
+      if (!q.Eof())
+        anotar(q);
+    } catch (const Error &) {
+    }
+  }
+  if (!alguna)
+    return std::nullopt;
   return k;
 }
 
@@ -411,9 +463,10 @@ Testigo testigo(Conexion &c, const QString &tabla) {
   return t;
 }
 
-// The rows of the incomplete tables found on the candidate pages.
+// The rows of the incomplete tables found on the candidate pages, each
+// table's named by `testigos` where its indexes read.
 void buscarSueltas(Conexion &c, const QHash<QString, QSet<qint64>> &incompletas,
-                   const QList<Forma> &rivales, const QList<Candidata> &cands,
+                   const QHash<QString, Testigo> &testigos, const QList<Candidata> &cands,
                    QHash<QString, QList<Filas>> &sueltas) {
   QList<Forma> formas;
   for (auto it = incompletas.cbegin(); it != incompletas.cend(); ++it) {
@@ -425,8 +478,6 @@ void buscarSueltas(Conexion &c, const QHash<QString, QSet<qint64>> &incompletas,
     if (!f.admite.isEmpty() && f.admite.size() <= kColumnas)
       formas << f;
   }
-  QList<Forma> todas = formas;
-  todas << rivales;
   // The pages with most rows first: a page of a tree's upper levels gives
   // every row below it, and the pages below it then have nothing new to read.
   QList<const Candidata *> orden;
@@ -437,16 +488,16 @@ void buscarSueltas(Conexion &c, const QHash<QString, QSet<qint64>> &incompletas,
   });
   for (const Forma &f : std::as_const(formas)) {
     QSet<qint64> tomadas = incompletas.value(f.tabla);
-    const Testigo t = testigo(c, f.tabla);
+    const Testigo t = testigos.value(f.tabla);
     for (const Candidata *p : std::as_const(orden)) {
       const Candidata &k = *p;
       if (!encaja(f, k) || tomadas.contains(k.ids))
         continue;
       // Without an index to name the rows, only a page no other table could
       // have is taken.
-      if (t.columnas.isEmpty() && std::any_of(todas.cbegin(), todas.cend(), [&](const Forma &otra) {
-            return otra.tabla != f.tabla && encaja(otra, k);
-          }))
+      if (t.columnas.isEmpty() &&
+          std::any_of(formas.cbegin(), formas.cend(),
+                      [&](const Forma &otra) { return otra.tabla != f.tabla && encaja(otra, k); }))
         continue;
       // A page is taken whole or not at all: with an index, only when it names
       // every new row of the page with the same values.
@@ -477,7 +528,8 @@ void buscarSueltas(Conexion &c, const QHash<QString, QSet<qint64>> &incompletas,
 
 QHash<QString, Hallazgo>
 buscar(Conexion &c, const QString &principal, const QString &usuarios, const Claves &claves,
-       const QString &nueva, const QStringList &perdidas, const QHash<QString, qint64> &directas,
+       const QString &nueva, const QStringList &perdidas,
+       const QHash<QString, QString> &definiciones, const QHash<QString, qint64> &directas,
        const QSet<qint64> &raices, const QStringList &legibles, const QString &copia,
        QStringList &problemas, const QHash<QString, QSet<qint64>> &incompletas,
        QHash<QString, QList<Filas>> *sueltas, const QList<qint64> *paginas, int columnas) {
@@ -500,8 +552,9 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
     QFile::remove(copia);
     QFile::remove(copia + QStringLiteral("-journal"));
     sembradas.clear();
-    if (QFile::copy(principal, copia) && sembrar(copia, claves.principal, delante, sembradas,
-                                                 problemas, solo ? &*solo : nullptr, ancho)) {
+    if (QFile::copy(principal, copia) &&
+        sembrar(copia, claves.principal, delante, sembradas, problemas, solo ? &*solo : nullptr,
+                ancho, definiciones)) {
       sembrada = true;
       break;
     }
@@ -522,7 +575,7 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
   for (auto it = directas.cbegin(); it != directas.cend(); ++it) {
     try {
       c.escalar(QStringLiteral("SELECT count(*) FROM main.%1").arg(nombreCandidata(it.value())));
-      r.insert(it.key(), Hallazgo{QStringLiteral("main.") + nombreCandidata(it.value()), true});
+      r.insert(it.key(), Hallazgo{QStringLiteral("main.") + nombreCandidata(it.value()), true, {}});
     } catch (const Error &) {
       // Its page does not read as a table: nothing of it can be taken.
     }
@@ -597,25 +650,49 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
   }
   for (auto it = asignada.cbegin(); it != asignada.cend(); ++it) {
     const Candidata &k = raicesPosibles[it.value()];
-    r.insert(it.key(), Hallazgo{QStringLiteral("main.") + k.nombre, k.entera});
+    r.insert(it.key(), Hallazgo{QStringLiteral("main.") + k.nombre, k.entera, {}});
   }
-  if (sueltas && !incompletas.isEmpty()) {
-    // The pages a lost table took, and the tree below each, are its own.
-    QList<Candidata> libres;
-    for (const Candidata &k : std::as_const(cands)) {
-      bool ajena = false;
-      for (int i : asignada.values())
-        ajena = ajena || raicesPosibles[i].pagina == k.pagina ||
-                (!k.ids.isEmpty() && raicesPosibles[i].ids.contains(k.ids) &&
-                 mismaFila(c, raicesPosibles[i], k));
-      if (!ajena)
-        libres << k;
-    }
-    QList<Forma> rivales;
-    for (const Forma &f : std::as_const(formas))
-      if (!asignada.contains(f.tabla))
-        rivales << f;
-    buscarSueltas(c, incompletas, rivales, libres, *sueltas);
+  if (!sueltas)
+    return r;
+  // A lost table whose root was not found, or whose tree does not read
+  // whole, is looked for page by page as one whose definition reads: every
+  // whole page of its shape that no other table looked for could have, or
+  // whose rows its own indexes name, is its own.
+  QHash<QString, QSet<qint64>> buscadas = incompletas;
+  for (const Forma &f : std::as_const(formas)) {
+    const auto a = asignada.constFind(f.tabla);
+    if (a == asignada.cend())
+      buscadas.insert(f.tabla, {});
+    else if (!raicesPosibles[*a].entera)
+      buscadas.insert(f.tabla, raicesPosibles[*a].ids);
+  }
+  if (buscadas.isEmpty())
+    return r;
+  // The pages a lost table took, and the tree below each, are its own.
+  QList<Candidata> libres;
+  for (const Candidata &k : std::as_const(cands)) {
+    bool ajena = false;
+    for (int i : asignada.values())
+      ajena = ajena || raicesPosibles[i].pagina == k.pagina ||
+              (!k.ids.isEmpty() && raicesPosibles[i].ids.contains(k.ids) &&
+               mismaFila(c, raicesPosibles[i], k));
+    if (!ajena)
+      libres << k;
+  }
+  QHash<QString, Testigo> testigos;
+  for (auto it = buscadas.cbegin(); it != buscadas.cend(); ++it)
+    testigos.insert(it.key(), testigo(c, it.key()));
+  buscarSueltas(c, buscadas, testigos, libres, *sueltas);
+  for (const Forma &f : std::as_const(formas)) {
+    if (!buscadas.contains(f.tabla))
+      continue;
+    if (!r.contains(f.tabla) && sueltas->value(f.tabla).isEmpty())
+      continue;
+    // Its whole indexes name every row it had: those not found are counted.
+    Hallazgo &h = r[f.tabla];
+    h.entera = false;
+    if (const Testigo &t = testigos[f.tabla]; !t.columnas.isEmpty())
+      h.nombradas.emplace(t.filas.keyBegin(), t.filas.keyEnd());
   }
   return r;
 }

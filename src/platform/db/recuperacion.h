@@ -13,23 +13,31 @@
 namespace db::recuperacion {
 
 // A lost table found again: its rows are read from `origen` (a table of the
-// search's own connection), its columns from c0 on. `entera` when every row of
-// its pages read.
+// search's own connection), its columns from c0 on; `origen` is empty where
+// no root of it was found, only pages of its own (`sueltas`). `entera` when
+// every row of its pages read. `nombradas`: every row it had, as its indexes
+// whose definitions read name them, where they read whole: a row of them not
+// found is lost, and counted.
 struct Hallazgo {
   QString origen;
   bool entera = true;
+  std::optional<QSet<qint64>> nombradas;
 };
 
 // Looks for the root pages of `perdidas` (tables already created, empty, in
-// the file `nueva`) in a scratch copy of the main file, which `c` (a
-// connection of the search's own) is left open on, with `nueva` attached, to
-// copy the rows found. A page is taken for a table only when it is the one page whose
-// rows all have that table's shape and no other lost table can claim it; what
-// stays in doubt is not taken. `raices` are the root pages the readable schema
-// already names, `legibles` the tables it can read. `directas` are tables of
-// `perdidas` whose root page the schema names though the engine cannot use
-// their definition: they are read from that page. The scratch copy is `copia`; the caller
-// detaches and removes it (terminar).
+// the file `nueva`, with the definitions `definiciones`) in a scratch copy of
+// the main file, which `c` (a connection of the search's own) is left open on,
+// with `nueva` attached, to copy the rows found. A page is taken for a table
+// only when it is the one page whose rows all have that table's shape and no
+// other lost table can claim it; what stays in doubt is not taken. A tree
+// with a damaged page below its root is read past it. A lost table whose root
+// is not found, or whose tree does not read whole, is looked for page by page
+// as `incompletas` are (below), and its rows given back in `sueltas` too.
+// `raices` are the root pages the readable schema already names, `legibles`
+// the tables it can read. `directas` are tables of `perdidas` whose root page
+// the schema names though the engine cannot use their definition: they are
+// read from that page. The scratch copy is `copia`; the caller detaches and
+// removes it (terminar).
 //
 // `incompletas` are tables whose definition reads but some of whose pages do
 // not (the root, an inner page), each with the rows already copied into
@@ -46,14 +54,14 @@ struct Filas {
   QString origen; // as Hallazgo::origen
   QList<qint64> ids;
 };
-QHash<QString, Hallazgo> buscar(Conexion &c, const QString &principal, const QString &usuarios,
-                                const Claves &claves, const QString &nueva,
-                                const QStringList &perdidas, const QHash<QString, qint64> &directas,
-                                const QSet<qint64> &raices, const QStringList &legibles,
-                                const QString &copia, QStringList &problemas,
-                                const QHash<QString, QSet<qint64>> &incompletas = {},
-                                QHash<QString, QList<Filas>> *sueltas = nullptr,
-                                const QList<qint64> *paginas = nullptr, int columnas = 0);
+QHash<QString, Hallazgo>
+buscar(Conexion &c, const QString &principal, const QString &usuarios, const Claves &claves,
+       const QString &nueva, const QStringList &perdidas,
+       const QHash<QString, QString> &definiciones, const QHash<QString, qint64> &directas,
+       const QSet<qint64> &raices, const QStringList &legibles, const QString &copia,
+       QStringList &problemas, const QHash<QString, QSet<qint64>> &incompletas = {},
+       QHash<QString, QList<Filas>> *sueltas = nullptr, const QList<qint64> *paginas = nullptr,
+       int columnas = 0);
 
 void terminar(Conexion &c, const QString &copia);
 

@@ -186,26 +186,33 @@ Copia completar(Conexion &c, const QString &tabla, Copia copia,
   return copia;
 }
 
-// The rows of a lost table found again on its pages (see recuperacion.h).
-Copia copiarHallada(Conexion &c, const QString &tabla, const recuperacion::Hallazgo &h) {
-  const QString sql = copiaDesde(c, tabla, h.origen);
-  try {
-    c.Execute(sql);
-    return {0, h.entera, {}, false, {}};
-  } catch (const Error &) {
-  }
-  bool saltos = false;
+// The rows of a lost table found again on its pages (see recuperacion.h):
+// from its root, read past a damaged page below it, and from the pages of
+// its own found apart. Counted against its indexes where they read whole.
+Copia copiarHallada(Conexion &c, const QString &tabla, const recuperacion::Hallazgo &h,
+                    const QList<recuperacion::Filas> &sueltas) {
   Copia r;
-  QList<qint64> ids;
-  try {
-    for (Consulta q = c.consulta(QStringLiteral("SELECT rowid FROM %1").arg(h.origen)); !q.Eof();
-         q.MoveNext())
-      ids << q.campo(0).toLongLong();
-  } catch (const Error &) {
-    saltos = true;
+  bool saltos = false;
+  if (!h.origen.isEmpty()) {
+    const QString sql = copiaDesde(c, tabla, h.origen);
+    try {
+      c.Execute(sql);
+    } catch (const Error &) {
+      r.perdidas = copiarFilas(c, sql, recuperacion::rowidsLegibles(c, h.origen, &saltos));
+    }
   }
-  r.perdidas = copiarFilas(c, sql, ids);
+  for (const recuperacion::Filas &f : sueltas)
+    copiarFilas(c, copiaDesde(c, tabla, f.origen), f.ids);
   r.exacta = !saltos && h.entera;
+  if (h.nombradas) {
+    QSet<qint64> faltan = *h.nombradas;
+    for (Consulta q =
+             c.consulta(QStringLiteral("SELECT rowid FROM nueva.%1").arg(identificador(tabla)));
+         !q.Eof(); q.MoveNext())
+      faltan.remove(q.campo(0).toLongLong());
+    r.perdidas = int(faltan.size());
+    r.exacta = true;
+  }
   return r;
 }
 
@@ -349,7 +356,8 @@ private:
   }
   void completarIncompletas(Conexion &busqueda,
                             const QHash<QString, QList<recuperacion::Filas>> &sueltas);
-  void copiarHalladas(Conexion &busqueda, const QHash<QString, recuperacion::Hallazgo> &halladas);
+  void copiarHalladas(Conexion &busqueda, const QHash<QString, recuperacion::Hallazgo> &halladas,
+                      const QHash<QString, QList<recuperacion::Filas>> &sueltas);
 
   Conexion &c_;
   const Claves &k_;
@@ -498,7 +506,8 @@ void Reconstruccion::completarIncompletas(
 }
 
 void Reconstruccion::copiarHalladas(Conexion &busqueda,
-                                    const QHash<QString, recuperacion::Hallazgo> &halladas) {
+                                    const QHash<QString, recuperacion::Hallazgo> &halladas,
+                                    const QHash<QString, QList<recuperacion::Filas>> &sueltas) {
   for (const QString &t : std::as_const(faltan_)) {
     if (!halladas.contains(t)) {
       // Made again whole from the others, it stays empty until then.
@@ -511,7 +520,7 @@ void Reconstruccion::copiarHalladas(Conexion &busqueda,
       }
       continue;
     }
-    const Copia copia = copiarHallada(busqueda, t, halladas.value(t));
+    const Copia copia = copiarHallada(busqueda, t, halladas.value(t), sueltas.value(t));
     if (copia.perdidas > 0 || !copia.exacta)
       danada(t);
     perder(t, copia);
@@ -558,8 +567,10 @@ int Reconstruccion::columnas() {
 }
 
 void Reconstruccion::buscarPerdidas() {
+  QHash<QString, QString> definiciones;
   for (const QString &t : std::as_const(faltan_)) {
-    c_.Execute(enNueva(conocida(t) ? conocida(t)->sql : propias_.value(t)));
+    definiciones.insert(t, conocida(t) ? conocida(t)->sql : propias_.value(t));
+    c_.Execute(enNueva(definiciones.value(t)));
     creadas_.insert(t.toLower());
   }
   // In the order of the definitions, which is the order of their pages.
@@ -594,13 +605,13 @@ void Reconstruccion::buscarPerdidas() {
   try {
     QHash<QString, QList<recuperacion::Filas>> sueltas;
     const QHash<QString, recuperacion::Hallazgo> halladas = recuperacion::buscar(
-        busqueda, fuente_, usuarios_, k_, nueva_, faltan_, directas_, raices_, leidas, copia,
-        r_.problemas, copiadas, &sueltas, sinUso_ ? &*sinUso_ : nullptr, columnas());
+        busqueda, fuente_, usuarios_, k_, nueva_, faltan_, definiciones, directas_, raices_, leidas,
+        copia, r_.problemas, copiadas, &sueltas, sinUso_ ? &*sinUso_ : nullptr, columnas());
     // Where the search could not even begin, the rebuilt file is written
     // through this connection.
     Conexion &escribe = busqueda.abierta() ? busqueda : c_;
     completarIncompletas(escribe, sueltas);
-    copiarHalladas(escribe, halladas);
+    copiarHalladas(escribe, halladas, sueltas);
   } catch (const Error &) {
     recuperacion::terminar(busqueda, copia);
     throw;
