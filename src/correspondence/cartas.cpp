@@ -283,12 +283,31 @@ bool hayPrestamosCurso(Nucleo &app, const QString &clave) {
              .toLongLong() > 0;
 }
 
-Resultado reclamar(Nucleo &app, const QDate &fecha) {
+Eleccion modeloReclamado(Nucleo &app, qint64 fila, qint64 numero) {
+  Eleccion r;
+  try {
+    const std::optional<QVariantList> f = app.conexion().primeraFila(
+        QStringLiteral("SELECT TIPO, PAR1, PAR2, FIRM, FECH FROM MODELOS "
+                       "WHERE IdMODE = ?1 AND NUMO = ?2"),
+        {fila, numero});
+    if (!f) {
+      r.resultado = Resultado::rehusar(1255, app.TextoMensaje(1255));
+      return r;
+    }
+    r.modelo = {f->value(0), f->value(1), f->value(2), f->value(3), f->value(4)};
+  } catch (const db::Error &err) {
+    r.resultado = Resultado::fallar(app.TextoMensaje(776) + textos_error::motor(app, err));
+  }
+  return r;
+}
+
+Resultado reclamar(Nucleo &app, const QDate &fecha, const ModeloCarta &modelo) {
   Estado &e = app.estado;
   const Proposito p = e.Proposito;
   const bool cursos = p == Proposito::CartasCurso || p == Proposito::CartasTodosCursos;
   QString condicion, orden;
-  QVariantList valores{e.ModeloActual};
+  // The paragraphs as the click read them: the model may be gone by now.
+  QVariantList valores{modelo.par1, modelo.par2};
   if (p == Proposito::CartaSocio) {
     condicion = QStringLiteral("A.NUSO = ?");
     valores << e.SocioActual;
@@ -308,38 +327,27 @@ Resultado reclamar(Nucleo &app, const QDate &fecha) {
   valores << fecha;
 
   db::Conexion &c = app.conexion();
-  QString tipo, firma, conFecha;
   try {
-    {
-      // The table is emptied and refilled as one: a claim printed from half
-      // its rows would look complete.
-      db::Transaccion t(c, db::Conexion::Alcance::Propias);
-      c.Execute(QStringLiteral("DELETE FROM ESTPREST WHERE NULI >= ?"), {0});
-      c.Execute(
-          QStringLiteral("INSERT INTO ESTPREST (NULI, NUSO, SOLI, CURS, AUTO, TITU, NOMB, APEL, "
-                         "DIRE, CODI, USARE, PAR1, PAR2) "
-                         "SELECT A.NULI, A.NUSO, A.FEDE, A.CURS, L.AUTO, L.TITU, S.NOMB, "
-                         "S.APEL, S.DIRE, S.CODI, S.USARE, M.PAR1, M.PAR2 "
-                         "FROM MODELOS M, ALUMNOS A "
-                         "JOIN LIBROS L ON L.NULI = A.NULI JOIN SOCIOS S ON S.NUSO = A.NUSO "
-                         "WHERE M.NUMO = ? AND %1 AND A.FEDE < ? ORDER BY %2")
-              .arg(condicion, orden),
-          valores);
-      t.confirmar();
-    }
-    // Letters without the model's type, signature and date would go out as
-    // if nothing were missing.
-    db::Consulta m = c.consulta(
-        QStringLiteral("SELECT TIPO, FIRM, FECH FROM MODELOS WHERE NUMO = ?"), {e.ModeloActual});
-    if (!m.Eof()) {
-      tipo = texto(m.campo(0));
-      firma = texto(m.campo(1));
-      conFecha = texto(m.campo(2));
-    }
+    // The table is emptied and refilled as one: a claim printed from half
+    // its rows would look complete.
+    db::Transaccion t(c, db::Conexion::Alcance::Propias);
+    c.Execute(QStringLiteral("DELETE FROM ESTPREST WHERE NULI >= ?"), {0});
+    c.Execute(
+        QStringLiteral("INSERT INTO ESTPREST (NULI, NUSO, SOLI, CURS, AUTO, TITU, NOMB, APEL, "
+                       "DIRE, CODI, USARE, PAR1, PAR2) "
+                       "SELECT A.NULI, A.NUSO, A.FEDE, A.CURS, L.AUTO, L.TITU, S.NOMB, "
+                       "S.APEL, S.DIRE, S.CODI, S.USARE, ?, ? FROM ALUMNOS A "
+                       "JOIN LIBROS L ON L.NULI = A.NULI JOIN SOCIOS S ON S.NUSO = A.NUSO "
+                       "WHERE %1 AND A.FEDE < ? ORDER BY %2")
+            .arg(condicion, orden),
+        valores);
+    t.confirmar();
   } catch (const db::Error &err) {
     return Resultado::fallar(app.TextoMensaje(776) + textos_error::motor(app, err));
   }
-  const QString fechaTexto = conFecha == QLatin1String("S") ? FechaEnLetras(app) : QString();
+  const QString tipo = texto(modelo.tipo), firma = texto(modelo.firma);
+  const QString fechaTexto =
+      texto(modelo.fecha) == QLatin1String("S") ? FechaEnLetras(app) : QString();
 
   auto msg = [&](int n) { return app.TextoMensaje(n); };
   using informes::formulaTexto;

@@ -108,13 +108,29 @@ struct Borrado {
 };
 Borrado borrarModelo(Nucleo &app, const Cargado &cargado);
 
-// The claim of the clicked model (ModeloActual) for the current Proposito
-// (one of the four claim purposes): empties ESTPREST and adds one row per loan due
-// before `fecha` in one transaction, then runs the letters. When the fill
-// fails nothing of it stays, no letter runs and the result fails with
-// message 776 and the engine's text. Done when the letters ran; a failed run
-// of the letters was said by the report itself.
-Resultado reclamar(Nucleo &app, const QDate &fecha);
+// A model as a claim mails and prints it, its fields as stored: read once,
+// when the librarian clicks it, so that the mails and the letters of one
+// claim carry the one text, whatever another desk saves or deletes meanwhile.
+struct ModeloCarta {
+  QVariant tipo, par1, par2, firma, fecha; // TIPO PAR1 PAR2 FIRM FECH
+};
+struct Eleccion {
+  Resultado resultado;
+  ModeloCarta modelo;
+};
+// The model the claims list showed as row `fila` (its IdMODE) under
+// `numero`, as it is now. Refused with 1255 when that row is gone, whatever
+// model has the number now (a model added under a freed number is another
+// row); failed with 776 and the engine's text when it cannot be read.
+Eleccion modeloReclamado(Nucleo &app, qint64 fila, qint64 numero);
+
+// The claim of `modelo` for the current Proposito (one of the four claim
+// purposes): empties ESTPREST and adds one row per loan due before `fecha`
+// in one transaction, then runs the letters. When the fill fails nothing of
+// it stays, no letter runs and the result fails with message 776 and the
+// engine's text. Done when the letters ran; a failed run of the letters was
+// said by the report itself.
+Resultado reclamar(Nucleo &app, const QDate &fecha, const ModeloCarta &modelo);
 
 // "Name Surnames" of the member, as the claims window's caption names
 // them; empty for a member that does not exist.

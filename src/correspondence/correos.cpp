@@ -92,27 +92,22 @@ QList<Destinatario> destinatarios(Nucleo &app) {
   return r;
 }
 
-bool reclamarPorCorreo(Nucleo &app, const QDate &fecha, Envio::Informe &informe) {
+bool reclamarPorCorreo(Nucleo &app, const QDate &fecha, const cartas::ModeloCarta &modelo,
+                       Envio::Informe &informe) {
   const Estado &e = app.estado;
   const bool uno = e.Proposito == Proposito::CartaSocio;
   if ((!uno && e.Proposito != Proposito::CartasTodos) || !configurado(app))
     return false;
 
   db::Conexion &c = app.conexion();
-  QString par1, par2, firma;
+  const QString par1 = cartas::texto(modelo.par1), par2 = cartas::texto(modelo.par2),
+                firma = cartas::texto(modelo.firma);
   struct Linea {
     qint64 socio;
     QString nombre, direccion, cabecera, documento;
   };
   QList<Linea> lineas;
   try {
-    db::Consulta m = c.consulta(
-        QStringLiteral("SELECT PAR1, PAR2, FIRM FROM MODELOS WHERE NUMO = ?"), {e.ModeloActual});
-    if (!m.Eof()) {
-      par1 = cartas::texto(m.campo(0));
-      par2 = cartas::texto(m.campo(1));
-      firma = cartas::texto(m.campo(2));
-    }
     // Only members who accept e-mails, and of their loans only the overdue
     // ones whose document still exists, in the member's loan order.
     QString sql = QStringLiteral(

@@ -9,6 +9,9 @@
 #include "platform/correo/envio.h"
 
 class Nucleo;
+namespace cartas {
+struct ModeloCarta;
+}
 
 namespace correos {
 
@@ -64,9 +67,10 @@ struct Destinatario {
 QList<Destinatario> destinatarios(Nucleo &app);
 
 // The claim e-mails of the claims window's current claim (Proposito CartaSocio
-// or CartasTodos, model ModeloActual): one mail to every member who accepts e-mails,
+// or CartasTodos) of `modelo`: one mail to every member who accepts e-mails,
 // listing the loans due before `fecha`. Nothing for other claims or without
 // mail. True when a CartaSocio mail was sent; `informe` holds what the run says.
-bool reclamarPorCorreo(Nucleo &app, const QDate &fecha, Envio::Informe &informe);
+bool reclamarPorCorreo(Nucleo &app, const QDate &fecha, const cartas::ModeloCarta &modelo,
+                       Envio::Informe &informe);
 
 } // namespace correos

@@ -177,14 +177,23 @@ void modelo1::Flex_Click(int f) {
     // A model another desk deleted since the list was read has no editor
     // to open, and one added there under its number is not the model clicked.
     if (!cartas::irAModeloListado(app_, idModelo, e.ModeloActual)) {
-      perdido(1254);
+      perdido(Resultado::rehusar(1254, app_.TextoMensaje(1254)));
       return;
     }
     e.Proposito = proposito_;
     app_.ventanas().mostrar(QStringLiteral("AppeCartas"));
     return;
   }
-  cartas::irAModelo(app_, e.ModeloActual);
+  // Nothing is mailed or printed for a model gone since the list was read.
+  const cartas::Eleccion elegido = cartas::modeloReclamado(app_, idModelo, e.ModeloActual);
+  if (elegido.resultado.rehusado()) {
+    perdido(elegido.resultado);
+    return;
+  }
+  if (elegido.resultado.fallo()) {
+    mostrar(this, elegido.resultado, app_.TextoMensaje(112), ui::Icono::Critico);
+    return;
+  }
   e.Proposito = proposito_;
   e.SocioActual = socio_;
   e.CursoActual = curso_;
@@ -197,18 +206,19 @@ void modelo1::Flex_Click(int f) {
     fecha = app_.hoy();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   correos::Envio::Informe informe;
-  const bool enviado = correos::reclamarPorCorreo(app_, fecha, informe);
+  const bool enviado = correos::reclamarPorCorreo(app_, fecha, elegido.modelo, informe);
   QApplication::restoreOverrideCursor();
   cartas::informar(this, informe);
-  mostrar(this, cartas::reclamar(app_, fecha), app_.TextoMensaje(112), ui::Icono::Critico);
+  mostrar(this, cartas::reclamar(app_, fecha, elegido.modelo), app_.TextoMensaje(112),
+          ui::Icono::Critico);
   // One member's claim is over once the mail went out.
   if (enviado)
     close();
 }
 
-void modelo1::perdido(int mensaje) {
+void modelo1::perdido(const Resultado &r) {
   rehacerLista();
-  ui::mensaje(this, app_.TextoMensaje(mensaje), windowTitle(), ui::Icono::Exclamacion);
+  mostrar(this, r, windowTitle());
 }
 
 void modelo1::Text3_Click() {

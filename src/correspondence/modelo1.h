@@ -11,6 +11,7 @@
 #include <QDialog>
 
 class Aplicacion;
+struct Resultado;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -49,9 +50,8 @@ private:
   // A row of the list; the model's IdMODE rides with its number, so that a
   // click tells the model listed from one added since under its number.
   void fila(const QString &resumen, const QString &tipo, qint64 numero, qint64 idModelo);
-  // The clicked model is gone: lists the models as they are and says
-  // `mensaje`.
-  void perdido(int mensaje);
+  // The clicked model is gone: lists the models as they are and says so.
+  void perdido(const Resultado &r);
 
   Aplicacion &app_;
   Proposito proposito_ = Proposito::Ninguno;

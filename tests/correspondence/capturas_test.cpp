@@ -66,8 +66,7 @@ struct Escritorio {
     Estado &e = s.app().estado;
     e.Proposito = proposito;
     e.CursoActual = curso;
-    e.ModeloActual = 1;
-    EXPECT_TRUE(cartas::reclamar(s.app(), marzo(10)).hecho());
+    EXPECT_TRUE(cartas::reclamar(s.app(), marzo(10), prueba::modeloCarta(s.app(), 1)).hecho());
     ControlInforme *cr = fcrystal(s.app()).ultimo();
     EXPECT_TRUE(cr && cr->documento());
     if (!cr || !cr->documento())

@@ -220,9 +220,8 @@ TEST_F(Reclamaciones, CadaModoEscribeLosPrestamosVencidosAntesDelDia) {
     e.Proposito = c.proposito;
     e.SocioActual = c.socio;
     e.CursoActual = QString::fromUtf8(c.curso);
-    e.ModeloActual = c.modelo;
     grabados.limpiar();
-    cartas::reclamar(app, c.dia);
+    cartas::reclamar(app, c.dia, prueba::modeloCarta(app, c.modelo));
     EXPECT_EQ(m.reclamados(), c.nulis);
     ASSERT_EQ(grabados.ejecuciones().size(), 1u);
     const EjecucionInforme &run = grabados.ultima();
@@ -246,8 +245,7 @@ TEST_F(Reclamaciones, CadaModoEscribeLosPrestamosVencidosAntesDelDia) {
 TEST_F(Reclamaciones, LaFilaLlevaElModeloElSocioYElDocumento) {
   app.estado.Proposito = Proposito::CartaSocio;
   app.estado.SocioActual = 1;
-  app.estado.ModeloActual = 2;
-  cartas::reclamar(app, marzo(10));
+  cartas::reclamar(app, marzo(10), prueba::modeloCarta(app, 2));
   db::Consulta q = app.conexion().consulta("SELECT NULI, NUSO, SOLI, CURS, AUTO, TITU, NOMB, APEL, "
                                            "DIRE, CODI, PAR1, PAR2 FROM ESTPREST");
   ASSERT_FALSE(q.Eof());
@@ -277,10 +275,9 @@ TEST_F(Reclamaciones, LasFormulasLlevanLosTitulosLaFirmaEnteraYLaFechaDeHoyEnLet
   for (const Caso &c : casos) {
     SCOPED_TRACE(int(c.proposito));
     app.estado.Proposito = c.proposito;
-    app.estado.ModeloActual = c.modelo;
     grabados.limpiar();
     // A claim date other than today: the letters still carry today's date.
-    cartas::reclamar(app, marzo(20));
+    cartas::reclamar(app, marzo(20), prueba::modeloCarta(app, c.modelo));
     ASSERT_FALSE(grabados.vacio());
     const QStringList fs = grabados.ultima().peticion.formulas;
     ASSERT_GE(fs.size(), 6);
@@ -308,8 +305,7 @@ TEST_F(Reclamaciones, UnaFilaQueNoSePuedeAnadirDeshaceTodaLaReclamacionYNoImprim
                          "WHEN (SELECT COUNT(*) FROM ESTPREST) >= 1 "
                          "BEGIN SELECT RAISE(ABORT, 'tabla llena'); END");
   app.estado.Proposito = Proposito::CartasTodos;
-  app.estado.ModeloActual = 1;
-  const Resultado r = cartas::reclamar(app, marzo(10));
+  const Resultado r = cartas::reclamar(app, marzo(10), prueba::modeloCarta(app, 1));
   EXPECT_TRUE(r.fallo());
   EXPECT_EQ(m.reclamados(), QList<qint64>{555}) << "the previous rows stay";
   EXPECT_TRUE(grabados.vacio());
@@ -324,24 +320,19 @@ TEST_F(Reclamaciones, UnaFilaQueNoSePuedeAnadirDeshaceTodaLaReclamacionYNoImprim
 namespace {
 
 // The model's type, signature and date could not be read: the letters ran
-// all the same, with those fields empty. Now the claim stops with the error.
+// all the same, with those fields empty. The model is now read whole before
+// a claim begins, and a read that fails stops it with the error.
 TEST_F(Reclamaciones, UnModeloQueNoSePuedeLeerNoImprimeCartasVacias) {
   db::Conexion &c = app.conexion();
+  const qint64 fila = c.escalar("SELECT IdMODE FROM MODELOS WHERE NUMO = 2").toLongLong();
   c.Execute("ALTER TABLE MODELOS RENAME TO MODELOS_T");
   c.Execute("CREATE VIEW MODELOS AS SELECT NUMO, RESU, TIPO, PAR1, PAR2, "
-            "abs(-9223372036854775807 - 1) AS FIRM, FECH FROM MODELOS_T");
-  for (Proposito proposito : {Proposito::CartasTodos, Proposito::CartasTodosCursos}) {
-    SCOPED_TRACE(int(proposito));
-    cuadros.vistos.clear();
-    app.estado.Proposito = proposito;
-    app.estado.ModeloActual = 2;
-    const Resultado r = cartas::reclamar(app, marzo(10));
-    EXPECT_TRUE(r.fallo());
-    EXPECT_TRUE(grabados.vacio());
-    EXPECT_TRUE(r.texto.startsWith(app.TextoMensaje(776)));
-    EXPECT_TRUE(r.texto.contains("overflow")) << r.texto.toStdString();
-    EXPECT_EQ(c.nivelTransaccion(), 0);
-  }
+            "abs(-9223372036854775807 - 1) AS FIRM, FECH, IdMODE FROM MODELOS_T");
+  const cartas::Eleccion r = cartas::modeloReclamado(app, fila, 2);
+  EXPECT_TRUE(r.resultado.fallo());
+  EXPECT_TRUE(r.resultado.texto.startsWith(app.TextoMensaje(776)));
+  EXPECT_TRUE(r.resultado.texto.contains("overflow")) << r.resultado.texto.toStdString();
+  EXPECT_EQ(c.nivelTransaccion(), 0);
   c.Execute("DROP VIEW MODELOS");
   c.Execute("ALTER TABLE MODELOS_T RENAME TO MODELOS");
 }

@@ -55,7 +55,6 @@ struct CorreosReclamacion : ::testing::Test {
     app.ajustes.ServidorSmtp = servidor.direccion();
     app.ajustes.EmailBibliotecario = QStringLiteral("biblioteca@instituto.es");
     app.ajustes.NombreBibliotecario = QStringLiteral("Núria Pérez");
-    app.estado.ModeloActual = 1;
   }
   void socio(qint64 n, const char *nomb, const char *apel, const char *email, int usare) {
     m.socio(n, QString::fromUtf8(nomb), QString::fromUtf8(apel));
@@ -67,9 +66,10 @@ struct CorreosReclamacion : ::testing::Test {
     app.estado.SocioActual = socio;
     // What the claims window does: the mails, their boxes, then the letters.
     correos::Envio::Informe informe;
-    const bool enviado = correos::reclamarPorCorreo(app, marzo(10), informe);
+    const cartas::ModeloCarta modelo = prueba::modeloCarta(app, 1);
+    const bool enviado = correos::reclamarPorCorreo(app, marzo(10), modelo, informe);
     cartas::informar(nullptr, informe);
-    cartas::reclamar(app, marzo(10));
+    cartas::reclamar(app, marzo(10), modelo);
     return enviado;
   }
   static QString cuerpo(const char *nombre, const char *email, const QStringList &documentos) {

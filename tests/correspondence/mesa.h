@@ -2,6 +2,7 @@
 // A small claims desk: an installation without sample data, today 10/3/2024,
 // a school, with models, members, courses and loans added by number.
 #include "app/aplicacion.h"
+#include "correspondence/cartas.h"
 #include "platform/db/conexion.h"
 #include "platform/db/consulta.h"
 #include "support/app_temporal.h"
@@ -50,5 +51,12 @@ struct MesaCartas {
     return l;
   }
 };
+
+// Model n as a click on its row of the claims list reads it.
+inline cartas::ModeloCarta modeloCarta(Nucleo &app, qint64 n) {
+  const qint64 fila =
+      app.conexion().escalar("SELECT IdMODE FROM MODELOS WHERE NUMO = ?", {n}).toLongLong();
+  return cartas::modeloReclamado(app, fila, n).modelo;
+}
 
 } // namespace prueba

@@ -881,9 +881,10 @@ TEST(VentanasCartas, DosPuestosElEditorSoloActuaSobreElModeloQueCargo) {
 // A's list shows it, or deletes it and adds "Nuevo de B" under its number;
 // or adds model 8 while A saves a new model under that number. A's click
 // opened a blank editor (whose save said 872) or the editor on B's model,
-// and A's save got the engine's "UNIQUE constraint failed". A now says the
-// model is gone, opens nothing and lists the models as they are; or refuses
-// the number and offers the next free one.
+// or ran a claim that mailed and printed nothing, or B's model, and said
+// nothing; A's save got the engine's "UNIQUE constraint failed". A now says
+// the model is gone, opens, mails and prints nothing and lists the models as
+// they are; or refuses the number and offers the next free one.
 TEST(VentanasCartas, DosPuestosUnModeloQueOtroPuestoBorraOTomaNoSeUsa) {
   enum Otro { Borrado, Sustituido, Tomado };
   const struct Caso {
@@ -894,6 +895,11 @@ TEST(VentanasCartas, DosPuestosUnModeloQueOtroPuestoBorraOTomaNoSeUsa) {
       {"añadir, número tomado", Proposito::Ninguno, Tomado},
       {"modificar, borrado", Proposito::EditarModelos, Borrado},
       {"modificar, otro con su número", Proposito::EditarModelos, Sustituido},
+      {"un socio, borrado", Proposito::CartaSocio, Borrado},
+      {"un socio, otro con su número", Proposito::CartaSocio, Sustituido},
+      {"todos los socios, borrado", Proposito::CartasTodos, Borrado},
+      {"un curso, borrado", Proposito::CartasCurso, Borrado},
+      {"todos los cursos, otro con su número", Proposito::CartasTodosCursos, Sustituido},
   };
   prueba::ServidorCorreo servidor;
   ASSERT_TRUE(servidor.enMarcha()) << servidor.error().toStdString();

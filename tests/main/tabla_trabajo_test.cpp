@@ -4,6 +4,7 @@
 #include "app/aplicacion.h"
 #include "app/fcrystal.h"
 #include "correspondence/cartas.h"
+#include "correspondence/mesa.h"
 #include "main/informes_principal.h"
 #include "members/buscador.h"
 #include "members/ficha.h"
@@ -47,14 +48,12 @@ const QList<Camino> &caminos() {
        [](Nucleo &app) {
          app.estado.Proposito = Proposito::CartaSocio;
          app.estado.SocioActual = 1;
-         app.estado.ModeloActual = 1;
-         cartas::reclamar(app, kHoy.addDays(10));
+         cartas::reclamar(app, kHoy.addDays(10), prueba::modeloCarta(app, 1));
        }},
       {"cartas de reclamación de todos los socios",
        [](Nucleo &app) {
          app.estado.Proposito = Proposito::CartasTodos;
-         app.estado.ModeloActual = 1;
-         cartas::reclamar(app, kHoy.addDays(10));
+         cartas::reclamar(app, kHoy.addDays(10), prueba::modeloCarta(app, 1));
        }},
       {"reservas", [](Nucleo &app) { principal::ListadoReservas(app); }},
       {"documentos más leídos del periodo",
