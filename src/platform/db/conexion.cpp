@@ -272,6 +272,7 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
       comprobarCompleto(db, "main", principal);
     } else {
       paraReparar().insert(db);
+      interno::comprobarFirmas(db, "main", clavePrincipal);
       // The schema counts as loaded with whatever rows of it could be read.
       ejecutarSimple(db, "PRAGMA writable_schema = ON");
       sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);

@@ -31,6 +31,22 @@ inline qint64 entero(sqlite3 *db, const char *sql) {
 // not be set up.
 const char *sinCeros();
 
+// The key of the keyed hash each page of a file past the first carries,
+// derived from the file's key and salt (both in hex) as the cipher derives
+// it; false where either is not one.
+bool claveDeFirmas(const QByteArray &clave, const QByteArray &sal, unsigned char (&firmas)[32]);
+// Whether `pagina`, page `numero` of `tamano` bytes, carries the keyed hash
+// `firmas` gives it: whether the cipher reads it.
+bool firmada(const unsigned char *pagina, int tamano, qint64 numero,
+             const unsigned char (&firmas)[32]);
+// From now on, `db`'s file of `esquema` read through the file layer
+// (sinCeros) fails as damage every page past the first that the cipher
+// would refuse with `clave`, before the cipher sees it; an empty `clave`
+// stops it. The cipher reads such a page as zeros and fails only the reads
+// after it: where a file is being rebuilt, a row whose page it was would be
+// copied cut and the row read after it lost instead.
+void comprobarFirmas(sqlite3 *db, const char *esquema, const QByteArray &clave);
+
 // Whether the file of `esquema` on `db` is shorter than the pages its first
 // page counts, or is not a whole number of pages: the engine reads the pages
 // past its end as pages of zeros of its own, which reach no file layer, and

@@ -11,10 +11,19 @@
 //
 // A file cut short is damage too (cortado): the pages past its end never
 // reach this layer, the engine makes them zeros itself.
+//
+// A page the cipher refuses reaches the engine as zeros: a long text whose
+// last page it was came back cut, and a repair copied it so. Where the file
+// is being rebuilt (comprobarFirmas), this layer checks each page's keyed
+// hash itself and fails a page the cipher would refuse as damage too.
 #include "platform/db/interno.h"
 
+#include <QByteArray>
 #include <algorithm>
 #include <mutex>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 namespace db::interno {
 
@@ -22,10 +31,15 @@ namespace {
 
 constexpr char kNombre[] = "norvi-sin-ceros";
 
+// The file control that sets or clears an Archivo's key of the pages' hash.
+constexpr int kFirmas = 0x4e525646;
+
 struct Archivo {
   sqlite3_file base;
   sqlite3_file *real;
-  bool datos; // a database file, not a journal
+  bool datos;  // a database file, not a journal
+  bool firmas; // each page's keyed hash is checked (comprobarFirmas)
+  unsigned char claveFirmas[32];
 };
 
 sqlite3_file *real(sqlite3_file *f) {
@@ -57,6 +71,8 @@ int leer(sqlite3_file *f, void *buf, int n, sqlite3_int64 desde) {
     const auto *b = static_cast<const unsigned char *>(buf);
     if (std::all_of(b, b + n, [](unsigned char c) { return c == 0; }))
       return SQLITE_CORRUPT;
+    if (a->firmas && !firmada(b, n, desde / n + 1, a->claveFirmas))
+      return SQLITE_CORRUPT;
   }
   return rc;
 }
@@ -83,7 +99,16 @@ int reservado(sqlite3_file *f, int *r) {
   return real(f)->pMethods->xCheckReservedLock(real(f), r);
 }
 int control(sqlite3_file *f, int op, void *arg) {
-  return real(f)->pMethods->xFileControl(real(f), op, arg);
+  if (op != kFirmas)
+    return real(f)->pMethods->xFileControl(real(f), op, arg);
+  // The salt is the file's first 16 bytes, as they stand.
+  Archivo *a = reinterpret_cast<Archivo *>(f);
+  const QByteArray *clave = static_cast<const QByteArray *>(arg);
+  char sal[16];
+  a->firmas = clave && !clave->isEmpty() &&
+              a->real->pMethods->xRead(a->real, sal, int(sizeof sal), 0) == SQLITE_OK &&
+              claveDeFirmas(*clave, QByteArray(sal, int(sizeof sal)).toHex(), a->claveFirmas);
+  return SQLITE_OK;
 }
 int sector(sqlite3_file *f) {
   return real(f)->pMethods->xSectorSize(real(f));
@@ -139,6 +164,7 @@ int abrir(sqlite3_vfs *, const char *nombre, sqlite3_file *f, int flags, int *sa
     return rc;
   }
   a->datos = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+  a->firmas = false;
   a->base.pMethods = &kMetodos;
   return SQLITE_OK;
 }
@@ -187,6 +213,41 @@ int hora64(sqlite3_vfs *, sqlite3_int64 *t) {
 }
 
 } // namespace
+
+bool claveDeFirmas(const QByteArray &clave, const QByteArray &sal, unsigned char (&firmas)[32]) {
+  const QByteArray k = QByteArray::fromHex(clave);
+  QByteArray s = QByteArray::fromHex(sal);
+  if (k.size() != 32 || s.size() != 16)
+    return false;
+  for (char &c : s)
+    c = char(c ^ 0x3a);
+  return PKCS5_PBKDF2_HMAC_SHA1(k.constData(), int(k.size()),
+                                reinterpret_cast<const unsigned char *>(s.constData()),
+                                int(s.size()), 2, int(sizeof firmas), firmas) == 1;
+}
+
+bool firmada(const unsigned char *pagina, int tamano, qint64 numero,
+             const unsigned char (&firmas)[32]) {
+  // Past the text, the vector (16 bytes) and the hash (20), in a reserve of
+  // 48 bytes, the cipher's block rounded up.
+  constexpr int kReserva = 48, kVector = 16, kHash = 20;
+  const int firmado = tamano - kReserva + kVector;
+  if (firmado <= 0)
+    return false;
+  QByteArray texto(reinterpret_cast<const char *>(pagina), firmado);
+  for (int i = 0; i < 4; ++i)
+    texto += char(quint8(numero >> (8 * i)));
+  unsigned char hash[EVP_MAX_MD_SIZE];
+  unsigned int largo = 0;
+  return HMAC(EVP_sha1(), firmas, int(sizeof firmas),
+              reinterpret_cast<const unsigned char *>(texto.constData()), size_t(texto.size()),
+              hash, &largo) &&
+         largo >= unsigned(kHash) && CRYPTO_memcmp(hash, pagina + firmado, kHash) == 0;
+}
+
+void comprobarFirmas(sqlite3 *db, const char *esquema, const QByteArray &clave) {
+  sqlite3_file_control(db, esquema, kFirmas, const_cast<QByteArray *>(&clave));
+}
 
 bool cortado(sqlite3 *db, const char *esquema) {
   const QByteArray pragma = QByteArray("PRAGMA ") + esquema + '.';

@@ -12,9 +12,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <sqlite3.h>
 
 namespace db {
@@ -146,19 +143,8 @@ bool algunaLee(const QString &copia, const QByteArray &clave) {
 // never written, and it proves nothing.
 bool algunaDescifra(const QString &archivo, const QByteArray &clave, const QByteArray &sal,
                     qint64 hasta) {
-  // Past the text, the vector (16 bytes) and the hash (20), in a reserve
-  // rounded up to the cipher's block.
-  constexpr int kTexto = int(kPagina) - 48, kVector = 16, kHash = 20;
-  const QByteArray k = QByteArray::fromHex(clave);
-  QByteArray s = QByteArray::fromHex(sal);
-  if (k.size() != 32 || s.size() != 16)
-    return false;
-  for (char &c : s)
-    c = char(c ^ 0x3a);
   unsigned char claveHash[32];
-  if (PKCS5_PBKDF2_HMAC_SHA1(k.constData(), int(k.size()),
-                             reinterpret_cast<const unsigned char *>(s.constData()), int(s.size()),
-                             2, int(sizeof claveHash), claveHash) != 1)
+  if (!claveDeFirmas(clave, sal, claveHash))
     return false;
   QFile f(archivo);
   if (!f.open(QIODevice::ReadOnly))
@@ -167,16 +153,8 @@ bool algunaDescifra(const QString &archivo, const QByteArray &clave, const QByte
     const QByteArray pagina = f.read(kPagina);
     if (pagina.size() != kPagina)
       break;
-    const unsigned char numero[4] = {quint8(p), quint8(p >> 8), quint8(p >> 16), quint8(p >> 24)};
-    const QByteArray firmado =
-        pagina.left(kTexto + kVector) + QByteArray(reinterpret_cast<const char *>(numero), 4);
-    unsigned char hash[EVP_MAX_MD_SIZE];
-    unsigned int largo = 0;
-    if (HMAC(EVP_sha1(), claveHash, int(sizeof claveHash),
-             reinterpret_cast<const unsigned char *>(firmado.constData()), size_t(firmado.size()),
-             hash, &largo) &&
-        largo >= unsigned(kHash) &&
-        CRYPTO_memcmp(hash, pagina.constData() + kTexto + kVector, kHash) == 0)
+    if (firmada(reinterpret_cast<const unsigned char *>(pagina.constData()), int(kPagina), p,
+                claveHash))
       return true;
   }
   return false;

@@ -596,6 +596,70 @@ TEST(Reparar, UnFalloEsDanoSoloSiElMotorOElArchivoLoDicen) {
   EXPECT_FALSE(db::usuariosDanados(b.principal(), db::claveAleatoria()));
 }
 
+// `modelo` given a table T of 200 rows, row 100 with a text over several
+// overflow pages; closed. Returns the last page of the text's chain: the
+// last allocated of the pages only the text reads.
+int conTextoLargo(prueba::BaseTemporal &modelo) {
+  modelo.c.Execute("CREATE TABLE T (ID INTEGER PRIMARY KEY, TEXTO TEXT)");
+  modelo.c.BeginTrans();
+  for (int i = 1; i <= 200; ++i)
+    modelo.c.Execute("INSERT INTO T (TEXTO) VALUES (?)", {QStringLiteral("fila %1").arg(i)});
+  modelo.c.CommitTrans();
+  modelo.c.Execute("UPDATE T SET TEXTO = ? WHERE ID = 100",
+                   {QStringLiteral("Reseña del préstamo entre centros. ").repeated(90)});
+  modelo.c.cerrar();
+  int ultima = 0;
+  for (int p = 2; p <= paginas(modelo.principal()); ++p) {
+    prueba::BaseTemporal b;
+    copiarCerrada(modelo, b);
+    QFile f(b.principal());
+    if (!f.open(QIODevice::ReadWrite) || !f.seek((p - 1) * 1024))
+      return 0;
+    f.write(QByteArray(1024, '\0'));
+    f.close();
+    b.abrir();
+    try {
+      b.c.escalar("SELECT count(*) FROM T WHERE ID > 0");
+      b.c.escalar("SELECT sum(length(TEXTO)) FROM T WHERE ID <> 100");
+    } catch (const db::Error &) {
+      continue;
+    }
+    ultima = p;
+  }
+  return ultima;
+}
+
+// One bit of page `pagina` of `ruta` flipped: the cipher refuses the page.
+void voltearBit(const QString &ruta, int pagina) {
+  QFile f(ruta);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  char c = 0;
+  ASSERT_TRUE(f.seek((pagina - 1) * 1024 + 500) && f.getChar(&c));
+  ASSERT_TRUE(f.seek((pagina - 1) * 1024 + 500) && f.putChar(char(c ^ 0x08)));
+}
+
+// A bit flipped in the last page of a long text's overflow chain: the cipher
+// refuses the page and gives the engine zeros, failing only the reads after
+// it. A repair copied the row with its text cut and said "Filas perdidas:
+// 0", or lost the row read after it instead. The row is lost and counted,
+// and no other.
+TEST(Reparar, UnaPaginaQueElCifradoRechazaPierdeSuFilaYNingunaOtra) {
+  prueba::BaseTemporal modelo;
+  const int ultima = conTextoLargo(modelo);
+  ASSERT_GT(ultima, 0);
+  prueba::BaseTemporal b;
+  ASSERT_NO_FATAL_FAILURE(copiarCerrada(modelo, b));
+  ASSERT_NO_FATAL_FAILURE(voltearBit(b.principal(), ultima));
+  b.c.abrir(b.principal(), b.kp, b.usuarios(), b.ku, db::Conexion::Apertura::ParaReparar);
+  const db::Reparacion r = db::reparar(b.c, {b.kp, b.ku});
+  ASSERT_TRUE(r.reconstruida);
+  EXPECT_EQ(r.filasPerdidas, 1);
+  EXPECT_EQ(r.perdidasPorTabla.value(QStringLiteral("T")), 1);
+  EXPECT_EQ(b.c.escalar("SELECT count(*) FROM T").toInt(), 199);
+  EXPECT_TRUE(b.c.escalar("SELECT TEXTO FROM T WHERE ID = 100").isNull());
+  EXPECT_EQ(b.c.escalar("SELECT count(*) FROM T WHERE TEXTO = 'fila ' || ID").toInt(), 199);
+}
+
 // A commit over both files that failed on a full disk left its 69-byte
 // super-journal in the program folder for good. One that no journal can name
 // any more goes; while a journal is there, nothing does.
