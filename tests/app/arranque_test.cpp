@@ -3,10 +3,12 @@
 #include "app/arranque.h"
 #include "app/contrasenas.h"
 #include "app/frmSplash.h"
+#include "app/textos_error.h"
 #include "app/textos_inicio.h"
 #include "data/datos.h"
 #include "platform/db/consulta.h"
 #include "platform/db/mantenimiento.h"
+#include "search/busqueda.h"
 #include "support/carpeta_temporal.h"
 #include "support/cuadros_prueba.h"
 #include "support/disco_pequeno.h"
@@ -37,6 +39,8 @@ struct Inicio {
   int principales = 0;
   Ajustes ajustes; // as the last start that reached the main window left them
   std::function<std::shared_ptr<void>()> soloEsta;
+  // What is done once the start reached the main window.
+  std::function<void(Aplicacion &)> trabajar;
 
   Inicio() { contrasena::usarCosteMinimo(true); }
   FinArranque arrancar(int idioma = 1, const QString &otra = {}) {
@@ -49,6 +53,8 @@ struct Inicio {
     a.mostrarPrincipal = [this](Aplicacion &app) {
       ++principales;
       ajustes = app.ajustes;
+      if (trabajar)
+        trabajar(app);
     };
     return Main(app, a);
   }
@@ -1228,13 +1234,15 @@ namespace {
 // characters written on a document in the middle of the catalogue, and short
 // ones on the documents after it: the long text's overflow pages are the
 // file's last. Then a few loans more, which put a leaf of the loan history
-// after them.
+// after them; then more documents with contents, on pages after those.
 struct Cortes {
   Inicio modelo;
-  QList<BaseSana> bases; // the files with the long text last
-  BaseSana sinTexto;     // QNT.MDB with the long text deleted: its pages free
-  BaseSana conPrestamos; // QNT.MDB with the loans' leaf last
-  qint64 documento = 0;  // whose contents the long text is
+  QList<BaseSana> bases;  // the files with the long text last
+  BaseSana sinTexto;      // QNT.MDB with the long text deleted: its pages free
+  BaseSana conPrestamos;  // QNT.MDB with the loans' leaf last
+  BaseSana conDocumentos; // QNT.MDB with the documents added last
+  qint64 documento = 0;   // whose contents the long text is
+  int finTexto = 0;       // the long text's last page
 
   Cortes() {
     modelo.instalar(1);
@@ -1251,7 +1259,7 @@ struct Cortes {
     c.Execute("INSERT OR IGNORE INTO CONTENIDO (NULI, CONTMEMO) SELECT NULI, 'Visita a otros "
               "centros' FROM LIBROS WHERE NULI > ?",
               {documento});
-    const int finTexto = c.escalar("PRAGMA page_count").toInt();
+    finTexto = c.escalar("PRAGMA page_count").toInt();
     c.cerrar();
     bases = basesDe(modelo);
     {
@@ -1279,6 +1287,17 @@ struct Cortes {
       c.Execute(prestar, {documento});
     c.cerrar();
     conPrestamos = basesDe(modelo).value(0);
+    modelo.abrir(c);
+    db::Transaccion t(c);
+    for (int n = 1000; n < 1150; ++n) {
+      c.Execute("INSERT INTO LIBROS (NULI, TIPO, TITU, AUTO, NUCO) VALUES (?, 0, ?, ?, '82')",
+                {n, QStringLiteral("Título número %1").arg(n), QStringLiteral("Autor %1").arg(n)});
+      c.Execute("INSERT INTO CONTENIDO (NULI, CONTMEMO) VALUES (?, ?)",
+                {n, QStringLiteral("Capítulos del número %1, entre centros").arg(n)});
+    }
+    t.confirmar();
+    c.cerrar();
+    conDocumentos = basesDe(modelo).value(0);
   }
 };
 
@@ -1291,27 +1310,37 @@ QByteArray sinLosUltimos(const QByteArray &b, qsizetype bytes) {
 // A file cut short (an interrupted copy, a partial backup) started with
 // nothing said and a long text came back cut; cut by whole pages, the last of
 // them a free page, it was offered for repair at every start, the repair
-// found nothing, and the school was stranded with "sigue dañada". Each case
-// reaches the login with the file repaired: the text whole or its row counted
-// lost, the rows of a lost leaf counted, the damaged file kept.
-TEST(ArranquePaginas, UnArchivoCortadoSeReparaYSeEntra) {
+// found nothing, and the school was stranded with "sigue dañada". A search
+// that met a long text whose last page a flipped bit spoilt failed with "SQL
+// logic error", said as a fault of the program, and no start offered the
+// repair. Each case reaches the login with the file repaired and the damaged
+// one kept; cut short, the text whole or its row counted lost, the rows of a
+// lost leaf counted.
+TEST(ArranquePaginas, UnArchivoCortadoOUnaLecturaDanadaSeReparanYSeEntra) {
   const Cortes k;
   const BaseSana &texto = k.bases[0], &usuarios = k.bases[1];
+  QByteArray volteado = k.conDocumentos.sano;
+  volteado[(k.finTexto - 1) * 1024 + 500] = char(volteado[(k.finTexto - 1) * 1024 + 500] ^ 0x08);
   const struct Caso {
     const char *nombre;
     const BaseSana &base;
     QByteArray danado;
+    bool buscar; // met by a search of the contents, not at the start
   } casos[] = {
-      {"sin la última página del texto", texto, sinLosUltimos(texto.sano, 1024)},
-      {"sin 1000 bytes del texto", texto, sinLosUltimos(texto.sano, 1000)},
-      {"sin 100 bytes del texto", texto, sinLosUltimos(texto.sano, 100)},
-      {"sin la hoja de los préstamos", k.conPrestamos, sinLosUltimos(k.conPrestamos.sano, 1024)},
+      {"sin la última página del texto", texto, sinLosUltimos(texto.sano, 1024), false},
+      {"sin 1000 bytes del texto", texto, sinLosUltimos(texto.sano, 1000), false},
+      {"sin 100 bytes del texto", texto, sinLosUltimos(texto.sano, 100), false},
+      {"sin la hoja de los préstamos", k.conPrestamos, sinLosUltimos(k.conPrestamos.sano, 1024),
+       false},
       {"sin 100 bytes de la hoja de los préstamos", k.conPrestamos,
-       sinLosUltimos(k.conPrestamos.sano, 100)},
-      {"sin la última página, libre", k.sinTexto, sinLosUltimos(k.sinTexto.sano, 1024)},
-      {"usuarios.mdb sin la última página", usuarios, sinLosUltimos(usuarios.sano, 1024)},
-      {"usuarios.mdb sin 100 bytes", usuarios, sinLosUltimos(usuarios.sano, 100)},
+       sinLosUltimos(k.conPrestamos.sano, 100), false},
+      {"sin la última página, libre", k.sinTexto, sinLosUltimos(k.sinTexto.sano, 1024), false},
+      {"usuarios.mdb sin la última página", usuarios, sinLosUltimos(usuarios.sano, 1024), false},
+      {"usuarios.mdb sin 100 bytes", usuarios, sinLosUltimos(usuarios.sano, 100), false},
+      {"un bit en la última página del texto", k.conDocumentos, volteado, true},
   };
+  busqueda::Eleccion contenido;
+  contenido.primera = {busqueda::kCampoContenido, QStringLiteral("centros"), {}};
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
     Inicio i;
@@ -1319,6 +1348,24 @@ TEST(ArranquePaginas, UnArchivoCortadoSeReparaYSeEntra) {
       ASSERT_TRUE(QFile::copy(f.filePath(), i.carpeta.archivo(f.fileName())));
     i.escribir("QNT.MDB", (&c.base == &usuarios ? texto : c.base).sano);
     i.escribir(c.base.archivo, c.danado);
+    if (c.buscar) {
+      // Met at work: said as damage in the school's language, and marked.
+      QString dicho, danada;
+      i.trabajar = [&](Aplicacion &app) {
+        danada = app.TextoMensaje(1057);
+        try {
+          busqueda::Buscar(app, contenido);
+        } catch (const db::Error &e) {
+          dicho = textos_error::motor(app, e);
+        }
+      };
+      EXPECT_EQ(arrancarDiciendoSi(i), FinArranque::Seguir);
+      EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
+      EXPECT_EQ(dicho, danada);
+      EXPECT_TRUE(db::danoSenalado(i.carpeta.archivo("QNT.MDB")));
+      i.trabajar = {};
+    }
+    i.principales = 0;
     const FinArranque fin = arrancarDiciendoSi(i);
     EXPECT_EQ(fin, FinArranque::Seguir) << i.cuadros.ultimoTexto().toStdString();
     EXPECT_EQ(i.principales, 1);

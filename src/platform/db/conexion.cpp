@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <cstring>
 #include <new>
 #include <sqlite3.h>
 #include <sys/random.h>
@@ -96,10 +97,23 @@ void senalarSiDano(sqlite3 *db, int rc) {
     senalarDano(QFile::decodeName(archivo));
 }
 
+// A page the cipher refuses reaches the engine as zeros, and every later
+// read of the statement fails with the cipher's plain error code, which the
+// engine gives with no words but its own for that code: a statement's own
+// failures (no such table, a function's error) name what failed. A read
+// that met damage, said as damage.
+int codigoDe(sqlite3 *db, int rc, const char *texto) {
+  if (rc == SQLITE_ERROR && db && sqlite3_extended_errcode(db) == SQLITE_ERROR && texto &&
+      std::strcmp(texto, sqlite3_errstr(SQLITE_ERROR)) == 0)
+    return SQLITE_CORRUPT;
+  return rc;
+}
+
 void ejecutarSimple(sqlite3 *db, const char *sql) {
   char *err = nullptr;
   int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
+    rc = codigoDe(db, rc, err);
     QString t = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
     sqlite3_free(err);
     senalarSiDano(db, rc);
@@ -148,6 +162,8 @@ QByteArray claveAleatoria() {
 }
 
 [[noreturn]] void lanzar(sqlite3 *db, int rc, const QString &contexto) {
+  if (db)
+    rc = codigoDe(db, rc, sqlite3_errmsg(db));
   QString t = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
   if (!contexto.isEmpty())
     t = contexto + ": " + t;

@@ -639,10 +639,65 @@ void voltearBit(const QString &ruta, int pagina) {
 }
 
 // A bit flipped in the last page of a long text's overflow chain: the cipher
-// refuses the page and gives the engine zeros, failing only the reads after
-// it. A repair copied the row with its text cut and said "Filas perdidas:
-// 0", or lost the row read after it instead. The row is lost and counted,
-// and no other.
+// refuses the page, the engine reads it as zeros, and the next read of the
+// statement failed with "SQL logic error" (code 1), said as an unknown
+// failure of the program; nothing marked the file, and no start offered the
+// repair. It is damage, and marked. An ordinary failure (a statement's own
+// error, a constraint, a file in use) is none, and marks nothing.
+TEST(Conexion, UnaPaginaQueElCifradoRechazaEsDanoYUnFalloCorrienteNo) {
+  prueba::BaseTemporal modelo;
+  const int ultima = conTextoLargo(modelo);
+  ASSERT_GT(ultima, 0);
+  const QString leer = QStringLiteral("SELECT sum(length(TEXTO)) FROM T");
+  struct Caso {
+    const char *nombre;
+    bool danada;
+    QString sql;
+    db::Error::Tipo tipo;
+  } casos[] = {
+      {"una lectura que pasa por la página rechazada", true, leer, db::Error::Tipo::Danada},
+      {"una tabla que no existe", false, "SELECT * FROM NINGUNA", db::Error::Tipo::Otro},
+      {"un número que no cabe", false, "SELECT abs(-9223372036854775808)", db::Error::Tipo::Otro},
+      {"un ESCAPE de dos letras", false, "SELECT TEXTO LIKE 'a' ESCAPE 'ab' FROM T",
+       db::Error::Tipo::Otro},
+      {"una fila repetida", false, "INSERT INTO T (ID) VALUES (1)", db::Error::Tipo::Restriccion},
+      {"un archivo en uso", false, "INSERT INTO T (TEXTO) VALUES ('x')", db::Error::Tipo::Ocupada},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    prueba::BaseTemporal b;
+    copiarCerrada(modelo, b);
+    if (k.danada) {
+      ASSERT_NO_FATAL_FAILURE(voltearBit(b.principal(), ultima));
+    }
+    b.abrir();
+    db::Conexion otra;
+    if (k.tipo == db::Error::Tipo::Ocupada) {
+      otra.abrir(b.principal(), b.kp, b.usuarios(), b.ku);
+      otra.BeginTrans();
+      otra.Execute("INSERT INTO T (TEXTO) VALUES ('y')");
+      b.c.fijarEspera(50);
+    }
+    try {
+      b.c.Execute(k.sql);
+      ADD_FAILURE() << "sin error";
+    } catch (const db::Error &e) {
+      EXPECT_EQ(e.tipo(), k.tipo) << e.codigo();
+      EXPECT_EQ(db::diceDano(e), k.danada);
+    }
+    EXPECT_EQ(db::danoSenalado(b.principal()), k.danada);
+    if (otra.abierta())
+      otra.Rollback();
+    // The damaged file, read whole at the next start, is damaged.
+    b.c.cerrar();
+    EXPECT_EQ(db::examinarEntero(b.principal(), b.kp) == db::EstadoArchivo::Danado, k.danada);
+  }
+}
+
+// The same page in a repair: the row was copied with its text cut, zeros for
+// its last page, and "Filas perdidas: 0" said; the row after it, read after
+// the page in the same transaction, went instead. The row is lost and
+// counted, and no other.
 TEST(Reparar, UnaPaginaQueElCifradoRechazaPierdeSuFilaYNingunaOtra) {
   prueba::BaseTemporal modelo;
   const int ultima = conTextoLargo(modelo);
