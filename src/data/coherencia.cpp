@@ -5,7 +5,26 @@
 
 namespace datos {
 
+namespace {
+
+// Whether the repair gave `tabla` back with every row it had.
+bool entera(const db::Reparacion &r, const QString &tabla) {
+  if (r.tablasPerdidas.contains(tabla, Qt::CaseInsensitive))
+    return false;
+  for (auto it = r.perdidasPorTabla.cbegin(); it != r.perdidasPorTabla.cend(); ++it)
+    if (it.key().compare(tabla, Qt::CaseInsensitive) == 0)
+      return false;
+  return true;
+}
+
+} // namespace
+
 void revisarTrasReparar(db::Conexion &c, db::Reparacion &r) {
+  // Against a catalogue the repair could not give back whole, a missing
+  // document is no sign of a link of none: the document is in the damaged
+  // copy kept, and its links wait in the file for whoever brings it back.
+  if (!entera(r, QStringLiteral("LIBROS")))
+    return;
   db::Transaccion t(c);
   // A reference link of no document: the next document given its number
   // would carry a reference nobody gave it.

@@ -42,7 +42,8 @@ void completarEsquema(db::Conexion &c);
 // After every repair of the main file, read whole or rebuilt: removes, in one
 // transaction, the rows that point at nothing and that a write meeting another
 // desk's change could leave (a reference link of no document), and names them
-// in `r.filasSinDueno`.
+// in `r.filasSinDueno`. Nothing where the repair lost documents: their links
+// are not of no document.
 void revisarTrasReparar(db::Conexion &c, db::Reparacion &r);
 
 // Every table and index of the main database as the program defines it at the

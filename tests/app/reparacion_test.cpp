@@ -218,8 +218,9 @@ struct Reparada {
 };
 
 // A copy of the used installation with `paginas` damaged, repaired as the
-// start repairs it: every table whose own pages are whole comes back row for
-// row and is named nowhere; a table that lost rows is named with how many
+// start repairs it, its check of the rows that point at nothing included:
+// every table whose own pages are whole comes back row for row and is named
+// nowhere; a table that lost rows is named with how many
 // (or as not countable), and never gets a row it did not have.
 void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = nullptr) {
   const Usada &u = usada();
@@ -240,6 +241,7 @@ void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = n
                       datos::versionActual()));
   ASSERT_TRUE(r.reconstruida);
   datos::completarEsquema(c);
+  datos::revisarTrasReparar(c, r);
   EXPECT_EQ(c.escalar("PRAGMA main.integrity_check").toString(), "ok");
   EXPECT_EQ(objetos(c), u.esquema);
   QStringList tocadas;
@@ -326,6 +328,40 @@ TEST(Reparar, UnaPaginaDeDefinicionesYUnaHojaDevuelvenLasFilasDeLasPaginasEntera
       EXPECT_EQ(dichas, sola.r.perdidasPorTabla.value(k.tabla));
     else
       EXPECT_EQ(dichas, db::Reparacion::kFilasSinContar);
+  }
+}
+
+// A repair that lost documents then took their reference links as links of
+// no document, though the documents are in the damaged copy it kept: with
+// the catalogue empty, every link. The links stay.
+TEST(Reparar, LosEnlacesDeLosDocumentosPerdidosSeQuedan) {
+  const Usada &u = usada();
+  const QList<int> hojas = u.hojas("LIBROS");
+  ASSERT_FALSE(hojas.isEmpty());
+  ASSERT_FALSE(u.nota.isEmpty());
+  const struct Caso {
+    const char *nombre;
+    QList<int> paginas;
+  } casos[] = {
+      {"una hoja de LIBROS", {hojas.first()}},
+      {"la última página de una nota", {u.nota.last()}},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Reparada hecha;
+    ASSERT_NO_FATAL_FAILURE(repararYComparar(k.paginas, Dano::Cero, &hecha));
+    // The documents lost have links: the case shows something.
+    QStringList perdidos = u.antes.value("LIBROS");
+    for (const QString &f : hecha.filas.value("LIBROS"))
+      perdidos.removeOne(f);
+    ASSERT_FALSE(perdidos.isEmpty());
+    bool conEnlace = false;
+    for (const QString &d : std::as_const(perdidos))
+      for (const QString &e : u.antes.value("CL_REFE"))
+        conEnlace = conEnlace || e.section(QChar(0x1f), 0, 0) == d.section(QChar(0x1f), 0, 0);
+    ASSERT_TRUE(conEnlace);
+    EXPECT_TRUE(hecha.r.filasSinDueno.isEmpty());
+    EXPECT_EQ(hecha.filas.value("CL_REFE").size(), u.antes.value("CL_REFE").size());
   }
 }
 
