@@ -2,6 +2,7 @@
 #include "app/ajustes.h"
 #include "app/avisos_mantenimiento.h"
 #include "app/nucleo.h"
+#include "data/datos.h"
 #include "platform/archivo/archivo.h"
 #include "platform/db/apertura.h"
 #include "platform/db/mantenimiento.h"
@@ -74,6 +75,13 @@ QString motor(const Nucleo &app, const std::exception &e) {
     return app.TextoMensaje(1082).arg(d->codigo());
   case db::BaseCerrada:
     return app.TextoMensaje(1081);
+  case datos::VersionPosterior:
+    // It names the file and both versions; without them, a fault of the
+    // program.
+    if (d->partes().size() == 3)
+      return app.TextoMensaje(1240).arg(QDir::toNativeSeparators(d->partes().at(0)),
+                                        d->partes().at(1), d->partes().at(2));
+    return app.TextoMensaje(1082).arg(d->codigo());
   case db::SinEdicion:
   case db::IndiceDesconocido:
   case db::CampoDesconocido:

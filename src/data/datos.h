@@ -120,8 +120,10 @@ QString recortar(const QString &tabla, const QString &campo, const QString &valo
 
 // Codes of the errors this layer raises itself (db::Error::codigo()).
 enum CodigoError {
-  ClaveEnClaro = 3900,     // crearAdministrador was given something that is not a hash
-  VersionPosterior = 3901, // a file written by a newer program
+  ClaveEnClaro = 3900, // crearAdministrador was given something that is not a hash
+  // A file written by a newer program; partes(): the file, its version and
+  // the newest this program knows.
+  VersionPosterior = 3901,
 };
 
 // Codes of the authority tables.

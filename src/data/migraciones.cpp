@@ -316,7 +316,8 @@ void migrar(db::Conexion &c, int hasta) {
                                      "esperaba %3 como mucho)")
                           .arg(archivo)
                           .arg(v)
-                          .arg(actual));
+                          .arg(actual),
+                      {archivo, QString::number(v), QString::number(actual)});
   for (const Paso &paso : pasos()) {
     if (paso.version > hasta)
       break;

@@ -848,6 +848,38 @@ TEST(Arranque, UnaBaseVaciaEsUnDanoYNoUnaInstalacionNueva) {
   }
 }
 
+// A database written by a newer version of the program was refused with a
+// fixed Spanish text and its code ("3901 … es de una versión más reciente del
+// programa") whatever the school's language. It is said in that language,
+// naming the file, and neither file changes.
+TEST(Arranque, UnaBaseDeUnaVersionPosteriorSeRechazaEnElIdiomaDelCentro) {
+  const int actual = datos::versionActual();
+  for (int idioma : {1, 2, 3}) {
+    for (const char *base : {"QNT.MDB", "usuarios.mdb"}) {
+      SCOPED_TRACE(testing::Message() << base << ", idioma " << idioma);
+      Inicio i;
+      i.instalar(idioma);
+      {
+        db::Conexion c;
+        i.abrir(c);
+        c.Execute(QStringLiteral("PRAGMA %1.user_version = %2")
+                      .arg(QLatin1String(base[0] == 'Q' ? "main" : "usuarios"))
+                      .arg(actual + 1));
+      }
+      const QByteArray qnt = i.leer("QNT.MDB"), usuarios = i.leer("usuarios.mdb");
+      EXPECT_EQ(i.arrancar(idioma), FinArranque::Error);
+      ASSERT_EQ(i.cuadros.vistos.size(), 1);
+      EXPECT_EQ(i.cuadros.vistos[0].texto,
+                Mensajes::integrada()
+                    .texto(idioma, 1240)
+                    .arg(QDir::toNativeSeparators(i.carpeta.archivo(base)),
+                         QString::number(actual + 1), QString::number(actual)));
+      EXPECT_EQ(i.leer("QNT.MDB"), qnt);
+      EXPECT_EQ(i.leer("usuarios.mdb"), usuarios);
+    }
+  }
+}
+
 TEST(Splash, MuestraLaVersion) {
   frmSplash s;
   s.show();
