@@ -124,6 +124,12 @@ struct Usada {
   QList<int> definiciones;        // pages the schema's rows stand on
   QHash<int, QStringList> duenas; // the tables whose rows a page holds
   QList<int> nota;                // the pages a document with a long note is read from
+  QList<int> desbordes;           // those of them that hold the note alone
+  // The pages of the notes' index that, read as the cipher reads a page it
+  // refuses (zeros, only a later read failing), make the index name a row
+  // the table does not have: the page another document's entry ends on, its
+  // note long for an index entry though not for its row.
+  QList<int> finesDeIndice;
   QHash<QString, int> definicion; // the page each table's definition stands on
   QHash<QString, int> raices;     // each table's root page
   QString principal() const { return carpeta.archivo("QNT.MDB"); }
@@ -152,8 +158,14 @@ const Usada &usada() {
     const qint64 larga = m.escalar("SELECT min(rowid) FROM LIBROS").toLongLong();
     m.Execute("UPDATE LIBROS SET NOTA = ?, FICH = -1 WHERE rowid = ?",
               {QStringLiteral("Reseña del préstamo entre centros, ").repeated(75), larga});
+    m.Execute("UPDATE LIBROS SET NOTA = ? WHERE rowid = (SELECT min(rowid) FROM LIBROS WHERE "
+              "rowid > ?)",
+              {QStringLiteral("Donado por la asociación de familias; ").repeated(10), larga});
     u->tablas = tablasPrincipales(m);
     u->antes = filas(m, u->tablas);
+    QSet<qint64> libros;
+    for (const QVariantList &f : m.consulta("SELECT rowid FROM LIBROS").todas())
+      libros.insert(f.value(0).toLongLong());
     u->esquema = objetos(m);
     u->claves = modelo->instalacion.claves;
     QHash<QString, qint64> esquemaIds;
@@ -204,6 +216,18 @@ const Usada &usada() {
         c.consulta("SELECT * FROM LIBROS WHERE rowid = ?", {larga}).todas();
       } catch (const db::Error &) {
         u->nota << p;
+        try {
+          c.consulta("SELECT rowid FROM LIBROS NOT INDEXED").todas();
+          u->desbordes << p;
+        } catch (const db::Error &) {
+        }
+      }
+      try {
+        for (db::Consulta q = c.consulta("SELECT rowid FROM LIBROS INDEXED BY BuscaNOTA"); !q.Eof();
+             q.MoveNext())
+          if (!libros.contains(q.campo(0).toLongLong()) && !u->finesDeIndice.contains(p))
+            u->finesDeIndice << p;
+      } catch (const db::Error &) {
       }
     }
     return u;
@@ -370,7 +394,8 @@ TEST(Reparar, LosEnlacesDeLosDocumentosPerdidosSeQuedan) {
 // and the repair named them all as damaged with their rows uncounted. Each
 // definition page zeroed and with a bit flipped; one with a table's root; a
 // block of four pages at each end of the definitions; each page of a long
-// note zeroed.
+// note zeroed; its overflow pages with a bit flipped, with the page an index
+// entry ends on.
 TEST(Reparar, UnaPaginaDeDefinicionesDanadaNoVaciaLasTablasQueSeLeen) {
   const Usada &u = usada();
   ASSERT_GT(u.definiciones.size(), 2);
@@ -392,6 +417,14 @@ TEST(Reparar, UnaPaginaDeDefinicionesDanadaNoVaciaLasTablasQueSeLeen) {
   ASSERT_GT(u.nota.size(), 2);
   for (int p : u.nota)
     casos << Caso{{p}, Dano::Cero};
+  // A bit flipped on each overflow page of the note and on the page of the
+  // notes' index another document's entry ends on: the repair read the
+  // index through that page as zeros, took the row it then named for a row
+  // lost, and said "Filas perdidas: 2" where one was lost.
+  ASSERT_GT(u.desbordes.size(), 1);
+  ASSERT_FALSE(u.finesDeIndice.isEmpty());
+  for (int p : u.finesDeIndice)
+    casos << Caso{u.desbordes + QList<int>{p}, Dano::Bit};
   for (const Caso &k : std::as_const(casos)) {
     QStringList nombre;
     for (int p : k.paginas)
