@@ -12,18 +12,27 @@
 // A file cut short is damage too (cortado): the pages past its end never
 // reach this layer, the engine makes them zeros itself.
 //
-// A page the cipher refuses reaches the engine as zeros: a long text whose
-// last page it was came back cut, and a repair copied it so. Where the file
-// is being rebuilt (comprobarFirmas), this layer checks each page's keyed
-// hash itself and fails a page the cipher would refuse as damage too.
+// A page the cipher refuses reaches the engine as zeros, and only the later
+// reads of the same statement fail: a long text whose last page it was came
+// back cut with nothing said where it was the statement's last read (a
+// record card, a search ending on it), and a repair copied it so. Every
+// connection's files are given their key (comprobarFirmas): this layer
+// checks each page's keyed hash itself and fails a page the cipher would
+// refuse as damage too, in its own read.
+
+// The page's hash is taken with the library's plain SHA-1, whose state is a
+// value: this version's general digest interface makes a context on the heap
+// for every digest, twice for each page read.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include "platform/db/interno.h"
 
 #include <QByteArray>
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <openssl/sha.h>
 
 namespace db::interno {
 
@@ -34,13 +43,91 @@ constexpr char kNombre[] = "norvi-sin-ceros";
 // The file control that sets or clears an Archivo's key of the pages' hash.
 constexpr int kFirmas = 0x4e525646;
 
+// The keyed hash of a page (HMAC-SHA1), its inner and outer starts taken
+// once for a key: a page costs the two digests of its own bytes and nothing
+// else.
+class Firmas {
+public:
+  void con(const unsigned char (&clave)[32]) {
+    unsigned char dentro[SHA_CBLOCK], fuera[SHA_CBLOCK];
+    for (int i = 0; i < SHA_CBLOCK; ++i) {
+      const unsigned char k = i < 32 ? clave[i] : 0;
+      dentro[i] = k ^ 0x36;
+      fuera[i] = k ^ 0x5c;
+    }
+    SHA1_Init(&dentro_);
+    SHA1_Update(&dentro_, dentro, sizeof dentro);
+    SHA1_Init(&fuera_);
+    SHA1_Update(&fuera_, fuera, sizeof fuera);
+    OPENSSL_cleanse(dentro, sizeof dentro);
+    OPENSSL_cleanse(fuera, sizeof fuera);
+  }
+  bool firmada(const unsigned char *pagina, int tamano, qint64 numero) const {
+    // Past the text, the vector (16 bytes) and the hash (20), in a reserve of
+    // 48 bytes, the cipher's block rounded up; the page's number follows
+    // the signed bytes, its lowest byte first.
+    constexpr int kReserva = 48, kVector = 16, kHash = 20;
+    const int firmado = tamano - kReserva + kVector;
+    if (firmado <= 0)
+      return false;
+    const unsigned char n[4] = {quint8(numero), quint8(numero >> 8), quint8(numero >> 16),
+                                quint8(numero >> 24)};
+    unsigned char interior[SHA_DIGEST_LENGTH], hash[SHA_DIGEST_LENGTH];
+    SHA_CTX h = dentro_;
+    SHA1_Update(&h, pagina, size_t(firmado));
+    SHA1_Update(&h, n, sizeof n);
+    SHA1_Final(interior, &h);
+    h = fuera_;
+    SHA1_Update(&h, interior, sizeof interior);
+    SHA1_Final(hash, &h);
+    return CRYPTO_memcmp(hash, pagina + firmado, kHash) == 0;
+  }
+  void olvidar() {
+    OPENSSL_cleanse(&dentro_, sizeof dentro_);
+    OPENSSL_cleanse(&fuera_, sizeof fuera_);
+  }
+
+private:
+  SHA_CTX dentro_, fuera_;
+};
+
+// The hash key derived from the file's key and salt (raw bytes) as the
+// cipher derives it.
+bool derivar(const unsigned char (&clave)[32], const unsigned char (&sal)[16],
+             unsigned char (&firmas)[32]) {
+  unsigned char s[16];
+  for (int i = 0; i < 16; ++i)
+    s[i] = sal[i] ^ 0x3a;
+  return PKCS5_PBKDF2_HMAC_SHA1(reinterpret_cast<const char *>(clave), int(sizeof clave), s,
+                                int(sizeof s), 2, int(sizeof firmas), firmas) == 1;
+}
+
 struct Archivo {
   sqlite3_file base;
   sqlite3_file *real;
-  bool datos;  // a database file, not a journal
-  bool firmas; // each page's keyed hash is checked (comprobarFirmas)
-  unsigned char claveFirmas[32];
+  bool datos;   // a database file, not a journal
+  bool firmas;  // each page's keyed hash is checked (comprobarFirmas)
+  bool hayHash; // `hash` holds the key of `sal`
+  unsigned char clave[32];
+  unsigned char sal[16];
+  Firmas hash;
 };
+
+// The hash key follows the salt, the first 16 bytes of the file as they
+// stand: it is derived again only where a first page read or written carries
+// another (a file created empty gets its salt with its first write). A first
+// page of zeros carries none, and changes nothing.
+void seguirSal(Archivo *a, const unsigned char *primera) {
+  if (!a->firmas || (a->hayHash && std::memcmp(primera, a->sal, sizeof a->sal) == 0) ||
+      std::all_of(primera, primera + sizeof a->sal, [](unsigned char c) { return c == 0; }))
+    return;
+  std::memcpy(a->sal, primera, sizeof a->sal);
+  unsigned char k[32];
+  a->hayHash = derivar(a->clave, a->sal, k);
+  if (a->hayHash)
+    a->hash.con(k);
+  OPENSSL_cleanse(k, sizeof k);
+}
 
 sqlite3_file *real(sqlite3_file *f) {
   return reinterpret_cast<Archivo *>(f)->real;
@@ -54,6 +141,8 @@ sqlite3_vfs *debajo() {
 
 int cerrar(sqlite3_file *f) {
   Archivo *a = reinterpret_cast<Archivo *>(f);
+  OPENSSL_cleanse(a->clave, sizeof a->clave);
+  a->hash.olvidar();
   const int rc = a->real->pMethods ? a->real->pMethods->xClose(a->real) : SQLITE_OK;
   sqlite3_free(a->real);
   a->real = nullptr;
@@ -66,19 +155,28 @@ int leer(sqlite3_file *f, void *buf, int n, sqlite3_int64 desde) {
   // Whole pages only: the engine reads the file's header alone too, and a
   // short read past the end is the engine's own page of zeros. The first
   // page is left to the cipher: a first page that does not read is told from
-  // a wrong key by the salt (primera_pagina.cpp).
-  if (rc == SQLITE_OK && a->datos && n >= 512 && desde > 0 && desde % n == 0) {
-    const auto *b = static_cast<const unsigned char *>(buf);
-    if (std::all_of(b, b + n, [](unsigned char c) { return c == 0; }))
-      return SQLITE_CORRUPT;
-    if (a->firmas && !firmada(b, n, desde / n + 1, a->claveFirmas))
-      return SQLITE_CORRUPT;
+  // a wrong key by the salt (primera_pagina.cpp); its first bytes are the
+  // salt of every other page's hash.
+  if (rc != SQLITE_OK || !a->datos || n < 512 || desde % n != 0)
+    return rc;
+  const auto *b = static_cast<const unsigned char *>(buf);
+  if (desde == 0) {
+    seguirSal(a, b);
+    return rc;
   }
+  if (std::all_of(b, b + n, [](unsigned char c) { return c == 0; }))
+    return SQLITE_CORRUPT;
+  if (a->firmas && a->hayHash && !a->hash.firmada(b, n, desde / n + 1))
+    return SQLITE_CORRUPT;
   return rc;
 }
 
 int escribir(sqlite3_file *f, const void *b, int n, sqlite3_int64 desde) {
-  return real(f)->pMethods->xWrite(real(f), b, n, desde);
+  Archivo *a = reinterpret_cast<Archivo *>(f);
+  const int rc = a->real->pMethods->xWrite(a->real, b, n, desde);
+  if (rc == SQLITE_OK && a->datos && desde == 0 && n >= int(sizeof a->sal))
+    seguirSal(a, static_cast<const unsigned char *>(b));
+  return rc;
 }
 int truncar(sqlite3_file *f, sqlite3_int64 n) {
   return real(f)->pMethods->xTruncate(real(f), n);
@@ -101,13 +199,16 @@ int reservado(sqlite3_file *f, int *r) {
 int control(sqlite3_file *f, int op, void *arg) {
   if (op != kFirmas)
     return real(f)->pMethods->xFileControl(real(f), op, arg);
-  // The salt is the file's first 16 bytes, as they stand.
   Archivo *a = reinterpret_cast<Archivo *>(f);
-  const QByteArray *clave = static_cast<const QByteArray *>(arg);
-  char sal[16];
-  a->firmas = clave && !clave->isEmpty() &&
-              a->real->pMethods->xRead(a->real, sal, int(sizeof sal), 0) == SQLITE_OK &&
-              claveDeFirmas(*clave, QByteArray(sal, int(sizeof sal)).toHex(), a->claveFirmas);
+  const QByteArray clave = arg ? QByteArray::fromHex(*static_cast<const QByteArray *>(arg)) : "";
+  a->firmas = clave.size() == int(sizeof a->clave);
+  a->hayHash = false;
+  if (!a->firmas)
+    return SQLITE_OK;
+  std::memcpy(a->clave, clave.constData(), sizeof a->clave);
+  unsigned char sal[16];
+  if (a->real->pMethods->xRead(a->real, sal, int(sizeof sal), 0) == SQLITE_OK)
+    seguirSal(a, sal);
   return SQLITE_OK;
 }
 int sector(sqlite3_file *f) {
@@ -165,6 +266,7 @@ int abrir(sqlite3_vfs *, const char *nombre, sqlite3_file *f, int flags, int *sa
   }
   a->datos = (flags & SQLITE_OPEN_MAIN_DB) != 0;
   a->firmas = false;
+  a->hayHash = false;
   a->base.pMethods = &kMetodos;
   return SQLITE_OK;
 }
@@ -215,34 +317,22 @@ int hora64(sqlite3_vfs *, sqlite3_int64 *t) {
 } // namespace
 
 bool claveDeFirmas(const QByteArray &clave, const QByteArray &sal, unsigned char (&firmas)[32]) {
-  const QByteArray k = QByteArray::fromHex(clave);
-  QByteArray s = QByteArray::fromHex(sal);
-  if (k.size() != 32 || s.size() != 16)
+  const QByteArray k = QByteArray::fromHex(clave), s = QByteArray::fromHex(sal);
+  unsigned char kk[32], ss[16];
+  if (k.size() != int(sizeof kk) || s.size() != int(sizeof ss))
     return false;
-  for (char &c : s)
-    c = char(c ^ 0x3a);
-  return PKCS5_PBKDF2_HMAC_SHA1(k.constData(), int(k.size()),
-                                reinterpret_cast<const unsigned char *>(s.constData()),
-                                int(s.size()), 2, int(sizeof firmas), firmas) == 1;
+  std::memcpy(kk, k.constData(), sizeof kk);
+  std::memcpy(ss, s.constData(), sizeof ss);
+  const bool ok = derivar(kk, ss, firmas);
+  OPENSSL_cleanse(kk, sizeof kk);
+  return ok;
 }
 
 bool firmada(const unsigned char *pagina, int tamano, qint64 numero,
              const unsigned char (&firmas)[32]) {
-  // Past the text, the vector (16 bytes) and the hash (20), in a reserve of
-  // 48 bytes, the cipher's block rounded up.
-  constexpr int kReserva = 48, kVector = 16, kHash = 20;
-  const int firmado = tamano - kReserva + kVector;
-  if (firmado <= 0)
-    return false;
-  QByteArray texto(reinterpret_cast<const char *>(pagina), firmado);
-  for (int i = 0; i < 4; ++i)
-    texto += char(quint8(numero >> (8 * i)));
-  unsigned char hash[EVP_MAX_MD_SIZE];
-  unsigned int largo = 0;
-  return HMAC(EVP_sha1(), firmas, int(sizeof firmas),
-              reinterpret_cast<const unsigned char *>(texto.constData()), size_t(texto.size()),
-              hash, &largo) &&
-         largo >= unsigned(kHash) && CRYPTO_memcmp(hash, pagina + firmado, kHash) == 0;
+  Firmas f;
+  f.con(firmas);
+  return f.firmada(pagina, tamano, numero);
 }
 
 void comprobarFirmas(sqlite3 *db, const char *esquema, const QByteArray &clave) {
