@@ -5,6 +5,7 @@
 #include "app/frmSplash.h"
 #include "app/textos_error.h"
 #include "app/textos_inicio.h"
+#include "catalogue/ficha.h"
 #include "data/datos.h"
 #include "platform/db/consulta.h"
 #include "platform/db/mantenimiento.h"
@@ -1337,6 +1338,13 @@ QByteArray sinLosUltimos(const QByteArray &b, qsizetype bytes) {
   return b.left(b.size() - bytes);
 }
 
+// `b` with a bit flipped inside its page `pagina`: the cipher refuses it.
+QByteArray conUnBit(QByteArray b, int pagina) {
+  const qsizetype i = qsizetype(pagina - 1) * 1024 + 500;
+  b[i] = char(b[i] ^ 0x08);
+  return b;
+}
+
 } // namespace
 
 // A file cut short (an interrupted copy, a partial backup) started with
@@ -1345,34 +1353,47 @@ QByteArray sinLosUltimos(const QByteArray &b, qsizetype bytes) {
 // found nothing, and the school was stranded with "sigue dañada". A search
 // that met a long text whose last page a flipped bit spoilt failed with "SQL
 // logic error", said as a fault of the program, and no start offered the
-// repair. Each case reaches the login with the file repaired and the damaged
-// one kept; cut short, the text whole or its row counted lost, the rows of a
-// lost leaf counted.
+// repair; where that text was the last thing read (its record card, a search
+// ending on it), it came back cut with nothing said. Each case reaches the
+// login with the file repaired and the damaged one kept; cut short, the text
+// whole or its row counted lost, the rows of a lost leaf counted.
 TEST(ArranquePaginas, UnArchivoCortadoOUnaLecturaDanadaSeReparanYSeEntra) {
   const Cortes k;
   const BaseSana &texto = k.bases[0], &usuarios = k.bases[1];
-  QByteArray volteado = k.conDocumentos.sano;
-  volteado[(k.finTexto - 1) * 1024 + 500] = char(volteado[(k.finTexto - 1) * 1024 + 500] ^ 0x08);
+  busqueda::Eleccion contenido;
+  contenido.primera = {busqueda::kCampoContenido, QStringLiteral("centros"), {}};
+  using Trabajo = std::function<void(Aplicacion &)>;
+  const Trabajo buscar = [&](Aplicacion &app) { busqueda::Buscar(app, contenido); };
+  // The catalogue's card of the document, as its window loads it to be edited.
+  const Trabajo ficha = [&](Aplicacion &app) {
+    db::Tabla &libros = app.tablas().LIBROS;
+    libros.setIndex(QStringLiteral("Registro"));
+    libros.Seek(QStringLiteral("="), k.documento);
+    catalogo::fichaDe(app.conexion(), libros);
+  };
   const struct Caso {
     const char *nombre;
     const BaseSana &base;
     QByteArray danado;
-    bool buscar; // met by a search of the contents, not at the start
+    Trabajo trabajo; // what meets the damage at work, not at the start
   } casos[] = {
-      {"sin la última página del texto", texto, sinLosUltimos(texto.sano, 1024), false},
-      {"sin 1000 bytes del texto", texto, sinLosUltimos(texto.sano, 1000), false},
-      {"sin 100 bytes del texto", texto, sinLosUltimos(texto.sano, 100), false},
+      {"sin la última página del texto", texto, sinLosUltimos(texto.sano, 1024), nullptr},
+      {"sin 1000 bytes del texto", texto, sinLosUltimos(texto.sano, 1000), nullptr},
+      {"sin 100 bytes del texto", texto, sinLosUltimos(texto.sano, 100), nullptr},
       {"sin la hoja de los préstamos", k.conPrestamos, sinLosUltimos(k.conPrestamos.sano, 1024),
-       false},
+       nullptr},
       {"sin 100 bytes de la hoja de los préstamos", k.conPrestamos,
-       sinLosUltimos(k.conPrestamos.sano, 100), false},
-      {"sin la última página, libre", k.sinTexto, sinLosUltimos(k.sinTexto.sano, 1024), false},
-      {"usuarios.mdb sin la última página", usuarios, sinLosUltimos(usuarios.sano, 1024), false},
-      {"usuarios.mdb sin 100 bytes", usuarios, sinLosUltimos(usuarios.sano, 100), false},
-      {"un bit en la última página del texto", k.conDocumentos, volteado, true},
+       sinLosUltimos(k.conPrestamos.sano, 100), nullptr},
+      {"sin la última página, libre", k.sinTexto, sinLosUltimos(k.sinTexto.sano, 1024), nullptr},
+      {"usuarios.mdb sin la última página", usuarios, sinLosUltimos(usuarios.sano, 1024), nullptr},
+      {"usuarios.mdb sin 100 bytes", usuarios, sinLosUltimos(usuarios.sano, 100), nullptr},
+      {"un bit en la última página del texto", k.conDocumentos,
+       conUnBit(k.conDocumentos.sano, k.finTexto), buscar},
+      {"un bit en la última página del texto, leída la última por la búsqueda", texto,
+       conUnBit(texto.sano, k.finTexto), buscar},
+      {"un bit en la última página del texto, en su ficha", texto, conUnBit(texto.sano, k.finTexto),
+       ficha},
   };
-  busqueda::Eleccion contenido;
-  contenido.primera = {busqueda::kCampoContenido, QStringLiteral("centros"), {}};
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
     Inicio i;
@@ -1380,13 +1401,13 @@ TEST(ArranquePaginas, UnArchivoCortadoOUnaLecturaDanadaSeReparanYSeEntra) {
       ASSERT_TRUE(QFile::copy(f.filePath(), i.carpeta.archivo(f.fileName())));
     i.escribir("QNT.MDB", (&c.base == &usuarios ? texto : c.base).sano);
     i.escribir(c.base.archivo, c.danado);
-    if (c.buscar) {
+    if (c.trabajo) {
       // Met at work: said as damage in the school's language, and marked.
       QString dicho, danada;
       i.trabajar = [&](Aplicacion &app) {
         danada = app.TextoMensaje(1057);
         try {
-          busqueda::Buscar(app, contenido);
+          c.trabajo(app);
         } catch (const db::Error &e) {
           dicho = textos_error::motor(app, e);
         }

@@ -228,6 +228,11 @@ const Usada &usada() {
           if (!libros.contains(q.campo(0).toLongLong()) && !u->finesDeIndice.contains(p))
             u->finesDeIndice << p;
       } catch (const db::Error &) {
+        // A connection checks each page's keyed hash: a page of the index,
+        // the one an entry ends on among them, fails its own read.
+        if (!u->duenas.value(p).contains(QStringLiteral("LIBROS")) && !u->nota.contains(p) &&
+            !u->finesDeIndice.contains(p))
+          u->finesDeIndice << p;
       }
     }
     return u;

@@ -283,12 +283,14 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
     sqlite3_finalize(st);
     if (cifra.isEmpty())
       throw Error(SQLITE_MISUSE, QStringLiteral("El motor de base de datos no cifra los datos"));
+    // A page the cipher refuses fails its own read as damage, not only the
+    // reads after it.
+    interno::comprobarFirmas(db, "main", clavePrincipal);
     if (modo == Apertura::Normal) {
       comprobarLegible(db, "main", principal);
       comprobarCompleto(db, "main", principal);
     } else {
       paraReparar().insert(db);
-      interno::comprobarFirmas(db, "main", clavePrincipal);
       // The schema counts as loaded with whatever rows of it could be read.
       ejecutarSimple(db, "PRAGMA writable_schema = ON");
       sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -321,6 +323,7 @@ void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
                           QStringLiteral("No se puede abrir %1: %2")
                               .arg(usuarios, QString::fromUtf8(sqlite3_errmsg(db))),
                           usuarios);
+    interno::comprobarFirmas(db, "usuarios", claveUsuarios);
     comprobarLegible(db, "usuarios", usuarios);
     if (modo == Apertura::Normal)
       comprobarCompleto(db, "usuarios", usuarios);

@@ -43,8 +43,9 @@ bool firmada(const unsigned char *pagina, int tamano, qint64 numero,
 // (sinCeros) fails as damage every page past the first that the cipher
 // would refuse with `clave`, before the cipher sees it; an empty `clave`
 // stops it. The cipher reads such a page as zeros and fails only the reads
-// after it: where a file is being rebuilt, a row whose page it was would be
-// copied cut and the row read after it lost instead.
+// after it: a long text whose last page it was, read last, came back cut
+// with nothing said, and a repair copied it so. Every connection sets it on
+// both its files.
 void comprobarFirmas(sqlite3 *db, const char *esquema, const QByteArray &clave);
 
 // Whether the file of `esquema` on `db` is shorter than the pages its first

@@ -792,15 +792,9 @@ Reparacion repararEn(Conexion &c, const Claves &k, const Observador &obs, const 
     return repararCortado(c, k, obs, enlazar, esquema, aceptar, encargo);
   Reparacion r;
   paso(obs, "comprobando");
-  // A page the cipher would refuse is a damaged page to the repair, as on a
-  // connection opened for it; the program's own connection, repaired from
-  // the menu, is given back checking nothing when the file is whole, and
-  // opened anew when it was rebuilt.
-  comprobarFirmas(c.nativa(), "main", k.principal);
   bool entero = false;
   r.problemas = encargo.problemas + comprobar(c, entero);
   if (r.problemas.isEmpty()) {
-    comprobarFirmas(c.nativa(), "main", {});
     olvidarDano(c.rutaPrincipal());
     return r;
   }

@@ -694,6 +694,98 @@ TEST(Conexion, UnaPaginaQueElCifradoRechazaEsDanoYUnFalloCorrienteNo) {
   }
 }
 
+// Every connection checks each page's keyed hash as it reads it: a sound
+// file is never damage to it, whoever wrote the page. A file the connection
+// itself created (the salt learnt from its first write), read back through a
+// small cache; a used file read whole; pages written, freed and written again
+// at two desks, each reading the other's; a hot journal rolled back.
+TEST(Conexion, NingunArchivoSanoEsDanoAlComprobarSusPaginas) {
+  // Every page of every table and index of both files, and what they hold.
+  auto leer = [](db::Conexion &c) {
+    EXPECT_EQ(c.escalar("PRAGMA main.quick_check").toString(), QStringLiteral("ok"));
+    EXPECT_EQ(c.escalar("PRAGMA usuarios.quick_check").toString(), QStringLiteral("ok"));
+    return c.escalar("SELECT count(*) || '/' || sum(length(TITU)) FROM LIBROS").toString() + '/' +
+           c.escalar("SELECT count(*) FROM usuarios.USUARIOS").toString();
+  };
+  auto escribir = [](db::Conexion &c, int desde) {
+    db::Transaccion t(c);
+    for (int i = desde; i < desde + 40; ++i)
+      c.Execute("INSERT INTO LIBROS VALUES (?, ?)",
+                {i, QStringLiteral("Reseña %1 del préstamo entre centros. ").arg(i).repeated(60)});
+    c.Execute("DELETE FROM LIBROS WHERE NULI % 3 = 0 AND NULI >= ?", {desde - 40});
+    c.Execute("INSERT INTO usuarios.USUARIOS VALUES (?)",
+              {QStringLiteral("Usuario %1").arg(desde)});
+    t.confirmar();
+  };
+  const struct Caso {
+    const char *nombre;
+    std::function<void(prueba::BaseTemporal &)> probar;
+  } casos[] = {
+      {"un archivo nuevo leído con poca memoria",
+       [&](prueba::BaseTemporal &b) {
+         b.c.Execute("PRAGMA main.cache_size = 8");
+         b.c.Execute("PRAGMA usuarios.cache_size = 8");
+         llenar(b.c);
+         escribir(b.c, 10000);
+         leer(b.c);
+       }},
+      {"un archivo usado leído entero",
+       [&](prueba::BaseTemporal &b) {
+         llenar(b.c);
+         escribir(b.c, 10000);
+         const QString antes = leer(b.c);
+         b.c.cerrar();
+         b.abrir();
+         EXPECT_EQ(leer(b.c), antes);
+       }},
+      {"dos puestos que escriben y leen",
+       [&](prueba::BaseTemporal &b) {
+         llenar(b.c);
+         db::Conexion otra;
+         otra.abrir(b.principal(), b.kp, b.usuarios(), b.ku);
+         for (int n = 0; n < 10; ++n) {
+           escribir(n % 2 ? b.c : otra, 10000 + 100 * n);
+           EXPECT_EQ(leer(b.c), leer(otra));
+         }
+       }},
+      {"un diario caliente deshecho",
+       [&](prueba::BaseTemporal &b) {
+         llenar(b.c);
+         const QString antes = leer(b.c);
+         // A write that spills pages into the file before its commit, the
+         // files taken as a power cut would leave them.
+         prueba::BaseTemporal copia;
+         copia.c.cerrar();
+         b.c.Execute("PRAGMA main.cache_size = 8");
+         b.c.BeginTrans();
+         b.c.Execute("UPDATE LIBROS SET TITU = TITU || TITU");
+         for (const QString &a : {QStringLiteral("QNT.MDB"), QStringLiteral("QNT.MDB-journal"),
+                                  QStringLiteral("usuarios.mdb")}) {
+           QFile::remove(copia.carpeta.archivo(a));
+           ASSERT_TRUE(QFile::copy(b.carpeta.archivo(a), copia.carpeta.archivo(a)))
+               << a.toStdString();
+         }
+         b.c.Rollback();
+         copia.kp = b.kp;
+         copia.ku = b.ku;
+         copia.abrir();
+         EXPECT_EQ(leer(copia.c), antes);
+         EXPECT_FALSE(QFile::exists(copia.carpeta.archivo("QNT.MDB-journal")));
+         EXPECT_FALSE(db::danoSenalado(copia.principal()));
+       }},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    prueba::BaseTemporal b;
+    try {
+      k.probar(b);
+    } catch (const db::Error &e) {
+      ADD_FAILURE() << "error " << e.codigo();
+    }
+    EXPECT_FALSE(db::danoSenalado(b.principal()));
+  }
+}
+
 // The same page in a repair: the row was copied with its text cut, zeros for
 // its last page, and "Filas perdidas: 0" said; the row after it, read after
 // the page in the same transaction, went instead. The row is lost and
