@@ -132,6 +132,12 @@ struct Usada {
   QList<int> finesDeIndice;
   QHash<QString, int> definicion; // the page each table's definition stands on
   QHash<QString, int> raices;     // each table's root page
+  // The pages of each table's indexes: a read through one of them fails
+  // when the page is damaged.
+  QHash<QString, QList<int>> indices;
+  // Each table's columns by kind ("EET": two numbers, a text), but for an
+  // INTEGER PRIMARY KEY, which its pages hold as nothing.
+  QHash<QString, QString> formas;
   QString principal() const { return carpeta.archivo("QNT.MDB"); }
   QString usuarios() const { return carpeta.archivo("usuarios.mdb"); }
   // The pages below a table's root whose damage loses rows of that table
@@ -168,6 +174,23 @@ const Usada &usada() {
       libros.insert(f.value(0).toLongLong());
     u->esquema = objetos(m);
     u->claves = modelo->instalacion.claves;
+    for (const QString &t : std::as_const(u->tablas))
+      for (const QVariantList &f :
+           m.consulta(QStringLiteral("PRAGMA table_info(\"%1\")").arg(t)).todas())
+        if (f.value(5).toInt() == 0)
+          u->formas[t] += f.value(2).toString().contains(QLatin1String("INT")) ? 'E' : 'T';
+    // The indexes a read goes through on the whole file (a partial one
+    // cannot be asked for all rows).
+    QList<std::pair<QString, QString>> indices; // table, index
+    for (const QVariantList &f :
+         m.consulta("SELECT tbl_name, name FROM sqlite_master WHERE type = 'index'").todas()) {
+      const QString t = f.value(0).toString(), i = f.value(1).toString();
+      try {
+        m.consulta(QStringLiteral("SELECT rowid FROM \"%1\" INDEXED BY \"%2\"").arg(t, i)).todas();
+        indices << std::pair{t, i};
+      } catch (const db::Error &) {
+      }
+    }
     QHash<QString, qint64> esquemaIds;
     for (const QVariantList &f :
          m.consulta("SELECT name, rowid, rootpage FROM sqlite_master WHERE type = 'table'")
@@ -212,6 +235,15 @@ const Usada &usada() {
           u->duenas[p] << t;
         }
       }
+      for (const auto &[t, i] : std::as_const(indices)) {
+        try {
+          c.consulta(QStringLiteral("SELECT rowid FROM \"%1\" INDEXED BY \"%2\"").arg(t, i))
+              .todas();
+        } catch (const db::Error &) {
+          if (!u->indices.value(t).contains(p))
+            u->indices[t] << p;
+        }
+      }
       try {
         c.consulta("SELECT * FROM LIBROS WHERE rowid = ?", {larga}).todas();
       } catch (const db::Error &) {
@@ -250,8 +282,12 @@ struct Reparada {
 // start repairs it, its check of the rows that point at nothing included:
 // every table whose own pages are whole comes back row for row and is named
 // nowhere; a table that lost rows is named with how many
-// (or as not countable), and never gets a row it did not have.
-void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = nullptr) {
+// (or as not countable), and never gets a row it did not have. `dudosas`:
+// tables whose pages are whole but whose rows may not be shown to be theirs
+// (their definitions and their indexes' lost, others of their shape beside
+// them): named as lost where they did not come back.
+void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = nullptr,
+                      const QStringList &dudosas = {}) {
   const Usada &u = usada();
   prueba::CarpetaTemporal d;
   const QString pr = d.archivo("QNT.MDB"), us = d.archivo("usuarios.mdb");
@@ -273,7 +309,7 @@ void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = n
   datos::revisarTrasReparar(c, r);
   EXPECT_EQ(c.escalar("PRAGMA main.integrity_check").toString(), "ok");
   EXPECT_EQ(objetos(c), u.esquema);
-  QStringList tocadas;
+  QStringList tocadas = dudosas;
   for (int p : paginas)
     tocadas << u.duenas.value(p);
   const QHash<QString, QStringList> despues = filas(c, u.tablas);
@@ -316,22 +352,41 @@ void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = n
 // 0). The leaf damaged alone is repaired exactly: with the definition too,
 // the same rows come back, counted the same where the definitions of the
 // table's indexes still read (ARCHPRES's stood on the same page: its loss
-// cannot be counted, and is said so).
+// cannot be counted, and is said so). ARCHPRES's last leaf gone, its other
+// rows give a member twice, which the current loans' unique key on the
+// document never does. Its first leaf gone, the rest of its rows could be
+// ALUMNOS's as well and ALUMNOS's theirs (every definition that would tell
+// them apart stood on that page): neither takes the other's rows on a
+// guess, both are named lost, their rows left in the damaged copy.
 TEST(Reparar, UnaPaginaDeDefinicionesYUnaHojaDevuelvenLasFilasDeLasPaginasEnteras) {
   const Usada &u = usada();
+  const QStringList prestamos{"ALUMNOS", "ARCHPRES"};
   const struct Caso {
     const char *nombre;
     QString tabla;
     bool ultima; // its last leaf, else its first
     Dano dano;
     bool contada;
+    QStringList dudosas; // tables nothing tells apart: named lost
   } casos[] = {
-      {"LIBROS, su primera hoja a cero", "LIBROS", false, Dano::Cero, true},
-      {"LIBROS, su última hoja con un bit", "LIBROS", true, Dano::Bit, true},
+      {"LIBROS, su primera hoja a cero", "LIBROS", false, Dano::Cero, true, {}},
+      {"LIBROS, su última hoja con un bit", "LIBROS", true, Dano::Bit, true, {}},
+      {"ARCHPRES, que comparte la página, su última hoja a cero",
+       "ARCHPRES",
+       true,
+       Dano::Cero,
+       false,
+       {}},
+      {"ARCHPRES, que comparte la página, su última hoja con un bit",
+       "ARCHPRES",
+       true,
+       Dano::Bit,
+       false,
+       {}},
       {"ARCHPRES, que comparte la página, su primera hoja a cero", "ARCHPRES", false, Dano::Cero,
-       false},
+       false, prestamos},
       {"ARCHPRES, que comparte la página, su primera hoja con un bit", "ARCHPRES", false, Dano::Bit,
-       false},
+       false, prestamos},
   };
   ASSERT_EQ(u.definicion.value("ARCHPRES"), u.definicion.value("ALUMNOS"));
   for (const Caso &k : casos) {
@@ -345,7 +400,14 @@ TEST(Reparar, UnaPaginaDeDefinicionesYUnaHojaDevuelvenLasFilasDeLasPaginasEntera
       SCOPED_TRACE("la hoja sola");
       ASSERT_NO_FATAL_FAILURE(repararYComparar({hoja}, k.dano, &sola));
     }
-    ASSERT_NO_FATAL_FAILURE(repararYComparar({u.definicion.value(k.tabla), hoja}, k.dano, &juntas));
+    ASSERT_NO_FATAL_FAILURE(
+        repararYComparar({u.definicion.value(k.tabla), hoja}, k.dano, &juntas, k.dudosas));
+    for (const QString &t : k.dudosas) {
+      EXPECT_TRUE(juntas.r.tablasPerdidas.contains(t)) << t.toStdString();
+      EXPECT_EQ(juntas.r.perdidasPorTabla.value(t), db::Reparacion::kFilasSinContar);
+    }
+    if (!k.dudosas.isEmpty())
+      continue;
     const QStringList &esperadas = sola.filas.value(k.tabla),
                       &vueltas = juntas.filas.value(k.tabla);
     EXPECT_FALSE(esperadas.isEmpty());
@@ -357,6 +419,59 @@ TEST(Reparar, UnaPaginaDeDefinicionesYUnaHojaDevuelvenLasFilasDeLasPaginasEntera
       EXPECT_EQ(dichas, sola.r.perdidasPorTabla.value(k.tabla));
     else
       EXPECT_EQ(dichas, db::Reparacion::kFilasSinContar);
+  }
+}
+
+// The definitions of tables of one shape lost with a page of one of their
+// indexes: a tree went to another table of that shape (CDU held Catalan's
+// rows, the ratings the formats'), and the report said nothing was lost.
+// An index whose definition still read named the rows of every language's
+// CDU alike by their codes (or the ratings and the formats by their numbers),
+// and the table took the first page it named. Each definition page that holds
+// tables of one shape, with each page of each one's indexes: every table
+// comes back with its own rows, or refilled as shipped and named so, or named
+// as lost; never with another's.
+TEST(Reparar, UnaPaginaDeDefinicionesYUnIndiceNoDanLasFilasDeUnaTablaAOtra) {
+  const Usada &u = usada();
+  struct Caso {
+    int definicion, indice;
+    QString tabla;
+    QStringList mismas; // the tables of its shape defined beside it
+  };
+  QList<Caso> casos;
+  for (int d : u.definiciones) {
+    QHash<QString, QStringList> porForma;
+    for (const QString &t : u.tablas)
+      if (u.definicion.value(t, -1) == d)
+        porForma[u.formas.value(t)] << t;
+    for (const QStringList &mismas : std::as_const(porForma))
+      for (const QString &t : mismas)
+        if (mismas.size() > 1)
+          for (int ip : u.indices.value(t))
+            casos << Caso{d, ip, t, mismas};
+  }
+  QStringList tablas;
+  for (const Caso &k : std::as_const(casos))
+    tablas << k.tabla;
+  for (const char *t : {"CDU", "Catalan", "Gallego", "FORMATOS", "CALIFICACION", "ALUMNOS"})
+    ASSERT_TRUE(tablas.contains(t)) << t;
+  for (const Caso &k : std::as_const(casos)) {
+    SCOPED_TRACE(QStringLiteral("%1: definiciones %2, índice %3")
+                     .arg(k.tabla)
+                     .arg(k.definicion)
+                     .arg(k.indice)
+                     .toStdString());
+    Reparada hecha;
+    ASSERT_NO_FATAL_FAILURE(
+        repararYComparar({k.definicion, k.indice}, Dano::Cero, &hecha, k.mismas));
+    for (const QString &t : k.mismas) {
+      SCOPED_TRACE(t.toStdString());
+      if (hecha.filas.value(t) == u.antes.value(t))
+        continue;
+      // This installation's lists are as shipped.
+      EXPECT_FALSE(hecha.r.tablasRestauradas.contains(t));
+      EXPECT_TRUE(hecha.r.perdidasPorTabla.contains(t));
+    }
   }
 }
 

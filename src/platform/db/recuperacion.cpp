@@ -3,6 +3,7 @@
 #include "platform/db/texto_sql.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QVector>
 #include <algorithm>
 #include <functional>
@@ -309,78 +310,19 @@ bool encaja(const Forma &f, const Candidata &k) {
   return true;
 }
 
-// Every way of giving the lost tables a page each that fits them, with as
-// many tables placed as can be; a table takes a page only when every such
-// way gives it the same one (or, for a table that was empty, an empty one).
-// `enOrden` keeps only the ways where the pages follow the order of the
-// tables' definitions, as the engine gives a new table the next free page:
-// that tells apart tables of the same shape (the CDU of each language). The
-// ways are counted out; past a bound nothing is placed.
-QHash<QString, int> asignar(const QList<Forma> &formas, const QList<Candidata> &paginas,
-                            bool enOrden) {
-  QHash<QString, int> r;
-  if (!enOrden && (formas.size() > 12 || paginas.size() > 24))
-    return r;
-  QVector<int> actual(formas.size(), -1);
-  QList<QVector<int>> maneras;
-  int maximo = -1;
-  long pasos = 0;
-  bool agotado = false;
-  QVector<bool> usada(paginas.size(), false);
-  std::function<void(int, int, qint64)> probar = [&](int t, int colocadas, qint64 ultima) {
-    if (++pasos > 400000) {
-      agotado = true;
-      return;
-    }
-    // Not enough tables left to beat the best.
-    if (colocadas + (formas.size() - t) < maximo)
-      return;
-    if (t == formas.size()) {
-      if (colocadas > maximo) {
-        maximo = colocadas;
-        maneras.clear();
-      }
-      if (colocadas == maximo && maneras.size() < 64)
-        maneras << actual;
-      return;
-    }
-    for (int i = 0; i < paginas.size() && !agotado; ++i) {
-      if (usada[i] || (enOrden && paginas[i].pagina <= ultima) || !encaja(formas[t], paginas[i]))
-        continue;
-      usada[i] = true;
-      actual[t] = i;
-      probar(t + 1, colocadas + 1, paginas[i].pagina);
-      usada[i] = false;
-      actual[t] = -1;
-    }
-    probar(t + 1, colocadas, ultima);
-  };
-  probar(0, 0, 0);
-  if (agotado || maneras.isEmpty() || maneras.size() >= 64)
-    return r;
-  for (int t = 0; t < formas.size(); ++t) {
-    const int primera = maneras.first()[t];
-    bool igual = primera >= 0;
-    for (const QVector<int> &m : std::as_const(maneras)) {
-      if (!igual)
-        break;
-      igual = m[t] == primera ||
-              (m[t] >= 0 && paginas[m[t]].ids.isEmpty() && paginas[primera].ids.isEmpty());
-    }
-    if (igual)
-      r.insert(formas[t].tabla, primera);
-  }
-  return r;
-}
-
 // The values the whole indexes of `tabla` give for each of its rows, and
 // where those values stand in the table's rows; empty when no index of plain
 // columns reads whole. An index names only rows the table has, with their
 // values: a row found on a page and named by all of them with the same values
 // is that table's row.
+// Where they give some columns only, a row of another table of the same
+// shape can have the same values there (the class codes of every language's
+// CDU are the same): such a row is the table's only where no other table
+// looked for could have its page.
 struct Testigo {
   QList<int> columnas;
   QHash<qint64, QVariantList> filas;
+  bool todas = false; // they give every column
   bool nombrada(qint64 id, const Consulta &q) const {
     const auto f = filas.constFind(id);
     if (f == filas.cend())
@@ -393,9 +335,10 @@ struct Testigo {
 };
 Testigo testigo(Conexion &c, const QString &tabla) {
   QSet<int> clave; // an INTEGER PRIMARY KEY is the rowid: its place in the row is empty
+  int todas = 0;
   for (Consulta q =
            c.consulta(QStringLiteral("PRAGMA main.table_info(%1)").arg(identificador(tabla)));
-       !q.Eof(); q.MoveNext())
+       !q.Eof(); q.MoveNext(), ++todas)
     if (q.campo(5).toInt() == 1 &&
         q.campo(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
       clave.insert(q.campo(0).toInt());
@@ -460,7 +403,177 @@ Testigo testigo(Conexion &c, const QString &tabla) {
       *it << filas.value(it.key());
     t.columnas << columnas;
   }
+  t.todas = !t.columnas.isEmpty() && t.columnas.size() + clave.size() == todas;
   return t;
+}
+
+// Whether the rows of page `k` can be those of the table of shape `f`: they
+// have its shape and, where its whole indexes read (`t`), those name every
+// row of the page with the same values; an empty page only a table they name
+// no row of.
+bool puedeSer(Conexion &c, const Forma &f, const Testigo &t, const Candidata &k) {
+  if (!encaja(f, k))
+    return false;
+  if (t.columnas.isEmpty())
+    return true;
+  for (qint64 id : k.ids)
+    if (!t.filas.contains(id))
+      return false;
+  if (k.ids.isEmpty())
+    return t.filas.isEmpty();
+  QSet<qint64> vistas;
+  try {
+    for (Consulta q = c.consulta(QStringLiteral("SELECT rowid, * FROM main.%1").arg(k.nombre));
+         !q.Eof(); q.MoveNext()) {
+      if (!t.nombrada(q.entero(0), q))
+        return false;
+      vistas.insert(q.entero(0));
+    }
+  } catch (const Error &) {
+    // A tree read past a damaged page: its other rows one by one.
+  }
+  for (qint64 id : k.ids) {
+    if (vistas.contains(id))
+      continue;
+    try {
+      Consulta q = c.consulta(
+          QStringLiteral("SELECT rowid, * FROM main.%1 WHERE rowid = ?").arg(k.nombre), {id});
+      if (!q.Eof() && !t.nombrada(id, q))
+        return false;
+    } catch (const Error &) {
+    }
+  }
+  return true;
+}
+
+// The columns (by place in the table) of each unique index `sql` of
+// `tabla`: a plain list of its columns, as the program writes them.
+QList<QList<int>> clavesUnicas(Conexion &c, const QString &tabla, const QStringList &sql) {
+  static const QRegularExpression kUnico(
+      QStringLiteral("^CREATE\\s+UNIQUE\\s+INDEX\\s+\\S+\\s+ON\\s+\\S+\\s*\\(([^()]*)\\)\\s*$"),
+      QRegularExpression::CaseInsensitiveOption);
+  QHash<QString, int> columnas;
+  for (Consulta q =
+           c.consulta(QStringLiteral("PRAGMA nueva.table_info(%1)").arg(identificador(tabla)));
+       !q.Eof(); q.MoveNext())
+    columnas.insert(q.campo(1).toString().toLower(), q.campo(0).toInt());
+  QList<QList<int>> r;
+  for (const QString &s : sql) {
+    const QRegularExpressionMatch m = kUnico.match(s.trimmed());
+    if (!m.hasMatch())
+      continue;
+    QList<int> clave;
+    for (const QString &col : m.captured(1).split(QLatin1Char(','))) {
+      const QString n = col.trimmed().toLower();
+      if (!columnas.contains(n)) {
+        clave.clear();
+        break;
+      }
+      clave << columnas.value(n);
+    }
+    if (!clave.isEmpty())
+      r << clave;
+  }
+  return r;
+}
+
+// Whether two rows of `k` share the whole key of one of `claves`, which no
+// two rows of the table can: the page is not that table's.
+bool repiteClave(Conexion &c, const Candidata &k, const QList<QList<int>> &claves) {
+  for (const QList<int> &clave : claves) {
+    QStringList columnas, llenas;
+    for (int i : clave) {
+      columnas << QStringLiteral("c%1").arg(i);
+      llenas << columnas.last() + QStringLiteral(" IS NOT NULL");
+    }
+    try {
+      if (c.escalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM main.%1 WHERE %2 GROUP BY "
+                                   "%3 HAVING count(*) > 1)")
+                        .arg(k.nombre, llenas.join(QLatin1String(" AND ")),
+                             columnas.join(QLatin1Char(','))))
+              .toLongLong() > 0)
+        return true;
+      continue;
+    } catch (const Error &) {
+    }
+    // A tree read past a damaged page: the rows it gives, one by one.
+    QSet<QString> vistas;
+    const QString una =
+        QStringLiteral("SELECT %1 FROM main.%2 WHERE rowid = ? AND %3")
+            .arg(columnas.join(QLatin1Char(',')), k.nombre, llenas.join(QLatin1String(" AND ")));
+    for (qint64 id : k.ids) {
+      try {
+        Consulta q = c.consulta(una, {id});
+        if (q.Eof())
+          continue;
+        QStringList valor;
+        for (int i = 0; i < clave.size(); ++i)
+          valor << QString::number(int(q.clase(i))) + q.campo(i).toString();
+        const QString v = valor.join(QChar(0x1f));
+        if (vistas.contains(v))
+          return true;
+        vistas.insert(v);
+      } catch (const Error &) {
+      }
+    }
+  }
+  return false;
+}
+
+// The page each lost table takes: `puede[t]`, the pages (of `paginas`) that
+// can be table t's. A table takes a page only when every way of giving as
+// many tables as can be a page each gives it that one (an empty table: an
+// empty page, any): where two tables could have each other's pages, neither
+// takes any, and no table is given another's rows on a guess. One largest
+// way is found by augmenting paths; a table's page is its own in every
+// largest way when, that page forbidden to it, no way as large is left.
+QHash<int, int> asignar(const QList<QList<int>> &puede, const QList<Candidata> &paginas) {
+  const int tablas = int(puede.size());
+  QVector<int> deTabla(tablas, -1), dePagina(paginas.size(), -1);
+  QVector<bool> vista(paginas.size());
+  // While a table's page is tried: that table, and the page forbidden to it
+  // (-1: every empty page).
+  int sinTabla = -1, sinPagina = -1;
+  std::function<bool(int)> aumentar = [&](int t) {
+    for (int p : puede[t]) {
+      if (vista[p] ||
+          (t == sinTabla && (p == sinPagina || (sinPagina < 0 && paginas[p].ids.isEmpty()))))
+        continue;
+      vista[p] = true;
+      if (dePagina[p] < 0 || aumentar(dePagina[p])) {
+        dePagina[p] = t;
+        deTabla[t] = p;
+        return true;
+      }
+    }
+    return false;
+  };
+  for (int t = 0; t < tablas; ++t) {
+    vista.fill(false);
+    aumentar(t);
+  }
+  QHash<int, int> r;
+  const QVector<int> mejorTabla = deTabla, mejorPagina = dePagina;
+  for (int t = 0; t < tablas; ++t) {
+    const int p = mejorTabla[t];
+    if (p < 0)
+      continue;
+    deTabla = mejorTabla;
+    dePagina = mejorPagina;
+    deTabla[t] = -1;
+    dePagina[p] = -1;
+    sinTabla = t;
+    sinPagina = paginas[p].ids.isEmpty() ? -1 : p;
+    // The search from each table left without a page shares what it has
+    // seen: a page from which no path led on leads on from no other table.
+    vista.fill(false);
+    bool otra = false;
+    for (int u = 0; !otra && u < tablas; ++u)
+      otra = deTabla[u] < 0 && aumentar(u);
+    if (!otra)
+      r.insert(t, p);
+  }
+  return r;
 }
 
 // The rows of the incomplete tables found on the candidate pages, each
@@ -493,11 +606,11 @@ void buscarSueltas(Conexion &c, const QHash<QString, QSet<qint64>> &incompletas,
       const Candidata &k = *p;
       if (!encaja(f, k) || tomadas.contains(k.ids))
         continue;
-      // Without an index to name the rows, only a page no other table could
-      // have is taken.
-      if (t.columnas.isEmpty() &&
-          std::any_of(formas.cbegin(), formas.cend(),
-                      [&](const Forma &otra) { return otra.tabla != f.tabla && encaja(otra, k); }))
+      // Without an index to name the rows whole, only a page no other table
+      // could have is taken.
+      if (!t.todas && std::any_of(formas.cbegin(), formas.cend(), [&](const Forma &otra) {
+            return otra.tabla != f.tabla && encaja(otra, k);
+          }))
         continue;
       // A page is taken whole or not at all: with an index, only when it names
       // every new row of the page with the same values.
@@ -532,7 +645,8 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
        const QHash<QString, QString> &definiciones, const QHash<QString, qint64> &directas,
        const QSet<qint64> &raices, const QStringList &legibles, const QString &copia,
        QStringList &problemas, const QHash<QString, QSet<qint64>> &incompletas,
-       QHash<QString, QList<Filas>> *sueltas, const QList<qint64> *paginas, int columnas) {
+       QHash<QString, QList<Filas>> *sueltas, const QList<qint64> *paginas, int columnas,
+       const QHash<QString, QStringList> &unicos) {
   const int ancho = columnas > 0 && columnas < kColumnas ? columnas + 1 : kColumnas;
   QHash<QString, Hallazgo> r;
   // A check that found which pages no readable tree holds spares seeding
@@ -633,21 +747,26 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
       raicesPosibles << cands[i];
   }
 
-  // Every way of giving the lost tables a page each that fits them, as many
-  // tables placed as can be: a table takes a page only when every such way
-  // gives it the same one (or, for a table that was empty, an empty one).
-  // Where two tables could have each other's pages, neither takes any.
-  std::sort(raicesPosibles.begin(), raicesPosibles.end(),
-            [](const Candidata &x, const Candidata &y) { return x.pagina < y.pagina; });
-  QHash<QString, int> asignada = asignar(formas, raicesPosibles, true);
-  if (asignada.size() < formas.size()) {
-    const QHash<QString, int> libre = asignar(formas, raicesPosibles, false);
-    // Only where both readings agree, or the free one places what the ordered
-    // one could not.
-    for (auto it = libre.cbegin(); it != libre.cend(); ++it)
-      if (!asignada.contains(it.key()) && !asignada.values().contains(it.value()))
-        asignada.insert(it.key(), it.value());
+  // What tells tables of one shape apart: their own whole indexes, and the
+  // keys their unique indexes give no two rows.
+  QHash<QString, Testigo> testigos;
+  for (const Forma &f : std::as_const(formas))
+    testigos.insert(f.tabla, testigo(c, f.tabla));
+  for (const QString &t : incompletas.keys())
+    testigos.insert(t, testigo(c, t));
+  QList<QList<int>> puede(formas.size());
+  for (int t = 0; t < formas.size(); ++t) {
+    const QList<QList<int>> claves =
+        clavesUnicas(c, formas[t].tabla, unicos.value(formas[t].tabla));
+    for (int i = 0; i < raicesPosibles.size(); ++i)
+      if (puedeSer(c, formas[t], testigos[formas[t].tabla], raicesPosibles[i]) &&
+          !repiteClave(c, raicesPosibles[i], claves))
+        puede[t] << i;
   }
+  QHash<QString, int> asignada;
+  const QHash<int, int> pares = asignar(puede, raicesPosibles);
+  for (auto it = pares.cbegin(); it != pares.cend(); ++it)
+    asignada.insert(formas[it.key()].tabla, it.value());
   for (auto it = asignada.cbegin(); it != asignada.cend(); ++it) {
     const Candidata &k = raicesPosibles[it.value()];
     r.insert(it.key(), Hallazgo{QStringLiteral("main.") + k.nombre, k.entera, {}});
@@ -679,9 +798,6 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
     if (!ajena)
       libres << k;
   }
-  QHash<QString, Testigo> testigos;
-  for (auto it = buscadas.cbegin(); it != buscadas.cend(); ++it)
-    testigos.insert(it.key(), testigo(c, it.key()));
   buscarSueltas(c, buscadas, testigos, libres, *sueltas);
   for (const Forma &f : std::as_const(formas)) {
     if (!buscadas.contains(f.tabla))

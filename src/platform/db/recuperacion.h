@@ -27,9 +27,13 @@ struct Hallazgo {
 // Looks for the root pages of `perdidas` (tables already created, empty, in
 // the file `nueva`, with the definitions `definiciones`) in a scratch copy of
 // the main file, which `c` (a connection of the search's own) is left open on,
-// with `nueva` attached, to copy the rows found. A page is taken for a table
-// only when it is the one page whose rows all have that table's shape and no
-// other lost table can claim it; what stays in doubt is not taken. A tree
+// with `nueva` attached, to copy the rows found. A page can be a table's when
+// its rows have the table's shape, no two of them share a key of one of its
+// unique indexes (`unicos`: the statements that make them, by table), and the
+// table's whole indexes whose definitions read name every one of them with
+// the same values. A table takes a page only when every way of giving as many
+// lost tables as can be a page each that can be theirs gives it that one;
+// what stays in doubt is not taken. A tree
 // with a damaged page below its root is read past it. A lost table whose root
 // is not found, or whose tree does not read whole, is looked for page by page
 // as `incompletas` are (below), and its rows given back in `sueltas` too.
@@ -61,7 +65,7 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
        const QSet<qint64> &raices, const QStringList &legibles, const QString &copia,
        QStringList &problemas, const QHash<QString, QSet<qint64>> &incompletas = {},
        QHash<QString, QList<Filas>> *sueltas = nullptr, const QList<qint64> *paginas = nullptr,
-       int columnas = 0);
+       int columnas = 0, const QHash<QString, QStringList> &unicos = {});
 
 void terminar(Conexion &c, const QString &copia);
 
