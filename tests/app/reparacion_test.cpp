@@ -71,6 +71,9 @@ void usar(Aplicacion &app) {
   for (int i = 0; i < 4; ++i)
     c.Execute("INSERT INTO RESERVAS (NUSO, NULI, FEDE, CURS) VALUES (?, ?, ?, ?)",
               {1 + i, 2 + i, QStringLiteral("2024-03-0%1").arg(i + 1), QStringLiteral("2º ESO")});
+  // A member added and deleted: the automatic number stands past the last row.
+  c.Execute("INSERT INTO SOCIOS (NUSO, NOMB, APEL) VALUES (999, 'Baja', 'De prueba')");
+  c.Execute("DELETE FROM SOCIOS WHERE NUSO = 999");
   t.confirmar();
 }
 
@@ -138,6 +141,7 @@ struct Usada {
   // Each table's columns by kind ("EET": two numbers, a text), but for an
   // INTEGER PRIMARY KEY, which its pages hold as nothing.
   QHash<QString, QString> formas;
+  QHash<QString, qint64> secuencias; // the automatic numbers, by table
   QString principal() const { return carpeta.archivo("QNT.MDB"); }
   QString usuarios() const { return carpeta.archivo("usuarios.mdb"); }
   // The pages below a table's root whose damage loses rows of that table
@@ -174,6 +178,8 @@ const Usada &usada() {
       libros.insert(f.value(0).toLongLong());
     u->esquema = objetos(m);
     u->claves = modelo->instalacion.claves;
+    for (const QVariantList &f : m.consulta("SELECT name, seq FROM sqlite_sequence").todas())
+      u->secuencias.insert(f.value(0).toString(), f.value(1).toLongLong());
     for (const QString &t : std::as_const(u->tablas))
       for (const QVariantList &f :
            m.consulta(QStringLiteral("PRAGMA table_info(\"%1\")").arg(t)).todas())
@@ -285,7 +291,8 @@ struct Reparada {
 // (or as not countable), and never gets a row it did not have. `dudosas`:
 // tables whose pages are whole but whose rows may not be shown to be theirs
 // (their definitions and their indexes' lost, others of their shape beside
-// them): named as lost where they did not come back.
+// them): named as lost where they did not come back. Each automatic number
+// goes on where it was, unless its own page was damaged.
 void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = nullptr,
                       const QStringList &dudosas = {}) {
   const Usada &u = usada();
@@ -312,6 +319,12 @@ void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = n
   QStringList tocadas = dudosas;
   for (int p : paginas)
     tocadas << u.duenas.value(p);
+  if (!paginas.contains(u.raices.value("sqlite_sequence"))) {
+    QHash<QString, qint64> secuencias;
+    for (const QVariantList &f : c.consulta("SELECT name, seq FROM sqlite_sequence").todas())
+      secuencias.insert(f.value(0).toString(), f.value(1).toLongLong());
+    EXPECT_EQ(secuencias, u.secuencias);
+  }
   const QHash<QString, QStringList> despues = filas(c, u.tablas);
   int contadas = 0;
   for (const QString &t : u.tablas) {

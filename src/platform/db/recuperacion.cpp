@@ -576,6 +576,24 @@ QHash<int, int> asignar(const QList<QList<int>> &puede, const QList<Candidata> &
   return r;
 }
 
+// Whether the rows of `k` are those of the table of automatic numbers: each
+// names a table of `tablas` and a whole number. Its own definition has no
+// types, so its shape alone fits any page of two columns.
+bool esDeSecuencias(Conexion &c, const Candidata &k, const QSet<QString> &tablas) {
+  if (k.ids.isEmpty() || k.ultimaColumna > 1)
+    return false;
+  try {
+    for (Consulta q = c.consulta(QStringLiteral("SELECT c0, c1 FROM main.%1").arg(k.nombre));
+         !q.Eof(); q.MoveNext())
+      if (q.clase(0) != Consulta::Clase::Texto || q.clase(1) != Consulta::Clase::Entero ||
+          !tablas.contains(q.campo(0).toString()))
+        return false;
+    return true;
+  } catch (const Error &) {
+    return false;
+  }
+}
+
 // The rows of the incomplete tables found on the candidate pages, each
 // table's named by `testigos` where its indexes read.
 void buscarSueltas(Conexion &c, const QHash<QString, QSet<qint64>> &incompletas,
@@ -646,7 +664,7 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
        const QSet<qint64> &raices, const QStringList &legibles, const QString &copia,
        QStringList &problemas, const QHash<QString, QSet<qint64>> &incompletas,
        QHash<QString, QList<Filas>> *sueltas, const QList<qint64> *paginas, int columnas,
-       const QHash<QString, QStringList> &unicos) {
+       bool secuencia, const QHash<QString, QStringList> &unicos) {
   const int ancho = columnas > 0 && columnas < kColumnas ? columnas + 1 : kColumnas;
   QHash<QString, Hallazgo> r;
   // A check that found which pages no readable tree holds spares seeding
@@ -734,7 +752,8 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
   // A page below a lost table's root gives part of its rows; the root gives
   // them all.
   QList<Candidata> raicesPosibles;
-  for (int i = 0; !formas.isEmpty() && i < cands.size(); ++i) {
+  QList<qint64> secuencias; // the pages of the table of automatic numbers
+  for (int i = 0; (!formas.isEmpty() || secuencia) && i < cands.size(); ++i) {
     bool debajo = false;
     for (int j = 0; !debajo && j < cands.size(); ++j)
       debajo = i != j && !cands[i].ids.isEmpty() && cands[i].ids.size() <= cands[j].ids.size() &&
@@ -745,6 +764,29 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
                mismaFila(c, conocidas[j], cands[i]);
     if (!debajo)
       raicesPosibles << cands[i];
+  }
+
+  // The table of automatic numbers, where its definition was lost: every
+  // page whose rows say they are its own. A number is never given twice, so
+  // of two such pages (one left from before) the higher number is kept.
+  if (secuencia && !directas.contains(QStringLiteral("sqlite_sequence"))) {
+    QSet<QString> tablas(legibles.cbegin(), legibles.cend());
+    for (auto it = definiciones.cbegin(); it != definiciones.cend(); ++it)
+      tablas.insert(it.key());
+    for (auto it = raicesPosibles.begin(); it != raicesPosibles.end();) {
+      if (!esDeSecuencias(c, *it, tablas)) {
+        ++it;
+        continue;
+      }
+      const QString origen = QStringLiteral("main.") + it->nombre;
+      if (!r.contains(QStringLiteral("sqlite_sequence")))
+        r.insert(QStringLiteral("sqlite_sequence"), Hallazgo{origen, true, {}});
+      else if (sueltas)
+        (*sueltas)[QStringLiteral("sqlite_sequence")]
+            << Filas{origen, QList<qint64>(it->ids.cbegin(), it->ids.cend())};
+      secuencias << it->pagina;
+      it = raicesPosibles.erase(it);
+    }
   }
 
   // What tells tables of one shape apart: their own whole indexes, and the
@@ -790,7 +832,7 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
   // The pages a lost table took, and the tree below each, are its own.
   QList<Candidata> libres;
   for (const Candidata &k : std::as_const(cands)) {
-    bool ajena = false;
+    bool ajena = secuencias.contains(k.pagina);
     for (int i : asignada.values())
       ajena = ajena || raicesPosibles[i].pagina == k.pagina ||
               (!k.ids.isEmpty() && raicesPosibles[i].ids.contains(k.ids) &&

@@ -53,7 +53,10 @@ struct Hallazgo {
 // `paginas`: the pages to look at, where the engine's check found every page
 // no readable tree holds (the roots of `directas` are looked at too); null:
 // every page of the file. `columnas`: the most columns any table the pages
-// may hold has (0: not known).
+// may hold has (0: not known). `secuencia`: the definition of the table of
+// automatic numbers was lost too; every page each of whose rows names a
+// table and a whole number is given back as "sqlite_sequence" (the first in
+// the Hallazgo, the others in `sueltas`).
 struct Filas {
   QString origen; // as Hallazgo::origen
   QList<qint64> ids;
@@ -65,7 +68,7 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
        const QSet<qint64> &raices, const QStringList &legibles, const QString &copia,
        QStringList &problemas, const QHash<QString, QSet<qint64>> &incompletas = {},
        QHash<QString, QList<Filas>> *sueltas = nullptr, const QList<qint64> *paginas = nullptr,
-       int columnas = 0, const QHash<QString, QStringList> &unicos = {});
+       int columnas = 0, bool secuencia = false, const QHash<QString, QStringList> &unicos = {});
 
 void terminar(Conexion &c, const QString &copia);
 

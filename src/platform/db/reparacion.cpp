@@ -323,7 +323,9 @@ public:
   void buscarSoloEn(QList<qint64> paginas) { sinUso_ = std::move(paginas); }
   void leerEsquema();
   void copiarLegibles();
-  bool faltaAlgo() const { return !faltan_.isEmpty() || !incompletas_.isEmpty(); }
+  bool faltaAlgo() const {
+    return !faltan_.isEmpty() || !incompletas_.isEmpty() || sinSecuencias();
+  }
   void buscarPerdidas();
   int columnas();
   void crearIndices();
@@ -337,6 +339,17 @@ private:
       if (d.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
         return &d;
     return nullptr;
+  }
+  // The file gives automatic numbers but the definition of their table was
+  // on a damaged page: its page is looked for, or the numbers of deleted
+  // rows would be given again.
+  bool sinSecuencias() const {
+    return std::none_of(
+               objetos_.cbegin(), objetos_.cend(),
+               [](const Objeto &o) { return o.nombre == QLatin1String("sqlite_sequence"); }) &&
+           std::any_of(esquema_.cbegin(), esquema_.cend(), [](const Definicion &d) {
+             return d.sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+           });
   }
   bool derivada(const QString &nombre) const {
     const Definicion *d = conocida(nombre);
@@ -529,15 +542,17 @@ void Reconstruccion::copiarHalladas(Conexion &busqueda,
   }
   if (!halladas.contains(QStringLiteral("sqlite_sequence")))
     return;
-  try {
-    for (const QVariantList &f :
-         busqueda
-             .consulta(QStringLiteral("SELECT c0, c1 FROM %1")
-                           .arg(halladas.value(QStringLiteral("sqlite_sequence")).origen))
-             .todas())
-      secuencias_ << std::pair{f.value(0).toString(), f.value(1).toLongLong()};
-  } catch (const Error &e) {
-    r_.problemas << interno::texto(e);
+  QStringList origenes{halladas.value(QStringLiteral("sqlite_sequence")).origen};
+  for (const recuperacion::Filas &f : sueltas.value(QStringLiteral("sqlite_sequence")))
+    origenes << f.origen;
+  for (const QString &o : std::as_const(origenes)) {
+    try {
+      for (const QVariantList &f :
+           busqueda.consulta(QStringLiteral("SELECT c0, c1 FROM %1").arg(o)).todas())
+        secuencias_ << std::pair{f.value(0).toString(), f.value(1).toLongLong()};
+    } catch (const Error &e) {
+      r_.problemas << interno::texto(e);
+    }
   }
 }
 
@@ -611,7 +626,7 @@ void Reconstruccion::buscarPerdidas() {
     const QHash<QString, recuperacion::Hallazgo> halladas =
         recuperacion::buscar(busqueda, fuente_, usuarios_, k_, nueva_, faltan_, definiciones,
                              directas_, raices_, leidas, copia, r_.problemas, copiadas, &sueltas,
-                             sinUso_ ? &*sinUso_ : nullptr, columnas(), unicos);
+                             sinUso_ ? &*sinUso_ : nullptr, columnas(), sinSecuencias(), unicos);
     // Where the search could not even begin, the rebuilt file is written
     // through this connection.
     Conexion &escribe = busqueda.abierta() ? busqueda : c_;
