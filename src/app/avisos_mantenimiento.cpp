@@ -13,10 +13,20 @@ QString textoReparacion(const Nucleo &app, const db::Reparacion &r) {
   QStringList t{aviso(app, A::Reconstruida)};
   // Which tables had a damaged page; the engine's own lines are for no one
   // who reads this.
+  // The definitions made again from the program's own, but for the tables
+  // named below with what became of their rows.
+  QStringList definiciones;
+  for (const QString &d : r.definicionesRehechas)
+    if (!r.tablasRecuperadas.contains(d, Qt::CaseInsensitive) &&
+        !r.tablasRestauradas.contains(d, Qt::CaseInsensitive) &&
+        !r.tablasPerdidas.contains(d, Qt::CaseInsensitive))
+      definiciones << d;
   if (!r.tablasDanadas.isEmpty())
     t << app.TextoMensaje(1141).arg(r.tablasDanadas.join(coma));
-  else if (r.tablasRecuperadas.isEmpty() && r.tablasRestauradas.isEmpty())
+  else if (r.tablasRecuperadas.isEmpty() && r.tablasRestauradas.isEmpty() && definiciones.isEmpty())
     t << app.TextoMensaje(1142);
+  if (!definiciones.isEmpty())
+    t << app.TextoMensaje(1274).arg(definiciones.join(coma));
   // A count is said as a count only when it is all that was lost: a table
   // that came back empty, or a page no index could account for, makes it a
   // lower bound, and 0 is then not said at all.

@@ -797,3 +797,77 @@ TEST(Reparar, UnaPaginaInteriorSinIndiceNoPierdeLasFilasDeDebajo) {
   EXPECT_GT(interiores, 0);
   EXPECT_GT(sinPerdidas, 0) << "ninguna página interior con filas antes y después";
 }
+
+// A page of the definitions holding those of indexes and triggers alone,
+// damaged: the report said the damaged pages held no table's data ("they
+// were indexes or unused space"), though what they held was the file's own
+// structure, and it was made again from the program's. Each page of the
+// definitions zeroed: the report names every definition it held, but for the
+// tables named with what became of their rows, as made again from the
+// program's own, in the school's language; never "no table's data".
+TEST(Reparar, UnaPaginaDeDefinicionesDanadaDiceQueDefinicionesSeRehicieron) {
+  const Usada &u = usada();
+  ASSERT_GT(u.definiciones.size(), 2);
+  // Where each definition stands: the rows a seek no longer reads whole with
+  // the page zeroed (a long one goes on over a page of its own).
+  QList<std::pair<qint64, QString>> definidas;
+  {
+    db::Conexion c;
+    c.abrir(u.principal(), u.claves.principal, u.usuarios(), u.claves.usuarios);
+    for (const QVariantList &f :
+         c.consulta("SELECT rowid, name FROM sqlite_master WHERE sql IS NOT NULL AND "
+                    "substr(name, 1, 7) <> 'sqlite_'")
+             .todas())
+      definidas << std::pair{f.value(0).toLongLong(), f.value(1).toString()};
+  }
+  prueba::AppTemporal t;
+  int soloIndices = 0;
+  for (int p : u.definiciones) {
+    SCOPED_TRACE(p);
+    QStringList enLaPagina;
+    {
+      prueba::CarpetaTemporal d;
+      const QString pr = d.archivo("QNT.MDB");
+      ASSERT_TRUE(QFile::copy(u.principal(), pr));
+      ASSERT_NO_FATAL_FAILURE(danar(pr, {p}, Dano::Cero));
+      db::Conexion c;
+      c.abrir(pr, u.claves.principal, u.usuarios(), u.claves.usuarios,
+              db::Conexion::Apertura::ParaReparar);
+      for (const auto &[id, nombre] : std::as_const(definidas)) {
+        try {
+          if (c.consulta("SELECT name, sql FROM sqlite_master WHERE rowid = ?", {id}).Eof())
+            enLaPagina << nombre;
+        } catch (const db::Error &) {
+          enLaPagina << nombre;
+        }
+      }
+    }
+    ASSERT_FALSE(enLaPagina.isEmpty());
+    Reparada hecha;
+    ASSERT_NO_FATAL_FAILURE(repararYComparar({p}, Dano::Cero, &hecha));
+    QStringList rehechas = hecha.r.definicionesRehechas;
+    rehechas.sort();
+    enLaPagina.sort();
+    EXPECT_EQ(rehechas.join(' ').toStdString(), enLaPagina.join(' ').toStdString());
+    // Named with their rows already.
+    QStringList nombradas;
+    for (const QString &n : std::as_const(hecha.r.definicionesRehechas))
+      if (!hecha.r.tablasRecuperadas.contains(n) && !hecha.r.tablasRestauradas.contains(n) &&
+          !hecha.r.tablasPerdidas.contains(n))
+        nombradas << n;
+    soloIndices += nombradas.size() == hecha.r.definicionesRehechas.size();
+    for (int idioma = 1; idioma <= 3; ++idioma) {
+      SCOPED_TRACE(idioma);
+      t->ajustes.IdiomaInterfaz = idioma;
+      const QString texto = textoReparacion(t.app(), hecha.r);
+      EXPECT_FALSE(texto.contains(t->TextoMensaje(1142))) << texto.toStdString();
+      if (nombradas.isEmpty())
+        continue;
+      EXPECT_TRUE(texto.contains(t->TextoMensaje(1274).arg(nombradas.join(QStringLiteral(", ")))))
+          << texto.toStdString();
+    }
+  }
+  // Pages with no table's rows, and with a table's definition too.
+  EXPECT_GT(soloIndices, 0);
+  EXPECT_LT(soloIndices, u.definiciones.size());
+}

@@ -86,6 +86,9 @@ struct Reparacion {
   // Rows that pointed at nothing, removed by the caller's own check after the
   // repair, by table (datos::revisarTrasReparar).
   QMap<QString, int> filasSinDueno;
+  // The tables, indexes and triggers whose definition was on a damaged page
+  // and was made again from the program's own.
+  QStringList definicionesRehechas;
 };
 
 // Makes a second name for a file, as ::link does (0, or -1 and errno). The

@@ -591,6 +591,8 @@ void Reconstruccion::buscarPerdidas() {
     definiciones.insert(t, conocida(t) ? conocida(t)->sql : propias_.value(t));
     c_.Execute(enNueva(definiciones.value(t)));
     creadas_.insert(t.toLower());
+    if (conocida(t))
+      r_.definicionesRehechas << conocida(t)->nombre;
   }
   // In the order of the definitions, which is the order of their pages.
   auto posicion = [&](const QString &t) {
@@ -642,10 +644,13 @@ void Reconstruccion::buscarPerdidas() {
 // The program's own indexes whose definition was lost are made again.
 void Reconstruccion::crearIndices() {
   QList<Objeto> porCrear = objetos_;
+  QSet<QString> propias;
   for (const Definicion &d : esquema_)
     if (d.tipo == QLatin1String("index") && !d.sql.isEmpty() &&
-        !legibles_.contains(d.nombre.toLower()))
+        !legibles_.contains(d.nombre.toLower())) {
       porCrear << Objeto{d.tipo, d.nombre, d.tabla, d.sql};
+      propias.insert(d.nombre);
+    }
   for (const Objeto &o : std::as_const(porCrear)) {
     if (o.tipo != "index" || o.sql.isEmpty())
       continue;
@@ -665,6 +670,8 @@ void Reconstruccion::crearIndices() {
       c_.Execute(simple);
       r_.problemas << interno::texto(e);
     }
+    if (propias.contains(o.nombre))
+      r_.definicionesRehechas << o.nombre;
   }
 }
 
@@ -685,6 +692,8 @@ void Reconstruccion::crearDisparadores() {
     try {
       c_.Execute(enNueva(o.sql));
       hechos.insert(o.nombre.toLower());
+      if (!legibles_.contains(o.nombre.toLower()))
+        r_.definicionesRehechas << o.nombre;
     } catch (const Error &e) {
       const Definicion *d = conocida(o.nombre);
       if (!d || d->sql == o.sql) {
