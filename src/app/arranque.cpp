@@ -32,6 +32,8 @@ namespace {
 
 // The librarian's name a new installation writes (datos.rpt item 24).
 constexpr int kMensajeBibliotecarioNuevo = 1162;
+// A repair's report a stop kept from being shown, said at the next start.
+constexpr int kMensajeReparacionCortada = 1275;
 
 const QString kTitulo = QStringLiteral("Norvi32");
 
@@ -106,6 +108,8 @@ bool ofrecerReparacion(Aplicacion &app, const Arranque &arr, const QString &ruta
       r = reparar();
     }
     ui::mensaje(nullptr, textoReparacion(app, r), kTitulo, ui::Icono::Exclamacion);
+    // Said: a stop from here on has nothing left to say.
+    db::olvidarReparacion(ruta);
   } catch (const db::Error &e) {
     app.conexion().cerrar();
     if (dynamic_cast<const db::ErrorMantenimiento *>(&e))
@@ -152,6 +156,42 @@ void guardarSales(Aplicacion &app) {
   }
 }
 
+// A repair stopped after its rebuilt file took the name (a power cut before
+// its report): its steps after the repair are taken, and what it lost is
+// said, once. The work files a stopped repair left are removed. Only by a
+// copy of the program alone: another one may be in the middle of that very
+// repair, its record and work files its own; a later start does it then.
+void terminarReparacionesCortadas(Aplicacion &app, const Arranque &arr) {
+  const QString p = app.ruta(archivos::kPrincipal), u = app.ruta(archivos::kUsuarios);
+  if (!db::hayRestosDeReparacion(u) && !db::hayRestosDeReparacion(p))
+    return;
+  const std::shared_ptr<void> solo = arr.soloEsta ? arr.soloEsta() : nullptr;
+  if (arr.soloEsta && !solo)
+    return;
+  const db::Claves &k = app.instalacion.claves;
+  for (const QString &ruta : {u, p}) {
+    std::optional<db::ReparacionSinDecir> s = db::reparacionSinDecir(ruta);
+    db::borrarRestosDeReparacion(ruta);
+    if (!s)
+      continue;
+    if (ruta == p && !s->revisada) {
+      try {
+        app.conexion().abrir(p, k.principal, u, k.usuarios);
+        datos::terminarReparacion(app.conexion(), s->reparacion);
+      } catch (const db::Error &) {
+        // Damage met again is said and offered as any other; what the
+        // repair lost is said all the same.
+      }
+      app.CerrarBasesDatos();
+    }
+    ui::mensaje(nullptr,
+                app.TextoMensaje(kMensajeReparacionCortada).arg(QDir::toNativeSeparators(ruta)) +
+                    '\n' + textoReparacion(app, s->reparacion),
+                kTitulo, ui::Icono::Exclamacion);
+    db::olvidarReparacion(ruta);
+  }
+}
+
 // Opens both databases. A damaged one, told from a wrong key, is offered for
 // repair, whichever step of the start meets the damage; so is a main file in
 // which the engine met damage while the program last worked. The users file
@@ -163,6 +203,7 @@ bool abrirBases(Aplicacion &app, const Arranque &arr) {
   // Before either file is opened, another desk's lock is waited for as the
   // program's connection waits: shown, and stopped by the user.
   const db::ComoEsperar esperar = app.conexion().comoEsperar();
+  terminarReparacionesCortadas(app, arr);
   // A users file of which no user comes back is given a new Administrador,
   // once the settings' access key is given right.
   auto nuevoAdministrador = [&app, &u]() -> std::optional<QString> {
@@ -193,19 +234,7 @@ bool abrirBases(Aplicacion &app, const Arranque &arr) {
         throw;
     }
   }
-  if (!ofrecerReparacion(app, arr, p, [&] {
-        const int idioma = app.ajustes.IdiomaInterfaz;
-        db::Reparacion r = db::repararArchivo(
-            app.conexion(), p, u, k,
-            [idioma](db::Conexion &c) { return datos::esquemaConocido(c, idioma); },
-            datos::versionActual());
-        // Only a rebuilt file leaves the connection opened the ordinary way.
-        if (!r.reconstruida)
-          app.conexion().abrir(p, k.principal, u, k.usuarios);
-        datos::completarEsquema(app.conexion());
-        datos::revisarTrasReparar(app.conexion(), r);
-        return r;
-      }))
+  if (!ofrecerReparacion(app, arr, p, [&] { return app.RepararAlEmpezar(); }))
     return false;
   try {
     abrirYLeer(app);

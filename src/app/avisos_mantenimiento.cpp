@@ -81,6 +81,8 @@ QString textoError(const Nucleo &app, const db::Error &e) {
     return aviso(app, A::NadaLegible).arg(d.value(0));
   case M::TablasSinRecuperar:
     return app.TextoMensaje(745).arg(d.value(0), d.value(1));
+  case M::RegistroNoEscrito:
+    return app.TextoMensaje(1276).arg(d.value(0));
   }
   return textos_error::delMotor(e);
 }

@@ -114,9 +114,24 @@ db::Reparacion Nucleo::RepararBiblioteca(const db::Observador &obs) {
   return sinCursores([&] {
     db::Reparacion r = db::reparar(conexion_, instalacion.claves, obs, {},
                                    datos::esquemaConocido(conexion_, ajustes.IdiomaInterfaz));
-    if (r.reconstruida)
-      datos::completarEsquema(conexion_);
-    datos::revisarTrasReparar(conexion_, r);
+    datos::terminarReparacion(conexion_, r, obs);
     return r;
   });
+}
+
+db::Reparacion Nucleo::RepararAlEmpezar(const db::Observador &obs) {
+  const QString p = ruta(archivos::kPrincipal), u = ruta(archivos::kUsuarios);
+  const db::Claves &k = instalacion.claves;
+  const int idioma = ajustes.IdiomaInterfaz;
+  CerrarBasesDatos();
+  db::Reparacion r = db::repararArchivo(
+      conexion_, p, u, k, [idioma](db::Conexion &c) { return datos::esquemaConocido(c, idioma); },
+      datos::versionActual(), obs);
+  // Only a rebuilt file leaves the connection opened the ordinary way.
+  if (!r.reconstruida) {
+    conexion_.abrir(p, k.principal, u, k.usuarios);
+    datos::completarEsquema(conexion_);
+  }
+  datos::terminarReparacion(conexion_, r, obs);
+  return r;
 }

@@ -58,7 +58,13 @@ public:
   // What cannot be opened again at once, as when the user stopped waiting
   // for another desk, opens at its first use (tablas()).
   void CompactarBiblioteca(const db::Observador &obs = {});
+  // The repair leaves its record beside the main file (db::anotarReparacion)
+  // for the caller to remove once its report is shown.
   db::Reparacion RepararBiblioteca(const db::Observador &obs = {});
+  // The start's repair of the main file, not open: a file whose first page
+  // does not read too (db::repararArchivo). The connection is left open on
+  // the file, the cursors closed; the record as RepararBiblioteca's.
+  db::Reparacion RepararAlEmpezar(const db::Observador &obs = {});
 
   // Today, injectable for tests.
   QDate hoy() const { return hoy_ ? hoy_() : QDate::currentDate(); }

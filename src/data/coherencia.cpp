@@ -1,5 +1,5 @@
 // What a repair looks for once the files read whole: rows the program's own
-// writes could leave pointing at nothing.
+// writes could leave pointing at nothing; and the steps after every repair.
 #include "data/datos.h"
 #include "platform/db/conexion.h"
 
@@ -34,6 +34,23 @@ void revisarTrasReparar(db::Conexion &c, db::Reparacion &r) {
   t.confirmar();
   if (enlaces > 0)
     r.filasSinDueno[QStringLiteral("CL_REFE")] = enlaces;
+}
+
+void terminarReparacion(db::Conexion &c, db::Reparacion &r, const db::Observador &obs) {
+  if (r.reconstruida)
+    completarEsquema(c);
+  revisarTrasReparar(c, r);
+  if (!r.reconstruida)
+    return;
+  try {
+    db::anotarReparacion(c.rutaPrincipal(), r, true);
+  } catch (const db::Error &) {
+    // The record still says the steps are to take: after a stop before the
+    // report the next start takes them again, and only the count of what
+    // these removed goes unsaid.
+  }
+  if (obs)
+    obs("revisada");
 }
 
 } // namespace datos

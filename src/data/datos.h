@@ -46,6 +46,14 @@ void completarEsquema(db::Conexion &c);
 // are not of no document.
 void revisarTrasReparar(db::Conexion &c, db::Reparacion &r);
 
+// Every step the program takes on the main file after its repair, each safe
+// to take twice: a rebuilt file given the tables and indexes it lacks and its
+// folded texts anew from the documents (completarEsquema), then
+// revisarTrasReparar. The repair's record (db::anotarReparacion) then says
+// they are done and what they found, for the report; `obs` is told
+// "revisada" then.
+void terminarReparacion(db::Conexion &c, db::Reparacion &r, const db::Observador &obs = {});
+
 // Every table and index of the main database as the program defines it at the
 // version `c`'s main file has: what a repair rebuilds from when the file's
 // own definitions were on a damaged page. The tables the program ships

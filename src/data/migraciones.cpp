@@ -411,11 +411,10 @@ db::Reparacion repararUsuarios(const QString &usuarios, const QByteArray &clave,
   k.salPrincipal = sal;
   db::Conexion c;
   const QString tabla = QStringLiteral("USUARIOS");
-  bool creado = false;
-  db::Reparacion r = db::repararArchivo(
+  return db::repararArchivo(
       c, usuarios, db::sinUsuarios(), k,
       [](db::Conexion &c) { return esquemaUsuarios(version(c, "main")); }, versionActual(), {},
-      [&](const QString &nueva) {
+      [&](const QString &nueva, db::Reparacion &r) {
         db::Conexion n;
         n.abrir(db::sinUsuarios(), db::claveAleatoria(), nueva, clave);
         if (n.escalar(QStringLiteral("SELECT count(*) FROM usuarios.%1").arg(tabla)).toLongLong() >
@@ -428,10 +427,10 @@ db::Reparacion repararUsuarios(const QString &usuarios, const QByteArray &clave,
               db::ErrorMantenimiento::TablasSinRecuperar, {usuarios, tabla},
               QStringLiteral("No queda ningún usuario en %1").arg(usuarios));
         crearAdministrador(n, *hash, QDate::currentDate());
-        creado = true;
+        // In the repair's record too: said even where a stop comes before
+        // the report.
+        r.administradorNuevo = true;
       });
-  r.administradorNuevo = creado;
-  return r;
 }
 
 } // namespace datos

@@ -61,11 +61,18 @@ Resultado mantener(Nucleo &app, BloqueoBase *bloqueo, Mantenimiento m, const QDa
     return Resultado::ok();
   case Mantenimiento::Repara1:
     r = app.RepararBiblioteca();
-    return hayDanos(r) ? Resultado::advertir(textoReparacion(app, r))
-                       : Resultado::aviso(textoReparacion(app, r));
+    break;
   }
+  const QString texto = textoReparacion(app, r);
+  // The record of a rebuild goes only as its report is about to be shown: a
+  // stop before (in the compaction after the repair too) leaves the report
+  // to the next start.
+  if (r.reconstruida)
+    db::olvidarReparacion(app.ruta(archivos::kPrincipal));
+  if (m == Mantenimiento::Repara1)
+    return hayDanos(r) ? Resultado::advertir(texto) : Resultado::aviso(texto);
   if (hayDanos(r))
-    return Resultado::advertir(textoReparacion(app, r));
+    return Resultado::advertir(texto);
   return Resultado::ok();
 }
 

@@ -31,6 +31,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -1427,16 +1429,11 @@ TEST(ArranquePaginas, UnArchivoCortadoOUnaLecturaDanadaSeReparanYSeEntra) {
   }
 }
 
-// A new installation: the definition page of the documents and one of their
-// leaves, not the root, damaged together: every document was gone, most of
-// them on leaves that read, and the start's removal of the reference links of
-// no document then took every link. The start repairs it to what the leaf
-// alone leaves: every document of the whole leaves, and each one's links.
-TEST(ArranquePaginas, LaDefinicionDeLosDocumentosYUnaHojaDejanLasHojasEnteras) {
-  Inicio modelo;
-  modelo.instalar(1);
-  const QList<BaseSana> bases = basesDe(modelo);
-  const BaseSana &base = bases[0];
+namespace {
+
+// The page of the documents' definition in the main file of `modelo`, and
+// their first leaf, not the root. `base` is that file as `modelo` holds it.
+std::pair<int, int> definicionYHojaDeLosDocumentos(Inicio &modelo, const BaseSana &base) {
   qint64 raiz = 0, definicion = 0;
   {
     db::Conexion c;
@@ -1478,21 +1475,39 @@ TEST(ArranquePaginas, LaDefinicionDeLosDocumentosYUnaHojaDejanLasHojasEnteras) {
     }
   }
   modelo.escribir(base.archivo, base.sano);
+  return {paginaDefinicion, hoja};
+}
+
+// `base`'s file as it is whole, with `paginas` zeroed.
+QByteArray aCero(const BaseSana &base, const QList<int> &paginas) {
+  QByteArray b = base.sano;
+  for (int p : paginas)
+    b.replace(qsizetype(p - 1) * 1024, 1024, QByteArray(1024, '\0'));
+  return b;
+}
+
+} // namespace
+
+// A new installation: the definition page of the documents and one of their
+// leaves, not the root, damaged together: every document was gone, most of
+// them on leaves that read, and the start's removal of the reference links of
+// no document then took every link. The start repairs it to what the leaf
+// alone leaves: every document of the whole leaves, and each one's links.
+TEST(ArranquePaginas, LaDefinicionDeLosDocumentosYUnaHojaDejanLasHojasEnteras) {
+  Inicio modelo;
+  modelo.instalar(1);
+  const QList<BaseSana> bases = basesDe(modelo);
+  const BaseSana &base = bases[0];
+  const auto [paginaDefinicion, hoja] = definicionYHojaDeLosDocumentos(modelo, base);
   ASSERT_GT(paginaDefinicion, 0);
   ASSERT_GT(hoja, 0);
   const SinNuevoAdministrador sinNuevo;
-  auto aCero = [&](const QList<int> &paginas) {
-    QByteArray b = base.sano;
-    for (int p : paginas)
-      b.replace(qsizetype(p - 1) * 1024, 1024, QByteArray(1024, '\0'));
-    return b;
-  };
   Contenido sola, juntas;
   {
     SCOPED_TRACE("la hoja sola");
-    probarArranque(modelo.carpeta.ruta(), base, aCero({hoja}), &sola);
+    probarArranque(modelo.carpeta.ruta(), base, aCero(base, {hoja}), &sola);
   }
-  probarArranque(modelo.carpeta.ruta(), base, aCero({paginaDefinicion, hoja}), &juntas);
+  probarArranque(modelo.carpeta.ruta(), base, aCero(base, {paginaDefinicion, hoja}), &juntas);
   const QStringList &esperados = sola.value("LIBROS"), &vueltos = juntas.value("LIBROS");
   EXPECT_GT(esperados.size(), 1);
   EXPECT_EQ(vueltos.size(), esperados.size());
@@ -1509,4 +1524,150 @@ TEST(ArranquePaginas, LaDefinicionDeLosDocumentosYUnaHojaDejanLasHojasEnteras) {
     EXPECT_TRUE(juntas.value("CL_REFE").contains(e)) << e.toStdString();
   }
   EXPECT_GT(enlaces, 0);
+}
+
+namespace {
+
+constexpr int kMuerto = 3;
+
+// The start's repair of the main file of `carpeta` in a process of its own,
+// killed at its step `paso`: as a power cut there.
+void repararYMorirEn(const QString &carpeta, const char *paso) {
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // The core alone: a child of a process with threads runs no window.
+    Nucleo n(carpeta);
+    n.fijarMensajes(Mensajes::integrada());
+    n.instalacion = Instalacion::leer(carpeta);
+    archivos::leerDatos(n.ruta(archivos::kDatos), n.ajustes);
+    try {
+      n.RepararAlEmpezar([paso](const char *p) {
+        if (qstrcmp(p, paso) == 0)
+          ::_exit(kMuerto);
+      });
+    } catch (...) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int st = 0;
+  waitpid(pid, &st, 0);
+  ASSERT_TRUE(WIFEXITED(st));
+  ASSERT_EQ(WEXITSTATUS(st), kMuerto) << paso;
+}
+
+} // namespace
+
+// The definition page of the documents and one of their leaves zeroed, the
+// start's repair accepted, and the program killed the moment the rebuilt
+// file had taken the name: the documents the repair lost were gone and no
+// later start said anything, the folded titles kept rows of documents no
+// longer there, and the repair's copies stayed in the folder for good. The
+// repair stopped at each of its last steps: once the rebuilt file has the
+// name, the next start finishes the repair and says what it lost, once, in
+// the school's language, and only when no other copy of the program is open;
+// before, nothing is claimed and the repair is offered again. No work file
+// stays.
+TEST(ArranquePaginas, UnaReparacionDetenidaTrasSustituirLoDiceUnaVezAlArrancar) {
+  Inicio modelo;
+  modelo.instalar(3);
+  const QList<BaseSana> bases = basesDe(modelo);
+  const BaseSana &base = bases[0];
+  const auto [paginaDefinicion, hoja] = definicionYHojaDeLosDocumentos(modelo, base);
+  ASSERT_GT(paginaDefinicion, 0);
+  ASSERT_GT(hoja, 0);
+  const QByteArray danado = aCero(base, {paginaDefinicion, hoja});
+  const QStringList originales = QDir(modelo.carpeta.ruta()).entryList(QDir::Files);
+  const Mensajes m = Mensajes::integrada();
+  const QString m702 = m.texto(3, 702);
+  const struct Caso {
+    const char *paso;
+    bool sustituida; // the rebuilt file has the name
+    bool otraCopia;  // another copy of the program is open at the first start after
+  } casos[] = {
+      {"sustituyendo", false, false}, // before the record is written
+      {"renombrando", false, false},  // written, the rebuilt file not yet in place
+      {"sustituida", true, true},     // in place, nothing after it done
+      {"revisada", true, false},      // the steps after the repair done, nothing said
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.paso);
+    Inicio i;
+    for (const QString &f : originales)
+      ASSERT_TRUE(QFile::copy(modelo.carpeta.archivo(f), i.carpeta.archivo(f)));
+    i.escribir(base.archivo, danado);
+    const QString qnt = i.carpeta.archivo(base.archivo);
+    ASSERT_NO_FATAL_FAILURE(repararYMorirEn(i.carpeta.ruta(), k.paso));
+    EXPECT_TRUE(db::hayRestosDeReparacion(qnt));
+    const QString cortada = m.texto(3, 1275).arg(qnt);
+    if (k.otraCopia) {
+      // The other copy may be the one repairing: nothing of it is touched.
+      i.soloEsta = [] { return std::shared_ptr<void>(); };
+      EXPECT_EQ(arrancarDiciendoSi(i), FinArranque::Seguir);
+      EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
+      EXPECT_TRUE(QFile::exists(db::registroDeReparacion(qnt)));
+      db::Conexion c;
+      i.abrir(c);
+      EXPECT_GT(c.escalar("SELECT count(*) FROM PLEGADOS").toInt(),
+                c.escalar("SELECT count(*) FROM LIBROS").toInt());
+      i.soloEsta = nullptr;
+    }
+    if (!k.sustituida) {
+      // Nothing was replaced: the file is the damaged one, offered again,
+      // and nothing the stopped repair made stays, taken up or not.
+      i.cuadros.vistos.clear();
+      i.cuadros.responder(ui::Respuesta::No);
+      EXPECT_EQ(i.arrancar(), FinArranque::Error);
+      ASSERT_EQ(i.cuadros.vistos.size(), 2) << i.cuadros.ultimoTexto().toStdString();
+      EXPECT_EQ(i.cuadros.vistos[0].texto, parteMensaje(m702, 9).arg(qnt));
+      EXPECT_EQ(i.cuadros.vistos[1].texto, parteMensaje(m702, 10).arg(qnt));
+      EXPECT_EQ(i.leer(base.archivo), danado);
+      EXPECT_EQ(QDir(i.carpeta.ruta()).entryList(QDir::Files).join(' ').toStdString(),
+                originales.join(' ').toStdString());
+    }
+    const FinArranque fin = arrancarDiciendoSi(i);
+    ASSERT_EQ(fin, FinArranque::Seguir) << i.cuadros.ultimoTexto().toStdString();
+    if (i.cuadros.vistos.isEmpty()) {
+      ADD_FAILURE() << "nada dicho";
+      continue;
+    }
+    if (k.sustituida) {
+      EXPECT_EQ(i.cuadros.vistos.size(), 1) << i.cuadros.ultimoTexto().toStdString();
+      const QString dicho = i.cuadros.vistos[0].texto;
+      EXPECT_TRUE(dicho.startsWith(cortada + '\n' + parteMensaje(m702, 1))) << dicho.toStdString();
+    } else {
+      EXPECT_EQ(i.cuadros.vistos[0].texto, parteMensaje(m702, 9).arg(qnt));
+      for (const ui::Cuadro &v : i.cuadros.vistos)
+        EXPECT_FALSE(v.texto.contains(cortada)) << v.texto.toStdString();
+      EXPECT_TRUE(i.cuadros.vistos.last().texto.startsWith(parteMensaje(m702, 1)))
+          << i.cuadros.ultimoTexto().toStdString();
+    }
+    // What was lost, said as a count of the documents that are gone.
+    db::Conexion c;
+    i.abrir(c);
+    const Contenido despues = contenido(c, "main");
+    const qsizetype perdidos = base.antes.value("LIBROS").size() - despues.value("LIBROS").size();
+    EXPECT_GT(perdidos, 0);
+    EXPECT_TRUE(i.cuadros.vistos.last().texto.contains(QStringLiteral("LIBROS (%1)").arg(perdidos)))
+        << i.cuadros.ultimoTexto().toStdString();
+    // The folded titles are those of the documents there are.
+    EXPECT_EQ(c.escalar("SELECT count(*) FROM PLEGADOS").toInt(),
+              c.escalar("SELECT count(*) FROM LIBROS WHERE NULI IS NOT NULL").toInt());
+    EXPECT_EQ(c.escalar("SELECT count(*) FROM PLEGADOS WHERE NULI NOT IN (SELECT NULI FROM LIBROS "
+                        "WHERE NULI IS NOT NULL)")
+                  .toInt(),
+              0);
+    c.cerrar();
+    // The folder holds its files and the damaged copy, nothing else.
+    QStringList quedan = QDir(i.carpeta.ruta()).entryList(QDir::Files);
+    const QStringList copias = quedan.filter(QStringLiteral("QNT.MDB.danada-"));
+    EXPECT_EQ(copias.size(), 1) << copias.join(' ').toStdString();
+    for (const QString &f : copias)
+      quedan.removeOne(f);
+    EXPECT_EQ(quedan.join(' ').toStdString(), originales.join(' ').toStdString());
+    // Said once.
+    EXPECT_EQ(arrancarDiciendoSi(i), FinArranque::Seguir);
+    EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
+  }
 }

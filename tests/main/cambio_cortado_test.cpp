@@ -14,6 +14,7 @@
 #include "settings/guardado.h"
 #include "support/app_temporal.h"
 #include "support/cuadros_prueba.h"
+#include "support/pagina_danada.h"
 #include "support/vfs_contador.h"
 
 #include <QDir>
@@ -190,4 +191,51 @@ TEST(CambioCortado, SuprimirLaDemoYHayDatosDemoVanJuntos) {
                            filas(app, "SELECT NURE FROM REFERENC ORDER BY NURE") +
                            filas(app, "SELECT NULI, NUSO FROM ALUMNOS ORDER BY NULI");
                   });
+}
+
+// A repair from the menu or the schedule rebuilt the file and then ran the
+// compaction, and only then handed its report to the window: stopped in
+// between, what it lost was never said. The record of what it found stays
+// until the report is handed over: stopped before, the next start says it,
+// once; shown, no start says it again.
+TEST(CambioCortado, UnaReparacionDelMenuSeDiceUnaVezAunqueSeDetengaAntesDelAviso) {
+  const struct Caso {
+    const char *nombre;
+    bool detenida; // stopped between the repair and its report
+  } casos[] = {{"detenida antes del aviso", true}, {"dicha", false}};
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    prueba::AppTemporal t;
+    principal::fijarRepara(t.app(), QDate(2030, 1, 1)); // no maintenance at the starts
+    const int raiz = t->conexion()
+                         .escalar("SELECT rootpage FROM sqlite_master WHERE name = 'BuscaNOTA'")
+                         .toInt();
+    t->CerrarBasesDatos();
+    ASSERT_NO_FATAL_FAILURE(prueba::estropearPagina(t->ruta("QNT.MDB"), raiz));
+    t->AbrirBasesDatos();
+    if (k.detenida) {
+      // All the menu's maintenance does before it hands the report over.
+      ASSERT_TRUE(t->RepararBiblioteca().reconstruida);
+      t->CompactarBiblioteca();
+    } else {
+      const Resultado r = principal::mantener(t.app(), nullptr, principal::Mantenimiento::Repara);
+      EXPECT_TRUE(r.texto.startsWith(t->TextoParte(702, 1))) << r.texto.toStdString();
+    }
+    t->CerrarBasesDatos();
+    QStringList vistos;
+    arrancarYLeer(
+        t.carpeta(), [](Aplicacion &) { return QString(); }, vistos);
+    if (k.detenida) {
+      ASSERT_EQ(vistos.size(), 1) << vistos.join('\n').toStdString();
+      EXPECT_TRUE(vistos[0].startsWith(t->TextoMensaje(1275).arg(t->ruta("QNT.MDB")) + '\n' +
+                                       t->TextoParte(702, 1)))
+          << vistos[0].toStdString();
+    } else {
+      EXPECT_TRUE(vistos.isEmpty()) << vistos.join('\n').toStdString();
+    }
+    vistos.clear();
+    arrancarYLeer(
+        t.carpeta(), [](Aplicacion &) { return QString(); }, vistos);
+    EXPECT_TRUE(vistos.isEmpty()) << vistos.join('\n').toStdString();
+  }
 }

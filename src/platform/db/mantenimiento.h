@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace db {
 
@@ -106,9 +107,14 @@ using Enlazador = std::function<int(const char *de, const char *a)>;
 // file's version: a table or index whose definition cannot be read is rebuilt
 // from it, and the rows of such a table are looked for among the file's pages.
 // `aceptar` is called with the rebuilt file, closed and synced, before it
-// takes the original's name: an Error thrown there leaves the original as it
-// is (a file the program cannot work with, though every table was found).
-using Aceptacion = std::function<void(const QString &reconstruida)>;
+// takes the original's name, and may add to what the repair says: an Error
+// thrown there leaves the original as it is (a file the program cannot work
+// with, though every table was found).
+//
+// What the repair found is written beside the file (anotarReparacion) before
+// the rebuilt file takes the name; the caller finishes the repair's own steps
+// on it, and removes it once the report has been shown.
+using Aceptacion = std::function<void(const QString &reconstruida, Reparacion &r)>;
 // `destino`: the file the rebuilt one replaces, when `c` is open on a
 // stand-in of it (see repararArchivo); the connection is left open on it.
 Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs = {},
@@ -181,6 +187,32 @@ void senalarDano(const QString &archivo);
 bool danoSenalado(const QString &archivo);
 void olvidarDano(const QString &archivo);
 
+// A repair's record beside `archivo` ("QNT.MDB-reparada"): what it found, so
+// that a stop after the rebuilt file took the name (a power cut before the
+// report) loses nothing of what the school must be told. Not secret: table
+// names and counts, and where the damaged copy is.
+QString registroDeReparacion(const QString &archivo);
+// Written whole or not at all; `revisada`: the caller's steps after the
+// repair (datos::terminarReparacion) are done, and `r` holds what they found.
+// Throws ErrorMantenimiento RegistroNoEscrito.
+void anotarReparacion(const QString &archivo, const Reparacion &r, bool revisada);
+struct ReparacionSinDecir {
+  Reparacion reparacion;
+  bool revisada = false;
+};
+// The repair recorded beside `archivo` whose rebuilt file took the name and
+// whose report was not shown. A record of a repair stopped before the rename
+// is removed: the file is still the damaged one, and claims nothing. Only
+// where no other copy of the program has the files open: a repair in
+// progress has its record too.
+std::optional<ReparacionSinDecir> reparacionSinDecir(const QString &archivo);
+void olvidarReparacion(const QString &archivo);
+// The files a repair of `archivo` works with beside it (the rebuilt file
+// before it takes the name, the copies it reads from), which a stop leaves
+// behind; like reparacionSinDecir, only for a copy of the program alone.
+bool hayRestosDeReparacion(const QString &archivo);
+void borrarRestosDeReparacion(const QString &archivo);
+
 // Failures of compaction and repair themselves (not of the engine), with what
 // to say about them; texto() is a Spanish fallback.
 class ErrorMantenimiento : public Error {
@@ -192,6 +224,7 @@ public:
     CompactadaIncompleta, // datos: the table
     NadaLegible,          // datos: the main file
     TablasSinRecuperar,   // datos: the main file, the tables (joined)
+    RegistroNoEscrito,    // datos: the repair's record
   };
   ErrorMantenimiento(int codigo, Motivo m, const QStringList &datos, const QString &texto)
       : Error(codigo, texto), motivo_(m), datos_(datos) {}

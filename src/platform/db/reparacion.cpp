@@ -703,6 +703,7 @@ void Reconstruccion::crearDisparadores() {
       // A definition cut short: the program's own.
       c_.Execute(enNueva(d->sql));
       hechos.insert(o.nombre.toLower());
+      r_.definicionesRehechas << o.nombre;
     }
   }
 }
@@ -721,8 +722,13 @@ void Reconstruccion::cerrarNueva() {
 
 // The damaged file is kept beside the new one, which takes its name.
 void Reconstruccion::sustituir(const Enlazador &enlazar, const Observador &obs) {
-  r_.archivoDanado =
+  // A name of its own: a repair stopped before the rename and made again
+  // within the same second has kept one already.
+  const QString nombre =
       principal_ + ".danada-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
+  r_.archivoDanado = nombre;
+  for (int n = 2; QFileInfo::exists(r_.archivoDanado); ++n)
+    r_.archivoDanado = nombre + QStringLiteral("-%1").arg(n);
   // A hard link keeps the damaged file beside the new one without a moment
   // in which the library has no main file. Where the file system has no
   // links, a copy, synced before the new file takes the name.
@@ -737,8 +743,19 @@ void Reconstruccion::sustituir(const Enlazador &enlazar, const Observador &obs) 
           QStringLiteral("No se puede guardar la copia dañada %1").arg(r_.archivoDanado));
     sincronizar(r_.archivoDanado);
   }
-  renombrar(nueva_, principal_);
+  // What the repair found is on disk before the new file takes the name: a
+  // stop from then on leaves the report to the next start.
   r_.reconstruida = true;
+  try {
+    anotarReparacion(principal_, r_, false);
+    paso(obs, "renombrando");
+    renombrar(nueva_, principal_);
+  } catch (...) {
+    r_.reconstruida = false;
+    olvidarReparacion(principal_);
+    throw;
+  }
+  paso(obs, "sustituida");
   olvidarDano(principal_);
 }
 
@@ -860,7 +877,7 @@ Reparacion repararEn(Conexion &c, const Claves &k, const Observador &obs, const 
     rec.crearDisparadores();
     rec.cerrarNueva();
     if (aceptar)
-      aceptar(rec.nueva());
+      aceptar(rec.nueva(), r);
     paso(obs, "sustituyendo");
     rec.sustituir(enlazar, obs);
     reabrir(c, rec.principal(), rec.usuarios(), k);
