@@ -69,10 +69,12 @@ QList<db::Definicion> esquemaUsuarios(int version);
 // "Administrador" (after the access key was given right), and the result says
 // so; where it gives none, the damaged file stays as it is
 // (db::ErrorMantenimiento TablasSinRecuperar).
-// `sal`: the file's salt as the installation keeps it (db::Claves).
+// `sal`: the file's salt as the installation keeps it (db::Claves); `obs` is
+// told the repair's steps (db::Observador).
 using NuevoAdministrador = std::function<std::optional<QString>()>;
 db::Reparacion repararUsuarios(const QString &usuarios, const QByteArray &clave,
-                               const QByteArray &sal = {}, const NuevoAdministrador &nuevo = {});
+                               const QByteArray &sal = {}, const NuevoAdministrador &nuevo = {},
+                               const db::Observador &obs = {});
 
 // The authority data of a new installation (one transaction): the CDU classes
 // of each language, genres and periodicities, formats, languages, audience

@@ -406,14 +406,15 @@ QList<db::Definicion> esquemaUsuarios(int version) {
 }
 
 db::Reparacion repararUsuarios(const QString &usuarios, const QByteArray &clave,
-                               const QByteArray &sal, const NuevoAdministrador &nuevo) {
+                               const QByteArray &sal, const NuevoAdministrador &nuevo,
+                               const db::Observador &obs) {
   db::Claves k{clave, db::claveAleatoria()};
   k.salPrincipal = sal;
   db::Conexion c;
   const QString tabla = QStringLiteral("USUARIOS");
   return db::repararArchivo(
       c, usuarios, db::sinUsuarios(), k,
-      [](db::Conexion &c) { return esquemaUsuarios(version(c, "main")); }, versionActual(), {},
+      [](db::Conexion &c) { return esquemaUsuarios(version(c, "main")); }, versionActual(), obs,
       [&](const QString &nueva, db::Reparacion &r) {
         db::Conexion n;
         n.abrir(db::sinUsuarios(), db::claveAleatoria(), nueva, clave);

@@ -1530,9 +1530,17 @@ namespace {
 
 constexpr int kMuerto = 3;
 
-// The start's repair of the main file of `carpeta` in a process of its own,
-// killed at its step `paso`: as a power cut there.
-void repararYMorirEn(const QString &carpeta, const char *paso) {
+using Reparar = std::function<void(Nucleo &, const db::Observador &)>;
+
+// The start's repair of the main file.
+void repararPrincipal(Nucleo &n, const db::Observador &obs) {
+  n.RepararAlEmpezar(obs);
+}
+
+// `reparar` of the installation in `carpeta` in a process of its own, killed
+// at its step `paso`: as a power cut there.
+void repararYMorirEn(const QString &carpeta, const char *paso,
+                     const Reparar &reparar = repararPrincipal) {
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -1542,7 +1550,7 @@ void repararYMorirEn(const QString &carpeta, const char *paso) {
     n.instalacion = Instalacion::leer(carpeta);
     archivos::leerDatos(n.ruta(archivos::kDatos), n.ajustes);
     try {
-      n.RepararAlEmpezar([paso](const char *p) {
+      reparar(n, [paso](const char *p) {
         if (qstrcmp(p, paso) == 0)
           ::_exit(kMuerto);
       });
@@ -1670,4 +1678,48 @@ TEST(ArranquePaginas, UnaReparacionDetenidaTrasSustituirLoDiceUnaVezAlArrancar) 
     EXPECT_EQ(arrancarDiciendoSi(i), FinArranque::Seguir);
     EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
   }
+}
+
+// A users file that lost every user, rebuilt with a new Administrador, and
+// the program killed the moment the rebuilt file had the name: no start said
+// that the other users were gone and had to be made again. The next start
+// says it, once, and the new password signs in.
+TEST(Arranque, UsuariosConUnAdministradorNuevoLoDicenAunqueSeDetenga) {
+  Inicio i;
+  i.instalar(2);
+  const QString usu = i.carpeta.archivo("usuarios.mdb");
+  int raiz = 0;
+  {
+    db::Conexion c;
+    i.abrir(c);
+    raiz = c.escalar("SELECT rootpage FROM usuarios.sqlite_master WHERE name = 'USUARIOS'").toInt();
+  }
+  QByteArray b = i.leer("usuarios.mdb");
+  b.replace((raiz - 1) * 1024, 1024, QByteArray(1024, '\0'));
+  i.escribir("usuarios.mdb", b);
+  ASSERT_NO_FATAL_FAILURE(
+      repararYMorirEn(i.carpeta.ruta(), "sustituida", [](Nucleo &n, const db::Observador &obs) {
+        const db::Claves &k = n.instalacion.claves;
+        datos::repararUsuarios(
+            n.ruta(archivos::kUsuarios), k.usuarios, k.salUsuarios,
+            [] { return std::optional<QString>(contrasena::hash("nueva")); }, obs);
+      }));
+  const Mensajes m = Mensajes::integrada();
+  i.cuadros.vistos.clear();
+  i.cuadros.responder(ui::Respuesta::Si);
+  ASSERT_EQ(i.arrancar(2), FinArranque::Seguir) << i.cuadros.ultimoTexto().toStdString();
+  ASSERT_EQ(i.cuadros.vistos.size(), 1) << i.cuadros.ultimoTexto().toStdString();
+  const QString dicho = i.cuadros.vistos[0].texto;
+  EXPECT_TRUE(dicho.startsWith(m.texto(2, 1275).arg(usu) + '\n')) << dicho.toStdString();
+  EXPECT_TRUE(dicho.contains(m.texto(2, 1145))) << dicho.toStdString();
+  EXPECT_FALSE(db::hayRestosDeReparacion(usu));
+  db::Conexion c;
+  i.abrir(c);
+  EXPECT_TRUE(contrasena::verificar(
+      "nueva",
+      c.escalar("SELECT Clave FROM usuarios.USUARIOS WHERE Usuario = 'Administrador'").toString()));
+  c.cerrar();
+  i.cuadros.vistos.clear();
+  EXPECT_EQ(i.arrancar(2), FinArranque::Seguir);
+  EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
 }
