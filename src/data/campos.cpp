@@ -48,6 +48,16 @@ constexpr Tabla kTablas[] = {
     {"PLEGADOS", "NULI AUTO TITU NUCO"},
 };
 
+// The fields that hold a date. Every writer binds a date, which the
+// connection writes as ISO text "yyyy-mm-dd" (an empty one as empty text), or
+// leaves the field NULL; no step of the migrations rewrites them.
+constexpr Tabla kFechas[] = {
+    {"SOCIOS", "ALTA BAJA NCTO SANC"},
+    {"ALUMNOS", "FEPE FEDE"},
+    {"ARCHPRES", "FEPE FEDE"},
+    {"RESERVAS", "FEDE"},
+};
+
 QString clave(const QString &tabla, const QString &campo) {
   return tabla.toUpper() + '.' + campo.toUpper();
 }
@@ -76,6 +86,13 @@ const QHash<QString, int> &tamanos() {
 
 int tamanoCampo(const QString &tabla, const QString &campo) {
   return tamanos().value(clave(tabla, campo), -1);
+}
+
+QStringList camposDeFecha(const QString &tabla) {
+  for (const Tabla &t : kFechas)
+    if (tabla.compare(QLatin1String(t.nombre), Qt::CaseInsensitive) == 0)
+      return QString::fromLatin1(t.campos).split(' ', Qt::SkipEmptyParts);
+  return {};
 }
 
 QString recortar(const QString &tabla, const QString &campo, const QString &valor) {

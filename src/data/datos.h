@@ -128,6 +128,11 @@ void crearInstalacion(db::Conexion &c, const QString &hashAdministrador, QDate h
 int tamanoCampo(const QString &tabla, const QString &campo);
 QString recortar(const QString &tabla, const QString &campo, const QString &valor);
 
+// The fields of a table of the main file that hold a date ("ALUMNOS" ->
+// FEPE, FEDE): each written as ISO text "yyyy-mm-dd", or empty text or NULL
+// where there is none. Empty for a table without any.
+QStringList camposDeFecha(const QString &tabla);
+
 // Codes of the errors this layer raises itself (db::Error::codigo()).
 enum CodigoError {
   ClaveEnClaro = 3900, // crearAdministrador was given something that is not a hash

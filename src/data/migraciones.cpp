@@ -384,7 +384,11 @@ QList<db::Definicion> definiciones(int version, bool usuarios) {
                         !usuarios && f.value(0).toString() == QLatin1String("table") &&
                             f.value(1).toString() == QLatin1String("PLEGADOS"),
                         {},
-                        {}};
+                        {},
+                        // What tells a page of loans from one of the loan history.
+                        !usuarios && f.value(0).toString() == QLatin1String("table")
+                            ? camposDeFecha(f.value(1).toString())
+                            : QStringList{}};
   return r;
 }
 

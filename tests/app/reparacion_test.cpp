@@ -367,39 +367,29 @@ void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = n
 // table's indexes still read (ARCHPRES's stood on the same page: its loss
 // cannot be counted, and is said so). ARCHPRES's last leaf gone, its other
 // rows give a member twice, which the current loans' unique key on the
-// document never does. Its first leaf gone, the rest of its rows could be
-// ALUMNOS's as well and ALUMNOS's theirs (every definition that would tell
-// them apart stood on that page): neither takes the other's rows on a
-// guess, both are named lost, their rows left in the damaged copy.
+// document never does. Its first leaf gone, the rest of its rows have the
+// column types of ALUMNOS's (every definition that would tell them apart
+// stood on that page), and both were named lost: their dates tell them
+// apart, a course name where the other table has a date.
 TEST(Reparar, UnaPaginaDeDefinicionesYUnaHojaDevuelvenLasFilasDeLasPaginasEnteras) {
   const Usada &u = usada();
-  const QStringList prestamos{"ALUMNOS", "ARCHPRES"};
   const struct Caso {
     const char *nombre;
     QString tabla;
     bool ultima; // its last leaf, else its first
     Dano dano;
     bool contada;
-    QStringList dudosas; // tables nothing tells apart: named lost
   } casos[] = {
-      {"LIBROS, su primera hoja a cero", "LIBROS", false, Dano::Cero, true, {}},
-      {"LIBROS, su última hoja con un bit", "LIBROS", true, Dano::Bit, true, {}},
-      {"ARCHPRES, que comparte la página, su última hoja a cero",
-       "ARCHPRES",
-       true,
-       Dano::Cero,
-       false,
-       {}},
-      {"ARCHPRES, que comparte la página, su última hoja con un bit",
-       "ARCHPRES",
-       true,
-       Dano::Bit,
-       false,
-       {}},
+      {"LIBROS, su primera hoja a cero", "LIBROS", false, Dano::Cero, true},
+      {"LIBROS, su última hoja con un bit", "LIBROS", true, Dano::Bit, true},
+      {"ARCHPRES, que comparte la página, su última hoja a cero", "ARCHPRES", true, Dano::Cero,
+       false},
+      {"ARCHPRES, que comparte la página, su última hoja con un bit", "ARCHPRES", true, Dano::Bit,
+       false},
       {"ARCHPRES, que comparte la página, su primera hoja a cero", "ARCHPRES", false, Dano::Cero,
-       false, prestamos},
+       false},
       {"ARCHPRES, que comparte la página, su primera hoja con un bit", "ARCHPRES", false, Dano::Bit,
-       false, prestamos},
+       false},
   };
   ASSERT_EQ(u.definicion.value("ARCHPRES"), u.definicion.value("ALUMNOS"));
   for (const Caso &k : casos) {
@@ -413,14 +403,7 @@ TEST(Reparar, UnaPaginaDeDefinicionesYUnaHojaDevuelvenLasFilasDeLasPaginasEntera
       SCOPED_TRACE("la hoja sola");
       ASSERT_NO_FATAL_FAILURE(repararYComparar({hoja}, k.dano, &sola));
     }
-    ASSERT_NO_FATAL_FAILURE(
-        repararYComparar({u.definicion.value(k.tabla), hoja}, k.dano, &juntas, k.dudosas));
-    for (const QString &t : k.dudosas) {
-      EXPECT_TRUE(juntas.r.tablasPerdidas.contains(t)) << t.toStdString();
-      EXPECT_EQ(juntas.r.perdidasPorTabla.value(t), db::Reparacion::kFilasSinContar);
-    }
-    if (!k.dudosas.isEmpty())
-      continue;
+    ASSERT_NO_FATAL_FAILURE(repararYComparar({u.definicion.value(k.tabla), hoja}, k.dano, &juntas));
     const QStringList &esperadas = sola.filas.value(k.tabla),
                       &vueltas = juntas.filas.value(k.tabla);
     EXPECT_FALSE(esperadas.isEmpty());

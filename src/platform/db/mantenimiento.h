@@ -54,6 +54,10 @@ struct Definicion {
   // finds none of the table's own rows fills it again with them.
   QStringList columnasIniciales;
   QList<QVariantList> filasIniciales;
+  // The columns of a table that hold a date as the program writes every one:
+  // ISO text "yyyy-mm-dd", or empty text or NULL where there is none. A page
+  // with another text in one of them is not that table's.
+  QStringList fechas;
 };
 
 struct Reparacion {

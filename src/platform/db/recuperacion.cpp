@@ -41,7 +41,24 @@ void leerAtras(Conexion &c, const QString &origen, qint64 desde, qint64 hasta, Q
   ids << atras;
 }
 
-enum Tipo : quint8 { Nulo = 1, Entero = 2, Real = 4, Texto = 8, Binario = 16 };
+// `Fecha`: a text as the program writes a date, `Texto` any other.
+enum Tipo : quint8 { Nulo = 1, Entero = 2, Real = 4, Texto = 8, Binario = 16, Fecha = 32 };
+
+// Whether a text is a date as the program writes one: from a date, which the
+// connection binds as ISO "yyyy-mm-dd" (an empty one as empty text). What
+// follows the tenth character is let through, as a date read takes only the
+// first ten: a page is refused for a table only on a text that is surely no
+// date of it.
+bool comoFecha(std::string_view s) {
+  if (s.empty())
+    return true;
+  if (s.size() < 10)
+    return false;
+  for (int i = 0; i < 10; ++i)
+    if (i == 4 || i == 7 ? s[i] != '-' : s[i] < '0' || s[i] > '9')
+      return false;
+  return true;
+}
 
 quint8 tipoDe(Consulta::Clase c) {
   switch (c) {
@@ -186,7 +203,11 @@ std::optional<Candidata> leer(Conexion &c, qint64 pagina, int ancho) {
     // The values of the first row only: the others' classes are enough,
     // and a large table's pages give a hundred thousand rows.
     for (int i = 0; i < ancho; ++i) {
-      const quint8 t = tipoDe(q.clase(i + 1));
+      quint8 t = tipoDe(q.clase(i + 1));
+      // A column's texts are looked at until one is no date: a large table's
+      // titles stop at the first row.
+      if (t == Texto && !(k.tipos[i] & Texto) && comoFecha(q.texto(i + 1)))
+        t = Fecha;
       k.tipos[i] |= t;
       if (t != Nulo)
         k.ultimaColumna = std::max(k.ultimaColumna, i);
@@ -290,22 +311,43 @@ quint8 admitidos(const QString &tipo) {
     return Nulo | Entero | Real;
   if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
       t.contains(QLatin1String("TEXT")))
-    return Nulo | Texto | Binario;
+    return Nulo | Texto | Fecha | Binario;
   if (t.isEmpty() || t.contains(QLatin1String("BLOB")))
-    return Nulo | Entero | Real | Texto | Binario;
-  return Nulo | Entero | Real | Texto;
+    return Nulo | Entero | Real | Texto | Fecha | Binario;
+  return Nulo | Entero | Real | Texto | Fecha;
 }
 
+// What each column of a table can hold: `porTipo` by its declared type,
+// `admite` by that and, in a date column, no other text.
 struct Forma {
   QString tabla;
-  QVector<quint8> admite;
+  QVector<quint8> admite, porTipo;
 };
 
-bool encaja(const Forma &f, const Candidata &k) {
-  if (k.ultimaColumna >= f.admite.size())
+// The shape of `tabla` as the rebuilt file declares it; `fechas`: its date
+// columns. Nothing for a table wider than a search reads.
+std::optional<Forma> formaDe(Conexion &c, const QString &tabla, const QStringList &fechas) {
+  Forma f{tabla, {}, {}};
+  for (Consulta q =
+           c.consulta(QStringLiteral("PRAGMA nueva.table_info(%1)").arg(identificador(tabla)));
+       !q.Eof(); q.MoveNext()) {
+    const quint8 a = admitidos(q.campo(2).toString());
+    f.porTipo << a;
+    f.admite << (fechas.contains(q.campo(1).toString(), Qt::CaseInsensitive) ? quint8(a & ~Texto)
+                                                                             : a);
+  }
+  if (f.admite.isEmpty() || f.admite.size() > kColumnas)
+    return std::nullopt;
+  return f;
+}
+
+// Whether the rows of `k` have the shape `f`; `fechas`: their dates too.
+bool encaja(const Forma &f, const Candidata &k, bool fechas = true) {
+  const QVector<quint8> &admite = fechas ? f.admite : f.porTipo;
+  if (k.ultimaColumna >= admite.size())
     return false;
-  for (int i = 0; i < f.admite.size(); ++i)
-    if ((k.tipos[i] & ~f.admite[i]) != 0)
+  for (int i = 0; i < admite.size(); ++i)
+    if ((k.tipos[i] & ~admite[i]) != 0)
       return false;
   return true;
 }
@@ -408,11 +450,11 @@ Testigo testigo(Conexion &c, const QString &tabla) {
 }
 
 // Whether the rows of page `k` can be those of the table of shape `f`: they
-// have its shape and, where its whole indexes read (`t`), those name every
-// row of the page with the same values; an empty page only a table they name
-// no row of.
-bool puedeSer(Conexion &c, const Forma &f, const Testigo &t, const Candidata &k) {
-  if (!encaja(f, k))
+// have its shape (`fechas`: its dates too) and, where its whole indexes read
+// (`t`), those name every row of the page with the same values; an empty
+// page only a table they name no row of.
+bool puedeSer(Conexion &c, const Forma &f, const Testigo &t, const Candidata &k, bool fechas) {
+  if (!encaja(f, k, fechas))
     return false;
   if (t.columnas.isEmpty())
     return true;
@@ -598,17 +640,12 @@ bool esDeSecuencias(Conexion &c, const Candidata &k, const QSet<QString> &tablas
 // table's named by `testigos` where its indexes read.
 void buscarSueltas(Conexion &c, const QHash<QString, QSet<qint64>> &incompletas,
                    const QHash<QString, Testigo> &testigos, const QList<Candidata> &cands,
-                   QHash<QString, QList<Filas>> &sueltas) {
+                   QHash<QString, QList<Filas>> &sueltas,
+                   const QHash<QString, QStringList> &fechas) {
   QList<Forma> formas;
-  for (auto it = incompletas.cbegin(); it != incompletas.cend(); ++it) {
-    Forma f{it.key(), {}};
-    for (Consulta q =
-             c.consulta(QStringLiteral("PRAGMA nueva.table_info(%1)").arg(identificador(it.key())));
-         !q.Eof(); q.MoveNext())
-      f.admite << admitidos(q.campo(2).toString());
-    if (!f.admite.isEmpty() && f.admite.size() <= kColumnas)
-      formas << f;
-  }
+  for (auto it = incompletas.cbegin(); it != incompletas.cend(); ++it)
+    if (const std::optional<Forma> f = formaDe(c, it.key(), fechas.value(it.key())))
+      formas << *f;
   // The pages with most rows first: a page of a tree's upper levels gives
   // every row below it, and the pages below it then have nothing new to read.
   QList<const Candidata *> orden;
@@ -625,9 +662,11 @@ void buscarSueltas(Conexion &c, const QHash<QString, QSet<qint64>> &incompletas,
       if (!encaja(f, k) || tomadas.contains(k.ids))
         continue;
       // Without an index to name the rows whole, only a page no other table
-      // could have is taken.
+      // could have is taken. Its dates only ever refuse a page: one the
+      // other table's dates turn away could still be its own, were a text
+      // there not written by the program.
       if (!t.todas && std::any_of(formas.cbegin(), formas.cend(), [&](const Forma &otra) {
-            return otra.tabla != f.tabla && encaja(otra, k);
+            return otra.tabla != f.tabla && encaja(otra, k, false);
           }))
         continue;
       // A page is taken whole or not at all: with an index, only when it names
@@ -664,7 +703,8 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
        const QSet<qint64> &raices, const QStringList &legibles, const QString &copia,
        QStringList &problemas, const QHash<QString, QSet<qint64>> &incompletas,
        QHash<QString, QList<Filas>> *sueltas, const QList<qint64> *paginas, int columnas,
-       bool secuencia, const QHash<QString, QStringList> &unicos) {
+       bool secuencia, const QHash<QString, QStringList> &unicos,
+       const QHash<QString, QStringList> &fechas) {
   const int ancho = columnas > 0 && columnas < kColumnas ? columnas + 1 : kColumnas;
   QHash<QString, Hallazgo> r;
   // A check that found which pages no readable tree holds spares seeding
@@ -713,17 +753,10 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
     }
   }
   QList<Forma> formas;
-  for (const QString &t : perdidas) {
-    if (directas.contains(t))
-      continue;
-    Forma f{t, {}};
-    for (Consulta q =
-             c.consulta(QStringLiteral("PRAGMA nueva.table_info(%1)").arg(identificador(t)));
-         !q.Eof(); q.MoveNext())
-      f.admite << admitidos(q.campo(2).toString());
-    if (!f.admite.isEmpty() && f.admite.size() <= kColumnas)
-      formas << f;
-  }
+  for (const QString &t : perdidas)
+    if (!directas.contains(t))
+      if (const std::optional<Forma> f = formaDe(c, t, fechas.value(t)))
+        formas << *f;
 
   QHash<QString, int> anchos;
   for (const QString &t : legibles) {
@@ -801,7 +834,7 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
     const QList<QList<int>> claves =
         clavesUnicas(c, formas[t].tabla, unicos.value(formas[t].tabla));
     for (int i = 0; i < raicesPosibles.size(); ++i)
-      if (puedeSer(c, formas[t], testigos[formas[t].tabla], raicesPosibles[i]) &&
+      if (puedeSer(c, formas[t], testigos[formas[t].tabla], raicesPosibles[i], true) &&
           !repiteClave(c, raicesPosibles[i], claves))
         puede[t] << i;
   }
@@ -840,7 +873,7 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
     if (!ajena)
       libres << k;
   }
-  buscarSueltas(c, buscadas, testigos, libres, *sueltas);
+  buscarSueltas(c, buscadas, testigos, libres, *sueltas, fechas);
   for (const Forma &f : std::as_const(formas)) {
     if (!buscadas.contains(f.tabla))
       continue;

@@ -31,10 +31,11 @@ struct Hallazgo {
 // its rows have the table's shape, no two of them share a key of one of its
 // unique indexes (`unicos`: the statements that make them, by table), and the
 // table's whole indexes whose definitions read name every one of them with
-// the same values. A table takes a page only when every way of giving as many
-// lost tables as can be a page each that can be theirs gives it that one;
-// what stays in doubt is not taken. A tree
-// with a damaged page below its root is read past it. A lost table whose root
+// the same values, and none of them holds a text other than a date in one of
+// its date columns (`fechas`: their names, by table). A table takes a page
+// only when every way of giving as many lost tables as can be a page each
+// that can be theirs gives it that one; what stays in doubt is not taken. A
+// tree with a damaged page below its root is read past it. A lost table whose root
 // is not found, or whose tree does not read whole, is looked for page by page
 // as `incompletas` are (below), and its rows given back in `sueltas` too.
 // `raices` are the root pages the readable schema already names, `legibles`
@@ -48,7 +49,9 @@ struct Hallazgo {
 // `nueva`: their other rows are looked for on the pages no readable table
 // holds, and given back in `sueltas` (where to read each, which rows). A row
 // is taken for such a table when one of its whole indexes names it with the
-// same values; for a table without one, when its page fits that table only.
+// same values; for a table without one, when its page fits that table only
+// (no other table's types, whatever its dates, fit it). A page with a text
+// other than a date in one of a table's date columns is never taken for it.
 //
 // `paginas`: the pages to look at, where the engine's check found every page
 // no readable tree holds (the roots of `directas` are looked at too); null:
@@ -68,7 +71,8 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
        const QSet<qint64> &raices, const QStringList &legibles, const QString &copia,
        QStringList &problemas, const QHash<QString, QSet<qint64>> &incompletas = {},
        QHash<QString, QList<Filas>> *sueltas = nullptr, const QList<qint64> *paginas = nullptr,
-       int columnas = 0, bool secuencia = false, const QHash<QString, QStringList> &unicos = {});
+       int columnas = 0, bool secuencia = false, const QHash<QString, QStringList> &unicos = {},
+       const QHash<QString, QStringList> &fechas = {});
 
 void terminar(Conexion &c, const QString &copia);
 

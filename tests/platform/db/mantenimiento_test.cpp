@@ -453,7 +453,7 @@ TEST(Reparar, UnaPaginaDanadaNoEsUnaClaveIncorrectaYSeRepara) {
   for (const QVariantList &f :
        modelo.c.consulta("SELECT type, name, tbl_name, sql FROM sqlite_master").todas())
     esquema << db::Definicion{
-        f[0].toString(), f[1].toString(), f[2].toString(), f[3].toString(), false, {}, {}};
+        f[0].toString(), f[1].toString(), f[2].toString(), f[3].toString(), false, {}, {}, {}};
   modelo.c.cerrar();
   const QByteArray sal = db::salDe(modelo.principal());
   int noAbrian = 0;
