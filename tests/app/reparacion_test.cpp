@@ -284,6 +284,16 @@ struct Reparada {
   QHash<QString, QStringList> filas;
 };
 
+// The copy `pr`, `us` of the used installation repaired as the start
+// repairs it, `c` left open on the rebuilt file.
+void repararCopia(db::Conexion &c, const QString &pr, const QString &us, db::Reparacion &r) {
+  ASSERT_NO_THROW(r = db::repararArchivo(
+                      c, pr, us, usada().claves,
+                      [](db::Conexion &c) { return datos::esquemaConocido(c); },
+                      datos::versionActual()));
+  ASSERT_TRUE(r.reconstruida);
+}
+
 // A copy of the used installation with `paginas` damaged, repaired as the
 // start repairs it, its check of the rows that point at nothing included:
 // every table whose own pages are whole comes back row for row and is named
@@ -307,11 +317,7 @@ void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = n
             db::EstadoArchivo::Danado);
   db::Conexion c;
   db::Reparacion r;
-  ASSERT_NO_THROW(r = db::repararArchivo(
-                      c, pr, us, u.claves,
-                      [](db::Conexion &c) { return datos::esquemaConocido(c); },
-                      datos::versionActual()));
-  ASSERT_TRUE(r.reconstruida);
+  ASSERT_NO_FATAL_FAILURE(repararCopia(c, pr, us, r));
   datos::completarEsquema(c);
   datos::revisarTrasReparar(c, r);
   EXPECT_EQ(c.escalar("PRAGMA main.integrity_check").toString(), "ok");
@@ -415,6 +421,60 @@ TEST(Reparar, UnaPaginaDeDefinicionesYUnaHojaDevuelvenLasFilasDeLasPaginasEntera
       EXPECT_EQ(dichas, sola.r.perdidasPorTabla.value(k.tabla));
     else
       EXPECT_EQ(dichas, db::Reparacion::kFilasSinContar);
+  }
+}
+
+// Where the loans and their history have no course (a school that keeps
+// none), their pages tell them apart by nothing but dates. A text that is no
+// date in a current loan's date (written by another program) turns that
+// page away from ALUMNOS; ARCHPRES's first leaf and their definitions gone,
+// ALUMNOS could then have only ARCHPRES's page, and ARCHPRES only ALUMNOS's:
+// each took the other's rows. The dates of one table turned away from a
+// page that could be its own settle nothing else: both are named lost.
+TEST(Reparar, UnTextoQueNoEsFechaNoDaLasFilasDeUnaTablaAOtra) {
+  const Usada &u = usada();
+  const QStringList prestamos{"ALUMNOS", "ARCHPRES"};
+  const QList<int> hojas = u.hojas("ARCHPRES");
+  ASSERT_FALSE(hojas.isEmpty());
+  for (Dano dano : {Dano::Cero, Dano::Bit}) {
+    SCOPED_TRACE(dano == Dano::Cero ? "a cero" : "con un bit");
+    prueba::CarpetaTemporal d;
+    const QString pr = d.archivo("QNT.MDB"), us = d.archivo("usuarios.mdb");
+    ASSERT_TRUE(QFile::copy(u.principal(), pr));
+    ASSERT_TRUE(QFile::copy(u.usuarios(), us));
+    QHash<QString, QStringList> antes;
+    {
+      db::Conexion c;
+      c.abrir(pr, u.claves.principal, us, u.claves.usuarios);
+      c.Execute("UPDATE ARCHPRES SET CURS = ''");
+      c.Execute("UPDATE ALUMNOS SET CURS = ''");
+      c.Execute("UPDATE ALUMNOS SET FEPE = 'hoy' WHERE rowid = (SELECT min(rowid) FROM ALUMNOS)");
+      antes = filas(c, prestamos);
+      c.cerrar();
+    }
+    {
+      // The rows shrank in place: the leaf is still ARCHPRES's alone.
+      const QString hoja = d.archivo("hoja.mdb");
+      ASSERT_TRUE(QFile::copy(pr, hoja));
+      ASSERT_NO_FATAL_FAILURE(danar(hoja, {hojas.first()}, Dano::Bit));
+      db::Conexion c;
+      c.abrir(hoja, u.claves.principal, us, u.claves.usuarios);
+      EXPECT_ANY_THROW(c.consulta("SELECT * FROM ARCHPRES").todas());
+      EXPECT_NO_THROW(c.consulta("SELECT * FROM ALUMNOS").todas());
+    }
+    ASSERT_NO_FATAL_FAILURE(danar(pr, {u.definicion.value("ARCHPRES"), hojas.first()}, dano));
+    db::Conexion c;
+    db::Reparacion r;
+    ASSERT_NO_FATAL_FAILURE(repararCopia(c, pr, us, r));
+    const QHash<QString, QStringList> despues = filas(c, prestamos);
+    for (const QString &t : prestamos) {
+      SCOPED_TRACE(t.toStdString());
+      QStringList resto = antes.value(t);
+      for (const QString &f : despues.value(t))
+        EXPECT_TRUE(resto.removeOne(f)) << "fila ajena: " << f.toStdString();
+      EXPECT_FALSE(resto.isEmpty());
+      EXPECT_TRUE(r.perdidasPorTabla.contains(t));
+    }
   }
 }
 

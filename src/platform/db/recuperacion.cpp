@@ -829,17 +829,40 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
     testigos.insert(f.tabla, testigo(c, f.tabla));
   for (const QString &t : incompletas.keys())
     testigos.insert(t, testigo(c, t));
-  QList<QList<int>> puede(formas.size());
+  // And their dates: `puede`, the pages each table can have; `porTipo`, with
+  // those only its dates turn away.
+  QList<QList<int>> puede(formas.size()), porTipo(formas.size());
   for (int t = 0; t < formas.size(); ++t) {
     const QList<QList<int>> claves =
         clavesUnicas(c, formas[t].tabla, unicos.value(formas[t].tabla));
     for (int i = 0; i < raicesPosibles.size(); ++i)
-      if (puedeSer(c, formas[t], testigos[formas[t].tabla], raicesPosibles[i], true) &&
-          !repiteClave(c, raicesPosibles[i], claves))
-        puede[t] << i;
+      if (puedeSer(c, formas[t], testigos[formas[t].tabla], raicesPosibles[i], false) &&
+          !repiteClave(c, raicesPosibles[i], claves)) {
+        porTipo[t] << i;
+        if (encaja(formas[t], raicesPosibles[i]))
+          puede[t] << i;
+      }
   }
   QHash<QString, int> asignada;
-  const QHash<int, int> pares = asignar(puede, raicesPosibles);
+  QHash<int, int> pares = asignar(puede, raicesPosibles);
+  // Dates only ever refuse. A table's own page that holds, in a date column,
+  // a text the program never writes there (another program's edit) is turned
+  // away from it, and the other tables' places must not follow from that: a
+  // table keeps its page only where it takes that same one with the dates of
+  // any one table not looked at.
+  for (int t = 0; t < formas.size() && !pares.isEmpty(); ++t) {
+    if (porTipo[t].size() == puede[t].size())
+      continue;
+    QList<QList<int>> sinFechas = puede;
+    sinFechas[t] = porTipo[t];
+    const QHash<int, int> otros = asignar(sinFechas, raicesPosibles);
+    for (auto it = pares.begin(); it != pares.end();) {
+      const int p = otros.value(it.key(), -1);
+      const bool igual = p == it.value() || (p >= 0 && raicesPosibles[p].ids.isEmpty() &&
+                                             raicesPosibles[it.value()].ids.isEmpty());
+      it = igual ? std::next(it) : pares.erase(it);
+    }
+  }
   for (auto it = pares.cbegin(); it != pares.cend(); ++it)
     asignada.insert(formas[it.key()].tabla, it.value());
   for (auto it = asignada.cbegin(); it != asignada.cend(); ++it) {

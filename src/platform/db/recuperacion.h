@@ -34,8 +34,10 @@ struct Hallazgo {
 // the same values, and none of them holds a text other than a date in one of
 // its date columns (`fechas`: their names, by table). A table takes a page
 // only when every way of giving as many lost tables as can be a page each
-// that can be theirs gives it that one; what stays in doubt is not taken. A
-// tree with a damaged page below its root is read past it. A lost table whose root
+// that can be theirs gives it that one, and still does with the dates of any
+// one table not looked at (a date column may hold a text the program never
+// wrote); what stays in doubt is not taken. A tree with a damaged page below
+// its root is read past it. A lost table whose root
 // is not found, or whose tree does not read whole, is looked for page by page
 // as `incompletas` are (below), and its rows given back in `sueltas` too.
 // `raices` are the root pages the readable schema already names, `legibles`
