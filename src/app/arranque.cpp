@@ -89,8 +89,14 @@ FinArranque instalarNueva(Aplicacion &app, const Arranque &arr,
 bool ofrecerReparacion(Aplicacion &app, const Arranque &arr, const QString &ruta,
                        const std::function<db::Reparacion()> &reparar) {
   using A = AvisoMantenimiento;
-  if (ui::mensaje(nullptr, aviso(app, A::DanadaAlEmpezar).arg(ruta), kTitulo, ui::Icono::Pregunta,
-                  ui::Botones::SiNo) != ui::Respuesta::Si) {
+  // A file cut inside its first page has no row a repair could give back:
+  // said before it is rebuilt empty.
+  const QString pregunta =
+      db::cortadaEnSuPrimeraPagina(ruta)
+          ? app.TextoMensaje(1272).arg(ruta, QString::number(QFileInfo(ruta).size()))
+          : aviso(app, A::DanadaAlEmpezar).arg(ruta);
+  if (ui::mensaje(nullptr, pregunta, kTitulo, ui::Icono::Pregunta, ui::Botones::SiNo) !=
+      ui::Respuesta::Si) {
     avisar(aviso(app, A::DanadaSinReparar).arg(ruta));
     return false;
   }
@@ -205,7 +211,9 @@ bool abrirBases(Aplicacion &app, const Arranque &arr) {
   const db::ComoEsperar esperar = app.conexion().comoEsperar();
   terminarReparacionesCortadas(app, arr);
   // A users file of which no user comes back is given a new Administrador,
-  // once the settings' access key is given right.
+  // once the settings' access key is given right. So is an empty or cut one:
+  // opened, it would become a file with no user, and anyone able to write the
+  // folder could reset the Administrador that way.
   auto nuevoAdministrador = [&app, &u]() -> std::optional<QString> {
     NuevoAdministrador w(app);
     const std::optional<QString> tecleada = w.pedir(QDir::toNativeSeparators(u));
@@ -219,9 +227,12 @@ bool abrirBases(Aplicacion &app, const Arranque &arr) {
       }))
     return false;
   db::olvidarDano(u); // read whole just now
+  // A main file cut inside its first page is never opened: an empty one would
+  // become a new database.
   const bool danada =
-      db::danoSenalado(p) &&
-      db::examinarEntero(p, k.principal, k.salPrincipal, esperar) == db::EstadoArchivo::Danado;
+      db::cortadaEnSuPrimeraPagina(p) ||
+      (db::danoSenalado(p) &&
+       db::examinarEntero(p, k.principal, k.salPrincipal, esperar) == db::EstadoArchivo::Danado);
   if (!danada) {
     db::olvidarDano(p);
     try {

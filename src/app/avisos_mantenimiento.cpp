@@ -9,6 +9,16 @@ QString textoReparacion(const Nucleo &app, const db::Reparacion &r) {
     sueltas << app.TextoMensaje(1234).arg(n);
   if (!r.reconstruida)
     return sueltas.isEmpty() ? aviso(app, A::SinDanos) : sueltas.join('\n');
+  // A file cut inside its first page: nothing was read, so there is no loss
+  // to count nor any row left in the kept copy.
+  if (r.bytesCortada >= 0) {
+    QStringList t{app.TextoMensaje(1273).arg(r.bytesCortada)};
+    if (r.administradorNuevo)
+      t << app.TextoMensaje(1145);
+    if (!r.archivoDanado.isEmpty())
+      t << aviso(app, A::CopiaGuardada).arg(r.archivoDanado);
+    return (t + sueltas).join('\n');
+  }
   const QString coma = QStringLiteral(", ");
   QStringList t{aviso(app, A::Reconstruida)};
   // Which tables had a damaged page; the engine's own lines are for no one

@@ -149,6 +149,19 @@ struct SinNuevoAdministrador {
   }
 };
 
+// Adds `cuantos` users to the users file `c` has open, copies of its first
+// one, each with its name ("Usuario 1"...) as password.
+void anadirUsuarios(db::Conexion &c, int cuantos) {
+  c.Execute("CREATE TEMP TABLE otro AS SELECT * FROM usuarios.USUARIOS LIMIT 1");
+  for (int n = 1; n <= cuantos; ++n) {
+    const QString nombre = QStringLiteral("Usuario %1").arg(n);
+    c.Execute("UPDATE otro SET Usuario = ?, Clave = ?, IdUSUA = NULL",
+              {nombre, contrasena::hash(nombre)});
+    c.Execute("INSERT INTO usuarios.USUARIOS SELECT * FROM otro");
+  }
+  c.Execute("DROP TABLE temp.otro");
+}
+
 } // namespace
 
 // The first start asked the password in two unnamed boxes and nothing else:
@@ -473,13 +486,7 @@ TEST(Arranque, UsuariosDanadoSeReparaODiceQueArchivoYQueHacer) {
   // Users enough to fill several pages of any size, each with its name as
   // password.
   abrir();
-  c.Execute("CREATE TEMP TABLE otro AS SELECT * FROM usuarios.USUARIOS");
-  for (int n = 1; n <= 40; ++n) {
-    const QString nombre = QStringLiteral("Usuario %1").arg(n);
-    c.Execute("UPDATE otro SET Usuario = ?, Clave = ?, IdUSUA = NULL",
-              {nombre, contrasena::hash(nombre)});
-    c.Execute("INSERT INTO usuarios.USUARIOS SELECT * FROM otro");
-  }
+  anadirUsuarios(c, 40);
   auto usuarios = [&] {
     QHash<QString, QString> r; // name -> the password hash and the whole row
     for (const QVariantList &f :
@@ -1426,6 +1433,120 @@ TEST(ArranquePaginas, UnArchivoCortadoOUnaLecturaDanadaSeReparanYSeEntra) {
     EXPECT_EQ(i.principales, 1);
     if (fin == FinArranque::Seguir)
       comprobarReparada(i, c.base, c.danado);
+  }
+}
+
+namespace {
+
+// Answers every NuevoAdministrador window while it lives: another key first,
+// refused with the window left up, then the access key and the password
+// "nueva".
+struct ConClaveDeAcceso {
+  QTimer t;
+  int ventanas = 0;
+  ConClaveDeAcceso() {
+    QObject::connect(&t, &QTimer::timeout, [this] {
+      auto *w = qobject_cast<NuevoAdministrador *>(QApplication::activeModalWidget());
+      if (!w || !w->isVisible())
+        return;
+      ++ventanas;
+      w->TClave->setText("OTRA");
+      w->TContrasena->setText("nueva");
+      w->TContrasena2->setText("nueva");
+      w->BtnAceptar->click();
+      w->TClave->setText("LLAVE");
+      w->BtnAceptar->click();
+    });
+    t.start(10);
+  }
+};
+
+// A copy of the installation in `modelo` (its files `bases`) with `base`
+// cut to its first `bytes`, through the start: said as cut, rebuilt, the cut
+// file kept, the other file as it was, and the next start says nothing.
+void probarCorte(const Inicio &modelo, const QList<BaseSana> &bases, const BaseSana &base,
+                 qsizetype bytes) {
+  const Mensajes m = Mensajes::integrada();
+  Inicio i;
+  for (const QFileInfo &f : QDir(modelo.carpeta.ruta()).entryInfoList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(f.filePath(), i.carpeta.archivo(f.fileName())));
+  const QByteArray cortado = base.sano.left(bytes);
+  i.escribir(base.archivo, cortado);
+  const QString ruta = i.carpeta.archivo(base.archivo);
+  const bool usuarios = QLatin1String(base.archivo) == QLatin1String("usuarios.mdb");
+  const ConClaveDeAcceso clave;
+  ASSERT_EQ(arrancarDiciendoSi(i), FinArranque::Seguir) << i.cuadros.ultimoTexto().toStdString();
+  EXPECT_EQ(i.principales, 1);
+  EXPECT_EQ(clave.ventanas, usuarios ? 1 : 0);
+  ASSERT_GE(i.cuadros.vistos.size(), 2);
+  EXPECT_EQ(i.cuadros.vistos[0].texto, m.texto(1, 1272).arg(ruta, QString::number(bytes)));
+  EXPECT_EQ(i.cuadros.vistos[0].botones, ui::Botones::SiNo);
+  for (const ui::Cuadro &v : std::as_const(i.cuadros.vistos))
+    EXPECT_FALSE(v.texto.contains(m.texto(1, 1058))) << v.texto.toStdString();
+  const QString informe = i.cuadros.vistos.last().texto;
+  EXPECT_TRUE(informe.startsWith(m.texto(1, 1273).arg(bytes))) << informe.toStdString();
+  const QStringList copias = QDir(i.carpeta.ruta()).entryList({"*.danada-*"});
+  ASSERT_EQ(copias.size(), 1);
+  EXPECT_TRUE(informe.contains(copias[0])) << informe.toStdString();
+  EXPECT_EQ(i.leer(copias[0].toUtf8().constData()), cortado);
+  EXPECT_EQ(QDir(i.carpeta.ruta())
+                .entryList({"*.primera", "*.molde", "*.nueva", "*.esquema", "*.completa"}),
+            QStringList());
+  db::Conexion c;
+  i.abrir(c);
+  const BaseSana &otra = bases[usuarios ? 0 : 1];
+  EXPECT_EQ(contenido(c, QLatin1String(otra.esquema)), otra.antes);
+  if (usuarios) {
+    const QList<QVariantList> filas =
+        c.consulta("SELECT Usuario, Clave FROM usuarios.USUARIOS").todas();
+    ASSERT_EQ(filas.size(), 1);
+    EXPECT_EQ(filas[0].value(0).toString(), "Administrador");
+    EXPECT_TRUE(contrasena::verificar("nueva", filas[0].value(1).toString()));
+  } else {
+    EXPECT_EQ(c.escalar("SELECT count(*) FROM LIBROS").toInt(), 0);
+    for (const datos::TablaInicial &t : datos::tablasIniciales(1))
+      EXPECT_EQ(c.escalar(QStringLiteral("SELECT count(*) FROM %1").arg(t.tabla)).toInt(),
+                t.filas.size())
+          << t.tabla.toStdString();
+  }
+  c.cerrar();
+  EXPECT_EQ(arrancarDiciendoSi(i), FinArranque::Seguir);
+  EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
+}
+
+} // namespace
+
+// A file cut inside its first page (a copy that stopped early) was said at
+// every start as another installation's file or key, the users file even
+// after its repair was accepted: the school was stranded by its users file
+// alone, the catalogue whole. Shorter than a page, no key makes it a
+// database: the start says it is cut and how many bytes it has, and rebuilds
+// it, the cut file kept beside it: the users file with a new Administrador,
+// only through the access key; the main file without rows, the lists the
+// program ships filled again.
+TEST(ArranquePaginas, UnArchivoCortadoEnSuPrimeraPaginaSeDiceYSeRehace) {
+  Inicio nueva, usada;
+  nueva.instalar(1);
+  usada.instalar(1);
+  {
+    // In use: more users and documents.
+    db::Conexion c;
+    usada.abrir(c);
+    db::Transaccion t(c);
+    anadirUsuarios(c, 30);
+    for (int n = 1000; n < 1300; ++n)
+      c.Execute("INSERT INTO LIBROS (NULI, TIPO, TITU, AUTO, NUCO) VALUES (?, 0, ?, ?, '82')",
+                {n, QStringLiteral("Título número %1").arg(n), QStringLiteral("Autor %1").arg(n)});
+    t.confirmar();
+  }
+  for (Inicio *modelo : {&nueva, &usada}) {
+    const QList<BaseSana> bases = basesDe(*modelo);
+    for (const BaseSana &base : bases)
+      for (const qsizetype bytes : {500, 1023}) {
+        SCOPED_TRACE(testing::Message() << (modelo == &nueva ? "nueva, " : "usada, ")
+                                        << base.archivo << " cortado a " << bytes << " bytes");
+        probarCorte(*modelo, bases, base, bytes);
+      }
   }
 }
 

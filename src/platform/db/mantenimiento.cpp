@@ -267,6 +267,8 @@ EstadoArchivo estadoDe(int rc) {
 
 EstadoArchivo examinar(const QString &principal, const QByteArray &clavePrincipal,
                        const QByteArray &sal, const ComoEsperar &esperar) {
+  if (cortadaEnSuPrimeraPagina(principal))
+    return EstadoArchivo::Danado;
   const EstadoArchivo e = estadoDe(leerCon(principal, clavePrincipal, esperar));
   if (e == EstadoArchivo::ClaveIncorrecta && primeraPaginaDanada(principal, clavePrincipal, sal))
     return EstadoArchivo::Danado;
@@ -285,6 +287,9 @@ EstadoArchivo examinarEntero(const QString &archivo, const QByteArray &clave, co
 
 bool usuariosDanados(const QString &usuarios, const QByteArray &clave, const QByteArray &sal,
                      const ComoEsperar &esperar) {
+  // Never opened: an empty one would become a new database with no user.
+  if (cortadaEnSuPrimeraPagina(usuarios))
+    return true;
   Conexion c;
   c.fijarEspera(esperar.ms);
   c.fijarAviso(esperar.aviso);

@@ -94,6 +94,9 @@ struct Reparacion {
   // The tables, indexes and triggers whose definition was on a damaged page
   // and was made again from the program's own.
   QStringList definicionesRehechas;
+  // A file cut inside its first page (cortadaEnSuPrimeraPagina), rebuilt
+  // with no row of its own: the bytes it had; -1 for any other repair.
+  qint64 bytesCortada = -1;
 };
 
 // Makes a second name for a file, as ::link does (0, or -1 and errno). The
@@ -125,12 +128,19 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs = {},
                    const Enlazador &enlazar = {}, const QList<Definicion> &esquema = {},
                    const Aceptacion &aceptar = {}, const QString &destino = {});
 
+// Whether `archivo` is shorter than one page, empty included: no key makes
+// it a database (an empty one would be taken for a new database), so it is a
+// file cut inside its first page, whatever its key.
+bool cortadaEnSuPrimeraPagina(const QString &archivo);
+
 // The repair of `principal` (a file not open anywhere), `c` opened for it and
 // left open on it. A file whose first page does not read, where the salt
 // kept in `k` shows that its other pages do with the key, is rebuilt from a
 // copy given a new first page: an empty schema at `version`, so that every
-// table is looked for among the pages. `esquema` gives the program's own
-// definitions at the version of the file `c` is open on.
+// table is looked for among the pages. So is a file cut inside its first
+// page, which has no page to look in: it is rebuilt with no row of its own.
+// `esquema` gives the program's own definitions at the version of the file
+// `c` is open on.
 using EsquemaDe = std::function<QList<Definicion>(Conexion &)>;
 Reparacion repararArchivo(Conexion &c, const QString &principal, const QString &usuarios,
                           const Claves &k, const EsquemaDe &esquema, qint64 version,
@@ -140,7 +150,8 @@ Reparacion repararArchivo(Conexion &c, const QString &principal, const QString &
 enum class EstadoArchivo {
   SinDano, // it reads, or fails for another reason than damage
   // The key is right but a page fails: the first page reads, or, with the
-  // salt, the first does not and others do.
+  // salt, the first does not and others do. Or the file is cut inside its
+  // first page, whatever the key.
   Danado,
   ClaveIncorrecta, // no page reads: a wrong key, or not a database
 };

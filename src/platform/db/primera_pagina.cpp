@@ -281,6 +281,11 @@ QByteArray salDe(const QString &archivo) {
   return b.size() == 16 ? b.toHex() : QByteArray();
 }
 
+bool cortadaEnSuPrimeraPagina(const QString &archivo) {
+  const QFileInfo f(archivo);
+  return f.exists() && f.size() < kPagina;
+}
+
 bool primeraPaginaDanada(const QString &archivo, const QByteArray &clave, const QByteArray &sal) {
   if (!salValida(sal) || QFileInfo(archivo).size() < 2 * kPagina)
     return false;
@@ -340,18 +345,28 @@ Reparacion interno::repararConEsquemaNuevo(Conexion &c, const Claves &k, const O
 Reparacion repararArchivo(Conexion &c, const QString &principal, const QString &usuarios,
                           const Claves &k, const EsquemaDe &esquema, qint64 version,
                           const Observador &obs, const Aceptacion &aceptar) {
-  if (examinar(principal, k.principal, {}, c.comoEsperar()) != EstadoArchivo::ClaveIncorrecta ||
-      !primeraPaginaDanada(principal, k.principal, k.salPrincipal)) {
+  const qint64 bytes = QFileInfo(principal).size();
+  const bool cortada = cortadaEnSuPrimeraPagina(principal);
+  if (!cortada &&
+      (examinar(principal, k.principal, {}, c.comoEsperar()) != EstadoArchivo::ClaveIncorrecta ||
+       !primeraPaginaDanada(principal, k.principal, k.salPrincipal))) {
     c.abrir(principal, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
     return reparar(c, k, obs, {}, esquema(c), aceptar);
   }
-  const QString copia = sustituta(principal, principal + QStringLiteral(".primera"), k.principal,
-                                  k.salPrincipal.toLower(), version);
+  // A cut file's stand-in is the new first page alone, under the kept salt
+  // where there is one (a cut file's own may be gone with it).
+  const QString copia =
+      sustituta(principal, principal + QStringLiteral(".primera"), k.principal,
+                salValida(k.salPrincipal) ? k.salPrincipal.toLower() : QByteArray(), version);
   if (copia.isEmpty())
     throw ErrorMantenimiento(SQLITE_CORRUPT, ErrorMantenimiento::NadaLegible, {principal},
                              QStringLiteral("No se ha podido leer nada de %1").arg(principal));
-  return repararSustituta(c, copia, usuarios, k,
-                          [&] { return reparar(c, k, obs, {}, esquema(c), aceptar, principal); });
+  Reparacion r = repararSustituta(c, copia, usuarios, k, [&] {
+    return reparar(c, k, obs, {}, esquema(c), aceptar, principal);
+  });
+  if (cortada && r.reconstruida)
+    r.bytesCortada = bytes;
+  return r;
 }
 
 } // namespace db
