@@ -386,15 +386,6 @@ FinArranque Main(Aplicacion &app, const Arranque &arr) {
     ui::mensaje(nullptr, aviso(app, AvisoMantenimiento::ImprimirDanado).arg(rutaImprimir), kTitulo,
                 ui::Icono::Exclamacion);
 
-  // An empty database is damage, never a new installation: opened, it would
-  // become a new file with no user, and anyone able to write the folder could
-  // reset the administrator that way.
-  for (const char *base : {archivos::kPrincipal, archivos::kUsuarios})
-    if (QFileInfo(app.ruta(base)).size() == 0) {
-      avisar(app.TextoParte(inicio::kMensaje, inicio::BaseVacia).arg(app.ruta(base)));
-      return FinArranque::Error;
-    }
-
   // The main window counts the printers as it loads.
   const std::shared_ptr<void> impresoras =
       arr.mostrarPrincipal ? ui::adelantarImpresoras() : nullptr;

@@ -21,7 +21,6 @@ enum Texto {
   NadaInstalado,          // the first start was cancelled
   ContrasenaUsuarioVacia, // a new profile without a password
   Idioma4,                // %1 datos.rpt: language 4 has no texts, started in Spanish
-  BaseVacia,              // %1 a 0-byte database
   kNumTextos
 };
 

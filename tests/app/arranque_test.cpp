@@ -832,29 +832,47 @@ TEST(Arranque, ErrorAlAbrirLasBasesSeMuestraUnaVezSinClaves) {
 
 // An empty QNT.MDB was silently made again with the sample data, and an empty
 // usuarios.mdb asked for a new administrator's password: anyone able to write
-// the folder could reset the administrator.
+// the folder could reset the administrator. An empty file is a file cut
+// inside its first page (ArranquePaginas.UnArchivoCortadoEnSuPrimeraPagina...):
+// never a new installation, said as cut before its repair, and a users file
+// is given a new Administrador only through the access key. Declined, or the
+// key not given, nothing changes.
 TEST(Arranque, UnaBaseVaciaEsUnDanoYNoUnaInstalacionNueva) {
+  const Mensajes m = Mensajes::integrada();
   for (const char *base : {"QNT.MDB", "usuarios.mdb"}) {
     SCOPED_TRACE(base);
     Inicio i;
     i.instalar(3);
     const QByteArray ini = i.leer("norvi32.ini");
+    const QString ruta = i.carpeta.archivo(base);
     i.escribir(base, QByteArray());
     bool preguntada = false;
     QPointer<QTimer> vigia = prueba::alAbrirPrimeraInstalacion([&](PrimeraInstalacion *w) {
       preguntada = true;
       w->BtnCancelar->click();
     });
-    EXPECT_EQ(i.arrancar(), FinArranque::Error);
+    const SinNuevoAdministrador sinNuevo;
+    const bool usuarios = QLatin1String(base) == QLatin1String("usuarios.mdb");
+    for (const ui::Respuesta r : {ui::Respuesta::No, ui::Respuesta::Si}) {
+      if (r == ui::Respuesta::Si && !usuarios)
+        continue; // rebuilt without rows: ArranquePaginas
+      SCOPED_TRACE(r == ui::Respuesta::Si ? "reparación aceptada" : "reparación rechazada");
+      i.cuadros.vistos.clear();
+      i.cuadros.responder(r);
+      EXPECT_EQ(i.arrancar(), FinArranque::Error);
+      EXPECT_EQ(i.principales, 1); // from the installation only
+      EXPECT_EQ(i.cuadros.vistos.size(), 2) << i.cuadros.ultimoTexto().toStdString();
+      EXPECT_EQ(i.cuadros.vistos.value(0).texto, m.texto(3, 1272).arg(ruta, QStringLiteral("0")));
+      EXPECT_TRUE(
+          i.cuadros.vistos.value(1).texto.endsWith(parteMensaje(m.texto(3, 702), 10).arg(ruta)))
+          << i.cuadros.vistos.value(1).texto.toStdString();
+      EXPECT_EQ(QFileInfo(ruta).size(), 0);
+      EXPECT_EQ(QDir(i.carpeta.ruta()).entryList({"*.danada-*", "*.primera", "*.nueva"}),
+                QStringList());
+      EXPECT_EQ(i.leer("norvi32.ini"), ini);
+    }
     delete vigia.data();
     EXPECT_FALSE(preguntada);
-    EXPECT_EQ(i.principales, 1); // from the installation only
-    ASSERT_EQ(i.cuadros.vistos.size(), 1);
-    EXPECT_EQ(i.cuadros.vistos[0].texto, Mensajes::integrada()
-                                             .parte(3, inicio::kMensaje, inicio::BaseVacia)
-                                             .arg(i.carpeta.archivo(base)));
-    EXPECT_EQ(QFileInfo(i.carpeta.archivo(base)).size(), 0);
-    EXPECT_EQ(i.leer("norvi32.ini"), ini);
   }
 }
 
@@ -1518,12 +1536,12 @@ void probarCorte(const Inicio &modelo, const QList<BaseSana> &bases, const BaseS
 
 // A file cut inside its first page (a copy that stopped early) was said at
 // every start as another installation's file or key, the users file even
-// after its repair was accepted: the school was stranded by its users file
-// alone, the catalogue whole. Shorter than a page, no key makes it a
-// database: the start says it is cut and how many bytes it has, and rebuilds
-// it, the cut file kept beside it: the users file with a new Administrador,
-// only through the access key; the main file without rows, the lists the
-// program ships filled again.
+// after its repair was accepted, and an empty one was refused for good: the
+// school was stranded by its users file alone, the catalogue whole. Shorter
+// than a page, no key makes it a database: the start says it is cut and how
+// many bytes it has, and rebuilds it, the cut file kept beside it: the users
+// file with a new Administrador, only through the access key; the main file
+// without rows, the lists the program ships filled again.
 TEST(ArranquePaginas, UnArchivoCortadoEnSuPrimeraPaginaSeDiceYSeRehace) {
   Inicio nueva, usada;
   nueva.instalar(1);
@@ -1542,7 +1560,7 @@ TEST(ArranquePaginas, UnArchivoCortadoEnSuPrimeraPaginaSeDiceYSeRehace) {
   for (Inicio *modelo : {&nueva, &usada}) {
     const QList<BaseSana> bases = basesDe(*modelo);
     for (const BaseSana &base : bases)
-      for (const qsizetype bytes : {500, 1023}) {
+      for (const qsizetype bytes : {0, 500, 1023}) {
         SCOPED_TRACE(testing::Message() << (modelo == &nueva ? "nueva, " : "usada, ")
                                         << base.archivo << " cortado a " << bytes << " bytes");
         probarCorte(*modelo, bases, base, bytes);

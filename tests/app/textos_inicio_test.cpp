@@ -10,8 +10,7 @@ TEST(TextosInicio, CadaParteEnLasTresLenguas) {
     EXPECT_EQ(m.texto(idioma, inicio::kMensaje).split('|').size(), inicio::kNumTextos) << idioma;
     for (int i = 0; i < inicio::kNumTextos; ++i)
       EXPECT_FALSE(m.parte(idioma, inicio::kMensaje, i).trimmed().isEmpty()) << idioma << " " << i;
-    for (int i : {int(inicio::Idioma4), int(inicio::BaseVacia)})
-      EXPECT_TRUE(m.parte(idioma, inicio::kMensaje, i).contains("%1")) << idioma << " " << i;
+    EXPECT_TRUE(m.parte(idioma, inicio::kMensaje, inicio::Idioma4).contains("%1")) << idioma;
   }
   EXPECT_EQ(m.parte(1, inicio::kMensaje, inicio::Titulo),
             QString::fromUtf8("Instalación de Norvi32"));
