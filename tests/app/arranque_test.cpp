@@ -1862,3 +1862,29 @@ TEST(Arranque, UsuariosConUnAdministradorNuevoLoDicenAunqueSeDetenga) {
   EXPECT_EQ(i.arrancar(2), FinArranque::Seguir);
   EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
 }
+
+// A main file cut inside its first page, its repair stopped the moment the
+// rebuilt file had taken the name: the next start's report listed every
+// table as lost and said their rows were in the kept copy, which holds
+// none. It says the file was cut and rebuilt empty, as the repair would have.
+TEST(ArranquePaginas, UnArchivoCortadoDetenidoTrasSustituirSeDiceCortado) {
+  Inicio modelo;
+  modelo.instalar(2);
+  const BaseSana base = basesDe(modelo).value(0);
+  const Mensajes m = Mensajes::integrada();
+  for (const qsizetype bytes : {0, 500}) {
+    SCOPED_TRACE(bytes);
+    Inicio i;
+    for (const QFileInfo &f : QDir(modelo.carpeta.ruta()).entryInfoList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(f.filePath(), i.carpeta.archivo(f.fileName())));
+    i.escribir(base.archivo, base.sano.left(bytes));
+    const QString qnt = i.carpeta.archivo(base.archivo);
+    ASSERT_NO_FATAL_FAILURE(repararYMorirEn(i.carpeta.ruta(), "sustituida"));
+    ASSERT_EQ(arrancarDiciendoSi(i), FinArranque::Seguir) << i.cuadros.ultimoTexto().toStdString();
+    ASSERT_EQ(i.cuadros.vistos.size(), 1) << i.cuadros.ultimoTexto().toStdString();
+    const QString dicho = i.cuadros.vistos[0].texto;
+    EXPECT_TRUE(dicho.startsWith(m.texto(2, 1275).arg(qnt) + '\n' + m.texto(2, 1273).arg(bytes)))
+        << dicho.toStdString();
+    EXPECT_FALSE(dicho.contains(m.texto(2, 743).section("%1", 0, 0))) << dicho.toStdString();
+  }
+}

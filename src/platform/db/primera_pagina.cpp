@@ -361,12 +361,16 @@ Reparacion repararArchivo(Conexion &c, const QString &principal, const QString &
   if (copia.isEmpty())
     throw ErrorMantenimiento(SQLITE_CORRUPT, ErrorMantenimiento::NadaLegible, {principal},
                              QStringLiteral("No se ha podido leer nada de %1").arg(principal));
-  Reparacion r = repararSustituta(c, copia, usuarios, k, [&] {
-    return reparar(c, k, obs, {}, esquema(c), aceptar, principal);
+  // Said before the rebuilt file takes the name, so that its record says it.
+  const Aceptacion aceptarCortada = [&](const QString &nueva, Reparacion &r) {
+    if (cortada)
+      r.bytesCortada = bytes;
+    if (aceptar)
+      aceptar(nueva, r);
+  };
+  return repararSustituta(c, copia, usuarios, k, [&] {
+    return reparar(c, k, obs, {}, esquema(c), aceptarCortada, principal);
   });
-  if (cortada && r.reconstruida)
-    r.bytesCortada = bytes;
-  return r;
 }
 
 } // namespace db

@@ -80,6 +80,7 @@ void anotarReparacion(const QString &archivo, const Reparacion &r, bool revisada
       {QStringLiteral("tablasRecuperadas"), lista(r.tablasRecuperadas)},
       {QStringLiteral("definicionesRehechas"), lista(r.definicionesRehechas)},
       {QStringLiteral("filasSinDueno"), cuentas(r.filasSinDueno)},
+      {QStringLiteral("bytesCortada"), r.bytesCortada},
       {QStringLiteral("revisada"), revisada},
   };
   // Written whole beside it and synced before it takes the name: a record
@@ -140,6 +141,7 @@ std::optional<ReparacionSinDecir> reparacionSinDecir(const QString &archivo) {
   r.tablasRecuperadas = lista(o.value(QStringLiteral("tablasRecuperadas")));
   r.definicionesRehechas = lista(o.value(QStringLiteral("definicionesRehechas")));
   r.filasSinDueno = cuentas(o.value(QStringLiteral("filasSinDueno")));
+  r.bytesCortada = o.value(QStringLiteral("bytesCortada")).toInteger(-1);
   s.revisada = o.value(QStringLiteral("revisada")).toBool();
   return s;
 }
