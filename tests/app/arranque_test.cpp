@@ -1888,3 +1888,91 @@ TEST(ArranquePaginas, UnArchivoCortadoDetenidoTrasSustituirSeDiceCortado) {
     EXPECT_FALSE(dicho.contains(m.texto(2, 743).section("%1", 0, 0))) << dicho.toStdString();
   }
 }
+
+namespace {
+
+// A transaction on the main file of the installation in `carpeta` that
+// changed many pages, in a process killed before it ended (a power cut in the
+// middle of a write): its hot journal stays beside the file.
+void morirEscribiendo(const QString &carpeta) {
+  const Instalacion ins = Instalacion::leer(carpeta);
+  const QByteArray ruta = QFile::encodeName(QDir(carpeta).filePath("QNT.MDB"));
+  const QByteArray clave = "x'" + ins.claves.principal + "'";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(ruta.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+      ::_exit(1);
+    sqlite3_key(db, clave.constData(), int(clave.size()));
+    // A cache of two pages: the changed pages spill into the file.
+    if (sqlite3_exec(db,
+                     "PRAGMA cache_size = 2; BEGIN; UPDATE LIBROS SET SOLI = 'cambiado ' || "
+                     "hex(randomblob(100))",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+      ::_exit(1);
+    ::_exit(kMuerto);
+  }
+  int st = 0;
+  waitpid(pid, &st, 0);
+  ASSERT_TRUE(WIFEXITED(st));
+  ASSERT_EQ(WEXITSTATUS(st), kMuerto);
+}
+
+} // namespace
+
+// A main file cut inside its first page by a power cut in the middle of a
+// write, its hot journal beside it: the repair never opens the file, and the
+// journal stayed beside the rebuilt file, whose next opening rolled the old
+// file's pages into it: the start said the file was still damaged after its
+// repair. The journal goes with the damaged copy kept, which is the file it
+// belongs to.
+TEST(ArranquePaginas, UnDiarioDelArchivoCortadoSeQuedaConLaCopiaDanada) {
+  Inicio modelo;
+  modelo.instalar(1);
+  {
+    db::Conexion c;
+    modelo.abrir(c);
+    db::Transaccion t(c);
+    for (int n = 1000; n < 1300; ++n)
+      c.Execute("INSERT INTO LIBROS (NULI, TIPO, TITU, AUTO, NUCO) VALUES (?, 0, ?, ?, '82')",
+                {n, QStringLiteral("Título número %1").arg(n), QStringLiteral("Autor %1").arg(n)});
+    t.confirmar();
+  }
+  const Mensajes m = Mensajes::integrada();
+  const struct Caso {
+    const char *detenidaEn; // the step a first repair was killed at; null: none
+  } casos[] = {{nullptr}};
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.detenidaEn ? k.detenidaEn : "sin detener");
+    Inicio i;
+    for (const QFileInfo &f : QDir(modelo.carpeta.ruta()).entryInfoList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(f.filePath(), i.carpeta.archivo(f.fileName())));
+    ASSERT_NO_FATAL_FAILURE(morirEscribiendo(i.carpeta.ruta()));
+    const QString qnt = i.carpeta.archivo("QNT.MDB"), diario = qnt + "-journal";
+    const QByteArray caliente = i.leer("QNT.MDB-journal");
+    ASSERT_GT(caliente.size(), 0);
+    const QByteArray cortado = i.leer("QNT.MDB").left(500);
+    i.escribir("QNT.MDB", cortado);
+    ASSERT_EQ(arrancarDiciendoSi(i), FinArranque::Seguir) << i.cuadros.ultimoTexto().toStdString();
+    ASSERT_EQ(i.cuadros.vistos.size(), 2) << i.cuadros.ultimoTexto().toStdString();
+    EXPECT_EQ(i.cuadros.vistos[0].texto, m.texto(1, 1272).arg(qnt, QStringLiteral("500")));
+    EXPECT_TRUE(i.cuadros.vistos[1].texto.startsWith(m.texto(1, 1273).arg(500)))
+        << i.cuadros.vistos[1].texto.toStdString();
+    // The journal beside the damaged copy, which was the file it belongs to.
+    EXPECT_FALSE(QFile::exists(diario));
+    const QStringList copias = QDir(i.carpeta.ruta()).entryList({"QNT.MDB.danada-*"});
+    ASSERT_EQ(copias.size(), 2) << copias.join(' ').toStdString();
+    EXPECT_EQ(i.leer(copias.filter(QRegularExpression("\\d$")).value(0).toUtf8().constData()),
+              cortado);
+    EXPECT_EQ(i.leer(copias.filter("-journal").value(0).toUtf8().constData()), caliente);
+    db::Conexion c;
+    i.abrir(c);
+    EXPECT_EQ(c.escalar("PRAGMA main.integrity_check").toString().toStdString(), "ok");
+    EXPECT_TRUE(leerTodo(c));
+    EXPECT_EQ(c.escalar("SELECT count(*) FROM LIBROS").toInt(), 0);
+    c.cerrar();
+    EXPECT_EQ(arrancarDiciendoSi(i), FinArranque::Seguir);
+    EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
+  }
+}

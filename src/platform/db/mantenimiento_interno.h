@@ -33,6 +33,14 @@ inline void renombrar(const QString &de, const QString &a) {
   sincronizar(QFileInfo(a).absolutePath());
 }
 
+// A hot journal the file `de` was left with (a stop in the middle of a write)
+// goes with it to `a`: the engine reads a journal as the file's it is beside.
+inline void moverDiario(const QString &de, const QString &a) {
+  const QString diario = de + QStringLiteral("-journal");
+  if (QFileInfo::exists(diario))
+    renombrar(diario, a + QStringLiteral("-journal"));
+}
+
 inline void borrarConDiario(const QString &ruta) {
   QFile::remove(ruta);
   QFile::remove(ruta + "-journal");

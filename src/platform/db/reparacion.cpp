@@ -750,12 +750,24 @@ void Reconstruccion::sustituir(const Enlazador &enlazar, const Observador &obs) 
   // What the repair found is on disk before the new file takes the name: a
   // stop from then on leaves the report to the next start.
   r_.reconstruida = true;
+  bool diarioMovido = false;
   try {
     anotarReparacion(principal_, r_, false);
+    // A repair that never opened the damaged file (a first page that does
+    // not read, a file cut inside it) never played back the journal a stop
+    // in the middle of a write left: beside the rebuilt file, the engine
+    // would roll the old file's pages into it. It belongs with the damaged
+    // copy kept, which is that same file.
+    moverDiario(principal_, r_.archivoDanado);
+    diarioMovido = true;
     paso(obs, "renombrando");
     renombrar(nueva_, principal_);
   } catch (...) {
     r_.reconstruida = false;
+    // Where it cannot go back, the record stays: the next start gives it
+    // back.
+    if (diarioMovido)
+      moverDiario(r_.archivoDanado, principal_);
     olvidarReparacion(principal_);
     throw;
   }
