@@ -1926,7 +1926,8 @@ void morirEscribiendo(const QString &carpeta) {
 // journal stayed beside the rebuilt file, whose next opening rolled the old
 // file's pages into it: the start said the file was still damaged after its
 // repair. The journal goes with the damaged copy kept, which is the file it
-// belongs to.
+// belongs to; a repair stopped before the rebuilt file took the name gives
+// it back to the file, whose repair is offered again.
 TEST(ArranquePaginas, UnDiarioDelArchivoCortadoSeQuedaConLaCopiaDanada) {
   Inicio modelo;
   modelo.instalar(1);
@@ -1942,7 +1943,7 @@ TEST(ArranquePaginas, UnDiarioDelArchivoCortadoSeQuedaConLaCopiaDanada) {
   const Mensajes m = Mensajes::integrada();
   const struct Caso {
     const char *detenidaEn; // the step a first repair was killed at; null: none
-  } casos[] = {{nullptr}};
+  } casos[] = {{nullptr}, {"renombrando"}};
   for (const Caso &k : casos) {
     SCOPED_TRACE(k.detenidaEn ? k.detenidaEn : "sin detener");
     Inicio i;
@@ -1954,6 +1955,17 @@ TEST(ArranquePaginas, UnDiarioDelArchivoCortadoSeQuedaConLaCopiaDanada) {
     ASSERT_GT(caliente.size(), 0);
     const QByteArray cortado = i.leer("QNT.MDB").left(500);
     i.escribir("QNT.MDB", cortado);
+    if (k.detenidaEn) {
+      ASSERT_NO_FATAL_FAILURE(repararYMorirEn(i.carpeta.ruta(), k.detenidaEn));
+      EXPECT_EQ(i.leer("QNT.MDB"), cortado);
+      // Declined, the file is as the cut left it: its journal beside it.
+      i.cuadros.vistos.clear();
+      i.cuadros.responder(ui::Respuesta::No);
+      EXPECT_EQ(i.arrancar(), FinArranque::Error);
+      EXPECT_EQ(i.leer("QNT.MDB"), cortado);
+      EXPECT_EQ(i.leer("QNT.MDB-journal"), caliente);
+      EXPECT_EQ(QDir(i.carpeta.ruta()).entryList({"QNT.MDB.*"}), QStringList());
+    }
     ASSERT_EQ(arrancarDiciendoSi(i), FinArranque::Seguir) << i.cuadros.ultimoTexto().toStdString();
     ASSERT_EQ(i.cuadros.vistos.size(), 2) << i.cuadros.ultimoTexto().toStdString();
     EXPECT_EQ(i.cuadros.vistos[0].texto, m.texto(1, 1272).arg(qnt, QStringLiteral("500")));

@@ -122,8 +122,16 @@ std::optional<ReparacionSinDecir> reparacionSinDecir(const QString &archivo) {
     // and whoever wrote it names no other file to remove.
     const QString copia = o.value(QStringLiteral("archivoDanado")).toString();
     const QString prefijo = archivo + QStringLiteral(".danada-");
-    if (copia.startsWith(prefijo) && !copia.mid(prefijo.size()).contains(QLatin1Char('/')))
-      QFile::remove(copia);
+    if (copia.startsWith(prefijo) && !copia.mid(prefijo.size()).contains(QLatin1Char('/'))) {
+      // The journal the repair moved beside the copy is the file's again;
+      // where it cannot be given back, the copy stays its pair.
+      try {
+        if (!QFileInfo::exists(archivo + QStringLiteral("-journal")))
+          moverDiario(copia, archivo);
+        QFile::remove(copia);
+      } catch (const ErrorMantenimiento &) {
+      }
+    }
     olvidarReparacion(archivo);
     return std::nullopt;
   }
