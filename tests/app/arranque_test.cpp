@@ -72,6 +72,11 @@ struct Inicio {
     c.abrir(carpeta.archivo("QNT.MDB"), ins.claves.principal, carpeta.archivo("usuarios.mdb"),
             ins.claves.usuarios);
   }
+  // Every file of the folder `origen` (another installation), copied in.
+  void copiarDe(const QString &origen) {
+    for (const QFileInfo &f : QDir(origen).entryInfoList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(f.filePath(), carpeta.archivo(f.fileName())));
+  }
   void escribir(const char *archivo, const QByteArray &b) {
     QFile f(carpeta.archivo(archivo));
     f.open(QIODevice::WriteOnly);
@@ -1118,8 +1123,7 @@ void probarArranque(const QString &origen, const BaseSana &base, const QByteArra
                              m.texto(1, 1070).section("%1", 0, 0),
                              m.texto(1, 1060).section("%1", 0, 0)};
   Inicio i;
-  for (const QFileInfo &f : QDir(origen).entryInfoList(QDir::Files))
-    ASSERT_TRUE(QFile::copy(f.filePath(), i.carpeta.archivo(f.fileName())));
+  ASSERT_NO_FATAL_FAILURE(i.copiarDe(origen));
   i.escribir(base.archivo, danado);
   const QString ruta = i.carpeta.archivo(base.archivo);
   FinArranque fin = arrancarDiciendoSi(i);
@@ -1424,8 +1428,7 @@ TEST(ArranquePaginas, UnArchivoCortadoOUnaLecturaDanadaSeReparanYSeEntra) {
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
     Inicio i;
-    for (const QFileInfo &f : QDir(k.modelo.carpeta.ruta()).entryInfoList(QDir::Files))
-      ASSERT_TRUE(QFile::copy(f.filePath(), i.carpeta.archivo(f.fileName())));
+    ASSERT_NO_FATAL_FAILURE(i.copiarDe(k.modelo.carpeta.ruta()));
     i.escribir("QNT.MDB", (&c.base == &usuarios ? texto : c.base).sano);
     i.escribir(c.base.archivo, c.danado);
     if (c.trabajo) {
@@ -1486,8 +1489,7 @@ void probarCorte(const Inicio &modelo, const QList<BaseSana> &bases, const BaseS
                  qsizetype bytes) {
   const Mensajes m = Mensajes::integrada();
   Inicio i;
-  for (const QFileInfo &f : QDir(modelo.carpeta.ruta()).entryInfoList(QDir::Files))
-    ASSERT_TRUE(QFile::copy(f.filePath(), i.carpeta.archivo(f.fileName())));
+  ASSERT_NO_FATAL_FAILURE(i.copiarDe(modelo.carpeta.ruta()));
   const QByteArray cortado = base.sano.left(bytes);
   i.escribir(base.archivo, cortado);
   const QString ruta = i.carpeta.archivo(base.archivo);
@@ -1875,8 +1877,7 @@ TEST(ArranquePaginas, UnArchivoCortadoDetenidoTrasSustituirSeDiceCortado) {
   for (const qsizetype bytes : {0, 500}) {
     SCOPED_TRACE(bytes);
     Inicio i;
-    for (const QFileInfo &f : QDir(modelo.carpeta.ruta()).entryInfoList(QDir::Files))
-      ASSERT_TRUE(QFile::copy(f.filePath(), i.carpeta.archivo(f.fileName())));
+    ASSERT_NO_FATAL_FAILURE(i.copiarDe(modelo.carpeta.ruta()));
     i.escribir(base.archivo, base.sano.left(bytes));
     const QString qnt = i.carpeta.archivo(base.archivo);
     ASSERT_NO_FATAL_FAILURE(repararYMorirEn(i.carpeta.ruta(), "sustituida"));
@@ -1947,8 +1948,7 @@ TEST(ArranquePaginas, UnDiarioDelArchivoCortadoSeQuedaConLaCopiaDanada) {
   for (const Caso &k : casos) {
     SCOPED_TRACE(k.detenidaEn ? k.detenidaEn : "sin detener");
     Inicio i;
-    for (const QFileInfo &f : QDir(modelo.carpeta.ruta()).entryInfoList(QDir::Files))
-      ASSERT_TRUE(QFile::copy(f.filePath(), i.carpeta.archivo(f.fileName())));
+    ASSERT_NO_FATAL_FAILURE(i.copiarDe(modelo.carpeta.ruta()));
     ASSERT_NO_FATAL_FAILURE(morirEscribiendo(i.carpeta.ruta()));
     const QString qnt = i.carpeta.archivo("QNT.MDB"), diario = qnt + "-journal";
     const QByteArray caliente = i.leer("QNT.MDB-journal");

@@ -41,6 +41,28 @@ inline void moverDiario(const QString &de, const QString &a) {
     renombrar(diario, a + QStringLiteral("-journal"));
 }
 
+// The files a repair of `archivo` works with beside it. Those that make them
+// and the start's removal of what a stopped repair left
+// (borrarRestosDeReparacion) name them from here.
+inline QString archivoNuevo(const QString &archivo) {
+  return archivo + QStringLiteral(".nueva");
+}
+inline QString copiaDeBusqueda(const QString &archivo) {
+  return archivo + QStringLiteral(".busqueda");
+}
+inline QString copiaConPrimeraPagina(const QString &archivo) {
+  return archivo + QStringLiteral(".primera");
+}
+inline QString copiaConEsquema(const QString &archivo) {
+  return archivo + QStringLiteral(".esquema");
+}
+inline QString copiaCompleta(const QString &archivo) {
+  return archivo + QStringLiteral(".completa");
+}
+inline QString moldeDe(const QString &copia) {
+  return copia + QStringLiteral(".molde");
+}
+
 inline void borrarConDiario(const QString &ruta) {
   QFile::remove(ruta);
   QFile::remove(ruta + "-journal");

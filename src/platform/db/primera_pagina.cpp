@@ -51,7 +51,7 @@ bool ejecutar(sqlite3 *db, const char *sql) {
 // count the new page gives, 0 where it could not be written.
 qint64 nuevaPrimeraPagina(const QString &copia, const QByteArray &clave, const QByteArray &sal,
                           qint64 paginas, qint64 version) {
-  const QString molde = copia + QStringLiteral(".molde");
+  const QString molde = moldeDe(copia);
   borrarConDiario(molde);
   sqlite3 *db = abrirCon(molde, clave, sal, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   bool ok = db && ejecutar(db, "PRAGMA journal_mode = OFF") &&
@@ -325,7 +325,7 @@ Reparacion interno::repararConEsquemaNuevo(Conexion &c, const Claves &k, const O
   const QString principal = c.rutaPrincipal(), usuarios = c.rutaUsuarios();
   const qint64 version = c.escalar(QStringLiteral("PRAGMA main.user_version")).toLongLong();
   c.cerrar();
-  const QString copia = sustituta(principal, principal + QStringLiteral(".esquema"), k.principal,
+  const QString copia = sustituta(principal, copiaConEsquema(principal), k.principal,
                                   salDe(principal).toLower(), version);
   auto comoEstaba = [&] {
     c.abrir(principal, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
@@ -356,7 +356,7 @@ Reparacion repararArchivo(Conexion &c, const QString &principal, const QString &
   // A cut file's stand-in is the new first page alone, under the kept salt
   // where there is one (a cut file's own may be gone with it).
   const QString copia =
-      sustituta(principal, principal + QStringLiteral(".primera"), k.principal,
+      sustituta(principal, copiaConPrimeraPagina(principal), k.principal,
                 salValida(k.salPrincipal) ? k.salPrincipal.toLower() : QByteArray(), version);
   if (copia.isEmpty())
     throw ErrorMantenimiento(SQLITE_CORRUPT, ErrorMantenimiento::NadaLegible, {principal},

@@ -17,20 +17,14 @@ using namespace interno;
 
 namespace {
 
-// The file a repair writes before the rebuilt one takes the name.
-QString nuevaDe(const QString &archivo) {
-  return archivo + QStringLiteral(".nueva");
-}
-
 // The copies a repair reads the file from (a new first page, a schema put
-// back, a file cut short made whole) and the search's copy, each with the
-// mould of a new first page made beside it.
+// back, a file cut short made whole, whose schema may be put back too) and the
+// search's copy, each with the mould of a new first page made beside it.
 QStringList trabajoDe(const QString &archivo) {
-  QStringList r{nuevaDe(archivo), archivo + QStringLiteral(".busqueda")};
-  for (const QString &copia :
-       {archivo + QStringLiteral(".primera"), archivo + QStringLiteral(".esquema"),
-        archivo + QStringLiteral(".completa"), archivo + QStringLiteral(".completa.esquema")})
-    r << copia << copia + QStringLiteral(".molde");
+  QStringList r{archivoNuevo(archivo), copiaDeBusqueda(archivo)};
+  for (const QString &copia : {copiaConPrimeraPagina(archivo), copiaConEsquema(archivo),
+                               copiaCompleta(archivo), copiaConEsquema(copiaCompleta(archivo))})
+    r << copia << moldeDe(copia);
   return r;
 }
 
@@ -117,7 +111,7 @@ std::optional<ReparacionSinDecir> reparacionSinDecir(const QString &archivo) {
   // there, the stop came before, and the file is the damaged one it was,
   // which the copy kept for it only repeats. A record that cannot be read
   // claims nothing either.
-  if (QFile::exists(nuevaDe(archivo)) || o.isEmpty()) {
+  if (QFile::exists(archivoNuevo(archivo)) || o.isEmpty()) {
     // Only a name such a repair gives: the record is a file of the folder,
     // and whoever wrote it names no other file to remove.
     const QString copia = o.value(QStringLiteral("archivoDanado")).toString();

@@ -312,7 +312,7 @@ public:
                  const QString &destino)
       : c_(c), k_(k), esquema_(esquema), r_(r), fuente_(c.rutaPrincipal()),
         principal_(destino.isEmpty() ? fuente_ : destino), usuarios_(c.rutaUsuarios()),
-        nueva_(principal_ + QStringLiteral(".nueva")) {}
+        nueva_(archivoNuevo(principal_)) {}
 
   const QString &nueva() const { return nueva_; }
   const QString &principal() const { return principal_; }
@@ -608,7 +608,7 @@ void Reconstruccion::buscarPerdidas() {
   std::stable_sort(faltan_.begin(), faltan_.end(),
                    [&](const QString &x, const QString &y) { return posicion(x) < posicion(y); });
   avanzar({QStringLiteral("buscando")});
-  const QString copia = principal_ + ".busqueda";
+  const QString copia = copiaDeBusqueda(principal_);
   try {
     c_.escalar(QStringLiteral("SELECT count(*) FROM main.sqlite_sequence"));
   } catch (const Error &) {
@@ -831,7 +831,7 @@ Reparacion repararCortado(Conexion &c, const Claves &k, const Observador &obs,
   struct Borrar {
     QString ruta;
     ~Borrar() { borrarConDiario(ruta); }
-  } copia{fuente + QStringLiteral(".completa")};
+  } copia{copiaCompleta(fuente)};
   auto comoEstaba = [&] {
     c.abrir(fuente, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
   };
