@@ -1,4 +1,8 @@
-# make run   install what is missing, build, start the program
+# make run   install what is missing, build, start the program on the library in CARPETA
+#            (~/norvi32 unless set; made when missing), outside the build folder. A library
+#            an older `make run` made in $(BUILD)/programa stays in use there, and it says so.
+# make mover take that library, every file of it, to CARPETA, which must be missing or
+#            empty; with the program closed on every desk
 # make test  install what is missing, build, run every test (fails when any fails or none ran);
 #            a warning in the project's own code stops the build
 # make bench install what is missing, build the benchmarks alone and run each: every goal
@@ -15,6 +19,13 @@ PAQUETES = cmake g++ ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-
            fonts-dejavu-core libfontconfig-dev libsqlcipher-dev libssl-dev sqlcipher sqlite3 libzint-dev \
            libcurl4-openssl-dev libsodium-dev libgtest-dev libbenchmark-dev \
            python3-aiosmtpd poppler-utils zbar-tools clang-format
+# The school's library that `make run` opens: databases, norvi32.ini with the only copy of
+# their keys, photos and covers. Never under $(BUILD), which `make clean` deletes.
+CARPETA ?= $(HOME)/norvi32
+PROGRAMA = $(BUILD)/programa
+# The names only a library's files have (the databases, the keys file, and what a first
+# start or a repair leaves beside them), never a build's.
+BIBLIOTECA = \( -name 'QNT.MDB*' -o -name 'usuarios.mdb*' -o -name 'norvi32.ini*' \)
 FUZZ_BUILD     ?= build-fuzz
 FUZZ_SEGUNDOS  ?= 180
 FUZZ_OBJETIVOS ?= plantilla formula ajustes like
@@ -29,7 +40,7 @@ UBSAN_PRUEBAS  ?= $(sort estructura fuzz \
                     $(shell for f in $(CMAKE_PRUEBAS); do grep -q '^ *REGLAS ' $$f && \
                       sed -n 's/^norvi_pruebas.pruebas_\([a-z_]*\).*/\1_reglas/p' $$f; done))
 
-.PHONY: run test build deps bench clean fuzz ubsan
+.PHONY: run test build deps bench clean mover fuzz ubsan
 
 deps:
 	@falta=""; for p in $(PAQUETES); do \
@@ -52,7 +63,36 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/programa/norvi32
+	@if [ -n "$$(find $(PROGRAMA) -maxdepth 1 $(BIBLIOTECA) -print -quit 2>/dev/null)" ]; then \
+	  echo "Biblioteca: $(PROGRAMA), la que hizo un make run anterior; se sigue usando allí."; \
+	  echo "make mover la lleva a $(CARPETA)."; \
+	  exec $(PROGRAMA)/norvi32 --carpeta "$$(cd $(PROGRAMA) && pwd)"; \
+	fi; \
+	[ -n "$(CARPETA)" ] || { echo "CARPETA está vacía: nombra la carpeta de la biblioteca."; exit 1; }; \
+	mkdir -p "$(CARPETA)" && carpeta="$$(cd "$(CARPETA)" && pwd)" && \
+	echo "Biblioteca: $$carpeta" && exec $(PROGRAMA)/norvi32 --carpeta "$$carpeta"
+
+# The copy is whole in its new place before anything leaves $(PROGRAMA), and
+# the files that make that folder a library leave it first: a stop at any point
+# leaves one whole library where the next `make run` looks. The executable stays;
+# the next build puts its templates and help pages back.
+mover:
+	@set -e; p=$(PROGRAMA); \
+	[ -n "$$(find $$p -maxdepth 1 $(BIBLIOTECA) -print -quit 2>/dev/null)" ] || \
+	  { echo "No hay ninguna biblioteca en $$p."; exit 1; }; \
+	[ -n "$(CARPETA)" ] || { echo "CARPETA está vacía: nombra la carpeta de destino."; exit 1; }; \
+	destino=$$(realpath -m "$(CARPETA)"); \
+	if [ -e "$$destino" ] && [ -n "$$(ls -A "$$destino")" ]; then \
+	  echo "No se mueve nada: $$destino no está vacía."; exit 1; fi; \
+	exec 9>>$$p/QNT.lck; flock -xn 9 || \
+	  { echo "No se mueve nada: el programa está abierto sobre $$p en algún puesto."; exit 1; }; \
+	mkdir -p "$$destino"; \
+	copia=$$(mktemp -d "$$destino.XXXXXX"); trap 'rm -rf "$$copia"' EXIT; \
+	cp -a $$p/. "$$copia"; rm -f "$$copia/norvi32" "$$copia/QNT.lck"; \
+	mv -T "$$copia" "$$destino"; trap - EXIT; \
+	find $$p -maxdepth 1 $(BIBLIOTECA) -exec rm -f {} +; \
+	find $$p -mindepth 1 -maxdepth 1 ! -name norvi32 -exec rm -rf {} +; \
+	echo "Biblioteca movida de $$p a $$destino; make run la usa allí."
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
