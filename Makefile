@@ -3,6 +3,7 @@
 #            an older `make run` made in $(BUILD)/programa stays in use there, and it says so.
 # make mover take that library, every file of it, to CARPETA, which must be missing or
 #            empty; with the program closed on every desk
+# make clean delete $(BUILD); fails, deleting nothing, while a library lives in it, and says where
 # make test  install what is missing, build, run every test (fails when any fails or none ran);
 #            a warning in the project's own code stops the build
 # make bench install what is missing, build the benchmarks alone and run each: every goal
@@ -65,7 +66,7 @@ build: deps $(BUILD)/build.ninja
 run: build
 	@if [ -n "$$(find $(PROGRAMA) -maxdepth 1 $(BIBLIOTECA) -print -quit 2>/dev/null)" ]; then \
 	  echo "Biblioteca: $(PROGRAMA), la que hizo un make run anterior; se sigue usando allí."; \
-	  echo "make mover la lleva a $(CARPETA)."; \
+	  echo "make clean no la borra; make mover la lleva a $(CARPETA)."; \
 	  exec $(PROGRAMA)/norvi32 --carpeta "$$(cd $(PROGRAMA) && pwd)"; \
 	fi; \
 	[ -n "$(CARPETA)" ] || { echo "CARPETA está vacía: nombra la carpeta de la biblioteca."; exit 1; }; \
@@ -136,4 +137,12 @@ bench: deps $(BUILD)/build.ninja
 	done
 
 clean:
+	@hay="$$(find $(BUILD) $(BIBLIOTECA) -printf '%h\n' 2>/dev/null | sort -u)"; \
+	if [ -n "$$hay" ]; then \
+	  echo "No se borra $(BUILD): guarda la biblioteca de un centro en"; \
+	  echo "$$hay" | sed 's/^/  /'; \
+	  echo "Con el programa cerrado en todos los puestos, make mover lleva la de"; \
+	  echo "$(PROGRAMA) a $(CARPETA); otra, muévela entera a mano."; \
+	  exit 1; \
+	fi
 	rm -rf $(BUILD)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A school's library never lives where the Makefile deletes: `make run` opens
 # one outside the build folder, and keeps using one an older `make run` made in
-# build/programa; `make mover` takes that one out whole. Every case runs on build folders and a home of
+# build/programa; `make mover` takes that one out whole; `make clean` leaves a
+# build folder that holds one. Every case runs on build folders and a home of
 # its own under a temporary folder (never the tree's build/), with a stand-in
 # executable that prints how it was started. Usage: make_biblioteca.sh ROOT
 set -euo pipefail
@@ -47,14 +48,26 @@ s=$(hacer run CARPETA="$t/otra") || fallo "run: $s"
 s=$(hacer clean) || fallo "clean de un build sin biblioteca: $s"
 [[ ! -e $b ]] || fallo "clean deja $b"
 
+# A library anywhere in the build folder stops clean, which names its folder.
+for donde in programa otra/carpeta; do
+  nuevo_build "con_$(basename "$donde")"
+  mkdir -p "$b/$donde"
+  echo x >"$b/$donde/usuarios.mdb"
+  if s=$(hacer clean); then fallo "clean borra una biblioteca en $donde: $s"; fi
+  [[ -f $b/$donde/usuarios.mdb && -x $b/programa/norvi32 ]] || fallo "clean borra algo de $b"
+  [[ $s == *"$b/$donde"* && $s == *"make mover"* ]] || fallo "clean no dice dónde: $s"
+done
+
 # The library an older run left in build/programa: run keeps using it and
-# says so.
+# says so; clean leaves it.
 nuevo_build viejo
 biblioteca "$b/programa"
 cp -a "$b/programa" "$t/original"
 s=$(hacer run) || fallo "run: $s"
 [[ $s == *"norvi32 --carpeta $b/programa"* && $s == *"make mover"* ]] ||
   fallo "run no sigue con la biblioteca de build/programa: $s"
+if s=$(hacer clean); then fallo "clean borra build/programa: $s"; fi
+diff -r "$t/original" "$b/programa" || fallo "clean cambia build/programa"
 
 # mover refuses a folder that is not empty, and a library open on a desk.
 mkdir -p "$t/llena" && echo x >"$t/llena/notas.txt"
