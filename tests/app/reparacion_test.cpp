@@ -208,6 +208,10 @@ const Usada &usada() {
     m.cerrar();
     QFile::copy(modelo->ruta("QNT.MDB"), u->principal());
     QFile::copy(modelo->ruta("usuarios.mdb"), u->usuarios());
+    // As the start keeps them beside the keys: a first page that does not
+    // read is told from a wrong key by them.
+    u->claves.salPrincipal = db::salDe(u->principal());
+    u->claves.salUsuarios = db::salDe(u->usuarios());
     // Each page refused in turn: what no longer reads is what it held.
     const int paginas = int(QFileInfo(u->principal()).size() / 1024);
     for (int p = 2; p <= paginas; ++p) {
@@ -302,15 +306,20 @@ void repararCopia(db::Conexion &c, const QString &pr, const QString &us, db::Rep
 // tables whose pages are whole but whose rows may not be shown to be theirs
 // (their definitions and their indexes' lost, others of their shape beside
 // them): named as lost where they did not come back. Each automatic number
-// goes on where it was, unless its own page was damaged.
+// goes on where it was, unless its own page was damaged. `bytes`: the file
+// cut to so many bytes after the damage, every table then in doubt.
+// The report names no table but the program's.
 void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = nullptr,
-                      const QStringList &dudosas = {}) {
+                      const QStringList &dudosas = {}, qint64 bytes = 0) {
   const Usada &u = usada();
   prueba::CarpetaTemporal d;
   const QString pr = d.archivo("QNT.MDB"), us = d.archivo("usuarios.mdb");
   ASSERT_TRUE(QFile::copy(u.principal(), pr));
   ASSERT_TRUE(QFile::copy(u.usuarios(), us));
   ASSERT_NO_FATAL_FAILURE(danar(pr, paginas, dano));
+  if (bytes > 0) {
+    ASSERT_TRUE(QFile::resize(pr, bytes));
+  }
   // The start's whole reading of a file it has been told is damaged finds
   // it so, and offers the repair.
   EXPECT_EQ(db::examinarEntero(pr, u.claves.principal, u.claves.salPrincipal),
@@ -322,10 +331,14 @@ void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = n
   datos::revisarTrasReparar(c, r);
   EXPECT_EQ(c.escalar("PRAGMA main.integrity_check").toString(), "ok");
   EXPECT_EQ(objetos(c), u.esquema);
-  QStringList tocadas = dudosas;
+  QStringList tocadas = bytes > 0 ? u.tablas : dudosas;
   for (int p : paginas)
     tocadas << u.duenas.value(p);
-  if (!paginas.contains(u.raices.value("sqlite_sequence"))) {
+  for (const QStringList &nombradas : {r.tablasDanadas, r.tablasPerdidas, r.tablasRecuperadas})
+    for (const QString &t : nombradas)
+      EXPECT_TRUE(u.tablas.contains(t)) << "tabla ajena en el informe: " << t.toStdString();
+  const int secuencias = u.raices.value("sqlite_sequence");
+  if (!paginas.contains(secuencias) && (bytes == 0 || secuencias * 1024 <= bytes)) {
     QHash<QString, qint64> secuencias;
     for (const QVariantList &f : c.consulta("SELECT name, seq FROM sqlite_sequence").todas())
       secuencias.insert(f.value(0).toString(), f.value(1).toLongLong());
@@ -913,4 +926,55 @@ TEST(Reparar, UnaPaginaDeDefinicionesDanadaDiceQueDefinicionesSeRehicieron) {
   // Pages with no table's rows, and with a table's definition too.
   EXPECT_GT(soloIndices, 0);
   EXPECT_LT(soloIndices, u.definiciones.size());
+}
+
+// A first page that does not read in a file cut short: the stand-in's
+// definitions, and the scratch tables it read the pages through, were
+// written by the engine on the pages just past the cut, where the roots and
+// leaves of the tables the cut took had stood: those tables came back
+// holding rows of definitions ("table|CONTENIDO|…") or of the search's
+// scratch tables, named recovered, and the rebuilt file held tables of five
+// columns c0…c4 the program does not define. The first page zeroed and
+// flipped, the file cut before, inside and after the pages of the
+// definitions and of the largest tables: every table holds only rows of its
+// own, or is named with what it lost, and the steps after the repair are
+// taken.
+TEST(Reparar, UnaPrimeraPaginaDanadaEnUnArchivoCortadoNoDaFilasDeLaReparacion) {
+  const Usada &u = usada();
+  ASSERT_GT(u.definiciones.size(), 1);
+  QList<QList<int>> grupos{u.definiciones};
+  QStringList mayores = u.tablas;
+  std::sort(mayores.begin(), mayores.end(), [&](const QString &a, const QString &b) {
+    return u.hojas(a).size() > u.hojas(b).size();
+  });
+  for (const QString &t : mayores.mid(0, 2)) {
+    QList<int> paginas = u.hojas(t);
+    paginas << u.raices.value(t);
+    std::sort(paginas.begin(), paginas.end());
+    grupos << paginas;
+  }
+  QList<qint64> cortes;
+  for (const QList<int> &g : std::as_const(grupos)) {
+    ASSERT_FALSE(g.isEmpty());
+    // Before its first page, through the middle of one of its pages, after
+    // its last.
+    cortes << qint64(g.first() - 1) * 1024 << qint64(g.value(g.size() / 2) - 1) * 1024 + 300
+           << qint64(g.last()) * 1024;
+  }
+  std::sort(cortes.begin(), cortes.end());
+  cortes.erase(std::unique(cortes.begin(), cortes.end()), cortes.end());
+  const qint64 total = QFileInfo(u.principal()).size();
+  for (const qint64 bytes : std::as_const(cortes)) {
+    if (bytes < 2 * 1024 || bytes >= total)
+      continue;
+    for (const Dano dano : {Dano::Cero, Dano::Bit}) {
+      SCOPED_TRACE(
+          QStringLiteral("cortado a %1 de %2 bytes, primera página %3")
+              .arg(bytes)
+              .arg(total)
+              .arg(dano == Dano::Cero ? QStringLiteral("a cero") : QStringLiteral("con un bit"))
+              .toStdString());
+      EXPECT_NO_FATAL_FAILURE(repararYComparar({1}, dano, nullptr, {}, bytes));
+    }
+  }
 }

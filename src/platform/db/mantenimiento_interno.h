@@ -62,6 +62,11 @@ inline QString copiaCompleta(const QString &archivo) {
 inline QString moldeDe(const QString &copia) {
   return copia + QStringLiteral(".molde");
 }
+// What the pages of a stand-in are read through: its own definitions, written
+// by the engine, never stand where a page of the file was.
+inline QString borradorDe(const QString &copia) {
+  return copia + QStringLiteral(".borrador");
+}
 
 inline void borrarConDiario(const QString &ruta) {
   QFile::remove(ruta);

@@ -9,9 +9,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <optional>
 #include <sqlite3.h>
 
 namespace db {
@@ -28,10 +30,12 @@ bool salValida(const QByteArray &sal) {
          QByteArray::fromHex(sal).toHex() == sal.toLower();
 }
 
-// A raw connection to `ruta` with the key and, when given, the salt.
-sqlite3 *abrirCon(const QString &ruta, const QByteArray &clave, const QByteArray &sal, int modo) {
+// A raw connection to `ruta` with the key and, when given, the salt; through
+// the file layer `vfs` when given.
+sqlite3 *abrirCon(const QString &ruta, const QByteArray &clave, const QByteArray &sal, int modo,
+                  const char *vfs = nullptr) {
   sqlite3 *db = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, modo, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, modo, vfs) != SQLITE_OK) {
     sqlite3_close_v2(db);
     return nullptr;
   }
@@ -80,6 +84,125 @@ qint64 nuevaPrimeraPagina(const QString &copia, const QByteArray &clave, const Q
                  f.flush()
              ? cuenta
              : 0;
+}
+
+// The stand-in `copia` opened with its schema emptied in a transaction begun, to be
+// written anew; nullptr when it cannot be (closed then).
+sqlite3 *esquemaVacio(const QString &copia, const QByteArray &clave) {
+  sqlite3 *db = abrirCon(copia, clave, {}, SQLITE_OPEN_READWRITE);
+  if (db && ejecutar(db, "PRAGMA writable_schema = ON") && ejecutar(db, "BEGIN") &&
+      ejecutar(db, "DELETE FROM sqlite_master"))
+    return db;
+  sqlite3_close_v2(db);
+  return nullptr;
+}
+
+// A scratch copy of the stand-in `copia`, whatever the engine writes to it
+// gone with it.
+struct Borrador {
+  QString ruta;
+  explicit Borrador(const QString &copia) : ruta(borradorDe(copia)) {
+    borrarConDiario(ruta);
+    if (!QFile::copy(copia, ruta))
+      ruta.clear();
+  }
+  ~Borrador() {
+    if (!ruta.isEmpty())
+      borrarConDiario(ruta);
+  }
+  Borrador(const Borrador &) = delete;
+  Borrador &operator=(const Borrador &) = delete;
+};
+
+// Every page from 2 to `hasta` of `copia` made, some thousands at a time, the
+// root of a table "pN" of the schema's five columns, in place of the rest of
+// its schema; `cada(db, desde, hasta)` is called for each batch, on a
+// connection of its own (the engine keeps the schema it read) through the
+// file layer that fails a damaged page in its own read. The engine writes
+// these definitions on pages past the file's count, which `copia` must be a
+// scratch copy for: nothing of the file ever stands there. False where a batch
+// could not be written.
+template <class Cada>
+bool porTandas(const QString &copia, const QByteArray &clave, qint64 hasta, Cada cada) {
+  constexpr qint64 kTanda = 2000;
+  for (qint64 desde = 2; desde <= hasta; desde += kTanda) {
+    const qint64 fin = std::min(hasta, desde + kTanda - 1);
+    sqlite3 *db = esquemaVacio(copia, clave);
+    bool ok = db;
+    sqlite3_stmt *st = nullptr;
+    ok = ok && sqlite3_prepare_v2(db,
+                                  "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) "
+                                  "VALUES ('table', ?1, ?1, ?2, 'CREATE TABLE ' || ?1 || "
+                                  "' (c0, c1, c2, c3, c4)')",
+                                  -1, &st, nullptr) == SQLITE_OK;
+    for (qint64 p = desde; ok && p <= fin; ++p) {
+      const QByteArray n = "p" + QByteArray::number(p);
+      sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(st, 2, p);
+      ok = sqlite3_step(st) == SQLITE_DONE;
+      sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    ok = ok && ejecutar(db, "COMMIT");
+    sqlite3_close_v2(db);
+    if (!ok)
+      return false;
+    db = abrirCon(copia, clave, {}, SQLITE_OPEN_READONLY, sinCeros());
+    if (db && ejecutar(db, "PRAGMA writable_schema = ON")) {
+      comprobarFirmas(db, "main", clave);
+      cada(db, desde, fin);
+    }
+    sqlite3_close_v2(db);
+  }
+  return true;
+}
+
+// The last page the pages of the stand-in `copia` name, as a child of a
+// tree's page or an overflow page, at least its count `paginas`; -1 where it
+// cannot be told. Past a cut, those are the file's pages that are gone: the
+// definitions written past the stand-in's count would be read there as the
+// rows of the tables whose pages stood there, or as pages to look for lost
+// tables on. Every page is made a root for the engine's check, in a scratch
+// copy: a page named past the count is said invalid, one among the batch's
+// own definitions, past the count too, referred to twice.
+qint64 ultimaNombrada(const QString &copia, const QByteArray &clave, qint64 paginas) {
+  const Borrador b(copia);
+  if (b.ruta.isEmpty())
+    return -1;
+  static const QRegularExpression kNombrada(
+      QStringLiteral("(?:invalid page number|2nd reference to page) (\\d+)"));
+  qint64 ultima = paginas;
+  const bool ok = porTandas(b.ruta, clave, paginas, [&](sqlite3 *db, qint64, qint64) {
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(2147483647)", -1, &st, nullptr) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString linea =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
+                              sqlite3_column_bytes(st, 0));
+        for (auto it = kNombrada.globalMatch(linea); it.hasNext();)
+          ultima = std::max(ultima, it.next().captured(1).toLongLong());
+      }
+    sqlite3_finalize(st);
+  });
+  return ok ? ultima : -1;
+}
+
+// The stand-in `copia`'s count made `paginas` at least, by a new first page
+// with an empty schema, under its salt and version; the pages past its end
+// are zeros, which read as damaged. False where it could not be, or
+// `paginas` is not known (negative).
+bool alargar(const QString &copia, const QByteArray &clave, qint64 paginas) {
+  const qint64 tiene = QFileInfo(copia).size() / kPagina;
+  if (paginas < 0)
+    return false;
+  if (paginas <= tiene)
+    return true;
+  sqlite3 *db = abrirCon(copia, clave, {}, SQLITE_OPEN_READONLY);
+  const qint64 version = db ? entero(db, "PRAGMA user_version") : -1;
+  sqlite3_close_v2(db);
+  const qint64 cuenta =
+      version >= 0 ? nuevaPrimeraPagina(copia, clave, salDe(copia).toLower(), paginas, version) : 0;
+  return cuenta > 0 && QFile::resize(copia, cuenta * kPagina);
 }
 
 // A copy of the file `archivo` with a new first page (nuevaPrimeraPagina);
@@ -160,24 +283,19 @@ bool algunaDescifra(const QString &archivo, const QByteArray &clave, const QByte
   return false;
 }
 
-// The stand-in opened with its schema emptied in a transaction begun, to be
-// written anew; nullptr when it cannot be (closed then).
-sqlite3 *esquemaVacio(const QString &copia, const QByteArray &clave) {
-  sqlite3 *db = abrirCon(copia, clave, {}, SQLITE_OPEN_READWRITE);
-  if (db && ejecutar(db, "PRAGMA writable_schema = ON") && ejecutar(db, "BEGIN") &&
-      ejecutar(db, "DELETE FROM sqlite_master"))
-    return db;
-  sqlite3_close_v2(db);
-  return nullptr;
-}
-
 // The schema's rows that stand on pages of their own (the leaves below the
 // first page, in all but the smallest files) are put back into the
 // stand-in's schema: its tables are then read from their own roots, and only
 // the definitions that were on the first page itself are looked for among
 // the pages. Every page is read, some thousands at a time, as a table of the
 // schema's five columns.
-void recuperarEsquema(const QString &copia, const QByteArray &clave) {
+// False where it could not be.
+bool recuperarEsquema(const QString &copia, const QByteArray &clave) {
+  // Past a cut, the file's own pages go on past the stand-in's count: its
+  // count is made to reach every page its pages and its definitions name.
+  const qint64 paginas = QFileInfo(copia).size() / kPagina;
+  if (!alargar(copia, clave, ultimaNombrada(copia, clave, paginas)))
+    return false;
   struct Fila {
     QByteArray tipo, nombre, tabla, sql;
     qint64 raiz;
@@ -185,65 +303,49 @@ void recuperarEsquema(const QString &copia, const QByteArray &clave) {
   };
   QList<Fila> filas;
   QSet<QByteArray> vistos;
-  const qint64 paginas = QFileInfo(copia).size() / kPagina;
-  constexpr qint64 kTanda = 2000;
-  for (qint64 desde = 2; desde <= paginas; desde += kTanda) {
-    const qint64 hasta = std::min(paginas, desde + kTanda - 1);
-    sqlite3 *db = esquemaVacio(copia, clave);
-    bool ok = db;
-    sqlite3_stmt *st = nullptr;
-    ok = ok && sqlite3_prepare_v2(db,
-                                  "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) "
-                                  "VALUES ('table', ?1, ?1, ?2, 'CREATE TABLE ' || ?1 || "
-                                  "' (c0, c1, c2, c3, c4)')",
-                                  -1, &st, nullptr) == SQLITE_OK;
-    for (qint64 p = desde; ok && p <= hasta; ++p) {
-      const QByteArray n = "p" + QByteArray::number(p);
-      sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_int64(st, 2, p);
-      ok = sqlite3_step(st) == SQLITE_DONE;
-      sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    ok = ok && ejecutar(db, "COMMIT");
-    sqlite3_close_v2(db);
-    if (!ok)
-      return;
-    db = abrirCon(copia, clave, {}, SQLITE_OPEN_READONLY);
-    if (db && !ejecutar(db, "PRAGMA writable_schema = ON")) {
-      sqlite3_close_v2(db);
-      db = nullptr;
-    }
-    for (qint64 p = desde; db && p <= hasta; ++p) {
-      const QByteArray sql = "SELECT c0, c1, c2, c3, c4 FROM p" + QByteArray::number(p);
-      if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        continue;
-      }
-      while (sqlite3_step(st) == SQLITE_ROW) {
-        auto texto = [st](int i) {
-          return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                            sqlite3_column_bytes(st, i));
-        };
-        const QByteArray tipo = texto(0), nombre = texto(1), sqlTexto = texto(4);
-        const bool sinSql = sqlite3_column_type(st, 4) == SQLITE_NULL;
-        // A row of the schema and of nothing else: its kind, its names, its
-        // root page, and the statement that made it (none for the engine's
-        // own indexes).
-        if ((tipo != "table" && tipo != "index" && tipo != "trigger" && tipo != "view") ||
-            sqlite3_column_type(st, 1) != SQLITE_TEXT ||
-            sqlite3_column_type(st, 2) != SQLITE_TEXT ||
-            sqlite3_column_type(st, 3) != SQLITE_INTEGER ||
-            (sinSql ? !nombre.startsWith("sqlite_autoindex_") : !sqlTexto.startsWith("CREATE ")) ||
-            vistos.contains(nombre))
-          continue;
-        vistos.insert(nombre);
-        filas << Fila{tipo, nombre, texto(2), sqlTexto, sqlite3_column_int64(st, 3), sinSql};
-      }
-      sqlite3_finalize(st);
-    }
-    sqlite3_close_v2(db);
-  }
+  // Read in a scratch copy: the stand-in's pages past its count are those
+  // of its definitions alone.
+  const Borrador b(copia);
+  if (b.ruta.isEmpty())
+    return false;
+  const bool leido =
+      porTandas(b.ruta, clave, paginas, [&](sqlite3 *db, qint64 desde, qint64 hasta) {
+        sqlite3_stmt *st = nullptr;
+        for (qint64 p = desde; p <= hasta; ++p) {
+          const QByteArray sql = "SELECT c0, c1, c2, c3, c4 FROM p" + QByteArray::number(p);
+          if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            continue;
+          }
+          while (sqlite3_step(st) == SQLITE_ROW) {
+            auto texto = [st](int i) {
+              return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                sqlite3_column_bytes(st, i));
+            };
+            const QByteArray tipo = texto(0), nombre = texto(1), sqlTexto = texto(4);
+            const bool sinSql = sqlite3_column_type(st, 4) == SQLITE_NULL;
+            // A row of the schema and of nothing else: its kind, its names, its
+            // root page, and the statement that made it (none for the engine's
+            // own indexes).
+            if ((tipo != "table" && tipo != "index" && tipo != "trigger" && tipo != "view") ||
+                sqlite3_column_type(st, 1) != SQLITE_TEXT ||
+                sqlite3_column_type(st, 2) != SQLITE_TEXT ||
+                sqlite3_column_type(st, 3) != SQLITE_INTEGER ||
+                (sinSql ? !nombre.startsWith("sqlite_autoindex_")
+                        : !sqlTexto.startsWith("CREATE ")) ||
+                vistos.contains(nombre))
+              continue;
+            vistos.insert(nombre);
+            filas << Fila{tipo, nombre, texto(2), sqlTexto, sqlite3_column_int64(st, 3), sinSql};
+          }
+          sqlite3_finalize(st);
+        }
+      });
+  qint64 raices = 0;
+  for (const Fila &f : std::as_const(filas))
+    raices = std::max(raices, f.raiz);
+  if (!leido || !alargar(copia, clave, raices))
+    return false;
   sqlite3 *db = esquemaVacio(copia, clave);
   bool ok = db;
   sqlite3_stmt *st = nullptr;
@@ -266,9 +368,11 @@ void recuperarEsquema(const QString &copia, const QByteArray &clave) {
     sqlite3_reset(st);
   }
   sqlite3_finalize(st);
-  if (!(ok && ejecutar(db, "COMMIT")))
+  ok = ok && ejecutar(db, "COMMIT");
+  if (!ok)
     ejecutar(db, "ROLLBACK");
   sqlite3_close_v2(db);
+  return ok;
 }
 
 } // namespace
@@ -303,15 +407,18 @@ bool primeraPaginaDanada(const QString &archivo, const QByteArray &clave, const 
 namespace {
 
 // Repairs through a stand-in copy whose schema was put back from the pages
-// that read: the copy is gone afterwards, whatever the repair did.
+// that read: the copy is gone afterwards, whatever the repair did. Nothing
+// where the schema could not be put back.
 template <class Reparar>
-Reparacion repararSustituta(Conexion &c, const QString &copia, const QString &usuarios,
-                            const Claves &k, Reparar reparar) {
+std::optional<Reparacion> repararSustituta(Conexion &c, const QString &copia,
+                                           const QString &usuarios, const Claves &k,
+                                           Reparar reparar) {
   struct Borrar {
     QString ruta;
     ~Borrar() { borrarConDiario(ruta); }
   } borrar{copia};
-  recuperarEsquema(copia, k.principal);
+  if (!recuperarEsquema(copia, k.principal))
+    return std::nullopt;
   c.abrir(copia, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
   return reparar();
 }
@@ -330,16 +437,14 @@ Reparacion interno::repararConEsquemaNuevo(Conexion &c, const Claves &k, const O
   auto comoEstaba = [&] {
     c.abrir(principal, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
   };
-  if (copia.isEmpty()) {
+  const std::optional<Reparacion> r =
+      copia.isEmpty() ? std::nullopt : repararSustituta(c, copia, usuarios, k, [&] {
+        return reparar(c, k, obs, enlazar, esquema, aceptar,
+                       destino.isEmpty() ? principal : destino);
+      });
+  if (!r || !r->reconstruida)
     comoEstaba();
-    return {};
-  }
-  Reparacion r = repararSustituta(c, copia, usuarios, k, [&] {
-    return reparar(c, k, obs, enlazar, esquema, aceptar, destino.isEmpty() ? principal : destino);
-  });
-  if (!r.reconstruida)
-    comoEstaba();
-  return r;
+  return r.value_or(Reparacion{});
 }
 
 Reparacion repararArchivo(Conexion &c, const QString &principal, const QString &usuarios,
@@ -358,9 +463,12 @@ Reparacion repararArchivo(Conexion &c, const QString &principal, const QString &
   const QString copia =
       sustituta(principal, copiaConPrimeraPagina(principal), k.principal,
                 salValida(k.salPrincipal) ? k.salPrincipal.toLower() : QByteArray(), version);
+  auto nadaLegible = [&] {
+    return ErrorMantenimiento(SQLITE_CORRUPT, ErrorMantenimiento::NadaLegible, {principal},
+                              QStringLiteral("No se ha podido leer nada de %1").arg(principal));
+  };
   if (copia.isEmpty())
-    throw ErrorMantenimiento(SQLITE_CORRUPT, ErrorMantenimiento::NadaLegible, {principal},
-                             QStringLiteral("No se ha podido leer nada de %1").arg(principal));
+    throw nadaLegible();
   // Said before the rebuilt file takes the name, so that its record says it.
   const Aceptacion aceptarCortada = [&](const QString &nueva, Reparacion &r) {
     if (cortada)
@@ -368,9 +476,12 @@ Reparacion repararArchivo(Conexion &c, const QString &principal, const QString &
     if (aceptar)
       aceptar(nueva, r);
   };
-  return repararSustituta(c, copia, usuarios, k, [&] {
+  const std::optional<Reparacion> r = repararSustituta(c, copia, usuarios, k, [&] {
     return reparar(c, k, obs, {}, esquema(c), aceptarCortada, principal);
   });
+  if (!r)
+    throw nadaLegible();
+  return *r;
 }
 
 } // namespace db

@@ -19,12 +19,14 @@ namespace {
 
 // The copies a repair reads the file from (a new first page, a schema put
 // back, a file cut short made whole, whose schema may be put back too) and the
-// search's copy, each with the mould of a new first page made beside it.
+// search's copy, each with the mould of a new first page made beside it and
+// the scratch copy its pages are read through.
 QStringList trabajoDe(const QString &archivo) {
   QStringList r{archivoNuevo(archivo), copiaDeBusqueda(archivo)};
   for (const QString &copia : {copiaConPrimeraPagina(archivo), copiaConEsquema(archivo),
+                               copiaConEsquema(copiaConPrimeraPagina(archivo)),
                                copiaCompleta(archivo), copiaConEsquema(copiaCompleta(archivo))})
-    r << copia << moldeDe(copia);
+    r << copia << moldeDe(copia) << borradorDe(copia);
   return r;
 }
 
