@@ -1,0 +1,55 @@
+#pragma once
+// The pages of a file of ours read without the engine: each page the cipher
+// would take is deciphered with the file's key and its kind and the pages it
+// points to read from the engine's own layout. A search for the trees of a
+// damaged file learns from it, in microseconds a page, which pages are a
+// table's and which stand below another readable page; reading their rows is
+// left to the engine.
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace db::paginas {
+
+enum class Clase : quint8 {
+  Danada,         // the cipher would refuse it (its keyed hash does not match, or zeros)
+  HojaTabla,      // a leaf of a table's tree: its rows
+  InteriorTabla,  // an inner page of a table's tree
+  HojaIndice,     // a leaf of an index
+  InteriorIndice, // an inner page of an index
+  Otra,           // a page of a long value, of the free list, or anything else
+};
+
+struct Pagina {
+  Clase clase = Clase::Danada;
+  QList<qint64> hijas; // the pages below an inner page, in order
+  // Of an inner page of a table: the last rowid below each of its pages but
+  // the last, whose rowids are all greater.
+  QList<qint64> claves;
+  bool tabla() const { return clase == Clase::HojaTabla || clase == Clase::InteriorTabla; }
+};
+
+class Lector {
+public:
+  // The file `ruta`, whose raw key is `clave` (64 hex digits) and whose pages
+  // are `tamano` bytes. The salt is read from the file's first 16 bytes.
+  Lector(const QString &ruta, const QByteArray &clave, int tamano);
+  ~Lector();
+  Lector(const Lector &) = delete;
+  Lector &operator=(const Lector &) = delete;
+
+  // Whether the file opened and its key and salt gave a key to each page's
+  // hash: without it every page reads as damaged.
+  bool abierto() const;
+  qint64 paginas() const;
+  // Page `numero` (the first is 1).
+  Pagina leer(qint64 numero);
+
+private:
+  struct Estado;
+  std::unique_ptr<Estado> e_;
+};
+
+} // namespace db::paginas

@@ -1,0 +1,130 @@
+// The pages of a file read without the engine: their kinds and the pages
+// each points to, as the engine's own trees have them, and a damaged page
+// never read as a page of a tree.
+#include "db_prueba.h"
+#include "platform/db/consulta.h"
+#include "platform/db/paginas.h"
+
+#include <QFile>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using db::paginas::Clase;
+using db::paginas::Lector;
+
+namespace {
+
+// A table of some hundred rows (a tree of more than one level), an index on
+// it, and a small one, closed: every page of the file belongs to one tree.
+struct Archivo : prueba::BaseTemporal {
+  QHash<QString, qint64> raices;
+  int tamano = 0;
+  qint64 paginas = 0;
+  Archivo() {
+    c.Execute("CREATE TABLE T (a INTEGER, b TEXT)");
+    c.Execute("CREATE INDEX T_b ON T (b)");
+    c.Execute("CREATE TABLE P (x TEXT)");
+    c.Execute("INSERT INTO P VALUES ('uno')");
+    {
+      db::Transaccion t(c);
+      for (int i = 0; i < 400; ++i)
+        c.Execute("INSERT INTO T VALUES (?, ?)", {i, QStringLiteral("fila número %1").arg(i)});
+      t.confirmar();
+    }
+    for (const QVariantList &f : c.consulta("SELECT name, rootpage FROM sqlite_master").todas())
+      raices.insert(f.value(0).toString(), f.value(1).toLongLong());
+    tamano = c.escalar("PRAGMA page_size").toInt();
+    paginas = c.escalar("PRAGMA page_count").toLongLong();
+    c.cerrar();
+  }
+};
+
+// The pages of the tree below `raiz`, itself included, each as often as a
+// page points to it.
+QList<qint64> arbol(Lector &l, qint64 raiz) {
+  QList<qint64> r{raiz};
+  for (qsizetype i = 0; i < r.size(); ++i)
+    r << l.leer(r[i]).hijas;
+  return r;
+}
+
+} // namespace
+
+TEST(Paginas, CadaPaginaDiceSuClaseYLasQueTieneDebajo) {
+  Archivo a;
+  Lector l(a.principal(), a.kp, a.tamano);
+  ASSERT_TRUE(l.abierto());
+  EXPECT_EQ(l.paginas(), a.paginas);
+  // The schema's root is the first page, its header past the file's own.
+  EXPECT_EQ(l.leer(1).clase, Clase::HojaTabla);
+  const qint64 t = a.raices.value("T"), i = a.raices.value("T_b"), p = a.raices.value("P");
+  EXPECT_EQ(l.leer(t).clase, Clase::InteriorTabla);
+  EXPECT_EQ(l.leer(i).clase, Clase::InteriorIndice);
+  EXPECT_EQ(l.leer(p).clase, Clase::HojaTabla);
+  for (qint64 h : l.leer(t).hijas)
+    EXPECT_EQ(l.leer(h).clase, Clase::HojaTabla) << h;
+  // The last rowid below each leaf but the last, rising, short of the last row.
+  const QList<qint64> claves = l.leer(t).claves;
+  ASSERT_EQ(claves.size(), l.leer(t).hijas.size() - 1);
+  EXPECT_GE(claves.first(), 1);
+  EXPECT_LT(claves.last(), 400);
+  EXPECT_TRUE(std::is_sorted(claves.cbegin(), claves.cend()));
+  EXPECT_TRUE(l.leer(i).claves.isEmpty());
+  for (qint64 h : l.leer(i).hijas)
+    EXPECT_EQ(l.leer(h).clase, Clase::HojaIndice) << h;
+  // The trees from the roots reach every page of the file, each once.
+  QList<qint64> todas{1};
+  for (qint64 r : {t, i, p})
+    todas << arbol(l, r);
+  std::sort(todas.begin(), todas.end());
+  QList<qint64> esperadas;
+  for (qint64 n = 1; n <= a.paginas; ++n)
+    esperadas << n;
+  EXPECT_EQ(todas, esperadas);
+  EXPECT_EQ(l.leer(a.paginas + 1).clase, Clase::Danada);
+}
+
+TEST(Paginas, UnaPaginaDanadaOUnaClaveAjenaNoSeLeen) {
+  Archivo a;
+  const qint64 t = a.raices.value("T"), i = a.raices.value("T_b");
+  qint64 hoja = 0, hasta = 0;
+  {
+    Lector l(a.principal(), a.kp, a.tamano);
+    hoja = l.leer(t).hijas.value(1);
+    hasta = l.leer(t).claves.value(0);
+    ASSERT_EQ(l.leer(hoja).clase, Clase::HojaTabla);
+  }
+  {
+    QFile f(a.principal());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    // One bit of the index's root, and the table's second leaf zeroed.
+    char c = 0;
+    f.seek((i - 1) * a.tamano + 300);
+    ASSERT_TRUE(f.getChar(&c));
+    f.seek((i - 1) * a.tamano + 300);
+    ASSERT_TRUE(f.putChar(char(c ^ 0x10)));
+    f.seek((hoja - 1) * a.tamano);
+    f.write(QByteArray(a.tamano, '\0'));
+  }
+  Lector l(a.principal(), a.kp, a.tamano);
+  const db::paginas::Pagina raiz = l.leer(i);
+  EXPECT_EQ(raiz.clase, Clase::Danada);
+  EXPECT_TRUE(raiz.hijas.isEmpty());
+  EXPECT_EQ(l.leer(hoja).clase, Clase::Danada);
+  EXPECT_EQ(l.leer(t).clase, Clase::InteriorTabla);
+  EXPECT_EQ(l.leer(a.raices.value("P")).clase, Clase::HojaTabla);
+  // The engine agrees: the rows up to the first key are on the first leaf
+  // (read backwards from it, never stepping past it), the next one on the
+  // zeroed leaf.
+  a.c.abrir(a.principal(), a.kp, a.usuarios(), a.ku, db::Conexion::Apertura::ParaReparar);
+  EXPECT_EQ(a.c.escalar("SELECT count(*) FROM (SELECT rowid FROM T NOT INDEXED WHERE rowid <= ? "
+                        "ORDER BY rowid DESC)",
+                        {hasta})
+                .toLongLong(),
+            hasta);
+  EXPECT_THROW(a.c.escalar("SELECT b FROM T NOT INDEXED WHERE rowid = ?", {hasta + 1}), db::Error);
+  a.c.cerrar();
+  Lector ajeno(a.principal(), db::claveAleatoria(), a.tamano);
+  for (qint64 n = 1; n <= a.paginas; ++n)
+    EXPECT_EQ(ajeno.leer(n).clase, Clase::Danada) << n;
+}
