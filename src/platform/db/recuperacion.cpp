@@ -1,5 +1,8 @@
 #include "platform/db/recuperacion.h"
+#include "platform/db/avance.h"
 #include "platform/db/consulta.h"
+#include "platform/db/interno.h"
+#include "platform/db/paginas.h"
 #include "platform/db/texto_sql.h"
 
 #include <QFile>
@@ -24,21 +27,32 @@ constexpr int kColumnas = 128;
 constexpr qint64 kMenor = std::numeric_limits<qint64>::min();
 
 // The rows between a damaged page and the rowid `hasta` a seek landed on past
-// it, read backwards from there until the damaged page stops the scan: the
-// seek skipped them.
-void leerAtras(Conexion &c, const QString &origen, qint64 desde, qint64 hasta, QList<qint64> &ids) {
-  QList<qint64> atras;
+// it, found backwards from there until the damaged page stops the scan (the
+// seek skipped them), then read forwards from the first of them, which
+// never goes back to the damaged page.
+void leerAtras(Conexion &c, const QString &origen, const QString &columnas, qint64 desde,
+               qint64 hasta, const std::function<void(const Consulta &)> &fila) {
+  std::optional<qint64> primero;
   try {
     for (Consulta q = c.consulta(QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? AND "
                                                 "rowid < ? ORDER BY rowid DESC")
                                      .arg(origen),
                                  {desde, hasta});
          !q.Eof(); q.MoveNext())
-      atras << q.campo(0).toLongLong();
+      primero = q.campo(0).toLongLong();
   } catch (const Error &) {
   }
-  std::reverse(atras.begin(), atras.end());
-  ids << atras;
+  if (!primero)
+    return;
+  try {
+    for (Consulta q = c.consulta(QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid >= ? AND "
+                                                "rowid < ? ORDER BY rowid")
+                                     .arg(columnas, origen),
+                                 {*primero, hasta});
+         !q.Eof(); q.MoveNext())
+      fila(q);
+  } catch (const Error &) {
+  }
 }
 
 // `Fecha`: a text as the program writes a date, `Texto` any other.
@@ -235,17 +249,10 @@ std::optional<Candidata> leer(Conexion &c, qint64 pagina, int ancho) {
     }
   }
   k.entera = false;
-  for (qint64 id : rowidsLegibles(c, origen)) {
-    if (k.ids.contains(id))
-      continue;
-    try {
-      Consulta q =
-          c.consulta(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(origen), {id});
-      if (!q.Eof())
-        anotar(q);
-    } catch (const Error &) {
-    }
-  }
+  recorrerLegibles(c, origen, QStringLiteral(", *"), [&](const Consulta &q) {
+    if (!k.ids.contains(q.entero(0)))
+      anotar(q);
+  });
   if (!alguna)
     return std::nullopt;
   return k;
@@ -463,29 +470,11 @@ bool puedeSer(Conexion &c, const Forma &f, const Testigo &t, const Candidata &k,
       return false;
   if (k.ids.isEmpty())
     return t.filas.isEmpty();
-  QSet<qint64> vistas;
-  try {
-    for (Consulta q = c.consulta(QStringLiteral("SELECT rowid, * FROM main.%1").arg(k.nombre));
-         !q.Eof(); q.MoveNext()) {
-      if (!t.nombrada(q.entero(0), q))
-        return false;
-      vistas.insert(q.entero(0));
-    }
-  } catch (const Error &) {
-    // A tree read past a damaged page: its other rows one by one.
-  }
-  for (qint64 id : k.ids) {
-    if (vistas.contains(id))
-      continue;
-    try {
-      Consulta q = c.consulta(
-          QStringLiteral("SELECT rowid, * FROM main.%1 WHERE rowid = ?").arg(k.nombre), {id});
-      if (!q.Eof() && !t.nombrada(id, q))
-        return false;
-    } catch (const Error &) {
-    }
-  }
-  return true;
+  // A tree read past a damaged page gives its other rows too.
+  bool todas = true;
+  recorrerLegibles(c, QStringLiteral("main.") + k.nombre, QStringLiteral(", *"),
+                   [&](const Consulta &q) { todas = todas && t.nombrada(q.entero(0), q); });
+  return todas;
 }
 
 // The columns (by place in the table) of each unique index `sql` of
@@ -538,26 +527,23 @@ bool repiteClave(Conexion &c, const Candidata &k, const QList<QList<int>> &clave
       continue;
     } catch (const Error &) {
     }
-    // A tree read past a damaged page: the rows it gives, one by one.
+    // A tree read past a damaged page: the rows it gives.
     QSet<QString> vistas;
-    const QString una =
-        QStringLiteral("SELECT %1 FROM main.%2 WHERE rowid = ? AND %3")
-            .arg(columnas.join(QLatin1Char(',')), k.nombre, llenas.join(QLatin1String(" AND ")));
-    for (qint64 id : k.ids) {
-      try {
-        Consulta q = c.consulta(una, {id});
-        if (q.Eof())
-          continue;
-        QStringList valor;
-        for (int i = 0; i < clave.size(); ++i)
-          valor << QString::number(int(q.clase(i))) + q.campo(i).toString();
-        const QString v = valor.join(QChar(0x1f));
-        if (vistas.contains(v))
-          return true;
-        vistas.insert(v);
-      } catch (const Error &) {
-      }
-    }
+    bool repite = false;
+    recorrerLegibles(c, QStringLiteral("main.") + k.nombre, QLatin1Char(',') + columnas.join(','),
+                     [&](const Consulta &q) {
+                       QStringList valor;
+                       for (int i = 0; i < clave.size(); ++i) {
+                         if (q.clase(i + 1) == Consulta::Clase::Nulo)
+                           return;
+                         valor << QString::number(int(q.clase(i + 1))) + q.campo(i + 1).toString();
+                       }
+                       const QString v = valor.join(QChar(0x1f));
+                       repite = repite || vistas.contains(v);
+                       vistas.insert(v);
+                     });
+    if (repite)
+      return true;
   }
   return false;
 }
@@ -694,6 +680,61 @@ void buscarSueltas(Conexion &c, const QHash<QString, QSet<qint64>> &incompletas,
   }
 }
 
+// The size of the pages of `archivo`, as the engine reads it with `clave`.
+int tamanoDePagina(const QString &archivo, const QByteArray &clave) {
+  sqlite3 *db = nullptr;
+  const QByteArray ruta = QFile::encodeName(archivo);
+  qint64 tamano = -1;
+  if (sqlite3_open_v2(ruta.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    const QByteArray k = "x'" + clave + "'";
+    sqlite3_key(db, k.constData(), int(k.size()));
+    tamano = interno::entero(db, "PRAGMA page_size");
+  }
+  sqlite3_close_v2(db);
+  return int(tamano);
+}
+
+// What the pages say of themselves, read without the engine (paginas.h): the
+// pages of tables' trees among those looked at (`solo`, or every page), and
+// the pages a readable inner page of a table's tree points to, which stand
+// below another tree and are read through it, never a root. Nothing where no
+// page looked at reads: the search then tells them apart by their rows.
+struct Estructura {
+  QSet<qint64> tablas, debajo;
+};
+std::optional<Estructura> estructura(const QString &archivo, const QByteArray &clave,
+                                     const QList<qint64> *solo) {
+  const int tamano = tamanoDePagina(archivo, clave);
+  paginas::Lector l(archivo, clave, tamano);
+  if (tamano <= 0 || !l.abierto())
+    return std::nullopt;
+  QList<qint64> todas;
+  if (!solo)
+    for (qint64 p = 1; p <= l.paginas(); ++p)
+      todas << p;
+  const QList<qint64> &mirar = solo ? *solo : todas;
+  Estructura e;
+  bool alguna = false;
+  int hechas = 0;
+  for (qint64 p : mirar) {
+    // A large file's pages take a second or two: the window is told meanwhile.
+    if (++hechas % 4096 == 0)
+      avanzar({QStringLiteral("buscando"), {}, hechas, int(mirar.size())});
+    const paginas::Pagina pagina = l.leer(p);
+    if (pagina.clase == paginas::Clase::Danada)
+      continue;
+    alguna = true;
+    if (pagina.tabla() && p > 1)
+      e.tablas.insert(p);
+    if (pagina.clase == paginas::Clase::InteriorTabla)
+      for (qint64 h : pagina.hijas)
+        e.debajo.insert(h);
+  }
+  if (!alguna)
+    return std::nullopt;
+  return e;
+}
+
 } // namespace
 
 QHash<QString, Hallazgo>
@@ -716,6 +757,23 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
     for (qint64 p : directas)
       unicas.insert(p);
     solo.emplace(unicas.cbegin(), unicas.cend());
+    std::sort(solo->begin(), solo->end());
+  }
+  // Where the pages read without the engine, only the top of each tree of a
+  // table is seeded: the pages below a readable page are read through it,
+  // and a whole tree no readable page points to is never taken for part of
+  // another. The known roots are the schema's own; a table whose definition
+  // reads but which the engine did not take is read from its root.
+  const std::optional<Estructura> e =
+      estructura(principal, claves.principal, solo ? &*solo : nullptr);
+  if (e) {
+    QSet<qint64> arriba;
+    for (qint64 p : std::as_const(e->tablas))
+      if (!e->debajo.contains(p) && !raices.contains(p))
+        arriba.insert(p);
+    for (qint64 p : directas)
+      arriba.insert(p);
+    solo.emplace(arriba.cbegin(), arriba.cend());
     std::sort(solo->begin(), solo->end());
   }
   QList<qint64> sembradas;
@@ -741,6 +799,7 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
   // As the repair writes it: synced once, whole, at the end; each page's rows
   // committed with a sync of their own made a large table's search minutes long.
   c.Execute(QStringLiteral("PRAGMA nueva.synchronous = OFF"));
+  AvanceEnSentencias avance(c);
 
   // A table whose definition reads but which the engine did not take: its
   // root page is known.
@@ -774,6 +833,10 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
   const QList<qint64> tomadas = directas.values();
   QList<Candidata> conocidas; // trees of the tables the schema still names
   for (qint64 p : std::as_const(sembradas)) {
+    avanzar({QStringLiteral("buscando"),
+             {},
+             int(cands.size() + conocidas.size()),
+             int(sembradas.size())});
     auto k = leer(c, p, ancho);
     if (!k)
       continue;
@@ -786,7 +849,9 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
   // them all.
   QList<Candidata> raicesPosibles;
   QList<qint64> secuencias; // the pages of the table of automatic numbers
-  for (int i = 0; (!formas.isEmpty() || secuencia) && i < cands.size(); ++i) {
+  if (e)
+    raicesPosibles = cands;
+  for (int i = 0; !e && (!formas.isEmpty() || secuencia) && i < cands.size(); ++i) {
     bool debajo = false;
     for (int j = 0; !debajo && j < cands.size(); ++j)
       debajo = i != j && !cands[i].ids.isEmpty() && cands[i].ids.size() <= cands[j].ids.size() &&
@@ -833,6 +898,7 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
   // those only its dates turn away.
   QList<QList<int>> puede(formas.size()), porTipo(formas.size());
   for (int t = 0; t < formas.size(); ++t) {
+    avanzar({QStringLiteral("buscando"), {}, t, int(formas.size())});
     const QList<QList<int>> claves =
         clavesUnicas(c, formas[t].tabla, unicos.value(formas[t].tabla));
     for (int i = 0; i < raicesPosibles.size(); ++i)
@@ -891,7 +957,7 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
     bool ajena = secuencias.contains(k.pagina);
     for (int i : asignada.values())
       ajena = ajena || raicesPosibles[i].pagina == k.pagina ||
-              (!k.ids.isEmpty() && raicesPosibles[i].ids.contains(k.ids) &&
+              (!e && !k.ids.isEmpty() && raicesPosibles[i].ids.contains(k.ids) &&
                mismaFila(c, raicesPosibles[i], k));
     if (!ajena)
       libres << k;
@@ -915,13 +981,14 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
 // further on goes down through the pages above the damaged one, and is pushed
 // twice as far each time it lands on it, up to the last rowid; the rows it
 // passed over are read back from where it landed.
-QList<qint64> rowidsLegibles(Conexion &c, const QString &origen, bool *saltos, Extremos *extremos) {
-  QList<qint64> ids;
+void recorrerLegibles(Conexion &c, const QString &origen, const QString &columnas,
+                      const std::function<void(const Consulta &)> &fila, bool *saltos,
+                      Extremos *extremos) {
   qint64 maximo = std::numeric_limits<qint64>::max();
   try {
     const QVariant m = c.escalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(origen));
     if (m.isNull())
-      return ids;
+      return;
     maximo = m.toLongLong();
     if (extremos)
       extremos->ultimo = maximo;
@@ -930,20 +997,21 @@ QList<qint64> rowidsLegibles(Conexion &c, const QString &origen, bool *saltos, E
   qint64 desde = kMenor;
   for (;;) {
     try {
-      Consulta q = c.consulta(
-          QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid").arg(origen),
-          {desde});
+      Consulta q =
+          c.consulta(QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid >= ? ORDER BY rowid")
+                         .arg(columnas, origen),
+                     {desde});
       for (; !q.Eof(); q.MoveNext()) {
         const qint64 id = q.campo(0).toLongLong();
         // The scan from the start reads the first row first.
         if (extremos && desde == kMenor)
           extremos->primero = id;
-        ids << id;
+        fila(q);
         if (id >= maximo)
-          return ids;
+          return;
         desde = id + 1;
       }
-      return ids;
+      return;
     } catch (const Error &) {
       if (saltos)
         *saltos = true;
@@ -965,8 +1033,8 @@ QList<qint64> rowidsLegibles(Conexion &c, const QString &origen, bool *saltos, E
                           .arg(origen),
                       {desde + salto});
         if (v.isNull())
-          return ids;
-        leerAtras(c, origen, desde, v.toLongLong(), ids);
+          return;
+        leerAtras(c, origen, columnas, desde, v.toLongLong(), fila);
         desde = v.toLongLong();
         seguir = true;
         break;
@@ -976,8 +1044,15 @@ QList<qint64> rowidsLegibles(Conexion &c, const QString &origen, bool *saltos, E
         break;
     }
     if (!seguir)
-      return ids;
+      return;
   }
+}
+
+QList<qint64> rowidsLegibles(Conexion &c, const QString &origen, bool *saltos, Extremos *extremos) {
+  QList<qint64> ids;
+  recorrerLegibles(
+      c, origen, {}, [&](const Consulta &q) { ids << q.campo(0).toLongLong(); }, saltos, extremos);
+  return ids;
 }
 
 void terminar(Conexion &c, const QString &copia) {

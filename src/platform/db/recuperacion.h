@@ -3,11 +3,13 @@
 // schema: the program knows each table's definition, but not the page where
 // its rows begin. Used by db::reparar only.
 #include "platform/db/conexion.h"
+#include "platform/db/consulta.h"
 #include "platform/db/mantenimiento.h"
 
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace db::recuperacion {
@@ -95,5 +97,11 @@ struct Extremos {
 // to be passed.
 QList<qint64> rowidsLegibles(Conexion &c, const QString &origen, bool *saltos = nullptr,
                              Extremos *extremos = nullptr);
+// The same scan, each row handed to `fila` as it is read: its rowid, then
+// `columnas` (empty, or a list that begins with a comma). A scan costs a
+// statement for each damaged page it passes, never one for each row.
+void recorrerLegibles(Conexion &c, const QString &origen, const QString &columnas,
+                      const std::function<void(const Consulta &)> &fila, bool *saltos = nullptr,
+                      Extremos *extremos = nullptr);
 
 } // namespace db::recuperacion

@@ -636,6 +636,7 @@ void Reconstruccion::buscarPerdidas() {
     // Where the search could not even begin, the rebuilt file is written
     // through this connection.
     Conexion &escribe = busqueda.abierta() ? busqueda : c_;
+    AvanceEnSentencias avance(escribe);
     completarIncompletas(escribe, sueltas);
     copiarHalladas(escribe, halladas, sueltas);
   } catch (const Error &) {
