@@ -1,76 +1,139 @@
 // The scheduled maintenance (the check of the main file, then its
 // compaction, which checks the copy it makes) and the repair of a damaged
-// LIBROS root, on the 100,000-document library, against what the engine does
-// alone on the same file: its integrity check and a VACUUM. Each run works on
-// a fresh copy of the files, made outside the time measured.
+// LIBROS root, on the 100,000-document library with its current loans and
+// reservations, against what the engine does alone on the same file: its
+// integrity check and a VACUUM. So is the repair of damaged pages of
+// definitions: those holding LIBROS, ARCHPRES and SOCIOS with a leaf of each
+// of them, and every leaf of definitions at once, whose tables are looked
+// for among the pages. Each run works on a fresh copy of the files, made
+// outside the time measured.
 #include "biblioteca.h"
 #include "cocientes.h"
 #include "data/datos.h"
 #include "platform/db/mantenimiento.h"
+#include "platform/db/paginas.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 namespace {
 
+// The leaf of the tree below `raiz` that holds `rowid`; with no rowid, the
+// one in the middle of the tree.
+qint64 hoja(db::paginas::Lector &l, qint64 raiz, std::optional<qint64> rowid = {}) {
+  for (db::paginas::Pagina p = l.leer(raiz); p.clase == db::paginas::Clase::InteriorTabla;
+       p = l.leer(raiz)) {
+    qsizetype i = p.hijas.size() / 2;
+    if (rowid)
+      i = std::lower_bound(p.claves.cbegin(), p.claves.cend(), *rowid) - p.claves.cbegin();
+    raiz = p.hijas.value(i);
+  }
+  return raiz;
+}
+
+// Every leaf of the tree below `raiz`.
+QList<qint64> hojas(db::paginas::Lector &l, qint64 raiz) {
+  QList<qint64> r, pendientes{raiz};
+  while (!pendientes.isEmpty()) {
+    const qint64 n = pendientes.takeFirst();
+    const db::paginas::Pagina p = l.leer(n);
+    if (p.clase == db::paginas::Clase::InteriorTabla)
+      pendientes << p.hijas;
+    else
+      r << n;
+  }
+  return r;
+}
+
 struct Archivos {
   QString principal, usuarios;
   db::Claves claves;
   QList<db::Definicion> esquema;
-  qint64 raizLibros = 0;
+  QList<qint64> raizLibros;
+  // The pages of definitions holding LIBROS, ARCHPRES and SOCIOS with a leaf
+  // of each; every leaf of definitions.
+  QList<qint64> tresTablas, definiciones;
+  QHash<QString, qint64> filas; // of every table, before
 };
 
 const Archivos &archivos() {
   static const Archivos a = [] {
-    banco::Biblioteca &b = banco::biblioteca();
+    banco::Biblioteca &b = banco::bibliotecaConPrestamos();
     db::Conexion &c = b.app.conexion();
-    Archivos a{b.app.ruta(archivos::kPrincipal), b.app.ruta(archivos::kUsuarios),
-               b.app.instalacion.claves, datos::esquemaConocido(c),
-               c.escalar("SELECT rootpage FROM sqlite_master WHERE name = 'LIBROS'").toLongLong()};
+    Archivos a{b.app.ruta(archivos::kPrincipal),
+               b.app.ruta(archivos::kUsuarios),
+               b.app.instalacion.claves,
+               datos::esquemaConocido(c),
+               {c.escalar("SELECT rootpage FROM sqlite_master WHERE name = 'LIBROS'").toLongLong()},
+               {},
+               {},
+               {}};
+    for (const QVariantList &f :
+         c.consulta("SELECT name FROM sqlite_master WHERE type = 'table'").todas())
+      a.filas.insert(
+          f.value(0).toString(),
+          c.escalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(f.value(0).toString()))
+              .toLongLong());
+    db::paginas::Lector l(a.principal, a.claves.principal, c.escalar("PRAGMA page_size").toInt());
+    for (const char *t : {"LIBROS", "ARCHPRES", "SOCIOS"}) {
+      const QVariantList f =
+          c.consulta("SELECT rowid, rootpage FROM sqlite_master WHERE name = ?", {t})
+              .todas()
+              .value(0);
+      for (qint64 p : {hoja(l, 1, f.value(0).toLongLong()), hoja(l, f.value(1).toLongLong())})
+        if (!a.tresTablas.contains(p))
+          a.tresTablas << p;
+    }
+    a.definiciones = hojas(l, 1);
     c.cerrar();
     return a;
   }();
   return a;
 }
 
-// A copy of the library's files in `d`, opened on `c`; with `danada`, the
-// root page of LIBROS zeroed first.
-void copia(const QTemporaryDir &d, db::Conexion &c, bool danada) {
+// A copy of the library's files in `d`, opened on `c`; `danadas`, its pages
+// zeroed first.
+void copia(const QTemporaryDir &d, db::Conexion &c, const QList<qint64> &danadas) {
   const Archivos &a = archivos();
   const QString p = d.filePath("QNT.MDB"), u = d.filePath("usuarios.mdb");
   QFile::copy(a.principal, p);
   QFile::copy(a.usuarios, u);
-  if (danada) {
-    QFile f(p);
-    f.open(QIODevice::ReadWrite);
-    f.seek((a.raizLibros - 1) * 1024);
+  QFile f(p);
+  f.open(QIODevice::ReadWrite);
+  for (qint64 n : danadas) {
+    f.seek((n - 1) * 1024);
     f.write(QByteArray(1024, '\0'));
   }
+  f.close();
   c.abrir(p, a.claves.principal, u, a.claves.usuarios,
-          danada ? db::Conexion::Apertura::ParaReparar : db::Conexion::Apertura::Normal);
+          danadas.isEmpty() ? db::Conexion::Apertura::Normal : db::Conexion::Apertura::ParaReparar);
 }
 
 // Each run on a fresh copy, made and closed outside the time measured:
 // `trabajo` is timed, `comprobar` not.
 template <class Trabajo, class Comprobar>
-void medir(benchmark::State &s, bool danada, Trabajo trabajo, Comprobar comprobar) {
+void medir(benchmark::State &s, const QList<qint64> &danadas, Trabajo trabajo,
+           Comprobar comprobar) {
   for (auto _ : s) {
     s.PauseTiming();
     QTemporaryDir d;
     db::Conexion c;
-    copia(d, c, danada);
+    copia(d, c, danadas);
     s.ResumeTiming();
     const db::Reparacion r = trabajo(c);
     s.PauseTiming();
     comprobar(s, c, r);
     c.cerrar();
+    // A run that found a difference ends there: its time says nothing.
+    if (s.error_occurred())
+      break;
     s.ResumeTiming();
   }
 }
 
 void motor(benchmark::State &s) {
   medir(
-      s, false,
+      s, {},
       [](db::Conexion &c) {
         db::Reparacion r;
         r.problemas << c.escalar("PRAGMA integrity_check").toString();
@@ -86,7 +149,7 @@ void motor(benchmark::State &s) {
 void mantenimiento(benchmark::State &s) {
   const Archivos &a = archivos();
   medir(
-      s, false,
+      s, {},
       [&](db::Conexion &c) {
         const db::Reparacion r = db::reparar(c, a.claves, {}, {}, a.esquema);
         db::compactar(c, a.claves);
@@ -101,11 +164,57 @@ void mantenimiento(benchmark::State &s) {
 void reparacion(benchmark::State &s) {
   const Archivos &a = archivos();
   medir(
-      s, true, [&](db::Conexion &c) { return db::reparar(c, a.claves, {}, {}, a.esquema); },
+      s, a.raizLibros, [&](db::Conexion &c) { return db::reparar(c, a.claves, {}, {}, a.esquema); },
       [](benchmark::State &s, db::Conexion &c, const db::Reparacion &r) {
         if (!r.reconstruida || r.filasPerdidas != 0 || !r.perdidasPorTabla.isEmpty() ||
             c.escalar("SELECT count(*) FROM LIBROS").toInt() != banco::kDocumentos)
           diferencia(s, "la reparación ha perdido documentos");
+      });
+}
+
+// No table comes back with a row it did not have. With `enteras`, every
+// table whose pages were all whole comes back whole, and those of `conHoja`
+// lose at most a leaf's rows. (Every leaf of definitions gone, the tables of
+// one shape are told apart only by roots kept beside the file; a file
+// without them keeps what cannot be placed out.)
+void comprobarTablas(benchmark::State &s, db::Conexion &c, const db::Reparacion &r, bool enteras,
+                     const QStringList &conHoja = {}) {
+  if (!r.reconstruida) {
+    diferencia(s, "la reparación no ha reconstruido el archivo");
+    return;
+  }
+  const Archivos &a = archivos();
+  for (auto it = a.filas.cbegin(); it != a.filas.cend(); ++it) {
+    if (it.key() == QLatin1String("PLEGADOS"))
+      continue;
+    const qint64 n =
+        c.escalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(it.key())).toLongLong();
+    const bool mal =
+        n > it.value() ||
+        (enteras && (conHoja.contains(it.key()) ? n < it.value() - 200 : n != it.value()));
+    if (mal)
+      diferencia(
+          s,
+          QStringLiteral("%1: %2 filas de %3").arg(it.key()).arg(n).arg(it.value()).toStdString());
+  }
+}
+
+void definicionesYHojas(benchmark::State &s) {
+  const Archivos &a = archivos();
+  medir(
+      s, a.tresTablas, [&](db::Conexion &c) { return db::reparar(c, a.claves, {}, {}, a.esquema); },
+      [](benchmark::State &s, db::Conexion &c, const db::Reparacion &r) {
+        comprobarTablas(s, c, r, true, {"LIBROS", "ARCHPRES", "SOCIOS"});
+      });
+}
+
+void definiciones(benchmark::State &s) {
+  const Archivos &a = archivos();
+  medir(
+      s, a.definiciones,
+      [&](db::Conexion &c) { return db::reparar(c, a.claves, {}, {}, a.esquema); },
+      [](benchmark::State &s, db::Conexion &c, const db::Reparacion &r) {
+        comprobarTablas(s, c, r, false);
       });
 }
 
@@ -117,13 +226,20 @@ constexpr int kRondasMantenimiento = 3;
     intercalar("motor_mantenimiento", motor, "mantenimiento", mantenimiento, kRondasMantenimiento);
 [[maybe_unused]] const int kReparacion =
     intercalar("motor_reparacion", motor, "reparacion", reparacion, kRondasMantenimiento);
+[[maybe_unused]] const int kDefinicionesYHojas =
+    intercalar("motor_definiciones_y_hojas", motor, "definiciones_y_hojas", definicionesYHojas,
+               kRondasMantenimiento);
+[[maybe_unused]] const int kDefiniciones =
+    intercalar("motor_definiciones", motor, "definiciones", definiciones, kRondasMantenimiento);
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   Cocientes r("Cociente frente a integrity_check + VACUUM del mismo archivo (objetivo <= 1.5):",
               {{"mantenimiento", "motor_mantenimiento", 0, 1.5},
-               {"reparacion", "motor_reparacion", 0, 1.5}});
+               {"reparacion", "motor_reparacion", 0, 1.5},
+               {"definiciones_y_hojas", "motor_definiciones_y_hojas", 0, 1.5},
+               {"definiciones", "motor_definiciones", 0, 1.5}});
   benchmark::RunSpecifiedBenchmarks(&r);
   return r.salida();
 }
