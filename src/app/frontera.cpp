@@ -104,6 +104,8 @@ void mostrar(QWidget *padre, const Resultado &r, const QString &titulo, ui::Icon
                 r.hecho()      ? (r.alerta ? ui::Icono::Exclamacion : ui::Icono::Informacion)
                 : r.rehusado() ? ui::Icono::Exclamacion
                                : icono);
+  if (r.trasDecir)
+    r.trasDecir();
 }
 
 Decir decirEn(QWidget *padre, const QString &titulo, ui::Icono icono) {

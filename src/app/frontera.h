@@ -47,7 +47,8 @@ private:
 // Where a rule's result becomes a box with this title (or the one the result
 // names): a notice of a rule done with the information icon (the exclamation
 // when it warns), a refusal with the exclamation, a failure with `icono`;
-// nothing left to say shows nothing.
+// nothing left to say shows nothing. What the result leaves for once it has
+// been said (trasDecir) is done as the box closes.
 void mostrar(QWidget *padre, const Resultado &r, const QString &titulo,
              ui::Icono icono = ui::Icono::Critico);
 // A Decir that shows each result so in `padre`.

@@ -18,19 +18,23 @@ struct Resultado {
   QStringList partes;  // the values the refusal's message names, in order
   QString titulo;      // the box's title when the rule names one; empty: the window's
   bool alerta = false; // a notice of a rule done that warns (damage found and mended)
+  // What is left to do once the text has been shown, its box closed: a
+  // record of what the text says stays until then, so that a stop before it
+  // leaves the text to be said later.
+  std::function<void()> trasDecir;
 
   bool hecho() const { return fin == Fin::Hecho; }
   bool rehusado() const { return fin == Fin::Rehusado; }
   bool fallo() const { return fin == Fin::Fallo; }
 
   static Resultado ok() { return {}; }
-  static Resultado aviso(const QString &t) { return {Fin::Hecho, 0, t, {}, {}, false}; }
-  static Resultado advertir(const QString &t) { return {Fin::Hecho, 0, t, {}, {}, true}; }
+  static Resultado aviso(const QString &t) { return {Fin::Hecho, 0, t, {}, {}, false, {}}; }
+  static Resultado advertir(const QString &t) { return {Fin::Hecho, 0, t, {}, {}, true, {}}; }
   static Resultado rehusar(int n, const QString &t, const QStringList &partes = {}) {
-    return {Fin::Rehusado, n, t, partes, {}, false};
+    return {Fin::Rehusado, n, t, partes, {}, false, {}};
   }
   static Resultado fallar(const QString &t, const QString &titulo = {}) {
-    return {Fin::Fallo, 0, t, {}, titulo, false};
+    return {Fin::Fallo, 0, t, {}, titulo, false, {}};
   }
 };
 

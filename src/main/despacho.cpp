@@ -533,7 +533,7 @@ void Despacho::Toolbar1_ButtonClick(const QString &clave) {
     ayuda();
 }
 
-void mostrarMantenimiento(Aplicacion &app, QWidget *ventana, Resultado r, bool salida) {
+void mostrarMantenimiento(Nucleo &app, QWidget *ventana, Resultado r, bool salida) {
   if (salida && r.fallo())
     r.titulo = QString::fromLatin1(ui::kTituloPrograma);
   mostrar(ventana, r, ui::titulo(ventana, ui::Titulo::Ventana, acceso::textos(app)));

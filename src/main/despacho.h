@@ -24,6 +24,7 @@
 #include "main/condiciones.h"
 
 class Aplicacion;
+class Nucleo;
 class BloqueoBase;
 class QWidget;
 
@@ -103,6 +104,6 @@ private:
 // What the database maintenance says, as the main window shows it: in a box
 // titled as the window; a failure of the exit's run, when the program is
 // ending, titled as the program.
-void mostrarMantenimiento(Aplicacion &app, QWidget *ventana, Resultado r, bool salida = false);
+void mostrarMantenimiento(Nucleo &app, QWidget *ventana, Resultado r, bool salida = false);
 
 } // namespace principal

@@ -64,16 +64,15 @@ Resultado mantener(Nucleo &app, BloqueoBase *bloqueo, Mantenimiento m, const QDa
     break;
   }
   const QString texto = textoReparacion(app, r);
-  // The record of a rebuild goes only as its report is about to be shown: a
-  // stop before (in the compaction after the repair too) leaves the report
-  // to the next start.
+  Resultado hecho = hayDanos(r)                   ? Resultado::advertir(texto)
+                    : m == Mantenimiento::Repara1 ? Resultado::aviso(texto)
+                                                  : Resultado::ok();
+  // The record of a rebuild goes only once its report has been shown: a stop
+  // before (in the compaction after the repair, or with the report still on
+  // the screen) leaves the report to the next start.
   if (r.reconstruida)
-    db::olvidarReparacion(app.ruta(archivos::kPrincipal));
-  if (m == Mantenimiento::Repara1)
-    return hayDanos(r) ? Resultado::advertir(texto) : Resultado::aviso(texto);
-  if (hayDanos(r))
-    return Resultado::advertir(texto);
-  return Resultado::ok();
+    hecho.trasDecir = [ruta = app.ruta(archivos::kPrincipal)] { db::olvidarReparacion(ruta); };
+  return hecho;
 }
 
 void terminarPendientes(Nucleo &app, BloqueoBase *bloqueo, const Decir &decir) {

@@ -33,7 +33,10 @@ void fijarRepara(Nucleo &app, const QDate &fecha);
 // menu and on the schedule alike; the menu's compaction and repair that they
 // finished. When another copy holds the databases it is refused (640) and
 // nothing is touched; an engine error is raised to the caller (the databases
-// reopened when they can be).
+// reopened when they can be). A repair that rebuilt the file leaves its
+// record (db::anotarReparacion) to the result's trasDecir, done once the
+// window has shown the report: at the exit too, where the report's box is
+// closed before the program ends. Stopped before, the next start says it.
 Resultado mantener(Nucleo &app, BloqueoBase *bloqueo, Mantenimiento m,
                    const QDate &nuevaRepara = {});
 

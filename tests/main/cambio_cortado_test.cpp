@@ -6,10 +6,13 @@
 #include "app/instalacion.h"
 #include "app/mensajes.h"
 #include "main/demo.h"
+#include "main/despacho.h"
 #include "main/mantenimiento.h"
 #include "main/ventanas.h"
 #include "platform/archivo/archivo.h"
+#include "platform/db/avance.h"
 #include "platform/db/consulta.h"
+#include "platform/db/mantenimiento.h"
 #include "platform/ui/impresoras.h"
 #include "settings/guardado.h"
 #include "support/app_temporal.h"
@@ -157,6 +160,50 @@ QString filas(Aplicacion &app, const char *sql) {
   return r.join('\n') + "\n--\n";
 }
 
+// A leaf of the documents, among many, that the program's open does not read:
+// damage met while the program works. 0 when there is none. The file is left
+// compacted, so that a compaction keeps each page where it is, and whole; the
+// databases closed.
+int hojaDeLosDocumentos(prueba::AppTemporal &t) {
+  {
+    db::Transaccion tr(t->conexion());
+    for (int n = 1000; n < 1300; ++n)
+      t->conexion().Execute(
+          "INSERT INTO LIBROS (NULI, TIPO, TITU, AUTO, NUCO) VALUES (?, 0, ?, ?, '82')",
+          {n, QStringLiteral("Título número %1").arg(n), QStringLiteral("Autor %1").arg(n)});
+    tr.confirmar();
+  }
+  t->CompactarBiblioteca();
+  t->CerrarBasesDatos();
+  QFile f(t->ruta("QNT.MDB"));
+  if (!f.open(QIODevice::ReadOnly))
+    return 0;
+  const QByteArray sana = f.readAll();
+  f.close();
+  auto escribir = [&](const QByteArray &b) {
+    QFile g(t->ruta("QNT.MDB"));
+    return g.open(QIODevice::WriteOnly) && g.write(b) == b.size();
+  };
+  int hoja = 0;
+  for (qsizetype p = sana.size() / 1024; p > 1 && !hoja; --p) {
+    QByteArray b = sana;
+    b.replace((p - 1) * 1024, 1024, QByteArray(1024, '\0'));
+    if (!escribir(b))
+      return 0;
+    try {
+      t->AbrirBasesDatos();
+      try {
+        t->conexion().consulta("SELECT * FROM LIBROS NOT INDEXED").todas();
+      } catch (const db::Error &) {
+        hoja = int(p);
+      }
+    } catch (const db::Error &) {
+    }
+    t->CerrarBasesDatos();
+  }
+  return escribir(sana) ? hoja : 0;
+}
+
 } // namespace
 
 // The save wrote the new membership period and then, in a transaction of its
@@ -193,43 +240,93 @@ TEST(CambioCortado, SuprimirLaDemoYHayDatosDemoVanJuntos) {
                   });
 }
 
-// A repair from the menu or the schedule rebuilt the file and then ran the
-// compaction, and only then handed its report to the window: stopped in
-// between, what it lost was never said. The record of what it found stays
-// until the report is handed over: stopped before, the next start says it,
-// once; shown, no start says it again.
-TEST(CambioCortado, UnaReparacionDelMenuSeDiceUnaVezAunqueSeDetengaAntesDelAviso) {
+// A repair from the menu or the schedule rebuilt the file and handed its
+// report to the window having removed the record of what it lost: stopped
+// before the report was shown (the compaction after the repair, the box on
+// the screen, a power cut), what it lost was never said. The repair is run by
+// the menu, the start's schedule and the exit's, in a process killed as the
+// report's box appears: the next start says it, once. Shown and closed, no
+// start says it again. A leaf of the documents is damaged as the repair
+// begins its check: at the exit the compaction comes first, and would
+// refuse a damaged file.
+TEST(CambioCortado, UnaReparacionSeDiceUnaVezAunqueSeDetengaAntesDeMostrarla) {
+  enum class Via { Menu, Inicio, Salida };
   const struct Caso {
     const char *nombre;
-    bool detenida; // stopped between the repair and its report
-  } casos[] = {{"detenida antes del aviso", true}, {"dicha", false}};
+    Via via;
+    bool detenida; // killed as the report's box appears
+  } casos[] = {
+      {"menú, detenida", Via::Menu, true},     {"menú, dicha", Via::Menu, false},
+      {"inicio, detenida", Via::Inicio, true}, {"inicio, dicha", Via::Inicio, false},
+      {"salida, detenida", Via::Salida, true}, {"salida, dicha", Via::Salida, false},
+  };
+  const QDate hoy(2024, 3, 10);
+  prueba::AppTemporal t;
+  const int hoja = hojaDeLosDocumentos(t);
+  ASSERT_GT(hoja, 0);
+  const Carpeta carpeta(t.carpeta());
+  const QString informe = t->TextoParte(702, 1);
   for (const Caso &k : casos) {
     SCOPED_TRACE(k.nombre);
-    prueba::AppTemporal t;
-    principal::fijarRepara(t.app(), QDate(2030, 1, 1)); // no maintenance at the starts
-    const int raiz = t->conexion()
-                         .escalar("SELECT rootpage FROM sqlite_master WHERE name = 'BuscaNOTA'")
-                         .toInt();
-    t->CerrarBasesDatos();
-    ASSERT_NO_FATAL_FAILURE(prueba::estropearPagina(t->ruta("QNT.MDB"), raiz));
+    carpeta.restaurar();
+    // Due today for the schedule's runs; the menu's starts run none.
     t->AbrirBasesDatos();
-    if (k.detenida) {
-      // All the menu's maintenance does before it hands the report over.
-      ASSERT_TRUE(t->RepararBiblioteca().reconstruida);
-      t->CompactarBiblioteca();
-    } else {
-      const Resultado r = principal::mantener(t.app(), nullptr, principal::Mantenimiento::Repara);
-      EXPECT_TRUE(r.texto.startsWith(t->TextoParte(702, 1))) << r.texto.toStdString();
-    }
+    principal::fijarRepara(t.app(), k.via == Via::Menu ? QDate(2030, 1, 1) : hoy);
     t->CerrarBasesDatos();
+
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // The core alone: a child of a process with threads runs no window.
+      Nucleo n(t.carpeta());
+      n.fijarHoy([hoy] { return hoy; });
+      n.fijarMensajes(Mensajes::integrada());
+      n.instalacion = Instalacion::leer(t.carpeta());
+      archivos::leerDatos(n.ruta(archivos::kDatos), n.ajustes);
+      int vistos = 0;
+      bool esInforme = false;
+      ui::fijarContestador([&](const ui::Cuadro &c) {
+        if (k.detenida)
+          ::_exit(kMuerto);
+        ++vistos;
+        esInforme = c.texto.startsWith(informe) && c.texto.contains("LIBROS");
+        return ui::Contestacion{ui::Respuesta::Aceptar, {}};
+      });
+      bool danada = false;
+      const db::SeguirAvance seguir([&](const db::Avance &a) {
+        // The compaction checks its copy under a name of its own.
+        if (!danada && a.paso == QLatin1String("comprobando") &&
+            !QFile::exists(db::nombreTemporal(n.ruta("QNT.MDB")))) {
+          prueba::estropearPagina(n.ruta("QNT.MDB"), hoja);
+          danada = true;
+        }
+      });
+      try {
+        n.AbrirBasesDatos();
+        const Resultado r = k.via == Via::Menu
+                                ? principal::mantener(n, nullptr, principal::Mantenimiento::Repara1)
+                            : k.via == Via::Inicio ? principal::mantenimientoInicio(n, nullptr)
+                                                   : principal::mantenimientoSalida(n, nullptr);
+        principal::mostrarMantenimiento(n, nullptr, r, k.via == Via::Salida);
+      } catch (const std::exception &e) {
+        fprintf(stderr, "hijo: %s\n", e.what());
+        ::_exit(1);
+      }
+      ::_exit(vistos == 1 && esInforme ? 0 : 2);
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    ASSERT_TRUE(WIFEXITED(st));
+    ASSERT_EQ(WEXITSTATUS(st), k.detenida ? kMuerto : 0);
+
     QStringList vistos;
     arrancarYLeer(
         t.carpeta(), [](Aplicacion &) { return QString(); }, vistos);
     if (k.detenida) {
-      ASSERT_EQ(vistos.size(), 1) << vistos.join('\n').toStdString();
-      EXPECT_TRUE(vistos[0].startsWith(t->TextoMensaje(1275).arg(t->ruta("QNT.MDB")) + '\n' +
-                                       t->TextoParte(702, 1)))
-          << vistos[0].toStdString();
+      EXPECT_EQ(vistos.size(), 1) << vistos.join('\n').toStdString();
+      EXPECT_TRUE(vistos.value(0).startsWith(t->TextoMensaje(1275).arg(t->ruta("QNT.MDB")) + '\n' +
+                                             informe))
+          << vistos.value(0).toStdString();
     } else {
       EXPECT_TRUE(vistos.isEmpty()) << vistos.join('\n').toStdString();
     }
