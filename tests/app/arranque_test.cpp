@@ -1892,13 +1892,15 @@ TEST(ArranquePaginas, UnArchivoCortadoDetenidoTrasSustituirSeDiceCortado) {
 
 namespace {
 
-// A transaction on the main file of the installation in `carpeta` that
-// changed many pages, in a process killed before it ended (a power cut in the
-// middle of a write): its hot journal stays beside the file.
-void morirEscribiendo(const QString &carpeta) {
+// A transaction on a file of the installation in `carpeta` (the main one
+// unless `usuarios`) that changed many pages, in a process killed before it
+// ended (a power cut in the middle of a write): its hot journal stays beside
+// the file.
+void morirEscribiendo(const QString &carpeta, bool usuarios = false) {
   const Instalacion ins = Instalacion::leer(carpeta);
-  const QByteArray ruta = QFile::encodeName(QDir(carpeta).filePath("QNT.MDB"));
-  const QByteArray clave = "x'" + ins.claves.principal + "'";
+  const QByteArray ruta =
+      QFile::encodeName(QDir(carpeta).filePath(usuarios ? "usuarios.mdb" : "QNT.MDB"));
+  const QByteArray clave = "x'" + (usuarios ? ins.claves.usuarios : ins.claves.principal) + "'";
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -1907,10 +1909,12 @@ void morirEscribiendo(const QString &carpeta) {
       ::_exit(1);
     sqlite3_key(db, clave.constData(), int(clave.size()));
     // A cache of two pages: the changed pages spill into the file.
-    if (sqlite3_exec(db,
-                     "PRAGMA cache_size = 2; BEGIN; UPDATE LIBROS SET SOLI = 'cambiado ' || "
-                     "hex(randomblob(100))",
-                     nullptr, nullptr, nullptr) != SQLITE_OK)
+    const char *sql = usuarios ? "PRAGMA cache_size = 2; BEGIN; CREATE TABLE RELLENO (X); "
+                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                 "WHERE i < 100) INSERT INTO RELLENO SELECT randomblob(500) FROM n"
+                               : "PRAGMA cache_size = 2; BEGIN; UPDATE LIBROS SET SOLI = "
+                                 "'cambiado ' || hex(randomblob(100))";
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
       ::_exit(1);
     ::_exit(kMuerto);
   }
@@ -1986,5 +1990,49 @@ TEST(ArranquePaginas, UnDiarioDelArchivoCortadoSeQuedaConLaCopiaDanada) {
     c.cerrar();
     EXPECT_EQ(arrancarDiciendoSi(i), FinArranque::Seguir);
     EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
+  }
+}
+
+// A power cut in the middle of a write that was rewriting a file's first
+// page: the page is torn (zeroed here), and the hot journal beside the file
+// holds it as it was. The start's open played the journal back, the file
+// whole again, and then said it was no database of this installation, whose
+// advice (put a backup over it) would have replaced a whole, current file
+// with an older one; only the next start found it whole. A file whose open
+// played a journal back is looked at again: the start goes on, every row as
+// before the write, and nothing is said.
+TEST(ArranquePaginas, UnaPrimeraPaginaQueElDiarioDevuelveNoSeTomaPorOtraBase) {
+  Inicio modelo;
+  modelo.instalar(1);
+  Contenido principal, usuarios;
+  {
+    db::Conexion c;
+    modelo.abrir(c);
+    principal = contenido(c, "main");
+    usuarios = contenido(c, "usuarios");
+  }
+  for (const char *archivo : {"QNT.MDB", "usuarios.mdb"}) {
+    SCOPED_TRACE(archivo);
+    Inicio i;
+    ASSERT_NO_FATAL_FAILURE(i.copiarDe(modelo.carpeta.ruta()));
+    ASSERT_NO_FATAL_FAILURE(
+        morirEscribiendo(i.carpeta.ruta(), qstrcmp(archivo, "usuarios.mdb") == 0));
+    const QString diario = i.carpeta.archivo(archivo) + "-journal";
+    ASSERT_GT(QFileInfo(diario).size(), 0);
+    QByteArray rota = i.leer(archivo);
+    rota.replace(0, 1024, QByteArray(1024, '\0'));
+    i.escribir(archivo, rota);
+    for (int vez = 1; vez <= 2; ++vez) {
+      SCOPED_TRACE(vez);
+      i.cuadros.vistos.clear();
+      EXPECT_EQ(i.arrancar(), FinArranque::Seguir) << i.cuadros.ultimoTexto().toStdString();
+      EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
+      EXPECT_FALSE(QFile::exists(diario));
+      EXPECT_EQ(QDir(i.carpeta.ruta()).entryList({"*.danada-*"}), QStringList());
+      db::Conexion c;
+      i.abrir(c);
+      EXPECT_TRUE(contenido(c, "main") == principal);
+      EXPECT_TRUE(contenido(c, "usuarios") == usuarios);
+    }
   }
 }

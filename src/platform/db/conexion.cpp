@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <cstring>
 #include <new>
 #include <sqlite3.h>
@@ -255,8 +256,34 @@ Conexion::~Conexion() {
   cerrar();
 }
 
+namespace {
+
+bool conDiario(const QString &archivo) {
+  return QFileInfo(archivo + QStringLiteral("-journal")).size() > 0;
+}
+
+} // namespace
+
 void Conexion::abrir(const QString &principal, const QByteArray &clavePrincipal,
                      const QString &usuarios, const QByteArray &claveUsuarios, Apertura modo) {
+  // A stop in the middle of a write leaves a journal beside the file, which
+  // the first read plays back. The cipher has taken the file's salt from its
+  // first page before that: a first page the stop left torn, and the journal
+  // gives back whole, reads as no database of this installation to this
+  // connection only. Opened again, the file is read as it now is.
+  const bool diario = conDiario(principal) || conDiario(usuarios);
+  try {
+    abrirUnaVez(principal, clavePrincipal, usuarios, claveUsuarios, modo);
+  } catch (const Error &e) {
+    if (!diario || (e.codigo() & 0xff) != SQLITE_NOTADB)
+      throw;
+    abrirUnaVez(principal, clavePrincipal, usuarios, claveUsuarios, modo);
+  }
+}
+
+void Conexion::abrirUnaVez(const QString &principal, const QByteArray &clavePrincipal,
+                           const QString &usuarios, const QByteArray &claveUsuarios,
+                           Apertura modo) {
   cerrar();
   sqlite3 *db = nullptr;
   QByteArray ruta = QFile::encodeName(principal);

@@ -163,6 +163,8 @@ public:
 
 private:
   friend class UnaSolaEspera;
+  void abrirUnaVez(const QString &principal, const QByteArray &clavePrincipal,
+                   const QString &usuarios, const QByteArray &claveUsuarios, Apertura modo);
   // Closes the notice of a wait that is over; never from inside the notice,
   // which is still running then.
   void acabarEspera() { espera_.acabar(); }
