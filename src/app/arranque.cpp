@@ -34,6 +34,9 @@ namespace {
 constexpr int kMensajeBibliotecarioNuevo = 1162;
 // A repair's report a stop kept from being shown, said at the next start.
 constexpr int kMensajeReparacionCortada = 1275;
+// A repair that failed after its rebuilt file took the name, said with its
+// report.
+constexpr int kMensajeSustituidaSinTerminar = 1290;
 
 const QString kTitulo = QStringLiteral("Norvi32");
 
@@ -118,7 +121,23 @@ bool ofrecerReparacion(Aplicacion &app, const Arranque &arr, const QString &ruta
     db::olvidarReparacion(ruta);
   } catch (const db::Error &e) {
     app.conexion().cerrar();
-    if (dynamic_cast<const db::ErrorMantenimiento *>(&e))
+    const bool deMantenimiento = dynamic_cast<const db::ErrorMantenimiento *>(&e);
+    // Failed once the rebuilt file had taken the name (its steps after the
+    // repair, the file opened again): the file is replaced, and what the
+    // repair found is said; the next start takes the steps left.
+    if (std::optional<db::ReparacionSinDecir> s = db::reparacionSinDecir(ruta)) {
+      try {
+        db::anotarReparacion(ruta, s->reparacion, false, true);
+      } catch (const db::Error &) {
+        // The next start says the report again.
+      }
+      avisar(app.TextoMensaje(kMensajeSustituidaSinTerminar)
+                 .arg(QDir::toNativeSeparators(ruta),
+                      deMantenimiento ? textoError(app, e) : textos_error::motor(app, e)) +
+             '\n' + textoReparacion(app, s->reparacion));
+      return false;
+    }
+    if (deMantenimiento)
       avisar(textoError(app, e) + '\n' + aviso(app, A::DanadaSinReparar).arg(ruta));
     else if (db::diceDano(e))
       avisar(app.TextoMensaje(1070).arg(QDir::toNativeSeparators(ruta)));
@@ -164,7 +183,8 @@ void guardarSales(Aplicacion &app) {
 
 // A repair stopped after its rebuilt file took the name (a power cut before
 // its report): its steps after the repair are taken, and what it lost is
-// said, once. The work files a stopped repair left are removed. Only by a
+// said, once; where its report was said and only those steps had failed,
+// they are taken and nothing is said. The work files a stopped repair left are removed. Only by a
 // copy of the program alone: another one may be in the middle of that very
 // repair, its record and work files its own; a later start does it then.
 void terminarReparacionesCortadas(Aplicacion &app, const Arranque &arr) {
@@ -190,10 +210,12 @@ void terminarReparacionesCortadas(Aplicacion &app, const Arranque &arr) {
       }
       app.CerrarBasesDatos();
     }
-    ui::mensaje(nullptr,
-                app.TextoMensaje(kMensajeReparacionCortada).arg(QDir::toNativeSeparators(ruta)) +
-                    '\n' + textoReparacion(app, s->reparacion),
-                kTitulo, ui::Icono::Exclamacion);
+    // Said already where only the steps after it had failed.
+    if (!s->dicha)
+      ui::mensaje(nullptr,
+                  app.TextoMensaje(kMensajeReparacionCortada).arg(QDir::toNativeSeparators(ruta)) +
+                      '\n' + textoReparacion(app, s->reparacion),
+                  kTitulo, ui::Icono::Exclamacion);
     db::olvidarReparacion(ruta);
   }
 }

@@ -14,6 +14,7 @@
 #include "support/cuadros_prueba.h"
 #include "support/disco_pequeno.h"
 #include "support/primera_instalacion.h"
+#include "support/vfs_contador.h"
 
 #include <QApplication>
 #include <QDir>
@@ -1819,6 +1820,54 @@ TEST(ArranquePaginas, UnaReparacionDetenidaTrasSustituirLoDiceUnaVezAlArrancar) 
     EXPECT_EQ(arrancarDiciendoSi(i), FinArranque::Seguir);
     EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
   }
+}
+
+// The steps after a repair failed once its rebuilt file had taken the name
+// (rows of the file's own definitions given to a table met a step as a value
+// of another type): the start said the file had not been repaired, though it
+// had been replaced. Here the disk refuses every write to the rebuilt file
+// once it has the name: the start says the file was replaced, with what the
+// repair found, and ends; the next start takes the steps left, and says
+// nothing more.
+TEST(ArranquePaginas, UnFalloTrasSustituirSeDiceSustituidaYLoTerminaElArranqueSiguiente) {
+  Inicio modelo;
+  modelo.instalar(2);
+  const QList<BaseSana> bases = basesDe(modelo);
+  const BaseSana &base = bases[0];
+  const auto [paginaDefinicion, hoja] = definicionYHojaDeLosDocumentos(modelo, base);
+  ASSERT_GT(paginaDefinicion, 0);
+  ASSERT_GT(hoja, 0);
+  Inicio i;
+  ASSERT_NO_FATAL_FAILURE(i.copiarDe(modelo.carpeta.ruta()));
+  i.escribir(base.archivo, aCero(base, {paginaDefinicion, hoja}));
+  const QString qnt = i.carpeta.archivo(base.archivo);
+  const QByteArray archivo = QFile::encodeName(QFileInfo(qnt).absoluteFilePath()),
+                   diario = archivo + "-journal";
+  const QString carpeta = i.carpeta.ruta();
+  // The damaged file is kept under another name just before the rebuilt
+  // one takes its own.
+  prueba::fallarArchivos([&](const char *que, const char *f) {
+    return qstrcmp(que, "write") == 0 && (archivo == f || diario == f) &&
+                   !QDir(carpeta).entryList({QStringLiteral("QNT.MDB.danada-*")}).isEmpty()
+               ? SQLITE_FULL
+               : 0;
+  });
+  const FinArranque fin = arrancarDiciendoSi(i);
+  prueba::fallarArchivos({});
+  EXPECT_EQ(fin, FinArranque::Error);
+  const Mensajes m = Mensajes::integrada();
+  const QString dicho = i.cuadros.ultimoTexto();
+  EXPECT_TRUE(dicho.startsWith(m.texto(2, 1290).section(QStringLiteral("%1"), 0, 0) + qnt))
+      << dicho.toStdString();
+  EXPECT_TRUE(dicho.contains('\n' + parteMensaje(m.texto(2, 702), 1))) << dicho.toStdString();
+  EXPECT_TRUE(QFile::exists(db::registroDeReparacion(qnt)));
+  EXPECT_EQ(arrancarDiciendoSi(i), FinArranque::Seguir);
+  EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
+  EXPECT_FALSE(db::hayRestosDeReparacion(qnt));
+  db::Conexion c;
+  i.abrir(c);
+  EXPECT_EQ(c.escalar("SELECT count(*) FROM PLEGADOS").toInt(),
+            c.escalar("SELECT count(*) FROM LIBROS WHERE NULI IS NOT NULL").toInt());
 }
 
 // A users file that lost every user, rebuilt with a new Administrador, and

@@ -208,12 +208,16 @@ void olvidarDano(const QString &archivo);
 // names and counts, and where the damaged copy is.
 QString registroDeReparacion(const QString &archivo);
 // Written whole or not at all; `revisada`: the caller's steps after the
-// repair (datos::terminarReparacion) are done, and `r` holds what they found.
+// repair (datos::terminarReparacion) are done, and `r` holds what they found;
+// `dicha`: its report has been shown, those steps failed, and only they are
+// left to the next start.
 // Throws ErrorMantenimiento RegistroNoEscrito.
-void anotarReparacion(const QString &archivo, const Reparacion &r, bool revisada);
+void anotarReparacion(const QString &archivo, const Reparacion &r, bool revisada,
+                      bool dicha = false);
 struct ReparacionSinDecir {
   Reparacion reparacion;
   bool revisada = false;
+  bool dicha = false;
 };
 // The repair recorded beside `archivo` whose rebuilt file took the name and
 // whose report was not shown. A record of a repair stopped before the rename

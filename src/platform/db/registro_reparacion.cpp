@@ -62,7 +62,7 @@ QString registroDeReparacion(const QString &archivo) {
   return archivo + QStringLiteral("-reparada");
 }
 
-void anotarReparacion(const QString &archivo, const Reparacion &r, bool revisada) {
+void anotarReparacion(const QString &archivo, const Reparacion &r, bool revisada, bool dicha) {
   // Only what the report says: the engine's own lines stay out.
   const QJsonObject o{
       {QStringLiteral("archivoDanado"), r.archivoDanado},
@@ -78,6 +78,7 @@ void anotarReparacion(const QString &archivo, const Reparacion &r, bool revisada
       {QStringLiteral("filasSinDueno"), cuentas(r.filasSinDueno)},
       {QStringLiteral("bytesCortada"), r.bytesCortada},
       {QStringLiteral("revisada"), revisada},
+      {QStringLiteral("dicha"), dicha},
   };
   // Written whole beside it and synced before it takes the name: a record
   // is either the old one or the new one, never half of one.
@@ -147,6 +148,7 @@ std::optional<ReparacionSinDecir> reparacionSinDecir(const QString &archivo) {
   r.filasSinDueno = cuentas(o.value(QStringLiteral("filasSinDueno")));
   r.bytesCortada = o.value(QStringLiteral("bytesCortada")).toInteger(-1);
   s.revisada = o.value(QStringLiteral("revisada")).toBool();
+  s.dicha = o.value(QStringLiteral("dicha")).toBool();
   return s;
 }
 
