@@ -202,6 +202,38 @@ void senalarDano(const QString &archivo);
 bool danoSenalado(const QString &archivo);
 void olvidarDano(const QString &archivo);
 
+// Where each table and index of a file begins (its root page), kept beside
+// it ("QNT.MDB-raices"): a damaged page of the file's definitions takes that
+// away, and the file's own pages cannot always tell it back (tables of one
+// shape, an empty table beside any other). Not secret: names and page
+// numbers. One set of them, or two while a new file is about to take the
+// name (a compaction, a repair): the file's before and after, told apart by
+// the schema number of the file's header (PRAGMA schema_version).
+QString archivoDeRaices(const QString &archivo);
+struct Raices {
+  qint64 esquema = 0;
+  struct Objeto {
+    QString tipo, nombre, tabla; // as in sqlite_master
+    qint64 raiz = 0;
+    bool operator==(const Objeto &) const = default;
+  };
+  QList<Objeto> objetos; // in the file's order
+  bool operator==(const Raices &) const = default;
+};
+// The sets kept beside `archivo`; none where there is no such file or it
+// cannot be read.
+QList<Raices> leerRaices(const QString &archivo);
+// Written whole (archivo.h) or not at all; false when it could not be. The
+// roots only help a later repair: a failure stops nothing.
+bool escribirRaices(const QString &archivo, const QList<Raices> &juegos);
+// The roots of the database `esquema` ("main", "usuarios", an attached copy)
+// of `c`, as its schema reads now. Throws Error.
+Raices raicesDe(Conexion &c, const QString &esquema);
+// Keeps the roots of `esquema` of `c` (whose file is `archivo`) beside it
+// when what is kept is missing or not theirs. Never throws: a schema that
+// does not read, or a folder that cannot be written, keeps what it has.
+void guardarRaices(Conexion &c, const QString &esquema, const QString &archivo);
+
 // A repair's record beside `archivo` ("QNT.MDB-reparada"): what it found, so
 // that a stop after the rebuilt file took the name (a power cut before the
 // report) loses nothing of what the school must be told. Not secret: table
