@@ -115,6 +115,8 @@ db::Reparacion Nucleo::RepararBiblioteca(const db::Observador &obs) {
     db::Reparacion r = db::reparar(conexion_, instalacion.claves, obs, {},
                                    datos::esquemaConocido(conexion_, ajustes.IdiomaInterfaz));
     datos::terminarReparacion(conexion_, r, obs);
+    // What the steps after the repair made again begins somewhere too.
+    db::guardarRaices(conexion_, QStringLiteral("main"), conexion_.rutaPrincipal());
     return r;
   });
 }

@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <sqlite3.h>
 #include <strings.h>
 #include <unistd.h>
@@ -199,6 +200,15 @@ void compactar(Conexion &c, const Claves &k, const Observador &obs) {
       throw conSuCodigo(e);
     }
     c.Execute(QStringLiteral("PRAGMA copia.user_version = %1").arg(version));
+    // The copy's roots are kept beside the file with the original's until
+    // it has taken the name, each set under its own schema number: the
+    // copy's, whatever its own count of schema changes, is made another.
+    std::optional<Raices> antes;
+    try {
+      antes = raicesDe(c, QStringLiteral("main"));
+      c.Execute(QStringLiteral("PRAGMA copia.schema_version = %1").arg(antes->esquema + 1));
+    } catch (const Error &) {
+    }
     // Checked as it was written to the file, not as the writer's cache has it.
     c.Execute("DETACH DATABASE copia");
     adjunta = false;
@@ -209,6 +219,12 @@ void compactar(Conexion &c, const Claves &k, const Observador &obs) {
       adjunta = true;
       preparar();
     });
+    if (antes) {
+      try {
+        escribirRaices(principal, {raicesDe(c, QStringLiteral("copia")), *antes});
+      } catch (const Error &) {
+      }
+    }
     c.Execute("DETACH DATABASE copia");
     adjunta = false;
     sincronizar(temporal);
@@ -219,6 +235,7 @@ void compactar(Conexion &c, const Claves &k, const Observador &obs) {
     cerrada = true;
     paso(obs, "reabriendo");
     reabrir(c, principal, usuarios, k);
+    guardarRaices(c, QStringLiteral("main"), principal);
   } catch (const Error &) {
     // Until the connection was closed, it is left as it was: closing it to
     // open it again would meet the same lock and leave the program without
