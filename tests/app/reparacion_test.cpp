@@ -6,14 +6,18 @@
 #include "app/contrasenas.h"
 #include "data/datos.h"
 #include "platform/db/consulta.h"
+#include "platform/db/mantenimiento.h"
 #include "support/app_temporal.h"
 #include "support/carpeta_temporal.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -134,7 +138,9 @@ struct Usada {
   // note long for an index entry though not for its row.
   QList<int> finesDeIndice;
   QHash<QString, int> definicion; // the page each table's definition stands on
-  QHash<QString, int> raices;     // each table's root page
+  // The tables whose definitions (their text whole) a page's damage takes.
+  QHash<int, QStringList> definidas;
+  QHash<QString, int> raices; // each table's root page
   // The pages of each table's indexes: a read through one of them fails
   // when the page is damaged.
   QHash<QString, QList<int>> indices;
@@ -157,8 +163,10 @@ struct Usada {
   }
 };
 
-const Usada &usada() {
-  static const std::unique_ptr<Usada> u = [] {
+// `preparar`: what is done to the installation once it is used, before its
+// pages are looked at.
+std::unique_ptr<Usada> hacerUsada(const std::function<void(Aplicacion &)> &preparar = {}) {
+  {
     auto u = std::make_unique<Usada>();
     contrasena::usarCosteMinimo(true);
     prueba::AppTemporal modelo;
@@ -171,6 +179,8 @@ const Usada &usada() {
     m.Execute("UPDATE LIBROS SET NOTA = ? WHERE rowid = (SELECT min(rowid) FROM LIBROS WHERE "
               "rowid > ?)",
               {QStringLiteral("Donado por la asociación de familias; ").repeated(10), larga});
+    if (preparar)
+      preparar(modelo.app());
     u->tablas = tablasPrincipales(m);
     u->antes = filas(m, u->tablas);
     QSet<qint64> libros;
@@ -206,8 +216,10 @@ const Usada &usada() {
     }
     modelo->CerrarBasesDatos();
     m.cerrar();
-    QFile::copy(modelo->ruta("QNT.MDB"), u->principal());
-    QFile::copy(modelo->ruta("usuarios.mdb"), u->usuarios());
+    for (const char *a : {"QNT.MDB", "usuarios.mdb"}) {
+      QFile::copy(modelo->ruta(a), u->carpeta.archivo(a));
+      QFile::copy(db::archivoDeRaices(modelo->ruta(a)), db::archivoDeRaices(u->carpeta.archivo(a)));
+    }
     // As the start keeps them beside the keys: a first page that does not
     // read is told from a wrong key by them.
     u->claves.salPrincipal = db::salDe(u->principal());
@@ -234,6 +246,12 @@ const Usada &usada() {
               u->definicion.insert(it.key(), p);
           } catch (const db::Error &) {
             u->definicion.insert(it.key(), p);
+          }
+          try {
+            if (c.consulta("SELECT sql FROM sqlite_master WHERE rowid = ?", {it.value()}).Eof())
+              u->definidas[p] << it.key();
+          } catch (const db::Error &) {
+            u->definidas[p] << it.key();
           }
         }
         continue;
@@ -278,7 +296,11 @@ const Usada &usada() {
       }
     }
     return u;
-  }();
+  }
+}
+
+const Usada &usada() {
+  static const std::unique_ptr<Usada> u = hacerUsada();
   return *u;
 }
 
@@ -290,10 +312,10 @@ struct Reparada {
 
 // The copy `pr`, `us` of the used installation repaired as the start
 // repairs it, `c` left open on the rebuilt file.
-void repararCopia(db::Conexion &c, const QString &pr, const QString &us, db::Reparacion &r) {
+void repararCopia(db::Conexion &c, const QString &pr, const QString &us, db::Reparacion &r,
+                  const db::Claves &claves = usada().claves) {
   ASSERT_NO_THROW(r = db::repararArchivo(
-                      c, pr, us, usada().claves,
-                      [](db::Conexion &c) { return datos::esquemaConocido(c); },
+                      c, pr, us, claves, [](db::Conexion &c) { return datos::esquemaConocido(c); },
                       datos::versionActual()));
   ASSERT_TRUE(r.reconstruida);
 }
@@ -309,13 +331,18 @@ void repararCopia(db::Conexion &c, const QString &pr, const QString &us, db::Rep
 // goes on where it was, unless its own page was damaged. `bytes`: the file
 // cut to so many bytes after the damage, every table then in doubt.
 // The report names no table but the program's.
+// `exactas`: no table is said lost with its rows uncounted where an index
+// names them, nor filled again as shipped with its own pages whole. `de`: the
+// installation, the used one unless said, copied with the roots it keeps.
 void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = nullptr,
-                      const QStringList &dudosas = {}, qint64 bytes = 0) {
-  const Usada &u = usada();
+                      const QStringList &dudosas = {}, qint64 bytes = 0, const Usada *de = nullptr,
+                      bool exactas = false) {
+  const Usada &u = de ? *de : usada();
   prueba::CarpetaTemporal d;
   const QString pr = d.archivo("QNT.MDB"), us = d.archivo("usuarios.mdb");
   ASSERT_TRUE(QFile::copy(u.principal(), pr));
   ASSERT_TRUE(QFile::copy(u.usuarios(), us));
+  QFile::copy(db::archivoDeRaices(u.principal()), db::archivoDeRaices(pr));
   ASSERT_NO_FATAL_FAILURE(danar(pr, paginas, dano));
   if (bytes > 0) {
     ASSERT_TRUE(QFile::resize(pr, bytes));
@@ -326,7 +353,7 @@ void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = n
             db::EstadoArchivo::Danado);
   db::Conexion c;
   db::Reparacion r;
-  ASSERT_NO_FATAL_FAILURE(repararCopia(c, pr, us, r));
+  ASSERT_NO_FATAL_FAILURE(repararCopia(c, pr, us, r, u.claves));
   datos::completarEsquema(c);
   datos::revisarTrasReparar(c, r);
   EXPECT_EQ(c.escalar("PRAGMA main.integrity_check").toString(), "ok");
@@ -350,6 +377,9 @@ void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = n
     if (t == QLatin1String("PLEGADOS"))
       continue;
     SCOPED_TRACE(t.toStdString());
+    // A list whose own rows were lost is filled again as shipped, and said so.
+    if (tocadas.contains(t) && r.tablasRestauradas.contains(t))
+      continue;
     QStringList resto = u.antes.value(t);
     for (const QString &f : despues.value(t))
       EXPECT_TRUE(resto.removeOne(f)) << "fila ajena: " << f.toStdString();
@@ -358,10 +388,16 @@ void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = n
       EXPECT_FALSE(r.perdidasPorTabla.contains(t));
       EXPECT_FALSE(r.tablasPerdidas.contains(t));
       EXPECT_FALSE(r.tablasDanadas.contains(t));
+      // Without the roots kept, a list whose definition was lost and whose
+      // rows are those it shipped with can only be told as shipped.
+      if (exactas) {
+        EXPECT_FALSE(r.tablasRestauradas.contains(t));
+      }
       continue;
     }
     const int dichas = r.perdidasPorTabla.value(t, 0);
-    if (dichas == db::Reparacion::kFilasSinContar)
+    // Only a table no index names can lose rows nothing counts.
+    if (dichas == db::Reparacion::kFilasSinContar && (!exactas || u.indices.value(t).isEmpty()))
       continue;
     EXPECT_EQ(dichas, resto.size());
     contadas += dichas;
@@ -975,6 +1011,141 @@ TEST(Reparar, UnaPrimeraPaginaDanadaEnUnArchivoCortadoNoDaFilasDeLaReparacion) {
               .arg(dano == Dano::Cero ? QStringLiteral("a cero") : QStringLiteral("con un bit"))
               .toStdString());
       EXPECT_NO_FATAL_FAILURE(repararYComparar({1}, dano, nullptr, {}, bytes));
+    }
+  }
+}
+
+namespace {
+
+// A school's installation as the cases below need it: its lists edited as
+// the authority windows edit them (a format added, a rating renamed, a CDU
+// subject added), loans open and their history, the work tables empty, and
+// the roots of its files kept beside them. `forma`: as the installation and
+// its upgrades left it (table and index definitions mixed), compacted, or
+// compacted by a compaction stopped after its copy took the name and before
+// the roots kept were its own alone.
+enum class Forma { SinCompactar, Compactada, CompactacionCortada };
+
+std::unique_ptr<Usada> hacerEscuela(Forma forma) {
+  return hacerUsada([forma](Aplicacion &app) {
+    db::Conexion &c = app.conexion();
+    c.Execute("INSERT INTO FORMATOS (NUFO, NOMB) SELECT max(NUFO) + 1, 'Libro electrónico' FROM "
+              "FORMATOS");
+    c.Execute("UPDATE CALIFICACION SET NOMB = NOMB || ' (3-6 años)' WHERE rowid = (SELECT "
+              "min(rowid) + 1 FROM CALIFICACION)");
+    c.Execute("INSERT INTO CDU (NUCO, MATE) VALUES ('821.134.2-93', 'Literatura infantil')");
+    c.Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) SELECT 1 + NULI % 5, NULI, "
+              "'2024-03-01', '2024-03-15', '1º ESO' FROM LIBROS WHERE NULI NOT IN (SELECT NULI "
+              "FROM ALUMNOS) LIMIT 12");
+    db::guardarRaices(c, QStringLiteral("main"), app.ruta("QNT.MDB"));
+    if (forma == Forma::SinCompactar)
+      return;
+    try {
+      app.CompactarBiblioteca([forma](const char *paso) {
+        if (forma == Forma::CompactacionCortada && std::string_view(paso) == "reabriendo")
+          throw std::logic_error("corte");
+      });
+    } catch (const std::logic_error &) {
+      const db::Claves &k = app.instalacion.claves;
+      c.abrir(app.ruta("QNT.MDB"), k.principal, app.ruta("usuarios.mdb"), k.usuarios);
+      ASSERT_EQ(db::leerRaices(app.ruta("QNT.MDB")).size(), 2);
+    }
+  });
+}
+
+const Usada &escuela(Forma forma) {
+  static const std::unique_ptr<Usada> sinCompactar = hacerEscuela(Forma::SinCompactar),
+                                      compactada = hacerEscuela(Forma::Compactada),
+                                      cortada = hacerEscuela(Forma::CompactacionCortada);
+  switch (forma) {
+  case Forma::SinCompactar:
+    return *sinCompactar;
+  case Forma::Compactada:
+    return *compactada;
+  default:
+    return *cortada;
+  }
+}
+
+const char *nombreDe(Forma forma) {
+  switch (forma) {
+  case Forma::SinCompactar:
+    return "sin compactar";
+  case Forma::Compactada:
+    return "compactada";
+  default:
+    return "compactación cortada";
+  }
+}
+
+} // namespace
+
+// A damaged page of definitions gave a school's edited lists the rows they
+// shipped with (the lists share one shape and first row), lost the open
+// loans or the history with an empty table's definition, and the whole
+// catalogue with the page its long definition goes on over and one of its
+// leaves. With the roots kept beside the file, each page of definitions
+// (a leaf, the inner page, the overflow page) alone, and with the root, a
+// leaf and a page of an index of each table it defines: every table comes
+// back with exactly its own rows, every loss counted, and no table that
+// lost nothing named.
+TEST(Reparar, LasRaicesGuardadasDevuelvenCadaTablaConSusFilas) {
+  for (Forma forma : {Forma::SinCompactar, Forma::Compactada}) {
+    SCOPED_TRACE(nombreDe(forma));
+    const Usada &u = escuela(forma);
+    ASSERT_EQ(db::leerRaices(u.principal()).size(), 1);
+    ASSERT_GT(u.definiciones.size(), 2);
+    struct Caso {
+      QString nombre;
+      QList<int> paginas;
+    };
+    QList<Caso> casos;
+    for (int d : u.definiciones) {
+      casos << Caso{QStringLiteral("definiciones %1").arg(d), {d}};
+      const QStringList &tablas = u.definidas.value(d);
+      // The inner page of the definitions: every one stands below it.
+      if (tablas.size() >= u.tablas.size())
+        continue;
+      for (const QString &t : tablas) {
+        if (!u.tablas.contains(t))
+          continue;
+        const QString nombre = QStringLiteral("definiciones %1 y %2: ").arg(d).arg(t);
+        casos << Caso{nombre + "raíz", {d, u.raices.value(t)}};
+        if (!u.hojas(t).isEmpty())
+          casos << Caso{nombre + "hoja", {d, u.hojas(t).first()}};
+        if (!u.indices.value(t).isEmpty())
+          casos << Caso{nombre + "índice", {d, u.indices.value(t).last()}};
+      }
+    }
+    for (const Caso &k : std::as_const(casos)) {
+      SCOPED_TRACE(k.nombre.toStdString());
+      Reparada hecha;
+      ASSERT_NO_FATAL_FAILURE(repararYComparar(k.paginas, Dano::Cero, &hecha, {}, 0, &u, true));
+    }
+  }
+}
+
+// Every page of definitions zeroed at once, and on a file whose compaction
+// stopped after its copy took the name (the roots of the copy and of the
+// file it replaced kept side by side): every table whose own pages are
+// whole comes back whole, and nothing is said lost.
+TEST(Reparar, SinNingunaDefinicionLasRaicesGuardadasDevuelvenTodo) {
+  for (Forma forma : {Forma::SinCompactar, Forma::Compactada, Forma::CompactacionCortada}) {
+    SCOPED_TRACE(nombreDe(forma));
+    const Usada &u = escuela(forma);
+    QList<QList<int>> casos{u.definiciones};
+    if (forma == Forma::CompactacionCortada) {
+      ASSERT_EQ(db::leerRaices(u.principal()).size(), 2);
+      for (int d : u.definiciones)
+        casos << QList<int>{d};
+    }
+    for (const QList<int> &paginas : std::as_const(casos)) {
+      Reparada hecha;
+      ASSERT_NO_FATAL_FAILURE(repararYComparar(paginas, Dano::Cero, &hecha, {}, 0, &u, true));
+      EXPECT_EQ(hecha.r.filasPerdidas, 0);
+      EXPECT_TRUE(hecha.r.perdidasPorTabla.isEmpty());
+      EXPECT_TRUE(hecha.r.tablasPerdidas.isEmpty());
+      EXPECT_TRUE(hecha.r.tablasRestauradas.isEmpty());
     }
   }
 }

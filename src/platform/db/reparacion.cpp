@@ -6,6 +6,8 @@
 #include "platform/db/texto_sql.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -56,6 +58,159 @@ QList<Objeto> esquemaLegible(Conexion &c, QStringList &problemas) {
     }
   }
   return objetos;
+}
+
+// The schema number of the header of `archivo`, where its first page reads
+// with the key; none for a file whose first page does not (a damaged one, a
+// file cut inside it) or that a stop left with its journal to play back.
+std::optional<qint64> esquemaDeCabecera(const QString &archivo, const QByteArray &clave) {
+  if (cortadaEnSuPrimeraPagina(archivo) || !QFileInfo::exists(archivo))
+    return std::nullopt;
+  sqlite3 *db = nullptr;
+  std::optional<qint64> r;
+  if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
+    const QByteArray k = "x'" + clave + "'";
+    sqlite3_key(db, k.constData(), int(k.size()));
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.schema_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      r = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close_v2(db);
+  // A file of ours has had its schema written: 0 is a page that says nothing.
+  if (r && *r <= 0)
+    r.reset();
+  return r;
+}
+
+// Whether the engine took the table or index `o` of the schema as it read.
+bool tomado(Conexion &c, const Objeto &o) {
+  try {
+    if (o.tipo == QLatin1String("table")) {
+      c.consulta(QStringLiteral("SELECT rowid FROM main.%1 LIMIT 0").arg(identificador(o.nombre)));
+      return true;
+    }
+    return !c.consulta(QStringLiteral("PRAGMA main.index_info(%1)").arg(identificador(o.nombre)))
+                .Eof();
+  } catch (const Error &) {
+    return false;
+  }
+}
+
+// Whether a value can be one of a column declared `tipo`; `fecha`: a date
+// column, which holds only dates as the program writes them.
+bool cabe(const Consulta &q, int i, const QString &tipo, bool fecha) {
+  const Consulta::Clase c = q.clase(i);
+  if (c == Consulta::Clase::Nulo)
+    return true;
+  const QString t = tipo.toUpper();
+  if (t.contains(QLatin1String("INT")))
+    return c == Consulta::Clase::Entero || c == Consulta::Clase::Real;
+  if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+      t.contains(QLatin1String("TEXT"))) {
+    if (c != Consulta::Clase::Texto)
+      return c == Consulta::Clase::Blob;
+    if (!fecha)
+      return true;
+    const std::string_view s = q.texto(i);
+    static const QRegularExpression kFecha(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}"));
+    return s.empty() || kFecha.match(QString::fromUtf8(s.data(), qsizetype(s.size()))).hasMatch();
+  }
+  return true;
+}
+
+// Whether the tree at the root given to `tabla` in the schema is that table's:
+// a table's tree (an index's page, or any other, fails the read), whose first
+// and last rows fit the table's columns and dates. A tree that gives no row
+// and fails is taken only where `sinLeer`.
+bool esDeLaTabla(Conexion &c, const QString &tabla, const QStringList &fechas, bool sinLeer) {
+  QStringList tipos;
+  QList<bool> esFecha;
+  for (Consulta q =
+           c.consulta(QStringLiteral("PRAGMA main.table_info(%1)").arg(identificador(tabla)));
+       !q.Eof(); q.MoveNext()) {
+    tipos << q.campo(2).toString();
+    esFecha << fechas.contains(q.campo(1).toString(), Qt::CaseInsensitive);
+  }
+  if (tipos.isEmpty())
+    return false;
+  bool alguna = false;
+  for (const QLatin1String orden : {QLatin1String(""), QLatin1String(" DESC")}) {
+    try {
+      for (Consulta q = c.consulta(QStringLiteral("SELECT * FROM main.%1 ORDER BY rowid%2 LIMIT 64")
+                                       .arg(identificador(tabla), orden));
+           !q.Eof(); q.MoveNext()) {
+        alguna = true;
+        for (int i = 0; i < q.numCampos() && i < tipos.size(); ++i)
+          if (!cabe(q, i, tipos[i], esFecha[i]))
+            return false;
+      }
+      // Read from its first row on: the last ones are among them or fit
+      // as they do.
+      return true;
+    } catch (const Error &) {
+    }
+  }
+  return alguna || sinLeer;
+}
+
+// Whether the tree at the root given to `indice` names rows of `tabla` as
+// they are: each entry read whose row reads has that rowid and those values.
+// An index that names none that can be compared is taken only where
+// `sinLeer`.
+bool esDelIndice(Conexion &c, const QString &tabla, const QString &indice, bool sinLeer) {
+  QStringList columnas{QStringLiteral("rowid")};
+  for (Consulta q =
+           c.consulta(QStringLiteral("PRAGMA main.index_info(%1)").arg(identificador(indice)));
+       !q.Eof(); q.MoveNext())
+    if (q.campo(1).toInt() >= 0)
+      columnas << identificador(q.campo(2).toString());
+  const QString lista = columnas.join(',');
+  int comparadas = 0;
+  bool leida = false, vacia = true;
+  try {
+    for (Consulta q = c.consulta(QStringLiteral("SELECT %1 FROM main.%2 INDEXED BY %3 LIMIT 64")
+                                     .arg(lista, identificador(tabla), identificador(indice)));
+         !q.Eof(); q.MoveNext()) {
+      vacia = false;
+      try {
+        Consulta f = c.consulta(QStringLiteral("SELECT %1 FROM main.%2 NOT INDEXED WHERE rowid = ?")
+                                    .arg(lista, identificador(tabla)),
+                                {q.campo(0)});
+        if (f.Eof())
+          return false;
+        for (int i = 0; i < columnas.size(); ++i)
+          if (f.campo(i) != q.campo(i))
+            return false;
+        ++comparadas;
+      } catch (const Error &) {
+        // The row's page does not read: nothing to compare.
+      }
+    }
+    leida = true;
+  } catch (const Error &) {
+  }
+  if (comparadas > 0)
+    return true;
+  if (leida && vacia) {
+    // Empty: so is its table, or the index names only some rows.
+    try {
+      static const QRegularExpression kParcial(QStringLiteral("\\bWHERE\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+      const QString sql = c.escalar(QStringLiteral("SELECT sql FROM main.sqlite_master WHERE "
+                                                   "name = ?"),
+                                    {indice})
+                              .toString();
+      return kParcial.match(sql).hasMatch() ||
+             c.consulta(QStringLiteral("SELECT 1 FROM main.%1 NOT INDEXED LIMIT 1")
+                            .arg(identificador(tabla)))
+                 .Eof();
+    } catch (const Error &) {
+    }
+  }
+  return sinLeer;
 }
 
 // The statement that copies the rows of `origen` into the rebuilt `tabla`,
@@ -334,6 +489,12 @@ public:
   void sustituir(const Enlazador &enlazar, const Observador &obs);
 
 private:
+  void leerObjetos();
+  bool ponerConocidas();
+  void reabrir() {
+    c_.cerrar();
+    c_.abrir(fuente_, k_.principal, usuarios_, k_.usuarios, Conexion::Apertura::ParaReparar);
+  }
   const Definicion *conocida(const QString &nombre) const {
     for (const Definicion &d : esquema_)
       if (d.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
@@ -393,15 +554,178 @@ private:
   QHash<QString, QString> propias_; // definitions of tables the program does not know
   QMap<QString, Copia> incompletas_;
   std::optional<QList<qint64>> sinUso_;
+  // The schema number of the file's header, where it reads; the roots kept
+  // beside the file (raices.cpp), and the rebuilt file's.
+  std::optional<qint64> cabecera_;
+  QList<Raices> guardadas_;
+  std::optional<Raices> raicesNuevas_;
+  // Lower-case names of the tables and indexes whose definitions were put
+  // back from the program's own at their roots.
+  QSet<QString> puestas_;
 };
 
-void Reconstruccion::leerEsquema() {
+void Reconstruccion::leerObjetos() {
   try {
     version_ = c_.escalar("PRAGMA main.user_version").toLongLong();
     objetos_ = esquemaLegible(c_, r_.problemas);
   } catch (const Error &e) {
     r_.problemas << interno::texto(e);
   }
+}
+
+// The definitions of the program's own tables and indexes that the copy `c_`
+// is open on lost, or holds cut short so that the engine took neither them
+// nor what the schema defines after them, are put back into its schema from
+// the program's own: a cut one where it stands, a lost one at the root kept
+// beside the file, once that root is shown to be its: no readable object's,
+// from the set whose schema number is the header's (where the header does
+// not read, one every set agrees on), a tree of the right kind whose rows fit
+// the table. The table is then read as any other: past a damaged page below
+// its root, its loss counted by its indexes. Only on a copy of the repair's
+// own (a stand-in, a copy made whole): the file itself is never written.
+bool Reconstruccion::ponerConocidas() {
+  struct Puesta {
+    QString tipo, nombre, tabla, sql;
+    qint64 raiz = 0;
+    bool nueva = true; // a row added; else a cut one's text replaced
+  };
+  QList<Puesta> puestas;
+  QSet<QString> presentes;
+  QSet<qint64> ocupadas;
+  for (const Objeto &o : std::as_const(objetos_)) {
+    presentes.insert(o.nombre.toLower());
+    if (o.raiz > 0)
+      ocupadas.insert(o.raiz);
+  }
+  for (const Objeto &o : std::as_const(objetos_)) {
+    const Definicion *d = conocida(o.nombre);
+    if (d && d->tipo == o.tipo && !d->sql.isEmpty() && d->sql != o.sql && o.raiz > 0 &&
+        (o.tipo == QLatin1String("table") || o.tipo == QLatin1String("index")) && !tomado(c_, o))
+      puestas << Puesta{o.tipo, o.nombre, d->tabla, d->sql, o.raiz, false};
+  }
+  QList<const Raices *> usables;
+  for (const Raices &j : std::as_const(guardadas_))
+    if (!cabecera_ || j.esquema == *cabecera_)
+      usables << &j;
+  auto raizDe = [&](const QString &tipo, const QString &nombre, const QString &tabla) {
+    qint64 r = 0;
+    for (const Raices *j : std::as_const(usables))
+      for (const Raices::Objeto &o : j->objetos) {
+        if (o.nombre.compare(nombre, Qt::CaseInsensitive) != 0)
+          continue;
+        if (o.tipo != tipo || o.tabla.compare(tabla, Qt::CaseInsensitive) != 0 || o.raiz < 2 ||
+            (r > 0 && r != o.raiz))
+          return qint64(0);
+        r = o.raiz;
+      }
+    return r;
+  };
+  QList<Puesta> perdidas;
+  QSet<QString> tablas = presentes;
+  auto anadir = [&](const QString &tipo, const QString &nombre, const QString &tabla,
+                    const QString &sql) {
+    if (presentes.contains(nombre.toLower()))
+      return;
+    const qint64 raiz = raizDe(tipo, nombre, tabla);
+    if (raiz > 1 && !ocupadas.contains(raiz)) {
+      perdidas << Puesta{tipo, nombre, tabla, sql, raiz, true};
+      if (tipo == QLatin1String("table"))
+        tablas.insert(nombre.toLower());
+    }
+  };
+  if (!usables.isEmpty()) {
+    for (const Definicion &d : esquema_)
+      if (d.tipo == QLatin1String("table") && !d.sql.isEmpty())
+        anadir(d.tipo, d.nombre, d.tabla, d.sql);
+    if (sinSecuencias())
+      anadir(QStringLiteral("table"), QStringLiteral("sqlite_sequence"),
+             QStringLiteral("sqlite_sequence"),
+             QStringLiteral("CREATE TABLE sqlite_sequence(name,seq)"));
+    for (const Definicion &d : esquema_)
+      if (d.tipo == QLatin1String("index") && !d.sql.isEmpty() &&
+          tablas.contains(d.tabla.toLower()))
+        anadir(d.tipo, d.nombre, d.tabla, d.sql);
+  }
+  // A page two of them claim is neither's.
+  QHash<qint64, int> veces;
+  for (const Puesta &p : std::as_const(perdidas))
+    ++veces[p.raiz];
+  QSet<QString> fuera;
+  for (const Puesta &p : std::as_const(perdidas))
+    if (veces.value(p.raiz) > 1 || fuera.contains(p.tabla.toLower()))
+      fuera.insert(p.nombre.toLower());
+  for (const Puesta &p : std::as_const(perdidas))
+    if (!fuera.contains(p.nombre.toLower()) && !fuera.contains(p.tabla.toLower()))
+      puestas << p;
+  if (puestas.isEmpty())
+    return false;
+  try {
+    // The engine reads the schema in rowid order and stops at an index of a
+    // table it has not met: the tables go in front of every row, the
+    // indexes after them all.
+    const QVariantList extremos =
+        c_.consulta(QStringLiteral("SELECT min(rowid), max(rowid) FROM main.sqlite_master"))
+            .todas()
+            .value(0);
+    qint64 delante = std::min<qint64>(extremos.value(0).toLongLong(), 1) - puestas.size() - 1;
+    qint64 detras = extremos.value(1).toLongLong();
+    Transaccion t(c_);
+    for (const Puesta &p : std::as_const(puestas)) {
+      if (p.nueva)
+        c_.Execute(QStringLiteral("INSERT INTO main.sqlite_master (rowid, type, name, tbl_name, "
+                                  "rootpage, sql) VALUES (?, ?, ?, ?, ?, ?)"),
+                   {p.tipo == QLatin1String("table") ? ++delante : ++detras, p.tipo, p.nombre,
+                    p.tabla, p.raiz, p.sql});
+      else
+        c_.Execute(
+            QStringLiteral("UPDATE main.sqlite_master SET sql = ? WHERE name = ? AND type = ?"),
+            {p.sql, p.nombre, p.tipo});
+    }
+    t.confirmar();
+    reabrir();
+    // Each root shown to be its object's, tables before their indexes.
+    QStringList malas;
+    for (const Puesta &p : std::as_const(puestas)) {
+      if (!p.nueva)
+        continue;
+      // Not taken by the engine: what it says of the pages is nothing.
+      const bool suya =
+          !malas.contains(p.tabla, Qt::CaseInsensitive) &&
+          tomado(c_, Objeto{p.tipo, p.nombre, p.tabla, p.sql, p.raiz}) &&
+          (p.tipo == QLatin1String("table")
+               ? esDeLaTabla(c_, p.nombre,
+                             conocida(p.nombre) ? conocida(p.nombre)->fechas : QStringList{},
+                             cabecera_.has_value())
+               : esDelIndice(c_, p.tabla, p.nombre, cabecera_.has_value()));
+      if (!suya)
+        malas << p.nombre;
+    }
+    if (!malas.isEmpty()) {
+      Transaccion b(c_);
+      for (const QString &m : std::as_const(malas))
+        c_.Execute(QStringLiteral("DELETE FROM main.sqlite_master WHERE name = ?"), {m});
+      b.confirmar();
+      reabrir();
+    }
+    for (const Puesta &p : std::as_const(puestas))
+      if (!malas.contains(p.nombre, Qt::CaseInsensitive))
+        puestas_.insert(p.nombre.toLower());
+  } catch (const Error &e) {
+    r_.problemas << interno::texto(e);
+    reabrir();
+  }
+  return true;
+}
+
+void Reconstruccion::leerEsquema() {
+  leerObjetos();
+  cabecera_ = esquemaDeCabecera(principal_, k_.principal);
+  guardadas_ = leerRaices(principal_);
+  if (fuente_ != principal_ && ponerConocidas())
+    leerObjetos();
+  for (const Objeto &o : std::as_const(objetos_))
+    if (puestas_.contains(o.nombre.toLower()) && o.nombre != QLatin1String("sqlite_sequence"))
+      r_.definicionesRehechas << o.nombre;
   for (const Objeto &o : std::as_const(objetos_)) {
     if (o.raiz > 0)
       raices_.insert(o.raiz);
@@ -476,6 +800,8 @@ void Reconstruccion::copiarLegibles() {
       incompletas_.insert(o.nombre, copia);
     else
       perder(o.nombre, copia);
+    if (puestas_.contains(o.nombre.toLower()))
+      r_.tablasRecuperadas << o.nombre;
     ++r_.tablasCopiadas;
   }
 }
@@ -720,6 +1046,17 @@ void Reconstruccion::cerrarNueva() {
                      return o.nombre == QLatin1String("sqlite_sequence");
                    }));
   c_.Execute(QStringLiteral("PRAGMA nueva.user_version = %1").arg(version_));
+  // Its roots, kept beside the file with the damaged one's until it has
+  // taken the name, under a schema number of its own.
+  try {
+    qint64 otro = cabecera_.value_or(0);
+    for (const Raices &j : std::as_const(guardadas_))
+      otro = std::max(otro, j.esquema);
+    if (c_.escalar(QStringLiteral("PRAGMA nueva.schema_version")).toLongLong() <= otro)
+      c_.Execute(QStringLiteral("PRAGMA nueva.schema_version = %1").arg(otro + 1));
+    raicesNuevas_ = raicesDe(c_, QStringLiteral("nueva"));
+  } catch (const Error &) {
+  }
   c_.Execute("DETACH DATABASE nueva");
   c_.cerrar();
   sincronizar(nueva_);
@@ -761,6 +1098,13 @@ void Reconstruccion::sustituir(const Enlazador &enlazar, const Observador &obs) 
     // copy kept, which is that same file.
     moverDiario(principal_, r_.archivoDanado);
     diarioMovido = true;
+    if (raicesNuevas_) {
+      QList<Raices> juegos{*raicesNuevas_};
+      for (const Raices &j : std::as_const(guardadas_))
+        if (!cabecera_ || j.esquema == *cabecera_)
+          juegos << j;
+      escribirRaices(principal_, juegos);
+    }
     paso(obs, "renombrando");
     renombrar(nueva_, principal_);
   } catch (...) {
@@ -773,6 +1117,8 @@ void Reconstruccion::sustituir(const Enlazador &enlazar, const Observador &obs) 
     throw;
   }
   paso(obs, "sustituida");
+  if (raicesNuevas_)
+    escribirRaices(principal_, {*raicesNuevas_});
   olvidarDano(principal_);
 }
 
