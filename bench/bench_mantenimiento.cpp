@@ -14,7 +14,9 @@
 #include "platform/db/paginas.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -60,6 +62,9 @@ const Archivos &archivos() {
   static const Archivos a = [] {
     banco::Biblioteca &b = banco::bibliotecaConPrestamos();
     db::Conexion &c = b.app.conexion();
+    // Compacted once, as a school's file is by its maintenance: the roots
+    // its compaction keeps beside it go with each copy.
+    db::compactar(c, b.app.instalacion.claves);
     Archivos a{b.app.ruta(archivos::kPrincipal),
                b.app.ruta(archivos::kUsuarios),
                b.app.instalacion.claves,
@@ -98,6 +103,9 @@ void copia(const QTemporaryDir &d, db::Conexion &c, const QList<qint64> &danadas
   const QString p = d.filePath("QNT.MDB"), u = d.filePath("usuarios.mdb");
   QFile::copy(a.principal, p);
   QFile::copy(a.usuarios, u);
+  const QFileInfo junto(a.principal);
+  for (const QFileInfo &f : junto.dir().entryInfoList({junto.fileName() + "-raices*"}, QDir::Files))
+    QFile::copy(f.filePath(), d.filePath(f.fileName()));
   QFile f(p);
   f.open(QIODevice::ReadWrite);
   for (qint64 n : danadas) {
