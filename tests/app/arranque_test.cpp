@@ -2085,3 +2085,28 @@ TEST(ArranquePaginas, UnaPrimeraPaginaQueElDiarioDevuelveNoSeTomaPorOtraBase) {
     }
   }
 }
+
+// Where each table begins is kept beside each file from the first start on;
+// an installation whose files have none yet (made by an earlier version) has
+// them after its next start, and a file put back whose roots are not those
+// kept gets its own.
+TEST(Arranque, CadaArranqueGuardaLasRaicesDeCadaArchivo) {
+  Inicio modelo;
+  modelo.instalar(1);
+  auto comprobar = [&] {
+    db::Conexion c;
+    modelo.abrir(c);
+    EXPECT_EQ(db::leerRaices(modelo.carpeta.archivo("QNT.MDB")),
+              QList<db::Raices>{db::raicesDe(c, QStringLiteral("main"))});
+    EXPECT_EQ(db::leerRaices(modelo.carpeta.archivo("usuarios.mdb")),
+              QList<db::Raices>{db::raicesDe(c, QStringLiteral("usuarios"))});
+  };
+  comprobar();
+  for (const char *a : {"QNT.MDB", "usuarios.mdb"})
+    ASSERT_TRUE(QFile::remove(db::archivoDeRaices(modelo.carpeta.archivo(a))));
+  ASSERT_EQ(modelo.arrancar(), FinArranque::Seguir);
+  comprobar();
+  ASSERT_TRUE(db::escribirRaices(modelo.carpeta.archivo("QNT.MDB"), {db::Raices{1, {}}}));
+  ASSERT_EQ(modelo.arrancar(), FinArranque::Seguir);
+  comprobar();
+}
