@@ -324,6 +324,18 @@ quint8 admitidos(const QString &tipo) {
   return Nulo | Entero | Real | Texto | Fecha;
 }
 
+} // namespace
+
+bool cabe(const Consulta &q, int i, const QString &tipo, bool fecha) {
+  quint8 t = tipoDe(q.clase(i));
+  if (t == Texto && comoFecha(q.texto(i)))
+    t = Fecha;
+  const quint8 a = admitidos(tipo);
+  return t & (fecha ? quint8(a & ~Texto) : a);
+}
+
+namespace {
+
 // What each column of a table can hold: `porTipo` by its declared type,
 // `admite` by that and, in a date column, no other text.
 struct Forma {

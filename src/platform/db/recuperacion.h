@@ -78,6 +78,11 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
        int columnas = 0, bool secuencia = false, const QHash<QString, QStringList> &unicos = {},
        const QHash<QString, QStringList> &fechas = {});
 
+// Whether the value of column `i` of `q` can stand in a column declared
+// `tipo`; `fecha`: a date column, whose texts are dates as the program
+// writes them.
+bool cabe(const Consulta &q, int i, const QString &tipo, bool fecha);
+
 void terminar(Conexion &c, const QString &copia);
 
 // The first and last rowids of a table, where the pages that lead to them

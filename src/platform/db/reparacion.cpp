@@ -99,28 +99,6 @@ bool tomado(Conexion &c, const Objeto &o) {
   }
 }
 
-// Whether a value can be one of a column declared `tipo`; `fecha`: a date
-// column, which holds only dates as the program writes them.
-bool cabe(const Consulta &q, int i, const QString &tipo, bool fecha) {
-  const Consulta::Clase c = q.clase(i);
-  if (c == Consulta::Clase::Nulo)
-    return true;
-  const QString t = tipo.toUpper();
-  if (t.contains(QLatin1String("INT")))
-    return c == Consulta::Clase::Entero || c == Consulta::Clase::Real;
-  if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
-      t.contains(QLatin1String("TEXT"))) {
-    if (c != Consulta::Clase::Texto)
-      return c == Consulta::Clase::Blob;
-    if (!fecha)
-      return true;
-    const std::string_view s = q.texto(i);
-    static const QRegularExpression kFecha(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}"));
-    return s.empty() || kFecha.match(QString::fromUtf8(s.data(), qsizetype(s.size()))).hasMatch();
-  }
-  return true;
-}
-
 // Whether the tree at the root given to `tabla` in the schema is that table's:
 // a table's tree (an index's page, or any other, fails the read), whose first
 // and last rows fit the table's columns and dates. A tree that gives no row
@@ -144,7 +122,7 @@ bool esDeLaTabla(Conexion &c, const QString &tabla, const QStringList &fechas, b
            !q.Eof(); q.MoveNext()) {
         alguna = true;
         for (int i = 0; i < q.numCampos() && i < tipos.size(); ++i)
-          if (!cabe(q, i, tipos[i], esFecha[i]))
+          if (!recuperacion::cabe(q, i, tipos[i], esFecha[i]))
             return false;
       }
       // Read from its first row on: the last ones are among them or fit
