@@ -34,9 +34,6 @@ namespace {
 constexpr int kMensajeBibliotecarioNuevo = 1162;
 // A repair's report a stop kept from being shown, said at the next start.
 constexpr int kMensajeReparacionCortada = 1275;
-// A repair that failed after its rebuilt file took the name, said with its
-// report.
-constexpr int kMensajeSustituidaSinTerminar = 1290;
 
 const QString kTitulo = QStringLiteral("Norvi32");
 
@@ -121,23 +118,13 @@ bool ofrecerReparacion(Aplicacion &app, const Arranque &arr, const QString &ruta
     db::olvidarReparacion(ruta);
   } catch (const db::Error &e) {
     app.conexion().cerrar();
-    const bool deMantenimiento = dynamic_cast<const db::ErrorMantenimiento *>(&e);
-    // Failed once the rebuilt file had taken the name (its steps after the
-    // repair, the file opened again): the file is replaced, and what the
-    // repair found is said; the next start takes the steps left.
-    if (std::optional<db::ReparacionSinDecir> s = db::reparacionSinDecir(ruta)) {
-      try {
-        db::anotarReparacion(ruta, s->reparacion, false, true);
-      } catch (const db::Error &) {
-        // The next start says the report again.
-      }
-      avisar(app.TextoMensaje(kMensajeSustituidaSinTerminar)
-                 .arg(QDir::toNativeSeparators(ruta),
-                      deMantenimiento ? textoError(app, e) : textos_error::motor(app, e)) +
-             '\n' + textoReparacion(app, s->reparacion));
+    // Failed once the rebuilt file had taken the name: the next start takes
+    // the steps left.
+    if (const std::optional<QString> dicho = textoSustituida(app, ruta, e)) {
+      avisar(*dicho);
       return false;
     }
-    if (deMantenimiento)
+    if (dynamic_cast<const db::ErrorMantenimiento *>(&e))
       avisar(textoError(app, e) + '\n' + aviso(app, A::DanadaSinReparar).arg(ruta));
     else if (db::diceDano(e))
       avisar(app.TextoMensaje(1070).arg(QDir::toNativeSeparators(ruta)));

@@ -1,6 +1,8 @@
 #include "app/avisos_mantenimiento.h"
 #include "app/textos_error.h"
 
+#include <QDir>
+
 QString textoReparacion(const Nucleo &app, const db::Reparacion &r) {
   using A = AvisoMantenimiento;
   // Links of no document, which the file's own check does not see.
@@ -95,4 +97,18 @@ QString textoError(const Nucleo &app, const db::Error &e) {
     return app.TextoMensaje(1276).arg(d.value(0));
   }
   return textos_error::delMotor(e);
+}
+
+std::optional<QString> textoSustituida(const Nucleo &app, const QString &ruta, const db::Error &e) {
+  const std::optional<db::ReparacionSinDecir> s = db::reparacionSinDecir(ruta);
+  if (!s)
+    return std::nullopt;
+  try {
+    // Its steps are taken again: which of them failed is not known.
+    db::anotarReparacion(ruta, s->reparacion, false, true);
+  } catch (const db::Error &) {
+    // The next start says the report again.
+  }
+  return app.TextoMensaje(1290).arg(QDir::toNativeSeparators(ruta), textoError(app, e)) + '\n' +
+         textoReparacion(app, s->reparacion);
 }

@@ -3,6 +3,8 @@
 // damaged files at start), all parts of one message.
 #include "app/nucleo.h"
 
+#include <optional>
+
 enum class AvisoMantenimiento {
   SinDanos,
   Reconstruida,
@@ -34,3 +36,10 @@ QString textoReparacion(const Nucleo &app, const db::Reparacion &r);
 // The reason of a failed compaction or repair in the interface language; any
 // other error as textos_error::motor says it.
 QString textoError(const Nucleo &app, const db::Error &e);
+
+// A repair that failed once its rebuilt file had taken the name (in the steps
+// after it, or opening the file again) has replaced the file all the same:
+// what to say then, the failure `e` and what the repair did, with its record
+// marked as said, so that the next start takes the steps left and says nothing
+// more. Nothing when the failure came before and the file is as it was.
+std::optional<QString> textoSustituida(const Nucleo &app, const QString &ruta, const db::Error &e);

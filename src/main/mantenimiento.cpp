@@ -40,28 +40,37 @@ Resultado mantener(Nucleo &app, BloqueoBase *bloqueo, Mantenimiento m, const QDa
   // The menu's commands say when they have finished and what the repair
   // found; the scheduled runs speak only of damage.
   db::Reparacion r;
-  switch (m) {
-  case Mantenimiento::Repara:
-    r = app.RepararBiblioteca();
-    app.CompactarBiblioteca();
-    if (nuevaRepara.isValid())
-      fijarRepara(app, nuevaRepara);
-    break;
-  case Mantenimiento::Salida:
-    if (nuevaRepara.isValid())
-      fijarRepara(app, nuevaRepara);
-    app.CompactarBiblioteca();
-    r = app.RepararBiblioteca();
-    break;
-  case Mantenimiento::Compacta:
-    app.CompactarBiblioteca();
-    return Resultado::aviso(aviso(app, AvisoMantenimiento::Compactada));
-  case Mantenimiento::CompactaEnSilencio:
-    app.CompactarBiblioteca();
-    return Resultado::ok();
-  case Mantenimiento::Repara1:
-    r = app.RepararBiblioteca();
-    break;
+  try {
+    switch (m) {
+    case Mantenimiento::Repara:
+      r = app.RepararBiblioteca();
+      app.CompactarBiblioteca();
+      if (nuevaRepara.isValid())
+        fijarRepara(app, nuevaRepara);
+      break;
+    case Mantenimiento::Salida:
+      if (nuevaRepara.isValid())
+        fijarRepara(app, nuevaRepara);
+      app.CompactarBiblioteca();
+      r = app.RepararBiblioteca();
+      break;
+    case Mantenimiento::Compacta:
+      app.CompactarBiblioteca();
+      return Resultado::aviso(aviso(app, AvisoMantenimiento::Compactada));
+    case Mantenimiento::CompactaEnSilencio:
+      app.CompactarBiblioteca();
+      return Resultado::ok();
+    case Mantenimiento::Repara1:
+      r = app.RepararBiblioteca();
+      break;
+    }
+  } catch (const db::Error &e) {
+    // A rebuilt file that took the name has replaced the damaged one, whatever
+    // failed after it: never said as a file left as it was.
+    if (const std::optional<QString> dicho =
+            textoSustituida(app, app.ruta(archivos::kPrincipal), e))
+      return Resultado::fallar(*dicho);
+    throw;
   }
   const QString texto = textoReparacion(app, r);
   Resultado hecho = hayDanos(r)                   ? Resultado::advertir(texto)

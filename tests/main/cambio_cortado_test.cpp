@@ -22,8 +22,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -334,5 +336,91 @@ TEST(CambioCortado, UnaReparacionSeDiceUnaVezAunqueSeDetengaAntesDeMostrarla) {
     arrancarYLeer(
         t.carpeta(), [](Aplicacion &) { return QString(); }, vistos);
     EXPECT_TRUE(vistos.isEmpty()) << vistos.join('\n').toStdString();
+  }
+}
+
+// A repair from the menu or the schedule that failed once its rebuilt file
+// had the name (here the disk refuses every write to the file from then on,
+// so the steps after the repair fail) was said from the menu as a file left
+// as it was, and at the exit as a maintenance to be tried again. It says the
+// file was replaced, why the rest failed and what the repair found; the next
+// start takes the steps left and says nothing more.
+TEST(CambioCortado, UnaReparacionQueFallaTrasSustituirSeDiceSustituida) {
+  enum class Via { Menu, Inicio, Salida };
+  const struct Caso {
+    const char *nombre;
+    Via via;
+  } casos[] = {{"menú", Via::Menu}, {"inicio", Via::Inicio}, {"salida", Via::Salida}};
+  const QDate hoy(2024, 3, 10);
+  prueba::AppTemporal t;
+  const int hoja = hojaDeLosDocumentos(t);
+  ASSERT_GT(hoja, 0);
+  const Carpeta carpeta(t.carpeta());
+  const QString qnt = t->ruta("QNT.MDB");
+  const QByteArray archivo = QFile::encodeName(QFileInfo(qnt).absoluteFilePath()),
+                   diario = archivo + "-journal";
+  const QString sustituida = t->TextoMensaje(1290).section(QStringLiteral("%1"), 0, 0) + qnt;
+  const QString informe = t->TextoParte(702, 1);
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    carpeta.restaurar();
+    t->AbrirBasesDatos();
+    principal::fijarRepara(t.app(), k.via == Via::Menu ? QDate(2030, 1, 1) : hoy);
+    t->CerrarBasesDatos();
+    // The core alone: the window's wait would follow the work itself.
+    Nucleo n(t.carpeta());
+    n.fijarHoy([hoy] { return hoy; });
+    n.fijarMensajes(Mensajes::integrada());
+    n.instalacion = Instalacion::leer(t.carpeta());
+    archivos::leerDatos(n.ruta(archivos::kDatos), n.ajustes);
+    bool danada = false;
+    const db::SeguirAvance seguir([&](const db::Avance &a) {
+      // The compaction checks its copy under a name of its own.
+      if (!danada && a.paso == QLatin1String("comprobando") &&
+          !QFile::exists(db::nombreTemporal(qnt))) {
+        prueba::estropearPagina(qnt, hoja);
+        danada = true;
+      }
+    });
+    // The damaged file is kept under another name just before the rebuilt
+    // one takes its own.
+    prueba::fallarArchivos([&](const char *que, const char *f) {
+      return qstrcmp(que, "write") == 0 && (archivo == f || diario == f) &&
+                     !QDir(t.carpeta()).entryList({QStringLiteral("QNT.MDB.danada-*")}).isEmpty()
+                 ? SQLITE_FULL
+                 : 0;
+    });
+    Resultado r;
+    try {
+      n.AbrirBasesDatos();
+      r = k.via == Via::Menu ? principal::mantener(n, nullptr, principal::Mantenimiento::Repara1)
+          : k.via == Via::Inicio ? principal::mantenimientoInicio(n, nullptr)
+                                 : principal::mantenimientoSalida(n, nullptr);
+    } catch (const db::Error &) {
+      ADD_FAILURE() << "the failure after the rename was thrown, said as the file left as it was";
+    }
+    prueba::fallarArchivos({});
+    n.CerrarBasesDatos();
+    ASSERT_TRUE(danada);
+    EXPECT_TRUE(r.fallo());
+    EXPECT_TRUE(r.texto.startsWith(sustituida)) << r.texto.toStdString();
+    EXPECT_TRUE(r.texto.contains('\n' + informe) && r.texto.contains("LIBROS"))
+        << r.texto.toStdString();
+    EXPECT_TRUE(QFile::exists(db::registroDeReparacion(qnt)));
+
+    QStringList vistos;
+    const QString estado = arrancarYLeer(
+        t.carpeta(),
+        [](Aplicacion &app) {
+          db::Conexion &c = app.conexion();
+          return QStringLiteral("\nplegados %1 de %2")
+              .arg(c.escalar("SELECT count(*) FROM PLEGADOS").toInt())
+              .arg(c.escalar("SELECT count(*) FROM LIBROS WHERE NULI IS NOT NULL").toInt());
+        },
+        vistos);
+    EXPECT_TRUE(vistos.isEmpty()) << vistos.join('\n').toStdString();
+    const QStringList plegados = estado.section('\n', -1).split(' ');
+    EXPECT_EQ(plegados.value(1), plegados.value(3)) << estado.toStdString();
+    EXPECT_FALSE(db::hayRestosDeReparacion(qnt));
   }
 }
