@@ -42,12 +42,18 @@ QHash<QString, QStringList> filas(db::Conexion &c) {
 
 // A school's file after some use: lists it edited (a format added, a rating
 // renamed, a class added), a history over several pages and open loans over
-// several pages, an empty table (ESTPREST) among them. Made once.
+// several pages, an empty table (ESTPREST) among them. `Forma`: as the
+// installation left it (table and index definitions mixed on the pages of
+// definitions), or compacted (the tables' first, their indexes' after them).
+// Made once each.
+enum class Forma { SinCompactar, Compactada };
+
 struct Escuela {
   prueba::CarpetaTemporal carpeta;
   db::Claves claves;
   QHash<QString, QStringList> antes;
   QHash<QString, qint64> definicion, raiz; // the page of each table's definition, its root
+  QSet<QString> altas; // tables whose root is an inner page: their rows stand below it
   QString principal() const { return carpeta.archivo("QNT.MDB"); }
   QString usuarios() const { return carpeta.archivo("usuarios.mdb"); }
 };
@@ -61,59 +67,69 @@ qint64 hoja(db::paginas::Lector &l, qint64 raiz, qint64 rowid) {
   return raiz;
 }
 
-const Escuela &escuela() {
-  static const std::unique_ptr<Escuela> e = [] {
-    auto e = std::make_unique<Escuela>();
-    prueba::AppTemporal modelo;
-    db::Conexion &m = modelo->conexion();
-    {
-      db::Transaccion t(m);
-      m.Execute("INSERT INTO FORMATOS (NUFO, NOMB) VALUES ((SELECT max(NUFO) + 1 FROM FORMATOS), "
-                "'Libro electrónico')");
-      m.Execute("UPDATE CALIFICACION SET NOMB = 'Infantil (3-6 años)' WHERE NUCA = "
-                "(SELECT max(NUCA) FROM CALIFICACION)");
-      m.Execute("INSERT INTO CDU (NUCO, MATE) VALUES ('821.134.2-93', 'Literatura infantil')");
-      for (int i = 0; i < 150; ++i)
-        m.Execute("INSERT INTO ARCHPRES (NULI, NUSO, CURS, FEPE, FEDE) VALUES (?, ?, '', ?, ?)",
-                  {1 + i % 18, 1 + i % 5, QStringLiteral("2024-01-%1").arg(10 + i % 18),
-                   QStringLiteral("2024-02-%1").arg(10 + i % 18)});
-      m.Execute("DELETE FROM ALUMNOS");
-      for (int i = 0; i < 90; ++i) {
-        m.Execute("INSERT INTO LIBROS (NULI, TITU) VALUES (?, ?)",
-                  {5000 + i, QStringLiteral("Préstamo %1").arg(i)});
-        m.Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) VALUES (?, ?, ?, ?, '')",
-                  {1 + i % 5, 5000 + i, QStringLiteral("2024-03-%1").arg(10 + i % 18),
-                   QStringLiteral("2024-04-%1").arg(10 + i % 18)});
-      }
-      t.confirmar();
+std::unique_ptr<Escuela> hacerEscuela(Forma forma) {
+  auto e = std::make_unique<Escuela>();
+  prueba::AppTemporal modelo;
+  db::Conexion &m = modelo->conexion();
+  {
+    db::Transaccion t(m);
+    m.Execute("INSERT INTO FORMATOS (NUFO, NOMB) VALUES ((SELECT max(NUFO) + 1 FROM FORMATOS), "
+              "'Libro electrónico')");
+    m.Execute("UPDATE CALIFICACION SET NOMB = 'Infantil (3-6 años)' WHERE NUCA = "
+              "(SELECT max(NUCA) FROM CALIFICACION)");
+    m.Execute("INSERT INTO CDU (NUCO, MATE) VALUES ('821.134.2-93', 'Literatura infantil')");
+    for (int i = 0; i < 150; ++i)
+      m.Execute("INSERT INTO ARCHPRES (NULI, NUSO, CURS, FEPE, FEDE) VALUES (?, ?, '', ?, ?)",
+                {1 + i % 18, 1 + i % 5, QStringLiteral("2024-01-%1").arg(10 + i % 18),
+                 QStringLiteral("2024-02-%1").arg(10 + i % 18)});
+    m.Execute("DELETE FROM ALUMNOS");
+    for (int i = 0; i < 90; ++i) {
+      m.Execute("INSERT INTO LIBROS (NULI, TITU) VALUES (?, ?)",
+                {5000 + i, QStringLiteral("Préstamo %1").arg(i)});
+      m.Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) VALUES (?, ?, ?, ?, '')",
+                {1 + i % 5, 5000 + i, QStringLiteral("2024-03-%1").arg(10 + i % 18),
+                 QStringLiteral("2024-04-%1").arg(10 + i % 18)});
     }
-    EXPECT_EQ(m.escalar("SELECT count(*) FROM ESTPREST").toInt(), 0);
-    e->antes = filas(m);
-    e->claves = modelo->instalacion.claves;
-    const int tamano = m.escalar("PRAGMA page_size").toInt();
-    modelo->CerrarBasesDatos();
-    m.cerrar();
-    QFile::copy(modelo->ruta("QNT.MDB"), e->principal());
-    QFile::copy(modelo->ruta("usuarios.mdb"), e->usuarios());
-    db::Conexion c;
-    c.abrir(e->principal(), e->claves.principal, e->usuarios(), e->claves.usuarios);
-    db::paginas::Lector l(e->principal(), e->claves.principal, tamano);
-    for (const QVariantList &f :
-         c.consulta("SELECT name, rowid, rootpage FROM sqlite_master WHERE type = 'table'")
-             .todas()) {
-      e->definicion.insert(f.value(0).toString(), hoja(l, 1, f.value(1).toLongLong()));
-      e->raiz.insert(f.value(0).toString(), f.value(2).toLongLong());
-    }
-    c.cerrar();
-    return e;
-  }();
-  return *e;
+    t.confirmar();
+  }
+  if (forma == Forma::Compactada)
+    modelo->CompactarBiblioteca();
+  EXPECT_EQ(m.escalar("SELECT count(*) FROM ESTPREST").toInt(), 0);
+  e->antes = filas(m);
+  e->claves = modelo->instalacion.claves;
+  const int tamano = m.escalar("PRAGMA page_size").toInt();
+  modelo->CerrarBasesDatos();
+  m.cerrar();
+  QFile::copy(modelo->ruta("QNT.MDB"), e->principal());
+  QFile::copy(modelo->ruta("usuarios.mdb"), e->usuarios());
+  db::Conexion c;
+  c.abrir(e->principal(), e->claves.principal, e->usuarios(), e->claves.usuarios);
+  db::paginas::Lector l(e->principal(), e->claves.principal, tamano);
+  for (const QVariantList &f :
+       c.consulta("SELECT name, rowid, rootpage FROM sqlite_master WHERE type = 'table'").todas()) {
+    e->definicion.insert(f.value(0).toString(), hoja(l, 1, f.value(1).toLongLong()));
+    e->raiz.insert(f.value(0).toString(), f.value(2).toLongLong());
+    if (l.leer(f.value(2).toLongLong()).clase == db::paginas::Clase::InteriorTabla)
+      e->altas.insert(f.value(0).toString());
+  }
+  c.cerrar();
+  return e;
+}
+
+const Escuela &escuela(Forma forma) {
+  static const std::unique_ptr<Escuela> sinCompactar = hacerEscuela(Forma::SinCompactar),
+                                        compactada = hacerEscuela(Forma::Compactada);
+  return forma == Forma::Compactada ? *compactada : *sinCompactar;
+}
+
+const char *nombreDe(Forma forma) {
+  return forma == Forma::Compactada ? "compactada" : "sin compactar";
 }
 
 // A copy of the school's file with `paginas` zeroed and no roots kept beside
 // it, repaired as the start repairs it: every row of each table.
-QHash<QString, QStringList> reparada(const QList<qint64> &paginas, db::Reparacion &r) {
-  const Escuela &e = escuela();
+QHash<QString, QStringList> reparada(const Escuela &e, const QList<qint64> &paginas,
+                                     db::Reparacion &r) {
   prueba::CarpetaTemporal d;
   const QString pr = d.archivo("QNT.MDB"), us = d.archivo("usuarios.mdb");
   EXPECT_TRUE(QFile::copy(e.principal(), pr));
@@ -142,35 +158,55 @@ QHash<QString, QStringList> reparada(const QList<qint64> &paginas, db::Reparacio
 
 // A lost list's whole tree whose rows were a part of another list's with the
 // same first row (every number list begins with "Sin especificar"; the
-// shipped Vasco equals the Spanish classes) was taken for a page below it.
-// Without kept roots, a whole tree no readable page points to is a root:
-// each list gets back its own rows where its pages tell it from the others
-// (its indexes, its shape), and lists nothing tells apart (FORMATOS and
-// IDIOMAS, their definitions and indexes' on the page) come back as shipped,
-// never with another list's rows. Every other table gets back all its rows.
+// shipped Vasco equals the Spanish classes) was taken for a page below it,
+// and the list filled again as shipped. An empty table's shape fits every
+// page of loans: its definition lost with the root of the open loans or of
+// the history, no table took their leaves. Without kept roots, a whole tree
+// no readable page points to is a root, and each table gets back its own
+// rows where what its pages say tells it from the others; every table whose
+// own pages are whole comes back whole, and the report says nothing lost.
 TEST(RepararSinRaices, UnArbolEnteroQueNingunaPaginaApuntaNoEsParteDeOtro) {
-  const Escuela &e = escuela();
+  // `dudosas`: lists whose pages nothing tells from another's where the
+  // file was never compacted (their definitions and their indexes' on the
+  // page): never given another's rows, and said where filled as shipped.
   const struct Caso {
-    const char *nombre, *definida;
+    const char *nombre, *definida, *raiz;
     QStringList dudosas;
   } casos[] = {
-      {"las definiciones de FORMATOS", "FORMATOS", {"FORMATOS", "IDIOMAS"}},
-      {"las definiciones de Vasco", "Vasco", {}},
+      {"las definiciones de FORMATOS", "FORMATOS", nullptr, {"FORMATOS", "IDIOMAS"}},
+      {"las definiciones de Vasco", "Vasco", nullptr, {"Vasco", "CURSOS"}},
   };
-  for (const Caso &k : casos) {
-    SCOPED_TRACE(k.nombre);
-    db::Reparacion r;
-    const QHash<QString, QStringList> despues = reparada({e.definicion.value(k.definida)}, r);
-    for (auto it = e.antes.cbegin(); it != e.antes.cend(); ++it) {
-      SCOPED_TRACE(it.key().toStdString());
-      const QStringList vueltas = despues.value(it.key());
-      if (!k.dudosas.contains(it.key())) {
-        EXPECT_EQ(vueltas.join('\n').toStdString(), it.value().join('\n').toStdString());
-        EXPECT_FALSE(r.perdidasPorTabla.contains(it.key()));
-        continue;
+  for (Forma forma : {Forma::SinCompactar, Forma::Compactada}) {
+    SCOPED_TRACE(nombreDe(forma));
+    const Escuela &e = escuela(forma);
+    for (const Caso &k : casos) {
+      SCOPED_TRACE(k.nombre);
+      QList<qint64> paginas{e.definicion.value(k.definida)};
+      if (k.raiz) {
+        // A root above leaves: its damage alone costs no row.
+        ASSERT_TRUE(e.altas.contains(k.raiz));
+        ASSERT_NE(e.definicion.value(k.raiz), paginas.first());
+        paginas << e.raiz.value(k.raiz);
       }
-      for (const QString &f : vueltas)
-        EXPECT_TRUE(it.value().contains(f)) << "fila ajena: " << f.toStdString();
+      db::Reparacion r;
+      const QHash<QString, QStringList> despues = reparada(e, paginas, r);
+      const QStringList dudosas = forma == Forma::SinCompactar ? k.dudosas : QStringList{};
+      for (auto it = e.antes.cbegin(); it != e.antes.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        QStringList faltan = it.value();
+        for (const QString &f : despues.value(it.key()))
+          EXPECT_TRUE(faltan.removeOne(f)) << "fila ajena: " << f.toStdString();
+        if (dudosas.contains(it.key())) {
+          EXPECT_TRUE(faltan.isEmpty() || r.tablasRestauradas.contains(it.key()));
+          continue;
+        }
+        EXPECT_TRUE(faltan.isEmpty())
+            << faltan.size() << " filas perdidas, la primera " << faltan.value(0).toStdString();
+        EXPECT_FALSE(r.perdidasPorTabla.contains(it.key()));
+        EXPECT_FALSE(r.tablasPerdidas.contains(it.key()));
+        EXPECT_FALSE(r.tablasRestauradas.contains(it.key()));
+      }
+      EXPECT_EQ(r.filasPerdidas, 0);
     }
   }
 }

@@ -841,6 +841,24 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
     } catch (const Error &) {
     }
   }
+  // What tells tables of one shape apart: their own whole indexes, and the
+  // keys their unique indexes give no two rows.
+  QHash<QString, Testigo> testigos;
+  for (const Forma &f : std::as_const(formas))
+    testigos.insert(f.tabla, testigo(c, f.tabla));
+  for (const QString &t : incompletas.keys())
+    testigos.insert(t, testigo(c, t));
+  // A top no readable page points to whose rows are a readable table's as
+  // they stand is a copy left on a page that table no longer uses, unless a
+  // lost table's own whole indexes name every one of them: the shipped Vasco
+  // list is the Spanish classes row for row, and its tree is no part of
+  // theirs (their read of it would go through the damaged page above it).
+  auto nombrada = [&](const Candidata &k) {
+    return std::any_of(formas.cbegin(), formas.cend(), [&](const Forma &f) {
+      const Testigo &t = testigos[f.tabla];
+      return !t.columnas.isEmpty() && puedeSer(c, f, t, k, false);
+    });
+  };
   QList<Candidata> cands;
   const QList<qint64> tomadas = directas.values();
   QList<Candidata> conocidas; // trees of the tables the schema still names
@@ -854,7 +872,7 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
       continue;
     if (raices.contains(p) || tomadas.contains(p))
       conocidas << *k;
-    else if (!esDeOtraTabla(c, *k, legibles, anchos))
+    else if (!esDeOtraTabla(c, *k, legibles, anchos) || (e && nombrada(*k)))
       cands << *k;
   }
   // A page below a lost table's root gives part of its rows; the root gives
@@ -899,13 +917,6 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
     }
   }
 
-  // What tells tables of one shape apart: their own whole indexes, and the
-  // keys their unique indexes give no two rows.
-  QHash<QString, Testigo> testigos;
-  for (const Forma &f : std::as_const(formas))
-    testigos.insert(f.tabla, testigo(c, f.tabla));
-  for (const QString &t : incompletas.keys())
-    testigos.insert(t, testigo(c, t));
   // And their dates: `puede`, the pages each table can have; `porTipo`, with
   // those only its dates turn away.
   QList<QList<int>> puede(formas.size()), porTipo(formas.size());
