@@ -175,6 +175,8 @@ TEST(RepararSinRaices, UnArbolEnteroQueNingunaPaginaApuntaNoEsParteDeOtro) {
   } casos[] = {
       {"las definiciones de FORMATOS", "FORMATOS", nullptr, {"FORMATOS", "IDIOMAS"}},
       {"las definiciones de Vasco", "Vasco", nullptr, {"Vasco", "CURSOS"}},
+      {"las definiciones de ESTPREST y la raíz de ALUMNOS", "ESTPREST", "ALUMNOS", {}},
+      {"las definiciones de ESTPREST y la raíz de ARCHPRES", "ESTPREST", "ARCHPRES", {}},
   };
   for (Forma forma : {Forma::SinCompactar, Forma::Compactada}) {
     SCOPED_TRACE(nombreDe(forma));

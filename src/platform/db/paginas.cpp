@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
@@ -39,6 +40,58 @@ bool varint(const unsigned char *p, const unsigned char *fin, qint64 &v) {
   }
   v = qint64(r);
   return true;
+}
+
+// How many bytes the variable-length number at `p` takes.
+int largo(const unsigned char *p) {
+  int i = 0;
+  while (i < 8 && (p[i] & 0x80))
+    ++i;
+  return i + 1;
+}
+
+// How many values each row of the table's leaf `t` (its header at `h`, its
+// usable part `fin` bytes) holds, read from the header of each row's record:
+// its length, then one type for each value. A row whose header is not
+// wholly on the page (a value too long for it goes on to other pages), or
+// any cell that does not fit, leaves the page's counts unread.
+void valores(const unsigned char *t, int h, int fin, Pagina &r) {
+  const quint32 celdas = be16(t + h + 3);
+  if (celdas == 0 || h + 8 + 2 * qint64(celdas) > fin)
+    return;
+  // The part of a row's record kept on the page, as the engine lays it out.
+  const qint64 maximo = fin - 35, minimo = (qint64(fin) - 12) * 32 / 255 - 23;
+  int menos = std::numeric_limits<int>::max(), mas = -1;
+  for (quint32 i = 0; i < celdas; ++i) {
+    const quint32 celda = be16(t + h + 8 + 2 * i);
+    const unsigned char *p = t + celda, *fin_ = t + fin;
+    qint64 tamano = 0, rowid = 0, cabecera = 0;
+    if (celda < quint32(h + 8) || celda >= quint32(fin) || !varint(p, fin_, tamano))
+      return;
+    p += largo(p);
+    if (!varint(p, fin_, rowid))
+      return;
+    p += largo(p);
+    qint64 local = tamano;
+    if (tamano > maximo) {
+      local = minimo + (tamano - minimo) % (fin - 4);
+      if (local > maximo)
+        local = minimo;
+    }
+    if (!varint(p, fin_, cabecera) || cabecera < 1 || cabecera > local || p + cabecera > fin_)
+      return;
+    int n = 0;
+    for (const unsigned char *q = p + largo(p), *hasta = p + cabecera; q < hasta; q += largo(q)) {
+      qint64 tipo = 0;
+      if (!varint(q, hasta, tipo))
+        return;
+      ++n;
+    }
+    menos = std::min(menos, n);
+    mas = std::max(mas, n);
+  }
+  r.menosValores = menos;
+  r.masValores = mas;
 }
 
 } // namespace
@@ -114,6 +167,7 @@ Pagina Lector::leer(qint64 numero) {
   switch (t[h]) {
   case 0x0D:
     r.clase = Clase::HojaTabla;
+    valores(t, h, fin, r);
     return r;
   case 0x0A:
     r.clase = Clase::HojaIndice;

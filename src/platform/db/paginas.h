@@ -28,6 +28,12 @@ struct Pagina {
   // Of an inner page of a table: the last rowid below each of its pages but
   // the last, whose rowids are all greater.
   QList<qint64> claves;
+  // Of a leaf of a table: the fewest and the most values a row of it holds.
+  // The engine writes each row with one value for every column its table
+  // has (an INTEGER PRIMARY KEY's as nothing), and the program never adds a
+  // column in place: a table rebuilt by an upgrade has its rows copied.
+  // -1 on a leaf without rows, or whose rows' headers do not read.
+  int menosValores = -1, masValores = -1;
   bool tabla() const { return clase == Clase::HojaTabla || clase == Clase::InteriorTabla; }
 };
 

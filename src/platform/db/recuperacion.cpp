@@ -13,6 +13,8 @@
 #include <limits>
 #include <optional>
 #include <sqlite3.h>
+#include <tuple>
+#include <utility>
 
 namespace db::recuperacion {
 
@@ -99,6 +101,9 @@ struct Candidata {
   QVector<quint8> tipos = QVector<quint8>(kColumnas, 0);
   qint64 primerId = 0;
   QVariantList primera;
+  // The fewest and the most values a row of its leaves holds, where the
+  // pages read without the engine tell (paginas.h); -1 where not.
+  int menosValores = -1, masValores = -1;
 };
 
 QString columnasGenericas(int ancho) {
@@ -364,6 +369,10 @@ std::optional<Forma> formaDe(Conexion &c, const QString &tabla, const QStringLis
 bool encaja(const Forma &f, const Candidata &k, bool fechas = true) {
   const QVector<quint8> &admite = fechas ? f.admite : f.porTipo;
   if (k.ultimaColumna >= admite.size())
+    return false;
+  // A row holds a value for each column of its table, set or not: the
+  // leaves of a table as wide as fifteen loans' columns hold no loan.
+  if (k.masValores >= 0 && (k.menosValores != admite.size() || k.masValores != admite.size()))
     return false;
   for (int i = 0; i < admite.size(); ++i)
     if ((k.tipos[i] & ~admite[i]) != 0)
@@ -713,6 +722,9 @@ int tamanoDePagina(const QString &archivo, const QByteArray &clave) {
 // page looked at reads: the search then tells them apart by their rows.
 struct Estructura {
   QSet<qint64> tablas, debajo;
+  // The values the rows below each page of a table's tree hold: the fewest
+  // and the most (Pagina::menosValores), where a leaf below tells.
+  QHash<qint64, std::pair<int, int>> valores;
 };
 std::optional<Estructura> estructura(const QString &archivo, const QByteArray &clave,
                                      const QList<qint64> *solo) {
@@ -726,6 +738,7 @@ std::optional<Estructura> estructura(const QString &archivo, const QByteArray &c
       todas << p;
   const QList<qint64> &mirar = solo ? *solo : todas;
   Estructura e;
+  QHash<qint64, QList<qint64>> hijas; // of each inner page of a table's tree
   bool alguna = false;
   int hechas = 0;
   for (qint64 p : mirar) {
@@ -738,12 +751,38 @@ std::optional<Estructura> estructura(const QString &archivo, const QByteArray &c
     alguna = true;
     if (pagina.tabla() && p > 1)
       e.tablas.insert(p);
-    if (pagina.clase == paginas::Clase::InteriorTabla)
+    if (pagina.clase == paginas::Clase::InteriorTabla) {
       for (qint64 h : pagina.hijas)
         e.debajo.insert(h);
+      hijas.insert(p, pagina.hijas);
+    }
+    if (pagina.masValores >= 0)
+      e.valores.insert(p, {pagina.menosValores, pagina.masValores});
   }
   if (!alguna)
     return std::nullopt;
+  // An inner page's, from the leaves below it; each page once, as a damaged
+  // file may point twice to one.
+  QSet<qint64> vistas;
+  std::function<std::optional<std::pair<int, int>>(qint64)> valores =
+      [&](qint64 p) -> std::optional<std::pair<int, int>> {
+    const auto v = e.valores.constFind(p);
+    if (v != e.valores.cend())
+      return *v;
+    if (vistas.contains(p) || !hijas.contains(p))
+      return std::nullopt;
+    vistas.insert(p);
+    std::optional<std::pair<int, int>> r;
+    for (qint64 h : hijas.value(p))
+      if (const auto d = valores(h))
+        r = r ? std::pair{std::min(r->first, d->first), std::max(r->second, d->second)} : *d;
+    if (r)
+      e.valores.insert(p, *r);
+    return r;
+  };
+  for (auto it = hijas.cbegin(); it != hijas.cend(); ++it)
+    if (!e.debajo.contains(it.key()))
+      valores(it.key());
   return e;
 }
 
@@ -870,6 +909,8 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
     auto k = leer(c, p, ancho);
     if (!k)
       continue;
+    if (e)
+      std::tie(k->menosValores, k->masValores) = e->valores.value(p, {-1, -1});
     if (raices.contains(p) || tomadas.contains(p))
       conocidas << *k;
     else if (!esDeOtraTabla(c, *k, legibles, anchos) || (e && nombrada(*k)))

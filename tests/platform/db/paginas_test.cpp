@@ -128,3 +128,38 @@ TEST(Paginas, UnaPaginaDanadaOUnaClaveAjenaNoSeLeen) {
   for (qint64 n = 1; n <= a.paginas; ++n)
     EXPECT_EQ(ajeno.leer(n).clase, Clase::Danada) << n;
 }
+
+// A row holds a value for every column of its table, those it was not given
+// and an INTEGER PRIMARY KEY's included: what tells a page of an empty wide
+// table from one of a narrow table of the same types. A value too long for
+// the page leaves its row's header on it.
+TEST(Paginas, CadaFilaDeUnaHojaTieneUnValorPorColumnaDeSuTabla) {
+  prueba::BaseTemporal b;
+  b.c.Execute("CREATE TABLE Ancha (a INTEGER, b INTEGER, c TEXT, d TEXT, e TEXT, f TEXT, g TEXT)");
+  b.c.Execute("INSERT INTO Ancha (a, c) VALUES (1, '2024-03-01')");
+  b.c.Execute("INSERT INTO Ancha (a, b, c, d, e, f, g) VALUES (2, 3, ?, 'x', 'y', 'z', ?)",
+              {QStringLiteral("larga ").repeated(900), QStringLiteral("fin")});
+  b.c.Execute("CREATE TABLE Clave (x TEXT, y TEXT, n INTEGER PRIMARY KEY AUTOINCREMENT)");
+  b.c.Execute("INSERT INTO Clave (x) VALUES ('uno')");
+  b.c.Execute("CREATE TABLE Vacia (a INTEGER, b TEXT)");
+  QHash<QString, qint64> raices;
+  for (const QVariantList &f :
+       b.c.consulta("SELECT name, rootpage FROM sqlite_master WHERE type = 'table'").todas())
+    raices.insert(f.value(0).toString(), f.value(1).toLongLong());
+  const int tamano = b.c.escalar("PRAGMA page_size").toInt();
+  b.c.cerrar();
+  Lector l(b.principal(), b.kp, tamano);
+  const struct {
+    const char *tabla;
+    int valores;
+  } casos[] = {{"Ancha", 7}, {"Clave", 3}, {"Vacia", -1}, {"sqlite_sequence", 2}};
+  for (const auto &k : casos) {
+    SCOPED_TRACE(k.tabla);
+    const db::paginas::Pagina p = l.leer(raices.value(k.tabla));
+    ASSERT_EQ(p.clase, Clase::HojaTabla);
+    EXPECT_EQ(p.menosValores, k.valores);
+    EXPECT_EQ(p.masValores, k.valores);
+  }
+  // The schema's own rows, past the file's header on the first page.
+  EXPECT_EQ(l.leer(1).menosValores, 5);
+}
