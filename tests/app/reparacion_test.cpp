@@ -7,9 +7,11 @@
 #include "data/datos.h"
 #include "platform/db/consulta.h"
 #include "platform/db/mantenimiento.h"
+#include "platform/db/mantenimiento_interno.h"
 #include "support/app_temporal.h"
 #include "support/carpeta_temporal.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -334,9 +336,11 @@ void repararCopia(db::Conexion &c, const QString &pr, const QString &us, db::Rep
 // `exactas`: no table is said lost with its rows uncounted where an index
 // names them, nor filled again as shipped with its own pages whole. `de`: the
 // installation, the used one unless said, copied with the roots it keeps.
+// `preparar`: what else is done to the copy's folder, given the main file.
 void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = nullptr,
                       const QStringList &dudosas = {}, qint64 bytes = 0, const Usada *de = nullptr,
-                      bool exactas = false) {
+                      bool exactas = false,
+                      const std::function<void(const QString &)> &preparar = {}) {
   const Usada &u = de ? *de : usada();
   prueba::CarpetaTemporal d;
   const QString pr = d.archivo("QNT.MDB"), us = d.archivo("usuarios.mdb");
@@ -347,6 +351,8 @@ void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = n
   if (bytes > 0) {
     ASSERT_TRUE(QFile::resize(pr, bytes));
   }
+  if (preparar)
+    preparar(pr);
   // The start's whole reading of a file it has been told is damaged finds
   // it so, and offers the repair.
   EXPECT_EQ(db::examinarEntero(pr, u.claves.principal, u.claves.salPrincipal),
@@ -1147,5 +1153,46 @@ TEST(Reparar, SinNingunaDefinicionLasRaicesGuardadasDevuelvenTodo) {
       EXPECT_TRUE(hecha.r.tablasPerdidas.isEmpty());
       EXPECT_TRUE(hecha.r.tablasRestauradas.isEmpty());
     }
+  }
+}
+
+// Where no stand-in of the definitions can be made (the disk full; here a
+// folder holds its name), the file is read as it is: the engine's
+// definitions stop at the damaged page, and each table defined past it is
+// read from the root its readable definition gives. A damaged page of that
+// tree lost the whole table: the definitions of the statistics with a leaf
+// of the catalogue, 18 documents -> 0, with its root too though every leaf
+// read. Each of them with a leaf, the root and a page of an index of the
+// catalogue, zeroed and flipped: every table whose own pages are whole comes
+// back whole and unnamed; the catalogue, every row of its whole pages.
+TEST(Reparar, SinCopiaDeLasDefinicionesUnArbolDeRaizConocidaSeLeePorPaginas) {
+  for (Forma forma : {Forma::SinCompactar, Forma::Compactada}) {
+    const Usada &u = escuela(forma);
+    const int definiciones = u.definicion.value("E_ANUAL");
+    ASSERT_GT(u.hojas("LIBROS").size(), 1);
+    const struct Caso {
+      const char *nombre;
+      int pagina;
+    } casos[] = {
+        {"una hoja", u.hojas("LIBROS").first()},
+        {"la raíz", u.raices.value("LIBROS")},
+        {"un índice", u.indices.value("LIBROS").last()},
+    };
+    for (const Caso &k : casos)
+      for (Dano dano : {Dano::Cero, Dano::Bit}) {
+        SCOPED_TRACE(
+            QStringLiteral("%1: %2 de LIBROS %3")
+                .arg(nombreDe(forma), k.nombre, dano == Dano::Cero ? "a cero" : "con un bit")
+                .toStdString());
+        Reparada sola, hecha;
+        ASSERT_NO_FATAL_FAILURE(repararYComparar({k.pagina}, dano, &sola, {}, 0, &u));
+        ASSERT_NO_FATAL_FAILURE(repararYComparar(
+            {definiciones, k.pagina}, dano, &hecha, {}, 0, &u, false, [](const QString &pr) {
+              ASSERT_TRUE(QDir().mkdir(db::interno::copiaConEsquema(pr)));
+            }));
+        EXPECT_FALSE(sola.filas.value("LIBROS").isEmpty());
+        EXPECT_EQ(hecha.filas.value("LIBROS"), sola.filas.value("LIBROS"));
+        EXPECT_FALSE(hecha.r.tablasPerdidas.contains("LIBROS"));
+      }
   }
 }

@@ -853,13 +853,24 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
   AvanceEnSentencias avance(c);
 
   // A table whose definition reads but which the engine did not take: its
-  // root page is known.
+  // root page is known. A damaged page in its tree costs that page's rows
+  // alone, as in any table's: the tree is read past it, and the pages the
+  // reading cannot reach (all of them, where the root is the damaged one)
+  // are looked for as a lost table's are (`rotas`: those tables, with the
+  // rows their tree gives).
+  QHash<QString, QSet<qint64>> rotas;
   for (auto it = directas.cbegin(); it != directas.cend(); ++it) {
+    const QString origen = QStringLiteral("main.") + nombreCandidata(it.value());
     try {
-      c.escalar(QStringLiteral("SELECT count(*) FROM main.%1").arg(nombreCandidata(it.value())));
-      r.insert(it.key(), Hallazgo{QStringLiteral("main.") + nombreCandidata(it.value()), true, {}});
+      c.escalar(QStringLiteral("SELECT count(*) FROM %1").arg(origen));
+      r.insert(it.key(), Hallazgo{origen, true, {}});
+      continue;
     } catch (const Error &) {
-      // Its page does not read as a table: nothing of it can be taken.
+    }
+    r.insert(it.key(), Hallazgo{origen, false, {}});
+    if (perdidas.contains(it.key())) {
+      const QList<qint64> ids = rowidsLegibles(c, origen);
+      rotas.insert(it.key(), QSet<qint64>(ids.cbegin(), ids.cend()));
     }
   }
   QList<Forma> formas;
@@ -885,7 +896,7 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
   QHash<QString, Testigo> testigos;
   for (const Forma &f : std::as_const(formas))
     testigos.insert(f.tabla, testigo(c, f.tabla));
-  for (const QString &t : incompletas.keys())
+  for (const QString &t : incompletas.keys() + rotas.keys())
     testigos.insert(t, testigo(c, t));
   // A top no readable page points to whose rows are a readable table's as
   // they stand is a copy left on a page that table no longer uses, unless a
@@ -1006,6 +1017,7 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
   // whole page of its shape that no other table looked for could have, or
   // whose rows its own indexes name, is its own.
   QHash<QString, QSet<qint64>> buscadas = incompletas;
+  buscadas.insert(rotas);
   for (const Forma &f : std::as_const(formas)) {
     const auto a = asignada.constFind(f.tabla);
     if (a == asignada.cend())
@@ -1027,16 +1039,18 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
       libres << k;
   }
   buscarSueltas(c, buscadas, testigos, libres, *sueltas, fechas);
-  for (const Forma &f : std::as_const(formas)) {
-    if (!buscadas.contains(f.tabla))
-      continue;
-    if (!r.contains(f.tabla) && sueltas->value(f.tabla).isEmpty())
+  QStringList contadas = rotas.keys();
+  for (const Forma &f : std::as_const(formas))
+    if (buscadas.contains(f.tabla))
+      contadas << f.tabla;
+  for (const QString &t : std::as_const(contadas)) {
+    if (!r.contains(t) && sueltas->value(t).isEmpty())
       continue;
     // Its whole indexes name every row it had: those not found are counted.
-    Hallazgo &h = r[f.tabla];
+    Hallazgo &h = r[t];
     h.entera = false;
-    if (const Testigo &t = testigos[f.tabla]; !t.columnas.isEmpty())
-      h.nombradas.emplace(t.filas.keyBegin(), t.filas.keyEnd());
+    if (const Testigo &w = testigos[t]; !w.columnas.isEmpty())
+      h.nombradas.emplace(w.filas.keyBegin(), w.filas.keyEnd());
   }
   return r;
 }

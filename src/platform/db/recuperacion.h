@@ -45,8 +45,9 @@ struct Hallazgo {
 // `raices` are the root pages the readable schema already names, `legibles`
 // the tables it can read. `directas` are tables of `perdidas` whose root page
 // the schema names though the engine cannot use their definition: they are
-// read from that page. The scratch copy is `copia`; the caller detaches and
-// removes it (terminar).
+// read from that page, past a damaged page below it, and their pages the
+// reading does not reach are looked for as `incompletas`' are (below). The
+// scratch copy is `copia`; the caller detaches and removes it (terminar).
 //
 // `incompletas` are tables whose definition reads but some of whose pages do
 // not (the root, an inner page), each with the rows already copied into
