@@ -146,6 +146,7 @@ struct Usada {
   // The pages of each table's indexes: a read through one of them fails
   // when the page is damaged.
   QHash<QString, QList<int>> indices;
+  QHash<QString, QStringList> nombresDeIndices; // the indexes of each table that read whole
   // Each table's columns by kind ("EET": two numbers, a text), but for an
   // INTEGER PRIMARY KEY, which its pages hold as nothing.
   QHash<QString, QString> formas;
@@ -206,6 +207,7 @@ std::unique_ptr<Usada> hacerUsada(const std::function<void(Aplicacion &)> &prepa
       try {
         m.consulta(QStringLiteral("SELECT rowid FROM \"%1\" INDEXED BY \"%2\"").arg(t, i)).todas();
         indices << std::pair{t, i};
+        u->nombresDeIndices[t] << i;
       } catch (const db::Error &) {
       }
     }
@@ -1194,5 +1196,42 @@ TEST(Reparar, SinCopiaDeLasDefinicionesUnArbolDeRaizConocidaSeLeePorPaginas) {
         EXPECT_EQ(hecha.filas.value("LIBROS"), sola.filas.value("LIBROS"));
         EXPECT_FALSE(hecha.r.tablasPerdidas.contains("LIBROS"));
       }
+  }
+}
+
+// Without the roots kept (an installation of the previous version before its
+// first start), a table's definition lost with its only page: an empty work
+// table or the empty letter models were said lost, "número desconocido",
+// though they had no row, and the members lost were not counted, though
+// their indexes, whole, name every one. Each such table of the school, its
+// definitions' page and its page zeroed and flipped: a table is said only
+// where it lost rows, counted by its indexes where their definitions read;
+// where no index can name its rows (the reports' work table has none; a
+// file never compacted defines some beside their table), it is still said,
+// its loss not ruled out.
+TEST(Reparar, SinRaicesUnaTablaPerdidaSeDiceSoloSiPerdioFilas) {
+  for (Forma forma : {Forma::SinCompactar, Forma::Compactada}) {
+    const Usada &u = escuela(forma);
+    for (const char *t : {"SOCIOS", "E_ANUAL", "MODELOS", "ESTPREST"}) {
+      ASSERT_TRUE(u.hojas(t).isEmpty()) << t;
+      for (Dano dano : {Dano::Cero, Dano::Bit}) {
+        SCOPED_TRACE(QStringLiteral("%1: %2 %3")
+                         .arg(nombreDe(forma), t, dano == Dano::Cero ? "a cero" : "con un bit")
+                         .toStdString());
+        Reparada hecha;
+        ASSERT_NO_FATAL_FAILURE(repararYComparar(
+            {u.definicion.value(t), u.raices.value(t)}, dano, &hecha, {}, 0, &u, false,
+            [](const QString &pr) { ASSERT_TRUE(QFile::remove(db::archivoDeRaices(pr))); }));
+        // Counted by an index whose definition read.
+        const QStringList indices = u.nombresDeIndices.value(t);
+        const bool vacia = u.antes.value(t).isEmpty(),
+                   contada = std::any_of(indices.cbegin(), indices.cend(), [&](const QString &i) {
+                     return !hecha.r.definicionesRehechas.contains(i);
+                   });
+        EXPECT_EQ(hecha.r.tablasPerdidas.contains(t), !vacia || !contada);
+        EXPECT_EQ(hecha.r.perdidasPorTabla.value(t, 0),
+                  contada ? int(u.antes.value(t).size()) : db::Reparacion::kFilasSinContar);
+      }
+    }
   }
 }

@@ -1044,12 +1044,15 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
     if (buscadas.contains(f.tabla))
       contadas << f.tabla;
   for (const QString &t : std::as_const(contadas)) {
-    if (!r.contains(t) && sueltas->value(t).isEmpty())
+    const Testigo &w = testigos[t];
+    // Of a table none of whose pages was found, only its whole indexes
+    // tell what it had: an empty one lost nothing.
+    if (!r.contains(t) && sueltas->value(t).isEmpty() && w.columnas.isEmpty())
       continue;
     // Its whole indexes name every row it had: those not found are counted.
     Hallazgo &h = r[t];
     h.entera = false;
-    if (const Testigo &w = testigos[t]; !w.columnas.isEmpty())
+    if (!w.columnas.isEmpty())
       h.nombradas.emplace(w.filas.keyBegin(), w.filas.keyEnd());
   }
   return r;

@@ -16,7 +16,8 @@ namespace db::recuperacion {
 
 // A lost table found again: its rows are read from `origen` (a table of the
 // search's own connection), its columns from c0 on; `origen` is empty where
-// no root of it was found, only pages of its own (`sueltas`). `entera` when
+// no root of it was found, only pages of its own (`sueltas`), or none, where
+// `nombradas` still says what it had. `entera` when
 // every row of its pages read. `nombradas`: every row it had, as its indexes
 // whose definitions read name them, where they read whole: a row of them not
 // found is lost, and counted.

@@ -826,13 +826,20 @@ void Reconstruccion::copiarHalladas(Conexion &busqueda,
                                     const QHash<QString, recuperacion::Hallazgo> &halladas,
                                     const QHash<QString, QList<recuperacion::Filas>> &sueltas) {
   for (const QString &t : std::as_const(faltan_)) {
-    if (!halladas.contains(t)) {
+    const auto h = halladas.constFind(t);
+    if (h == halladas.cend() || (h->origen.isEmpty() && sueltas.value(t).isEmpty())) {
+      // None of its pages found: what it had is only in the damaged copy,
+      // counted by its whole indexes where they read. Where they name no
+      // row it lost nothing, and is made again empty as it was.
+      const std::optional<QSet<qint64>> nombradas =
+          h == halladas.cend() ? std::nullopt : h->nombradas;
+      if (nombradas && nombradas->isEmpty())
+        continue;
       // Made again whole from the others, it stays empty until then.
       if (!derivada(t) && !restaurar(t)) {
-        // Rebuilt empty: what it held is only in the damaged copy, and
-        // nothing left counts it.
         r_.tablasPerdidas << t;
-        r_.perdidasPorTabla[t] = Reparacion::kFilasSinContar;
+        perder(t, nombradas ? Copia{int(nombradas->size()), true, {}, true, {}}
+                            : Copia{0, false, {}, true, {}});
         danada(t);
       }
       continue;
