@@ -40,9 +40,10 @@ QString textoReparacion(const Nucleo &app, const db::Reparacion &r) {
   if (!definiciones.isEmpty())
     t << app.TextoMensaje(1274).arg(definiciones.join(coma));
   // A count is said as a count only when it is all that was lost: a table
-  // that came back empty, or a page no index could account for, makes it a
-  // lower bound, and 0 is then not said at all.
-  const bool contado = r.tablasPerdidas.isEmpty() &&
+  // that came back empty, a list filled again as shipped (what the school
+  // added or changed in it is lost uncounted), or a page no index could
+  // account for, makes it a lower bound, and 0 is then not said at all.
+  const bool contado = r.tablasPerdidas.isEmpty() && r.tablasRestauradas.isEmpty() &&
                        !r.perdidasPorTabla.values().contains(db::Reparacion::kFilasSinContar);
   if (contado)
     t << aviso(app, A::FilasPerdidas).arg(r.filasPerdidas);

@@ -787,6 +787,17 @@ TEST(Reparar, ElAvisoNombraCadaTablaYNoDice0SiHayTablasVacias) {
   const QString t2 = textoReparacion(t.app(), exacta);
   EXPECT_TRUE(t2.contains(aviso(t.app(), AvisoMantenimiento::FilasPerdidas).arg(4)));
   EXPECT_TRUE(t2.contains(t->TextoMensaje(741).arg(QStringLiteral("LIBROS (4)"))));
+
+  // A list filled again as shipped lost what the school had added to it:
+  // nothing counts that, and 0 is no count.
+  db::Reparacion restaurada;
+  restaurada.reconstruida = true;
+  restaurada.problemas << QStringLiteral("daño");
+  restaurada.tablasRestauradas << QStringLiteral("FORMATOS");
+  const QString t3 = textoReparacion(t.app(), restaurada);
+  EXPECT_FALSE(t3.contains(aviso(t.app(), AvisoMantenimiento::FilasPerdidas).arg(0)))
+      << t3.toStdString();
+  EXPECT_TRUE(t3.contains(t->TextoMensaje(1140).arg(QStringLiteral("FORMATOS"))));
 }
 
 // A damaged root page lost the whole table although its rows sat on pages
