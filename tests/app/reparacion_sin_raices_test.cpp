@@ -173,8 +173,8 @@ TEST(RepararSinRaices, UnArbolEnteroQueNingunaPaginaApuntaNoEsParteDeOtro) {
     const char *nombre, *definida, *raiz;
     QStringList dudosas;
   } casos[] = {
-      {"las definiciones de FORMATOS", "FORMATOS", nullptr, {"FORMATOS", "IDIOMAS"}},
-      {"las definiciones de Vasco", "Vasco", nullptr, {"Vasco", "CURSOS"}},
+      {"las definiciones de FORMATOS", "FORMATOS", nullptr, {}},
+      {"las definiciones de Vasco", "Vasco", nullptr, {"Vasco"}},
       {"las definiciones de ESTPREST y la raíz de ALUMNOS", "ESTPREST", "ALUMNOS", {}},
       {"las definiciones de ESTPREST y la raíz de ARCHPRES", "ESTPREST", "ARCHPRES", {}},
   };

@@ -99,7 +99,7 @@ struct Candidata {
   QSet<qint64> ids;
   int ultimaColumna = -1; // the last column holding a value in any row
   QVector<quint8> tipos = QVector<quint8>(kColumnas, 0);
-  qint64 primerId = 0;
+  qint64 primerId = 0, ultimoId = kMenor;
   QVariantList primera;
   // The fewest and the most values a row of its leaves holds, where the
   // pages read without the engine tell (paginas.h); -1 where not.
@@ -219,6 +219,7 @@ std::optional<Candidata> leer(Conexion &c, qint64 pagina, int ancho) {
   auto anotar = [&](const Consulta &q) {
     const qint64 id = q.entero(0);
     k.ids.insert(id);
+    k.ultimoId = std::max(k.ultimoId, id);
     // The values of the first row only: the others' classes are enough,
     // and a large table's pages give a hundred thousand rows.
     for (int i = 0; i < ancho; ++i) {
@@ -346,12 +347,15 @@ namespace {
 struct Forma {
   QString tabla;
   QVector<quint8> admite, porTipo;
+  // The highest automatic number the file has given its rows, where it
+  // keeps one for the table and it reads.
+  std::optional<qint64> ultimoNumero;
 };
 
 // The shape of `tabla` as the rebuilt file declares it; `fechas`: its date
 // columns. Nothing for a table wider than a search reads.
 std::optional<Forma> formaDe(Conexion &c, const QString &tabla, const QStringList &fechas) {
-  Forma f{tabla, {}, {}};
+  Forma f{tabla, {}, {}, {}};
   for (Consulta q =
            c.consulta(QStringLiteral("PRAGMA nueva.table_info(%1)").arg(identificador(tabla)));
        !q.Eof(); q.MoveNext()) {
@@ -362,6 +366,15 @@ std::optional<Forma> formaDe(Conexion &c, const QString &tabla, const QStringLis
   }
   if (f.admite.isEmpty() || f.admite.size() > kColumnas)
     return std::nullopt;
+  try {
+    const QVariant n = c.escalar(
+        QStringLiteral("SELECT seq FROM main.sqlite_sequence WHERE name = ? COLLATE NOCASE"),
+        {tabla});
+    if (!n.isNull())
+      f.ultimoNumero = n.toLongLong();
+  } catch (const Error &) {
+    // Its table lost or damaged: nothing to tell by.
+  }
   return f;
 }
 
@@ -373,6 +386,11 @@ bool encaja(const Forma &f, const Candidata &k, bool fechas = true) {
   // A row holds a value for each column of its table, set or not: the
   // leaves of a table as wide as fifteen loans' columns hold no loan.
   if (k.masValores >= 0 && (k.menosValores != admite.size() || k.masValores != admite.size()))
+    return false;
+  // An automatic number is never given past the highest one the file keeps
+  // for its table, and the program never changes one: the shipped lists all
+  // begin alike, but each ends at its own.
+  if (f.ultimoNumero && !k.ids.isEmpty() && k.ultimoId > *f.ultimoNumero)
     return false;
   for (int i = 0; i < admite.size(); ++i)
     if ((k.tipos[i] & ~admite[i]) != 0)
