@@ -6,6 +6,7 @@
 #include "platform/db/consulta.h"
 #include "platform/db/mantenimiento.h"
 #include "platform/db/mantenimiento_interno.h"
+#include "platform/db/paginas.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -114,19 +115,28 @@ struct Borrador {
   Borrador &operator=(const Borrador &) = delete;
 };
 
-// Every page from 2 to `hasta` of `copia` made, some thousands at a time, the
+// Every page from the second to `hasta`.
+QList<qint64> desdeLaSegunda(qint64 hasta) {
+  QList<qint64> r;
+  for (qint64 p = 2; p <= hasta; ++p)
+    r << p;
+  return r;
+}
+
+// Every page of `paginas` of `copia` made, some thousands at a time, the
 // root of a table "pN" of the schema's five columns, in place of the rest of
-// its schema; `cada(db, desde, hasta)` is called for each batch, on a
+// its schema; `cada(db, lote)` is called for each batch of pages, on a
 // connection of its own (the engine keeps the schema it read) through the
 // file layer that fails a damaged page in its own read. The engine writes
 // these definitions on pages past the file's count, which `copia` must be a
 // scratch copy for: nothing of the file ever stands there. False where a batch
 // could not be written.
 template <class Cada>
-bool porTandas(const QString &copia, const QByteArray &clave, qint64 hasta, Cada cada) {
-  constexpr qint64 kTanda = 2000;
-  for (qint64 desde = 2; desde <= hasta; desde += kTanda) {
-    const qint64 fin = std::min(hasta, desde + kTanda - 1);
+bool porTandas(const QString &copia, const QByteArray &clave, const QList<qint64> &paginas,
+               Cada cada) {
+  constexpr qsizetype kTanda = 2000;
+  for (qsizetype i = 0; i < paginas.size(); i += kTanda) {
+    const QList<qint64> lote = paginas.mid(i, kTanda);
     sqlite3 *db = esquemaVacio(copia, clave);
     bool ok = db;
     sqlite3_stmt *st = nullptr;
@@ -135,7 +145,8 @@ bool porTandas(const QString &copia, const QByteArray &clave, qint64 hasta, Cada
                                   "VALUES ('table', ?1, ?1, ?2, 'CREATE TABLE ' || ?1 || "
                                   "' (c0, c1, c2, c3, c4)')",
                                   -1, &st, nullptr) == SQLITE_OK;
-    for (qint64 p = desde; ok && p <= fin; ++p) {
+    for (qsizetype j = 0; ok && j < lote.size(); ++j) {
+      const qint64 p = lote[j];
       const QByteArray n = "p" + QByteArray::number(p);
       sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
       sqlite3_bind_int64(st, 2, p);
@@ -150,7 +161,7 @@ bool porTandas(const QString &copia, const QByteArray &clave, qint64 hasta, Cada
     db = abrirCon(copia, clave, {}, SQLITE_OPEN_READONLY, sinCeros());
     if (db && ejecutar(db, "PRAGMA writable_schema = ON")) {
       comprobarFirmas(db, "main", clave);
-      cada(db, desde, fin);
+      cada(db, lote);
     }
     sqlite3_close_v2(db);
   }
@@ -172,18 +183,20 @@ qint64 ultimaNombrada(const QString &copia, const QByteArray &clave, qint64 pagi
   static const QRegularExpression kNombrada(
       QStringLiteral("(?:invalid page number|2nd reference to page) (\\d+)"));
   qint64 ultima = paginas;
-  const bool ok = porTandas(b.ruta, clave, paginas, [&](sqlite3 *db, qint64, qint64) {
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(2147483647)", -1, &st, nullptr) == SQLITE_OK)
-      while (sqlite3_step(st) == SQLITE_ROW) {
-        const QString linea =
-            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
-                              sqlite3_column_bytes(st, 0));
-        for (auto it = kNombrada.globalMatch(linea); it.hasNext();)
-          ultima = std::max(ultima, it.next().captured(1).toLongLong());
-      }
-    sqlite3_finalize(st);
-  });
+  const bool ok =
+      porTandas(b.ruta, clave, desdeLaSegunda(paginas), [&](sqlite3 *db, const QList<qint64> &) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(2147483647)", -1, &st, nullptr) ==
+            SQLITE_OK)
+          while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString linea =
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
+                                  sqlite3_column_bytes(st, 0));
+            for (auto it = kNombrada.globalMatch(linea); it.hasNext();)
+              ultima = std::max(ultima, it.next().captured(1).toLongLong());
+          }
+        sqlite3_finalize(st);
+      });
   return ok ? ultima : -1;
 }
 
@@ -283,64 +296,124 @@ bool algunaDescifra(const QString &archivo, const QByteArray &clave, const QByte
   return false;
 }
 
+// What the pages of `copia` up to `hasta` say of themselves, read without the
+// engine (paginas.h): the top of each table's tree that no readable page
+// points to, and the pages below each inner page of a table's tree. The old
+// schema's pages are among those tops: the stand-in's new first page points
+// to none of them. Nothing where no page reads so.
+struct Copas {
+  QList<qint64> copas;
+  QHash<qint64, QList<qint64>> hijas;
+};
+std::optional<Copas> copas(const QString &copia, const QByteArray &clave, qint64 hasta) {
+  paginas::Lector l(copia, clave, int(kPagina));
+  if (!l.abierto())
+    return std::nullopt;
+  Copas r;
+  QList<qint64> tablas;
+  QSet<qint64> debajo;
+  for (qint64 p = 2; p <= std::min(hasta, l.paginas()); ++p) {
+    paginas::Pagina pagina = l.leer(p);
+    if (!pagina.tabla())
+      continue;
+    tablas << p;
+    if (pagina.clase == paginas::Clase::InteriorTabla) {
+      for (qint64 h : std::as_const(pagina.hijas))
+        debajo.insert(h);
+      r.hijas.insert(p, std::move(pagina.hijas));
+    }
+  }
+  if (tablas.isEmpty())
+    return std::nullopt;
+  for (qint64 p : std::as_const(tablas))
+    if (!debajo.contains(p))
+      r.copas << p;
+  return r;
+}
+
 // The schema's rows that stand on pages of their own (the leaves below the
 // first page, in all but the smallest files) are put back into the
 // stand-in's schema: its tables are then read from their own roots, and only
 // the definitions that were on the first page itself are looked for among
-// the pages. Every page is read, some thousands at a time, as a table of the
-// schema's five columns.
+// the pages. Each page looked at is read, some thousands at a time, as a
+// table of the schema's five columns, up to its first row that is no
+// definition: a tree's pages hold one table's rows, and a large table's
+// tree is left at its first. The pages looked at are the tops of the trees
+// no readable page points to, and below a top whose read a damaged page
+// stopped before any row of another table, the pages under it, level by
+// level; where the pages cannot be read without the engine, every page.
+// `entera`: the file the stand-in was made of is not cut, so no page names
+// one past its count.
 // False where it could not be.
-bool recuperarEsquema(const QString &copia, const QByteArray &clave) {
+bool recuperarEsquema(const QString &copia, const QByteArray &clave, bool entera) {
   // Past a cut, the file's own pages go on past the stand-in's count: its
   // count is made to reach every page its pages and its definitions name.
   const qint64 paginas = QFileInfo(copia).size() / kPagina;
-  if (!alargar(copia, clave, ultimaNombrada(copia, clave, paginas)))
+  if (!entera && !alargar(copia, clave, ultimaNombrada(copia, clave, paginas)))
     return false;
   struct Fila {
+    qint64 pagina;
     QByteArray tipo, nombre, tabla, sql;
     qint64 raiz;
     bool sinSql;
   };
-  QList<Fila> filas;
-  QSet<QByteArray> vistos;
+  QList<Fila> leidas;
+  const std::optional<Copas> arboles = copas(copia, clave, paginas);
   // Read in a scratch copy: the stand-in's pages past its count are those
   // of its definitions alone.
   const Borrador b(copia);
   if (b.ruta.isEmpty())
     return false;
-  const bool leido =
-      porTandas(b.ruta, clave, paginas, [&](sqlite3 *db, qint64 desde, qint64 hasta) {
-        sqlite3_stmt *st = nullptr;
-        for (qint64 p = desde; p <= hasta; ++p) {
-          const QByteArray sql = "SELECT c0, c1, c2, c3, c4 FROM p" + QByteArray::number(p);
-          if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            continue;
-          }
-          while (sqlite3_step(st) == SQLITE_ROW) {
-            auto texto = [st](int i) {
-              return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                sqlite3_column_bytes(st, i));
-            };
-            const QByteArray tipo = texto(0), nombre = texto(1), sqlTexto = texto(4);
-            const bool sinSql = sqlite3_column_type(st, 4) == SQLITE_NULL;
-            // A row of the schema and of nothing else: its kind, its names, its
-            // root page, and the statement that made it (none for the engine's
-            // own indexes).
-            if ((tipo != "table" && tipo != "index" && tipo != "trigger" && tipo != "view") ||
-                sqlite3_column_type(st, 1) != SQLITE_TEXT ||
-                sqlite3_column_type(st, 2) != SQLITE_TEXT ||
-                sqlite3_column_type(st, 3) != SQLITE_INTEGER ||
-                (sinSql ? !nombre.startsWith("sqlite_autoindex_")
-                        : !sqlTexto.startsWith("CREATE ")) ||
-                vistos.contains(nombre))
-              continue;
-            vistos.insert(nombre);
-            filas << Fila{tipo, nombre, texto(2), sqlTexto, sqlite3_column_int64(st, 3), sinSql};
-          }
+  bool leido = true;
+  for (QList<qint64> mirar = arboles ? arboles->copas : desdeLaSegunda(paginas);
+       leido && !mirar.isEmpty();) {
+    QList<qint64> debajo;
+    leido = porTandas(b.ruta, clave, mirar, [&](sqlite3 *db, const QList<qint64> &lote) {
+      sqlite3_stmt *st = nullptr;
+      for (qint64 p : lote) {
+        const QByteArray sql = "SELECT c0, c1, c2, c3, c4 FROM p" + QByteArray::number(p);
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
           sqlite3_finalize(st);
+          continue;
         }
-      });
+        int paso = SQLITE_ROW;
+        while ((paso = sqlite3_step(st)) == SQLITE_ROW) {
+          auto texto = [st](int i) {
+            return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                              sqlite3_column_bytes(st, i));
+          };
+          const QByteArray tipo = texto(0), nombre = texto(1), sqlTexto = texto(4);
+          const bool sinSql = sqlite3_column_type(st, 4) == SQLITE_NULL;
+          // A row of the schema and of nothing else: its kind, its names, its
+          // root page, and the statement that made it (none for the engine's
+          // own indexes).
+          if ((tipo != "table" && tipo != "index" && tipo != "trigger" && tipo != "view") ||
+              sqlite3_column_type(st, 1) != SQLITE_TEXT ||
+              sqlite3_column_type(st, 2) != SQLITE_TEXT ||
+              sqlite3_column_type(st, 3) != SQLITE_INTEGER ||
+              (sinSql ? !nombre.startsWith("sqlite_autoindex_") : !sqlTexto.startsWith("CREATE ")))
+            break;
+          leidas << Fila{p, tipo, nombre, texto(2), sqlTexto, sqlite3_column_int64(st, 3), sinSql};
+        }
+        if (arboles && paso != SQLITE_ROW && paso != SQLITE_DONE)
+          debajo << arboles->hijas.value(p);
+        sqlite3_finalize(st);
+      }
+    });
+    std::sort(debajo.begin(), debajo.end());
+    mirar = debajo;
+  }
+  // The first page that holds a name gives its definition, as a read of
+  // every page in order found it.
+  std::stable_sort(leidas.begin(), leidas.end(),
+                   [](const Fila &x, const Fila &y) { return x.pagina < y.pagina; });
+  QList<Fila> filas;
+  QSet<QByteArray> vistos;
+  for (const Fila &f : std::as_const(leidas))
+    if (!vistos.contains(f.nombre)) {
+      vistos.insert(f.nombre);
+      filas << f;
+    }
   qint64 raices = 0;
   for (const Fila &f : std::as_const(filas))
     raices = std::max(raices, f.raiz);
@@ -408,16 +481,16 @@ namespace {
 
 // Repairs through a stand-in copy whose schema was put back from the pages
 // that read: the copy is gone afterwards, whatever the repair did. Nothing
-// where the schema could not be put back.
+// where the schema could not be put back. `entera`: as recuperarEsquema's.
 template <class Reparar>
 std::optional<Reparacion> repararSustituta(Conexion &c, const QString &copia,
-                                           const QString &usuarios, const Claves &k,
+                                           const QString &usuarios, const Claves &k, bool entera,
                                            Reparar reparar) {
   struct Borrar {
     QString ruta;
     ~Borrar() { borrarConDiario(ruta); }
   } borrar{copia};
-  if (!recuperarEsquema(copia, k.principal))
+  if (!recuperarEsquema(copia, k.principal, entera))
     return std::nullopt;
   c.abrir(copia, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
   return reparar();
@@ -437,8 +510,9 @@ Reparacion interno::repararConEsquemaNuevo(Conexion &c, const Claves &k, const O
   auto comoEstaba = [&] {
     c.abrir(principal, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
   };
+  // Never a cut file: the repair reads one through a copy made whole first.
   const std::optional<Reparacion> r =
-      copia.isEmpty() ? std::nullopt : repararSustituta(c, copia, usuarios, k, [&] {
+      copia.isEmpty() ? std::nullopt : repararSustituta(c, copia, usuarios, k, true, [&] {
         return reparar(c, k, obs, enlazar, esquema, aceptar,
                        destino.isEmpty() ? principal : destino);
       });
@@ -476,7 +550,7 @@ Reparacion repararArchivo(Conexion &c, const QString &principal, const QString &
     if (aceptar)
       aceptar(nueva, r);
   };
-  const std::optional<Reparacion> r = repararSustituta(c, copia, usuarios, k, [&] {
+  const std::optional<Reparacion> r = repararSustituta(c, copia, usuarios, k, false, [&] {
     return reparar(c, k, obs, {}, esquema(c), aceptarCortada, principal);
   });
   if (!r)
