@@ -167,6 +167,8 @@ Pagina Lector::leer(qint64 numero) {
   switch (t[h]) {
   case 0x0D:
     r.clase = Clase::HojaTabla;
+    if (const int celdas = int(be16(t + h + 3)); h + 8 + 2 * celdas <= fin)
+      r.celdas = celdas;
     valores(t, h, fin, r);
     return r;
   case 0x0A:

@@ -34,6 +34,9 @@ struct Pagina {
   // column in place: a table rebuilt by an upgrade has its rows copied.
   // -1 on a leaf without rows, or whose rows' headers do not read.
   int menosValores = -1, masValores = -1;
+  // Of a leaf of a table: the rows it holds; -1 on any other page, or a leaf
+  // whose cells do not fit on it.
+  int celdas = -1;
   bool tabla() const { return clase == Clase::HojaTabla || clase == Clase::InteriorTabla; }
 };
 

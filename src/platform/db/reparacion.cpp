@@ -2,6 +2,7 @@
 #include "platform/db/consulta.h"
 #include "platform/db/mantenimiento.h"
 #include "platform/db/mantenimiento_interno.h"
+#include "platform/db/paginas.h"
 #include "platform/db/recuperacion.h"
 #include "platform/db/texto_sql.h"
 
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <sqlite3.h>
@@ -273,10 +275,156 @@ struct Copia {
   QSet<qint64> nombradas;          // the rows known to exist, when some could not be copied
   bool danada = false;             // a page of it did not read
   recuperacion::Extremos extremos; // as the scan of its rows found them
+  // Its missing rows may stand on whole pages its tree no longer reaches.
+  bool buscarResto = true;
 };
-// `parciales`: the indexes of `indices` that name only some rows.
+
+// A leaf of a table's tree, as its pages say without the engine (paginas.h):
+// the first rowid it can hold, and the rows it holds (-1: it does not read).
+struct Hoja {
+  qint64 desde;
+  int filas;
+};
+
+// The leaves of the tree below `raiz`, in order, where none of its pages but
+// some leaves is damaged: the engine keeps every leaf of a tree at one
+// depth, so a damaged page at that depth was a leaf, and its rows stood on
+// no other page. Nothing where a damaged page stands higher (the rows below
+// it are still on whole pages the tree no longer reaches) or a page is no
+// table's.
+std::optional<QList<Hoja>> hojasDe(paginas::Lector &l, qint64 raiz) {
+  QList<Hoja> hojas;
+  QList<int> danadas; // the depth of each damaged page
+  int hondo = -1;     // the leaves'
+  QSet<qint64> vistas;
+  bool bien = true;
+  std::function<void(qint64, qint64, int)> bajar = [&](qint64 p, qint64 desde, int nivel) {
+    if (vistas.contains(p)) {
+      bien = false;
+      return;
+    }
+    vistas.insert(p);
+    const paginas::Pagina pagina = l.leer(p);
+    switch (pagina.clase) {
+    case paginas::Clase::Danada:
+      hojas << Hoja{desde, -1};
+      danadas << nivel;
+      return;
+    case paginas::Clase::HojaTabla:
+      bien = bien && pagina.celdas >= 0 && (hondo < 0 || hondo == nivel);
+      hondo = nivel;
+      hojas << Hoja{desde, pagina.celdas};
+      return;
+    case paginas::Clase::InteriorTabla:
+      for (qsizetype i = 0; bien && i < pagina.hijas.size(); ++i) {
+        // Each key is the last rowid below the page before it.
+        if (i > 0)
+          desde =
+              pagina.claves[i - 1] + (pagina.claves[i - 1] < std::numeric_limits<qint64>::max());
+        bajar(pagina.hijas[i], desde, nivel + 1);
+      }
+      return;
+    default:
+      bien = false;
+    }
+  };
+  bajar(raiz, std::numeric_limits<qint64>::min(), 0);
+  if (!bien || hondo < 0 ||
+      std::any_of(danadas.cbegin(), danadas.cend(), [&](int n) { return n != hondo; }))
+    return std::nullopt;
+  return hojas;
+}
+
+// Copies a table none of whose pages but some leaves is damaged (hojasDe):
+// each run of whole leaves between them in one statement, from the first
+// rowid the run can hold and as many rows as its leaves hold, so that the
+// scan ends on its last row, never stepping on to the damaged leaf after it
+// (nor down to one before it: a seek for a rowid past a leaf's last key goes
+// by it). A run that fails even so (a page of a long value) goes row by row.
+// The rows of the damaged leaves are counted by a whole index that names
+// them. Nothing where the copy could not be made so: the table is then
+// empty in the new file again.
+std::optional<Copia> copiarEntreDanadas(Conexion &c, const QString &tabla, const QString &copia,
+                                        const QList<Hoja> &hojas, const QStringList &indices,
+                                        const QSet<QString> &parciales) {
+  struct Tramo {
+    qint64 desde, filas;
+  };
+  QList<Tramo> tramos;
+  QList<std::pair<qint64, qint64>> danadas; // the rowids each damaged leaf could hold
+  for (qsizetype i = 0; i < hojas.size(); ++i) {
+    if (hojas[i].filas < 0)
+      danadas << std::pair{hojas[i].desde, i + 1 < hojas.size()
+                                               ? hojas[i + 1].desde - 1
+                                               : std::numeric_limits<qint64>::max()};
+    else if (i > 0 && hojas[i - 1].filas >= 0)
+      tramos.last().filas += hojas[i].filas;
+    else
+      tramos << Tramo{hojas[i].desde, hojas[i].filas};
+  }
+  const QString origen = QStringLiteral("main.") + identificador(tabla);
+  Copia r;
+  r.danada = true;
+  r.buscarResto = false;
+  try {
+    Transaccion t(c);
+    for (const Tramo &tramo : std::as_const(tramos)) {
+      if (tramo.filas == 0)
+        continue;
+      try {
+        c.Execute(copia + QStringLiteral(" WHERE rowid >= ? ORDER BY rowid LIMIT ?"),
+                  {tramo.desde, tramo.filas});
+        continue;
+      } catch (const Error &) {
+        if (sqlite3_get_autocommit(c.nativa()))
+          throw;
+      }
+      QList<qint64> ids;
+      for (Consulta q = c.consulta(
+               QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT ?")
+                   .arg(origen),
+               {tramo.desde, tramo.filas});
+           !q.Eof(); q.MoveNext())
+        ids << q.campo(0).toLongLong();
+      r.perdidas += copiarFilas(c, copia, ids);
+    }
+    t.confirmar();
+  } catch (const Error &) {
+    c.Execute(QStringLiteral("DELETE FROM nueva.%1").arg(identificador(tabla)));
+    return std::nullopt;
+  }
+  r.exacta = danadas.isEmpty();
+  for (const QString &i : indices) {
+    if (r.exacta)
+      break;
+    if (parciales.contains(i))
+      continue;
+    int nombradas = 0;
+    try {
+      for (Consulta q = c.consulta(
+               QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2").arg(origen, identificador(i)));
+           !q.Eof(); q.MoveNext()) {
+        const qint64 id = q.campo(0).toLongLong();
+        const auto d = std::upper_bound(
+            danadas.cbegin(), danadas.cend(), id,
+            [](qint64 v, const std::pair<qint64, qint64> &x) { return v < x.first; });
+        if (d != danadas.cbegin() && id <= std::prev(d)->second)
+          ++nombradas;
+      }
+    } catch (const Error &) {
+      continue;
+    }
+    r.perdidas += nombradas;
+    r.exacta = true;
+  }
+  return r;
+}
+
+// `parciales`: the indexes of `indices` that name only some rows. `hojas`:
+// the table's leaves, where no other page of it is damaged.
 Copia copiarTabla(Conexion &c, const QString &tabla, const QStringList &indices,
-                  const QSet<QString> &parciales) {
+                  const QSet<QString> &parciales,
+                  const std::function<std::optional<QList<Hoja>>()> &hojas) {
   // Under their own rowids: the rows found later on the pages are told from
   // those copied here by them.
   const QString copia = copiaDesde(c, tabla, QStringLiteral("main.") + identificador(tabla), false);
@@ -285,6 +433,9 @@ Copia copiarTabla(Conexion &c, const QString &tabla, const QStringList &indices,
     return {};
   } catch (const Error &) {
   }
+  if (const std::optional<QList<Hoja>> h = hojas())
+    if (const std::optional<Copia> r = copiarEntreDanadas(c, tabla, copia, *h, indices, parciales))
+      return *r;
   bool saltos = false, indiceEntero = false;
   recuperacion::Extremos extremos;
   const QList<qint64> lista = recuperacion::rowidsLegibles(
@@ -502,6 +653,14 @@ private:
       r_.perdidasPorTabla[tabla] = copia.exacta ? copia.perdidas : Reparacion::kFilasSinContar;
   }
   bool restaurar(const QString &tabla);
+  // The pages of the file read, read without the engine; null where they
+  // cannot be.
+  paginas::Lector *lector() {
+    if (!lector_)
+      lector_ = std::make_unique<paginas::Lector>(
+          fuente_, k_.principal, c_.escalar(QStringLiteral("PRAGMA main.page_size")).toInt());
+    return lector_->abierto() ? lector_.get() : nullptr;
+  }
   void danada(const QString &tabla) {
     if (!r_.tablasDanadas.contains(tabla, Qt::CaseInsensitive))
       r_.tablasDanadas << tabla;
@@ -540,6 +699,7 @@ private:
   // Lower-case names of the tables and indexes whose definitions were put
   // back from the program's own at their roots.
   QSet<QString> puestas_;
+  std::unique_ptr<paginas::Lector> lector_;
 };
 
 void Reconstruccion::leerObjetos() {
@@ -769,12 +929,15 @@ void Reconstruccion::copiarLegibles() {
       continue;
     }
     creadas_.insert(o.nombre.toLower());
-    const Copia copia = copiarTabla(c_, o.nombre, indices_.value(o.nombre.toLower()), parciales_);
+    const Copia copia =
+        copiarTabla(c_, o.nombre, indices_.value(o.nombre.toLower()), parciales_, [&] {
+          return o.raiz > 1 && lector() ? hojasDe(*lector_, o.raiz) : std::nullopt;
+        });
     // A table whose root or an inner page does not read: its other rows
     // are looked for on the pages, as those of a lost definition.
     if (copia.danada)
       danada(o.nombre);
-    if (copia.perdidas > 0 || !copia.exacta)
+    if ((copia.perdidas > 0 || !copia.exacta) && copia.buscarResto)
       incompletas_.insert(o.nombre, copia);
     else
       perder(o.nombre, copia);

@@ -1,6 +1,7 @@
 #include "db_prueba.h"
 #include "platform/db/consulta.h"
 #include "platform/db/mantenimiento.h"
+#include "platform/db/paginas.h"
 #include "support/pagina_danada.h"
 
 #include <QDir>
@@ -383,6 +384,110 @@ TEST(Reparar, SoloUnIndiceDeTodasLasFilasCuentaLasPerdidas) {
           }
           EXPECT_EQ(b.c.escalar("PRAGMA integrity_check").toString(), "ok");
         }));
+  }
+}
+
+// A table whose damaged pages are leaves only is copied between them, each
+// run of whole leaves read up to its last row: a run that stepped on to the
+// damaged leaf after it, or down to the one before it, would lose the whole
+// run; one that stopped short would lose its last rows without a word. A
+// tree of three levels, leaves damaged at its edges, at the edges of its
+// inner pages and side by side, and a page of a long value on a whole leaf:
+// exactly the rows of the damaged pages are lost, and counted.
+TEST(Reparar, UnasHojasDanadasPierdenSoloSusFilasYLasCuentan) {
+  constexpr int kNotas = 600, kLarga = 301;
+  prueba::BaseTemporal modelo;
+  modelo.c.Execute("CREATE TABLE NOTAS (TEXTO TEXT, MARCA INTEGER)");
+  modelo.c.Execute("CREATE INDEX Marcas ON NOTAS (MARCA)");
+  modelo.c.Execute("CREATE TABLE usuarios.USUARIOS (Usuario TEXT)");
+  auto texto = [](int i) {
+    return QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')).repeated(i == kLarga ? 900 : 75);
+  };
+  modelo.c.BeginTrans();
+  // Three rows a page; one whose text goes on over pages of its own.
+  for (int i = 1; i <= kNotas; ++i)
+    modelo.c.Execute("INSERT INTO NOTAS VALUES (?, ?)", {texto(i), i % 7});
+  modelo.c.CommitTrans();
+  const qint64 raiz =
+      modelo.c.escalar("SELECT rootpage FROM sqlite_master WHERE name = 'NOTAS'").toLongLong();
+  modelo.c.cerrar();
+
+  // The tree's inner pages, and each leaf's rows (rowids from 1 on, none
+  // deleted: each key is its leaf's last row).
+  db::paginas::Lector l(modelo.principal(), modelo.kp, 1024);
+  const db::paginas::Pagina arriba = l.leer(raiz);
+  ASSERT_EQ(arriba.clase, db::paginas::Clase::InteriorTabla);
+  QList<QList<qint64>> interiores;          // the leaves below each
+  QHash<qint64, std::pair<int, int>> filas; // of each leaf: first and last
+  int ultima = 0;
+  for (qint64 i : arriba.hijas) {
+    const db::paginas::Pagina p = l.leer(i);
+    ASSERT_EQ(p.clase, db::paginas::Clase::InteriorTabla) << "a tree of three levels";
+    interiores << p.hijas;
+    for (qint64 h : p.hijas) {
+      const int n = l.leer(h).celdas;
+      filas.insert(h, {ultima + 1, ultima + n});
+      ultima += n;
+    }
+  }
+  ASSERT_EQ(ultima, kNotas);
+  ASSERT_GE(interiores.size(), 2);
+  // The pages of the long text: no tree holds them.
+  QList<qint64> larga;
+  for (qint64 p = 2; p <= l.paginas(); ++p)
+    if (l.leer(p).clase == db::paginas::Clase::Otra)
+      larga << p;
+  ASSERT_FALSE(larga.isEmpty());
+  qint64 hojaLarga = 0;
+  for (auto it = filas.cbegin(); it != filas.cend(); ++it)
+    if (it->first <= kLarga && kLarga <= it->second)
+      hojaLarga = it.key();
+
+  const QList<qint64> &uno = interiores.first(), &dos = interiores[1];
+  const struct {
+    const char *que;
+    QList<qint64> hojas;
+    bool conLarga;
+  } casos[] = {
+      {"the first leaf", {uno.first()}, false},
+      {"the last leaf", {interiores.last().last()}, false},
+      {"the last leaf below an inner page", {uno.last()}, false},
+      {"the first leaf below the next", {dos.first()}, false},
+      {"both", {uno.last(), dos.first()}, false},
+      {"two side by side", {uno[3], uno[4]}, false},
+      {"the first and the last", {uno.first(), interiores.last().last()}, false},
+      {"one, and a page of a long value", {uno[5]}, true},
+  };
+  for (const auto &caso : casos) {
+    SCOPED_TRACE(caso.que);
+    ASSERT_FALSE(caso.hojas.contains(hojaLarga));
+    prueba::BaseTemporal b;
+    ASSERT_NO_FATAL_FAILURE(copiarCerrada(modelo, b));
+    QSet<int> perdidas;
+    for (qint64 h : caso.hojas) {
+      estropearPagina(b.principal(), int(h));
+      for (int i = filas.value(h).first; i <= filas.value(h).second; ++i)
+        perdidas.insert(i);
+    }
+    if (caso.conLarga) {
+      estropearPagina(b.principal(), int(larga.first()));
+      perdidas.insert(kLarga);
+    }
+    b.c.abrir(b.principal(), b.kp, b.usuarios(), b.ku, db::Conexion::Apertura::ParaReparar);
+    db::Reparacion r;
+    ASSERT_NO_THROW(r = db::reparar(b.c, {b.kp, b.ku}));
+    ASSERT_TRUE(r.reconstruida);
+    QSet<int> quedan;
+    for (const QVariantList &f : b.c.consulta("SELECT rowid, TEXTO, MARCA FROM NOTAS").todas()) {
+      quedan.insert(f[0].toInt());
+      EXPECT_EQ(f[1].toString(), texto(f[0].toInt()));
+      EXPECT_EQ(f[2].toInt(), f[0].toInt() % 7);
+    }
+    for (int i = 1; i <= kNotas; ++i)
+      EXPECT_NE(quedan.contains(i), perdidas.contains(i)) << i;
+    EXPECT_EQ(r.filasPerdidas, perdidas.size());
+    EXPECT_EQ(r.perdidasPorTabla.value("NOTAS"), perdidas.size());
+    EXPECT_EQ(b.c.escalar("PRAGMA integrity_check").toString(), "ok");
   }
 }
 

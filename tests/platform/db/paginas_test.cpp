@@ -61,8 +61,14 @@ TEST(Paginas, CadaPaginaDiceSuClaseYLasQueTieneDebajo) {
   EXPECT_EQ(l.leer(t).clase, Clase::InteriorTabla);
   EXPECT_EQ(l.leer(i).clase, Clase::InteriorIndice);
   EXPECT_EQ(l.leer(p).clase, Clase::HojaTabla);
-  for (qint64 h : l.leer(t).hijas)
+  // Its leaves hold its 400 rows between them, the small table's its one.
+  int filas = 0;
+  for (qint64 h : l.leer(t).hijas) {
     EXPECT_EQ(l.leer(h).clase, Clase::HojaTabla) << h;
+    filas += l.leer(h).celdas;
+  }
+  EXPECT_EQ(filas, 400);
+  EXPECT_EQ(l.leer(p).celdas, 1);
   // The last rowid below each leaf but the last, rising, short of the last row.
   const QList<qint64> claves = l.leer(t).claves;
   ASSERT_EQ(claves.size(), l.leer(t).hijas.size() - 1);
