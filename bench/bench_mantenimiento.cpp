@@ -4,8 +4,8 @@
 // reservations, against what the engine does alone on the same file: its
 // integrity check and a VACUUM. So is the repair of damaged pages of
 // definitions: those holding LIBROS, ARCHPRES and SOCIOS with a leaf of each
-// of them, and every leaf of definitions at once, whose tables are looked
-// for among the pages. Each run works on a fresh copy of the files, made
+// of them, and every leaf of definitions at once, whose tables come back at
+// the roots kept beside the file. Each run works on a fresh copy of the files, made
 // outside the time measured.
 #include "biblioteca.h"
 #include "cocientes.h"
@@ -180,12 +180,12 @@ void reparacion(benchmark::State &s) {
       });
 }
 
-// No table comes back with a row it did not have. With `enteras`, every
-// table whose pages were all whole comes back whole, and those of `conHoja`
-// lose at most a leaf's rows. (Every leaf of definitions gone, the tables of
-// one shape are told apart only by roots kept beside the file; a file
-// without them keeps what cannot be placed out.)
-void comprobarTablas(benchmark::State &s, db::Conexion &c, const db::Reparacion &r, bool enteras,
+// No table comes back with a row it did not have; every table whose pages
+// were all whole comes back whole (every leaf of definitions gone, the
+// tables of one shape are told apart by the roots kept beside the file),
+// and those of `conHoja` lose at most a leaf's rows, each loss said exactly
+// in the report.
+void comprobarTablas(benchmark::State &s, db::Conexion &c, const db::Reparacion &r,
                      const QStringList &conHoja = {}) {
   if (!r.reconstruida) {
     diferencia(s, "la reparación no ha reconstruido el archivo");
@@ -198,12 +198,17 @@ void comprobarTablas(benchmark::State &s, db::Conexion &c, const db::Reparacion 
     const qint64 n =
         c.escalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(it.key())).toLongLong();
     const bool mal =
-        n > it.value() ||
-        (enteras && (conHoja.contains(it.key()) ? n < it.value() - 200 : n != it.value()));
+        n > it.value() || (conHoja.contains(it.key()) ? n < it.value() - 200 : n != it.value());
     if (mal)
       diferencia(
           s,
           QStringLiteral("%1: %2 filas de %3").arg(it.key()).arg(n).arg(it.value()).toStdString());
+    else if (r.perdidasPorTabla.value(it.key()) != it.value() - n)
+      diferencia(s, QStringLiteral("%1: perdidas %2, dichas %3")
+                        .arg(it.key())
+                        .arg(it.value() - n)
+                        .arg(r.perdidasPorTabla.value(it.key()))
+                        .toStdString());
   }
 }
 
@@ -212,7 +217,7 @@ void definicionesYHojas(benchmark::State &s) {
   medir(
       s, a.tresTablas, [&](db::Conexion &c) { return db::reparar(c, a.claves, {}, {}, a.esquema); },
       [](benchmark::State &s, db::Conexion &c, const db::Reparacion &r) {
-        comprobarTablas(s, c, r, true, {"LIBROS", "ARCHPRES", "SOCIOS"});
+        comprobarTablas(s, c, r, {"LIBROS", "ARCHPRES", "SOCIOS"});
       });
 }
 
@@ -222,7 +227,7 @@ void definiciones(benchmark::State &s) {
       s, a.definiciones,
       [&](db::Conexion &c) { return db::reparar(c, a.claves, {}, {}, a.esquema); },
       [](benchmark::State &s, db::Conexion &c, const db::Reparacion &r) {
-        comprobarTablas(s, c, r, false);
+        comprobarTablas(s, c, r);
       });
 }
 
