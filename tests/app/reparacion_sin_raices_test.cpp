@@ -161,10 +161,12 @@ QHash<QString, QStringList> reparada(const Escuela &e, const QList<qint64> &pagi
 // shipped Vasco equals the Spanish classes) was taken for a page below it,
 // and the list filled again as shipped. An empty table's shape fits every
 // page of loans: its definition lost with the root of the open loans or of
-// the history, no table took their leaves. Without kept roots, a whole tree
-// no readable page points to is a root, and each table gets back its own
-// rows where what its pages say tells it from the others; every table whose
-// own pages are whole comes back whole, and the report says nothing lost.
+// the history, no table took their leaves. A damaged root left the leaves of
+// the Spanish classes out, as copies of the Vasco list's rows, though their
+// own indexes named every row. Without kept roots, a whole tree no readable
+// page points to is a root, and each table gets back its own rows where what
+// its pages say tells it from the others; every table whose own pages are
+// whole comes back whole, and the report says nothing lost.
 TEST(RepararSinRaices, UnArbolEnteroQueNingunaPaginaApuntaNoEsParteDeOtro) {
   // `dudosas`: lists whose pages nothing tells from another's where the
   // file was never compacted (their definitions and their indexes' on the
@@ -177,6 +179,7 @@ TEST(RepararSinRaices, UnArbolEnteroQueNingunaPaginaApuntaNoEsParteDeOtro) {
       {"las definiciones de Vasco", "Vasco", nullptr, {"Vasco"}},
       {"las definiciones de ESTPREST y la raíz de ALUMNOS", "ESTPREST", "ALUMNOS", {}},
       {"las definiciones de ESTPREST y la raíz de ARCHPRES", "ESTPREST", "ARCHPRES", {}},
+      {"las definiciones de ESTPREST y la raíz de CDU", "ESTPREST", "CDU", {}},
   };
   for (Forma forma : {Forma::SinCompactar, Forma::Compactada}) {
     SCOPED_TRACE(nombreDe(forma));

@@ -917,12 +917,17 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
   for (const QString &t : incompletas.keys() + rotas.keys())
     testigos.insert(t, testigo(c, t));
   // A top no readable page points to whose rows are a readable table's as
-  // they stand is a copy left on a page that table no longer uses, unless a
-  // lost table's own whole indexes name every one of them: the shipped Vasco
-  // list is the Spanish classes row for row, and its tree is no part of
-  // theirs (their read of it would go through the damaged page above it).
+  // they stand is a copy left on a page that table no longer uses, unless
+  // the own whole indexes of a table looked for name every one of them: the
+  // shipped Vasco list is the Spanish classes row for row, and the tree of
+  // either is no part of the other's (a read of it would go through the
+  // damaged page above it).
+  QList<Forma> queNombran = formas;
+  for (const QString &t : incompletas.keys() + rotas.keys())
+    if (const std::optional<Forma> f = formaDe(c, t, fechas.value(t)))
+      queNombran << *f;
   auto nombrada = [&](const Candidata &k) {
-    return std::any_of(formas.cbegin(), formas.cend(), [&](const Forma &f) {
+    return std::any_of(queNombran.cbegin(), queNombran.cend(), [&](const Forma &f) {
       const Testigo &t = testigos[f.tabla];
       return !t.columnas.isEmpty() && puedeSer(c, f, t, k, false);
     });
