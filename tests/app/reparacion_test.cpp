@@ -1169,43 +1169,70 @@ TEST(Reparar, SinNingunaDefinicionLasRaicesGuardadasDevuelvenTodo) {
   }
 }
 
-// Where no stand-in of the definitions can be made (the disk full; here a
-// folder holds its name), the file is read as it is: the engine's
-// definitions stop at the damaged page, and each table defined past it is
-// read from the root its readable definition gives. A damaged page of that
-// tree lost the whole table: the definitions of the statistics with a leaf
-// of the catalogue, 18 documents -> 0, with its root too though every leaf
-// read. Each of them with a leaf, the root and a page of an index of the
-// catalogue, zeroed and flipped: every table whose own pages are whole comes
-// back whole and unnamed; the catalogue, every row of its whole pages.
-TEST(Reparar, SinCopiaDeLasDefinicionesUnArbolDeRaizConocidaSeLeePorPaginas) {
+// The catalogue's definition goes on over a page of its own. That page, or
+// the definitions of the statistics (the engine's definitions stop there,
+// and the catalogue, defined past it, is read from the root its readable
+// definition gives), with a leaf of the catalogue lost the whole catalogue,
+// 18 documents -> 0, and with its root too though every leaf read. Each of
+// them with a leaf, the root and a page of an index of the catalogue, zeroed
+// and flipped, with the roots kept, without them (a file of the previous
+// version before its first start), and where no stand-in of the
+// definitions can be made (the disk full; here a folder holds its name):
+// every table whose own pages are whole comes back whole and unnamed; the
+// catalogue, exactly the rows of its whole pages, counted where the
+// definitions of its indexes read.
+TEST(Reparar, UnaPaginaDeDefinicionesYUnaDelCatalogoPierdenSoloLaSuya) {
+  enum class Modo { ConRaices, SinRaices, SinCopia };
   for (Forma forma : {Forma::SinCompactar, Forma::Compactada}) {
     const Usada &u = escuela(forma);
-    const int definiciones = u.definicion.value("E_ANUAL");
     ASSERT_GT(u.hojas("LIBROS").size(), 1);
-    const struct Caso {
+    QList<int> desbordes;
+    for (int d : u.definiciones)
+      if (u.definidas.value(d) == QStringList{"LIBROS"} && d != u.definicion.value("LIBROS"))
+        desbordes << d;
+    ASSERT_EQ(desbordes.size(), 1);
+    const struct Pagina {
       const char *nombre;
       int pagina;
-    } casos[] = {
-        {"una hoja", u.hojas("LIBROS").first()},
-        {"la raíz", u.raices.value("LIBROS")},
-        {"un índice", u.indices.value("LIBROS").last()},
-    };
-    for (const Caso &k : casos)
+    } definiciones[] = {{"el desborde de LIBROS", desbordes.first()},
+                        {"las definiciones de E_ANUAL", u.definicion.value("E_ANUAL")}},
+      catalogo[] = {
+          {"una hoja", u.hojas("LIBROS").first()},
+          {"la raíz", u.raices.value("LIBROS")},
+          {"un índice", u.indices.value("LIBROS").last()},
+      };
+    for (const Pagina &k : catalogo)
       for (Dano dano : {Dano::Cero, Dano::Bit}) {
-        SCOPED_TRACE(
-            QStringLiteral("%1: %2 de LIBROS %3")
-                .arg(nombreDe(forma), k.nombre, dano == Dano::Cero ? "a cero" : "con un bit")
-                .toStdString());
-        Reparada sola, hecha;
+        Reparada sola;
         ASSERT_NO_FATAL_FAILURE(repararYComparar({k.pagina}, dano, &sola, {}, 0, &u));
-        ASSERT_NO_FATAL_FAILURE(repararYComparar(
-            {definiciones, k.pagina}, dano, &hecha, {}, 0, &u, false, [](const QString &pr) {
-              ASSERT_TRUE(QDir().mkdir(db::interno::copiaConEsquema(pr)));
-            }));
-        EXPECT_FALSE(sola.filas.value("LIBROS").isEmpty());
-        EXPECT_EQ(hecha.filas.value("LIBROS"), sola.filas.value("LIBROS"));
-        EXPECT_FALSE(hecha.r.tablasPerdidas.contains("LIBROS"));
+        ASSERT_FALSE(sola.filas.value("LIBROS").isEmpty());
+        for (const Pagina &d : definiciones)
+          for (Modo modo : {Modo::ConRaices, Modo::SinRaices, Modo::SinCopia}) {
+            SCOPED_TRACE(QStringLiteral("%1: %2 y %3 de LIBROS %4, %5")
+                             .arg(nombreDe(forma), d.nombre, k.nombre,
+                                  dano == Dano::Cero ? "a cero" : "con un bit",
+                                  modo == Modo::ConRaices   ? "con raíces"
+                                  : modo == Modo::SinRaices ? "sin raíces"
+                                                            : "sin copia")
+                             .toStdString());
+            Reparada hecha;
+            ASSERT_NO_FATAL_FAILURE(
+                repararYComparar({d.pagina, k.pagina}, dano, &hecha, {}, 0, &u,
+                                 modo == Modo::ConRaices, [modo](const QString &pr) {
+                                   if (modo != Modo::ConRaices) {
+                                     ASSERT_TRUE(QFile::remove(db::archivoDeRaices(pr)));
+                                   }
+                                   if (modo == Modo::SinCopia) {
+                                     ASSERT_TRUE(QDir().mkdir(db::interno::copiaConEsquema(pr)));
+                                   }
+                                 }));
+            EXPECT_EQ(hecha.filas.value("LIBROS"), sola.filas.value("LIBROS"));
+            EXPECT_FALSE(hecha.r.tablasPerdidas.contains("LIBROS"));
+            const int dichas = hecha.r.perdidasPorTabla.value("LIBROS", 0);
+            if (modo != Modo::SinCopia || dichas != db::Reparacion::kFilasSinContar) {
+              EXPECT_EQ(dichas, sola.r.perdidasPorTabla.value("LIBROS", 0));
+            }
+          }
       }
   }
 }
