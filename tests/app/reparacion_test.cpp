@@ -1273,3 +1273,99 @@ TEST(Reparar, SinRaicesUnaTablaPerdidaSeDiceSoloSiPerdioFilas) {
     }
   }
 }
+
+// A users file whose school has signed up a few dozen users: the root of
+// their table and that of the index on their names damaged, every user came
+// back and the report still named USUARIOS, "número desconocido": no whole
+// index named the rows. Their automatic numbers do: every number from 1 to
+// the last one given, which the file's table of numbers keeps, is a row, and
+// no row has another. Zeroed and flipped: nothing said where every user came
+// back; with a leaf of users too, the loss is said, never as nothing.
+TEST(Reparar, UnaTablaDeNumerosSeguidosNoSeDiceSiVolvioEntera) {
+  const Usada &u = escuela(Forma::Compactada);
+  prueba::CarpetaTemporal modelo;
+  const QString usuarios = modelo.archivo("usuarios.mdb");
+  ASSERT_TRUE(QFile::copy(u.usuarios(), usuarios));
+  QStringList antes;
+  int raiz = 0, indice = 0;
+  QList<int> hojas;
+  {
+    db::Conexion c;
+    c.abrir(db::sinUsuarios(), db::claveAleatoria(), usuarios, u.claves.usuarios);
+    QStringList columnas;
+    for (const QVariantList &f : c.consulta("PRAGMA usuarios.table_info(USUARIOS)").todas())
+      if (f.value(5).toInt() == 0 && f.value(1).toString() != QLatin1String("Usuario"))
+        columnas << f.value(1).toString();
+    for (int i = 0; i < 25; ++i)
+      c.Execute(QStringLiteral("INSERT INTO usuarios.USUARIOS (Usuario, %1) SELECT 'Profesor %2', "
+                               "%1 FROM usuarios.USUARIOS WHERE Usuario = 'Administrador'")
+                    .arg(columnas.join(','))
+                    .arg(i));
+    for (const QVariantList &f : c.consulta("SELECT * FROM usuarios.USUARIOS").todas())
+      antes << textoFila(f);
+    antes.sort();
+    raiz = c.escalar("SELECT rootpage FROM usuarios.sqlite_master WHERE name = 'USUARIOS'").toInt();
+    indice =
+        c.escalar("SELECT rootpage FROM usuarios.sqlite_master WHERE name = 'Usuario'").toInt();
+  }
+  {
+    // The leaves below the root: each page whose damage alone costs users.
+    const int paginas = int(QFileInfo(usuarios).size() / 1024);
+    for (int p = 2; p <= paginas; ++p) {
+      prueba::CarpetaTemporal d;
+      const QString us = d.archivo("usuarios.mdb");
+      ASSERT_TRUE(QFile::copy(usuarios, us));
+      ASSERT_NO_FATAL_FAILURE(danar(us, {p}, Dano::Bit));
+      db::Conexion c;
+      try {
+        c.abrir(db::sinUsuarios(), db::claveAleatoria(), us, u.claves.usuarios);
+      } catch (const db::Error &) {
+        continue; // a page of the definitions
+      }
+      try {
+        c.consulta("SELECT * FROM usuarios.USUARIOS NOT INDEXED").todas();
+      } catch (const db::Error &) {
+        if (p != raiz)
+          hojas << p;
+      }
+    }
+  }
+  ASSERT_GT(antes.size(), 20);
+  ASSERT_FALSE(hojas.isEmpty());
+  const struct Caso {
+    const char *nombre;
+    QList<int> paginas;
+    bool pierde;
+  } casos[] = {
+      {"las raíces de la tabla y de su índice", {raiz, indice}, false},
+      {"y una hoja", {raiz, indice, hojas.first()}, true},
+  };
+  for (const Caso &k : casos)
+    for (Dano dano : {Dano::Cero, Dano::Bit}) {
+      SCOPED_TRACE(QStringLiteral("%1 %2")
+                       .arg(k.nombre, dano == Dano::Cero ? "a cero" : "con un bit")
+                       .toStdString());
+      prueba::CarpetaTemporal d;
+      const QString us = d.archivo("usuarios.mdb");
+      ASSERT_TRUE(QFile::copy(usuarios, us));
+      ASSERT_NO_FATAL_FAILURE(danar(us, k.paginas, dano));
+      db::Reparacion r;
+      ASSERT_NO_THROW(r = datos::repararUsuarios(us, u.claves.usuarios, u.claves.salUsuarios));
+      ASSERT_TRUE(r.reconstruida);
+      QStringList despues;
+      db::Conexion c;
+      c.abrir(db::sinUsuarios(), db::claveAleatoria(), us, u.claves.usuarios);
+      for (const QVariantList &f : c.consulta("SELECT * FROM usuarios.USUARIOS").todas())
+        despues << textoFila(f);
+      despues.sort();
+      QStringList resto = antes;
+      for (const QString &f : std::as_const(despues))
+        EXPECT_TRUE(resto.removeOne(f)) << "fila ajena: " << f.toStdString();
+      EXPECT_EQ(!resto.isEmpty(), k.pierde);
+      EXPECT_EQ(r.perdidasPorTabla.contains("USUARIOS"), k.pierde);
+      if (k.pierde) {
+        const int dichas = r.perdidasPorTabla.value("USUARIOS");
+        EXPECT_TRUE(dichas == db::Reparacion::kFilasSinContar || dichas == resto.size()) << dichas;
+      }
+    }
+}

@@ -449,23 +449,40 @@ Copia copiarTabla(Conexion &c, const QString &tabla, const QStringList &indices,
   return {perdidas, !saltos || indiceEntero, ids, true, extremos};
 }
 
-// The rows of an incomplete table found on pages of their own; then what is
-// still missing of those known to exist. Where the rows now run without a gap
-// from the table's first rowid to its last, none can be missing, though no
-// index names them: the count is exact (nothing lost), not unknown.
-Copia completar(Conexion &c, const QString &tabla, Copia copia,
-                const QList<recuperacion::Filas> &sueltas) {
-  for (const recuperacion::Filas &f : sueltas)
-    copiarFilas(c, copiaDesde(c, tabla, f.origen), f.ids);
+// The rowids of `tabla` in the rebuilt file, in order.
+QList<qint64> copiadas(Conexion &c, const QString &tabla) {
   QList<qint64> orden;
   for (Consulta q = c.consulta(
            QStringLiteral("SELECT rowid FROM nueva.%1 ORDER BY rowid").arg(identificador(tabla)));
        !q.Eof(); q.MoveNext())
     orden << q.campo(0).toLongLong();
-  const QSet<qint64> copiadas(orden.cbegin(), orden.cend());
+  return orden;
+}
+
+// Whether the rows `orden` of a table of automatic numbers are every row it
+// can have: `ultimo`, the last number it gave, as its file's table of
+// numbers reads. Every rowid such a table has lies between 1 and that
+// number (a number is never given twice, nor one below 1, and a larger one
+// written by hand moves it on), so a run without a gap from 1 to it leaves
+// none out, though no index names them.
+bool todasLasNumeradas(const QList<qint64> &orden, std::optional<qint64> ultimo) {
+  return ultimo && recuperacion::Extremos{1, *ultimo}.todos(orden);
+}
+
+// The rows of an incomplete table found on pages of their own; then what is
+// still missing of those known to exist. Where the rows now run without a gap
+// from the table's first rowid to its last, none can be missing, though no
+// index names them: the count is exact (nothing lost), not unknown.
+// `ultimo`: see todasLasNumeradas.
+Copia completar(Conexion &c, const QString &tabla, Copia copia,
+                const QList<recuperacion::Filas> &sueltas, std::optional<qint64> ultimo) {
+  for (const recuperacion::Filas &f : sueltas)
+    copiarFilas(c, copiaDesde(c, tabla, f.origen), f.ids);
+  const QList<qint64> orden = copiadas(c, tabla);
+  const QSet<qint64> hechas(orden.cbegin(), orden.cend());
   const qsizetype nombradas = copia.nombradas.size();
-  copia.perdidas = int(nombradas - copia.nombradas.intersect(copiadas).size());
-  if (copia.extremos.todos(orden))
+  copia.perdidas = int(nombradas - copia.nombradas.intersect(hechas).size());
+  if (copia.extremos.todos(orden) || todasLasNumeradas(orden, ultimo))
     copia.exacta = true;
   return copia;
 }
@@ -473,8 +490,9 @@ Copia completar(Conexion &c, const QString &tabla, Copia copia,
 // The rows of a lost table found again on its pages (see recuperacion.h):
 // from its root, read past a damaged page below it, and from the pages of
 // its own found apart. Counted against its indexes where they read whole.
+// `ultimo`: see todasLasNumeradas.
 Copia copiarHallada(Conexion &c, const QString &tabla, const recuperacion::Hallazgo &h,
-                    const QList<recuperacion::Filas> &sueltas) {
+                    const QList<recuperacion::Filas> &sueltas, std::optional<qint64> ultimo) {
   Copia r;
   bool saltos = false;
   if (!h.origen.isEmpty()) {
@@ -487,7 +505,7 @@ Copia copiarHallada(Conexion &c, const QString &tabla, const recuperacion::Halla
   }
   for (const recuperacion::Filas &f : sueltas)
     copiarFilas(c, copiaDesde(c, tabla, f.origen), f.ids);
-  r.exacta = !saltos && h.entera;
+  r.exacta = (!saltos && h.entera) || (ultimo && todasLasNumeradas(copiadas(c, tabla), ultimo));
   if (h.nombradas) {
     QSet<qint64> faltan = *h.nombradas;
     for (Consulta q =
@@ -665,6 +683,7 @@ private:
     if (!r_.tablasDanadas.contains(tabla, Qt::CaseInsensitive))
       r_.tablasDanadas << tabla;
   }
+  std::optional<qint64> ultimoNumero(const QString &tabla);
   void completarIncompletas(Conexion &busqueda,
                             const QHash<QString, QList<recuperacion::Filas>> &sueltas);
   void copiarHalladas(Conexion &busqueda, const QHash<QString, recuperacion::Hallazgo> &halladas,
@@ -700,6 +719,9 @@ private:
   // back from the program's own at their roots.
   QSet<QString> puestas_;
   std::unique_ptr<paginas::Lector> lector_;
+  // The file's table of automatic numbers as it read whole; nothing where it
+  // does not, or before it is first asked.
+  std::optional<std::optional<QHash<QString, qint64>>> numeros_;
 };
 
 void Reconstruccion::leerObjetos() {
@@ -969,10 +991,34 @@ bool Reconstruccion::restaurar(const QString &tabla) {
   return true;
 }
 
+// The last automatic number the file gave `tabla`, a table the program
+// declares with automatic numbers, where the file's own table of them reads
+// whole: one found among the pages may be a copy left from before, behind.
+std::optional<qint64> Reconstruccion::ultimoNumero(const QString &tabla) {
+  const Definicion *d = conocida(tabla);
+  if (!d || !d->sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive))
+    return std::nullopt;
+  if (!numeros_) {
+    numeros_.emplace();
+    try {
+      QHash<QString, qint64> n;
+      for (Consulta q = c_.consulta(QStringLiteral("SELECT name, seq FROM main.sqlite_sequence"));
+           !q.Eof(); q.MoveNext())
+        n.insert(q.campo(0).toString().toLower(), q.campo(1).toLongLong());
+      numeros_->emplace(n);
+    } catch (const Error &) {
+    }
+  }
+  if (!*numeros_ || !(*numeros_)->contains(tabla.toLower()))
+    return std::nullopt;
+  return (*numeros_)->value(tabla.toLower());
+}
+
 void Reconstruccion::completarIncompletas(
     Conexion &busqueda, const QHash<QString, QList<recuperacion::Filas>> &sueltas) {
   for (auto it = incompletas_.cbegin(); it != incompletas_.cend(); ++it) {
-    const Copia copia = completar(busqueda, it.key(), it.value(), sueltas.value(it.key()));
+    const Copia copia =
+        completar(busqueda, it.key(), it.value(), sueltas.value(it.key()), ultimoNumero(it.key()));
     // Nothing of a table the program ships filled came back: it is filled
     // again rather than left empty.
     if (busqueda.escalar(
@@ -1007,7 +1053,8 @@ void Reconstruccion::copiarHalladas(Conexion &busqueda,
       }
       continue;
     }
-    const Copia copia = copiarHallada(busqueda, t, halladas.value(t), sueltas.value(t));
+    const Copia copia =
+        copiarHallada(busqueda, t, halladas.value(t), sueltas.value(t), ultimoNumero(t));
     if (copia.perdidas > 0 || !copia.exacta)
       danada(t);
     perder(t, copia);
