@@ -10,11 +10,13 @@
 #include "biblioteca.h"
 #include "cocientes.h"
 #include "data/datos.h"
+#include "platform/db/avance.h"
 #include "platform/db/mantenimiento.h"
 #include "platform/db/paginas.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -118,17 +120,31 @@ void copia(const QTemporaryDir &d, db::Conexion &c, const QList<qint64> &danadas
 }
 
 // Each run on a fresh copy, made and closed outside the time measured:
-// `trabajo` is timed, `comprobar` not.
+// `trabajo` is timed, `comprobar` not. Its counter "silencio_s" is the
+// longest time it went without telling its progress: the maintenance window
+// is painted only when told, so that is how long it would stand frozen.
 template <class Trabajo, class Comprobar>
 void medir(benchmark::State &s, const QList<qint64> &danadas, Trabajo trabajo,
            Comprobar comprobar) {
+  qint64 silencio = 0;
   for (auto _ : s) {
     s.PauseTiming();
     QTemporaryDir d;
     db::Conexion c;
     copia(d, c, danadas);
+    QElapsedTimer reloj;
+    qint64 antes = 0;
+    auto dicho = [&] {
+      silencio = std::max(silencio, reloj.elapsed() - antes);
+      antes = reloj.elapsed();
+    };
     s.ResumeTiming();
-    const db::Reparacion r = trabajo(c);
+    reloj.start();
+    const db::Reparacion r = [&] {
+      const db::SeguirAvance seguir([&](const db::Avance &) { dicho(); });
+      return trabajo(c);
+    }();
+    dicho();
     s.PauseTiming();
     comprobar(s, c, r);
     c.cerrar();
@@ -137,6 +153,7 @@ void medir(benchmark::State &s, const QList<qint64> &danadas, Trabajo trabajo,
       break;
     s.ResumeTiming();
   }
+  s.counters["silencio_s"] = double(silencio) / 1000;
 }
 
 void motor(benchmark::State &s) {
