@@ -1177,9 +1177,16 @@ void Reconstruccion::crearIndices() {
       porCrear << Objeto{d.tipo, d.nombre, d.tabla, d.sql};
       propias.insert(d.nombre);
     }
+  // A large table's index takes seconds: the window is told meanwhile.
+  AvanceEnSentencias avance(c_);
+  const int total = int(std::count_if(porCrear.cbegin(), porCrear.cend(), [](const Objeto &o) {
+    return o.tipo == QLatin1String("index") && !o.sql.isEmpty();
+  }));
+  int hechos = 0;
   for (const Objeto &o : std::as_const(porCrear)) {
     if (o.tipo != "index" || o.sql.isEmpty())
       continue;
+    avanzar({QStringLiteral("reconstruyendo"), {}, hechos++, total});
     if (!creadas_.contains(o.tabla.toLower())) {
       // An index of a table whose definition was on a lost page.
       if (!r_.tablasPerdidas.contains(o.tabla, Qt::CaseInsensitive) && !derivada(o.tabla))
