@@ -164,22 +164,19 @@ QHash<QString, QStringList> reparada(const Escuela &e, const QList<qint64> &pagi
 // the history, no table took their leaves. A damaged root left the leaves of
 // the Spanish classes out, as copies of the Vasco list's rows, though their
 // own indexes named every row. Without kept roots, a whole tree no readable
-// page points to is a root, and each table gets back its own rows where what
-// its pages say tells it from the others; every table whose own pages are
-// whole comes back whole, and the report says nothing lost.
+// page points to is a root, never a copy left over where the free list reads
+// whole, and each table gets back its own rows where what its pages say
+// tells it from the others; every table whose own pages are whole comes back
+// whole, and the report says nothing lost.
 TEST(RepararSinRaices, UnArbolEnteroQueNingunaPaginaApuntaNoEsParteDeOtro) {
-  // `dudosas`: lists whose pages nothing tells from another's where the
-  // file was never compacted (their definitions and their indexes' on the
-  // page): never given another's rows, and said where filled as shipped.
   const struct Caso {
     const char *nombre, *definida, *raiz;
-    QStringList dudosas;
   } casos[] = {
-      {"las definiciones de FORMATOS", "FORMATOS", nullptr, {}},
-      {"las definiciones de Vasco", "Vasco", nullptr, {"Vasco"}},
-      {"las definiciones de ESTPREST y la raíz de ALUMNOS", "ESTPREST", "ALUMNOS", {}},
-      {"las definiciones de ESTPREST y la raíz de ARCHPRES", "ESTPREST", "ARCHPRES", {}},
-      {"las definiciones de ESTPREST y la raíz de CDU", "ESTPREST", "CDU", {}},
+      {"las definiciones de FORMATOS", "FORMATOS", nullptr},
+      {"las definiciones de Vasco", "Vasco", nullptr},
+      {"las definiciones de ESTPREST y la raíz de ALUMNOS", "ESTPREST", "ALUMNOS"},
+      {"las definiciones de ESTPREST y la raíz de ARCHPRES", "ESTPREST", "ARCHPRES"},
+      {"las definiciones de ESTPREST y la raíz de CDU", "ESTPREST", "CDU"},
   };
   for (Forma forma : {Forma::SinCompactar, Forma::Compactada}) {
     SCOPED_TRACE(nombreDe(forma));
@@ -195,16 +192,11 @@ TEST(RepararSinRaices, UnArbolEnteroQueNingunaPaginaApuntaNoEsParteDeOtro) {
       }
       db::Reparacion r;
       const QHash<QString, QStringList> despues = reparada(e, paginas, r);
-      const QStringList dudosas = forma == Forma::SinCompactar ? k.dudosas : QStringList{};
       for (auto it = e.antes.cbegin(); it != e.antes.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         QStringList faltan = it.value();
         for (const QString &f : despues.value(it.key()))
           EXPECT_TRUE(faltan.removeOne(f)) << "fila ajena: " << f.toStdString();
-        if (dudosas.contains(it.key())) {
-          EXPECT_TRUE(faltan.isEmpty() || r.tablasRestauradas.contains(it.key()));
-          continue;
-        }
         EXPECT_TRUE(faltan.isEmpty())
             << faltan.size() << " filas perdidas, la primera " << faltan.value(0).toStdString();
         EXPECT_FALSE(r.perdidasPorTabla.contains(it.key()));

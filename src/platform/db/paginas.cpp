@@ -143,24 +143,60 @@ qint64 Lector::paginas() const {
   return e_->paginas;
 }
 
-Pagina Lector::leer(qint64 numero) {
+const unsigned char *Lector::descifrar(qint64 numero) {
   Estado &e = *e_;
-  Pagina r;
   if (!e.abierto || numero < 1 || numero > e.paginas || !e.archivo.seek((numero - 1) * e.tamano) ||
       e.archivo.read(e.pagina.data(), e.tamano) != e.tamano)
-    return r;
+    return nullptr;
   auto *p = reinterpret_cast<unsigned char *>(e.pagina.data());
   auto *t = reinterpret_cast<unsigned char *>(e.texto.data());
   const int desde = numero == 1 ? kSal : 0, fin = e.tamano - kReserva;
   if (std::all_of(p, p + e.tamano, [](unsigned char c) { return c == 0; }) ||
       !interno::firmada(p + desde, e.tamano - desde, numero, e.firmas))
-    return r;
+    return nullptr;
   int n = 0, m = 0;
   if (EVP_DecryptInit_ex(e.cifrado, EVP_aes_256_cbc(), nullptr, e.clave, p + fin) != 1 ||
       EVP_CIPHER_CTX_set_padding(e.cifrado, 0) != 1 ||
       EVP_DecryptUpdate(e.cifrado, t + desde, &n, p + desde, fin - desde) != 1 ||
       EVP_DecryptFinal_ex(e.cifrado, t + desde + n, &m) != 1 || n + m != fin - desde)
+    return nullptr;
+  return t;
+}
+
+QSet<qint64> Lector::libres(bool &entera) {
+  entera = false;
+  const unsigned char *t = descifrar(1);
+  if (!t)
+    return {};
+  // The header gives the list's first page and how many pages it holds in
+  // all; each of its pages gives the next, then how many it names, then
+  // those (the free pages whose text is left as it was).
+  qint64 siguiente = be32(t + 32);
+  const qint64 total = be32(t + 36);
+  const int fin = e_->tamano - kReserva;
+  QSet<qint64> r;
+  while (siguiente != 0) {
+    if (siguiente < 2 || siguiente > e_->paginas || r.contains(siguiente) ||
+        !(t = descifrar(siguiente)))
+      return r;
+    r.insert(siguiente);
+    const qint64 hojas = be32(t + 4);
+    if (8 + 4 * hojas > fin)
+      return r;
+    for (qint64 i = 0; i < hojas; ++i)
+      r.insert(be32(t + 8 + 4 * i));
+    siguiente = be32(t);
+  }
+  entera = r.size() == total;
+  return r;
+}
+
+Pagina Lector::leer(qint64 numero) {
+  Pagina r;
+  const unsigned char *t = descifrar(numero);
+  if (!t)
     return r;
+  const int fin = e_->tamano - kReserva;
   // The tree's header follows the file's on the first page.
   const int h = numero == 1 ? 100 : 0;
   r.clase = Clase::Otra;
@@ -201,7 +237,7 @@ Pagina Lector::leer(qint64 numero) {
   }
   hijas << be32(t + h + 8);
   for (qint64 hija : std::as_const(hijas))
-    if (hija < 2 || hija > e.paginas)
+    if (hija < 2 || hija > e_->paginas)
       return r;
   r.clase = tabla ? Clase::InteriorTabla : Clase::InteriorIndice;
   r.hijas = std::move(hijas);

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -55,8 +56,14 @@ public:
   qint64 paginas() const;
   // Page `numero` (the first is 1).
   Pagina leer(qint64 numero);
+  // The pages of the file's free list: they stand in no tree, whatever they
+  // still hold. `entera`: every page of the list read, and it holds as many
+  // as the first page says.
+  QSet<qint64> libres(bool &entera);
 
 private:
+  // The text of page `numero`, deciphered; null where it does not read.
+  const unsigned char *descifrar(qint64 numero);
   struct Estado;
   std::unique_ptr<Estado> e_;
 };

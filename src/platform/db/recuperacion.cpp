@@ -743,6 +743,9 @@ struct Estructura {
   // The values the rows below each page of a table's tree hold: the fewest
   // and the most (Pagina::menosValores), where a leaf below tells.
   QHash<qint64, std::pair<int, int>> valores;
+  // The free list read whole: every page of a table's tree left in the
+  // file stands in a tree, none is left over from one that was dropped.
+  bool sinRestos = false;
 };
 std::optional<Estructura> estructura(const QString &archivo, const QByteArray &clave,
                                      const QList<qint64> *solo) {
@@ -757,12 +760,16 @@ std::optional<Estructura> estructura(const QString &archivo, const QByteArray &c
   const QList<qint64> &mirar = solo ? *solo : todas;
   Estructura e;
   QHash<qint64, QList<qint64>> hijas; // of each inner page of a table's tree
+  // A free page keeps the rows it had: it is no page of any tree.
+  const QSet<qint64> libres = l.libres(e.sinRestos);
   bool alguna = false;
   int hechas = 0;
   for (qint64 p : mirar) {
     // A large file's pages take a second or two: the window is told meanwhile.
     if (++hechas % 4096 == 0)
       avanzar({QStringLiteral("buscando"), {}, hechas, int(mirar.size())});
+    if (libres.contains(p))
+      continue;
     const paginas::Pagina pagina = l.leer(p);
     if (pagina.clase == paginas::Clase::Danada)
       continue;
@@ -917,8 +924,11 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
   for (const QString &t : incompletas.keys() + rotas.keys())
     testigos.insert(t, testigo(c, t));
   // A top no readable page points to whose rows are a readable table's as
-  // they stand is a copy left on a page that table no longer uses, unless
-  // the own whole indexes of a table looked for name every one of them: the
+  // they stand is a copy left on a page that table no longer uses, unless it
+  // reads whole and so does the free list (no such page is then left outside
+  // it; a list the program ships filled whose tree lost a page is still
+  // filled as shipped, not given back short by rows nothing counts), or the
+  // own whole indexes of a table looked for name every one of them. The
   // shipped Vasco list is the Spanish classes row for row, and the tree of
   // either is no part of the other's (a read of it would go through the
   // damaged page above it).
@@ -947,7 +957,8 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
       std::tie(k->menosValores, k->masValores) = e->valores.value(p, {-1, -1});
     if (raices.contains(p) || tomadas.contains(p))
       conocidas << *k;
-    else if (!esDeOtraTabla(c, *k, legibles, anchos) || (e && nombrada(*k)))
+    else if (!esDeOtraTabla(c, *k, legibles, anchos) ||
+             (e && ((e->sinRestos && k->entera) || nombrada(*k))))
       cands << *k;
   }
   // A page below a lost table's root gives part of its rows; the root gives

@@ -169,3 +169,48 @@ TEST(Paginas, CadaFilaDeUnaHojaTieneUnValorPorColumnaDeSuTabla) {
   // The schema's own rows, past the file's header on the first page.
   EXPECT_EQ(l.leer(1).menosValores, 5);
 }
+
+// The pages a dropped table leaves keep their rows but stand in no tree:
+// the free list names each of them, and says when a page of it does not read.
+TEST(Paginas, LaListaLibreNombraCadaPaginaSinArbol) {
+  prueba::BaseTemporal b;
+  b.c.Execute("CREATE TABLE Queda (a INTEGER)");
+  b.c.Execute("INSERT INTO Queda VALUES (1)");
+  b.c.Execute("CREATE TABLE Borrada (a INTEGER, b TEXT)");
+  {
+    db::Transaccion t(b.c);
+    for (int i = 0; i < 300; ++i)
+      b.c.Execute("INSERT INTO Borrada VALUES (?, ?)", {i, QStringLiteral("fila %1").arg(i)});
+    t.confirmar();
+  }
+  b.c.Execute("DROP TABLE Borrada");
+  const qint64 libres = b.c.escalar("PRAGMA freelist_count").toLongLong();
+  const qint64 queda = b.c.escalar("SELECT rootpage FROM sqlite_master").toLongLong();
+  const int tamano = b.c.escalar("PRAGMA page_size").toInt();
+  b.c.cerrar();
+  ASSERT_GT(libres, 3);
+  QSet<qint64> lista;
+  {
+    Lector l(b.principal(), b.kp, tamano);
+    bool entera = false;
+    lista = l.libres(entera);
+    EXPECT_TRUE(entera);
+    EXPECT_EQ(lista.size(), libres);
+    EXPECT_FALSE(lista.contains(1));
+    EXPECT_FALSE(lista.contains(queda));
+  }
+  // Its pages zeroed, the one that names the others among them: what it
+  // named is no longer known.
+  {
+    QFile f(b.principal());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    for (qint64 p : std::as_const(lista)) {
+      f.seek((p - 1) * tamano);
+      f.write(QByteArray(tamano, '\0'));
+    }
+  }
+  Lector l(b.principal(), b.kp, tamano);
+  bool entera = true;
+  EXPECT_TRUE(l.libres(entera).isEmpty());
+  EXPECT_FALSE(entera);
+}
