@@ -242,17 +242,57 @@ TEST(CambioCortado, SuprimirLaDemoYHayDatosDemoVanJuntos) {
                   });
 }
 
+// How a repair of the menu or the schedule is run, its REPARA date set
+// before: due today for the schedule's runs; the menu's starts run none.
+enum class Via { Menu, Inicio, Salida };
+
+// The core alone on the folder of `t`, as the program would run it, with
+// REPARA set for `via`: a child of a process with threads runs no window, and
+// the window's wait would follow the work itself.
+void nucleoPara(Nucleo &n, prueba::AppTemporal &t, Via via, const QDate &hoy) {
+  t->AbrirBasesDatos();
+  principal::fijarRepara(t.app(), via == Via::Menu ? QDate(2030, 1, 1) : hoy);
+  t->CerrarBasesDatos();
+  n.fijarHoy([hoy] { return hoy; });
+  n.fijarMensajes(Mensajes::integrada());
+  n.instalacion = Instalacion::leer(t.carpeta());
+  archivos::leerDatos(n.ruta(archivos::kDatos), n.ajustes);
+}
+
+Resultado mantenerPor(Nucleo &n, Via via) {
+  n.AbrirBasesDatos();
+  return via == Via::Menu     ? principal::mantener(n, nullptr, principal::Mantenimiento::Repara1)
+         : via == Via::Inicio ? principal::mantenimientoInicio(n, nullptr)
+                              : principal::mantenimientoSalida(n, nullptr);
+}
+
+// A leaf of the documents damaged as the repair begins its check: at the
+// exit the compaction comes first, and would refuse a damaged file. The
+// compaction checks its copy under a name of its own.
+class DanoAlComprobar {
+public:
+  DanoAlComprobar(const QString &qnt, int hoja)
+      : seguir_([this, qnt, hoja](const db::Avance &a) {
+          if (!danada && a.paso == QLatin1String("comprobando") &&
+              !QFile::exists(db::nombreTemporal(qnt))) {
+            prueba::estropearPagina(qnt, hoja);
+            danada = true;
+          }
+        }) {}
+  bool danada = false;
+
+private:
+  db::SeguirAvance seguir_;
+};
+
 // A repair from the menu or the schedule rebuilt the file and handed its
 // report to the window having removed the record of what it lost: stopped
 // before the report was shown (the compaction after the repair, the box on
 // the screen, a power cut), what it lost was never said. The repair is run by
 // the menu, the start's schedule and the exit's, in a process killed as the
 // report's box appears: the next start says it, once. Shown and closed, no
-// start says it again. A leaf of the documents is damaged as the repair
-// begins its check: at the exit the compaction comes first, and would
-// refuse a damaged file.
+// start says it again.
 TEST(CambioCortado, UnaReparacionSeDiceUnaVezAunqueSeDetengaAntesDeMostrarla) {
-  enum class Via { Menu, Inicio, Salida };
   const struct Caso {
     const char *nombre;
     Via via;
@@ -271,20 +311,11 @@ TEST(CambioCortado, UnaReparacionSeDiceUnaVezAunqueSeDetengaAntesDeMostrarla) {
   for (const Caso &k : casos) {
     SCOPED_TRACE(k.nombre);
     carpeta.restaurar();
-    // Due today for the schedule's runs; the menu's starts run none.
-    t->AbrirBasesDatos();
-    principal::fijarRepara(t.app(), k.via == Via::Menu ? QDate(2030, 1, 1) : hoy);
-    t->CerrarBasesDatos();
-
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      // The core alone: a child of a process with threads runs no window.
       Nucleo n(t.carpeta());
-      n.fijarHoy([hoy] { return hoy; });
-      n.fijarMensajes(Mensajes::integrada());
-      n.instalacion = Instalacion::leer(t.carpeta());
-      archivos::leerDatos(n.ruta(archivos::kDatos), n.ajustes);
+      nucleoPara(n, t, k.via, hoy);
       int vistos = 0;
       bool esInforme = false;
       ui::fijarContestador([&](const ui::Cuadro &c) {
@@ -294,21 +325,9 @@ TEST(CambioCortado, UnaReparacionSeDiceUnaVezAunqueSeDetengaAntesDeMostrarla) {
         esInforme = c.texto.startsWith(informe) && c.texto.contains("LIBROS");
         return ui::Contestacion{ui::Respuesta::Aceptar, {}};
       });
-      bool danada = false;
-      const db::SeguirAvance seguir([&](const db::Avance &a) {
-        // The compaction checks its copy under a name of its own.
-        if (!danada && a.paso == QLatin1String("comprobando") &&
-            !QFile::exists(db::nombreTemporal(n.ruta("QNT.MDB")))) {
-          prueba::estropearPagina(n.ruta("QNT.MDB"), hoja);
-          danada = true;
-        }
-      });
+      const DanoAlComprobar dano(n.ruta("QNT.MDB"), hoja);
       try {
-        n.AbrirBasesDatos();
-        const Resultado r = k.via == Via::Menu
-                                ? principal::mantener(n, nullptr, principal::Mantenimiento::Repara1)
-                            : k.via == Via::Inicio ? principal::mantenimientoInicio(n, nullptr)
-                                                   : principal::mantenimientoSalida(n, nullptr);
+        const Resultado r = mantenerPor(n, k.via);
         principal::mostrarMantenimiento(n, nullptr, r, k.via == Via::Salida);
       } catch (const std::exception &e) {
         fprintf(stderr, "hijo: %s\n", e.what());
@@ -346,7 +365,6 @@ TEST(CambioCortado, UnaReparacionSeDiceUnaVezAunqueSeDetengaAntesDeMostrarla) {
 // file was replaced, why the rest failed and what the repair found; the next
 // start takes the steps left and says nothing more.
 TEST(CambioCortado, UnaReparacionQueFallaTrasSustituirSeDiceSustituida) {
-  enum class Via { Menu, Inicio, Salida };
   const struct Caso {
     const char *nombre;
     Via via;
@@ -364,24 +382,9 @@ TEST(CambioCortado, UnaReparacionQueFallaTrasSustituirSeDiceSustituida) {
   for (const Caso &k : casos) {
     SCOPED_TRACE(k.nombre);
     carpeta.restaurar();
-    t->AbrirBasesDatos();
-    principal::fijarRepara(t.app(), k.via == Via::Menu ? QDate(2030, 1, 1) : hoy);
-    t->CerrarBasesDatos();
-    // The core alone: the window's wait would follow the work itself.
     Nucleo n(t.carpeta());
-    n.fijarHoy([hoy] { return hoy; });
-    n.fijarMensajes(Mensajes::integrada());
-    n.instalacion = Instalacion::leer(t.carpeta());
-    archivos::leerDatos(n.ruta(archivos::kDatos), n.ajustes);
-    bool danada = false;
-    const db::SeguirAvance seguir([&](const db::Avance &a) {
-      // The compaction checks its copy under a name of its own.
-      if (!danada && a.paso == QLatin1String("comprobando") &&
-          !QFile::exists(db::nombreTemporal(qnt))) {
-        prueba::estropearPagina(qnt, hoja);
-        danada = true;
-      }
-    });
+    nucleoPara(n, t, k.via, hoy);
+    const DanoAlComprobar dano(qnt, hoja);
     // The damaged file is kept under another name just before the rebuilt
     // one takes its own.
     prueba::fallarArchivos([&](const char *que, const char *f) {
@@ -392,16 +395,13 @@ TEST(CambioCortado, UnaReparacionQueFallaTrasSustituirSeDiceSustituida) {
     });
     Resultado r;
     try {
-      n.AbrirBasesDatos();
-      r = k.via == Via::Menu ? principal::mantener(n, nullptr, principal::Mantenimiento::Repara1)
-          : k.via == Via::Inicio ? principal::mantenimientoInicio(n, nullptr)
-                                 : principal::mantenimientoSalida(n, nullptr);
+      r = mantenerPor(n, k.via);
     } catch (const db::Error &) {
       ADD_FAILURE() << "the failure after the rename was thrown, said as the file left as it was";
     }
     prueba::fallarArchivos({});
     n.CerrarBasesDatos();
-    ASSERT_TRUE(danada);
+    ASSERT_TRUE(dano.danada);
     EXPECT_TRUE(r.fallo());
     EXPECT_TRUE(r.texto.startsWith(sustituida)) << r.texto.toStdString();
     EXPECT_TRUE(r.texto.contains('\n' + informe) && r.texto.contains("LIBROS"))
