@@ -32,6 +32,10 @@ void avanzar(const Avance &a) {
     seguimiento(a);
 }
 
+void avanzarOtraVez() {
+  repetir(nullptr);
+}
+
 // About a tenth of a second of the engine's work on a page check or copy.
 AvanceEnSentencias::AvanceEnSentencias(Conexion &c)
     : c_(c), db_(seguimiento ? c.nativa() : nullptr) {

@@ -35,6 +35,9 @@ private:
 };
 
 void avanzar(const Avance &a);
+// Says the last Avance again: a long step that runs no statement (a file
+// copied, pages read without the engine) keeps a window showing it painted.
+void avanzarOtraVez();
 
 // While it lives, the last Avance is said again every so many steps of the
 // engine on the connection (as long as it stays open).

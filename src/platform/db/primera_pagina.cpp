@@ -3,6 +3,7 @@
 // that does not decrypt looks like a wrong key. With the salt kept beside the
 // key, the other pages are read through a stand-in first page made anew with
 // the same key and salt: if they read, the key is right and the file damaged.
+#include "platform/db/avance.h"
 #include "platform/db/consulta.h"
 #include "platform/db/mantenimiento.h"
 #include "platform/db/mantenimiento_interno.h"
@@ -61,12 +62,15 @@ qint64 nuevaPrimeraPagina(const QString &copia, const QByteArray &clave, const Q
   sqlite3 *db = abrirCon(molde, clave, sal, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   bool ok = db && ejecutar(db, "PRAGMA journal_mode = OFF") &&
             ejecutar(db, "PRAGMA synchronous = OFF") && ejecutar(db, "CREATE TABLE relleno (x)");
-  // Blobs of zeros fill the pages without holding them in memory.
+  // Blobs of zeros fill the pages without holding them in memory, a few
+  // megabytes each: a large file's take seconds, and the window is told
+  // between them.
   while (ok && entero(db, "PRAGMA page_count") < paginas) {
     const qint64 faltan = paginas - entero(db, "PRAGMA page_count");
     const QByteArray sql = QByteArray("INSERT INTO relleno VALUES (zeroblob(") +
-                           QByteArray::number(std::min<qint64>(faltan * kPagina, 1 << 26)) + "))";
+                           QByteArray::number(std::min<qint64>(faltan * kPagina, 1 << 23)) + "))";
     ok = ejecutar(db, sql.constData());
+    avanzarOtraVez();
   }
   ok = ok &&
        ejecutar(db,
@@ -98,13 +102,31 @@ sqlite3 *esquemaVacio(const QString &copia, const QByteArray &clave) {
   return nullptr;
 }
 
+// The first `bytes` of `de` (all of it where negative) copied to `a`, a
+// megabyte at a time, the window told between them. False where it could not
+// be.
+bool copiarDiciendo(const QString &de, const QString &a, qint64 bytes = -1) {
+  QFile origen(de), destino(a);
+  if (!origen.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly))
+    return false;
+  if (bytes < 0)
+    bytes = origen.size();
+  while (destino.pos() < bytes) {
+    const QByteArray b = origen.read(std::min<qint64>(bytes - destino.pos(), 1 << 20));
+    if (b.isEmpty() || destino.write(b) != b.size())
+      return false;
+    avanzarOtraVez();
+  }
+  return true;
+}
+
 // A scratch copy of the stand-in `copia`, whatever the engine writes to it
 // gone with it.
 struct Borrador {
   QString ruta;
   explicit Borrador(const QString &copia) : ruta(borradorDe(copia)) {
     borrarConDiario(ruta);
-    if (!QFile::copy(copia, ruta))
+    if (!copiarDiciendo(copia, ruta))
       ruta.clear();
   }
   ~Borrador() {
@@ -223,20 +245,12 @@ bool alargar(const QString &copia, const QByteArray &clave, qint64 paginas) {
 QString sustituta(const QString &archivo, const QString &copia, const QByteArray &clave,
                   const QByteArray &sal, qint64 version, qint64 hasta = 0) {
   borrarConDiario(copia);
-  QFile origen(archivo);
-  QFile destino(copia);
-  if (!origen.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly))
-    return {};
   // `hasta`: only so many pages, enough to see whether any reads. Whole
   // pages: a page cut through is lost.
-  const qint64 bytes =
-      (hasta > 0 ? std::min(origen.size(), hasta * kPagina) : origen.size()) / kPagina * kPagina;
-  while (destino.pos() < bytes) {
-    const QByteArray b = origen.read(std::min<qint64>(bytes - destino.pos(), 1 << 20));
-    if (b.isEmpty() || destino.write(b) != b.size())
-      return {};
-  }
-  destino.close();
+  const qint64 largo = QFileInfo(archivo).size();
+  const qint64 bytes = (hasta > 0 ? std::min(largo, hasta * kPagina) : largo) / kPagina * kPagina;
+  if (!copiarDiciendo(archivo, copia, bytes))
+    return {};
   // As many pages as the new first page counts, those past the copied ones
   // of zeros: a copy shorter than its count would be a file cut short.
   const qint64 paginas = nuevaPrimeraPagina(copia, clave, sal, bytes / kPagina, version);
@@ -313,6 +327,8 @@ std::optional<Copas> copas(const QString &copia, const QByteArray &clave, qint64
   QList<qint64> tablas;
   QSet<qint64> debajo;
   for (qint64 p = 2; p <= std::min(hasta, l.paginas()); ++p) {
+    if (p % 4096 == 0)
+      avanzarOtraVez();
     paginas::Pagina pagina = l.leer(p);
     if (!pagina.tabla())
       continue;
