@@ -1280,7 +1280,11 @@ TEST(Reparar, SinRaicesUnaTablaPerdidaSeDiceSoloSiPerdioFilas) {
 // index named the rows. Their automatic numbers do: every number from 1 to
 // the last one given, which the file's table of numbers keeps, is a row, and
 // no row has another. Zeroed and flipped: nothing said where every user came
-// back; with a leaf of users too, the loss is said, never as nothing.
+// back; with a leaf of users too, the loss is said, never as nothing. The
+// same with a page their long definition goes on over instead of the
+// index's root: the file is read through a stand-in whose new first page
+// held none of the definitions that stood on the old one, the table of
+// numbers among them, with the roots kept beside the file and without them.
 TEST(Reparar, UnaTablaDeNumerosSeguidosNoSeDiceSiVolvioEntera) {
   const Usada &u = escuela(Forma::Compactada);
   prueba::CarpetaTemporal modelo;
@@ -1288,7 +1292,7 @@ TEST(Reparar, UnaTablaDeNumerosSeguidosNoSeDiceSiVolvioEntera) {
   ASSERT_TRUE(QFile::copy(u.usuarios(), usuarios));
   QStringList antes;
   int raiz = 0, indice = 0;
-  QList<int> hojas;
+  QList<int> hojas, desbordes;
   {
     db::Conexion c;
     c.abrir(db::sinUsuarios(), db::claveAleatoria(), usuarios, u.claves.usuarios);
@@ -1307,6 +1311,8 @@ TEST(Reparar, UnaTablaDeNumerosSeguidosNoSeDiceSiVolvioEntera) {
     raiz = c.escalar("SELECT rootpage FROM usuarios.sqlite_master WHERE name = 'USUARIOS'").toInt();
     indice =
         c.escalar("SELECT rootpage FROM usuarios.sqlite_master WHERE name = 'Usuario'").toInt();
+    // As a start keeps them.
+    db::guardarRaices(c, QStringLiteral("usuarios"), usuarios);
   }
   {
     // The leaves below the root: each page whose damage alone costs users.
@@ -1320,7 +1326,8 @@ TEST(Reparar, UnaTablaDeNumerosSeguidosNoSeDiceSiVolvioEntera) {
       try {
         c.abrir(db::sinUsuarios(), db::claveAleatoria(), us, u.claves.usuarios);
       } catch (const db::Error &) {
-        continue; // a page of the definitions
+        desbordes << p; // all the definitions stand on the first page
+        continue;
       }
       try {
         c.consulta("SELECT * FROM usuarios.USUARIOS NOT INDEXED").todas();
@@ -1332,40 +1339,53 @@ TEST(Reparar, UnaTablaDeNumerosSeguidosNoSeDiceSiVolvioEntera) {
   }
   ASSERT_GT(antes.size(), 20);
   ASSERT_FALSE(hojas.isEmpty());
-  const struct Caso {
-    const char *nombre;
+  ASSERT_FALSE(desbordes.isEmpty());
+  struct Caso {
+    QString nombre;
     QList<int> paginas;
     bool pierde;
-  } casos[] = {
+  };
+  QList<Caso> casos{
       {"las raíces de la tabla y de su índice", {raiz, indice}, false},
       {"y una hoja", {raiz, indice, hojas.first()}, true},
   };
-  for (const Caso &k : casos)
-    for (Dano dano : {Dano::Cero, Dano::Bit}) {
-      SCOPED_TRACE(QStringLiteral("%1 %2")
-                       .arg(k.nombre, dano == Dano::Cero ? "a cero" : "con un bit")
-                       .toStdString());
-      prueba::CarpetaTemporal d;
-      const QString us = d.archivo("usuarios.mdb");
-      ASSERT_TRUE(QFile::copy(usuarios, us));
-      ASSERT_NO_FATAL_FAILURE(danar(us, k.paginas, dano));
-      db::Reparacion r;
-      ASSERT_NO_THROW(r = datos::repararUsuarios(us, u.claves.usuarios, u.claves.salUsuarios));
-      ASSERT_TRUE(r.reconstruida);
-      QStringList despues;
-      db::Conexion c;
-      c.abrir(db::sinUsuarios(), db::claveAleatoria(), us, u.claves.usuarios);
-      for (const QVariantList &f : c.consulta("SELECT * FROM usuarios.USUARIOS").todas())
-        despues << textoFila(f);
-      despues.sort();
-      QStringList resto = antes;
-      for (const QString &f : std::as_const(despues))
-        EXPECT_TRUE(resto.removeOne(f)) << "fila ajena: " << f.toStdString();
-      EXPECT_EQ(!resto.isEmpty(), k.pierde);
-      EXPECT_EQ(r.perdidasPorTabla.contains("USUARIOS"), k.pierde);
-      if (k.pierde) {
-        const int dichas = r.perdidasPorTabla.value("USUARIOS");
-        EXPECT_TRUE(dichas == db::Reparacion::kFilasSinContar || dichas == resto.size()) << dichas;
+  for (int p : std::as_const(desbordes))
+    casos << Caso{QStringLiteral("el desborde %1 y la raíz").arg(p), {p, raiz}, false}
+          << Caso{QStringLiteral("el desborde %1, la raíz y una hoja").arg(p),
+                  {p, raiz, hojas.first()},
+                  true};
+  for (const Caso &k : std::as_const(casos))
+    for (Dano dano : {Dano::Cero, Dano::Bit})
+      for (bool conRaices : {false, true}) {
+        SCOPED_TRACE(QStringLiteral("%1 %2, %3")
+                         .arg(k.nombre, dano == Dano::Cero ? "a cero" : "con un bit",
+                              conRaices ? "con raíces" : "sin raíces")
+                         .toStdString());
+        prueba::CarpetaTemporal d;
+        const QString us = d.archivo("usuarios.mdb");
+        ASSERT_TRUE(QFile::copy(usuarios, us));
+        if (conRaices) {
+          ASSERT_TRUE(QFile::copy(db::archivoDeRaices(usuarios), db::archivoDeRaices(us)));
+        }
+        ASSERT_NO_FATAL_FAILURE(danar(us, k.paginas, dano));
+        db::Reparacion r;
+        ASSERT_NO_THROW(r = datos::repararUsuarios(us, u.claves.usuarios, u.claves.salUsuarios));
+        ASSERT_TRUE(r.reconstruida);
+        QStringList despues;
+        db::Conexion c;
+        c.abrir(db::sinUsuarios(), db::claveAleatoria(), us, u.claves.usuarios);
+        for (const QVariantList &f : c.consulta("SELECT * FROM usuarios.USUARIOS").todas())
+          despues << textoFila(f);
+        despues.sort();
+        QStringList resto = antes;
+        for (const QString &f : std::as_const(despues))
+          EXPECT_TRUE(resto.removeOne(f)) << "fila ajena: " << f.toStdString();
+        EXPECT_EQ(!resto.isEmpty(), k.pierde);
+        EXPECT_EQ(r.perdidasPorTabla.contains("USUARIOS"), k.pierde);
+        if (k.pierde) {
+          const int dichas = r.perdidasPorTabla.value("USUARIOS");
+          EXPECT_TRUE(dichas == db::Reparacion::kFilasSinContar || dichas == resto.size())
+              << dichas;
+        }
       }
-    }
 }

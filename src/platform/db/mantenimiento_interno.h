@@ -90,6 +90,16 @@ inline void intentarReabrir(Conexion &c, const QString &p, const QString &u, con
   }
 }
 
+// A row of a file's schema.
+struct Objeto {
+  QString tipo, nombre, tabla, sql;
+  qint64 raiz = 0;
+};
+
+// The rows of the schema of the file `c` is open on that read whole, in the
+// file's order, past any that does not (said in `problemas`).
+QList<Objeto> esquemaLegible(Conexion &c, QStringList &problemas);
+
 // The repair of the file `c` is open on (for repair), whose schema has a page
 // that does not read: the definitions that read, wherever their pages stand,
 // are put into a new schema on a stand-in copy, from which the file is

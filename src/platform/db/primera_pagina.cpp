@@ -359,9 +359,11 @@ std::optional<Copas> copas(const QString &copia, const QByteArray &clave, qint64
 // stopped before any row of another table, the pages under it, level by
 // level; where the pages cannot be read without the engine, every page.
 // `entera`: the file the stand-in was made of is not cut, so no page names
-// one past its count.
+// one past its count. `propias`: the rows the file's own schema gave as it
+// read, before the stand-in took its first page.
 // False where it could not be.
-bool recuperarEsquema(const QString &copia, const QByteArray &clave, bool entera) {
+bool recuperarEsquema(const QString &copia, const QByteArray &clave, bool entera,
+                      const QList<Objeto> &propias) {
   // Past a cut, the file's own pages go on past the stand-in's count: its
   // count is made to reach every page its pages and its definitions name.
   const qint64 paginas = QFileInfo(copia).size() / kPagina;
@@ -418,6 +420,21 @@ bool recuperarEsquema(const QString &copia, const QByteArray &clave, bool entera
     });
     std::sort(debajo.begin(), debajo.end());
     mirar = debajo;
+  }
+  // The definitions that stood on the first page are no tree's top: in a
+  // small file, every one of them, the table of automatic numbers among
+  // them. Where the file's own schema gave them, read whole through its own
+  // tree, they go first: they are the file's, not a copy a page kept.
+  for (const Objeto &o : propias) {
+    const bool sinSql = o.sql.isEmpty();
+    if ((o.tipo != QLatin1String("table") && o.tipo != QLatin1String("index") &&
+         o.tipo != QLatin1String("trigger") && o.tipo != QLatin1String("view")) ||
+        o.nombre.isEmpty() || o.tabla.isEmpty() ||
+        (sinSql ? !o.nombre.startsWith(QLatin1String("sqlite_autoindex_"))
+                : !o.sql.startsWith(QLatin1String("CREATE "))))
+      continue;
+    leidas << Fila{1,      o.tipo.toUtf8(), o.nombre.toUtf8(), o.tabla.toUtf8(), o.sql.toUtf8(),
+                   o.raiz, sinSql};
   }
   // The first page that holds a name gives its definition, as a read of
   // every page in order found it.
@@ -501,12 +518,12 @@ namespace {
 template <class Reparar>
 std::optional<Reparacion> repararSustituta(Conexion &c, const QString &copia,
                                            const QString &usuarios, const Claves &k, bool entera,
-                                           Reparar reparar) {
+                                           const QList<Objeto> &propias, Reparar reparar) {
   struct Borrar {
     QString ruta;
     ~Borrar() { borrarConDiario(ruta); }
   } borrar{copia};
-  if (!recuperarEsquema(copia, k.principal, entera))
+  if (!recuperarEsquema(copia, k.principal, entera, propias))
     return std::nullopt;
   c.abrir(copia, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
   return reparar();
@@ -520,6 +537,14 @@ Reparacion interno::repararConEsquemaNuevo(Conexion &c, const Claves &k, const O
                                            const Aceptacion &aceptar, const QString &destino) {
   const QString principal = c.rutaPrincipal(), usuarios = c.rutaUsuarios();
   const qint64 version = c.escalar(QStringLiteral("PRAGMA main.user_version")).toLongLong();
+  // Read from the file as it stands, before it is closed: nothing is written
+  // to it.
+  QList<Objeto> propias;
+  try {
+    QStringList problemas;
+    propias = esquemaLegible(c, problemas);
+  } catch (const Error &) {
+  }
   c.cerrar();
   const QString copia = sustituta(principal, copiaConEsquema(principal), k.principal,
                                   salDe(principal).toLower(), version);
@@ -528,7 +553,7 @@ Reparacion interno::repararConEsquemaNuevo(Conexion &c, const Claves &k, const O
   };
   // Never a cut file: the repair reads one through a copy made whole first.
   const std::optional<Reparacion> r =
-      copia.isEmpty() ? std::nullopt : repararSustituta(c, copia, usuarios, k, true, [&] {
+      copia.isEmpty() ? std::nullopt : repararSustituta(c, copia, usuarios, k, true, propias, [&] {
         return reparar(c, k, obs, enlazar, esquema, aceptar,
                        destino.isEmpty() ? principal : destino);
       });
@@ -566,7 +591,8 @@ Reparacion repararArchivo(Conexion &c, const QString &principal, const QString &
     if (aceptar)
       aceptar(nueva, r);
   };
-  const std::optional<Reparacion> r = repararSustituta(c, copia, usuarios, k, false, [&] {
+  // The first page does not read: no row of the schema does.
+  const std::optional<Reparacion> r = repararSustituta(c, copia, usuarios, k, false, {}, [&] {
     return reparar(c, k, obs, {}, esquema(c), aceptarCortada, principal);
   });
   if (!r)

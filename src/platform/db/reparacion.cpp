@@ -39,13 +39,9 @@ bool rowidsDeIndice(Conexion &c, const QString &tabla, const QString &indice, QS
   }
 }
 
-struct Objeto {
-  QString tipo, nombre, tabla, sql;
-  qint64 raiz = 0;
-};
+} // namespace
 
-// The schema rows that can be read, in file order.
-QList<Objeto> esquemaLegible(Conexion &c, QStringList &problemas) {
+QList<Objeto> interno::esquemaLegible(Conexion &c, QStringList &problemas) {
   QList<Objeto> objetos;
   for (qint64 id : recuperacion::rowidsLegibles(c, QStringLiteral("main.sqlite_master"))) {
     try {
@@ -61,6 +57,8 @@ QList<Objeto> esquemaLegible(Conexion &c, QStringList &problemas) {
   }
   return objetos;
 }
+
+namespace {
 
 // The schema number of the header of `archivo`, where its first page reads
 // with the key; none for a file whose first page does not (a damaged one, a
