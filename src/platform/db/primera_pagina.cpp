@@ -310,6 +310,14 @@ bool algunaDescifra(const QString &archivo, const QByteArray &clave, const QByte
   return false;
 }
 
+// Whether a row holds a definition of the schema and nothing else: its kind,
+// and the statement that made it (none for the engine's own indexes).
+bool esDefinicion(const QByteArray &tipo, const QByteArray &nombre, const QByteArray &sql,
+                  bool sinSql) {
+  return (tipo == "table" || tipo == "index" || tipo == "trigger" || tipo == "view") &&
+         (sinSql ? nombre.startsWith("sqlite_autoindex_") : sql.startsWith("CREATE "));
+}
+
 // What the pages of `copia` up to `hasta` say of themselves, read without the
 // engine (paginas.h): the top of each table's tree that no readable page
 // points to, and the pages below each inner page of a table's tree. The old
@@ -402,14 +410,10 @@ bool recuperarEsquema(const QString &copia, const QByteArray &clave, bool entera
           };
           const QByteArray tipo = texto(0), nombre = texto(1), sqlTexto = texto(4);
           const bool sinSql = sqlite3_column_type(st, 4) == SQLITE_NULL;
-          // A row of the schema and of nothing else: its kind, its names, its
-          // root page, and the statement that made it (none for the engine's
-          // own indexes).
-          if ((tipo != "table" && tipo != "index" && tipo != "trigger" && tipo != "view") ||
-              sqlite3_column_type(st, 1) != SQLITE_TEXT ||
+          if (sqlite3_column_type(st, 1) != SQLITE_TEXT ||
               sqlite3_column_type(st, 2) != SQLITE_TEXT ||
               sqlite3_column_type(st, 3) != SQLITE_INTEGER ||
-              (sinSql ? !nombre.startsWith("sqlite_autoindex_") : !sqlTexto.startsWith("CREATE ")))
+              !esDefinicion(tipo, nombre, sqlTexto, sinSql))
             break;
           leidas << Fila{p, tipo, nombre, texto(2), sqlTexto, sqlite3_column_int64(st, 3), sinSql};
         }
@@ -426,15 +430,11 @@ bool recuperarEsquema(const QString &copia, const QByteArray &clave, bool entera
   // them. Where the file's own schema gave them, read whole through its own
   // tree, they go first: they are the file's, not a copy a page kept.
   for (const Objeto &o : propias) {
-    const bool sinSql = o.sql.isEmpty();
-    if ((o.tipo != QLatin1String("table") && o.tipo != QLatin1String("index") &&
-         o.tipo != QLatin1String("trigger") && o.tipo != QLatin1String("view")) ||
-        o.nombre.isEmpty() || o.tabla.isEmpty() ||
-        (sinSql ? !o.nombre.startsWith(QLatin1String("sqlite_autoindex_"))
-                : !o.sql.startsWith(QLatin1String("CREATE "))))
-      continue;
-    leidas << Fila{1,      o.tipo.toUtf8(), o.nombre.toUtf8(), o.tabla.toUtf8(), o.sql.toUtf8(),
-                   o.raiz, sinSql};
+    const Fila f{1,      o.tipo.toUtf8(), o.nombre.toUtf8(), o.tabla.toUtf8(), o.sql.toUtf8(),
+                 o.raiz, o.sql.isEmpty()};
+    if (!f.nombre.isEmpty() && !f.tabla.isEmpty() &&
+        esDefinicion(f.tipo, f.nombre, f.sql, f.sinSql))
+      leidas << f;
   }
   // The first page that holds a name gives its definition, as a read of
   // every page in order found it.

@@ -99,6 +99,13 @@ bool tomado(Conexion &c, const Objeto &o) {
   }
 }
 
+// Whether the index made by `sql` names only the rows its WHERE keeps.
+bool esParcial(const QString &sql) {
+  static const QRegularExpression kParcial(QStringLiteral("\\bWHERE\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  return kParcial.match(sql).hasMatch();
+}
+
 // Whether the tree at the root given to `tabla` in the schema is that table's:
 // a table's tree (an index's page, or any other, fails the read), whose first
 // and last rows fit the table's columns and dates. A tree that gives no row
@@ -175,13 +182,11 @@ bool esDelIndice(Conexion &c, const QString &tabla, const QString &indice, bool 
   if (leida && vacia) {
     // Empty: so is its table, or the index names only some rows.
     try {
-      static const QRegularExpression kParcial(QStringLiteral("\\bWHERE\\b"),
-                                               QRegularExpression::CaseInsensitiveOption);
       const QString sql = c.escalar(QStringLiteral("SELECT sql FROM main.sqlite_master WHERE "
                                                    "name = ?"),
                                     {indice})
                               .toString();
-      return kParcial.match(sql).hasMatch() ||
+      return esParcial(sql) ||
              c.consulta(QStringLiteral("SELECT 1 FROM main.%1 NOT INDEXED LIMIT 1")
                             .arg(identificador(tabla)))
                  .Eof();
@@ -894,9 +899,7 @@ void Reconstruccion::leerEsquema() {
       tablas_ << o.nombre;
     else if (o.tipo == "index") {
       indices_[o.tabla.toLower()] << o.nombre;
-      static const QRegularExpression kParcial(QStringLiteral("\\bWHERE\\b"),
-                                               QRegularExpression::CaseInsensitiveOption);
-      if (kParcial.match(o.sql).hasMatch())
+      if (esParcial(o.sql))
         parciales_.insert(o.nombre);
     }
   }
