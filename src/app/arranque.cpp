@@ -146,8 +146,10 @@ void abrirYLeer(Aplicacion &app) {
   // Where each table begins, kept beside each file for a repair of its
   // definitions: learnt here by an installation made before, and after a
   // migration or a stop before a compaction could write them.
-  db::guardarRaices(app.conexion(), QStringLiteral("main"), app.ruta(archivos::kPrincipal));
-  db::guardarRaices(app.conexion(), QStringLiteral("usuarios"), app.ruta(archivos::kUsuarios));
+  db::guardarRaices(app.conexion(), QStringLiteral("main"), app.ruta(archivos::kPrincipal),
+                    k.principal);
+  db::guardarRaices(app.conexion(), QStringLiteral("usuarios"), app.ruta(archivos::kUsuarios),
+                    k.usuarios);
   app.AbrirCursores();
   // Both files read: a journal left by a failed commit was played back.
   db::borrarSuperdiariosSueltos(app.ruta(archivos::kPrincipal), app.ruta(archivos::kUsuarios));

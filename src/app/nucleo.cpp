@@ -116,7 +116,8 @@ db::Reparacion Nucleo::RepararBiblioteca(const db::Observador &obs) {
                                    datos::esquemaConocido(conexion_, ajustes.IdiomaInterfaz));
     datos::terminarReparacion(conexion_, r, obs);
     // What the steps after the repair made again begins somewhere too.
-    db::guardarRaices(conexion_, QStringLiteral("main"), conexion_.rutaPrincipal());
+    db::guardarRaices(conexion_, QStringLiteral("main"), conexion_.rutaPrincipal(),
+                      instalacion.claves.principal);
     return r;
   });
 }

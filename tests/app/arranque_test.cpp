@@ -2089,16 +2089,20 @@ TEST(ArranquePaginas, UnaPrimeraPaginaQueElDiarioDevuelveNoSeTomaPorOtraBase) {
 // Where each table begins is kept beside each file from the first start on;
 // an installation whose files have none yet (made by an earlier version) has
 // them after its next start, and a file put back whose roots are not those
-// kept gets its own.
+// kept gets its own. So does a side file that is not the installation's own:
+// the right roots in the earlier unsigned form, or signed under another
+// installation's key, are replaced by the file's, signed under its own.
 TEST(Arranque, CadaArranqueGuardaLasRaicesDeCadaArchivo) {
   Inicio modelo;
   modelo.instalar(1);
+  const db::Claves claves = Instalacion::leer(modelo.carpeta.ruta()).claves;
+  const QString principal = modelo.carpeta.archivo("QNT.MDB");
   auto comprobar = [&] {
     db::Conexion c;
     modelo.abrir(c);
-    EXPECT_EQ(db::leerRaices(modelo.carpeta.archivo("QNT.MDB")),
+    EXPECT_EQ(db::leerRaices(principal, claves.principal),
               QList<db::Raices>{db::raicesDe(c, QStringLiteral("main"))});
-    EXPECT_EQ(db::leerRaices(modelo.carpeta.archivo("usuarios.mdb")),
+    EXPECT_EQ(db::leerRaices(modelo.carpeta.archivo("usuarios.mdb"), claves.usuarios),
               QList<db::Raices>{db::raicesDe(c, QStringLiteral("usuarios"))});
   };
   comprobar();
@@ -2106,7 +2110,41 @@ TEST(Arranque, CadaArranqueGuardaLasRaicesDeCadaArchivo) {
     ASSERT_TRUE(QFile::remove(db::archivoDeRaices(modelo.carpeta.archivo(a))));
   ASSERT_EQ(modelo.arrancar(), FinArranque::Seguir);
   comprobar();
-  ASSERT_TRUE(db::escribirRaices(modelo.carpeta.archivo("QNT.MDB"), {db::Raices{1, {}}}));
+  ASSERT_TRUE(db::escribirRaices(principal, claves.principal, {db::Raices{1, 0, {}}}));
   ASSERT_EQ(modelo.arrancar(), FinArranque::Seguir);
   comprobar();
+
+  db::Raices suyas;
+  {
+    db::Conexion c;
+    modelo.abrir(c);
+    suyas = db::raicesDe(c, QStringLiteral("main"));
+  }
+  QByteArray objetos;
+  for (const db::Raices::Objeto &o : suyas.objetos)
+    objetos += QStringLiteral("%1[\"%2\",\"%3\",\"%4\",%5]")
+                   .arg(objetos.isEmpty() ? "" : ",", o.tipo, o.nombre, o.tabla)
+                   .arg(o.raiz)
+                   .toUtf8();
+  const struct {
+    const char *nombre;
+    std::function<void()> escribir;
+  } ajenas[] = {
+      {"sin firma",
+       [&] {
+         QFile f(db::archivoDeRaices(principal));
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         f.write(R"({"juegos":[{"esquema":)" + QByteArray::number(suyas.esquema) +
+                 R"(,"objetos":[)" + objetos + "]}]}");
+       }},
+      {"de otra instalación",
+       [&] { ASSERT_TRUE(db::escribirRaices(principal, db::claveAleatoria(), {suyas})); }},
+  };
+  for (const auto &k : ajenas) {
+    SCOPED_TRACE(k.nombre);
+    ASSERT_NO_FATAL_FAILURE(k.escribir());
+    ASSERT_TRUE(db::leerRaices(principal, claves.principal).isEmpty());
+    ASSERT_EQ(modelo.arrancar(), FinArranque::Seguir);
+    comprobar();
+  }
 }

@@ -1056,7 +1056,8 @@ std::unique_ptr<Usada> hacerEscuela(Forma forma) {
     c.Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) SELECT 1 + NULI % 5, NULI, "
               "'2024-03-01', '2024-03-15', '1º ESO' FROM LIBROS WHERE NULI NOT IN (SELECT NULI "
               "FROM ALUMNOS) LIMIT 12");
-    db::guardarRaices(c, QStringLiteral("main"), app.ruta("QNT.MDB"));
+    db::guardarRaices(c, QStringLiteral("main"), app.ruta("QNT.MDB"),
+                      app.instalacion.claves.principal);
     if (forma == Forma::SinCompactar)
       return;
     try {
@@ -1067,7 +1068,7 @@ std::unique_ptr<Usada> hacerEscuela(Forma forma) {
     } catch (const std::logic_error &) {
       const db::Claves &k = app.instalacion.claves;
       c.abrir(app.ruta("QNT.MDB"), k.principal, app.ruta("usuarios.mdb"), k.usuarios);
-      ASSERT_EQ(db::leerRaices(app.ruta("QNT.MDB")).size(), 2);
+      ASSERT_EQ(db::leerRaices(app.ruta("QNT.MDB"), k.principal).size(), 2);
     }
   });
 }
@@ -1112,7 +1113,7 @@ TEST(Reparar, LasRaicesGuardadasDevuelvenCadaTablaConSusFilas) {
   for (Forma forma : {Forma::SinCompactar, Forma::Compactada}) {
     SCOPED_TRACE(nombreDe(forma));
     const Usada &u = escuela(forma);
-    ASSERT_EQ(db::leerRaices(u.principal()).size(), 1);
+    ASSERT_EQ(db::leerRaices(u.principal(), u.claves.principal).size(), 1);
     ASSERT_GT(u.definiciones.size(), 2);
     struct Caso {
       QString nombre;
@@ -1154,7 +1155,7 @@ TEST(Reparar, SinNingunaDefinicionLasRaicesGuardadasDevuelvenTodo) {
     const Usada &u = escuela(forma);
     QList<QList<int>> casos{u.definiciones};
     if (forma == Forma::CompactacionCortada) {
-      ASSERT_EQ(db::leerRaices(u.principal()).size(), 2);
+      ASSERT_EQ(db::leerRaices(u.principal(), u.claves.principal).size(), 2);
       for (int d : u.definiciones)
         casos << QList<int>{d};
     }
@@ -1312,7 +1313,7 @@ TEST(Reparar, UnaTablaDeNumerosSeguidosNoSeDiceSiVolvioEntera) {
     indice =
         c.escalar("SELECT rootpage FROM usuarios.sqlite_master WHERE name = 'Usuario'").toInt();
     // As a start keeps them.
-    db::guardarRaices(c, QStringLiteral("usuarios"), usuarios);
+    db::guardarRaices(c, QStringLiteral("usuarios"), usuarios, u.claves.usuarios);
   }
   {
     // The leaves below the root: each page whose damage alone costs users.

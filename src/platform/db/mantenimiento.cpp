@@ -221,7 +221,7 @@ void compactar(Conexion &c, const Claves &k, const Observador &obs) {
     });
     if (antes) {
       try {
-        escribirRaices(principal, {raicesDe(c, QStringLiteral("copia")), *antes});
+        escribirRaices(principal, k.principal, {raicesDe(c, QStringLiteral("copia")), *antes});
       } catch (const Error &) {
       }
     }
@@ -235,7 +235,7 @@ void compactar(Conexion &c, const Claves &k, const Observador &obs) {
     cerrada = true;
     paso(obs, "reabriendo");
     reabrir(c, principal, usuarios, k);
-    guardarRaices(c, QStringLiteral("main"), principal);
+    guardarRaices(c, QStringLiteral("main"), principal, k.principal);
   } catch (const Error &) {
     // Until the connection was closed, it is left as it was: closing it to
     // open it again would meet the same lock and leave the program without

@@ -209,9 +209,19 @@ void olvidarDano(const QString &archivo);
 // numbers. One set of them, or two while a new file is about to take the
 // name (a compaction, a repair): the file's before and after, told apart by
 // the schema number of the file's header (PRAGMA schema_version).
+// A repair trusts it only as the installation's own: it carries a keyed hash
+// (HMAC-SHA256) under a key derived from the file's own key, never the key
+// itself, so that one edited by hand, copied from another installation, cut
+// or of the earlier unsigned form reads as none, and the next start writes
+// the file's own in its place.
 QString archivoDeRaices(const QString &archivo);
 struct Raices {
   qint64 esquema = 0;
+  // The file's page count when the set was taken (PRAGMA page_count), under
+  // the same hash: the file holds at least as many until a compaction or a
+  // repair makes another (pages freed stay in the file), and grows past it
+  // by what is written until the next start keeps a new set.
+  qint64 paginas = 0;
   struct Objeto {
     QString tipo, nombre, tabla; // as in sqlite_master
     qint64 raiz = 0;
@@ -220,19 +230,22 @@ struct Raices {
   QList<Objeto> objetos; // in the file's order
   bool operator==(const Raices &) const = default;
 };
-// The sets kept beside `archivo`; none where there is no such file or it
-// cannot be read.
-QList<Raices> leerRaices(const QString &archivo);
+// The sets kept beside `archivo`, whose key (as Claves holds it) is
+// `clave`; none where there is no such file, it cannot be read, or its hash
+// is not that key's.
+QList<Raices> leerRaices(const QString &archivo, const QByteArray &clave);
 // Written whole (archivo.h) or not at all; false when it could not be. The
 // roots only help a later repair: a failure stops nothing.
-bool escribirRaices(const QString &archivo, const QList<Raices> &juegos);
+bool escribirRaices(const QString &archivo, const QByteArray &clave, const QList<Raices> &juegos);
 // The roots of the database `esquema` ("main", "usuarios", an attached copy)
 // of `c`, as its schema reads now. Throws Error.
 Raices raicesDe(Conexion &c, const QString &esquema);
-// Keeps the roots of `esquema` of `c` (whose file is `archivo`) beside it
-// when what is kept is missing or not theirs. Never throws: a schema that
-// does not read, or a folder that cannot be written, keeps what it has.
-void guardarRaices(Conexion &c, const QString &esquema, const QString &archivo);
+// Keeps the roots of `esquema` of `c` (whose file is `archivo`, its key
+// `clave`) beside it when what is kept is missing or not theirs. Never
+// throws: a schema that does not read, or a folder that cannot be written,
+// keeps what it has.
+void guardarRaices(Conexion &c, const QString &esquema, const QString &archivo,
+                   const QByteArray &clave);
 
 // A repair's record beside `archivo` ("QNT.MDB-reparada"): what it found, so
 // that a stop after the rebuilt file took the name (a power cut before the

@@ -9,14 +9,62 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 namespace db {
+
+namespace {
+
+// What comes before the keyed hash of the rest: a file without it (an edited
+// one, one of the earlier unsigned form) reads as none.
+constexpr char kFirma[] = "raices hmac-sha256 ";
+constexpr int kHash = 32;
+
+QByteArray hmac(const QByteArray &clave, const QByteArray &texto) {
+  unsigned char r[EVP_MAX_MD_SIZE];
+  unsigned int largo = 0;
+  if (!HMAC(EVP_sha256(), clave.constData(), int(clave.size()),
+            reinterpret_cast<const unsigned char *>(texto.constData()), size_t(texto.size()), r,
+            &largo) ||
+      largo != kHash)
+    return {};
+  return QByteArray(reinterpret_cast<const char *>(r), int(largo));
+}
+
+// The key of the hash, derived from the file's own key (64 hex digits) for
+// this use alone: the side file says nothing of the key itself, and one made
+// under another installation's key, or by hand, never matches. None for a key
+// that is not one of ours: no side file is then written or believed.
+QByteArray claveDeRaices(const QByteArray &clave) {
+  const QByteArray bruta = QByteArray::fromHex(clave);
+  if (clave.size() != 2 * kHash || bruta.size() != kHash || bruta.toHex() != clave.toLower())
+    return {};
+  return hmac(bruta, QByteArrayLiteral("Norvi32: raices de un archivo"));
+}
+
+// Whether `texto` (the side file as read) is a list signed under `clave`;
+// its list in `cuerpo`.
+bool firmado(const QByteArray &texto, const QByteArray &clave, QByteArray &cuerpo) {
+  const QByteArray k = claveDeRaices(clave);
+  const int salto = int(texto.indexOf('\n'));
+  if (k.isEmpty() || !texto.startsWith(kFirma) || salto != int(sizeof kFirma - 1) + 2 * kHash)
+    return false;
+  const QByteArray dicha = QByteArray::fromHex(texto.mid(sizeof kFirma - 1, 2 * kHash));
+  cuerpo = texto.mid(salto + 1);
+  const QByteArray hecha = hmac(k, cuerpo);
+  return dicha.size() == kHash && hecha.size() == kHash &&
+         CRYPTO_memcmp(dicha.constData(), hecha.constData(), kHash) == 0;
+}
+
+} // namespace
 
 QString archivoDeRaices(const QString &archivo) {
   return archivo + QStringLiteral("-raices");
 }
 
-QList<Raices> leerRaices(const QString &archivo) {
+QList<Raices> leerRaices(const QString &archivo, const QByteArray &clave) {
   QFile f(archivoDeRaices(archivo));
   if (!f.open(QIODevice::ReadOnly))
     return {};
@@ -24,13 +72,17 @@ QList<Raices> leerRaices(const QString &archivo) {
   // into memory whole.
   if (f.size() > (1 << 20))
     return {};
-  const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
+  QByteArray cuerpo;
+  if (!firmado(f.readAll(), clave, cuerpo))
+    return {};
+  const QJsonDocument doc = QJsonDocument::fromJson(cuerpo);
   QList<Raices> r;
   for (const QJsonValue &j : doc.object().value(QStringLiteral("juegos")).toArray()) {
     const QJsonObject o = j.toObject();
     Raices juego;
     juego.esquema = o.value(QStringLiteral("esquema")).toInteger(-1);
-    bool valido = juego.esquema >= 0;
+    juego.paginas = o.value(QStringLiteral("paginas")).toInteger(-1);
+    bool valido = juego.esquema >= 0 && juego.paginas >= 0;
     for (const QJsonValue &v : o.value(QStringLiteral("objetos")).toArray()) {
       const QJsonArray a = v.toArray();
       const Raices::Objeto obj{a.at(0).toString(), a.at(1).toString(), a.at(2).toString(),
@@ -48,18 +100,25 @@ QList<Raices> leerRaices(const QString &archivo) {
   return r;
 }
 
-bool escribirRaices(const QString &archivo, const QList<Raices> &juegos) {
+bool escribirRaices(const QString &archivo, const QByteArray &clave, const QList<Raices> &juegos) {
+  const QByteArray k = claveDeRaices(clave);
+  if (k.isEmpty())
+    return false;
   QJsonArray lista;
   for (const Raices &juego : juegos) {
     QJsonArray objetos;
     for (const Raices::Objeto &o : juego.objetos)
       objetos.append(QJsonArray{o.tipo, o.nombre, o.tabla, o.raiz});
     lista.append(QJsonObject{{QStringLiteral("esquema"), juego.esquema},
+                             {QStringLiteral("paginas"), juego.paginas},
                              {QStringLiteral("objetos"), objetos}});
   }
+  const QByteArray cuerpo = QJsonDocument(QJsonObject{{QStringLiteral("juegos"), lista}}).toJson();
+  const QByteArray hash = hmac(k, cuerpo);
+  if (hash.isEmpty())
+    return false;
   try {
-    archivo::escribir(archivoDeRaices(archivo),
-                      QJsonDocument(QJsonObject{{QStringLiteral("juegos"), lista}}).toJson());
+    archivo::escribir(archivoDeRaices(archivo), kFirma + hash.toHex() + '\n' + cuerpo);
     return true;
   } catch (const archivo::Error &) {
     return false;
@@ -69,6 +128,7 @@ bool escribirRaices(const QString &archivo, const QList<Raices> &juegos) {
 Raices raicesDe(Conexion &c, const QString &esquema) {
   Raices r;
   r.esquema = c.escalar(QStringLiteral("PRAGMA %1.schema_version").arg(esquema)).toLongLong();
+  r.paginas = c.escalar(QStringLiteral("PRAGMA %1.page_count").arg(esquema)).toLongLong();
   for (Consulta q = c.consulta(
            QStringLiteral("SELECT type, name, tbl_name, rootpage FROM %1.sqlite_master ORDER BY "
                           "rowid")
@@ -79,13 +139,15 @@ Raices raicesDe(Conexion &c, const QString &esquema) {
   return r;
 }
 
-void guardarRaices(Conexion &c, const QString &esquema, const QString &archivo) {
+void guardarRaices(Conexion &c, const QString &esquema, const QString &archivo,
+                   const QByteArray &clave) {
   try {
     const Raices ahora = raicesDe(c, esquema);
     // The whole set is compared, not only the schema number: a file put back
-    // from a copy may carry the same number with other roots.
-    if (leerRaices(archivo) != QList<Raices>{ahora})
-      escribirRaices(archivo, {ahora});
+    // from a copy may carry the same number with other roots. A side file
+    // that is not the installation's own reads as none, and is replaced.
+    if (leerRaices(archivo, clave) != QList<Raices>{ahora})
+      escribirRaices(archivo, clave, {ahora});
   } catch (const Error &) {
   }
 }

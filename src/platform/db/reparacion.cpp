@@ -883,7 +883,7 @@ bool Reconstruccion::ponerConocidas() {
 void Reconstruccion::leerEsquema() {
   leerObjetos();
   cabecera_ = esquemaDeCabecera(principal_, k_.principal);
-  guardadas_ = leerRaices(principal_);
+  guardadas_ = leerRaices(principal_, k_.principal);
   if (fuente_ != principal_ && ponerConocidas())
     leerObjetos();
   for (const Objeto &o : std::as_const(objetos_))
@@ -1306,7 +1306,7 @@ void Reconstruccion::sustituir(const Enlazador &enlazar, const Observador &obs) 
       for (const Raices &j : std::as_const(guardadas_))
         if (!cabecera_ || j.esquema == *cabecera_)
           juegos << j;
-      escribirRaices(principal_, juegos);
+      escribirRaices(principal_, k_.principal, juegos);
     }
     paso(obs, "renombrando");
     renombrar(nueva_, principal_);
@@ -1321,7 +1321,7 @@ void Reconstruccion::sustituir(const Enlazador &enlazar, const Observador &obs) 
   }
   paso(obs, "sustituida");
   if (raicesNuevas_)
-    escribirRaices(principal_, {*raicesNuevas_});
+    escribirRaices(principal_, k_.principal, {*raicesNuevas_});
   olvidarDano(principal_);
 }
 

@@ -3,7 +3,10 @@
 #include "platform/db/consulta.h"
 #include "platform/db/mantenimiento.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <gtest/gtest.h>
 
@@ -24,9 +27,13 @@ void escribirTal(const QString &ruta, const QByteArray &texto) {
 } // namespace
 
 // Both sets a compaction keeps while its copy takes the name come back as
-// written, every kind of row with its page; a file that is not such a list
-// gives none, never a set of made-up roots.
-TEST(Raices, SeLeenComoSeEscribieronYUnArchivoAjenoNoDaNinguna) {
+// written, every kind of row with its page and the file's page count. What
+// is not a list the installation signed gives none, never a set of made-up
+// roots: a file that is no list, one of the earlier unsigned form with the
+// right roots, a root edited by hand, one signed under another
+// installation's key, one cut short. The file says nothing of the key, and
+// no key of ours writes none.
+TEST(Raices, SoloSeLeenLasFirmadasConLaClaveDelArchivo) {
   prueba::BaseTemporal b;
   b.c.Execute("CREATE TABLE T (a INTEGER PRIMARY KEY AUTOINCREMENT, b TEXT UNIQUE)");
   b.c.Execute("CREATE INDEX TB ON T (b)");
@@ -36,67 +43,98 @@ TEST(Raices, SeLeenComoSeEscribieronYUnArchivoAjenoNoDaNinguna) {
   for (const db::Raices::Objeto &o : antes.objetos) {
     tipos << o.tipo + ' ' + o.nombre;
     EXPECT_GT(o.raiz, 1) << o.nombre.toStdString();
+    EXPECT_LE(o.raiz, antes.paginas) << o.nombre.toStdString();
   }
   EXPECT_EQ(tipos, (QStringList{"table T", "index sqlite_autoindex_T_1", "table sqlite_sequence",
                                 "index TB"}));
+  EXPECT_EQ(antes.paginas, b.c.escalar("PRAGMA main.page_count").toLongLong());
   b.c.Execute("CREATE TABLE U (x)");
   const db::Raices despues = db::raicesDe(b.c, "main");
   EXPECT_NE(despues.esquema, antes.esquema);
-  ASSERT_TRUE(db::escribirRaices(b.principal(), {despues, antes}));
-  EXPECT_EQ(db::leerRaices(b.principal()), (QList<db::Raices>{despues, antes}));
+  EXPECT_GT(despues.paginas, antes.paginas);
+  ASSERT_TRUE(db::escribirRaices(b.principal(), b.kp, {despues, antes}));
+  EXPECT_EQ(db::leerRaices(b.principal(), b.kp), (QList<db::Raices>{despues, antes}));
 
   const QString lado = db::archivoDeRaices(b.principal());
+  const QByteArray firmado = contenido(lado);
+  EXPECT_FALSE(firmado.contains(b.kp));
+  EXPECT_FALSE(firmado.contains(QByteArray::fromHex(b.kp)));
+  EXPECT_TRUE(db::leerRaices(b.principal(), b.ku).isEmpty());
+  // The catalogue's root one page on, its hash left as it was.
+  const QRegularExpression kRaizDeT(QStringLiteral("(\"T\",\\s*)(\\d+)"));
+  const QRegularExpressionMatch m = kRaizDeT.match(QString::fromUtf8(firmado));
+  ASSERT_TRUE(m.hasMatch()) << firmado.toStdString();
+  const QByteArray editado = QString::fromUtf8(firmado)
+                                 .replace(m.capturedStart(2), m.capturedLength(2),
+                                          QString::number(m.captured(2).toLongLong() + 1))
+                                 .toUtf8();
+  const QByteArray sinFirma = firmado.mid(firmado.indexOf('\n') + 1);
+  ASSERT_TRUE(db::escribirRaices(b.principal(), db::claveAleatoria(), {despues, antes}));
+  const QByteArray otraInstalacion = contenido(lado);
   const struct Caso {
     const char *nombre;
     QByteArray texto;
   } ajenos[] = {
       {"vacío", ""},
       {"no JSON", "QNT.MDB 3 5 7"},
-      {"un objeto sin página", R"({"juegos":[{"esquema":3,"objetos":[["table","T","T"]]}]})"},
-      {"un objeto sin nombre", R"({"juegos":[{"esquema":3,"objetos":[["table","","T",4]]}]})"},
-      {"sin número de esquema", R"({"juegos":[{"objetos":[["table","T","T",4]]}]})"},
+      {"sin firma", sinFirma},
+      {"una raíz cambiada a mano", editado},
+      {"de otra instalación", otraInstalacion},
+      {"cortado", firmado.left(firmado.size() - 40)},
+      {"solo la firma", firmado.left(firmado.indexOf('\n') + 1)},
   };
   for (const Caso &k : ajenos) {
     SCOPED_TRACE(k.nombre);
     ASSERT_NO_FATAL_FAILURE(escribirTal(lado, k.texto));
-    EXPECT_TRUE(db::leerRaices(b.principal()).isEmpty());
+    EXPECT_TRUE(db::leerRaices(b.principal(), b.kp).isEmpty());
   }
   QFile::remove(lado);
-  EXPECT_TRUE(db::leerRaices(b.principal()).isEmpty());
+  EXPECT_TRUE(db::leerRaices(b.principal(), b.kp).isEmpty());
+  for (const QByteArray &clave : {QByteArray(), QByteArray("clave"), b.kp.left(62)}) {
+    EXPECT_FALSE(db::escribirRaices(b.principal(), clave, {despues}));
+    EXPECT_FALSE(QFile::exists(lado));
+  }
 }
 
 // Kept at every start: written where missing or no longer the file's (a
-// schema changed, a file put back from a copy under the same schema number),
-// left alone where it is, and never removed with a repair's work files. A
-// write that fails stops nothing.
+// schema changed, a file put back from a copy under the same schema number,
+// the file grown), left alone where it is, and never removed with a
+// repair's work files. A write that fails stops nothing.
 TEST(Raices, SeGuardanSoloCuandoNoSonLasDelArchivo) {
   prueba::BaseTemporal b;
   b.c.Execute("CREATE TABLE T (a)");
   b.c.Execute("CREATE TABLE usuarios.USUARIOS (Usuario TEXT)");
   const QString lado = db::archivoDeRaices(b.principal());
-  db::guardarRaices(b.c, "main", b.principal());
-  db::guardarRaices(b.c, "usuarios", b.usuarios());
-  EXPECT_EQ(db::leerRaices(b.principal()), QList<db::Raices>{db::raicesDe(b.c, "main")});
-  EXPECT_EQ(db::leerRaices(b.usuarios()), QList<db::Raices>{db::raicesDe(b.c, "usuarios")});
+  db::guardarRaices(b.c, "main", b.principal(), b.kp);
+  db::guardarRaices(b.c, "usuarios", b.usuarios(), b.ku);
+  EXPECT_EQ(db::leerRaices(b.principal(), b.kp), QList<db::Raices>{db::raicesDe(b.c, "main")});
+  EXPECT_EQ(db::leerRaices(b.usuarios(), b.ku), QList<db::Raices>{db::raicesDe(b.c, "usuarios")});
 
-  // The same roots written otherwise: nothing to write.
-  const QByteArray compacto = R"({"juegos":[{"esquema":)" +
-                              QByteArray::number(db::raicesDe(b.c, "main").esquema) +
-                              R"(,"objetos":[["table","T","T",2]]}]})";
-  ASSERT_EQ(db::raicesDe(b.c, "main").objetos.value(0).raiz, 2);
-  ASSERT_NO_FATAL_FAILURE(escribirTal(lado, compacto));
-  db::guardarRaices(b.c, "main", b.principal());
-  EXPECT_EQ(contenido(lado), compacto);
+  // The same roots: nothing to write.
+  const QDateTime viejo = QDateTime::currentDateTime().addDays(-3);
+  {
+    QFile f(lado);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(viejo, QFileDevice::FileModificationTime));
+  }
+  db::guardarRaices(b.c, "main", b.principal(), b.kp);
+  EXPECT_EQ(QFileInfo(lado).lastModified().toSecsSinceEpoch(), viejo.toSecsSinceEpoch());
 
-  // Another page under the same number, and a new schema: written anew.
-  QByteArray otra = compacto;
-  otra.replace("\"T\",2]", "\"T\",9]");
-  ASSERT_NO_FATAL_FAILURE(escribirTal(lado, otra));
-  db::guardarRaices(b.c, "main", b.principal());
-  EXPECT_EQ(db::leerRaices(b.principal()), QList<db::Raices>{db::raicesDe(b.c, "main")});
+  // Another page under the same number, a new schema, a file grown: written
+  // anew.
+  db::Raices otra = db::raicesDe(b.c, "main");
+  ASSERT_EQ(otra.objetos.value(0).raiz, 2);
+  otra.objetos[0].raiz = 9;
+  ASSERT_TRUE(db::escribirRaices(b.principal(), b.kp, {otra}));
+  db::guardarRaices(b.c, "main", b.principal(), b.kp);
+  EXPECT_EQ(db::leerRaices(b.principal(), b.kp), QList<db::Raices>{db::raicesDe(b.c, "main")});
   b.c.Execute("CREATE INDEX TA ON T (a)");
-  db::guardarRaices(b.c, "main", b.principal());
-  EXPECT_EQ(db::leerRaices(b.principal()), QList<db::Raices>{db::raicesDe(b.c, "main")});
+  db::guardarRaices(b.c, "main", b.principal(), b.kp);
+  EXPECT_EQ(db::leerRaices(b.principal(), b.kp), QList<db::Raices>{db::raicesDe(b.c, "main")});
+  const qint64 paginas = db::raicesDe(b.c, "main").paginas;
+  b.c.Execute("INSERT INTO T (a) VALUES (zeroblob(8000))");
+  db::guardarRaices(b.c, "main", b.principal(), b.kp);
+  EXPECT_GT(db::leerRaices(b.principal(), b.kp).value(0).paginas, paginas);
 
   db::borrarRestosDeReparacion(b.principal());
   EXPECT_TRUE(QFile::exists(lado));
@@ -104,7 +142,7 @@ TEST(Raices, SeGuardanSoloCuandoNoSonLasDelArchivo) {
   b.c.Execute("CREATE TABLE V (a)");
   archivo::fijarFalloPrueba(
       [](archivo::Paso p, const QString &) { return p == archivo::Paso::Escribir ? ENOSPC : 0; });
-  EXPECT_NO_THROW(db::guardarRaices(b.c, "main", b.principal()));
+  EXPECT_NO_THROW(db::guardarRaices(b.c, "main", b.principal(), b.kp));
   archivo::fijarFalloPrueba({});
-  EXPECT_EQ(db::leerRaices(b.principal()).value(0).objetos.size(), 2);
+  EXPECT_EQ(db::leerRaices(b.principal(), b.kp).value(0).objetos.size(), 2);
 }
