@@ -9,9 +9,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cerrno>
+#include <fcntl.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -58,6 +63,43 @@ bool firmado(const QByteArray &texto, const QByteArray &clave, QByteArray &cuerp
          CRYPTO_memcmp(dicha.constData(), hecha.constData(), kHash) == 0;
 }
 
+// Far larger than any file of ours needs.
+constexpr qint64 kMayor = 1 << 20;
+
+// The text of `ruta` where it is a regular file of at most kMayor bytes.
+// What its name leads to is asked of the open file, not of the name: a side
+// file that is a link to /dev/zero was read until the memory ran out, and a
+// pipe would hold the start waiting at its open. Never more than one byte
+// past the bound is read, whatever the file says of its size.
+std::optional<QByteArray> leerAcotado(const QString &ruta) {
+  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return std::nullopt;
+  struct Cerrar {
+    int fd;
+    ~Cerrar() { ::close(fd); }
+  } cerrar{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMayor)
+    return std::nullopt;
+  QByteArray r(kMayor + 1, Qt::Uninitialized);
+  qint64 leidos = 0;
+  while (leidos < r.size()) {
+    const ssize_t n = ::read(fd, r.data() + leidos, size_t(r.size() - leidos));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return std::nullopt;
+    if (n == 0)
+      break;
+    leidos += n;
+  }
+  if (leidos > kMayor)
+    return std::nullopt;
+  r.truncate(leidos);
+  return r;
+}
+
 } // namespace
 
 QString archivoDeRaices(const QString &archivo) {
@@ -65,15 +107,9 @@ QString archivoDeRaices(const QString &archivo) {
 }
 
 QList<Raices> leerRaices(const QString &archivo, const QByteArray &clave) {
-  QFile f(archivoDeRaices(archivo));
-  if (!f.open(QIODevice::ReadOnly))
-    return {};
-  // Far larger than any file of ours needs: an edited side file is not read
-  // into memory whole.
-  if (f.size() > (1 << 20))
-    return {};
+  const std::optional<QByteArray> texto = leerAcotado(archivoDeRaices(archivo));
   QByteArray cuerpo;
-  if (!firmado(f.readAll(), clave, cuerpo))
+  if (!texto || !firmado(*texto, clave, cuerpo))
     return {};
   const QJsonDocument doc = QJsonDocument::fromJson(cuerpo);
   QList<Raices> r;

@@ -4,11 +4,15 @@
 #include "platform/db/mantenimiento.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -145,4 +149,39 @@ TEST(Raices, SeGuardanSoloCuandoNoSonLasDelArchivo) {
   EXPECT_NO_THROW(db::guardarRaices(b.c, "main", b.principal(), b.kp));
   archivo::fijarFalloPrueba({});
   EXPECT_EQ(db::leerRaices(b.principal(), b.kp).value(0).objetos.size(), 2);
+}
+
+// A side file that is a link to /dev/zero was read until the memory ran out.
+// Only a regular file of bounded size is read: not a device, a pipe (whose
+// open would wait for a writer that never comes), a folder, or a file past
+// the bound, whatever it holds. A link to a regular file of the
+// installation's own is read as that file.
+TEST(Raices, UnEnlaceADevZeroSeLeiaHastaAgotarLaMemoria) {
+  prueba::BaseTemporal b;
+  b.c.Execute("CREATE TABLE T (a)");
+  const QString lado = db::archivoDeRaices(b.principal());
+  const QList<db::Raices> suyas{db::raicesDe(b.c, "main")};
+  ASSERT_TRUE(db::escribirRaices(b.carpeta.archivo("guardadas"), b.kp, suyas));
+  const QString guardadas = db::archivoDeRaices(b.carpeta.archivo("guardadas"));
+  const struct Caso {
+    const char *nombre;
+    std::function<bool()> hacer;
+  } casos[] = {
+      {"/dev/zero", [&] { return QFile::link("/dev/zero", lado); }},
+      {"tubería", [&] { return ::mkfifo(QFile::encodeName(lado).constData(), 0600) == 0; }},
+      {"carpeta", [&] { return QDir().mkdir(lado); }},
+      {"más allá del límite",
+       [&] {
+         QFile f(lado);
+         return f.open(QIODevice::WriteOnly) && f.write(QByteArray((1 << 20) + 1, ' ')) > 0;
+       }},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    ASSERT_TRUE(k.hacer());
+    EXPECT_TRUE(db::leerRaices(b.principal(), b.kp).isEmpty());
+    ASSERT_TRUE(QFile::remove(lado) || QDir().rmdir(lado));
+  }
+  ASSERT_TRUE(QFile::link(guardadas, lado));
+  EXPECT_EQ(db::leerRaices(b.principal(), b.kp), suyas);
 }
