@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -84,10 +85,13 @@ FinArranque instalarNueva(Aplicacion &app, const Arranque &arr,
   return FinArranque::Seguir;
 }
 
-// Offers the repair of a damaged database at start and makes it; false when
-// the file stays as it is (said already).
-bool ofrecerReparacion(Aplicacion &app, const Arranque &arr, const QString &ruta,
-                       const std::function<db::Reparacion()> &reparar) {
+// Offers the repair of a damaged database at start and makes it; nothing
+// when the file stays as it is, or was replaced but its steps after the
+// repair failed (said already). The report is the caller's to show
+// (decirReparacion), once the file has opened again.
+std::optional<db::Reparacion> ofrecerReparacion(Aplicacion &app, const Arranque &arr,
+                                                const QString &ruta,
+                                                const std::function<db::Reparacion()> &reparar) {
   using A = AvisoMantenimiento;
   // A file cut inside its first page has no row a repair could give back:
   // said before it is rebuilt empty.
@@ -98,41 +102,44 @@ bool ofrecerReparacion(Aplicacion &app, const Arranque &arr, const QString &ruta
   if (ui::mensaje(nullptr, pregunta, kTitulo, ui::Icono::Pregunta, ui::Botones::SiNo) !=
       ui::Respuesta::Si) {
     avisar(aviso(app, A::DanadaSinReparar).arg(ruta));
-    return false;
+    return std::nullopt;
   }
   // The rebuilt file takes the old one's name: what another copy of the
   // program still wrote to the old one would be lost.
   const std::shared_ptr<void> solo = arr.soloEsta ? arr.soloEsta() : nullptr;
   if (arr.soloEsta && !solo) {
     avisar(app.TextoMensaje(640) + '\n' + aviso(app, A::DanadaSinReparar).arg(ruta));
-    return false;
+    return std::nullopt;
   }
   try {
-    db::Reparacion r;
-    {
-      const AvanceVisible avance(app);
-      r = reparar();
-    }
-    ui::mensaje(nullptr, textoReparacion(app, r), kTitulo, ui::Icono::Exclamacion);
-    // Said: a stop from here on has nothing left to say.
-    db::olvidarReparacion(ruta);
-  } catch (const db::Error &e) {
+    const AvanceVisible avance(app);
+    return reparar();
+  } catch (const std::exception &e) {
     app.conexion().cerrar();
-    // Failed once the rebuilt file had taken the name: the next start takes
-    // the steps left.
+    // Failed once the rebuilt file had taken the name, whatever failed: the
+    // next start takes the steps left.
     if (const std::optional<QString> dicho = textoSustituida(app, ruta, e)) {
       avisar(*dicho);
-      return false;
+      return std::nullopt;
     }
-    if (dynamic_cast<const db::ErrorMantenimiento *>(&e))
-      avisar(textoError(app, e) + '\n' + aviso(app, A::DanadaSinReparar).arg(ruta));
-    else if (db::diceDano(e))
+    const auto *d = dynamic_cast<const db::Error *>(&e);
+    if (!d)
+      throw;
+    if (dynamic_cast<const db::ErrorMantenimiento *>(d))
+      avisar(textoError(app, *d) + '\n' + aviso(app, A::DanadaSinReparar).arg(ruta));
+    else if (db::diceDano(*d))
       avisar(app.TextoMensaje(1070).arg(QDir::toNativeSeparators(ruta)));
     else
       avisar(textos_error::motor(app, e) + '\n' + aviso(app, A::DanadaSinReparar).arg(ruta));
-    return false;
+    return std::nullopt;
   }
-  return true;
+}
+
+// What the repair of `ruta` did, said; a stop from here on has nothing left
+// to say.
+void decirReparacion(Aplicacion &app, const QString &ruta, const db::Reparacion &r) {
+  ui::mensaje(nullptr, textoReparacion(app, r), kTitulo, ui::Icono::Exclamacion);
+  db::olvidarReparacion(ruta);
 }
 
 // Opens both databases, brings them to this version of the program and opens
@@ -237,11 +244,14 @@ bool abrirBases(Aplicacion &app, const Arranque &arr) {
       return std::nullopt;
     return contrasena::hash(*tecleada);
   };
-  if (db::usuariosDanados(u, k.usuarios, k.salUsuarios, esperar) &&
-      !ofrecerReparacion(app, arr, u, [&] {
-        return datos::repararUsuarios(u, k.usuarios, k.salUsuarios, nuevoAdministrador);
-      }))
-    return false;
+  if (db::usuariosDanados(u, k.usuarios, k.salUsuarios, esperar)) {
+    const std::optional<db::Reparacion> r = ofrecerReparacion(app, arr, u, [&] {
+      return datos::repararUsuarios(u, k.usuarios, k.salUsuarios, nuevoAdministrador);
+    });
+    if (!r)
+      return false;
+    decirReparacion(app, u, *r);
+  }
   db::olvidarDano(u); // read whole just now
   // A main file cut inside its first page is never opened: an empty one would
   // become a new database.
@@ -261,19 +271,32 @@ bool abrirBases(Aplicacion &app, const Arranque &arr) {
         throw;
     }
   }
-  if (!ofrecerReparacion(app, arr, p, [&] { return app.RepararAlEmpezar(); }))
+  const std::optional<db::Reparacion> r =
+      ofrecerReparacion(app, arr, p, [&] { return app.RepararAlEmpezar(); });
+  if (!r)
     return false;
   try {
     abrirYLeer(app);
-  } catch (const db::Error &e) {
+  } catch (const std::exception &e) {
     app.CerrarBasesDatos();
-    if (!db::vieneDeDano(e, p, k.principal, k.salPrincipal, esperar))
+    // Opening the file again is a step after the repair too: a rebuilt file
+    // has replaced the damaged one whatever stops it from opening, damage
+    // met again included, and is said so with what the repair did, its
+    // record left for the next start.
+    if (r->reconstruida)
+      if (const std::optional<QString> dicho = textoSustituida(app, p, e)) {
+        avisar(*dicho);
+        return false;
+      }
+    const auto *d = dynamic_cast<const db::Error *>(&e);
+    if (!d || !db::vieneDeDano(*d, p, k.principal, k.salPrincipal, esperar))
       throw;
     // Whatever the repair could not mend: the file and what to do, never an
     // advice to start again that would meet the same.
     avisar(app.TextoMensaje(1070).arg(QDir::toNativeSeparators(p)));
     return false;
   }
+  decirReparacion(app, p, *r);
   guardarSales(app);
   return true;
 }

@@ -100,7 +100,8 @@ QString textoError(const Nucleo &app, const db::Error &e) {
   return textos_error::delMotor(e);
 }
 
-std::optional<QString> textoSustituida(const Nucleo &app, const QString &ruta, const db::Error &e) {
+std::optional<QString> textoSustituida(const Nucleo &app, const QString &ruta,
+                                       const std::exception &e) {
   const std::optional<db::ReparacionSinDecir> s = db::reparacionSinDecir(ruta);
   if (!s)
     return std::nullopt;
@@ -110,6 +111,8 @@ std::optional<QString> textoSustituida(const Nucleo &app, const QString &ruta, c
   } catch (const db::Error &) {
     // The next start says the report again.
   }
-  return app.TextoMensaje(1290).arg(QDir::toNativeSeparators(ruta), textoError(app, e)) + '\n' +
-         textoReparacion(app, s->reparacion);
+  const auto *d = dynamic_cast<const db::Error *>(&e);
+  return app.TextoMensaje(1290).arg(QDir::toNativeSeparators(ruta),
+                                    d ? textoError(app, *d) : textos_error::motor(app, e)) +
+         '\n' + textoReparacion(app, s->reparacion);
 }

@@ -38,8 +38,10 @@ QString textoReparacion(const Nucleo &app, const db::Reparacion &r);
 QString textoError(const Nucleo &app, const db::Error &e);
 
 // A repair that failed once its rebuilt file had taken the name (in the steps
-// after it, or opening the file again) has replaced the file all the same:
+// after it, or opening the file again, however they failed) has replaced the
+// file all the same:
 // what to say then, the failure `e` and what the repair did, with its record
 // marked as said, so that the next start takes the steps left and says nothing
 // more. Nothing when the failure came before and the file is as it was.
-std::optional<QString> textoSustituida(const Nucleo &app, const QString &ruta, const db::Error &e);
+std::optional<QString> textoSustituida(const Nucleo &app, const QString &ruta,
+                                       const std::exception &e);

@@ -64,9 +64,9 @@ Resultado mantener(Nucleo &app, BloqueoBase *bloqueo, Mantenimiento m, const QDa
       r = app.RepararBiblioteca();
       break;
     }
-  } catch (const db::Error &e) {
+  } catch (const std::exception &e) {
     // A rebuilt file that took the name has replaced the damaged one, whatever
-    // failed after it: never said as a file left as it was.
+    // failed after it, and however: never said as a file left as it was.
     if (const std::optional<QString> dicho =
             textoSustituida(app, app.ruta(archivos::kPrincipal), e))
       return Resultado::fallar(*dicho);

@@ -1825,10 +1825,13 @@ TEST(ArranquePaginas, UnaReparacionDetenidaTrasSustituirLoDiceUnaVezAlArrancar) 
 // The steps after a repair failed once its rebuilt file had taken the name
 // (rows of the file's own definitions given to a table met a step as a value
 // of another type): the start said the file had not been repaired, though it
-// had been replaced. Here the disk refuses every write to the rebuilt file
-// once it has the name: the start says the file was replaced, with what the
-// repair found, and ends; the next start takes the steps left, and says
-// nothing more.
+// had been replaced. So it did when the steps were done and the rebuilt file
+// met damage as the start opened it again ("no se ha reparado; el programa
+// no puede empezar sin ella"), and the next start said 1275. Here the disk
+// refuses every write to the rebuilt file once it has the name, or every read
+// of it once the steps after the repair are done: the start says the file
+// was replaced, with what the repair found, and ends; the next start takes the
+// steps left, and says nothing more.
 TEST(ArranquePaginas, UnFalloTrasSustituirSeDiceSustituidaYLoTerminaElArranqueSiguiente) {
   Inicio modelo;
   modelo.instalar(2);
@@ -1837,37 +1840,52 @@ TEST(ArranquePaginas, UnFalloTrasSustituirSeDiceSustituidaYLoTerminaElArranqueSi
   const auto [paginaDefinicion, hoja] = definicionYHojaDeLosDocumentos(modelo, base);
   ASSERT_GT(paginaDefinicion, 0);
   ASSERT_GT(hoja, 0);
-  Inicio i;
-  ASSERT_NO_FATAL_FAILURE(i.copiarDe(modelo.carpeta.ruta()));
-  i.escribir(base.archivo, aCero(base, {paginaDefinicion, hoja}));
-  const QString qnt = i.carpeta.archivo(base.archivo);
-  const QByteArray archivo = QFile::encodeName(QFileInfo(qnt).absoluteFilePath()),
-                   diario = archivo + "-journal";
-  const QString carpeta = i.carpeta.ruta();
-  // The damaged file is kept under another name just before the rebuilt
-  // one takes its own.
-  prueba::fallarArchivos([&](const char *que, const char *f) {
-    return qstrcmp(que, "write") == 0 && (archivo == f || diario == f) &&
-                   !QDir(carpeta).entryList({QStringLiteral("QNT.MDB.danada-*")}).isEmpty()
-               ? SQLITE_FULL
-               : 0;
-  });
-  const FinArranque fin = arrancarDiciendoSi(i);
-  prueba::fallarArchivos({});
-  EXPECT_EQ(fin, FinArranque::Error);
   const Mensajes m = Mensajes::integrada();
-  const QString dicho = i.cuadros.ultimoTexto();
-  EXPECT_TRUE(dicho.startsWith(m.texto(2, 1290).section(QStringLiteral("%1"), 0, 0) + qnt))
-      << dicho.toStdString();
-  EXPECT_TRUE(dicho.contains('\n' + parteMensaje(m.texto(2, 702), 1))) << dicho.toStdString();
-  EXPECT_TRUE(QFile::exists(db::registroDeReparacion(qnt)));
-  EXPECT_EQ(arrancarDiciendoSi(i), FinArranque::Seguir);
-  EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
-  EXPECT_FALSE(db::hayRestosDeReparacion(qnt));
-  db::Conexion c;
-  i.abrir(c);
-  EXPECT_EQ(c.escalar("SELECT count(*) FROM PLEGADOS").toInt(),
-            c.escalar("SELECT count(*) FROM LIBROS WHERE NULI IS NOT NULL").toInt());
+  const struct Caso {
+    const char *nombre;
+    const char *que; // what the disk refuses of the file
+    int codigo;
+  } casos[] = {
+      {"los pasos tras ella", "write", SQLITE_FULL},
+      {"abrirla de nuevo", "read", SQLITE_CORRUPT},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Inicio i;
+    ASSERT_NO_FATAL_FAILURE(i.copiarDe(modelo.carpeta.ruta()));
+    i.escribir(base.archivo, aCero(base, {paginaDefinicion, hoja}));
+    const QString qnt = i.carpeta.archivo(base.archivo);
+    const QByteArray archivo = QFile::encodeName(QFileInfo(qnt).absoluteFilePath()),
+                     diario = archivo + "-journal";
+    const QString carpeta = i.carpeta.ruta(), registro = db::registroDeReparacion(qnt);
+    // The damaged file is kept under another name just before the rebuilt
+    // one takes its own; its record says when the steps after it are done.
+    prueba::fallarArchivos([&](const char *que, const char *f) {
+      if (qstrcmp(que, k.que) != 0 || (archivo != f && diario != f))
+        return 0;
+      if (qstrcmp(que, "write") == 0)
+        return QDir(carpeta).entryList({QStringLiteral("QNT.MDB.danada-*")}).isEmpty() ? 0
+                                                                                       : k.codigo;
+      QFile r(registro);
+      return r.open(QIODevice::ReadOnly) && r.readAll().contains("\"revisada\": true") ? k.codigo
+                                                                                       : 0;
+    });
+    const FinArranque fin = arrancarDiciendoSi(i);
+    prueba::fallarArchivos({});
+    EXPECT_EQ(fin, FinArranque::Error);
+    const QString dicho = i.cuadros.ultimoTexto();
+    EXPECT_TRUE(dicho.startsWith(m.texto(2, 1290).section(QStringLiteral("%1"), 0, 0) + qnt))
+        << dicho.toStdString();
+    EXPECT_TRUE(dicho.contains('\n' + parteMensaje(m.texto(2, 702), 1))) << dicho.toStdString();
+    EXPECT_TRUE(QFile::exists(registro));
+    EXPECT_EQ(arrancarDiciendoSi(i), FinArranque::Seguir);
+    EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
+    EXPECT_FALSE(db::hayRestosDeReparacion(qnt));
+    db::Conexion c;
+    i.abrir(c);
+    EXPECT_EQ(c.escalar("SELECT count(*) FROM PLEGADOS").toInt(),
+              c.escalar("SELECT count(*) FROM LIBROS WHERE NULI IS NOT NULL").toInt());
+  }
 }
 
 // A users file that lost every user, rebuilt with a new Administrador, and

@@ -46,6 +46,8 @@ int cerrar(sqlite3_file *f) {
   return r(f)->pMethods->xClose(r(f));
 }
 int leer(sqlite3_file *f, void *b, int n, sqlite3_int64 o) {
+  if (const int rc = falla("read", de(f)->nombre))
+    return rc;
   return r(f)->pMethods->xRead(r(f), b, n, o);
 }
 int escribir(sqlite3_file *f, const void *b, int n, sqlite3_int64 o) {
