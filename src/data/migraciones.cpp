@@ -63,9 +63,12 @@ QStringList indicesDeMarcas() {
 // on any change of it, so marking 20,000 hits folded 120,000 texts; triggers
 // on the three texts (and the number that links them) keep the copy, and a
 // table apart keeps it out of everything that reads LIBROS whole.
+// Only a document whose number is a whole number has folded texts: a row a
+// repair put back holds whatever its page held, and a text there would stop
+// the whole filling (the copy's number is its rowid). The document stays.
 constexpr const char *kLlenarPlegados =
     "INSERT OR REPLACE INTO PLEGADOS (NULI, AUTO, TITU, NUCO) SELECT NULI, plegado(AUTO), "
-    "plegado(TITU), plegado(NUCO) FROM LIBROS WHERE NULI IS NOT NULL";
+    "plegado(TITU), plegado(NUCO) FROM LIBROS WHERE typeof(NULI) = 'integer'";
 
 QStringList textosPlegados() {
   return {

@@ -689,6 +689,37 @@ TEST(Esquema, CompletarElEsquemaRehaceLosTextosPlegadosYNoDevuelveLoQuitado) {
   EXPECT_EQ(contar(b.c, "SELECT count(*) FROM PLEGADOS WHERE TITU = 'mar'"), 1);
 }
 
+// A repair puts back rows as their pages hold them: a document whose number
+// is a text, a fraction or bytes (a row of another shape the search placed)
+// stopped the steps after the repair with "datatype mismatch" as the folded
+// texts were made again, once the rebuilt file had the name. The steps take
+// whatever the rows hold: every document and link stays, the folded texts
+// are those of the documents whose number can be one, and the rest is done.
+TEST(Esquema, LosPasosTrasReconstruirTomanFilasDeCualquierTipo) {
+  BaseMigrada b;
+  // As the repair writes them: the rows first, the triggers after.
+  b.c.Execute("DROP TRIGGER PlegadosAlta");
+  const QVariantList numeros{1, QStringLiteral("3ª"), 2.5, QByteArray("\x01\x02", 2)};
+  for (const QVariant &n : numeros) {
+    b.c.Execute("INSERT INTO LIBROS (NULI, AUTO, TITU, NUCO) VALUES (?, 'Peña', 'Árbol', '82')",
+                {n});
+    b.c.Execute("INSERT INTO CL_REFE (NULI, NURE) VALUES (?, 7)", {n});
+  }
+  b.c.Execute("DROP INDEX MarcasConsulta");
+  db::Reparacion r;
+  r.reconstruida = true;
+  ASSERT_NO_THROW(datos::terminarReparacion(b.c, r));
+  EXPECT_EQ(contar(b.c, "SELECT count(*) FROM LIBROS"), numeros.size());
+  EXPECT_EQ(b.c.escalar("SELECT group_concat(NULI || ' ' || TITU) FROM PLEGADOS").toString(),
+            QStringLiteral("1 arbol"));
+  EXPECT_EQ(contar(b.c, "SELECT count(*) FROM sqlite_master WHERE name IN ('PlegadosAlta', "
+                        "'MarcasConsulta')"),
+            2);
+  // Each link has its document, whatever its number holds.
+  EXPECT_EQ(contar(b.c, "SELECT count(*) FROM CL_REFE"), numeros.size());
+  EXPECT_TRUE(r.filasSinDueno.isEmpty());
+}
+
 // Each desk's report work table is a table of its connection's own, defined
 // as the file's (columns, types, collations, defaults and indexes), which it
 // hides; the file's keeps its rows and its definition.
