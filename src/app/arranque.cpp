@@ -185,16 +185,20 @@ void guardarSales(Aplicacion &app) {
 // A repair stopped after its rebuilt file took the name (a power cut before
 // its report): its steps after the repair are taken, and what it lost is
 // said, once; where its report was said and only those steps had failed,
-// they are taken and nothing is said. The work files a stopped repair left are removed. Only by a
-// copy of the program alone: another one may be in the middle of that very
-// repair, its record and work files its own; a later start does it then.
-void terminarReparacionesCortadas(Aplicacion &app, const Arranque &arr) {
+// they are taken and nothing is said. The work files a stopped repair or a
+// compaction stopped before its rename left are removed. Only by a copy of
+// the program alone: another one may be in the middle of that very repair or
+// compaction, its record and work files its own; a later start does it then.
+void terminarTrabajosCortados(Aplicacion &app, const Arranque &arr) {
   const QString p = app.ruta(archivos::kPrincipal), u = app.ruta(archivos::kUsuarios);
-  if (!db::hayRestosDeReparacion(u) && !db::hayRestosDeReparacion(p))
+  if (!db::hayRestosDeReparacion(u) && !db::hayRestosDeReparacion(p) &&
+      !db::hayRestosDeCompactacion(p))
     return;
   const std::shared_ptr<void> solo = arr.soloEsta ? arr.soloEsta() : nullptr;
   if (arr.soloEsta && !solo)
     return;
+  // The file is as it was before that compaction: its copy is worth nothing.
+  db::borrarRestosDeCompactacion(p);
   const db::Claves &k = app.instalacion.claves;
   for (const QString &ruta : {u, p}) {
     std::optional<db::ReparacionSinDecir> s = db::reparacionSinDecir(ruta);
@@ -232,7 +236,7 @@ bool abrirBases(Aplicacion &app, const Arranque &arr) {
   // Before either file is opened, another desk's lock is waited for as the
   // program's connection waits: shown, and stopped by the user.
   const db::ComoEsperar esperar = app.conexion().comoEsperar();
-  terminarReparacionesCortadas(app, arr);
+  terminarTrabajosCortados(app, arr);
   // A users file of which no user comes back is given a new Administrador,
   // once the settings' access key is given right. So is an empty or cut one:
   // opened, it would become a file with no user, and anyone able to write the

@@ -7,6 +7,7 @@
 #include "app/textos_inicio.h"
 #include "catalogue/ficha.h"
 #include "data/datos.h"
+#include "platform/archivo/archivo.h"
 #include "platform/db/consulta.h"
 #include "platform/db/mantenimiento.h"
 #include "search/busqueda.h"
@@ -1885,6 +1886,61 @@ TEST(ArranquePaginas, UnFalloTrasSustituirSeDiceSustituidaYLoTerminaElArranqueSi
     i.abrir(c);
     EXPECT_EQ(c.escalar("SELECT count(*) FROM PLEGADOS").toInt(),
               c.escalar("SELECT count(*) FROM LIBROS WHERE NULI IS NOT NULL").toInt());
+  }
+}
+
+// A compaction stopped before its copy took the name (a power cut, the
+// program killed) left the copy, its journal (the whole catalogue again) and
+// the side file of roots half written beside the library, and no start
+// removed them. Stopped at each of its steps: a start while another copy of
+// the program is open leaves them, which may be that copy's own compaction;
+// the next start alone removes them, says nothing, and the library has every
+// row it had.
+TEST(ArranquePaginas, UnaCompactacionDetenidaNoDejaSusArchivosTrasArrancarSola) {
+  Inicio modelo;
+  modelo.instalar(1);
+  // Every row, whatever number the compaction gave it.
+  auto filas = [](Inicio &i) {
+    db::Conexion c;
+    i.abrir(c);
+    Contenido r = contenido(c, "main");
+    for (QStringList &t : r) {
+      for (QString &f : t)
+        f = f.section(QChar(0x1f), 1);
+      t.sort();
+    }
+    EXPECT_EQ(c.escalar("PRAGMA main.integrity_check").toString(), "ok");
+    return r;
+  };
+  const Contenido antes = filas(modelo);
+  const QStringList originales = QDir(modelo.carpeta.ruta()).entryList(QDir::Files);
+  const auto compactar = [](Nucleo &n, const db::Observador &obs) {
+    n.AbrirBasesDatos();
+    n.CompactarBiblioteca(obs);
+  };
+  for (const char *paso : {"inicio", "exportando", "comprobando", "sustituyendo", "reabriendo"}) {
+    SCOPED_TRACE(paso);
+    Inicio i;
+    ASSERT_NO_FATAL_FAILURE(i.copiarDe(modelo.carpeta.ruta()));
+    ASSERT_NO_FATAL_FAILURE(repararYMorirEn(i.carpeta.ruta(), paso, compactar));
+    // As a stop while the side file of roots was written leaves it.
+    const QString qnt = i.carpeta.archivo("QNT.MDB");
+    {
+      QFile f(archivo::temporalDe(db::archivoDeRaices(qnt)));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("{\"juegos\": [");
+    }
+    const bool copia = QFile::exists(db::nombreTemporal(qnt));
+    EXPECT_EQ(copia, qstrcmp(paso, "inicio") != 0 && qstrcmp(paso, "reabriendo") != 0);
+    i.soloEsta = [] { return std::shared_ptr<void>(); };
+    EXPECT_EQ(i.arrancar(), FinArranque::Seguir) << i.cuadros.ultimoTexto().toStdString();
+    EXPECT_EQ(QFile::exists(db::nombreTemporal(qnt)), copia);
+    i.soloEsta = nullptr;
+    EXPECT_EQ(i.arrancar(), FinArranque::Seguir) << i.cuadros.ultimoTexto().toStdString();
+    EXPECT_TRUE(i.cuadros.vistos.isEmpty()) << i.cuadros.ultimoTexto().toStdString();
+    EXPECT_EQ(QDir(i.carpeta.ruta()).entryList(QDir::Files).join(' ').toStdString(),
+              originales.join(' ').toStdString());
+    EXPECT_TRUE(filas(i) == antes);
   }
 }
 

@@ -61,8 +61,12 @@ void fijarFalloPrueba(Fallo f) {
   falloPrueba() = std::move(f);
 }
 
+QString temporalDe(const QString &ruta) {
+  return ruta + QStringLiteral(".guardando");
+}
+
 Escritor::Escritor(const QString &ruta, Permisos permisos) : ruta_(ruta) {
-  temporal_ = ruta + QStringLiteral(".guardando");
+  temporal_ = temporalDe(ruta);
   const mode_t modo = modoPara(ruta, permisos);
   if (const int e = simulado(Paso::Abrir, ruta_))
     fallar(Paso::Abrir, e);

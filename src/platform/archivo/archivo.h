@@ -40,6 +40,10 @@ private:
   QString causa_;
 };
 
+// Where a file is written before it takes `ruta`'s name: a stop in the middle
+// leaves it there, and the next writer of `ruta` removes it.
+QString temporalDe(const QString &ruta);
+
 // A file written piece by piece (an export of many rows). Nothing is seen
 // under `ruta` until terminar() has proven the whole content; a writer
 // destroyed before that removes its temporary file.

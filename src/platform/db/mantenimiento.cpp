@@ -1,4 +1,5 @@
 #include "platform/db/mantenimiento.h"
+#include "platform/archivo/archivo.h"
 #include "platform/db/apertura.h"
 #include "platform/db/avance.h"
 #include "platform/db/consulta.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -78,6 +80,27 @@ int leerCon(const QString &ruta, const QByteArray &clave, const ComoEsperar &esp
 
 QString nombreTemporal(const QString &principal) {
   return principal.left(principal.size() - 1) + 'N';
+}
+
+namespace {
+
+QStringList restosDeCompactacion(const QString &principal) {
+  const QString copia = nombreTemporal(principal);
+  return {copia, copia + QStringLiteral("-journal"),
+          archivo::temporalDe(archivoDeRaices(principal))};
+}
+
+} // namespace
+
+bool hayRestosDeCompactacion(const QString &principal) {
+  const QStringList restos = restosDeCompactacion(principal);
+  return std::any_of(restos.cbegin(), restos.cend(),
+                     [](const QString &f) { return QFileInfo::exists(f); });
+}
+
+void borrarRestosDeCompactacion(const QString &principal) {
+  for (const QString &f : restosDeCompactacion(principal))
+    QFile::remove(f);
 }
 
 namespace {

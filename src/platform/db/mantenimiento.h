@@ -35,6 +35,14 @@ using Observador = std::function<void(const char *paso)>;
 // original's name with its last character turned into "N".
 QString nombreTemporal(const QString &principal);
 
+// What a compaction of `principal` stopped before its copy took the name
+// leaves beside it: the copy with its journal (the whole catalogue again) and
+// the side file of roots half written. The file itself is as it was, so they
+// are worth nothing; but they are also those of a compaction another desk is
+// running: removed only by a copy of the program alone.
+bool hayRestosDeCompactacion(const QString &principal);
+void borrarRestosDeCompactacion(const QString &principal);
+
 // The main file is held exclusively from the copy to the rename: another
 // connection's write in progress is waited for (Conexion::espera), and
 // refused as SQLITE_BUSY when it does not end in time. Throws Error when it
