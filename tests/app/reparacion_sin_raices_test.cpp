@@ -8,6 +8,7 @@
 #include "platform/db/consulta.h"
 #include "platform/db/paginas.h"
 #include "support/app_temporal.h"
+#include "support/biblioteca_usada.h"
 #include "support/carpeta_temporal.h"
 
 #include <QDir>
@@ -17,12 +18,7 @@
 
 namespace {
 
-QString textoFila(const QVariantList &f) {
-  QStringList t;
-  for (const QVariant &v : f)
-    t << (v.isNull() ? QStringLiteral("∅") : v.toString());
-  return t.join(QChar(0x1f));
-}
+using prueba::textoFila;
 
 // Every row of every table of the main file, as text, sorted.
 QHash<QString, QStringList> filas(db::Conexion &c) {

@@ -9,6 +9,7 @@
 #include "platform/db/mantenimiento.h"
 #include "platform/db/mantenimiento_interno.h"
 #include "support/app_temporal.h"
+#include "support/biblioteca_usada.h"
 #include "support/carpeta_temporal.h"
 
 #include <QDir>
@@ -24,64 +25,11 @@
 namespace {
 
 using Filas = QHash<QString, QMultiHash<QString, int>>; // table -> row text -> 1
-
-QString textoFila(const QVariantList &f) {
-  QStringList t;
-  for (const QVariant &v : f)
-    t << (v.isNull() ? QStringLiteral("∅") : v.toString());
-  return t.join(QChar(0x1f));
-}
-
-QStringList tablasPrincipales(db::Conexion &c) {
-  QStringList t;
-  for (const QVariantList &f :
-       c.consulta("SELECT name FROM main.sqlite_master WHERE type = 'table'").todas())
-    if (!f.value(0).toString().startsWith(QLatin1String("sqlite_")))
-      t << f.value(0).toString();
-  return t;
-}
-
-// Every table, index and trigger of the main file.
-QStringList objetos(db::Conexion &c) {
-  QStringList t;
-  for (const QVariantList &f :
-       c.consulta("SELECT type || ' ' || name FROM main.sqlite_master").todas())
-    t << f.value(0).toString();
-  t.sort();
-  return t;
-}
-
-// Every row of every table of the main file, as text.
-QHash<QString, QStringList> filas(db::Conexion &c, const QStringList &tablas) {
-  QHash<QString, QStringList> r;
-  for (const QString &t : tablas) {
-    QStringList &l = r[t];
-    for (const QVariantList &f :
-         c.consulta(QStringLiteral("SELECT * FROM main.\"%1\"").arg(t)).todas())
-      l << textoFila(f);
-    l.sort();
-  }
-  return r;
-}
-
-// What a school has after a while: the sample documents and members, loans
-// open and returned, reservations.
-void usar(Aplicacion &app) {
-  db::Conexion &c = app.conexion();
-  db::Transaccion t(c);
-  for (int i = 0; i < 30; ++i)
-    c.Execute("INSERT INTO ARCHPRES (NULI, NUSO, CURS, FEPE, FEDE) VALUES (?, ?, ?, ?, ?)",
-              {1 + i % 18, 1 + i % 5, QStringLiteral("1º ESO"),
-               QStringLiteral("2024-01-%1").arg(10 + i % 18),
-               i % 3 ? QVariant(QStringLiteral("2024-02-01")) : QVariant()});
-  for (int i = 0; i < 4; ++i)
-    c.Execute("INSERT INTO RESERVAS (NUSO, NULI, FEDE, CURS) VALUES (?, ?, ?, ?)",
-              {1 + i, 2 + i, QStringLiteral("2024-03-0%1").arg(i + 1), QStringLiteral("2º ESO")});
-  // A member added and deleted: the automatic number stands past the last row.
-  c.Execute("INSERT INTO SOCIOS (NUSO, NOMB, APEL) VALUES (999, 'Baja', 'De prueba')");
-  c.Execute("DELETE FROM SOCIOS WHERE NUSO = 999");
-  t.confirmar();
-}
+using prueba::filas;
+using prueba::objetos;
+using prueba::tablasPrincipales;
+using prueba::textoFila;
+using prueba::usar;
 
 void estropear(const QString &ruta, int pagina) {
   QFile f(ruta);
