@@ -11,6 +11,10 @@
 # make fuzz  install clang when missing, build the fuzz targets in $(FUZZ_BUILD) and run each
 #            for FUZZ_SEGUNDOS seconds; a crash is left in $(FUZZ_BUILD)/hallazgos/. Once
 #            mended, copy it into tests/fuzz/corpus/<target>/, which `make test` replays.
+#            Then the damage campaign runs new seeds for FUZZ_SEGUNDOS seconds too
+#            (CAMPANA_HILOS at once); each failing seed goes to
+#            $(FUZZ_BUILD)/hallazgos/campana.txt. Once mended, add it to
+#            tests/app/campana/semillas.txt, which `make test` replays.
 # make ubsan build with the undefined-behaviour sanitizer in $(UBSAN_BUILD) and run the test
 #            executables of UBSAN_PRUEBAS (every one by default; UBSAN_PRUEBAS="db app" runs
 #            those two); the first finding fails the run. `make test` is not affected.
@@ -30,6 +34,7 @@ BIBLIOTECA = \( -name 'QNT.MDB*' -o -name 'usuarios.mdb*' -o -name 'norvi32.ini*
 FUZZ_BUILD     ?= build-fuzz
 FUZZ_SEGUNDOS  ?= 180
 FUZZ_OBJETIVOS ?= plantilla formula ajustes like
+CAMPANA_HILOS  ?= $(shell n=$$(($$(nproc) / 2)); [ $$n -ge 1 ] && echo $$n || echo 1)
 PAQUETES_FUZZ   = clang libclang-rt-dev
 UBSAN_BUILD    ?= build-ubsan
 # Every test executable: the folders whose CMakeLists.txt declares one, the
@@ -103,7 +108,7 @@ $(FUZZ_BUILD)/build.ninja: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DNORVI_FUZZ=ON
 
-fuzz: deps $(FUZZ_BUILD)/build.ninja
+fuzz: deps $(FUZZ_BUILD)/build.ninja $(BUILD)/build.ninja
 	@$(MAKE) --no-print-directory deps PAQUETES="$(PAQUETES_FUZZ)"
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_OBJETIVOS))
 	@mkdir -p $(FUZZ_BUILD)/hallazgos
@@ -116,6 +121,10 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	    -artifact_prefix=$(FUZZ_BUILD)/hallazgos/$$o- \
 	    $(FUZZ_BUILD)/corpus/$$o tests/fuzz/corpus/$$o || exit 1; \
 	done
+	cmake --build $(BUILD) -j $(JOBS) --target campana_danos
+	@echo "== campana_danos, $(FUZZ_SEGUNDOS) s"
+	QT_QPA_PLATFORM=offscreen $(BUILD)/pruebas/campana_danos --segundos $(FUZZ_SEGUNDOS) \
+	  --hilos $(CAMPANA_HILOS) --fallos $(FUZZ_BUILD)/hallazgos/campana.txt
 
 $(UBSAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(UBSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVI_UBSAN=ON
