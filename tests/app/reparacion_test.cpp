@@ -8,6 +8,7 @@
 #include "platform/db/consulta.h"
 #include "platform/db/mantenimiento.h"
 #include "platform/db/mantenimiento_interno.h"
+#include "platform/db/paginas.h"
 #include "support/app_temporal.h"
 #include "support/biblioteca_usada.h"
 #include "support/carpeta_temporal.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -1337,4 +1339,184 @@ TEST(Reparar, UnaTablaDeNumerosSeguidosNoSeDiceSiVolvioEntera) {
               << dichas;
         }
       }
+}
+
+namespace {
+
+// A copy of `principal` (the school's main file, or one made from it) with
+// the school's users file, `paginas` zeroed and its side file of roots made
+// by `lado` (given the copy's main file; none where it makes none), repaired
+// as the start repairs it.
+void repararConLado(const Usada &u, const QString &principal, const QList<int> &paginas,
+                    const std::function<void(const QString &)> &lado, Reparada &salida) {
+  prueba::CarpetaTemporal d;
+  const QString pr = d.archivo("QNT.MDB"), us = d.archivo("usuarios.mdb");
+  ASSERT_TRUE(QFile::copy(principal, pr));
+  ASSERT_TRUE(QFile::copy(u.usuarios(), us));
+  if (lado) {
+    ASSERT_NO_FATAL_FAILURE(lado(pr));
+  }
+  ASSERT_NO_FATAL_FAILURE(danar(pr, paginas, Dano::Cero));
+  db::Conexion c;
+  db::Reparacion r;
+  ASSERT_NO_FATAL_FAILURE(repararCopia(c, pr, us, r, u.claves));
+  datos::completarEsquema(c);
+  datos::revisarTrasReparar(c, r);
+  EXPECT_EQ(c.escalar("PRAGMA main.integrity_check").toString(), "ok");
+  salida = {r, filas(c, u.tablas)};
+  c.cerrar();
+}
+
+// With a side file, no table gets fewer of its own rows, a row that is not
+// its own, or a count below its loss, where the same damage repaired without
+// one does not (`sin`).
+void noPeorQueSinLado(const Usada &u, const Reparada &sin, const Reparada &con) {
+  for (const QString &t : u.tablas) {
+    if (t == QLatin1String("PLEGADOS"))
+      continue;
+    SCOPED_TRACE(t.toStdString());
+    auto propias = [&](const Reparada &x, QStringList &ajenas) {
+      QStringList resto = u.antes.value(t);
+      int n = 0;
+      for (const QString &f : x.filas.value(t))
+        if (resto.removeOne(f))
+          ++n;
+        else
+          ajenas << f;
+      return n;
+    };
+    // A list filled again as shipped is said so, whatever it lost.
+    auto dicha = [&](const Reparada &x, int suyas) {
+      const int n = x.r.perdidasPorTabla.value(t, 0);
+      return x.r.tablasRestauradas.contains(t) || n == db::Reparacion::kFilasSinContar ||
+             n >= u.antes.value(t).size() - suyas;
+    };
+    QStringList ajenasSin, ajenasCon;
+    const int sinLado = propias(sin, ajenasSin), conLado = propias(con, ajenasCon);
+    EXPECT_GE(conLado, sinLado) << "filas propias";
+    for (const QString &f : std::as_const(ajenasCon))
+      EXPECT_TRUE(ajenasSin.removeOne(f) || con.r.tablasRestauradas.contains(t))
+          << "fila ajena: " << f.toStdString();
+    if (dicha(sin, sinLado)) {
+      EXPECT_TRUE(dicha(con, conLado))
+          << conLado << " de " << u.antes.value(t).size() << " filas, dichas perdidas "
+          << con.r.perdidasPorTabla.value(t, 0);
+    }
+  }
+}
+
+// A side file made beside a copy's main file.
+struct Lado {
+  QString nombre;
+  std::function<void(const QString &)> hacer;
+};
+
+// `principal` with each page of `definiciones` zeroed alone, with page 1
+// (the header's schema number gone), and all of them with page 1 at once
+// (nothing read to agree with), repaired without a side file and with each
+// of `lados`: none does worse than without.
+void ningunoPeor(const Usada &u, const QString &principal, const QList<int> &definiciones,
+                 const QList<Lado> &lados) {
+  QList<QList<int>> danos;
+  QList<int> todas{1};
+  for (int d : definiciones) {
+    danos << QList<int>{d} << QList<int>{1, d};
+    todas << d;
+  }
+  danos << todas;
+  for (const QList<int> &paginas : std::as_const(danos)) {
+    QStringList nombres;
+    for (int p : paginas)
+      nombres << QString::number(p);
+    SCOPED_TRACE(("páginas " + nombres.join(',')).toStdString());
+    Reparada sin;
+    ASSERT_NO_FATAL_FAILURE(repararConLado(u, principal, paginas, {}, sin));
+    for (const Lado &l : lados) {
+      SCOPED_TRACE(l.nombre.toStdString());
+      Reparada con;
+      ASSERT_NO_FATAL_FAILURE(repararConLado(u, principal, paginas, l.hacer, con));
+      noPeorQueSinLado(u, sin, con);
+    }
+  }
+}
+
+// `principal` (a file of the school's installation) made again as a rebuild
+// that creates the same definitions in the same order makes it, its rows
+// copied after them, and given the same schema number: the roots move, the
+// number does not.
+void rehacerConElMismoNumero(const Usada &u, const QString &destino) {
+  prueba::CarpetaTemporal d;
+  const QString pr = d.archivo("QNT.MDB"), us = d.archivo("usuarios.mdb");
+  ASSERT_TRUE(QFile::copy(u.principal(), pr));
+  ASSERT_TRUE(QFile::copy(u.usuarios(), us));
+  db::Conexion c;
+  c.abrir(pr, u.claves.principal, us, u.claves.usuarios);
+  db::interno::adjuntar(c, destino, u.claves.principal + u.claves.salPrincipal, "rehecha");
+  static const QRegularExpression kNombre(
+      QStringLiteral("^(CREATE\\s+(?:UNIQUE\\s+)?(?:TABLE|INDEX|TRIGGER)\\s+)"),
+      QRegularExpression::CaseInsensitiveOption);
+  QStringList tablas;
+  for (const QVariantList &f :
+       c.consulta("SELECT type, name, sql FROM main.sqlite_master WHERE sql IS NOT NULL AND "
+                  "substr(name, 1, 7) <> 'sqlite_' AND type IN ('table', 'index') ORDER BY rowid")
+           .todas()) {
+    c.Execute(f.value(2).toString().replace(kNombre, QStringLiteral("\\1rehecha.")));
+    if (f.value(0).toString() == QLatin1String("table"))
+      tablas << f.value(1).toString();
+  }
+  for (const QString &t : std::as_const(tablas)) {
+    QStringList columnas{"rowid"};
+    for (const QVariantList &f :
+         c.consulta(QStringLiteral("PRAGMA main.table_info(\"%1\")").arg(t)).todas())
+      columnas << '"' + f.value(1).toString() + '"';
+    c.Execute(QStringLiteral("INSERT INTO rehecha.\"%1\" (%2) SELECT %2 FROM main.\"%1\"")
+                  .arg(t, columnas.join(',')));
+  }
+  // Its triggers last: the rows copied are those the file held.
+  for (const QVariantList &f :
+       c.consulta("SELECT sql FROM main.sqlite_master WHERE type = 'trigger' ORDER BY rowid")
+           .todas())
+    c.Execute(f.value(0).toString().replace(kNombre, QStringLiteral("\\1rehecha.")));
+  c.Execute("DELETE FROM rehecha.sqlite_sequence");
+  c.Execute("INSERT INTO rehecha.sqlite_sequence SELECT * FROM main.sqlite_sequence");
+  c.Execute(QStringLiteral("PRAGMA rehecha.user_version = %1")
+                .arg(c.escalar("PRAGMA main.user_version").toLongLong()));
+  c.Execute(QStringLiteral("PRAGMA rehecha.schema_version = %1")
+                .arg(c.escalar("PRAGMA main.schema_version").toLongLong()));
+  c.Execute("DETACH DATABASE rehecha");
+}
+
+} // namespace
+
+// The previous version's repair rebuilds the file by creating the same
+// definitions in the same order, keeps the schema number while the roots
+// move, and writes no side file: at the next damage of a page of
+// definitions, the set kept from before stood under the file's own number
+// and gave CDU Gallego's rows and Catalan CDU's, said as 0 lost. Such a set
+// is not the file's as it is now: with each page of the rebuilt file's
+// definitions damaged in turn, with page 1 too, and with all of them, each
+// table comes back at least as well as without it.
+TEST(Reparar, UnJuegoAnteriorBajoElMismoNumeroDabaFilasAjenas) {
+  const Usada &u = escuela(Forma::SinCompactar);
+  const QByteArray &clave = u.claves.principal;
+  const QList<db::Raices> suyas = db::leerRaices(u.principal(), clave);
+  ASSERT_EQ(suyas.size(), 1);
+  prueba::CarpetaTemporal d;
+  const QString rehecha = d.archivo("QNT.MDB");
+  ASSERT_NO_FATAL_FAILURE(rehacerConElMismoNumero(u, rehecha));
+  QList<int> definiciones;
+  {
+    db::Conexion c;
+    c.abrir(rehecha, clave, u.usuarios(), u.claves.usuarios);
+    const db::Raices ahora = db::raicesDe(c, "main");
+    ASSERT_EQ(ahora.esquema, suyas.first().esquema);
+    ASSERT_NE(ahora.objetos, suyas.first().objetos);
+    db::paginas::Lector l(rehecha, clave, 1024);
+    for (qint64 h : l.leer(1).hijas)
+      definiciones << int(h);
+  }
+  ASSERT_FALSE(definiciones.isEmpty());
+  ningunoPeor(u, rehecha, definiciones, {{"las de antes", [&](const QString &pr) {
+                                            ASSERT_TRUE(db::escribirRaices(pr, clave, suyas));
+                                          }}});
 }

@@ -196,6 +196,150 @@ bool esDelIndice(Conexion &c, const QString &tabla, const QString &indice, bool 
   return sinLeer;
 }
 
+// What a whole index of a table names: the places of its columns in the
+// table's rows, and each rowid's values there.
+struct Nombradas {
+  QList<int> columnas;
+  QHash<qint64, QVariantList> filas;
+};
+
+// What each index of `tabla` on plain columns, not partial, names, where its
+// tree reads whole.
+QList<Nombradas> nombradasPor(Conexion &c, const QString &tabla) {
+  QList<Nombradas> r;
+  try {
+    QStringList indices;
+    for (Consulta q =
+             c.consulta(QStringLiteral("PRAGMA main.index_list(%1)").arg(identificador(tabla)));
+         !q.Eof(); q.MoveNext())
+      if (q.numCampos() < 5 || q.campo(4).toInt() == 0)
+        indices << q.campo(1).toString();
+    for (const QString &i : std::as_const(indices)) {
+      Nombradas n;
+      QStringList nombres;
+      bool simple = true;
+      for (Consulta q =
+               c.consulta(QStringLiteral("PRAGMA main.index_info(%1)").arg(identificador(i)));
+           !q.Eof(); q.MoveNext()) {
+        simple = simple && q.campo(1).toInt() >= 0;
+        n.columnas << q.campo(1).toInt();
+        nombres << identificador(q.campo(2).toString());
+      }
+      if (!simple || nombres.isEmpty())
+        continue;
+      try {
+        for (Consulta q =
+                 c.consulta(QStringLiteral("SELECT rowid, %1 FROM main.%2 INDEXED BY %3")
+                                .arg(nombres.join(','), identificador(tabla), identificador(i)));
+             !q.Eof(); q.MoveNext()) {
+          QVariantList v;
+          for (int k = 0; k < nombres.size(); ++k)
+            v << q.campo(k + 1);
+          n.filas.insert(q.campo(0).toLongLong(), v);
+        }
+      } catch (const Error &) {
+        continue;
+      }
+      r << n;
+    }
+  } catch (const Error &) {
+  }
+  return r;
+}
+
+// Whether every row the tree of `tabla` gives, past a damaged page, is
+// named by `n` with its rowid and its values; `vacia`: a tree that gives
+// none, and an index that names none, are named too.
+bool lasNombra(Conexion &c, const QString &tabla, const Nombradas &n, bool vacia) {
+  bool todas = true, alguna = false;
+  try {
+    recuperacion::recorrerLegibles(c, QStringLiteral("main.") + identificador(tabla),
+                                   QStringLiteral(", *"), [&](const Consulta &q) {
+                                     alguna = true;
+                                     const auto f = n.filas.constFind(q.campo(0).toLongLong());
+                                     todas = todas && f != n.filas.cend();
+                                     for (int i = 0; todas && i < n.columnas.size(); ++i)
+                                       todas = n.columnas[i] + 1 < q.numCampos() &&
+                                               q.campo(n.columnas[i] + 1) == f->value(i);
+                                   });
+  } catch (const Error &) {
+    return false;
+  }
+  return todas && (alguna || (vacia && n.filas.isEmpty()));
+}
+
+// The sets of roots kept beside `archivo` (`guardadas`) that are the file's
+// as it is now. A set is signed by the installation (raices.cpp), but may be
+// of another moment of the same file: one the previous version's rebuild
+// left keeps the schema number while the roots move. So a set must have the
+// header's schema number, where it reads, and give every object whose
+// definition still reads (`objetos`) the root it reads at; and no root of it
+// may be one the file's own pages deny: past the set's own page count, two
+// objects on one page, a page of another kind than its object's, a page of
+// the free list (`libres`), or a page that a readable page of the file
+// points to (the pages as `l` reads them; none where it is null). A damaged
+// root page says nothing against it. Such a set is not used at all: the rows
+// of a table it would have placed wrongly are lost to another table, which a
+// repair without it never does.
+QList<const Raices *> delArchivo(const QList<Raices> &guardadas, const QList<Objeto> &objetos,
+                                 std::optional<qint64> cabecera, paginas::Lector *l,
+                                 const QSet<qint64> &libres) {
+  QList<const Raices *> r;
+  for (const Raices &j : guardadas)
+    if (!cabecera || j.esquema == *cabecera)
+      r << &j;
+  auto esArbol = [](const QString &tipo) {
+    return tipo == QLatin1String("table") || tipo == QLatin1String("index");
+  };
+  r.removeIf([&](const Raices *j) {
+    QHash<QString, const Raices::Objeto *> suyos;
+    QSet<qint64> vistas;
+    for (const Raices::Objeto &g : j->objetos) {
+      suyos.insert(g.nombre.toLower(), &g);
+      if (esArbol(g.tipo) && (g.raiz < 2 || g.raiz > j->paginas || vistas.contains(g.raiz)))
+        return true;
+      vistas.insert(g.raiz);
+    }
+    for (const Objeto &o : objetos) {
+      if (!esArbol(o.tipo) || o.raiz <= 0)
+        continue;
+      const Raices::Objeto *g = suyos.value(o.nombre.toLower());
+      if (!g || g->tipo != o.tipo || g->raiz != o.raiz)
+        return true;
+    }
+    return false;
+  });
+  if (r.isEmpty() || !l)
+    return r;
+  QSet<qint64> debajo;
+  QHash<qint64, paginas::Clase> clases;
+  for (qint64 p = 1; p <= l->paginas(); ++p) {
+    if (p % 4096 == 0)
+      avanzarOtraVez();
+    paginas::Pagina pg = l->leer(p);
+    clases.insert(p, pg.clase);
+    if (!libres.contains(p))
+      for (qint64 h : std::as_const(pg.hijas))
+        debajo.insert(h);
+  }
+  r.removeIf([&](const Raices *j) {
+    for (const Raices::Objeto &g : j->objetos) {
+      if (!esArbol(g.tipo))
+        continue;
+      const paginas::Clase k = clases.value(g.raiz, paginas::Clase::Danada);
+      const bool suClase =
+          k == paginas::Clase::Danada ||
+          (g.tipo == QLatin1String("table")
+               ? k == paginas::Clase::HojaTabla || k == paginas::Clase::InteriorTabla
+               : k == paginas::Clase::HojaIndice || k == paginas::Clase::InteriorIndice);
+      if (!suClase || libres.contains(g.raiz) || debajo.contains(g.raiz))
+        return true;
+    }
+    return false;
+  });
+  return r;
+}
+
 // The statement that copies the rows of `origen` into the rebuilt `tabla`,
 // each under its own rowid: `origen` is the table itself in the damaged file,
 // or, `generica`, a table of generic columns c0, c1... of the search's
@@ -740,12 +884,15 @@ void Reconstruccion::leerObjetos() {
 // is open on lost, or holds cut short so that the engine took neither them
 // nor what the schema defines after them, are put back into its schema from
 // the program's own: a cut one where it stands, a lost one at the root kept
-// beside the file, once that root is shown to be its: no readable object's,
-// from the set whose schema number is the header's (where the header does
-// not read, one every set agrees on), a tree of the right kind whose rows fit
-// the table. The table is then read as any other: past a damaged page below
-// its root, its loss counted by its indexes. Only on a copy of the repair's
-// own (a stand-in, a copy made whole): the file itself is never written.
+// beside the file, once that root is shown to be its: from a set that is the
+// file's as it is now (delArchivo; where several are, the root every one
+// gives), no readable object's, a tree of the right kind whose rows fit the
+// table. Where no definition read to agree with, a table's root is taken
+// only where a whole index of its own names every row of its tree with its
+// values, and no other table's index names them all. The table is then read
+// as any other: past a damaged page below its root, its loss counted by its
+// indexes. Only on a copy of the repair's own (a stand-in, a copy made
+// whole): the file itself is never written.
 bool Reconstruccion::ponerConocidas() {
   struct Puesta {
     QString tipo, nombre, tabla, sql;
@@ -766,10 +913,22 @@ bool Reconstruccion::ponerConocidas() {
         (o.tipo == QLatin1String("table") || o.tipo == QLatin1String("index")) && !tomado(c_, o))
       puestas << Puesta{o.tipo, o.nombre, d->tabla, d->sql, o.raiz, false};
   }
-  QList<const Raices *> usables;
-  for (const Raices &j : std::as_const(guardadas_))
-    if (!cabecera_ || j.esquema == *cabecera_)
-      usables << &j;
+  // The stand-in's pages are the file's but for its first, which holds the
+  // start of the free list: that is read from the file itself, where it can.
+  bool entera = false;
+  const QSet<qint64> libres =
+      guardadas_.isEmpty()
+          ? QSet<qint64>{}
+          : paginas::Lector(principal_, k_.principal,
+                            c_.escalar(QStringLiteral("PRAGMA main.page_size")).toInt())
+                .libres(entera);
+  const QList<const Raices *> usables = delArchivo(
+      guardadas_, objetos_, cabecera_, guardadas_.isEmpty() ? nullptr : lector(), libres);
+  // Nothing read to agree with: each root is used only where the table's
+  // own whole index names every row of its tree, and no other table's does.
+  const bool raizPorRaiz = std::none_of(objetos_.cbegin(), objetos_.cend(), [](const Objeto &o) {
+    return o.raiz > 0 && (o.tipo == QLatin1String("table") || o.tipo == QLatin1String("index"));
+  });
   auto raizDe = [&](const QString &tipo, const QString &nombre, const QString &tabla) {
     qint64 r = 0;
     for (const Raices *j : std::as_const(usables))
@@ -848,6 +1007,26 @@ bool Reconstruccion::ponerConocidas() {
     reabrir();
     // Each root shown to be its object's, tables before their indexes.
     QStringList malas;
+    QHash<QString, QList<Nombradas>> nombradas;
+    if (raizPorRaiz)
+      for (const Puesta &p : std::as_const(puestas))
+        if (p.nueva && p.tipo == QLatin1String("table"))
+          nombradas.insert(p.nombre, nombradasPor(c_, p.nombre));
+    auto probada = [&](const QString &tabla) {
+      // Every whole index of a table, each by its own columns: the class
+      // codes of every language's list are the same, their names are not.
+      auto nombra = [&](const QList<Nombradas> &de, bool vacia) {
+        return !de.isEmpty() && std::all_of(de.cbegin(), de.cend(), [&](const Nombradas &n) {
+          return lasNombra(c_, tabla, n, vacia);
+        });
+      };
+      if (!nombra(nombradas.value(tabla), true))
+        return false;
+      for (auto it = nombradas.cbegin(); it != nombradas.cend(); ++it)
+        if (it.key() != tabla && nombra(it.value(), false))
+          return false;
+      return true;
+    };
     for (const Puesta &p : std::as_const(puestas)) {
       if (!p.nueva)
         continue;
@@ -858,7 +1037,8 @@ bool Reconstruccion::ponerConocidas() {
           (p.tipo == QLatin1String("table")
                ? esDeLaTabla(c_, p.nombre,
                              conocida(p.nombre) ? conocida(p.nombre)->fechas : QStringList{},
-                             cabecera_.has_value())
+                             cabecera_.has_value()) &&
+                     (!raizPorRaiz || probada(p.nombre))
                : esDelIndice(c_, p.tabla, p.nombre, cabecera_.has_value()));
       if (!suya)
         malas << p.nombre;
