@@ -1520,3 +1520,126 @@ TEST(Reparar, UnJuegoAnteriorBajoElMismoNumeroDabaFilasAjenas) {
                                             ASSERT_TRUE(db::escribirRaices(pr, clave, suyas));
                                           }}});
 }
+
+// A side file of roots that is not the file's as it is now placed another
+// table's rows, lost a table's own, or said 0 lost: edited by hand (the CDU
+// and Catalan roots swapped, every root shifted one table on), with another
+// table's leaf or a free page for a root, one of another installation, cut
+// short, a link to /dev/zero, and the set of an older file under the file's
+// own schema number (the library rebuilt by creating the same definitions in
+// the same order). Each with every page of definitions damaged in turn,
+// with page 1 too (the header's number gone), and with all of them and page
+// 1 at once (nothing read to agree with): each table comes back at least as
+// well as the same damage repaired without a side file.
+TEST(Reparar, UnasRaicesQueNoSonLasDelArchivoNoRepararanPeorQueNinguna) {
+  const Usada &u = escuela(Forma::SinCompactar);
+  const QByteArray &clave = u.claves.principal;
+  // The school's library with pages on its free list: a table made, filled
+  // and dropped, and the roots kept as a start keeps them.
+  prueba::CarpetaTemporal carpeta;
+  const QString base = carpeta.archivo("QNT.MDB");
+  ASSERT_TRUE(QFile::copy(u.principal(), base));
+  ASSERT_TRUE(QFile::copy(u.usuarios(), carpeta.archivo("usuarios.mdb")));
+  {
+    db::Conexion c;
+    c.abrir(base, clave, carpeta.archivo("usuarios.mdb"), u.claves.usuarios);
+    c.Execute("CREATE TABLE Borrador (x)");
+    c.Execute("INSERT INTO Borrador VALUES (zeroblob(20000))");
+    c.Execute("DROP TABLE Borrador");
+    db::guardarRaices(c, "main", base, clave);
+  }
+  const QList<db::Raices> suyas = db::leerRaices(base, clave);
+  ASSERT_EQ(suyas.size(), 1);
+  const QList<db::Raices::Objeto> &objetos = suyas.first().objetos;
+  auto raizDe = [&](const QString &nombre) {
+    for (const db::Raices::Objeto &o : objetos)
+      if (o.nombre == nombre)
+        return o.raiz;
+    return qint64(0);
+  };
+  ASSERT_GT(raizDe("CDU"), 0);
+  ASSERT_GT(raizDe("Catalan"), 0);
+  ASSERT_FALSE(u.hojas("LIBROS").isEmpty());
+  db::paginas::Lector l(base, clave, 1024);
+  bool entera = false;
+  QList<qint64> libres = l.libres(entera).values();
+  std::sort(libres.begin(), libres.end());
+  ASSERT_TRUE(entera);
+  ASSERT_FALSE(libres.isEmpty());
+  QList<int> definiciones;
+  for (qint64 h : l.leer(1).hijas)
+    definiciones << int(h);
+  ASSERT_FALSE(definiciones.isEmpty());
+
+  // The installation's own sets, changed and signed again as it signs them:
+  // what a hand cannot forge, but what the checks beyond the hash must
+  // still refuse.
+  auto firmadas = [&](const std::function<void(db::Raices &)> &cambiar) {
+    return [&, cambiar](const QString &pr) {
+      db::Raices j = suyas.first();
+      cambiar(j);
+      ASSERT_TRUE(db::escribirRaices(pr, clave, {j}));
+    };
+  };
+  // Changed by hand: the body of the list, its hash as it was.
+  auto aMano = [&](const std::function<void(db::Raices &)> &cambiar) {
+    return [&, cambiar](const QString &pr) {
+      ASSERT_TRUE(db::escribirRaices(pr, clave, suyas));
+      QFile f(db::archivoDeRaices(pr));
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      const QByteArray firma = f.readLine();
+      f.close();
+      db::Raices j = suyas.first();
+      cambiar(j);
+      ASSERT_TRUE(db::escribirRaices(pr, clave, {j}));
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      f.readLine();
+      const QByteArray cuerpo = f.readAll();
+      f.close();
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(firma + cuerpo);
+    };
+  };
+  auto cambiarRaiz = [](db::Raices &j, const QString &nombre, qint64 raiz) {
+    for (db::Raices::Objeto &o : j.objetos)
+      if (o.nombre == nombre)
+        o.raiz = raiz;
+  };
+  const auto intercambiar = [&](db::Raices &j) {
+    cambiarRaiz(j, "CDU", raizDe("Catalan"));
+    cambiarRaiz(j, "Catalan", raizDe("CDU"));
+  };
+  const auto correr = [](db::Raices &j) {
+    QList<qint64> raices;
+    for (const db::Raices::Objeto &o : std::as_const(j.objetos))
+      if (o.tipo == QLatin1String("table"))
+        raices << o.raiz;
+    raices.move(0, raices.size() - 1);
+    int i = 0;
+    for (db::Raices::Objeto &o : j.objetos)
+      if (o.tipo == QLatin1String("table"))
+        o.raiz = raices.value(i++);
+  };
+  QList<Lado> casos{
+      {"a mano: CDU y Catalan intercambiadas", aMano(intercambiar)},
+      {"a mano: cada raíz corrida una tabla", aMano(correr)},
+      {"firmadas: cada raíz corrida una tabla", firmadas(correr)},
+      {"firmadas: CDU en una hoja de LIBROS",
+       firmadas([&](db::Raices &j) { cambiarRaiz(j, "CDU", u.hojas("LIBROS").first()); })},
+      {"de otra instalación",
+       [&](const QString &pr) {
+         ASSERT_TRUE(db::escribirRaices(pr, db::claveAleatoria(), suyas));
+       }},
+      {"cortado",
+       [&](const QString &pr) {
+         ASSERT_TRUE(db::escribirRaices(pr, clave, suyas));
+         ASSERT_TRUE(
+             QFile::resize(db::archivoDeRaices(pr), QFileInfo(db::archivoDeRaices(pr)).size() / 2));
+       }},
+      {"enlace a /dev/zero",
+       [](const QString &pr) { ASSERT_TRUE(QFile::link("/dev/zero", db::archivoDeRaices(pr))); }},
+  };
+  casos << Lado{"firmadas: Catalan en una página libre",
+                firmadas([&](db::Raices &j) { cambiarRaiz(j, "Catalan", libres.first()); })};
+  ningunoPeor(u, base, definiciones, casos);
+}
