@@ -171,12 +171,12 @@ QString resumen(const Fin &f) {
   QStringList fallos;
   QString cabecera;
   for (const QString &l : f.salida.split(QLatin1Char('\n'))) {
-    if (l.startsWith(QLatin1String("semilla ")))
-      cabecera = l.section(QLatin1Char(':'), 1).trimmed();
+    if (l.startsWith(QLatin1String("CLASES ")))
+      cabecera = l.mid(7).trimmed();
     if (l.startsWith(QLatin1String("FALLO ")) && fallos.size() < 4)
       fallos << l.mid(6);
   }
-  return QStringLiteral("%1  # %2: %3")
+  return QStringLiteral("%1  # %2 | %3")
       .arg(f.semilla)
       .arg(cabecera, fallos.join(QLatin1String("; ")));
 }

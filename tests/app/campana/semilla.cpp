@@ -36,6 +36,9 @@ struct Resultado {
   QHash<QString, qint64> mayores; // the largest each file of the folder was seen
   QStringList archivos;           // the folder once done
   QByteArray archivoTras;         // the damaged file's bytes once done
+  // The rules of what the repair leaves for the next start, each broken one
+  // with what it found (key, text).
+  QList<std::pair<QString, QString>> despuesDe;
 };
 
 QByteArray contenido(const QString &ruta) {
@@ -119,6 +122,57 @@ Resultado reparar(const Plan &plan, const QString &carpeta) {
            c->consulta(QStringLiteral("SELECT name, seq FROM %1.sqlite_sequence").arg(esquema))
                .todas())
         res.secuencias.insert(f.value(0).toString(), f.value(1).toLongLong());
+    // A side file that reads under the file's own number is the file's
+    // own: a later repair believes it.
+    const QByteArray clave = plan.archivo == Archivo::Principal ? k.principal : k.usuarios;
+    const QString ruta = QDir(carpeta).filePath(nombre(plan.archivo));
+    if (!res.leidaEntera) {
+      const db::Raices ahora = db::raicesDe(*c, esquema);
+      for (const db::Raices &j : db::leerRaices(ruta, clave))
+        if (j.esquema == ahora.esquema && j.objetos != ahora.objetos)
+          res.despuesDe << std::pair{
+              QStringLiteral("raices-tras"),
+              QStringLiteral("el archivo de raíces que queda lleva el número "
+                             "de esquema del archivo reparado (%1) con "
+                             "otras raíces")
+                  .arg(ahora.esquema)};
+    }
+    // What the start finishes from the record beside the file is what the
+    // repair said.
+    if (plan.archivo == Archivo::Principal && res.r.reconstruida) {
+      const std::optional<db::ReparacionSinDecir> dicha = db::reparacionSinDecir(p);
+      if (!dicha || !dicha->revisada)
+        res.despuesDe << std::pair{
+            QStringLiteral("registro"),
+            QStringLiteral("no queda el registro de la reparación revisada")};
+      else if (dicha->reparacion.perdidasPorTabla != res.r.perdidasPorTabla ||
+               dicha->reparacion.tablasPerdidas != res.r.tablasPerdidas ||
+               dicha->reparacion.tablasRestauradas != res.r.tablasRestauradas ||
+               dicha->reparacion.filasPerdidas != res.r.filasPerdidas ||
+               dicha->reparacion.archivoDanado != res.r.archivoDanado)
+        res.despuesDe << std::pair{QStringLiteral("registro"),
+                                   QStringLiteral("el registro de la reparación no dice lo que "
+                                                  "dijo el informe")};
+    }
+    n.CerrarBasesDatos();
+    propia.cerrar();
+    // The next start finds the file whole and opens it.
+    const bool danadaTras =
+        plan.archivo == Archivo::Principal
+            ? db::examinarEntero(p, k.principal, k.salPrincipal) != db::EstadoArchivo::SinDano
+            : db::usuariosDanados(u, k.usuarios, k.salUsuarios);
+    if (danadaTras)
+      res.despuesDe << std::pair{QStringLiteral("segundo-arranque"),
+                                 QStringLiteral("el arranque siguiente no encuentra el archivo "
+                                                "entero")};
+    try {
+      db::Conexion otra;
+      otra.abrir(p, k.principal, u, k.usuarios);
+      prueba::filas(otra, prueba::tablasPrincipales(otra, esquema), esquema);
+    } catch (const db::Error &e) {
+      res.despuesDe << std::pair{QStringLiteral("segundo-arranque"),
+                                 QStringLiteral("el arranque siguiente no lo lee: ") + textoDe(e)};
+    }
   } catch (const db::ErrorMantenimiento &e) {
     res.error = textoDe(e);
     res.motivo = e.motivo();
@@ -340,6 +394,8 @@ int ejecutarSemilla(const QString &bibliotecas, quint64 semilla, bool detalle,
                 QStringLiteral("la copia %1 no es el archivo dañado byte a byte")
                     .arg(QFileInfo(r.archivoDanado).fileName()));
   }
+  for (const auto &[clave, texto] : res.despuesDe)
+    rev.fallo(clave, texto);
   if (res.integridad != QLatin1String("ok"))
     rev.fallo(QStringLiteral("integridad"), QStringLiteral("integrity_check: ") + res.integridad);
   if (res.objetos != a.objetos) {
@@ -484,12 +540,12 @@ int ejecutarSemilla(const QString &bibliotecas, quint64 semilla, bool detalle,
       !(tocadas & a.paginasDe.value(QStringLiteral("sqlite_sequence"))).isEmpty();
   if (!secuenciaTocada)
     for (auto it = a.secuencias.cbegin(); it != a.secuencias.cend(); ++it)
-      if (res.secuencias.value(it.key(), -1) < it.value())
+      if (res.secuencias.value(it.key(), 0) < it.value())
         rev.fallo(QStringLiteral("numeracion"),
                   QStringLiteral("la numeración de %1 vuelve de %2 a %3")
                       .arg(it.key())
                       .arg(it.value())
-                      .arg(res.secuencias.value(it.key(), -1)));
+                      .arg(res.secuencias.value(it.key(), 0)));
 
   // A whole side file is never worse than none: the same damage repaired
   // without it gives no table more of its own rows, fewer of others' or a
