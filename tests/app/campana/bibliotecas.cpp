@@ -20,8 +20,12 @@ QString nombre(Biblioteca b) {
     return QStringLiteral("nueva");
   case Biblioteca::Usada:
     return QStringLiteral("usada");
-  default:
+  case Biblioteca::Compactada:
     return QStringLiteral("compactada");
+  case Biblioteca::Catalana:
+    return QStringLiteral("catalana");
+  default:
+    return QStringLiteral("nueva-catalana");
   }
 }
 
@@ -103,12 +107,21 @@ void hacerBibliotecas(const QString &carpeta) {
     copiarCarpeta(n.carpeta(), destino);
     guardarSales(destino);
   };
-  {
+  for (const int idioma : {1, 2}) {
     prueba::OpcionesApp o;
     o.demo = false;
+    o.idioma = idioma;
     prueba::NucleoTemporal n(o);
     guardarRaicesDe(n.app());
-    guardar(n.app(), Biblioteca::Nueva);
+    guardar(n.app(), idioma == 1 ? Biblioteca::Nueva : Biblioteca::NuevaCatalana);
+  }
+  {
+    prueba::OpcionesApp o;
+    o.idioma = 2;
+    prueba::NucleoTemporal n(o);
+    usarComoUnCentro(n.app());
+    guardarRaicesDe(n.app());
+    guardar(n.app(), Biblioteca::Catalana);
   }
   prueba::NucleoTemporal n;
   usarComoUnCentro(n.app());

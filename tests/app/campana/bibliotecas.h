@@ -14,8 +14,10 @@ namespace campana {
 // A new installation (the shipped lists alone); a used one as the program
 // and its upgrades leave it, never compacted; the same after a compaction,
 // whose schema number was then set back to the used one's, as a rebuild
-// that keeps the number leaves it.
-enum class Biblioteca { Nueva, Usada, Compactada };
+// that keeps the number leaves it; a used one of a school that works in
+// Catalan, whose shipped lists are a new Catalan installation's
+// (NuevaCatalana, never damaged: what a list filled again is held to).
+enum class Biblioteca { Nueva, Usada, Compactada, Catalana, NuevaCatalana };
 // The file a seed breaks: the catalogue or the users file.
 enum class Archivo { Principal, Usuarios };
 

@@ -13,6 +13,7 @@
 // it writes and in time: a repair that writes without end or never ends is
 // that seed's failure, never a full disk or a suite that hangs.
 #include "bibliotecas.h"
+#include "danos.h"
 #include "semilla.h"
 
 #include <QCoreApplication>
@@ -44,6 +45,7 @@ namespace {
 
 // Far above what any repair of these libraries needs, far below a disk.
 constexpr qint64 kSegundosPorSemilla = 60;
+constexpr qint64 kMemoria = qint64(4) << 30;
 
 qint64 cotaDura(const QString &bibliotecas) {
   qint64 mayor = 0;
@@ -58,11 +60,19 @@ int hijo(const QString &bibliotecas, quint64 semilla, bool detalle) {
   setrlimit(RLIMIT_FSIZE, &archivo);
   const rlimit sinVolcado{0, 0};
   setrlimit(RLIMIT_CORE, &sinVolcado);
+  // A repair that reads without end (a side file that is a link to
+  // /dev/zero) fails its seed, not the machine the suite runs on.
+  const rlimit memoria{rlim_t(kMemoria), rlim_t(kMemoria)};
+  setrlimit(RLIMIT_AS, &memoria);
   QTextStream salida(stdout);
   try {
     const int r = campana::ejecutarSemilla(bibliotecas, semilla, detalle, salida);
     salida.flush();
     return r;
+  } catch (const std::bad_alloc &) {
+    salida << "FALLO memoria: más de " << (kMemoria >> 30) << " GB\n";
+    salida.flush();
+    return 1;
   } catch (const std::exception &e) {
     salida << "FALLO arnes: " << e.what() << "\n";
     salida.flush();
@@ -295,7 +305,7 @@ int main(int argc, char **argv) {
         if (segundos) {
           if (reloj.elapsed() >= *segundos * 1000)
             return std::nullopt;
-          return (quint64(azar()) << 32 | azar()) % 1000000000000ull;
+          return campana::kSegundaTanda + (quint64(azar()) << 32 | azar()) % campana::kSegundaTanda;
         }
         if (siguiente >= tabla.size())
           return std::nullopt;

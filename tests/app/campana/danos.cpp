@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <random>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace campana {
 
@@ -43,6 +44,9 @@ void escribir(QFile &f, qint64 desde, const QByteArray &b) {
 // they were. A file that is not what the program writes gets one byte
 // changed instead.
 QString editarJuegos(const QString &ruta, const std::function<QString(QJsonArray &)> &editar) {
+  // A link, a pipe or a folder in its place is no file a hand edits.
+  if (QFileInfo(ruta).isSymLink() || (QFileInfo::exists(ruta) && !QFileInfo(ruta).isFile()))
+    return QStringLiteral(" (no es un archivo)");
   QFile f(ruta);
   if (!f.open(QIODevice::ReadOnly))
     return QStringLiteral(" (no había)");
@@ -101,8 +105,16 @@ QJsonArray conRaiz(const QJsonArray &o, qint64 raiz) {
   return r;
 }
 
+// Whatever stands at `ruta`, a folder included.
+void quitar(const QString &ruta) {
+  if (QFileInfo(ruta).isDir() && !QFileInfo(ruta).isSymLink())
+    QDir(ruta).removeRecursively();
+  else
+    QFile::remove(ruta);
+}
+
 void copiarRaicesDe(const QString &otra, const QString &ruta) {
-  QFile::remove(ruta);
+  quitar(ruta);
   if (!QFile::copy(otra, ruta))
     throw std::runtime_error("no se copia " + otra.toStdString());
 }
@@ -113,6 +125,20 @@ Plan elegir(quint64 semilla) {
   std::mt19937_64 g(semilla);
   Plan p;
   p.semilla = semilla;
+  if (semilla >= kSegundaTanda) {
+    const qint64 r = azar(g, 12);
+    p.biblioteca = r < 2    ? Biblioteca::Nueva
+                   : r < 4  ? Biblioteca::Usada
+                   : r < 7  ? Biblioteca::Compactada
+                   : r < 9  ? Biblioteca::Catalana
+                   : r < 10 ? Biblioteca::Usada
+                   : r < 11 ? Biblioteca::Nueva
+                            : Biblioteca::Catalana;
+    if (r >= 9)
+      p.archivo = Archivo::Usuarios;
+    p.contestaAdministrador = azar(g, 2) == 0;
+    return p;
+  }
   switch (azar(g, 10)) {
   case 0:
   case 1:
@@ -163,8 +189,12 @@ void generar(Plan &plan, const Analisis &a) {
                         Clase::RaicesDesplazadas, Clase::RaicesAzar,
                         Clase::RaicesAjenas,      Clase::RaicesAjenasConSuNumero,
                         Clase::RaicesBorradas};
-  if (plan.archivo == Archivo::Principal && plan.biblioteca != Biblioteca::Nueva)
+  if (plan.archivo == Archivo::Principal &&
+      (plan.biblioteca == Biblioteca::Usada || plan.biblioteca == Biblioteca::Compactada))
     deRaices << Clase::RaicesViejas;
+  if (plan.semilla >= kSegundaTanda)
+    deRaices << Clase::RaicesEnlaceACero << Clase::RaicesTuberia << Clase::RaicesCarpeta
+             << Clase::RaicesEnorme;
   const int cuantos = 1 + int(azar(g, 4));
   const bool primera = azar(g, 3) == 0;
   bool cortado = false, enPaginas = false;
@@ -246,7 +276,11 @@ QString clases(const Plan &plan) {
                                         "raices-ajenas",
                                         "raices-ajenas-numero",
                                         "raices-viejas",
-                                        "raices-borradas"};
+                                        "raices-borradas",
+                                        "raices-enlace",
+                                        "raices-tuberia",
+                                        "raices-carpeta",
+                                        "raices-enorme"};
   QStringList c{nombre(plan.biblioteca), nombre(plan.archivo)};
   for (const Dano &d : plan.danos) {
     if (d.a == 1 && !d.raices() && d.clase != Clase::Corte && d.clase != Clase::Bytes)
@@ -335,8 +369,8 @@ QStringList aplicar(const Plan &plan, const Analisis &a, const QString &carpeta,
       break;
     case Clase::RaicesCortadas: {
       const qint64 largo = QFileInfo(raices).size();
-      if (!QFile::exists(raices)) {
-        dicho << QStringLiteral("archivo de raíces cortado (no había)");
+      if (!QFileInfo(raices).isFile() || QFileInfo(raices).isSymLink()) {
+        dicho << QStringLiteral("archivo de raíces cortado (no había ningún archivo)");
         break;
       }
       const qint64 a_ = azar(g, largo);
@@ -428,9 +462,42 @@ QStringList aplicar(const Plan &plan, const Analisis &a, const QString &carpeta,
       break;
     }
     case Clase::RaicesBorradas:
-      QFile::remove(raices);
+      quitar(raices);
       dicho << QStringLiteral("archivo de raíces borrado");
       break;
+    case Clase::RaicesEnlaceACero:
+      quitar(raices);
+      if (!QFile::link(QStringLiteral("/dev/zero"), raices))
+        throw std::runtime_error("no se enlaza el archivo de raíces");
+      dicho << QStringLiteral("archivo de raíces: un enlace a /dev/zero");
+      break;
+    case Clase::RaicesTuberia:
+      quitar(raices);
+      if (mkfifo(QFile::encodeName(raices).constData(), 0600) != 0)
+        throw std::runtime_error("no se hace la tubería");
+      dicho << QStringLiteral("archivo de raíces: una tubería en la que nadie escribe");
+      break;
+    case Clase::RaicesCarpeta:
+      quitar(raices);
+      QDir().mkpath(raices);
+      dicho << QStringLiteral("archivo de raíces: una carpeta");
+      break;
+    case Clase::RaicesEnorme: {
+      // Valid to the last byte, as long as the reader would take it.
+      quitar(raices);
+      QFile e(raices);
+      if (!e.open(QIODevice::WriteOnly))
+        throw std::runtime_error("no se escribe el archivo de raíces");
+      const QByteArray objeto = "[\"table\",\"LIBROS\",\"LIBROS\",2],";
+      QByteArray texto = "{\"juegos\":[{\"esquema\":1,\"objetos\":[";
+      while (texto.size() < 1500 * 1024)
+        texto += objeto;
+      texto.chop(1);
+      texto += "]}]}";
+      e.write(texto);
+      dicho << QStringLiteral("archivo de raíces de %1 bytes").arg(texto.size());
+      break;
+    }
     }
   }
   return dicho;

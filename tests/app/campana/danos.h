@@ -27,6 +27,10 @@ enum class Clase {
   RaicesAjenasConSuNumero, // another installation's roots under this file's number
   RaicesViejas,            // the library's own, from before its other layout, under the same number
   RaicesBorradas,
+  RaicesEnlaceACero, // a link to /dev/zero in its place
+  RaicesTuberia,     // a named pipe nobody writes to
+  RaicesCarpeta,     // a folder
+  RaicesEnorme,      // a file far larger than any set of roots
 };
 
 struct Dano {
@@ -45,6 +49,12 @@ struct Plan {
   // question is answered (a password, or nothing).
   bool contestaAdministrador = true;
 };
+
+// Seeds below this keep the damages they gave when they were written down
+// (tables of seeds, the failures others mend); from it on, a seed draws from
+// the wider set: the Catalan library, side files of roots that are no
+// regular file or too large to be one.
+inline constexpr quint64 kSegundaTanda = 1000000000000ull;
 
 // The library and file a seed breaks, chosen before anything is read.
 Plan elegir(quint64 semilla);

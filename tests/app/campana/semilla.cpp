@@ -41,7 +41,11 @@ struct Resultado {
   QList<std::pair<QString, QString>> despuesDe;
 };
 
+// The bytes of a regular file; none of a link, a pipe or a folder.
 QByteArray contenido(const QString &ruta) {
+  const QFileInfo i(ruta);
+  if (!i.isFile() || i.isSymLink())
+    return {};
   QFile f(ruta);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -63,6 +67,8 @@ Resultado reparar(const Plan &plan, const QString &carpeta) {
   Nucleo n(carpeta);
   n.instalacion = Instalacion::leer(carpeta);
   n.ajustes = Ajustes::porDefecto(1);
+  // As the start reads them: the lists a repair fills again are in its language.
+  archivos::leerDatos(n.ruta(archivos::kDatos), n.ajustes);
   const db::Claves &k = n.instalacion.claves;
   const QString p = n.ruta("QNT.MDB"), u = n.ruta("usuarios.mdb");
   const QString esquema = esquemaDe(plan.archivo);
@@ -266,8 +272,10 @@ int ejecutarSemilla(const QString &bibliotecas, quint64 semilla, bool detalle,
   const QString ruta = QDir(d.path()).filePath(nombre(plan.archivo));
   const QString raices = db::archivoDeRaices(ruta);
   const QByteArray danado = contenido(ruta), original = contenido(a.ruta);
-  const bool raicesIntactas =
-      QFile::exists(raices) && contenido(raices) == contenido(db::archivoDeRaices(a.ruta));
+  const bool raicesIntactas = QFileInfo(raices).isFile() && !QFileInfo(raices).isSymLink() &&
+                              contenido(raices) == contenido(db::archivoDeRaices(a.ruta));
+  // The side file as the damage left it is the damage's, not the repair's.
+  const qint64 raicesDanadas = QFileInfo(raices).isFile() ? QFileInfo(raices).size() : 0;
   salida << "semilla " << semilla << ": " << nombre(plan.archivo) << " de la biblioteca "
          << nombre(plan.biblioteca) << " (" << a.paginas << " páginas)";
   if (plan.archivo == Archivo::Usuarios)
@@ -343,7 +351,8 @@ int ejecutarSemilla(const QString &bibliotecas, quint64 semilla, bool detalle,
                                     nueva + "-journal"};
     for (auto it = res.mayores.cbegin(); it != res.mayores.cend(); ++it)
       if (it.key().startsWith(nombre(plan.archivo)) &&
-          it.value() > (reconstruidas.contains(it.key()) ? original.size() : cota) + holgura)
+          it.value() > (reconstruidas.contains(it.key()) ? original.size() : cota) + holgura &&
+          (it.key() != QFileInfo(raices).fileName() || it.value() > raicesDanadas))
         rev.fallo(QStringLiteral("cota"),
                   QStringLiteral("%1 llegó a %2 bytes, %3 páginas más que los %4 del dañado y "
                                  "las raíces")
@@ -422,7 +431,10 @@ int ejecutarSemilla(const QString &bibliotecas, quint64 semilla, bool detalle,
   std::optional<QHash<QString, QStringList>> deSerie;
   const auto enviadas = [&](const QString &t) {
     if (!deSerie) {
-      const QString nueva = QDir(bibliotecas).filePath(nombre(Biblioteca::Nueva));
+      const QString nueva =
+          QDir(bibliotecas)
+              .filePath(nombre(plan.biblioteca == Biblioteca::Catalana ? Biblioteca::NuevaCatalana
+                                                                       : Biblioteca::Nueva));
       db::Conexion c;
       const db::Claves k = clavesDe(nueva);
       c.abrir(QDir(nueva).filePath("QNT.MDB"), k.principal, QDir(nueva).filePath("usuarios.mdb"),
