@@ -1197,10 +1197,22 @@ TEST(Reparar, UnaPaginaDeDefinicionesYUnaDelCatalogoPierdenSoloLaSuya) {
 // where it lost rows, counted by its indexes where their definitions read;
 // where no index can name its rows (the reports' work table has none; a
 // file never compacted defines some beside their table), it is still said,
-// its loss not ruled out.
+// its loss not ruled out, unless its automatic numbers say it never had a row.
 TEST(Reparar, SinRaicesUnaTablaPerdidaSeDiceSoloSiPerdioFilas) {
   for (Forma forma : {Forma::SinCompactar, Forma::Compactada}) {
     const Usada &u = escuela(forma);
+    // The tables of automatic numbers to which the file never gave one.
+    QStringList nuncaNumeradas;
+    {
+      db::Conexion c;
+      c.abrir(u.principal(), u.claves.principal, u.usuarios(), u.claves.usuarios);
+      for (const QVariantList &f :
+           c.consulta("SELECT name FROM sqlite_master WHERE type = 'table' AND instr(sql, "
+                      "'AUTOINCREMENT') > 0 AND name NOT IN (SELECT name FROM sqlite_sequence "
+                      "WHERE seq > 0)")
+               .todas())
+        nuncaNumeradas << f.value(0).toString();
+    }
     for (const char *t : {"SOCIOS", "E_ANUAL", "MODELOS", "ESTPREST"}) {
       ASSERT_TRUE(u.hojas(t).isEmpty()) << t;
       for (Dano dano : {Dano::Cero, Dano::Bit}) {
@@ -1217,9 +1229,11 @@ TEST(Reparar, SinRaicesUnaTablaPerdidaSeDiceSoloSiPerdioFilas) {
                    contada = std::any_of(indices.cbegin(), indices.cend(), [&](const QString &i) {
                      return !hecha.r.definicionesRehechas.contains(i);
                    });
-        EXPECT_EQ(hecha.r.tablasPerdidas.contains(t), !vacia || !contada);
-        EXPECT_EQ(hecha.r.perdidasPorTabla.value(t, 0),
-                  contada ? int(u.antes.value(t).size()) : db::Reparacion::kFilasSinContar);
+        const bool sinNumero = nuncaNumeradas.contains(QLatin1String(t));
+        EXPECT_EQ(hecha.r.tablasPerdidas.contains(t), !vacia || (!contada && !sinNumero));
+        EXPECT_EQ(hecha.r.perdidasPorTabla.value(t, 0), contada || sinNumero
+                                                            ? int(u.antes.value(t).size())
+                                                            : db::Reparacion::kFilasSinContar);
       }
     }
   }
@@ -1642,4 +1656,83 @@ TEST(Reparar, UnasRaicesQueNoSonLasDelArchivoNoRepararanPeorQueNinguna) {
   casos << Lado{"firmadas: Catalan en una página libre",
                 firmadas([&](db::Raices &j) { cambiarRaiz(j, "Catalan", libres.first()); })};
   ningunoPeor(u, base, definiciones, casos);
+}
+
+// A new library's tables of automatic numbers that never had a row (no
+// letter model, member or document yet), the pages of their definitions and
+// their roots damaged and no roots kept: the report named them among the
+// tables that lost rows, "número desconocido", though the file's own table
+// of automatic numbers, read whole and numbering every other table's rows,
+// gave none of them a number. They are not named now. One that had a row,
+// deleted since, is still named: what it lost cannot be told.
+TEST(Reparar, UnaTablaQueNuncaTuvoNumeroNoSeDicePerdida) {
+  contrasena::usarCosteMinimo(true);
+  const struct Caso {
+    const char *tabla;
+    bool tuvoFilas;
+  } casos[] = {{"MODELOS", false}, {"SOCIOS", false}, {"MODELOS", true}};
+  for (const Caso &k : casos) {
+    const QString tabla = QLatin1String(k.tabla);
+    prueba::OpcionesApp o;
+    o.demo = false;
+    prueba::AppTemporal modelo(o);
+    db::Conexion &m = modelo->conexion();
+    if (k.tuvoFilas) {
+      m.Execute(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabla));
+      m.Execute(QStringLiteral("DELETE FROM %1").arg(tabla));
+    }
+    ASSERT_EQ(m.escalar(QStringLiteral("SELECT count(*) FROM %1").arg(tabla)).toInt(), 0);
+    // Its definition and its indexes', by their rows of the schema, and its root.
+    QList<qint64> definiciones;
+    for (const QVariantList &f :
+         m.consulta("SELECT rowid FROM sqlite_master WHERE tbl_name = ?", {tabla}).todas())
+      definiciones << f.value(0).toLongLong();
+    QSet<int> paginas{
+        m.escalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {tabla}).toInt()};
+    db::Claves claves = modelo->instalacion.claves;
+    modelo->CerrarBasesDatos();
+    m.cerrar();
+    const QString principal = modelo->ruta("QNT.MDB"), usuarios = modelo->ruta("usuarios.mdb");
+    claves.salPrincipal = db::salDe(principal);
+    claves.salUsuarios = db::salDe(usuarios);
+    for (int p = 2; p <= int(QFileInfo(principal).size() / 1024); ++p) {
+      prueba::CarpetaTemporal d;
+      const QString pr = d.archivo("QNT.MDB");
+      ASSERT_TRUE(QFile::copy(principal, pr));
+      danar(pr, {p}, Dano::Bit);
+      db::Conexion c;
+      c.abrir(pr, claves.principal, usuarios, claves.usuarios, db::Conexion::Apertura::ParaReparar);
+      for (qint64 id : std::as_const(definiciones)) {
+        try {
+          if (c.consulta("SELECT rowid FROM sqlite_master WHERE rowid = ?", {id}).Eof())
+            paginas.insert(p);
+        } catch (const db::Error &) {
+          paginas.insert(p);
+        }
+      }
+    }
+    ASSERT_GE(paginas.size(), 2);
+    for (Dano dano : {Dano::Cero, Dano::Bit}) {
+      SCOPED_TRACE(
+          QStringLiteral("%1%2, %3")
+              .arg(tabla, k.tuvoFilas ? QStringLiteral(" vaciada") : QString(),
+                   dano == Dano::Cero ? QStringLiteral("a cero") : QStringLiteral("con un bit"))
+              .toStdString());
+      prueba::CarpetaTemporal d;
+      const QString pr = d.archivo("QNT.MDB"), us = d.archivo("usuarios.mdb");
+      ASSERT_TRUE(QFile::copy(principal, pr));
+      ASSERT_TRUE(QFile::copy(usuarios, us));
+      ASSERT_NO_FATAL_FAILURE(danar(pr, paginas.values(), dano));
+      db::Conexion c;
+      db::Reparacion r;
+      ASSERT_NO_FATAL_FAILURE(repararCopia(c, pr, us, r, claves));
+      EXPECT_EQ(c.escalar(QStringLiteral("SELECT count(*) FROM %1").arg(tabla)).toInt(), 0);
+      EXPECT_EQ(r.tablasPerdidas.contains(tabla) || r.perdidasPorTabla.contains(tabla), k.tuvoFilas)
+          << r.tablasPerdidas.join(',').toStdString() << " | "
+          << QStringList(r.perdidasPorTabla.keys()).join(',').toStdString();
+      if (k.tuvoFilas) {
+        EXPECT_EQ(r.perdidasPorTabla.value(tabla, 0), db::Reparacion::kFilasSinContar);
+      }
+    }
+  }
 }

@@ -811,7 +811,7 @@ private:
     return d && d->derivada;
   }
   void perder(const QString &tabla, const Copia &copia) {
-    if (derivada(tabla))
+    if (derivada(tabla) || (!copia.exacta && nuncaNumerada(tabla)))
       return;
     r_.filasPerdidas += copia.perdidas;
     if (copia.perdidas > 0 || !copia.exacta)
@@ -831,6 +831,7 @@ private:
       r_.tablasDanadas << tabla;
   }
   std::optional<qint64> ultimoNumero(const QString &tabla);
+  bool nuncaNumerada(const QString &tabla);
   void completarIncompletas(Conexion &busqueda,
                             const QHash<QString, QList<recuperacion::Filas>> &sueltas);
   void copiarHalladas(Conexion &busqueda, const QHash<QString, recuperacion::Hallazgo> &halladas,
@@ -869,6 +870,8 @@ private:
   // The file's table of automatic numbers as it read whole; nothing where it
   // does not, or before it is first asked.
   std::optional<std::optional<QHash<QString, qint64>>> numeros_;
+  // Whether those numbers are the file's own, once asked (nuncaNumerada).
+  std::optional<bool> numerosConfirmados_;
 };
 
 void Reconstruccion::leerObjetos() {
@@ -1195,6 +1198,44 @@ std::optional<qint64> Reconstruccion::ultimoNumero(const QString &tabla) {
   return (*numeros_)->value(tabla.toLower());
 }
 
+// Whether `tabla`, declared with automatic numbers, was never given one by
+// the file's own table of them, read whole: the engine numbers every row it
+// writes there, so such a table never had a row, whatever of it reads now.
+bool Reconstruccion::nuncaNumerada(const QString &tabla) {
+  auto numerada = [](const Definicion &d) {
+    return d.tipo == QLatin1String("table") &&
+           d.sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+  };
+  const Definicion *d = conocida(tabla);
+  if (!d || !numerada(*d))
+    return false;
+  const std::optional<qint64> n = ultimoNumero(tabla);
+  if (n ? *n > 0 : !(numeros_ && numeros_->has_value()))
+    return false;
+  // A table of numbers that reads whole may still be another's page (two
+  // pages traded places): it is the file's own only where it numbers the
+  // rows of every table of automatic numbers that still reads, one at least.
+  if (!numerosConfirmados_) {
+    bool alguna = false, todas = true;
+    for (const Definicion &o : esquema_) {
+      if (!numerada(o) || !tablas_.contains(o.nombre, Qt::CaseInsensitive))
+        continue;
+      try {
+        const QVariant ultima = c_.escalar(
+            QStringLiteral("SELECT max(rowid) FROM main.%1").arg(identificador(o.nombre)));
+        if (ultima.isNull())
+          continue;
+        const std::optional<qint64> dado = ultimoNumero(o.nombre);
+        alguna = true;
+        todas = todas && dado && *dado >= ultima.toLongLong();
+      } catch (const Error &) {
+      }
+    }
+    numerosConfirmados_ = alguna && todas;
+  }
+  return *numerosConfirmados_;
+}
+
 void Reconstruccion::completarIncompletas(
     Conexion &busqueda, const QHash<QString, QList<recuperacion::Filas>> &sueltas) {
   for (auto it = incompletas_.cbegin(); it != incompletas_.cend(); ++it) {
@@ -1220,10 +1261,11 @@ void Reconstruccion::copiarHalladas(Conexion &busqueda,
     if (h == halladas.cend() || (h->origen.isEmpty() && sueltas.value(t).isEmpty())) {
       // None of its pages found: what it had is only in the damaged copy,
       // counted by its whole indexes where they read. Where they name no
-      // row it lost nothing, and is made again empty as it was.
+      // row, or its automatic numbers say it never had one, it lost
+      // nothing, and is made again empty as it was.
       const std::optional<QSet<qint64>> nombradas =
           h == halladas.cend() ? std::nullopt : h->nombradas;
-      if (nombradas && nombradas->isEmpty())
+      if ((nombradas && nombradas->isEmpty()) || (!nombradas && nuncaNumerada(t)))
         continue;
       // Made again whole from the others, it stays empty until then.
       if (!derivada(t) && !restaurar(t)) {
