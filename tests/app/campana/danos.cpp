@@ -58,7 +58,11 @@ QString editarJuegos(const QString &ruta, const std::function<QString(QJsonArray
     cuerpo = bytes.mid(cabecera.size());
   }
   QJsonObject raiz = QJsonDocument::fromJson(cuerpo).object();
-  QJsonArray juegos = raiz.value(QStringLiteral("juegos")).toArray();
+  // One far larger than any set of roots (a damage before this one) gets
+  // its byte too: written again as the program lays it out, it would pass
+  // the bound the seed's process writes under.
+  QJsonArray juegos =
+      bytes.size() > (256 << 10) ? QJsonArray() : raiz.value(QStringLiteral("juegos")).toArray();
   QFile g(ruta);
   if (!g.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw std::runtime_error("no se escribe el archivo de raíces");
