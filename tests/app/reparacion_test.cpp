@@ -52,13 +52,32 @@ void copiarConPaginaACero(const QString &principal, const QString &usuarios,
   f.write(QByteArray(1024, '\0'));
 }
 
-enum class Dano { Cero, Bit };
+enum class Dano { Cero, Bit, Cambio };
 
 // Pages of `ruta` damaged: all zero, which the cipher lets through as a page
-// never written, or one bit flipped, which it refuses.
+// never written, or one bit flipped, which it refuses; `Cambio`: each two
+// pages trade places, each then refused where it stands (its keyed hash
+// covers its number).
 void danar(const QString &ruta, const QList<int> &paginas, Dano dano) {
   QFile f(ruta);
   ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  if (dano == Dano::Cambio) {
+    ASSERT_EQ(paginas.size() % 2, 0);
+    for (qsizetype i = 0; i < paginas.size(); i += 2) {
+      const qint64 a = qint64(paginas[i] - 1) * 1024, b = qint64(paginas[i + 1] - 1) * 1024;
+      f.seek(a);
+      const QByteArray de = f.read(1024);
+      f.seek(b);
+      const QByteArray otra = f.read(1024);
+      ASSERT_EQ(de.size(), 1024);
+      ASSERT_EQ(otra.size(), 1024);
+      f.seek(a);
+      f.write(otra);
+      f.seek(b);
+      f.write(de);
+    }
+    return;
+  }
   for (int p : paginas) {
     if (dano == Dano::Cero) {
       f.seek(qint64(p - 1) * 1024);
@@ -279,9 +298,9 @@ void repararCopia(db::Conexion &c, const QString &pr, const QString &us, db::Rep
 // every table whose own pages are whole comes back row for row and is named
 // nowhere; a table that lost rows is named with how many
 // (or as not countable), and never gets a row it did not have. `dudosas`:
-// tables whose pages are whole but whose rows may not be shown to be theirs
-// (their definitions and their indexes' lost, others of their shape beside
-// them): named as lost where they did not come back. Each automatic number
+// tables whose pages are whole but whose rows may not be shown to be theirs:
+// named as lost where they did not come back; so are, where no roots are
+// kept beside the copy, those whose definitions were damaged. Each automatic number
 // goes on where it was, unless its own page was damaged. `bytes`: the file
 // cut to so many bytes after the damage, every table then in doubt.
 // The report names no table but the program's.
@@ -305,6 +324,10 @@ void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = n
   }
   if (preparar)
     preparar(pr);
+  // Without the roots kept beside the file, nothing but the indexes of a
+  // table whose definition was lost can show which pages are its own: one
+  // whose indexes' definitions were lost with it may lose every row, said.
+  const bool conRaices = QFileInfo::exists(db::archivoDeRaices(pr));
   // The start's whole reading of a file it has been told is damaged finds
   // it so, and offers the repair.
   EXPECT_EQ(db::examinarEntero(pr, u.claves.principal, u.claves.salPrincipal),
@@ -317,8 +340,11 @@ void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = n
   EXPECT_EQ(c.escalar("PRAGMA main.integrity_check").toString(), "ok");
   EXPECT_EQ(objetos(c), u.esquema);
   QStringList tocadas = bytes > 0 ? u.tablas : dudosas;
-  for (int p : paginas)
+  for (int p : paginas) {
     tocadas << u.duenas.value(p);
+    if (!conRaices)
+      tocadas << u.definidas.value(p);
+  }
   for (const QStringList &nombradas : {r.tablasDanadas, r.tablasPerdidas, r.tablasRecuperadas})
     for (const QString &t : nombradas)
       EXPECT_TRUE(u.tablas.contains(t)) << "tabla ajena en el informe: " << t.toStdString();
@@ -376,14 +402,10 @@ void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = n
 // leaf of a table whose definition shares the page, the tables of the same
 // shape too, a table none of whose pages was touched among them (ALUMNOS 4 ->
 // 0). The leaf damaged alone is repaired exactly: with the definition too,
-// the same rows come back, counted the same where the definitions of the
-// table's indexes still read (ARCHPRES's stood on the same page: its loss
-// cannot be counted, and is said so). ARCHPRES's last leaf gone, its other
-// rows give a member twice, which the current loans' unique key on the
-// document never does. Its first leaf gone, the rest of its rows have the
-// column types of ALUMNOS's (every definition that would tell them apart
-// stood on that page), and both were named lost: their dates tell them
-// apart, a course name where the other table has a date.
+// the same rows come back, counted the same, where the definitions of the
+// table's indexes still read and name them. ARCHPRES's stood on the same
+// page, with ALUMNOS's: with no roots kept, nothing shows which pages are
+// its own, and its rows stay in the damaged copy, its loss said uncounted.
 TEST(Reparar, UnaPaginaDeDefinicionesYUnaHojaDevuelvenLasFilasDeLasPaginasEnteras) {
   const Usada &u = usada();
   const struct Caso {
@@ -420,14 +442,17 @@ TEST(Reparar, UnaPaginaDeDefinicionesYUnaHojaDevuelvenLasFilasDeLasPaginasEntera
     const QStringList &esperadas = sola.filas.value(k.tabla),
                       &vueltas = juntas.filas.value(k.tabla);
     EXPECT_FALSE(esperadas.isEmpty());
-    EXPECT_EQ(vueltas.size(), esperadas.size());
-    EXPECT_TRUE(vueltas == esperadas);
-    EXPECT_FALSE(juntas.r.tablasPerdidas.contains(k.tabla));
     const int dichas = juntas.r.perdidasPorTabla.value(k.tabla);
-    if (k.contada)
+    if (k.contada) {
+      EXPECT_EQ(vueltas.size(), esperadas.size());
+      EXPECT_TRUE(vueltas == esperadas);
+      EXPECT_FALSE(juntas.r.tablasPerdidas.contains(k.tabla));
       EXPECT_EQ(dichas, sola.r.perdidasPorTabla.value(k.tabla));
-    else
+    } else {
+      EXPECT_TRUE(vueltas.isEmpty());
+      EXPECT_TRUE(juntas.r.tablasPerdidas.contains(k.tabla));
       EXPECT_EQ(dichas, db::Reparacion::kFilasSinContar);
+    }
   }
 }
 
@@ -534,6 +559,127 @@ TEST(Reparar, UnaPaginaDeDefinicionesYUnIndiceNoDanLasFilasDeUnaTablaAOtra) {
       // This installation's lists are as shipped.
       EXPECT_FALSE(hecha.r.tablasRestauradas.contains(t));
       EXPECT_TRUE(hecha.r.perdidasPorTabla.contains(t));
+    }
+  }
+}
+
+// The root of the Catalan list and a page of one of its indexes that traded
+// places: its leaves, whole, were looked for among the pages no readable tree
+// reaches and taken by their shape, Catalan came back holding rows of the
+// Spanish classes, its own lost, and the report said "Filas perdidas: 0".
+// The root traded with each page of its indexes: the list comes back with
+// its own rows, all of them, and nothing is said lost.
+TEST(Reparar, DosPaginasQueCambianDeSitioNoDanFilasAjenas) {
+  const Usada &u = usada();
+  const int raiz = u.raices.value("Catalan");
+  // Its rows stand on leaves below the root.
+  ASSERT_FALSE(u.hojas("Catalan").isEmpty());
+  ASSERT_FALSE(u.indices.value("Catalan").isEmpty());
+  for (int indice : u.indices.value("Catalan")) {
+    SCOPED_TRACE(
+        QStringLiteral("raíz %1 y página de índice %2").arg(raiz).arg(indice).toStdString());
+    Reparada hecha;
+    ASSERT_NO_FATAL_FAILURE(
+        repararYComparar({raiz, indice}, Dano::Cambio, &hecha, {}, 0, nullptr, true));
+    EXPECT_EQ(hecha.filas.value("Catalan").join('\n').toStdString(),
+              u.antes.value("Catalan").join('\n').toStdString());
+    EXPECT_FALSE(hecha.r.perdidasPorTabla.contains("Catalan"));
+    EXPECT_EQ(hecha.r.filasPerdidas, 0);
+  }
+}
+
+// Without the roots kept beside the file, the definitions of a table lost
+// with the root of another of its shape: the rows of one were given to the
+// other by their shape (Vasco held Catalan's classes, the history rows of
+// other tables) and its own said lost as 0. Each page of definitions with
+// the root of each table of a shape it defines, whose rows stand below its
+// root: no table holds a row it did not have, and every loss is said, as a
+// number where one is given.
+TEST(Reparar, SinRaicesUnaFormaQueEncajaNoDaFilasAOtraTabla) {
+  const Usada &u = usada();
+  int casos = 0;
+  for (int d : u.definiciones) {
+    QSet<QString> formas;
+    for (const QString &t : u.definidas.value(d))
+      formas.insert(u.formas.value(t));
+    for (const QString &t : u.tablas) {
+      if (!formas.contains(u.formas.value(t)) || u.hojas(t).isEmpty())
+        continue;
+      for (Dano dano : {Dano::Cero, Dano::Bit}) {
+        SCOPED_TRACE(QStringLiteral("definiciones %1 y raíz de %2 %3")
+                         .arg(d)
+                         .arg(t, dano == Dano::Cero ? "a cero" : "con un bit")
+                         .toStdString());
+        ++casos;
+        ASSERT_NO_FATAL_FAILURE(repararYComparar(
+            {d, u.raices.value(t)}, dano, nullptr, u.definidas.value(d), 0, nullptr, false,
+            [](const QString &pr) { QFile::remove(db::archivoDeRaices(pr)); }));
+      }
+    }
+  }
+  EXPECT_GT(casos, 0);
+}
+
+namespace {
+
+// A school with the loans of a term: open loans and their history over
+// several leaves each, the contents of its documents and its references
+// too, each table's root above its leaves.
+const Usada &prestada() {
+  static const std::unique_ptr<Usada> u = hacerUsada([](Aplicacion &app) {
+    db::Conexion &c = app.conexion();
+    db::Transaccion t(c);
+    for (int i = 0; i < 150; ++i)
+      c.Execute("INSERT INTO ARCHPRES (NULI, NUSO, CURS, FEPE, FEDE) VALUES (?, ?, ?, ?, ?)",
+                {1 + i % 18, 1 + i % 5, QStringLiteral("%1º ESO").arg(1 + i % 4),
+                 QStringLiteral("2024-01-%1").arg(10 + i % 18),
+                 QStringLiteral("2024-02-%1").arg(10 + i % 18)});
+    for (int i = 0; i < 90; ++i) {
+      c.Execute("INSERT INTO LIBROS (NULI, TITU) VALUES (?, ?)",
+                {5000 + i, QStringLiteral("Préstamo %1").arg(i)});
+      c.Execute("INSERT INTO ALUMNOS (NUSO, NULI, FEPE, FEDE, CURS) VALUES (?, ?, ?, ?, ?)",
+                {1 + i % 5, 5000 + i, QStringLiteral("2024-03-%1").arg(10 + i % 18),
+                 QStringLiteral("2024-04-%1").arg(10 + i % 18),
+                 QStringLiteral("%1º ESO").arg(1 + i % 4)});
+      c.Execute("INSERT INTO CONTENIDO (NULI, CONTMEMO) VALUES (?, ?)",
+                {5000 + i, QStringLiteral("Capítulo %1: lecturas del trimestre").arg(i)});
+      c.Execute("INSERT INTO REFERENC (NURE, REFE) VALUES (?, ?)",
+                {7000 + i, QStringLiteral("Referencia %1").arg(i)});
+    }
+    t.confirmar();
+  });
+  return *u;
+}
+
+} // namespace
+
+// The roots of two tables of one shape lost together, their definitions
+// whole: the open loans and the whole history, every row on a whole leaf,
+// were lost, though each table's own indexes, whole, named every row with
+// its values; so were the contents of the documents with the references'
+// root. Each pair zeroed and flipped: both tables come back whole, and
+// nothing is said lost.
+TEST(Reparar, LasRaicesDeDosTablasDeUnaFormaNoPierdenLasFilasQueSusIndicesNombran) {
+  const Usada &u = prestada();
+  const QList<QStringList> casos{{"ALUMNOS", "ARCHPRES"}, {"CONTENIDO", "REFERENC"}};
+  for (const QStringList &tablas : casos) {
+    QList<int> raices;
+    for (const QString &t : tablas) {
+      ASSERT_FALSE(u.hojas(t).isEmpty()) << t.toStdString();
+      ASSERT_FALSE(u.nombresDeIndices.value(t).isEmpty()) << t.toStdString();
+      raices << u.raices.value(t);
+    }
+    for (Dano dano : {Dano::Cero, Dano::Bit}) {
+      SCOPED_TRACE(
+          (tablas.join('+') + (dano == Dano::Cero ? " a cero" : " con un bit")).toStdString());
+      Reparada hecha;
+      ASSERT_NO_FATAL_FAILURE(repararYComparar(raices, dano, &hecha, {}, 0, &u, true));
+      for (const QString &t : tablas) {
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_EQ(hecha.filas.value(t).size(), u.antes.value(t).size());
+        EXPECT_TRUE(hecha.filas.value(t) == u.antes.value(t));
+        EXPECT_FALSE(hecha.r.perdidasPorTabla.contains(t));
+      }
     }
   }
 }
@@ -795,13 +941,14 @@ TEST(Reparar, UnaRaizDanadaNoPierdeLasFilasQueSeLeenNiCuentaLasDerivadas) {
   }
 }
 
-// An inner page of a large table without an index lost the rows of every
-// page below it, though each of those pages still read. The history of loans
-// copied for the reports into the file's work table (as the reports did
-// before each desk had its own), thousands of rows: each inner page of it
-// zeroed in turn (an inner page holds no rows), every row comes back, none
-// twice, and nothing is said lost.
-TEST(Reparar, UnaPaginaInteriorSinIndiceNoPierdeLasFilasDeDebajo) {
+// An inner page of a large table without an index: the pages below it were
+// taken back by their shape alone, though nothing showed them to be that
+// table's. The history of loans copied for the reports into the file's work
+// table (as the reports did before each desk had its own), thousands of
+// rows: each inner page of it zeroed in turn (an inner page holds no rows),
+// the rows its tree still reaches come back, each once, the others stay in
+// the damaged copy, and their loss is said without a number, never as none.
+TEST(Reparar, UnaPaginaInteriorSinIndiceNoDaPorEnterasLasFilasQueNoPrueba) {
   contrasena::usarCosteMinimo(true);
   prueba::AppTemporal modelo;
   usar(modelo.app());
@@ -824,7 +971,7 @@ TEST(Reparar, UnaPaginaInteriorSinIndiceNoPierdeLasFilasDeDebajo) {
   const QString principal = modelo->ruta("QNT.MDB"), usuarios = modelo->ruta("usuarios.mdb");
   modelo->CerrarBasesDatos();
   m.cerrar();
-  int interiores = 0, sinPerdidas = 0;
+  int interiores = 0;
   for (int p = antesDeLlenar + 1; p <= paginas; ++p) {
     prueba::CarpetaTemporal d;
     const QString pr = d.archivo("QNT.MDB"), us = d.archivo("usuarios.mdb");
@@ -840,23 +987,23 @@ TEST(Reparar, UnaPaginaInteriorSinIndiceNoPierdeLasFilasDeDebajo) {
     const db::Reparacion r = db::reparar(c, claves, {}, {}, datos::esquemaConocido(c));
     ASSERT_TRUE(r.reconstruida);
     datos::completarEsquema(c);
-    EXPECT_EQ(r.filasPerdidas, 0);
-    // Every rowid from the first to the last is back: none can be missing.
-    // Where the first or the last row sat below the damaged page, nothing
-    // tells that no row stood before or after them: unknown, never a number.
-    const int dichas = r.perdidasPorTabla.value(QStringLiteral("ESTPREST"), 0);
-    EXPECT_TRUE(dichas == 0 || dichas == db::Reparacion::kFilasSinContar) << dichas;
-    EXPECT_EQ(r.perdidasPorTabla.size(), dichas == 0 ? 0 : 1);
-    sinPerdidas += dichas == 0;
-    EXPECT_TRUE(r.tablasPerdidas.isEmpty());
+    EXPECT_EQ(r.perdidasPorTabla.value(QStringLiteral("ESTPREST"), 0),
+              db::Reparacion::kFilasSinContar);
+    EXPECT_EQ(r.perdidasPorTabla.size(), 1);
     EXPECT_EQ(r.tablasDanadas, QStringList{"ESTPREST"});
     const QHash<QString, QStringList> despues = filas(c, tablas);
-    for (const QString &t : tablas)
-      EXPECT_EQ(despues.value(t), antes.value(t)) << t.toStdString();
+    for (const QString &t : tablas) {
+      if (t != QLatin1String("ESTPREST")) {
+        EXPECT_EQ(despues.value(t), antes.value(t)) << t.toStdString();
+      }
+    }
+    QStringList resto = antes.value(QStringLiteral("ESTPREST"));
+    for (const QString &f : despues.value(QStringLiteral("ESTPREST")))
+      EXPECT_TRUE(resto.removeOne(f)) << "fila ajena: " << f.toStdString();
+    EXPECT_FALSE(resto.isEmpty());
     EXPECT_EQ(c.escalar("PRAGMA integrity_check").toString(), "ok");
   }
   EXPECT_GT(interiores, 0);
-  EXPECT_GT(sinPerdidas, 0) << "ninguna página interior con filas antes y después";
 }
 
 // A page of the definitions holding those of indexes and triggers alone,
@@ -1098,7 +1245,11 @@ TEST(Reparar, LasRaicesGuardadasDevuelvenCadaTablaConSusFilas) {
 // Every page of definitions zeroed at once, and on a file whose compaction
 // stopped after its copy took the name (the roots of the copy and of the
 // file it replaced kept side by side): every table whose own pages are
-// whole comes back whole, and nothing is said lost.
+// whole comes back whole, and nothing is said lost. With every definition
+// gone nothing reads to agree with the kept roots, each of which is then
+// taken only where the table's own indexes show it: a table nothing shows
+// (an empty one, a one-row one whose row another table's index names too)
+// is said lost or filled again as shipped, never given another's rows.
 TEST(Reparar, SinNingunaDefinicionLasRaicesGuardadasDevuelvenTodo) {
   for (Forma forma : {Forma::SinCompactar, Forma::Compactada, Forma::CompactacionCortada}) {
     SCOPED_TRACE(nombreDe(forma));
@@ -1111,7 +1262,11 @@ TEST(Reparar, SinNingunaDefinicionLasRaicesGuardadasDevuelvenTodo) {
     }
     for (const QList<int> &paginas : std::as_const(casos)) {
       Reparada hecha;
-      ASSERT_NO_FATAL_FAILURE(repararYComparar(paginas, Dano::Cero, &hecha, {}, 0, &u, true));
+      const bool todas = paginas == u.definiciones;
+      ASSERT_NO_FATAL_FAILURE(repararYComparar(paginas, Dano::Cero, &hecha,
+                                               todas ? u.tablas : QStringList{}, 0, &u, !todas));
+      if (todas)
+        continue;
       EXPECT_EQ(hecha.r.filasPerdidas, 0);
       EXPECT_TRUE(hecha.r.perdidasPorTabla.isEmpty());
       EXPECT_TRUE(hecha.r.tablasPerdidas.isEmpty());
@@ -1131,7 +1286,9 @@ TEST(Reparar, SinNingunaDefinicionLasRaicesGuardadasDevuelvenTodo) {
 // definitions can be made (the disk full; here a folder holds its name):
 // every table whose own pages are whole comes back whole and unnamed; the
 // catalogue, exactly the rows of its whole pages, counted where the
-// definitions of its indexes read.
+// definitions of its indexes read. Where neither roots nor a stand-in read
+// them, nothing shows which pages are the catalogue's: its rows stay in the
+// damaged copy, and its loss is said, uncounted.
 TEST(Reparar, UnaPaginaDeDefinicionesYUnaDelCatalogoPierdenSoloLaSuya) {
   enum class Modo { ConRaices, SinRaices, SinCopia };
   for (Forma forma : {Forma::SinCompactar, Forma::Compactada}) {
@@ -1177,9 +1334,11 @@ TEST(Reparar, UnaPaginaDeDefinicionesYUnaDelCatalogoPierdenSoloLaSuya) {
                                      ASSERT_TRUE(QDir().mkdir(db::interno::copiaConEsquema(pr)));
                                    }
                                  }));
+            const int dichas = hecha.r.perdidasPorTabla.value("LIBROS", 0);
+            if (modo == Modo::SinCopia && dichas == db::Reparacion::kFilasSinContar)
+              continue;
             EXPECT_EQ(hecha.filas.value("LIBROS"), sola.filas.value("LIBROS"));
             EXPECT_FALSE(hecha.r.tablasPerdidas.contains("LIBROS"));
-            const int dichas = hecha.r.perdidasPorTabla.value("LIBROS", 0);
             if (modo != Modo::SinCopia || dichas != db::Reparacion::kFilasSinContar) {
               EXPECT_EQ(dichas, sola.r.perdidasPorTabla.value("LIBROS", 0));
             }
@@ -1240,16 +1399,18 @@ TEST(Reparar, SinRaicesUnaTablaPerdidaSeDiceSoloSiPerdioFilas) {
 }
 
 // A users file whose school has signed up a few dozen users: the root of
-// their table and that of the index on their names damaged, every user came
-// back and the report still named USUARIOS, "número desconocido": no whole
-// index named the rows. Their automatic numbers do: every number from 1 to
-// the last one given, which the file's table of numbers keeps, is a row, and
-// no row has another. Zeroed and flipped: nothing said where every user came
-// back; with a leaf of users too, the loss is said, never as nothing. The
-// same with a page their long definition goes on over instead of the
-// index's root: the file is read through a stand-in whose new first page
+// their table and a page their long definition goes on over damaged, every
+// user came back and the report still named USUARIOS, "número
+// desconocido": the file is read through a stand-in whose new first page
 // held none of the definitions that stood on the old one, the table of
-// numbers among them, with the roots kept beside the file and without them.
+// numbers among them. Their automatic numbers count them: every number from
+// 1 to the last one given, which the file's table of numbers keeps, is a
+// row. But a count shows no page to be the users': the leaves no readable
+// page points to were taken by their shape. The index on their names, past
+// the 64th column, reads only through the table's own rows. With the roots
+// kept beside the file and without them, zeroed and flipped: no page is
+// taken for the users' without its proof, their rows stay in the damaged
+// copy, and no user is left.
 TEST(Reparar, UnaTablaDeNumerosSeguidosNoSeDiceSiVolvioEntera) {
   const Usada &u = escuela(Forma::Compactada);
   prueba::CarpetaTemporal modelo;
@@ -1308,11 +1469,10 @@ TEST(Reparar, UnaTablaDeNumerosSeguidosNoSeDiceSiVolvioEntera) {
   struct Caso {
     QString nombre;
     QList<int> paginas;
-    bool pierde;
+    bool pierde, ninguno = true;
   };
   QList<Caso> casos{
-      {"las raíces de la tabla y de su índice", {raiz, indice}, false},
-      {"y una hoja", {raiz, indice, hojas.first()}, true},
+      {"las raíces de la tabla y de su índice", {raiz, indice}, true},
   };
   for (int p : std::as_const(desbordes))
     casos << Caso{QStringLiteral("el desborde %1 y la raíz").arg(p), {p, raiz}, false}
@@ -1334,6 +1494,11 @@ TEST(Reparar, UnaTablaDeNumerosSeguidosNoSeDiceSiVolvioEntera) {
         }
         ASSERT_NO_FATAL_FAILURE(danar(us, k.paginas, dano));
         db::Reparacion r;
+        if (k.ninguno) {
+          EXPECT_THROW(datos::repararUsuarios(us, u.claves.usuarios, u.claves.salUsuarios),
+                       db::ErrorMantenimiento);
+          continue;
+        }
         ASSERT_NO_THROW(r = datos::repararUsuarios(us, u.claves.usuarios, u.claves.salUsuarios));
         ASSERT_TRUE(r.reconstruida);
         QStringList despues;

@@ -99,11 +99,14 @@ struct Candidata {
   QSet<qint64> ids;
   int ultimaColumna = -1; // the last column holding a value in any row
   QVector<quint8> tipos = QVector<quint8>(kColumnas, 0);
-  qint64 primerId = 0, ultimoId = kMenor;
+  qint64 primerId = 0;
   QVariantList primera;
   // The fewest and the most values a row of its leaves holds, where the
   // pages read without the engine tell (paginas.h); -1 where not.
   int menosValores = -1, masValores = -1;
+  // Its rows are a readable table's as they stand (esDeOtraTabla), and it
+  // may be a copy left over from that table.
+  bool ajena = false;
 };
 
 QString columnasGenericas(int ancho) {
@@ -219,7 +222,6 @@ std::optional<Candidata> leer(Conexion &c, qint64 pagina, int ancho) {
   auto anotar = [&](const Consulta &q) {
     const qint64 id = q.entero(0);
     k.ids.insert(id);
-    k.ultimoId = std::max(k.ultimoId, id);
     // The values of the first row only: the others' classes are enough,
     // and a large table's pages give a hundred thousand rows.
     for (int i = 0; i < ancho; ++i) {
@@ -296,24 +298,6 @@ bool esDeOtraTabla(Conexion &c, const Candidata &k, const QStringList &legibles,
   return false;
 }
 
-// Whether `arriba` gives the first row of `abajo` as it stands: two small
-// tables may well share their rowids, a page and the tree above it share rows.
-bool mismaFila(Conexion &c, const Candidata &arriba, const Candidata &abajo) {
-  try {
-    Consulta q =
-        c.consulta(QStringLiteral("SELECT * FROM main.%1 WHERE rowid = ?").arg(arriba.nombre),
-                   {abajo.primerId});
-    if (q.Eof())
-      return false;
-    for (int i = 0; i < q.numCampos(); ++i)
-      if (q.campo(i) != abajo.primera.value(i))
-        return false;
-    return true;
-  } catch (const Error &) {
-    return false;
-  }
-}
-
 // What a column of each declared type can hold: a text column never holds a
 // number (the engine turns it into text). A whole-number column could hold a
 // text that does not read as a number, but the program never writes one: a
@@ -342,58 +326,41 @@ bool cabe(const Consulta &q, int i, const QString &tipo, bool fecha) {
 
 namespace {
 
-// What each column of a table can hold: `porTipo` by its declared type,
-// `admite` by that and, in a date column, no other text.
+// What each column of a table can hold: by its declared type and, in a date
+// column, no text but a date.
 struct Forma {
   QString tabla;
-  QVector<quint8> admite, porTipo;
-  // The highest automatic number the file has given its rows, where it
-  // keeps one for the table and it reads.
-  std::optional<qint64> ultimoNumero;
+  QVector<quint8> admite;
 };
 
 // The shape of `tabla` as the rebuilt file declares it; `fechas`: its date
 // columns. Nothing for a table wider than a search reads.
 std::optional<Forma> formaDe(Conexion &c, const QString &tabla, const QStringList &fechas) {
-  Forma f{tabla, {}, {}, {}};
+  Forma f{tabla, {}};
   for (Consulta q =
            c.consulta(QStringLiteral("PRAGMA nueva.table_info(%1)").arg(identificador(tabla)));
        !q.Eof(); q.MoveNext()) {
     const quint8 a = admitidos(q.campo(2).toString());
-    f.porTipo << a;
     f.admite << (fechas.contains(q.campo(1).toString(), Qt::CaseInsensitive) ? quint8(a & ~Texto)
                                                                              : a);
   }
   if (f.admite.isEmpty() || f.admite.size() > kColumnas)
     return std::nullopt;
-  try {
-    const QVariant n = c.escalar(
-        QStringLiteral("SELECT seq FROM main.sqlite_sequence WHERE name = ? COLLATE NOCASE"),
-        {tabla});
-    if (!n.isNull())
-      f.ultimoNumero = n.toLongLong();
-  } catch (const Error &) {
-    // Its table lost or damaged: nothing to tell by.
-  }
   return f;
 }
 
-// Whether the rows of `k` have the shape `f`; `fechas`: their dates too.
-bool encaja(const Forma &f, const Candidata &k, bool fechas = true) {
-  const QVector<quint8> &admite = fechas ? f.admite : f.porTipo;
-  if (k.ultimaColumna >= admite.size())
+// Whether the rows of `k` can have the shape `f`. Only ever a refusal: a
+// shape that fits tells nothing of whose rows they are (several lists share
+// one).
+bool encaja(const Forma &f, const Candidata &k) {
+  if (k.ultimaColumna >= f.admite.size())
     return false;
   // A row holds a value for each column of its table, set or not: the
   // leaves of a table as wide as fifteen loans' columns hold no loan.
-  if (k.masValores >= 0 && (k.menosValores != admite.size() || k.masValores != admite.size()))
+  if (k.masValores >= 0 && (k.menosValores != f.admite.size() || k.masValores != f.admite.size()))
     return false;
-  // An automatic number is never given past the highest one the file keeps
-  // for its table, and the program never changes one: the shipped lists all
-  // begin alike, but each ends at its own.
-  if (f.ultimoNumero && !k.ids.isEmpty() && k.ultimoId > *f.ultimoNumero)
-    return false;
-  for (int i = 0; i < admite.size(); ++i)
-    if ((k.tipos[i] & ~admite[i]) != 0)
+  for (int i = 0; i < f.admite.size(); ++i)
+    if ((k.tipos[i] & ~f.admite[i]) != 0)
       return false;
   return true;
 }
@@ -401,12 +368,10 @@ bool encaja(const Forma &f, const Candidata &k, bool fechas = true) {
 // The values the whole indexes of `tabla` give for each of its rows, and
 // where those values stand in the table's rows; empty when no index of plain
 // columns reads whole. An index names only rows the table has, with their
-// values: a row found on a page and named by all of them with the same values
-// is that table's row.
-// Where they give some columns only, a row of another table of the same
-// shape can have the same values there (the class codes of every language's
-// CDU are the same): such a row is the table's only where no other table
-// looked for could have its page.
+// values: a row found on a page and named by all of them with the same
+// values is that table's row. Where they give some columns only, a row of
+// another table can have the same values there (the class codes of every
+// language's CDU are the same, under the same rowids).
 struct Testigo {
   QList<int> columnas;
   QHash<qint64, QVariantList> filas;
@@ -495,154 +460,6 @@ Testigo testigo(Conexion &c, const QString &tabla) {
   return t;
 }
 
-// Whether the rows of page `k` can be those of the table of shape `f`: they
-// have its shape (`fechas`: its dates too) and, where its whole indexes read
-// (`t`), those name every row of the page with the same values; an empty
-// page only a table they name no row of.
-bool puedeSer(Conexion &c, const Forma &f, const Testigo &t, const Candidata &k, bool fechas) {
-  if (!encaja(f, k, fechas))
-    return false;
-  if (t.columnas.isEmpty())
-    return true;
-  for (qint64 id : k.ids)
-    if (!t.filas.contains(id))
-      return false;
-  if (k.ids.isEmpty())
-    return t.filas.isEmpty();
-  // A tree read past a damaged page gives its other rows too.
-  bool todas = true;
-  recorrerLegibles(c, QStringLiteral("main.") + k.nombre, QStringLiteral(", *"),
-                   [&](const Consulta &q) { todas = todas && t.nombrada(q.entero(0), q); });
-  return todas;
-}
-
-// The columns (by place in the table) of each unique index `sql` of
-// `tabla`: a plain list of its columns, as the program writes them.
-QList<QList<int>> clavesUnicas(Conexion &c, const QString &tabla, const QStringList &sql) {
-  static const QRegularExpression kUnico(
-      QStringLiteral("^CREATE\\s+UNIQUE\\s+INDEX\\s+\\S+\\s+ON\\s+\\S+\\s*\\(([^()]*)\\)\\s*$"),
-      QRegularExpression::CaseInsensitiveOption);
-  QHash<QString, int> columnas;
-  for (Consulta q =
-           c.consulta(QStringLiteral("PRAGMA nueva.table_info(%1)").arg(identificador(tabla)));
-       !q.Eof(); q.MoveNext())
-    columnas.insert(q.campo(1).toString().toLower(), q.campo(0).toInt());
-  QList<QList<int>> r;
-  for (const QString &s : sql) {
-    const QRegularExpressionMatch m = kUnico.match(s.trimmed());
-    if (!m.hasMatch())
-      continue;
-    QList<int> clave;
-    for (const QString &col : m.captured(1).split(QLatin1Char(','))) {
-      const QString n = col.trimmed().toLower();
-      if (!columnas.contains(n)) {
-        clave.clear();
-        break;
-      }
-      clave << columnas.value(n);
-    }
-    if (!clave.isEmpty())
-      r << clave;
-  }
-  return r;
-}
-
-// Whether two rows of `k` share the whole key of one of `claves`, which no
-// two rows of the table can: the page is not that table's.
-bool repiteClave(Conexion &c, const Candidata &k, const QList<QList<int>> &claves) {
-  for (const QList<int> &clave : claves) {
-    QStringList columnas, llenas;
-    for (int i : clave) {
-      columnas << QStringLiteral("c%1").arg(i);
-      llenas << columnas.last() + QStringLiteral(" IS NOT NULL");
-    }
-    try {
-      if (c.escalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM main.%1 WHERE %2 GROUP BY "
-                                   "%3 HAVING count(*) > 1)")
-                        .arg(k.nombre, llenas.join(QLatin1String(" AND ")),
-                             columnas.join(QLatin1Char(','))))
-              .toLongLong() > 0)
-        return true;
-      continue;
-    } catch (const Error &) {
-    }
-    // A tree read past a damaged page: the rows it gives.
-    QSet<QString> vistas;
-    bool repite = false;
-    recorrerLegibles(c, QStringLiteral("main.") + k.nombre, QLatin1Char(',') + columnas.join(','),
-                     [&](const Consulta &q) {
-                       QStringList valor;
-                       for (int i = 0; i < clave.size(); ++i) {
-                         if (q.clase(i + 1) == Consulta::Clase::Nulo)
-                           return;
-                         valor << QString::number(int(q.clase(i + 1))) + q.campo(i + 1).toString();
-                       }
-                       const QString v = valor.join(QChar(0x1f));
-                       repite = repite || vistas.contains(v);
-                       vistas.insert(v);
-                     });
-    if (repite)
-      return true;
-  }
-  return false;
-}
-
-// The page each lost table takes: `puede[t]`, the pages (of `paginas`) that
-// can be table t's. A table takes a page only when every way of giving as
-// many tables as can be a page each gives it that one (an empty table: an
-// empty page, any): where two tables could have each other's pages, neither
-// takes any, and no table is given another's rows on a guess. One largest
-// way is found by augmenting paths; a table's page is its own in every
-// largest way when, that page forbidden to it, no way as large is left.
-QHash<int, int> asignar(const QList<QList<int>> &puede, const QList<Candidata> &paginas) {
-  const int tablas = int(puede.size());
-  QVector<int> deTabla(tablas, -1), dePagina(paginas.size(), -1);
-  QVector<bool> vista(paginas.size());
-  // While a table's page is tried: that table, and the page forbidden to it
-  // (-1: every empty page).
-  int sinTabla = -1, sinPagina = -1;
-  std::function<bool(int)> aumentar = [&](int t) {
-    for (int p : puede[t]) {
-      if (vista[p] ||
-          (t == sinTabla && (p == sinPagina || (sinPagina < 0 && paginas[p].ids.isEmpty()))))
-        continue;
-      vista[p] = true;
-      if (dePagina[p] < 0 || aumentar(dePagina[p])) {
-        dePagina[p] = t;
-        deTabla[t] = p;
-        return true;
-      }
-    }
-    return false;
-  };
-  for (int t = 0; t < tablas; ++t) {
-    vista.fill(false);
-    aumentar(t);
-  }
-  QHash<int, int> r;
-  const QVector<int> mejorTabla = deTabla, mejorPagina = dePagina;
-  for (int t = 0; t < tablas; ++t) {
-    const int p = mejorTabla[t];
-    if (p < 0)
-      continue;
-    deTabla = mejorTabla;
-    dePagina = mejorPagina;
-    deTabla[t] = -1;
-    dePagina[p] = -1;
-    sinTabla = t;
-    sinPagina = paginas[p].ids.isEmpty() ? -1 : p;
-    // The search from each table left without a page shares what it has
-    // seen: a page from which no path led on leads on from no other table.
-    vista.fill(false);
-    bool otra = false;
-    for (int u = 0; !otra && u < tablas; ++u)
-      otra = deTabla[u] < 0 && aumentar(u);
-    if (!otra)
-      r.insert(t, p);
-  }
-  return r;
-}
-
 // Whether the rows of `k` are those of the table of automatic numbers: each
 // names a table of `tablas` and a whole number. Its own definition has no
 // types, so its shape alone fits any page of two columns.
@@ -661,60 +478,75 @@ bool esDeSecuencias(Conexion &c, const Candidata &k, const QSet<QString> &tablas
   }
 }
 
-// The rows of the incomplete tables found on the candidate pages, each
-// table's named by `testigos` where its indexes read.
-void buscarSueltas(Conexion &c, const QHash<QString, QSet<qint64>> &incompletas,
-                   const QHash<QString, Testigo> &testigos, const QList<Candidata> &cands,
-                   QHash<QString, QList<Filas>> &sueltas,
-                   const QHash<QString, QStringList> &fechas) {
-  QList<Forma> formas;
-  for (auto it = incompletas.cbegin(); it != incompletas.cend(); ++it)
+// The rows of the tables looked for (`buscadas`, each with the rows it holds
+// already) found on the candidate pages. A page's rows go to a table only
+// where its whole indexes (`testigos`) name each of them with its rowid and
+// the same values: that shows the page is its own. A table no whole index
+// names takes none. A page shown to be two tables' goes to neither, unless
+// the indexes of each name every column (the rows are then the same in
+// both). Where they name some columns only, the same values can stand in
+// another table's rows under the same rowids (every language's classes
+// share their codes): the page is not taken either where a readable table
+// has its rows as they stand (`ajena`), nor where another table looked for,
+// which no index can tell, could hold it. A shape, its dates among it, only
+// ever turns a page away.
+void repartir(Conexion &c, const QHash<QString, QSet<qint64>> &buscadas,
+              const QHash<QString, Testigo> &testigos, const QList<Candidata> &cands,
+              QHash<QString, QList<Filas>> &sueltas, const QHash<QString, QStringList> &fechas) {
+  struct Buscada {
+    Forma forma;
+    Testigo testigo;
+    QSet<qint64> tomadas;
+  };
+  QList<Buscada> tablas;
+  for (auto it = buscadas.cbegin(); it != buscadas.cend(); ++it)
     if (const std::optional<Forma> f = formaDe(c, it.key(), fechas.value(it.key())))
-      formas << *f;
+      tablas << Buscada{*f, testigos.value(it.key()), it.value()};
   // The pages with most rows first: a page of a tree's upper levels gives
-  // every row below it, and the pages below it then have nothing new to read.
+  // every row below it, and the pages below it then have nothing new to give.
   QList<const Candidata *> orden;
   for (const Candidata &k : cands)
-    orden << &k;
+    if (!k.ids.isEmpty())
+      orden << &k;
   std::stable_sort(orden.begin(), orden.end(), [](const Candidata *x, const Candidata *y) {
     return x->ids.size() > y->ids.size();
   });
-  for (const Forma &f : std::as_const(formas)) {
-    QSet<qint64> tomadas = incompletas.value(f.tabla);
-    const Testigo t = testigos.value(f.tabla);
-    for (const Candidata *p : std::as_const(orden)) {
-      const Candidata &k = *p;
-      if (!encaja(f, k) || tomadas.contains(k.ids))
+  for (const Candidata *k : std::as_const(orden)) {
+    QList<std::pair<Buscada *, QList<qint64>>> suya; // each table it is shown to be, new rows
+    bool todas = true, dudosa = k->ajena;
+    for (Buscada &b : tablas) {
+      if (!encaja(b.forma, *k))
         continue;
-      // Without an index to name the rows whole, only a page no other table
-      // could have is taken. Its dates only ever refuse a page: one the
-      // other table's dates turn away could still be its own, were a text
-      // there not written by the program.
-      if (!t.todas && std::any_of(formas.cbegin(), formas.cend(), [&](const Forma &otra) {
-            return otra.tabla != f.tabla && encaja(otra, k, false);
-          }))
+      if (b.testigo.columnas.isEmpty()) {
+        dudosa = true;
         continue;
-      // A page is taken whole or not at all: with an index, only when it names
-      // every new row of the page with the same values.
-      Filas filas{QStringLiteral("main.") + k.nombre, {}};
-      bool ajena = false;
-      try {
-        for (Consulta q = c.consulta(QStringLiteral("SELECT rowid, * FROM main.%1").arg(k.nombre));
-             !ajena && !q.Eof(); q.MoveNext()) {
-          const qint64 id = q.campo(0).toLongLong();
-          if (tomadas.contains(id))
-            continue;
-          ajena = !t.columnas.isEmpty() && !t.nombrada(id, q);
-          filas.ids << id;
-        }
-      } catch (const Error &) {
-        // What the page gave up to the failure is kept.
       }
-      if (ajena || filas.ids.isEmpty())
+      if (std::any_of(k->ids.cbegin(), k->ids.cend(),
+                      [&](qint64 id) { return !b.testigo.filas.contains(id); }))
         continue;
-      for (qint64 id : std::as_const(filas.ids))
-        tomadas.insert(id);
-      sueltas[f.tabla] << filas;
+      // A tree read past a damaged page gives its other rows too.
+      QList<qint64> nuevas;
+      bool nombradas = true;
+      recorrerLegibles(c, QStringLiteral("main.") + k->nombre, QStringLiteral(", *"),
+                       [&](const Consulta &q) {
+                         const qint64 id = q.entero(0);
+                         nombradas = nombradas && b.testigo.nombrada(id, q);
+                         if (!b.tomadas.contains(id))
+                           nuevas << id;
+                       });
+      if (!nombradas)
+        continue;
+      suya.append({&b, nuevas});
+      todas = todas && b.testigo.todas;
+    }
+    if (suya.isEmpty() || ((suya.size() > 1 || dudosa) && !todas))
+      continue;
+    for (const auto &[b, nuevas] : std::as_const(suya)) {
+      if (nuevas.isEmpty())
+        continue;
+      for (qint64 id : nuevas)
+        b->tomadas.insert(id);
+      sueltas[b->forma.tabla] << Filas{QStringLiteral("main.") + k->nombre, nuevas};
     }
   }
 }
@@ -736,8 +568,9 @@ int tamanoDePagina(const QString &archivo, const QByteArray &clave) {
 // What the pages say of themselves, read without the engine (paginas.h): the
 // pages of tables' trees among those looked at (`solo`, or every page), and
 // the pages a readable inner page of a table's tree points to, which stand
-// below another tree and are read through it, never a root. Nothing where no
-// page looked at reads: the search then tells them apart by their rows.
+// below another tree and are read through it, never a root: those below the
+// pages looked at, and every page the readable trees of `raices` (the roots
+// the schema names) reach. Nothing where no page looked at reads.
 struct Estructura {
   QSet<qint64> tablas, debajo;
   // The values the rows below each page of a table's tree hold: the fewest
@@ -748,7 +581,7 @@ struct Estructura {
   bool sinRestos = false;
 };
 std::optional<Estructura> estructura(const QString &archivo, const QByteArray &clave,
-                                     const QList<qint64> *solo) {
+                                     const QList<qint64> *solo, const QSet<qint64> &raices) {
   const int tamano = tamanoDePagina(archivo, clave);
   paginas::Lector l(archivo, clave, tamano);
   if (tamano <= 0 || !l.abierto())
@@ -786,6 +619,33 @@ std::optional<Estructura> estructura(const QString &archivo, const QByteArray &c
   }
   if (!alguna)
     return std::nullopt;
+  // The engine's check fails every read after one the cipher refused, and
+  // names the pages below the pages it could not read as never used, the
+  // leaves of whole trees among them: those trees are walked down here. A
+  // tree keeps its leaves at one depth, so where one page below an inner page
+  // is a leaf they all are, and are not read.
+  QList<qint64> pendientes(raices.cbegin(), raices.cend());
+  pendientes << 1;
+  QSet<qint64> andadas;
+  while (!pendientes.isEmpty()) {
+    const qint64 p = pendientes.takeLast();
+    if (andadas.contains(p) || libres.contains(p))
+      continue;
+    andadas.insert(p);
+    const paginas::Pagina pagina = l.leer(p);
+    if (pagina.clase != paginas::Clase::InteriorTabla)
+      continue;
+    bool hojas = false;
+    for (qint64 h : pagina.hijas) {
+      e.debajo.insert(h);
+      if (hojas)
+        continue;
+      const paginas::Clase clase = l.leer(h).clase;
+      hojas = clase == paginas::Clase::HojaTabla;
+      if (clase == paginas::Clase::InteriorTabla)
+        pendientes << h;
+    }
+  }
   // An inner page's, from the leaves below it; each page once, as a damaged
   // file may point twice to one.
   QSet<qint64> vistas;
@@ -819,9 +679,8 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
        const QHash<QString, QString> &definiciones, const QHash<QString, qint64> &directas,
        const QSet<qint64> &raices, const QStringList &legibles, const QString &copia,
        QStringList &problemas, const QHash<QString, QSet<qint64>> &incompletas,
-       QHash<QString, QList<Filas>> *sueltas, const QList<qint64> *paginas, int columnas,
-       bool secuencia, const QHash<QString, QStringList> &unicos,
-       const QHash<QString, QStringList> &fechas) {
+       QHash<QString, QList<Filas>> &sueltas, const QList<qint64> *paginas, int columnas,
+       bool secuencia, const QHash<QString, QStringList> &fechas) {
   const int ancho = columnas > 0 && columnas < kColumnas ? columnas + 1 : kColumnas;
   QHash<QString, Hallazgo> r;
   // A check that found which pages no readable tree holds spares seeding
@@ -841,7 +700,7 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
   // another. The known roots are the schema's own; a table whose definition
   // reads but which the engine did not take is read from its root.
   const std::optional<Estructura> e =
-      estructura(principal, claves.principal, solo ? &*solo : nullptr);
+      estructura(principal, claves.principal, solo ? &*solo : nullptr, raices);
   if (e) {
     QSet<qint64> arriba;
     for (qint64 p : std::as_const(e->tablas))
@@ -898,12 +757,17 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
       rotas.insert(it.key(), QSet<qint64>(ids.cbegin(), ids.cend()));
     }
   }
-  QList<Forma> formas;
+  QHash<QString, QSet<qint64>> buscadas = incompletas;
+  buscadas.insert(rotas);
+  QStringList contadas = rotas.keys();
   for (const QString &t : perdidas)
-    if (!directas.contains(t))
-      if (const std::optional<Forma> f = formaDe(c, t, fechas.value(t)))
-        formas << *f;
-
+    if (!directas.contains(t)) {
+      buscadas.insert(t, {});
+      contadas << t;
+    }
+  QHash<QString, Testigo> testigos;
+  for (auto it = buscadas.cbegin(); it != buscadas.cend(); ++it)
+    testigos.insert(it.key(), testigo(c, it.key()));
   QHash<QString, int> anchos;
   for (const QString &t : legibles) {
     try {
@@ -916,68 +780,23 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
     } catch (const Error &) {
     }
   }
-  // What tells tables of one shape apart: their own whole indexes, and the
-  // keys their unique indexes give no two rows.
-  QHash<QString, Testigo> testigos;
-  for (const Forma &f : std::as_const(formas))
-    testigos.insert(f.tabla, testigo(c, f.tabla));
-  for (const QString &t : incompletas.keys() + rotas.keys())
-    testigos.insert(t, testigo(c, t));
-  // A top no readable page points to whose rows are a readable table's as
-  // they stand is a copy left on a page that table no longer uses, unless it
-  // reads whole and so does the free list (no such page is then left outside
-  // it; a list the program ships filled whose tree lost a page is still
-  // filled as shipped, not given back short by rows nothing counts), or the
-  // own whole indexes of a table looked for name every one of them. The
-  // shipped Vasco list is the Spanish classes row for row, and the tree of
-  // either is no part of the other's (a read of it would go through the
-  // damaged page above it).
-  QList<Forma> queNombran = formas;
-  for (const QString &t : incompletas.keys() + rotas.keys())
-    if (const std::optional<Forma> f = formaDe(c, t, fechas.value(t)))
-      queNombran << *f;
-  auto nombrada = [&](const Candidata &k) {
-    return std::any_of(queNombran.cbegin(), queNombran.cend(), [&](const Forma &f) {
-      const Testigo &t = testigos[f.tabla];
-      return !t.columnas.isEmpty() && puedeSer(c, f, t, k, false);
-    });
-  };
+  // The roots the schema names are read as their tables, not looked at. A
+  // page whose rows a readable table has as they stand is left over from it
+  // where stale pages can be left: not where its tree and the free list read
+  // whole (no page is then left outside them; the shipped Vasco list is the
+  // Spanish classes row for row, and neither tree is part of the other's).
   QList<Candidata> cands;
-  const QList<qint64> tomadas = directas.values();
-  QList<Candidata> conocidas; // trees of the tables the schema still names
   for (qint64 p : std::as_const(sembradas)) {
-    avanzar({QStringLiteral("buscando"),
-             {},
-             int(cands.size() + conocidas.size()),
-             int(sembradas.size())});
+    avanzar({QStringLiteral("buscando"), {}, int(cands.size()), int(sembradas.size())});
+    if (raices.contains(p) || directas.values().contains(p))
+      continue;
     auto k = leer(c, p, ancho);
     if (!k)
       continue;
     if (e)
       std::tie(k->menosValores, k->masValores) = e->valores.value(p, {-1, -1});
-    if (raices.contains(p) || tomadas.contains(p))
-      conocidas << *k;
-    else if (!esDeOtraTabla(c, *k, legibles, anchos) ||
-             (e && ((e->sinRestos && k->entera) || nombrada(*k))))
-      cands << *k;
-  }
-  // A page below a lost table's root gives part of its rows; the root gives
-  // them all.
-  QList<Candidata> raicesPosibles;
-  QList<qint64> secuencias; // the pages of the table of automatic numbers
-  if (e)
-    raicesPosibles = cands;
-  for (int i = 0; !e && (!formas.isEmpty() || secuencia) && i < cands.size(); ++i) {
-    bool debajo = false;
-    for (int j = 0; !debajo && j < cands.size(); ++j)
-      debajo = i != j && !cands[i].ids.isEmpty() && cands[i].ids.size() <= cands[j].ids.size() &&
-               (cands[i].ids.size() < cands[j].ids.size() || j < i) &&
-               cands[j].ids.contains(cands[i].ids) && mismaFila(c, cands[j], cands[i]);
-    for (int j = 0; !debajo && j < conocidas.size(); ++j)
-      debajo = !cands[i].ids.isEmpty() && conocidas[j].ids.contains(cands[i].ids) &&
-               mismaFila(c, conocidas[j], cands[i]);
-    if (!debajo)
-      raicesPosibles << cands[i];
+    k->ajena = esDeOtraTabla(c, *k, legibles, anchos) && !(e && e->sinRestos && k->entera);
+    cands << *k;
   }
 
   // The table of automatic numbers, where its definition was lost: every
@@ -987,7 +806,7 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
     QSet<QString> tablas(legibles.cbegin(), legibles.cend());
     for (auto it = definiciones.cbegin(); it != definiciones.cend(); ++it)
       tablas.insert(it.key());
-    for (auto it = raicesPosibles.begin(); it != raicesPosibles.end();) {
+    for (auto it = cands.begin(); it != cands.end();) {
       if (!esDeSecuencias(c, *it, tablas)) {
         ++it;
         continue;
@@ -995,93 +814,18 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
       const QString origen = QStringLiteral("main.") + it->nombre;
       if (!r.contains(QStringLiteral("sqlite_sequence")))
         r.insert(QStringLiteral("sqlite_sequence"), Hallazgo{origen, true, {}});
-      else if (sueltas)
-        (*sueltas)[QStringLiteral("sqlite_sequence")]
+      else
+        sueltas[QStringLiteral("sqlite_sequence")]
             << Filas{origen, QList<qint64>(it->ids.cbegin(), it->ids.cend())};
-      secuencias << it->pagina;
-      it = raicesPosibles.erase(it);
+      it = cands.erase(it);
     }
   }
-
-  // And their dates: `puede`, the pages each table can have; `porTipo`, with
-  // those only its dates turn away.
-  QList<QList<int>> puede(formas.size()), porTipo(formas.size());
-  for (int t = 0; t < formas.size(); ++t) {
-    avanzar({QStringLiteral("buscando"), {}, t, int(formas.size())});
-    const QList<QList<int>> claves =
-        clavesUnicas(c, formas[t].tabla, unicos.value(formas[t].tabla));
-    for (int i = 0; i < raicesPosibles.size(); ++i)
-      if (puedeSer(c, formas[t], testigos[formas[t].tabla], raicesPosibles[i], false) &&
-          !repiteClave(c, raicesPosibles[i], claves)) {
-        porTipo[t] << i;
-        if (encaja(formas[t], raicesPosibles[i]))
-          puede[t] << i;
-      }
-  }
-  QHash<QString, int> asignada;
-  QHash<int, int> pares = asignar(puede, raicesPosibles);
-  // Dates only ever refuse. A table's own page that holds, in a date column,
-  // a text the program never writes there (another program's edit) is turned
-  // away from it, and the other tables' places must not follow from that: a
-  // table keeps its page only where it takes that same one with the dates of
-  // any one table not looked at.
-  for (int t = 0; t < formas.size() && !pares.isEmpty(); ++t) {
-    if (porTipo[t].size() == puede[t].size())
-      continue;
-    QList<QList<int>> sinFechas = puede;
-    sinFechas[t] = porTipo[t];
-    const QHash<int, int> otros = asignar(sinFechas, raicesPosibles);
-    for (auto it = pares.begin(); it != pares.end();) {
-      const int p = otros.value(it.key(), -1);
-      const bool igual = p == it.value() || (p >= 0 && raicesPosibles[p].ids.isEmpty() &&
-                                             raicesPosibles[it.value()].ids.isEmpty());
-      it = igual ? std::next(it) : pares.erase(it);
-    }
-  }
-  for (auto it = pares.cbegin(); it != pares.cend(); ++it)
-    asignada.insert(formas[it.key()].tabla, it.value());
-  for (auto it = asignada.cbegin(); it != asignada.cend(); ++it) {
-    const Candidata &k = raicesPosibles[it.value()];
-    r.insert(it.key(), Hallazgo{QStringLiteral("main.") + k.nombre, k.entera, {}});
-  }
-  if (!sueltas)
-    return r;
-  // A lost table whose root was not found, or whose tree does not read
-  // whole, is looked for page by page as one whose definition reads: every
-  // whole page of its shape that no other table looked for could have, or
-  // whose rows its own indexes name, is its own.
-  QHash<QString, QSet<qint64>> buscadas = incompletas;
-  buscadas.insert(rotas);
-  for (const Forma &f : std::as_const(formas)) {
-    const auto a = asignada.constFind(f.tabla);
-    if (a == asignada.cend())
-      buscadas.insert(f.tabla, {});
-    else if (!raicesPosibles[*a].entera)
-      buscadas.insert(f.tabla, raicesPosibles[*a].ids);
-  }
-  if (buscadas.isEmpty())
-    return r;
-  // The pages a lost table took, and the tree below each, are its own.
-  QList<Candidata> libres;
-  for (const Candidata &k : std::as_const(cands)) {
-    bool ajena = secuencias.contains(k.pagina);
-    for (int i : asignada.values())
-      ajena = ajena || raicesPosibles[i].pagina == k.pagina ||
-              (!e && !k.ids.isEmpty() && raicesPosibles[i].ids.contains(k.ids) &&
-               mismaFila(c, raicesPosibles[i], k));
-    if (!ajena)
-      libres << k;
-  }
-  buscarSueltas(c, buscadas, testigos, libres, *sueltas, fechas);
-  QStringList contadas = rotas.keys();
-  for (const Forma &f : std::as_const(formas))
-    if (buscadas.contains(f.tabla))
-      contadas << f.tabla;
+  repartir(c, buscadas, testigos, cands, sueltas, fechas);
   for (const QString &t : std::as_const(contadas)) {
     const Testigo &w = testigos[t];
     // Of a table none of whose pages was found, only its whole indexes
     // tell what it had: an empty one lost nothing.
-    if (!r.contains(t) && sueltas->value(t).isEmpty() && w.columnas.isEmpty())
+    if (!r.contains(t) && sueltas.value(t).isEmpty() && w.columnas.isEmpty())
       continue;
     // Its whole indexes name every row it had: those not found are counted.
     Hallazgo &h = r[t];

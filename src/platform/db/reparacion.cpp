@@ -1327,14 +1327,10 @@ int Reconstruccion::columnas() {
 
 void Reconstruccion::buscarPerdidas() {
   QHash<QString, QString> definiciones;
-  QHash<QString, QStringList> unicos; // no two rows of the table share their keys
-  QHash<QString, QStringList> fechas; // what tells tables of one shape apart too
-  for (const Definicion &d : esquema_) {
-    if (d.tipo == QLatin1String("index") && d.sql.contains(QLatin1String("UNIQUE")))
-      unicos[d.tabla] << d.sql;
+  QHash<QString, QStringList> fechas; // a page with a text that is no date there is not theirs
+  for (const Definicion &d : esquema_)
     if (!d.fechas.isEmpty())
       fechas.insert(d.nombre, d.fechas);
-  }
   for (const QString &t : std::as_const(faltan_)) {
     definiciones.insert(t, conocida(t) ? conocida(t)->sql : propias_.value(t));
     c_.Execute(enNueva(definiciones.value(t)));
@@ -1373,10 +1369,10 @@ void Reconstruccion::buscarPerdidas() {
   }
   try {
     QHash<QString, QList<recuperacion::Filas>> sueltas;
-    const QHash<QString, recuperacion::Hallazgo> halladas = recuperacion::buscar(
-        busqueda, fuente_, usuarios_, k_, nueva_, faltan_, definiciones, directas_, raices_, leidas,
-        copia, r_.problemas, copiadas, &sueltas, sinUso_ ? &*sinUso_ : nullptr, columnas(),
-        sinSecuencias(), unicos, fechas);
+    const QHash<QString, recuperacion::Hallazgo> halladas =
+        recuperacion::buscar(busqueda, fuente_, usuarios_, k_, nueva_, faltan_, definiciones,
+                             directas_, raices_, leidas, copia, r_.problemas, copiadas, sueltas,
+                             sinUso_ ? &*sinUso_ : nullptr, columnas(), sinSecuencias(), fechas);
     // Where the search could not even begin, the rebuilt file is written
     // through this connection.
     Conexion &escribe = busqueda.abierta() ? busqueda : c_;

@@ -313,8 +313,10 @@ TEST(Reparar, CadaPaginaDanadaSeReconstruyeYCuentaLasFilasPerdidas) {
 // A scan stopped by a damaged page jumped past it and went on from where the
 // jump landed: the rows between the damaged page and that point were never
 // asked for, and were lost without a word. A table without an index, each
-// page damaged in turn: no more rows are lost than one page holds, and every
-// row kept is whole.
+// page damaged in turn: a damaged leaf loses no more rows than one page
+// holds; below a damaged inner page, the leaves no readable page points to
+// are nothing shown to be the table's, and stay in the damaged copy. Every
+// row kept is whole, and a loss is said without a number.
 TEST(Reparar, UnaPaginaDanadaPierdeSoloSusFilasSinIndice) {
   prueba::BaseTemporal modelo;
   modelo.c.Execute("CREATE TABLE NOTAS (TEXTO TEXT)");
@@ -328,22 +330,31 @@ TEST(Reparar, UnaPaginaDanadaPierdeSoloSusFilasSinIndice) {
   modelo.c.cerrar();
   const int porPagina = 3;
   int reconstruidas = 0;
-  ASSERT_NO_FATAL_FAILURE(
-      cadaPaginaReconstruida(modelo, [&](prueba::BaseTemporal &b, const db::Reparacion &r) {
-        ++reconstruidas;
-        int quedan = 0;
-        for (const QVariantList &f : b.c.consulta("SELECT rowid, TEXTO FROM NOTAS").todas()) {
-          ++quedan;
-          EXPECT_EQ(f[1].toString(),
-                    QStringLiteral("%1").arg(f[0].toInt(), 4, 10, QLatin1Char('0')).repeated(75));
-        }
-        EXPECT_GE(quedan, 400 - 2 * porPagina);
-        // Without an index nothing counts the rows of a damaged page.
-        if (quedan < 400) {
-          EXPECT_EQ(r.perdidasPorTabla.value("NOTAS"), db::Reparacion::kFilasSinContar);
-          EXPECT_EQ(r.tablasDanadas, QStringList{"NOTAS"});
-        }
-      }));
+  db::paginas::Lector l(modelo.principal(), modelo.kp, 1024);
+  for (int p = 2; p <= paginas(modelo.principal()); ++p) {
+    SCOPED_TRACE(p);
+    const bool interior = l.leer(p).clase == db::paginas::Clase::InteriorTabla;
+    prueba::BaseTemporal b;
+    db::Reparacion r;
+    ASSERT_NO_FATAL_FAILURE(repararDanada(modelo, b, p, r));
+    if (!r.reconstruida)
+      continue;
+    ++reconstruidas;
+    int quedan = 0;
+    for (const QVariantList &f : b.c.consulta("SELECT rowid, TEXTO FROM NOTAS").todas()) {
+      ++quedan;
+      EXPECT_EQ(f[1].toString(),
+                QStringLiteral("%1").arg(f[0].toInt(), 4, 10, QLatin1Char('0')).repeated(75));
+    }
+    if (!interior) {
+      EXPECT_GE(quedan, 400 - 2 * porPagina);
+    }
+    // Without an index nothing counts the rows of a damaged page.
+    if (quedan < 400) {
+      EXPECT_EQ(r.perdidasPorTabla.value("NOTAS"), db::Reparacion::kFilasSinContar);
+      EXPECT_EQ(r.tablasDanadas, QStringList{"NOTAS"});
+    }
+  }
   EXPECT_GT(reconstruidas, 100);
 }
 
