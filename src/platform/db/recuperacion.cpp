@@ -425,20 +425,11 @@ Testigo testigo(Conexion &c, const QString &tabla) {
     }
     if (!valido || nombres.isEmpty())
       continue;
-    QHash<qint64, QVariantList> filas;
-    try {
-      for (Consulta q =
-               c.consulta(QStringLiteral("SELECT rowid, %1 FROM main.%2 INDEXED BY %3")
-                              .arg(nombres.join(','), identificador(tabla), identificador(i)));
-           !q.Eof(); q.MoveNext()) {
-        QVariantList v;
-        for (int k = 0; k < nombres.size(); ++k)
-          v << q.campo(k + 1);
-        filas.insert(q.campo(0).toLongLong(), v);
-      }
-    } catch (const Error &) {
+    const std::optional<QHash<qint64, QVariantList>> leidas =
+        nombradasPorIndice(c, tabla, i, nombres);
+    if (!leidas)
       continue;
-    }
+    const QHash<qint64, QVariantList> &filas = *leidas;
     if (t.columnas.isEmpty()) {
       t.filas = filas;
       t.columnas = columnas;
@@ -905,6 +896,26 @@ void recorrerLegibles(Conexion &c, const QString &origen, const QString &columna
     if (!seguir)
       return;
   }
+}
+
+std::optional<QHash<qint64, QVariantList>> nombradasPorIndice(Conexion &c, const QString &tabla,
+                                                              const QString &indice,
+                                                              const QStringList &columnas) {
+  QHash<qint64, QVariantList> filas;
+  try {
+    for (Consulta q =
+             c.consulta(QStringLiteral("SELECT rowid, %1 FROM main.%2 INDEXED BY %3")
+                            .arg(columnas.join(','), identificador(tabla), identificador(indice)));
+         !q.Eof(); q.MoveNext()) {
+      QVariantList v;
+      for (int k = 0; k < columnas.size(); ++k)
+        v << q.campo(k + 1);
+      filas.insert(q.campo(0).toLongLong(), v);
+    }
+  } catch (const Error &) {
+    return std::nullopt;
+  }
+  return filas;
 }
 
 QList<qint64> rowidsLegibles(Conexion &c, const QString &origen, bool *saltos, Extremos *extremos) {

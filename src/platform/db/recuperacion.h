@@ -92,6 +92,13 @@ struct Extremos {
 // The rowids the tree `origen` (a table as a statement names it: "main.x")
 // still gives, in order, past its damaged pages. `saltos`: set when one had
 // to be passed.
+// What the index `indice` of `tabla` names, read through its own tree alone:
+// each rowid with the values of `columnas` (identifiers, as a statement names
+// them). Nothing where its tree does not read whole.
+std::optional<QHash<qint64, QVariantList>> nombradasPorIndice(Conexion &c, const QString &tabla,
+                                                              const QString &indice,
+                                                              const QStringList &columnas);
+
 QList<qint64> rowidsLegibles(Conexion &c, const QString &origen, bool *saltos = nullptr,
                              Extremos *extremos = nullptr);
 // The same scan, each row handed to `fila` as it is read: its rowid, then

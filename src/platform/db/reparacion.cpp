@@ -227,19 +227,11 @@ QList<Nombradas> nombradasPor(Conexion &c, const QString &tabla) {
       }
       if (!simple || nombres.isEmpty())
         continue;
-      try {
-        for (Consulta q =
-                 c.consulta(QStringLiteral("SELECT rowid, %1 FROM main.%2 INDEXED BY %3")
-                                .arg(nombres.join(','), identificador(tabla), identificador(i)));
-             !q.Eof(); q.MoveNext()) {
-          QVariantList v;
-          for (int k = 0; k < nombres.size(); ++k)
-            v << q.campo(k + 1);
-          n.filas.insert(q.campo(0).toLongLong(), v);
-        }
-      } catch (const Error &) {
+      std::optional<QHash<qint64, QVariantList>> filas =
+          recuperacion::nombradasPorIndice(c, tabla, i, nombres);
+      if (!filas)
         continue;
-      }
+      n.filas = std::move(*filas);
       r << n;
     }
   } catch (const Error &) {
