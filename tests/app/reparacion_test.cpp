@@ -1399,18 +1399,17 @@ TEST(Reparar, SinRaicesUnaTablaPerdidaSeDiceSoloSiPerdioFilas) {
 }
 
 // A users file whose school has signed up a few dozen users: the root of
-// their table and a page their long definition goes on over damaged, every
-// user came back and the report still named USUARIOS, "número
-// desconocido": the file is read through a stand-in whose new first page
-// held none of the definitions that stood on the old one, the table of
-// numbers among them. Their automatic numbers count them: every number from
-// 1 to the last one given, which the file's table of numbers keeps, is a
-// row. But a count shows no page to be the users': the leaves no readable
-// page points to were taken by their shape. The index on their names, past
-// the 64th column, reads only through the table's own rows. With the roots
-// kept beside the file and without them, zeroed and flipped: no page is
-// taken for the users' without its proof, their rows stay in the damaged
-// copy, and no user is left.
+// their table damaged, alone or with a page their long definition goes on
+// over, every user came back and the report still named USUARIOS, "número
+// desconocido". Then every user was lost, and the start asked for a new
+// Administrador: the leaves no readable page points to are taken only where
+// the table's whole indexes name each of their rows, and the index on their
+// names, past the 63rd column, the engine reads only through the table's own
+// rows. It is read on its own pages. With the roots kept beside the file and
+// without them, zeroed and flipped: nothing said where every user came back;
+// with a leaf of users too, the loss is said, never as nothing. With the
+// root of that index damaged too, nothing shows those leaves to be the
+// users': they stay in the damaged copy, and no user is left.
 TEST(Reparar, UnaTablaDeNumerosSeguidosNoSeDiceSiVolvioEntera) {
   const Usada &u = escuela(Forma::Compactada);
   prueba::CarpetaTemporal modelo;
@@ -1469,10 +1468,12 @@ TEST(Reparar, UnaTablaDeNumerosSeguidosNoSeDiceSiVolvioEntera) {
   struct Caso {
     QString nombre;
     QList<int> paginas;
-    bool pierde, ninguno = true;
+    bool pierde, ninguno = false;
   };
   QList<Caso> casos{
-      {"las raíces de la tabla y de su índice", {raiz, indice}, true},
+      {"la raíz", {raiz}, false},
+      {"la raíz y una hoja", {raiz, hojas.first()}, true},
+      {"las raíces de la tabla y de su índice", {raiz, indice}, true, true},
   };
   for (int p : std::as_const(desbordes))
     casos << Caso{QStringLiteral("el desborde %1 y la raíz").arg(p), {p, raiz}, false}

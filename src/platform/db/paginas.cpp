@@ -50,6 +50,17 @@ int largo(const unsigned char *p) {
   return i + 1;
 }
 
+// How much of a cell's content `tamano` bytes long the engine keeps on a page
+// whose usable part is `fin` bytes, where a cell of its tree holds at most
+// `maximo` on it: the rest goes on over a chain of pages, each naming the next.
+qint64 enLaPagina(qint64 tamano, qint64 maximo, int fin) {
+  if (tamano <= maximo)
+    return tamano;
+  const qint64 minimo = (qint64(fin) - 12) * 32 / 255 - 23,
+               local = minimo + (tamano - minimo) % (fin - 4);
+  return local > maximo ? minimo : local;
+}
+
 // How many values each row of the table's leaf `t` (its header at `h`, its
 // usable part `fin` bytes) holds, read from the header of each row's record:
 // its length, then one type for each value. A row whose header is not
@@ -59,8 +70,6 @@ void valores(const unsigned char *t, int h, int fin, Pagina &r) {
   const quint32 celdas = be16(t + h + 3);
   if (celdas == 0 || h + 8 + 2 * qint64(celdas) > fin)
     return;
-  // The part of a row's record kept on the page, as the engine lays it out.
-  const qint64 maximo = fin - 35, minimo = (qint64(fin) - 12) * 32 / 255 - 23;
   int menos = std::numeric_limits<int>::max(), mas = -1;
   for (quint32 i = 0; i < celdas; ++i) {
     const quint32 celda = be16(t + h + 8 + 2 * i);
@@ -72,12 +81,9 @@ void valores(const unsigned char *t, int h, int fin, Pagina &r) {
     if (!varint(p, fin_, rowid))
       return;
     p += largo(p);
-    qint64 local = tamano;
-    if (tamano > maximo) {
-      local = minimo + (tamano - minimo) % (fin - 4);
-      if (local > maximo)
-        local = minimo;
-    }
+    // The part of a row's record kept on the page: a table's leaf keeps all
+    // but 35 bytes of the page.
+    const qint64 local = enLaPagina(tamano, fin - 35, fin);
     if (!varint(p, fin_, cabecera) || cabecera < 1 || cabecera > local || p + cabecera > fin_)
       return;
     int n = 0;
@@ -92,6 +98,54 @@ void valores(const unsigned char *t, int h, int fin, Pagina &r) {
   }
   r.menosValores = menos;
   r.masValores = mas;
+}
+
+// The values of the record `r` (a row's or an index entry's), as the engine
+// gives them; nothing where its header or its values do not take it exactly,
+// or a type is one the engine never writes. Texts are UTF-8, the engine's
+// own encoding, in which the program creates its files.
+std::optional<QVariantList> registro(const QByteArray &r) {
+  const auto *p = reinterpret_cast<const unsigned char *>(r.constData());
+  const unsigned char *fin = p + r.size();
+  qint64 cabecera = 0;
+  if (!varint(p, fin, cabecera) || cabecera < 1 || cabecera > r.size())
+    return std::nullopt;
+  const unsigned char *finCabecera = p + cabecera, *valor = finCabecera;
+  QVariantList v;
+  for (const unsigned char *q = p + largo(p); q < finCabecera; q += largo(q)) {
+    qint64 tipo = 0;
+    if (!varint(q, finCabecera, tipo) || tipo < 0)
+      return std::nullopt;
+    static constexpr int kBytes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
+    const qint64 n = tipo < 10 ? kBytes[tipo] : tipo >= 12 ? (tipo - 12) / 2 : -1;
+    if (n < 0 || n > fin - valor)
+      return std::nullopt;
+    if (tipo == 0) {
+      v << QVariant();
+    } else if (tipo <= 6) {
+      quint64 x = valor[0] & 0x80 ? ~quint64(0) : 0;
+      for (qint64 i = 0; i < n; ++i)
+        x = x << 8 | valor[i];
+      v << QVariant(qlonglong(x));
+    } else if (tipo == 7) {
+      quint64 x = 0;
+      for (int i = 0; i < 8; ++i)
+        x = x << 8 | valor[i];
+      double d = 0;
+      std::memcpy(&d, &x, sizeof d);
+      v << QVariant(d);
+    } else if (tipo <= 9) {
+      v << QVariant(qlonglong(tipo - 8));
+    } else if (tipo % 2 == 0) {
+      v << QVariant(QByteArray(reinterpret_cast<const char *>(valor), qsizetype(n)));
+    } else {
+      v << QVariant(QString::fromUtf8(reinterpret_cast<const char *>(valor), qsizetype(n)));
+    }
+    valor += n;
+  }
+  if (valor != fin)
+    return std::nullopt;
+  return v;
 }
 
 } // namespace
@@ -242,6 +296,79 @@ Pagina Lector::leer(qint64 numero) {
   r.clase = tabla ? Clase::InteriorTabla : Clase::InteriorIndice;
   r.hijas = std::move(hijas);
   r.claves = std::move(claves);
+  return r;
+}
+
+std::optional<QList<QVariantList>> Lector::entradas(qint64 raiz) {
+  const int fin = e_->tamano - kReserva;
+  // An index's page keeps at most a quarter of itself of each entry, so that
+  // it holds four at least.
+  const qint64 maximo = (qint64(fin) - 12) * 64 / 255 - 23;
+  QList<QVariantList> r;
+  QSet<qint64> vistas;
+  int hondo = -1; // the leaves'
+  QList<std::pair<qint64, int>> pendientes{{raiz, 0}};
+  while (!pendientes.isEmpty()) {
+    const auto [p, nivel] = pendientes.takeLast();
+    if (p < 2 || vistas.contains(p))
+      return std::nullopt;
+    vistas.insert(p);
+    const unsigned char *t = descifrar(p);
+    if (!t || (t[0] != 0x0A && t[0] != 0x02))
+      return std::nullopt;
+    const bool hoja = t[0] == 0x0A;
+    const int cabecera = hoja ? 8 : 12;
+    const quint32 celdas = be16(t + 3);
+    if (cabecera + 2 * qint64(celdas) > fin || (hoja && hondo >= 0 && hondo != nivel))
+      return std::nullopt;
+    if (hoja)
+      hondo = nivel;
+    else
+      pendientes << std::pair{qint64(be32(t + 8)), nivel + 1};
+    // A long entry's pages are deciphered over this one's text.
+    const QByteArray pagina(reinterpret_cast<const char *>(t), fin);
+    const auto *u = reinterpret_cast<const unsigned char *>(pagina.constData());
+    for (quint32 i = 0; i < celdas; ++i) {
+      const quint32 celda = be16(u + cabecera + 2 * i);
+      if (celda < cabecera + 2 * celdas || celda >= quint32(fin))
+        return std::nullopt;
+      const unsigned char *c = u + celda, *hasta = u + fin;
+      if (!hoja) {
+        if (hasta - c < 4)
+          return std::nullopt;
+        pendientes << std::pair{qint64(be32(c)), nivel + 1};
+        c += 4;
+      }
+      qint64 tamano = 0;
+      if (!varint(c, hasta, tamano) || tamano < 1 || tamano > e_->paginas * fin)
+        return std::nullopt;
+      c += largo(c);
+      const qint64 local = enLaPagina(tamano, maximo, fin);
+      if (hasta - c < local + (local < tamano ? 4 : 0))
+        return std::nullopt;
+      QByteArray carga(reinterpret_cast<const char *>(c), qsizetype(local));
+      if (local < tamano) {
+        qint64 siguiente = be32(c + local);
+        while (carga.size() < tamano) {
+          if (siguiente < 2 || vistas.contains(siguiente))
+            return std::nullopt;
+          vistas.insert(siguiente);
+          const unsigned char *o = descifrar(siguiente);
+          if (!o)
+            return std::nullopt;
+          carga.append(reinterpret_cast<const char *>(o + 4),
+                       qsizetype(std::min<qint64>(fin - 4, tamano - carga.size())));
+          siguiente = be32(o);
+        }
+        if (siguiente != 0)
+          return std::nullopt;
+      }
+      std::optional<QVariantList> valores = registro(carga);
+      if (!valores || valores->size() < 2 || valores->last().typeId() != QMetaType::LongLong)
+        return std::nullopt;
+      r << std::move(*valores);
+    }
+  }
   return r;
 }
 

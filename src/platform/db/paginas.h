@@ -4,13 +4,19 @@
 // points to read from the engine's own layout. A search for the trees of a
 // damaged file learns from it, in microseconds a page, which pages are a
 // table's and which stand below another readable page; reading their rows is
-// left to the engine.
+// left to the engine. An index's entries are read here: the engine reads an
+// index alone only where it holds every column asked for, and takes none
+// past a table's 63rd as held, so the index on the users' names, the 79th
+// column of theirs, it reads only through the table's own rows, which are
+// what a damaged table lacks.
 #include <QByteArray>
 #include <QFile>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QVariantList>
 #include <memory>
+#include <optional>
 
 namespace db::paginas {
 
@@ -60,6 +66,13 @@ public:
   // still hold. `entera`: every page of the list read, and it holds as many
   // as the first page says.
   QSet<qint64> libres(bool &entera);
+  // The entries of the index whose tree begins at `raiz`: each one's values
+  // as the engine gives them (a whole number as a qlonglong, a text as a
+  // QString, nothing as a null QVariant), its rowid the last. Nothing where
+  // a page of the tree or of a long entry does not read or is of another
+  // kind, a page is reached twice, or the leaves stand at several depths:
+  // an index is proof of its table's rows only where it reads whole.
+  std::optional<QList<QVariantList>> entradas(qint64 raiz);
 
 private:
   // The text of page `numero`, deciphered; null where it does not read.

@@ -386,7 +386,7 @@ struct Testigo {
     return true;
   }
 };
-Testigo testigo(Conexion &c, const QString &tabla) {
+Testigo testigo(Conexion &c, paginas::Lector &l, const QString &tabla) {
   QSet<int> clave; // an INTEGER PRIMARY KEY is the rowid: its place in the row is empty
   int todas = 0;
   for (Consulta q =
@@ -407,44 +407,46 @@ Testigo testigo(Conexion &c, const QString &tabla) {
   }
   Testigo t;
   for (const QString &i : std::as_const(indices)) {
-    QList<int> columnas;
-    QStringList nombres;
+    QList<int> columnas, lugares; // in the table's rows, in the index's entries
     bool valido = true;
     for (Consulta q =
              c.consulta(QStringLiteral("PRAGMA main.index_info(%1)").arg(identificador(i)));
          !q.Eof(); q.MoveNext()) {
       const int cid = q.campo(1).toInt();
       valido = valido && cid >= 0 && cid < kColumnas && !clave.contains(cid);
-      // A column an index read before already gives is neither read nor
-      // compared again: a library's indexes name its titles and authors
-      // many times over.
+      // A column an index read before already gives is not compared again:
+      // a library's indexes name its titles and authors many times over.
       if (t.columnas.contains(cid) || columnas.contains(cid))
         continue;
       columnas << cid;
-      nombres << identificador(q.campo(2).toString());
+      lugares << q.campo(0).toInt();
     }
-    if (!valido || nombres.isEmpty())
+    if (!valido || columnas.isEmpty())
       continue;
-    const std::optional<QHash<qint64, QVariantList>> leidas =
-        nombradasPorIndice(c, tabla, i, nombres);
-    if (!leidas)
+    std::optional<QHash<qint64, QVariantList>> filas = nombradasPorIndice(c, l, i);
+    if (!filas)
       continue;
-    const QHash<qint64, QVariantList> &filas = *leidas;
+    for (QVariantList &v : *filas) {
+      QVariantList nuevas;
+      for (int k : std::as_const(lugares))
+        nuevas << v.value(k);
+      v = std::move(nuevas);
+    }
     if (t.columnas.isEmpty()) {
-      t.filas = filas;
+      t.filas = std::move(*filas);
       t.columnas = columnas;
       continue;
     }
     // Every whole index names the same rows: its values join the others'.
-    if (filas.size() != t.filas.size())
+    if (filas->size() != t.filas.size())
       continue;
     bool mismas = true;
     for (auto it = t.filas.cbegin(); mismas && it != t.filas.cend(); ++it)
-      mismas = filas.contains(it.key());
+      mismas = filas->contains(it.key());
     if (!mismas)
       continue;
     for (auto it = t.filas.begin(); it != t.filas.end(); ++it)
-      *it << filas.value(it.key());
+      *it << filas->value(it.key());
     t.columnas << columnas;
   }
   t.todas = !t.columnas.isEmpty() && t.columnas.size() + clave.size() == todas;
@@ -571,11 +573,9 @@ struct Estructura {
   // file stands in a tree, none is left over from one that was dropped.
   bool sinRestos = false;
 };
-std::optional<Estructura> estructura(const QString &archivo, const QByteArray &clave,
-                                     const QList<qint64> *solo, const QSet<qint64> &raices) {
-  const int tamano = tamanoDePagina(archivo, clave);
-  paginas::Lector l(archivo, clave, tamano);
-  if (tamano <= 0 || !l.abierto())
+std::optional<Estructura> estructura(paginas::Lector &l, const QList<qint64> *solo,
+                                     const QSet<qint64> &raices) {
+  if (!l.abierto())
     return std::nullopt;
   QList<qint64> todas;
   if (!solo)
@@ -690,8 +690,8 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
   // and a whole tree no readable page points to is never taken for part of
   // another. The known roots are the schema's own; a table whose definition
   // reads but which the engine did not take is read from its root.
-  const std::optional<Estructura> e =
-      estructura(principal, claves.principal, solo ? &*solo : nullptr, raices);
+  paginas::Lector lector(principal, claves.principal, tamanoDePagina(principal, claves.principal));
+  const std::optional<Estructura> e = estructura(lector, solo ? &*solo : nullptr, raices);
   if (e) {
     QSet<qint64> arriba;
     for (qint64 p : std::as_const(e->tablas))
@@ -758,7 +758,7 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
     }
   QHash<QString, Testigo> testigos;
   for (auto it = buscadas.cbegin(); it != buscadas.cend(); ++it)
-    testigos.insert(it.key(), testigo(c, it.key()));
+    testigos.insert(it.key(), testigo(c, lector, it.key()));
   QHash<QString, int> anchos;
   for (const QString &t : legibles) {
     try {
@@ -898,22 +898,30 @@ void recorrerLegibles(Conexion &c, const QString &origen, const QString &columna
   }
 }
 
-std::optional<QHash<qint64, QVariantList>> nombradasPorIndice(Conexion &c, const QString &tabla,
-                                                              const QString &indice,
-                                                              const QStringList &columnas) {
-  QHash<qint64, QVariantList> filas;
+std::optional<QHash<qint64, QVariantList>> nombradasPorIndice(Conexion &c, paginas::Lector &l,
+                                                              const QString &indice) {
+  qint64 raiz = 0;
+  qsizetype ancho = 0;
   try {
-    for (Consulta q =
-             c.consulta(QStringLiteral("SELECT rowid, %1 FROM main.%2 INDEXED BY %3")
-                            .arg(columnas.join(','), identificador(tabla), identificador(indice)));
-         !q.Eof(); q.MoveNext()) {
-      QVariantList v;
-      for (int k = 0; k < columnas.size(); ++k)
-        v << q.campo(k + 1);
-      filas.insert(q.campo(0).toLongLong(), v);
-    }
+    raiz = c.escalar(QStringLiteral("SELECT rootpage FROM main.sqlite_master WHERE type = "
+                                    "'index' AND name = ? COLLATE NOCASE"),
+                     {indice})
+               .toLongLong();
+    ancho = c.consulta(QStringLiteral("PRAGMA main.index_info(%1)").arg(identificador(indice)))
+                .todas()
+                .size();
   } catch (const Error &) {
     return std::nullopt;
+  }
+  const std::optional<QList<QVariantList>> entradas = l.entradas(raiz);
+  if (ancho == 0 || !entradas)
+    return std::nullopt;
+  QHash<qint64, QVariantList> filas;
+  for (const QVariantList &e : *entradas) {
+    const qint64 id = e.last().toLongLong();
+    if (e.size() != ancho + 1 || filas.contains(id))
+      return std::nullopt;
+    filas.insert(id, e.first(ancho));
   }
   return filas;
 }

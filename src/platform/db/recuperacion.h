@@ -5,6 +5,7 @@
 #include "platform/db/conexion.h"
 #include "platform/db/consulta.h"
 #include "platform/db/mantenimiento.h"
+#include "platform/db/paginas.h"
 
 #include <QHash>
 #include <QSet>
@@ -89,16 +90,16 @@ struct Extremos {
   }
 };
 
+// What the index `indice` names, read on the pages of its own tree (`l`:
+// those of the file `c` is open on): each rowid with the values of the
+// index's columns, in the index's order. Nothing where its tree does not read
+// whole, or an entry is not as wide as the index or names a rowid twice.
+std::optional<QHash<qint64, QVariantList>> nombradasPorIndice(Conexion &c, paginas::Lector &l,
+                                                              const QString &indice);
+
 // The rowids the tree `origen` (a table as a statement names it: "main.x")
 // still gives, in order, past its damaged pages. `saltos`: set when one had
 // to be passed.
-// What the index `indice` of `tabla` names, read through its own tree alone:
-// each rowid with the values of `columnas` (identifiers, as a statement names
-// them). Nothing where its tree does not read whole.
-std::optional<QHash<qint64, QVariantList>> nombradasPorIndice(Conexion &c, const QString &tabla,
-                                                              const QString &indice,
-                                                              const QStringList &columnas);
-
 QList<qint64> rowidsLegibles(Conexion &c, const QString &origen, bool *saltos = nullptr,
                              Extremos *extremos = nullptr);
 // The same scan, each row handed to `fila` as it is read: its rowid, then

@@ -204,9 +204,11 @@ struct Nombradas {
 };
 
 // What each index of `tabla` on plain columns, not partial, names, where its
-// tree reads whole.
-QList<Nombradas> nombradasPor(Conexion &c, const QString &tabla) {
+// tree (read by `l`, none where it is null) reads whole.
+QList<Nombradas> nombradasPor(Conexion &c, paginas::Lector *l, const QString &tabla) {
   QList<Nombradas> r;
+  if (!l)
+    return r;
   try {
     QStringList indices;
     for (Consulta q =
@@ -216,19 +218,16 @@ QList<Nombradas> nombradasPor(Conexion &c, const QString &tabla) {
         indices << q.campo(1).toString();
     for (const QString &i : std::as_const(indices)) {
       Nombradas n;
-      QStringList nombres;
       bool simple = true;
       for (Consulta q =
                c.consulta(QStringLiteral("PRAGMA main.index_info(%1)").arg(identificador(i)));
            !q.Eof(); q.MoveNext()) {
         simple = simple && q.campo(1).toInt() >= 0;
         n.columnas << q.campo(1).toInt();
-        nombres << identificador(q.campo(2).toString());
       }
-      if (!simple || nombres.isEmpty())
+      if (!simple || n.columnas.isEmpty())
         continue;
-      std::optional<QHash<qint64, QVariantList>> filas =
-          recuperacion::nombradasPorIndice(c, tabla, i, nombres);
+      std::optional<QHash<qint64, QVariantList>> filas = recuperacion::nombradasPorIndice(c, *l, i);
       if (!filas)
         continue;
       n.filas = std::move(*filas);
@@ -1006,7 +1005,7 @@ bool Reconstruccion::ponerConocidas() {
     if (raizPorRaiz)
       for (const Puesta &p : std::as_const(puestas))
         if (p.nueva && p.tipo == QLatin1String("table"))
-          nombradas.insert(p.nombre, nombradasPor(c_, p.nombre));
+          nombradas.insert(p.nombre, nombradasPor(c_, lector(), p.nombre));
     auto probada = [&](const QString &tabla) {
       // Every whole index of a table, each by its own columns: the class
       // codes of every language's list are the same, their names are not.

@@ -214,3 +214,106 @@ TEST(Paginas, LaListaLibreNombraCadaPaginaSinArbol) {
   EXPECT_TRUE(l.libres(entera).isEmpty());
   EXPECT_FALSE(entera);
 }
+
+// An index's entries read on its own pages, as the engine reads the index:
+// each with its values (whole numbers of every width, the two the engine
+// writes as nothing, fractions, texts, blobs, nothing) and its rowid, a
+// long one's going on over other pages included, and none of its table's
+// pages needed. Nothing where a page of its tree or of a long entry is
+// damaged: an index that does not read whole is no proof of its rows.
+TEST(Paginas, UnIndiceSeLeeEnSusPropiasPaginas) {
+  prueba::BaseTemporal b;
+  b.c.Execute("CREATE TABLE T (a, b TEXT)");
+  b.c.Execute("CREATE INDEX T_ab ON T (a, b)");
+  {
+    db::Transaccion t(b.c);
+    for (int i = 0; i < 300; ++i) {
+      const QVariant valores[] = {
+          i,
+          -i * 100003,
+          (qlonglong(1) << 40) * i,
+          i + 0.5,
+          QVariant(),
+          0,
+          1,
+          QByteArray(i % 40, char(i)),
+          -(qlonglong(1) << 50),
+      };
+      b.c.Execute("INSERT INTO T VALUES (?, ?)",
+                  {valores[i % std::size(valores)],
+                   i % 25 == 0 ? QStringLiteral("larga ñ %1 ").arg(i).repeated(60)
+                               : QStringLiteral("fila número %1").arg(i)});
+    }
+    t.confirmar();
+  }
+  QHash<qint64, QVariantList> esperadas;
+  // Asked for its order: the engine reads alone no index as wide as its table.
+  for (const QVariantList &f :
+       b.c.consulta("SELECT rowid, a, b FROM T INDEXED BY T_ab ORDER BY a, b").todas())
+    esperadas.insert(f.value(0).toLongLong(), f.mid(1));
+  const qint64 t = b.c.escalar("SELECT rootpage FROM sqlite_master WHERE name = 'T'").toLongLong(),
+               i = b.c.escalar("SELECT rootpage FROM sqlite_master WHERE name = 'T_ab'")
+                       .toLongLong();
+  const int tamano = b.c.escalar("PRAGMA page_size").toInt();
+  const qint64 total = b.c.escalar("PRAGMA page_count").toLongLong();
+  b.c.cerrar();
+  ASSERT_EQ(esperadas.size(), 300);
+  // The pages of long entries: those no tree reaches.
+  QList<qint64> arboles{1}, largas, hojas;
+  {
+    Lector l(b.principal(), b.kp, tamano);
+    arboles << arbol(l, t) << arbol(l, i);
+    hojas = l.leer(i).hijas;
+  }
+  for (qint64 n = 1; n <= total; ++n)
+    if (!arboles.contains(n))
+      largas << n;
+  ASSERT_FALSE(largas.isEmpty());
+  ASSERT_GT(hojas.size(), 1);
+  const struct Caso {
+    const char *nombre;
+    QList<qint64> paginas; // zeroed
+    bool lee;
+  } casos[] = {
+      {"entero", {}, true},
+      {"sin la raíz de su tabla", {t}, true},
+      {"sin su raíz", {i}, false},
+      {"sin una hoja", {hojas.last()}, false},
+      {"sin una página de una entrada larga", {largas.first()}, false},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    prueba::CarpetaTemporal d;
+    const QString copia = d.archivo("QNT.MDB");
+    ASSERT_TRUE(QFile::copy(b.principal(), copia));
+    {
+      QFile f(copia);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      for (qint64 p : k.paginas) {
+        f.seek((p - 1) * tamano);
+        f.write(QByteArray(tamano, '\0'));
+      }
+    }
+    Lector l(copia, b.kp, tamano);
+    const std::optional<QList<QVariantList>> entradas = l.entradas(i);
+    ASSERT_EQ(entradas.has_value(), k.lee);
+    if (!entradas)
+      continue;
+    QHash<qint64, QVariantList> leidas;
+    for (const QVariantList &e : *entradas) {
+      ASSERT_EQ(e.size(), 3);
+      EXPECT_EQ(e.last().typeId(), QMetaType::LongLong);
+      leidas.insert(e.last().toLongLong(), e.first(2));
+    }
+    EXPECT_EQ(leidas.size(), entradas->size()) << "una fila nombrada dos veces";
+    for (auto it = esperadas.cbegin(); it != esperadas.cend(); ++it)
+      for (int c = 0; c < 2; ++c) {
+        const QVariant &v = leidas.value(it.key()).value(c);
+        // The same value of the same kind: a whole number is no fraction.
+        EXPECT_TRUE(v == it.value().value(c) && v.typeId() == it.value().value(c).typeId())
+            << it.key() << ", columna " << c << ": " << v.toString().toStdString();
+      }
+    // Not the table's leaves taken for the index's.
+    EXPECT_FALSE(l.entradas(t).has_value());
+  }
+}
