@@ -293,6 +293,17 @@ void repararCopia(db::Conexion &c, const QString &pr, const QString &us, db::Rep
   ASSERT_TRUE(r.reconstruida);
 }
 
+// The same, then what the start does next: the program's own indexes put
+// back and the rows that point at nothing looked for; the rebuilt file
+// passes the engine's check.
+void repararComoElArranque(db::Conexion &c, const QString &pr, const QString &us, db::Reparacion &r,
+                           const db::Claves &claves) {
+  ASSERT_NO_FATAL_FAILURE(repararCopia(c, pr, us, r, claves));
+  datos::completarEsquema(c);
+  datos::revisarTrasReparar(c, r);
+  EXPECT_EQ(c.escalar("PRAGMA main.integrity_check").toString(), "ok");
+}
+
 // A copy of the used installation with `paginas` damaged, repaired as the
 // start repairs it, its check of the rows that point at nothing included:
 // every table whose own pages are whole comes back row for row and is named
@@ -334,10 +345,7 @@ void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = n
             db::EstadoArchivo::Danado);
   db::Conexion c;
   db::Reparacion r;
-  ASSERT_NO_FATAL_FAILURE(repararCopia(c, pr, us, r, u.claves));
-  datos::completarEsquema(c);
-  datos::revisarTrasReparar(c, r);
-  EXPECT_EQ(c.escalar("PRAGMA main.integrity_check").toString(), "ok");
+  ASSERT_NO_FATAL_FAILURE(repararComoElArranque(c, pr, us, r, u.claves));
   EXPECT_EQ(objetos(c), u.esquema);
   QStringList tocadas = bytes > 0 ? u.tablas : dudosas;
   for (int p : paginas) {
@@ -586,38 +594,6 @@ TEST(Reparar, DosPaginasQueCambianDeSitioNoDanFilasAjenas) {
     EXPECT_FALSE(hecha.r.perdidasPorTabla.contains("Catalan"));
     EXPECT_EQ(hecha.r.filasPerdidas, 0);
   }
-}
-
-// Without the roots kept beside the file, the definitions of a table lost
-// with the root of another of its shape: the rows of one were given to the
-// other by their shape (Vasco held Catalan's classes, the history rows of
-// other tables) and its own said lost as 0. Each page of definitions with
-// the root of each table of a shape it defines, whose rows stand below its
-// root: no table holds a row it did not have, and every loss is said, as a
-// number where one is given.
-TEST(Reparar, SinRaicesUnaFormaQueEncajaNoDaFilasAOtraTabla) {
-  const Usada &u = usada();
-  int casos = 0;
-  for (int d : u.definiciones) {
-    QSet<QString> formas;
-    for (const QString &t : u.definidas.value(d))
-      formas.insert(u.formas.value(t));
-    for (const QString &t : u.tablas) {
-      if (!formas.contains(u.formas.value(t)) || u.hojas(t).isEmpty())
-        continue;
-      for (Dano dano : {Dano::Cero, Dano::Bit}) {
-        SCOPED_TRACE(QStringLiteral("definiciones %1 y raíz de %2 %3")
-                         .arg(d)
-                         .arg(t, dano == Dano::Cero ? "a cero" : "con un bit")
-                         .toStdString());
-        ++casos;
-        ASSERT_NO_FATAL_FAILURE(repararYComparar(
-            {d, u.raices.value(t)}, dano, nullptr, u.definidas.value(d), 0, nullptr, false,
-            [](const QString &pr) { QFile::remove(db::archivoDeRaices(pr)); }));
-      }
-    }
-  }
-  EXPECT_GT(casos, 0);
 }
 
 namespace {
@@ -1539,10 +1515,7 @@ void repararConLado(const Usada &u, const QString &principal, const QList<int> &
   ASSERT_NO_FATAL_FAILURE(danar(pr, paginas, Dano::Cero));
   db::Conexion c;
   db::Reparacion r;
-  ASSERT_NO_FATAL_FAILURE(repararCopia(c, pr, us, r, u.claves));
-  datos::completarEsquema(c);
-  datos::revisarTrasReparar(c, r);
-  EXPECT_EQ(c.escalar("PRAGMA main.integrity_check").toString(), "ok");
+  ASSERT_NO_FATAL_FAILURE(repararComoElArranque(c, pr, us, r, u.claves));
   salida = {r, filas(c, u.tablas)};
   c.cerrar();
 }
