@@ -82,8 +82,9 @@ db::Reparacion repararUsuarios(const QString &usuarios, const QByteArray &clave,
 // languages, ratings and courses are named in the interface language `idioma`
 // (1 Spanish, 2 Catalan, 3 Galician) under the same codes in every language.
 void cargarDatosIniciales(db::Conexion &c, int idioma = 1);
-// Those data, table by table, as they are written: what a repair fills a
-// shipped table with again when none of its rows can be found.
+// Those data, table by table, as they are written, each row under its place
+// in the list from 1: what a repair puts back, under the same numbers, where
+// a shipped table's rows cannot be found.
 struct TablaInicial {
   QString tabla;
   QStringList columnas;

@@ -331,13 +331,15 @@ QList<TablaInicial> tablasIniciales(int idioma) {
 void cargarDatosIniciales(db::Conexion &c, int idioma) {
   db::Transaccion t(c);
   for (const TablaInicial &k : tablasIniciales(idioma)) {
-    QStringList marcas;
+    QStringList marcas{QStringLiteral("?")};
     for (qsizetype i = 0; i < k.columnas.size(); ++i)
       marcas << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+    const QString sql = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (%3)")
                             .arg(k.tabla, k.columnas.join(", "), marcas.join(", "));
-    for (const QVariantList &f : k.filas)
-      c.Execute(sql, f);
+    // Each row under its place in the list: the number a repair puts a lost
+    // one back under.
+    for (qsizetype i = 0; i < k.filas.size(); ++i)
+      c.Execute(sql, QVariantList{i + 1} + k.filas[i]);
   }
   t.confirmar();
 }
