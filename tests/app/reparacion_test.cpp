@@ -304,6 +304,14 @@ void repararComoElArranque(db::Conexion &c, const QString &pr, const QString &us
   EXPECT_EQ(c.escalar("PRAGMA main.integrity_check").toString(), "ok");
 }
 
+// The last automatic number of each table, as the main file of `c` keeps it.
+QHash<QString, qint64> secuenciasDe(db::Conexion &c) {
+  QHash<QString, qint64> r;
+  for (const QVariantList &f : c.consulta("SELECT name, seq FROM main.sqlite_sequence").todas())
+    r.insert(f.value(0).toString(), f.value(1).toLongLong());
+  return r;
+}
+
 // A copy of the used installation with `paginas` damaged, repaired as the
 // start repairs it, its check of the rows that point at nothing included:
 // every table whose own pages are whole comes back row for row and is named
@@ -358,10 +366,7 @@ void repararYComparar(const QList<int> &paginas, Dano dano, Reparada *salida = n
       EXPECT_TRUE(u.tablas.contains(t)) << "tabla ajena en el informe: " << t.toStdString();
   const int secuencias = u.raices.value("sqlite_sequence");
   if (!paginas.contains(secuencias) && (bytes == 0 || secuencias * 1024 <= bytes)) {
-    QHash<QString, qint64> secuencias;
-    for (const QVariantList &f : c.consulta("SELECT name, seq FROM sqlite_sequence").todas())
-      secuencias.insert(f.value(0).toString(), f.value(1).toLongLong());
-    EXPECT_EQ(secuencias, u.secuencias);
+    EXPECT_EQ(secuenciasDe(c), u.secuencias);
   }
   const QHash<QString, QStringList> despues = filas(c, u.tablas);
   int contadas = 0;
@@ -1873,5 +1878,151 @@ TEST(Reparar, UnaTablaQueNuncaTuvoNumeroNoSeDicePerdida) {
         EXPECT_EQ(r.perdidasPorTabla.value(tabla, 0), db::Reparacion::kFilasSinContar);
       }
     }
+  }
+}
+
+namespace {
+
+// Every row of `tabla`, under its rowid, as text: the columns a new
+// installation fills (`columnas`) after the number.
+QMap<qint64, QString> numeradas(db::Conexion &c, const QString &tabla,
+                                const QStringList &columnas) {
+  QMap<qint64, QString> r;
+  for (const QVariantList &f :
+       c.consulta(QStringLiteral("SELECT rowid, %1 FROM \"%2\"").arg(columnas.join(','), tabla))
+           .todas())
+    r.insert(f.value(0).toLongLong(), textoFila(f));
+  return r;
+}
+
+// Those rows one to a line, in the order of their numbers, to be compared
+// and shown.
+std::string lineas(const QMap<qint64, QString> &filas) {
+  return QStringList(filas.values()).join('\n').replace(QChar(0x1f), '|').toStdString();
+}
+
+} // namespace
+
+// A shipped list read from its root past a damaged leaf kept only the rows
+// of its whole leaves (Vasco 51 of its 91), where the same damage repaired
+// without the roots kept filled it again as shipped and it came back whole;
+// filling it again over what was read gave a list of automatic numbers new
+// numbers past its last (55 -> 110). A leaf of a list damaged, the roots
+// kept: the classes of the leaf come back under their own numbers, shown by
+// the list's whole indexes, one the school renamed and was read stays as
+// renamed and one it deleted stays deleted, and nothing is said lost. With
+// every page of its indexes too nothing shows the rows of the leaf: where
+// what was read is as shipped, the list is filled again as shipped under the
+// same numbers and said so (GENECINE, its automatic numbers going on where
+// they were); where a row the school renamed was read, no shipped row is put
+// beside it unsaid, and the loss is said. No other table changes.
+TEST(Reparar, UnaListaDeSerieConUnaHojaDanadaVuelveConSusNumeros) {
+  const Usada &u = usada();
+  enum class Fin { Entera, Restaurada, Contada };
+  const struct Caso {
+    const char *tabla;
+    bool indices;  // every page of its indexes damaged too
+    bool cambiada; // its first row renamed and its last shipped one deleted by the school
+    Fin fin;
+  } casos[] = {{"CDU", false, true, Fin::Entera},
+               {"Vasco", false, false, Fin::Entera},
+               {"GENECINE", true, false, Fin::Restaurada},
+               {"CDU", true, true, Fin::Contada}};
+  for (const Caso &k : casos) {
+    const QString tabla = QLatin1String(k.tabla);
+    SCOPED_TRACE(QStringLiteral("%1%2%3")
+                     .arg(tabla, k.indices ? QStringLiteral(" con sus índices") : QString(),
+                          k.cambiada ? QStringLiteral(", cambiada") : QString())
+                     .toStdString());
+    datos::TablaInicial ini;
+    for (const datos::TablaInicial &t : datos::tablasIniciales(1))
+      if (t.tabla == tabla)
+        ini = t;
+    ASSERT_FALSE(ini.filas.isEmpty());
+    const qint64 ultima = ini.filas.size();
+    QMap<qint64, QString> deSerie;
+    for (qint64 n = 1; n <= ultima; ++n)
+      deSerie.insert(n, textoFila(QVariantList{n} + ini.filas[n - 1]));
+    ASSERT_FALSE(u.hojas(tabla).isEmpty());
+    if (k.indices) {
+      ASSERT_FALSE(u.indices.value(tabla).isEmpty());
+    }
+
+    prueba::CarpetaTemporal d;
+    const QString pr = d.archivo("QNT.MDB"), us = d.archivo("usuarios.mdb");
+    ASSERT_TRUE(QFile::copy(u.principal(), pr));
+    ASSERT_TRUE(QFile::copy(u.usuarios(), us));
+    QMap<qint64, QString> antes;
+    QHash<QString, QStringList> otras;
+    {
+      db::Conexion c;
+      c.abrir(pr, u.claves.principal, us, u.claves.usuarios);
+      if (k.cambiada) {
+        c.Execute(QStringLiteral("UPDATE \"%1\" SET %2 = 'Cambiada por el centro' WHERE rowid = 1")
+                      .arg(tabla, ini.columnas.last()));
+        c.Execute(QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(tabla), {ultima});
+      }
+      antes = numeradas(c, tabla, ini.columnas);
+      otras = filas(c, u.tablas);
+      db::guardarRaices(c, QStringLiteral("main"), pr, u.claves.principal);
+    }
+    ASSERT_EQ(antes == deSerie, !k.cambiada);
+    // A leaf that does not hold the first row, which is read.
+    const QByteArray entero = [&] {
+      QFile f(pr);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QList<int> paginas;
+    for (int h : u.hojas(tabla)) {
+      ASSERT_NO_FATAL_FAILURE(danar(pr, {h}, Dano::Cero));
+      db::Conexion c;
+      c.abrir(pr, u.claves.principal, us, u.claves.usuarios, db::Conexion::Apertura::ParaReparar);
+      try {
+        c.consulta(QStringLiteral("SELECT * FROM \"%1\" WHERE rowid = 1").arg(tabla)).todas();
+        paginas << h;
+        break;
+      } catch (const db::Error &) {
+      }
+      c.cerrar();
+      QFile f(pr);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(entero) == entero.size());
+    }
+    ASSERT_EQ(paginas.size(), 1);
+    if (k.indices) {
+      ASSERT_NO_FATAL_FAILURE(danar(pr, u.indices.value(tabla), Dano::Cero));
+    }
+
+    db::Conexion c;
+    db::Reparacion r;
+    ASSERT_NO_FATAL_FAILURE(repararComoElArranque(c, pr, us, r, u.claves));
+    const QMap<qint64, QString> despues = numeradas(c, tabla, ini.columnas);
+    switch (k.fin) {
+    case Fin::Entera:
+      EXPECT_EQ(lineas(despues), lineas(antes));
+      EXPECT_FALSE(r.tablasRestauradas.contains(tabla));
+      EXPECT_FALSE(r.perdidasPorTabla.contains(tabla)) << r.perdidasPorTabla.value(tabla);
+      break;
+    case Fin::Restaurada:
+      EXPECT_EQ(lineas(despues), lineas(deSerie));
+      EXPECT_TRUE(r.tablasRestauradas.contains(tabla));
+      break;
+    case Fin::Contada:
+      EXPECT_EQ(despues.value(1).toStdString(), antes.value(1).toStdString());
+      for (auto it = despues.cbegin(); it != despues.cend(); ++it)
+        EXPECT_EQ(it.value().toStdString(), antes.value(it.key()).toStdString()) << "fila ajena";
+      EXPECT_FALSE(r.tablasRestauradas.contains(tabla));
+      EXPECT_TRUE(r.perdidasPorTabla.contains(tabla));
+      if (r.perdidasPorTabla.value(tabla) != db::Reparacion::kFilasSinContar) {
+        EXPECT_EQ(r.perdidasPorTabla.value(tabla), antes.size() - despues.size());
+      }
+      break;
+    }
+    EXPECT_EQ(secuenciasDe(c), u.secuencias);
+    const QHash<QString, QStringList> ahora = filas(c, u.tablas);
+    for (const QString &t : u.tablas)
+      if (t != tabla && t != QLatin1String("PLEGADOS")) {
+        EXPECT_EQ(ahora.value(t), otras.value(t)) << t.toStdString();
+      }
+    c.cerrar();
   }
 }

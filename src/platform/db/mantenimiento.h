@@ -58,8 +58,9 @@ struct Definicion {
   // are never counted as lost.
   bool derivada = false;
   // A table the program ships filled (the CDU classes, genres, formats...):
-  // the rows a new installation gives it, under these columns. A repair that
-  // finds none of the table's own rows fills it again with them.
+  // the rows a new installation gives it, under these columns, each under
+  // its place in the list from 1. A repair that cannot find rows of the
+  // table puts those back under the same numbers.
   QStringList columnasIniciales;
   QList<QVariantList> filasIniciales;
   // The columns of a table that hold a date as the program writes every one:
@@ -86,7 +87,7 @@ struct Reparacion {
   // empty, and their rows are only in the damaged copy.
   QStringList tablasPerdidas;
   // Tables the program ships filled whose rows could not be found: filled
-  // again as a new installation has them.
+  // again as a new installation has them, each row under its own number.
   QStringList tablasRestauradas;
   // Every table with a page that did not read, in the file's order.
   QStringList tablasDanadas;

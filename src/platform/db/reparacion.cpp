@@ -743,8 +743,8 @@ QList<qint64> paginasSinUso(const QStringList &problemas) {
 
 // One rebuild of a damaged file, step by step: what the file still defines
 // is read, the readable tables are copied, the rows of the others are looked
-// for among the pages, the tables the program ships filled and whose rows
-// were not found are filled again, then indexes, triggers and the automatic
+// for among the pages, the tables the program ships filled get back the
+// shipped rows they lost (ponerDeSerie), then indexes, triggers and the automatic
 // numbers follow, and the new file takes the old one's name.
 class Reconstruccion {
 public:
@@ -808,7 +808,14 @@ private:
     if (copia.perdidas > 0 || !copia.exacta)
       r_.perdidasPorTabla[tabla] = copia.exacta ? copia.perdidas : Reparacion::kFilasSinContar;
   }
-  bool restaurar(const QString &tabla);
+  // What putting back the rows a shipped list lacks did (ponerDeSerie).
+  struct DeSerie {
+    int propias = 0;         // rows put back that its whole indexes show to be its own
+    bool restaurada = false; // filled again as shipped
+  };
+  DeSerie ponerDeSerie(Conexion &escribe, const QString &tabla, std::optional<QSet<qint64>> tenia);
+  void perderDeSerie(Conexion &escribe, const QString &tabla, Copia copia,
+                     const std::optional<QSet<qint64>> &tenia = std::nullopt);
   // The pages of the file read, read without the engine; null where they
   // cannot be.
   paginas::Lector *lector() {
@@ -1137,33 +1144,129 @@ void Reconstruccion::copiarLegibles() {
     if ((copia.perdidas > 0 || !copia.exacta) && copia.buscarResto)
       incompletas_.insert(o.nombre, copia);
     else
-      perder(o.nombre, copia);
+      perderDeSerie(c_, o.nombre, copia);
     if (puestas_.contains(o.nombre.toLower()))
       r_.tablasRecuperadas << o.nombre;
     ++r_.tablasCopiadas;
   }
 }
 
-// A table the program ships filled, whose own rows could not be found, is
-// filled again as a new installation has it.
-bool Reconstruccion::restaurar(const QString &tabla) {
+// The rows of the shipped list `tabla` that the rebuilt file lacks, put back
+// as a new installation writes them, each under its own number: its place in
+// the list from 1 (datos::cargarDatosIniciales). Other tables may keep those
+// numbers, and a list of automatic numbers filled anew would take new ones
+// past its last: a row is never put back under another number, nor over a
+// row that was read, which the school may have changed. A row put back is
+// the table's own where whole indexes of it in the damaged file name its
+// number with its value in every column; a number they do not name (nor
+// `tenia`, where given) the table no longer held, and stays free. A row
+// nothing shows is put back only where every row the list holds is as it
+// shipped: the list is then filled again as shipped, every number of it, and
+// must be said so. Where the school's own rows were read, such a row would
+// stand among them unsaid: it is not put back, and the loss is counted.
+Reconstruccion::DeSerie Reconstruccion::ponerDeSerie(Conexion &escribe, const QString &tabla,
+                                                     std::optional<QSet<qint64>> tenia) {
+  DeSerie r;
   const Definicion *d = conocida(tabla);
   if (!d || d->filasIniciales.isEmpty())
-    return false;
-  QStringList columnas, marcas;
+    return r;
+  const QString destino = QStringLiteral("nueva.") + identificador(d->nombre);
+  const QList<Nombradas> indices = tablas_.contains(d->nombre, Qt::CaseInsensitive)
+                                       ? nombradasPor(c_, lector(), d->nombre)
+                                       : QList<Nombradas>{};
+  if (!tenia && !indices.isEmpty()) {
+    tenia.emplace();
+    for (auto it = indices.first().filas.cbegin(); it != indices.first().filas.cend(); ++it)
+      tenia->insert(it.key());
+  }
+  // The columns a row is shown by: all but an INTEGER PRIMARY KEY, which is
+  // its number itself.
+  QSet<int> columnas;
+  for (Consulta q = escribe.consulta(
+           QStringLiteral("PRAGMA nueva.table_info(%1)").arg(identificador(tabla)));
+       !q.Eof(); q.MoveNext())
+    if (!(q.campo(5).toInt() == 1 &&
+          q.campo(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0))
+      columnas.insert(q.campo(0).toInt());
+  QSet<qint64> ocupados;
+  for (Consulta q = escribe.consulta(QStringLiteral("SELECT rowid FROM %1").arg(destino)); !q.Eof();
+       q.MoveNext())
+    ocupados.insert(q.campo(0).toLongLong());
+  QStringList nombres{QStringLiteral("rowid")}, marcas{QStringLiteral("?")};
   for (const QString &col : d->columnasIniciales) {
-    columnas << identificador(col);
+    nombres << identificador(col);
     marcas << QStringLiteral("?");
   }
-  const QString sql = QStringLiteral("INSERT INTO nueva.%1 (%2) VALUES (%3)")
-                          .arg(identificador(d->nombre), columnas.join(','), marcas.join(','));
-  Transaccion t(c_);
-  c_.Execute(QStringLiteral("DELETE FROM nueva.%1").arg(identificador(d->nombre)));
-  for (const QVariantList &f : d->filasIniciales)
-    c_.Execute(sql, f);
+  const QString pon = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(destino, nombres.join(','), marcas.join(','));
+  const QString lee = QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(destino);
+  auto probada = [&](qint64 numero) {
+    const QVariantList fila = escribe.consulta(lee, {numero}).todas().value(0);
+    QSet<int> vistas;
+    for (const Nombradas &n : indices) {
+      const auto f = n.filas.constFind(numero);
+      if (f == n.filas.cend())
+        continue;
+      for (qsizetype k = 0; k < n.columnas.size(); ++k) {
+        if (f->value(k) != fila.value(n.columnas[k]))
+          return false;
+        vistas.insert(n.columnas[k]);
+      }
+    }
+    return vistas.contains(columnas);
+  };
+  Transaccion t(escribe);
+  QList<qint64> sinProbar;
+  for (qsizetype i = 0; i < d->filasIniciales.size(); ++i) {
+    const qint64 numero = i + 1;
+    if (ocupados.contains(numero) || (tenia && !tenia->contains(numero)))
+      continue;
+    escribe.Execute(pon, QVariantList{numero} + d->filasIniciales[i]);
+    if (probada(numero)) {
+      ++r.propias;
+      ocupados.insert(numero);
+    } else {
+      sinProbar << numero;
+    }
+  }
+  if (!sinProbar.isEmpty()) {
+    // Every row it holds as shipped, under its number?
+    QStringList cuales{QStringLiteral("rowid")};
+    cuales << nombres.mid(1);
+    r.restaurada = true;
+    for (Consulta q =
+             escribe.consulta(QStringLiteral("SELECT %1 FROM %2").arg(cuales.join(','), destino));
+         r.restaurada && !q.Eof(); q.MoveNext()) {
+      const qint64 numero = q.campo(0).toLongLong();
+      r.restaurada = numero >= 1 && numero <= d->filasIniciales.size();
+      for (int k = 1; r.restaurada && k < q.numCampos(); ++k)
+        r.restaurada = q.campo(k) == d->filasIniciales[numero - 1].value(k - 1);
+    }
+    for (qsizetype i = 0; r.restaurada && i < d->filasIniciales.size(); ++i)
+      if (!ocupados.contains(i + 1) && !sinProbar.contains(i + 1))
+        escribe.Execute(pon, QVariantList{i + 1} + d->filasIniciales[i]);
+    if (!r.restaurada)
+      for (qint64 numero : std::as_const(sinProbar))
+        escribe.Execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(destino), {numero});
+  }
   t.confirmar();
-  r_.tablasRestauradas << d->nombre;
-  return true;
+  return r;
+}
+
+// A shipped list whose count is short of what it held (`copia`) gets back
+// the rows it shipped with (ponerDeSerie): said filled again as shipped where
+// that is what it became, else its loss is what the rows put back leave.
+void Reconstruccion::perderDeSerie(Conexion &escribe, const QString &tabla, Copia copia,
+                                   const std::optional<QSet<qint64>> &tenia) {
+  if (copia.perdidas > 0 || !copia.exacta) {
+    const DeSerie s = ponerDeSerie(escribe, tabla, tenia);
+    if (s.restaurada) {
+      r_.tablasRestauradas << conocida(tabla)->nombre;
+      return;
+    }
+    copia.perdidas = std::max(0, copia.perdidas - s.propias);
+  }
+  perder(tabla, copia);
 }
 
 // The last automatic number the file gave `tabla`, a table the program
@@ -1230,16 +1333,9 @@ bool Reconstruccion::nuncaNumerada(const QString &tabla) {
 void Reconstruccion::completarIncompletas(
     Conexion &busqueda, const QHash<QString, QList<recuperacion::Filas>> &sueltas) {
   for (auto it = incompletas_.cbegin(); it != incompletas_.cend(); ++it) {
-    const Copia copia =
-        completar(busqueda, it.key(), it.value(), sueltas.value(it.key()), ultimoNumero(it.key()));
-    // Nothing of a table the program ships filled came back: it is filled
-    // again rather than left empty.
-    if (busqueda.escalar(
-                    QStringLiteral("SELECT count(*) FROM nueva.%1").arg(identificador(it.key())))
-                .toLongLong() == 0 &&
-        restaurar(it.key()))
-      continue;
-    perder(it.key(), copia);
+    perderDeSerie(
+        busqueda, it.key(),
+        completar(busqueda, it.key(), it.value(), sueltas.value(it.key()), ultimoNumero(it.key())));
   }
   incompletas_.clear();
 }
@@ -1259,12 +1355,16 @@ void Reconstruccion::copiarHalladas(Conexion &busqueda,
       if ((nombradas && nombradas->isEmpty()) || (!nombradas && nuncaNumerada(t)))
         continue;
       // Made again whole from the others, it stays empty until then.
-      if (!derivada(t) && !restaurar(t)) {
-        r_.tablasPerdidas << t;
-        perder(t, nombradas ? Copia{int(nombradas->size()), true, {}, true, {}}
-                            : Copia{0, false, {}, true, {}});
-        danada(t);
+      if (derivada(t))
+        continue;
+      if (ponerDeSerie(busqueda, t, nombradas).restaurada) {
+        r_.tablasRestauradas << conocida(t)->nombre;
+        continue;
       }
+      r_.tablasPerdidas << t;
+      perder(t, nombradas ? Copia{int(nombradas->size()), true, {}, true, {}}
+                          : Copia{0, false, {}, true, {}});
+      danada(t);
       continue;
     }
     const Copia copia =
