@@ -1802,6 +1802,50 @@ TEST(Reparar, UnasRaicesQueNoSonLasDelArchivoNoRepararanPeorQueNinguna) {
   ningunoPeor(u, base, definiciones, casos);
 }
 
+namespace {
+
+struct Cerrada {
+  db::Claves claves; // with the salts the start keeps beside them
+  QString principal, usuarios;
+};
+
+// The files of the installation `app`, closed.
+Cerrada cerrada(Aplicacion &app) {
+  Cerrada r{app.instalacion.claves, app.ruta("QNT.MDB"), app.ruta("usuarios.mdb")};
+  app.CerrarBasesDatos();
+  app.conexion().cerrar();
+  r.claves.salPrincipal = db::salDe(r.principal);
+  r.claves.salUsuarios = db::salDe(r.usuarios);
+  return r;
+}
+
+// The pages of `principal` (past the first) whose damage loses each row
+// `ids` of its schema: a definition's leaf, and any page above it.
+QHash<qint64, QList<int>> paginasDeDefiniciones(const QString &principal, const QString &usuarios,
+                                                const db::Claves &claves,
+                                                const QList<qint64> &ids) {
+  QHash<qint64, QList<int>> r;
+  for (int p = 2; p <= int(QFileInfo(principal).size() / 1024); ++p) {
+    prueba::CarpetaTemporal d;
+    const QString pr = d.archivo("QNT.MDB");
+    EXPECT_TRUE(QFile::copy(principal, pr));
+    danar(pr, {p}, Dano::Bit);
+    db::Conexion c;
+    c.abrir(pr, claves.principal, usuarios, claves.usuarios, db::Conexion::Apertura::ParaReparar);
+    for (qint64 id : ids) {
+      try {
+        if (c.consulta("SELECT rowid FROM sqlite_master WHERE rowid = ?", {id}).Eof())
+          r[id] << p;
+      } catch (const db::Error &) {
+        r[id] << p;
+      }
+    }
+  }
+  return r;
+}
+
+} // namespace
+
 // A new library's tables of automatic numbers that never had a row (no
 // letter model, member or document yet), the pages of their definitions and
 // their roots damaged and no roots kept: the report named them among the
@@ -1833,28 +1877,13 @@ TEST(Reparar, UnaTablaQueNuncaTuvoNumeroNoSeDicePerdida) {
       definiciones << f.value(0).toLongLong();
     QSet<int> paginas{
         m.escalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {tabla}).toInt()};
-    db::Claves claves = modelo->instalacion.claves;
-    modelo->CerrarBasesDatos();
-    m.cerrar();
-    const QString principal = modelo->ruta("QNT.MDB"), usuarios = modelo->ruta("usuarios.mdb");
-    claves.salPrincipal = db::salDe(principal);
-    claves.salUsuarios = db::salDe(usuarios);
-    for (int p = 2; p <= int(QFileInfo(principal).size() / 1024); ++p) {
-      prueba::CarpetaTemporal d;
-      const QString pr = d.archivo("QNT.MDB");
-      ASSERT_TRUE(QFile::copy(principal, pr));
-      danar(pr, {p}, Dano::Bit);
-      db::Conexion c;
-      c.abrir(pr, claves.principal, usuarios, claves.usuarios, db::Conexion::Apertura::ParaReparar);
-      for (qint64 id : std::as_const(definiciones)) {
-        try {
-          if (c.consulta("SELECT rowid FROM sqlite_master WHERE rowid = ?", {id}).Eof())
-            paginas.insert(p);
-        } catch (const db::Error &) {
-          paginas.insert(p);
-        }
-      }
-    }
+    const auto [claves, principal, usuarios] = cerrada(modelo.app());
+    QHash<qint64, QList<int>> donde;
+    ASSERT_NO_FATAL_FAILURE(donde =
+                                paginasDeDefiniciones(principal, usuarios, claves, definiciones));
+    for (const QList<int> &l : std::as_const(donde))
+      for (int p : l)
+        paginas.insert(p);
     ASSERT_GE(paginas.size(), 2);
     for (Dano dano : {Dano::Cero, Dano::Bit}) {
       SCOPED_TRACE(
@@ -2024,5 +2053,93 @@ TEST(Reparar, UnaListaDeSerieConUnaHojaDanadaVuelveConSusNumeros) {
         EXPECT_EQ(ahora.value(t), otras.value(t)) << t.toStdString();
       }
     c.cerrar();
+  }
+}
+
+// A new library's empty tables (no document has contents or an adaptation
+// yet, the reports' work table is empty) were named among those that lost
+// rows, "número desconocido", when two pages of definitions were damaged:
+// their definitions and their indexes' gone, nothing counted their rows.
+// Every damaged page was a page of the schema's own tree, which holds
+// definitions, never a table's rows, and every page with rows went to a
+// table or was turned away by their shape: nothing could be missing, and
+// nothing is named. Where such a table held a row on a damaged page (its
+// root), or on a whole page that nothing shows to be its own, it is named.
+TEST(Reparar, UnaTablaVaciaDeUnaBibliotecaNuevaNoSeDicePerdida) {
+  contrasena::usarCosteMinimo(true);
+  const struct Caso {
+    const char *nombre;
+    bool conContenido;        // CONTENIDO holds a row
+    const char *definiciones; // the page of this table's definition, with CONTENIDO's
+    bool raiz;                // and CONTENIDO's root
+    QStringList nombradas;
+  } casos[] = {
+      {"vacía, con las de ESTPREST", false, "ESTPREST", false, {}},
+      {"vacía, con las de LIBROS", false, "LIBROS", false, {}},
+      // The damaged root may have been any table's.
+      {"con un contenido, con su raíz", true, nullptr, true, {"ADAPTACIONES", "CONTENIDO"}},
+      {"con un contenido, con las de ESTPREST", true, "ESTPREST", false, {"CONTENIDO"}},
+  };
+  for (const Caso &k : casos) {
+    prueba::OpcionesApp o;
+    o.demo = false;
+    prueba::AppTemporal modelo(o);
+    db::Conexion &m = modelo->conexion();
+    if (k.conContenido)
+      m.Execute(
+          "INSERT INTO CONTENIDO (NULI, CONTMEMO) VALUES (1, 'Índice: 1. Los primeros días')");
+    for (const char *t : {"ADAPTACIONES", "ESTPREST", "LIBROS"})
+      ASSERT_EQ(m.escalar(QStringLiteral("SELECT count(*) FROM %1").arg(t)).toInt(), 0) << t;
+    QHash<QString, qint64> ids; // each definition's row of the schema
+    for (const QVariantList &f : m.consulta("SELECT name, rowid FROM sqlite_master").todas())
+      ids.insert(f.value(0).toString(), f.value(1).toLongLong());
+    const QList<qint64> filas = ids.values();
+    const int raiz =
+        m.escalar("SELECT rootpage FROM sqlite_master WHERE name = 'CONTENIDO'").toInt();
+    const auto [claves, principal, usuarios] = cerrada(modelo.app());
+    // The page each definition stands on: one leaf of the schema's tree.
+    QHash<qint64, QList<int>> donde;
+    ASSERT_NO_FATAL_FAILURE(donde = paginasDeDefiniciones(principal, usuarios, claves, filas));
+    QHash<QString, int> definicion;
+    for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
+      ASSERT_EQ(donde.value(it.value()).size(), 1) << it.key().toStdString();
+      definicion.insert(it.key(), donde.value(it.value()).first());
+    }
+    // The tables' and their indexes' definitions gone together: no index
+    // counts their rows.
+    const int contenido = definicion.value("CONTENIDO");
+    for (const char *t : {"ContNuli", "ADAPTACIONES", "AdapNuli"})
+      ASSERT_EQ(definicion.value(t), contenido) << t;
+    QList<int> paginas{contenido};
+    if (k.definiciones) {
+      ASSERT_NE(definicion.value(k.definiciones), contenido);
+      paginas << definicion.value(k.definiciones);
+    }
+    if (k.raiz)
+      paginas << raiz;
+    for (Dano dano : {Dano::Cero, Dano::Bit}) {
+      SCOPED_TRACE(QStringLiteral("%1, %2")
+                       .arg(QLatin1String(k.nombre), dano == Dano::Cero
+                                                         ? QStringLiteral("a cero")
+                                                         : QStringLiteral("con un bit"))
+                       .toStdString());
+      prueba::CarpetaTemporal d;
+      const QString pr = d.archivo("QNT.MDB"), us = d.archivo("usuarios.mdb");
+      ASSERT_TRUE(QFile::copy(principal, pr));
+      ASSERT_TRUE(QFile::copy(usuarios, us));
+      ASSERT_NO_FATAL_FAILURE(danar(pr, paginas, dano));
+      db::Conexion c;
+      db::Reparacion r;
+      ASSERT_NO_FATAL_FAILURE(repararCopia(c, pr, us, r, claves));
+      EXPECT_EQ(c.escalar("SELECT count(*) FROM ADAPTACIONES").toInt(), 0);
+      EXPECT_EQ(c.escalar("SELECT count(*) FROM ESTPREST").toInt(), 0);
+      QStringList nombradas = r.perdidasPorTabla.keys(), perdidas = r.tablasPerdidas;
+      nombradas.sort();
+      perdidas.sort();
+      EXPECT_EQ(nombradas.join(',').toStdString(), k.nombradas.join(',').toStdString());
+      EXPECT_EQ(perdidas.join(',').toStdString(), k.nombradas.join(',').toStdString());
+      for (const QString &t : k.nombradas)
+        EXPECT_EQ(r.perdidasPorTabla.value(t), db::Reparacion::kFilasSinContar);
+    }
   }
 }

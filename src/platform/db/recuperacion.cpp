@@ -482,10 +482,13 @@ bool esDeSecuencias(Conexion &c, const Candidata &k, const QSet<QString> &tablas
 // share their codes): the page is not taken either where a readable table
 // has its rows as they stand (`ajena`), nor where another table looked for,
 // which no index can tell, could hold it. A shape, its dates among it, only
-// ever turns a page away.
+// ever turns a page away. `cabrian`: for each table whose shape is known,
+// the pages with rows that went to no table and that its shape does not
+// turn away.
 void repartir(Conexion &c, const QHash<QString, QSet<qint64>> &buscadas,
               const QHash<QString, Testigo> &testigos, const QList<Candidata> &cands,
-              QHash<QString, QList<Filas>> &sueltas, const QHash<QString, QStringList> &fechas) {
+              QHash<QString, QList<Filas>> &sueltas, const QHash<QString, QStringList> &fechas,
+              QHash<QString, QList<qint64>> &cabrian) {
   struct Buscada {
     Forma forma;
     Testigo testigo;
@@ -504,6 +507,7 @@ void repartir(Conexion &c, const QHash<QString, QSet<qint64>> &buscadas,
   std::stable_sort(orden.begin(), orden.end(), [](const Candidata *x, const Candidata *y) {
     return x->ids.size() > y->ids.size();
   });
+  QSet<qint64> tomadas; // the pages shown to be a table's
   for (const Candidata *k : std::as_const(orden)) {
     QList<std::pair<Buscada *, QList<qint64>>> suya; // each table it is shown to be, new rows
     bool todas = true, dudosa = k->ajena;
@@ -534,6 +538,7 @@ void repartir(Conexion &c, const QHash<QString, QSet<qint64>> &buscadas,
     }
     if (suya.isEmpty() || ((suya.size() > 1 || dudosa) && !todas))
       continue;
+    tomadas.insert(k->pagina);
     for (const auto &[b, nuevas] : std::as_const(suya)) {
       if (nuevas.isEmpty())
         continue;
@@ -541,6 +546,12 @@ void repartir(Conexion &c, const QHash<QString, QSet<qint64>> &buscadas,
         b->tomadas.insert(id);
       sueltas[b->forma.tabla] << Filas{QStringLiteral("main.") + k->nombre, nuevas};
     }
+  }
+  for (const Buscada &b : std::as_const(tablas)) {
+    QList<qint64> &suyas = cabrian[b.forma.tabla];
+    for (const Candidata *k : std::as_const(orden))
+      if (!tomadas.contains(k->pagina) && encaja(b.forma, *k))
+        suyas << k->pagina;
   }
 }
 
@@ -671,7 +682,8 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
        const QSet<qint64> &raices, const QStringList &legibles, const QString &copia,
        QStringList &problemas, const QHash<QString, QSet<qint64>> &incompletas,
        QHash<QString, QList<Filas>> &sueltas, const QList<qint64> *paginas, int columnas,
-       bool secuencia, const QHash<QString, QStringList> &fechas) {
+       bool secuencia, const QHash<QString, QStringList> &fechas,
+       QHash<QString, QList<qint64>> *cabrian) {
   const int ancho = columnas > 0 && columnas < kColumnas ? columnas + 1 : kColumnas;
   QHash<QString, Hallazgo> r;
   // A check that found which pages no readable tree holds spares seeding
@@ -811,7 +823,10 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
       it = cands.erase(it);
     }
   }
-  repartir(c, buscadas, testigos, cands, sueltas, fechas);
+  QHash<QString, QList<qint64>> sinDueno;
+  repartir(c, buscadas, testigos, cands, sueltas, fechas, sinDueno);
+  if (cabrian)
+    *cabrian = std::move(sinDueno);
   for (const QString &t : std::as_const(contadas)) {
     const Testigo &w = testigos[t];
     // Of a table none of whose pages was found, only its whole indexes

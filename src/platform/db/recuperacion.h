@@ -62,6 +62,12 @@ struct Filas {
 // too; every page each of whose rows names a table and a whole number is
 // given back as "sqlite_sequence" (the first in the Hallazgo, the others in
 // `sueltas`).
+//
+// `cabrian`, once every page looked at was read: for each table looked for
+// whose shape is known, the pages holding rows that went to no table and
+// that its shape does not turn away (the top page of each tree: the pages
+// below it are read through it). Its rows could only have stood on those,
+// on a damaged page, or on a page the search did not look at.
 QHash<QString, Hallazgo>
 buscar(Conexion &c, const QString &principal, const QString &usuarios, const Claves &claves,
        const QString &nueva, const QStringList &perdidas,
@@ -69,7 +75,8 @@ buscar(Conexion &c, const QString &principal, const QString &usuarios, const Cla
        const QSet<qint64> &raices, const QStringList &legibles, const QString &copia,
        QStringList &problemas, const QHash<QString, QSet<qint64>> &incompletas,
        QHash<QString, QList<Filas>> &sueltas, const QList<qint64> *paginas, int columnas,
-       bool secuencia, const QHash<QString, QStringList> &fechas);
+       bool secuencia, const QHash<QString, QStringList> &fechas,
+       QHash<QString, QList<qint64>> *cabrian = nullptr);
 
 // Whether the value of column `i` of `q` can stand in a column declared
 // `tipo`; `fecha`: a date column, whose texts are dates as the program

@@ -85,6 +85,25 @@ std::optional<qint64> esquemaDeCabecera(const QString &archivo, const QByteArray
   return r;
 }
 
+// Whether `archivo` holds every page its header counts, in whole pages: a
+// first page that reads with `clave`, and no cut after it.
+bool enteroEnDisco(const QString &archivo, const QByteArray &clave) {
+  if (cortadaEnSuPrimeraPagina(archivo) || !QFileInfo::exists(archivo))
+    return false;
+  sqlite3 *db = nullptr;
+  bool entera = false;
+  if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
+    const QByteArray k = "x'" + clave + "'";
+    sqlite3_key(db, k.constData(), int(k.size()));
+    // A damaged page of definitions does not stop the count.
+    sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+    entera = entero(db, "PRAGMA main.page_count") > 0 && !cortado(db, "main");
+  }
+  sqlite3_close_v2(db);
+  return entera;
+}
+
 // Whether the engine took the table or index `o` of the schema as it read.
 bool tomado(Conexion &c, const Objeto &o) {
   try {
@@ -802,7 +821,8 @@ private:
     return d && d->derivada;
   }
   void perder(const QString &tabla, const Copia &copia) {
-    if (derivada(tabla) || (!copia.exacta && nuncaNumerada(tabla)))
+    if (derivada(tabla) ||
+        (!copia.exacta && (nuncaNumerada(tabla) || (copia.perdidas == 0 && nadaFalta(tabla)))))
       return;
     r_.filasPerdidas += copia.perdidas;
     if (copia.perdidas > 0 || !copia.exacta)
@@ -830,6 +850,8 @@ private:
   }
   std::optional<qint64> ultimoNumero(const QString &tabla);
   bool nuncaNumerada(const QString &tabla);
+  const std::optional<QSet<qint64>> &soloElEsquemaDanado();
+  bool nadaFalta(const QString &tabla);
   void completarIncompletas(Conexion &busqueda,
                             const QHash<QString, QList<recuperacion::Filas>> &sueltas);
   void copiarHalladas(Conexion &busqueda, const QHash<QString, recuperacion::Hallazgo> &halladas,
@@ -870,6 +892,11 @@ private:
   std::optional<std::optional<QHash<QString, qint64>>> numeros_;
   // Whether those numbers are the file's own, once asked (nuncaNumerada).
   std::optional<bool> numerosConfirmados_;
+  // The pages with rows that the search gave to no table, by the tables
+  // whose shape they fit (recuperacion::buscar); and the pages of the
+  // schema's own tree, where no other page is damaged, once asked.
+  QHash<QString, QList<qint64>> cabrian_;
+  std::optional<std::optional<QSet<qint64>>> esquemaDanado_;
 };
 
 void Reconstruccion::leerObjetos() {
@@ -1330,6 +1357,68 @@ bool Reconstruccion::nuncaNumerada(const QString &tabla) {
   return *numerosConfirmados_;
 }
 
+// The pages of the file's own schema tree, from its first page down through
+// each inner page of it that reads, where every page of the file that does
+// not read is one of them: such a page held definitions, never a table's
+// rows. Nothing where another page does not read, the first page itself
+// does not (its tree is then not known), or the file is cut short (the pages
+// past its end are lost, whatever a copy of it holds there). Read from the
+// file itself: a stand-in's first page and what it writes past the file's
+// end are the repair's own.
+const std::optional<QSet<qint64>> &Reconstruccion::soloElEsquemaDanado() {
+  if (esquemaDanado_)
+    return *esquemaDanado_;
+  esquemaDanado_.emplace();
+  if (!enteroEnDisco(principal_, k_.principal))
+    return *esquemaDanado_;
+  std::unique_ptr<paginas::Lector> propio;
+  paginas::Lector *archivo = fuente_ == principal_ ? lector() : nullptr;
+  if (fuente_ != principal_) {
+    propio = std::make_unique<paginas::Lector>(
+        principal_, k_.principal, c_.escalar(QStringLiteral("PRAGMA main.page_size")).toInt());
+    if (propio->abierto())
+      archivo = propio.get();
+  }
+  if (!archivo)
+    return *esquemaDanado_;
+  QSet<qint64> arbol{1};
+  QList<qint64> pendientes{1};
+  while (!pendientes.isEmpty()) {
+    const qint64 p = pendientes.takeLast();
+    const paginas::Pagina pagina = archivo->leer(p);
+    if (p == 1 && !pagina.tabla())
+      return *esquemaDanado_;
+    if (pagina.clase != paginas::Clase::InteriorTabla)
+      continue;
+    for (qint64 h : pagina.hijas)
+      if (!arbol.contains(h)) {
+        arbol.insert(h);
+        pendientes << h;
+      }
+  }
+  for (qint64 p = 2; p <= archivo->paginas(); ++p) {
+    if (p % 4096 == 0)
+      avanzarOtraVez();
+    if (!arbol.contains(p) && archivo->leer(p).clase == paginas::Clase::Danada)
+      return *esquemaDanado_;
+  }
+  esquemaDanado_->emplace(std::move(arbol));
+  return *esquemaDanado_;
+}
+
+// Whether no row of `tabla`, looked for among the pages, can be missing:
+// every damaged page was the schema's, and every page with rows that went
+// to no table is refused by its shape, or is a page of the schema's tree.
+// Its rows, had it any, stood on whole pages that went to it.
+bool Reconstruccion::nadaFalta(const QString &tabla) {
+  const auto sinDueno = cabrian_.constFind(tabla);
+  if (sinDueno == cabrian_.cend())
+    return false;
+  const std::optional<QSet<qint64>> &esquema = soloElEsquemaDanado();
+  return esquema && std::all_of(sinDueno->cbegin(), sinDueno->cend(),
+                                [&](qint64 p) { return esquema->contains(p); });
+}
+
 void Reconstruccion::completarIncompletas(
     Conexion &busqueda, const QHash<QString, QList<recuperacion::Filas>> &sueltas) {
   for (auto it = incompletas_.cbegin(); it != incompletas_.cend(); ++it) {
@@ -1348,11 +1437,12 @@ void Reconstruccion::copiarHalladas(Conexion &busqueda,
     if (h == halladas.cend() || (h->origen.isEmpty() && sueltas.value(t).isEmpty())) {
       // None of its pages found: what it had is only in the damaged copy,
       // counted by its whole indexes where they read. Where they name no
-      // row, or its automatic numbers say it never had one, it lost
-      // nothing, and is made again empty as it was.
+      // row, its automatic numbers say it never had one, or no page could
+      // have held a row of it, it lost nothing, and is made again empty as
+      // it was.
       const std::optional<QSet<qint64>> nombradas =
           h == halladas.cend() ? std::nullopt : h->nombradas;
-      if ((nombradas && nombradas->isEmpty()) || (!nombradas && nuncaNumerada(t)))
+      if ((nombradas && nombradas->isEmpty()) || (!nombradas && (nuncaNumerada(t) || nadaFalta(t))))
         continue;
       // Made again whole from the others, it stays empty until then.
       if (derivada(t))
@@ -1460,10 +1550,10 @@ void Reconstruccion::buscarPerdidas() {
   }
   try {
     QHash<QString, QList<recuperacion::Filas>> sueltas;
-    const QHash<QString, recuperacion::Hallazgo> halladas =
-        recuperacion::buscar(busqueda, fuente_, usuarios_, k_, nueva_, faltan_, definiciones,
-                             directas_, raices_, leidas, copia, r_.problemas, copiadas, sueltas,
-                             sinUso_ ? &*sinUso_ : nullptr, columnas(), sinSecuencias(), fechas);
+    const QHash<QString, recuperacion::Hallazgo> halladas = recuperacion::buscar(
+        busqueda, fuente_, usuarios_, k_, nueva_, faltan_, definiciones, directas_, raices_, leidas,
+        copia, r_.problemas, copiadas, sueltas, sinUso_ ? &*sinUso_ : nullptr, columnas(),
+        sinSecuencias(), fechas, &cabrian_);
     // Where the search could not even begin, the rebuilt file is written
     // through this connection.
     Conexion &escribe = busqueda.abierta() ? busqueda : c_;
