@@ -3,6 +3,8 @@
 // another library that includes it stops at the engine's header.
 #include "platform/db/error.h"
 
+#include <QString>
+#include <optional>
 #include <sqlite3.h>
 
 namespace db::interno {
@@ -39,6 +41,36 @@ bool claveDeFirmas(const QByteArray &clave, const QByteArray &sal, unsigned char
 // `firmas` gives it: whether the cipher reads it.
 bool firmada(const unsigned char *pagina, int tamano, qint64 numero,
              const unsigned char (&firmas)[32]);
+// `firmada`'s hash put on `pagina`; false where it is too short for one.
+bool firmar(unsigned char *pagina, int tamano, qint64 numero, const unsigned char (&firmas)[32]);
+
+// Bytes [desde, hasta) of a file as it is read.
+struct Tramo {
+  qint64 desde = 0, hasta = 0;
+};
+// A stand-in for a file cut short counts every page the file can be shown to
+// have had, so that the definitions the engine writes past its count stand
+// where no page of the file names; written out, those pages grew a copy past
+// the library. While a Hueco lives, the pages past `desde` up to `hasta`
+// (pages of `tamano` bytes) of the file `ruta`, and of every copy made of
+// it by its name (`ruta` and a dot before anything more), are counted and
+// read as damage through the file layer (sinCeros) and paginas::Lector, and
+// stand nowhere on disk: the pages past `hasta` stand right after page
+// `desde`. Every connection that writes such a file goes through sinCeros.
+// Nothing where `hasta` is not past `desde`.
+class Hueco {
+public:
+  Hueco(const QString &ruta, qint64 desde, qint64 hasta, int tamano);
+  ~Hueco();
+  Hueco(const Hueco &) = delete;
+  Hueco &operator=(const Hueco &) = delete;
+
+private:
+  QString ruta_;
+};
+// The hole of `ruta` (Hueco), in bytes; none where it has none.
+std::optional<Tramo> huecoDe(const QString &ruta);
+
 // From now on, `db`'s file of `esquema` read through the file layer
 // (sinCeros) fails as damage every page past the first that the cipher
 // would refuse with `clave`, before the cipher sees it; an empty `clave`

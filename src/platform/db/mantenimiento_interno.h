@@ -90,6 +90,18 @@ inline void intentarReabrir(Conexion &c, const QString &p, const QString &u, con
   }
 }
 
+// The most pages any copy a repair of the library file `archivo` makes may
+// count, whatever a damaged page says: the file's own, or the count its
+// header gives where its first page reads; else as far as a proof of its
+// pages goes: a page the cipher wrote there naming another (read under `sal`,
+// the salt kept beside the key, where given), the roots kept beside it under
+// its key, `raices` (those of its own readable schema). A page
+// number past it, read anywhere, is damage, never a length. The engine's own
+// definitions, which a stand-in holds past its pages, add as many pages as
+// they take.
+qint64 paginasPermitidas(const QString &archivo, const QByteArray &clave,
+                         const QByteArray &sal = {}, const QList<qint64> &raices = {});
+
 // A row of a file's schema.
 struct Objeto {
   QString tipo, nombre, tabla, sql;

@@ -148,6 +148,28 @@ std::optional<QVariantList> registro(const QByteArray &r) {
   return v;
 }
 
+// The page a cell's value goes on to, where it is too long for the page
+// (0 where it is not, or the cell does not read): `p` is the cell's value
+// length, then the value, whose part kept on a page of `util` bytes the
+// engine lays out by the page's kind (`tabla`: a table's leaf).
+qint64 desborde(const unsigned char *p, const unsigned char *fin, int util, bool tabla,
+                bool rowid) {
+  qint64 tamano = 0, id = 0;
+  if (!varint(p, fin, tamano))
+    return 0;
+  p += largo(p);
+  if (rowid) {
+    if (!varint(p, fin, id))
+      return 0;
+    p += largo(p);
+  }
+  const qint64 maximo = tabla ? util - 35 : (qint64(util) - 12) * 64 / 255 - 23;
+  if (tamano <= maximo)
+    return 0;
+  const qint64 local = enLaPagina(tamano, maximo, util);
+  return p + local + 4 <= fin ? be32(p + local) : 0;
+}
+
 } // namespace
 
 struct Lector::Estado {
@@ -159,6 +181,7 @@ struct Lector::Estado {
   unsigned char firmas[32] = {};
   EVP_CIPHER_CTX *cifrado = nullptr;
   QByteArray pagina, texto;
+  interno::Tramo hueco; // a stand-in's (interno::Hueco), in pages
   ~Estado() {
     OPENSSL_cleanse(clave, sizeof clave);
     OPENSSL_cleanse(firmas, sizeof firmas);
@@ -168,7 +191,7 @@ struct Lector::Estado {
   }
 };
 
-Lector::Lector(const QString &ruta, const QByteArray &clave, int tamano)
+Lector::Lector(const QString &ruta, const QByteArray &clave, int tamano, const QByteArray &sal)
     : e_(std::make_unique<Estado>()) {
   Estado &e = *e_;
   e.tamano = tamano;
@@ -178,13 +201,19 @@ Lector::Lector(const QString &ruta, const QByteArray &clave, int tamano)
       !e.archivo.open(QIODevice::ReadOnly))
     return;
   std::memcpy(e.clave, k.constData(), sizeof e.clave);
-  const QByteArray sal = e.archivo.read(kSal);
+  const QByteArray propia = e.archivo.read(kSal);
+  const QByteArray suya = sal.isEmpty() ? propia : QByteArray::fromHex(sal);
   e.paginas = e.archivo.size() / tamano;
+  if (const std::optional<interno::Tramo> h = interno::huecoDe(ruta);
+      h && e.paginas >= h->desde / tamano) {
+    e.hueco = {h->desde / tamano, h->hasta / tamano};
+    e.paginas += e.hueco.hasta - e.hueco.desde;
+  }
   e.cifrado = EVP_CIPHER_CTX_new();
   e.pagina.resize(tamano);
   e.texto.resize(tamano);
   e.abierto =
-      e.cifrado && sal.size() == kSal && interno::claveDeFirmas(clave, sal.toHex(), e.firmas);
+      e.cifrado && suya.size() == kSal && interno::claveDeFirmas(clave, suya.toHex(), e.firmas);
 }
 
 Lector::~Lector() = default;
@@ -199,7 +228,12 @@ qint64 Lector::paginas() const {
 
 const unsigned char *Lector::descifrar(qint64 numero) {
   Estado &e = *e_;
-  if (!e.abierto || numero < 1 || numero > e.paginas || !e.archivo.seek((numero - 1) * e.tamano) ||
+  // A page of a stand-in's hole stands nowhere: damage, as the engine reads it.
+  const bool pasado = e.hueco.hasta > e.hueco.desde && numero > e.hueco.desde;
+  if (pasado && numero <= e.hueco.hasta)
+    return nullptr;
+  const qint64 donde = pasado ? numero - (e.hueco.hasta - e.hueco.desde) : numero;
+  if (!e.abierto || numero < 1 || numero > e.paginas || !e.archivo.seek((donde - 1) * e.tamano) ||
       e.archivo.read(e.pagina.data(), e.tamano) != e.tamano)
     return nullptr;
   auto *p = reinterpret_cast<unsigned char *>(e.pagina.data());
@@ -370,6 +404,75 @@ std::optional<QList<QVariantList>> Lector::entradas(qint64 raiz) {
     }
   }
   return r;
+}
+
+QList<qint64> Lector::nombradas(qint64 numero) {
+  const unsigned char *t = descifrar(numero);
+  QList<qint64> r;
+  if (!t)
+    return r;
+  const int fin = e_->tamano - kReserva, h = numero == 1 ? 100 : 0;
+  const quint8 clase = t[h];
+  if (clase != 0x0D && clase != 0x0A && clase != 0x05 && clase != 0x02) {
+    // A page of a long value, or of the free list, begins with the next one.
+    if (numero > 1 && be32(t) > 0)
+      r << be32(t);
+    return r;
+  }
+  const bool interior = clase == 0x05 || clase == 0x02;
+  const int cabecera = h + (interior ? 12 : 8);
+  const quint32 celdas = be16(t + h + 3);
+  if (cabecera + 2 * qint64(celdas) > fin)
+    return r;
+  if (interior)
+    r << be32(t + h + 8);
+  for (quint32 i = 0; i < celdas; ++i) {
+    const quint32 celda = be16(t + cabecera + 2 * i);
+    if (celda < quint32(cabecera) || celda + (interior ? 4 : 1) > quint32(fin))
+      continue;
+    if (interior)
+      r << be32(t + celda);
+    // A table's inner page holds keys alone; every other cell a value.
+    if (clase != 0x05)
+      if (const qint64 d =
+              desborde(t + celda + (interior ? 4 : 0), t + fin, fin, clase == 0x0D, clase == 0x0D))
+        r << d;
+  }
+  return r;
+}
+
+bool contarPaginas(QByteArray &primera, const QByteArray &clave, qint64 cuenta) {
+  const int tamano = int(primera.size()), fin = tamano - kReserva;
+  const QByteArray k = QByteArray::fromHex(clave);
+  unsigned char firmas[32];
+  if (tamano < 512 || tamano % 16 != 0 || k.size() != 32 || cuenta < 1 || cuenta > 0xffffffffLL ||
+      !interno::claveDeFirmas(clave, primera.left(kSal).toHex(), firmas))
+    return false;
+  auto *p = reinterpret_cast<unsigned char *>(primera.data());
+  const auto *llave = reinterpret_cast<const unsigned char *>(k.constData());
+  QByteArray texto(tamano, '\0');
+  auto *t = reinterpret_cast<unsigned char *>(texto.data());
+  EVP_CIPHER_CTX *cifrado = EVP_CIPHER_CTX_new();
+  int n = 0, m = 0;
+  // Deciphered, its count set, and ciphered again under its own vector.
+  bool ok = cifrado && interno::firmada(p + kSal, tamano - kSal, 1, firmas) &&
+            EVP_DecryptInit_ex(cifrado, EVP_aes_256_cbc(), nullptr, llave, p + fin) == 1 &&
+            EVP_CIPHER_CTX_set_padding(cifrado, 0) == 1 &&
+            EVP_DecryptUpdate(cifrado, t + kSal, &n, p + kSal, fin - kSal) == 1 &&
+            EVP_DecryptFinal_ex(cifrado, t + kSal + n, &m) == 1 && n + m == fin - kSal;
+  if (ok) {
+    for (int i = 0; i < 4; ++i)
+      t[28 + i] = quint8(quint64(cuenta) >> (24 - 8 * i));
+    ok = EVP_EncryptInit_ex(cifrado, EVP_aes_256_cbc(), nullptr, llave, p + fin) == 1 &&
+         EVP_CIPHER_CTX_set_padding(cifrado, 0) == 1 &&
+         EVP_EncryptUpdate(cifrado, p + kSal, &n, t + kSal, fin - kSal) == 1 &&
+         EVP_EncryptFinal_ex(cifrado, p + kSal + n, &m) == 1 && n + m == fin - kSal &&
+         interno::firmar(p + kSal, tamano - kSal, 1, firmas);
+  }
+  EVP_CIPHER_CTX_free(cifrado);
+  OPENSSL_cleanse(t, size_t(tamano));
+  OPENSSL_cleanse(firmas, sizeof firmas);
+  return ok;
 }
 
 } // namespace db::paginas

@@ -47,11 +47,18 @@ struct Pagina {
   bool tabla() const { return clase == Clase::HojaTabla || clase == Clase::InteriorTabla; }
 };
 
+// `primera`, a file's first page as it stands on disk under the raw key
+// `clave`, made to count `cuenta` pages in its header, ciphered and signed
+// again; false (`primera` then of no use) where it does not read.
+bool contarPaginas(QByteArray &primera, const QByteArray &clave, qint64 cuenta);
+
 class Lector {
 public:
   // The file `ruta`, whose raw key is `clave` (64 hex digits) and whose pages
-  // are `tamano` bytes. The salt is read from the file's first 16 bytes.
-  Lector(const QString &ruta, const QByteArray &clave, int tamano);
+  // are `tamano` bytes. The salt is read from the file's first 16 bytes, or
+  // given in `sal` (32 hex digits): one kept beside the key reads the pages
+  // of a file whose first page is damaged.
+  Lector(const QString &ruta, const QByteArray &clave, int tamano, const QByteArray &sal = {});
   ~Lector();
   Lector(const Lector &) = delete;
   Lector &operator=(const Lector &) = delete;
@@ -62,6 +69,12 @@ public:
   qint64 paginas() const;
   // Page `numero` (the first is 1).
   Pagina leer(qint64 numero);
+  // Every page that page `numero` names, whether the file still reaches
+  // that far or not: the pages below an inner page, the first page of each
+  // of its values too long for it, and the next page of a page of a long
+  // value or of the free list. Nothing where it does not read: only a page
+  // the cipher wrote here says where the file went on.
+  QList<qint64> nombradas(qint64 numero);
   // The pages of the file's free list: they stand in no tree, whatever they
   // still hold. `entera`: every page of the list read, and it holds as many
   // as the first page says.

@@ -27,12 +27,16 @@
 #include "platform/db/interno.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
+#include <optional>
 
 namespace db::interno {
 
@@ -63,24 +67,18 @@ public:
     OPENSSL_cleanse(fuera, sizeof fuera);
   }
   bool firmada(const unsigned char *pagina, int tamano, qint64 numero) const {
-    // Past the text, the vector (16 bytes) and the hash (20), in a reserve of
-    // 48 bytes, the cipher's block rounded up; the page's number follows
-    // the signed bytes, its lowest byte first.
-    constexpr int kReserva = 48, kVector = 16, kHash = 20;
-    const int firmado = tamano - kReserva + kVector;
+    unsigned char hash[SHA_DIGEST_LENGTH];
+    const int firmado = firmar(pagina, tamano, numero, hash);
+    return firmado > 0 && CRYPTO_memcmp(hash, pagina + firmado, kHash) == 0;
+  }
+  // The hash of `pagina` put in its place.
+  bool firmar(unsigned char *pagina, int tamano, qint64 numero) const {
+    unsigned char hash[SHA_DIGEST_LENGTH];
+    const int firmado = firmar(pagina, tamano, numero, hash);
     if (firmado <= 0)
       return false;
-    const unsigned char n[4] = {quint8(numero), quint8(numero >> 8), quint8(numero >> 16),
-                                quint8(numero >> 24)};
-    unsigned char interior[SHA_DIGEST_LENGTH], hash[SHA_DIGEST_LENGTH];
-    SHA_CTX h = dentro_;
-    SHA1_Update(&h, pagina, size_t(firmado));
-    SHA1_Update(&h, n, sizeof n);
-    SHA1_Final(interior, &h);
-    h = fuera_;
-    SHA1_Update(&h, interior, sizeof interior);
-    SHA1_Final(hash, &h);
-    return CRYPTO_memcmp(hash, pagina + firmado, kHash) == 0;
+    std::memcpy(pagina + firmado, hash, kHash);
+    return true;
   }
   void olvidar() {
     OPENSSL_cleanse(&dentro_, sizeof dentro_);
@@ -88,6 +86,29 @@ public:
   }
 
 private:
+  static constexpr int kHash = 20;
+  // The hash of page `numero` in `hash`; how many of its bytes it signs, 0
+  // where it is too short to carry one. Past the text, the vector (16 bytes)
+  // and the hash (20), in a reserve of 48 bytes, the cipher's block rounded
+  // up; the page's number follows the signed bytes, its lowest byte first.
+  int firmar(const unsigned char *pagina, int tamano, qint64 numero,
+             unsigned char (&hash)[SHA_DIGEST_LENGTH]) const {
+    constexpr int kReserva = 48, kVector = 16;
+    const int firmado = tamano - kReserva + kVector;
+    if (firmado <= 0)
+      return 0;
+    const unsigned char n[4] = {quint8(numero), quint8(numero >> 8), quint8(numero >> 16),
+                                quint8(numero >> 24)};
+    unsigned char interior[SHA_DIGEST_LENGTH];
+    SHA_CTX h = dentro_;
+    SHA1_Update(&h, pagina, size_t(firmado));
+    SHA1_Update(&h, n, sizeof n);
+    SHA1_Final(interior, &h);
+    h = fuera_;
+    SHA1_Update(&h, interior, sizeof interior);
+    SHA1_Final(hash, &h);
+    return firmado;
+  }
   SHA_CTX dentro_, fuera_;
 };
 
@@ -108,6 +129,10 @@ struct Archivo {
   bool datos;   // a database file, not a journal
   bool firmas;  // each page's keyed hash is checked (comprobarFirmas)
   bool hayHash; // `hash` holds the key of `sal`
+  // A stand-in's pages it counts but never holds (Hueco): the bytes from
+  // `hueco` on, `huecoLargo` of them, read as damage; those past them stand
+  // on disk right after `hueco`.
+  qint64 hueco, huecoLargo;
   unsigned char clave[32];
   unsigned char sal[16];
   Firmas hash;
@@ -149,9 +174,32 @@ int cerrar(sqlite3_file *f) {
   return rc;
 }
 
+// A read of `n` bytes at `desde` of the file as the engine sees it: the part
+// in a stand-in's hole is zeros, the part past it read where it stands.
+int leerSinHueco(Archivo *a, unsigned char *b, int n, sqlite3_int64 desde) {
+  const qint64 fin = a->hueco + a->huecoLargo;
+  if (a->huecoLargo <= 0 || desde + n <= a->hueco)
+    return a->real->pMethods->xRead(a->real, b, n, desde);
+  if (desde >= fin)
+    return a->real->pMethods->xRead(a->real, b, n, desde - a->huecoLargo);
+  int rc = SQLITE_OK;
+  if (desde < a->hueco) {
+    const int antes = int(a->hueco - desde);
+    rc = a->real->pMethods->xRead(a->real, b, antes, desde);
+    b += antes;
+    n -= antes;
+    desde = a->hueco;
+  }
+  const int dentro = int(std::min<qint64>(n, fin - desde));
+  std::fill_n(b, dentro, 0);
+  if (n > dentro && rc == SQLITE_OK)
+    rc = a->real->pMethods->xRead(a->real, b + dentro, n - dentro, a->hueco);
+  return rc;
+}
+
 int leer(sqlite3_file *f, void *buf, int n, sqlite3_int64 desde) {
   Archivo *a = reinterpret_cast<Archivo *>(f);
-  const int rc = a->real->pMethods->xRead(a->real, buf, n, desde);
+  const int rc = leerSinHueco(a, static_cast<unsigned char *>(buf), n, desde);
   // Whole pages only: the engine reads the file's header alone too, and a
   // short read past the end is the engine's own page of zeros. The first
   // page is left to the cipher: a first page that does not read is told from
@@ -173,19 +221,33 @@ int leer(sqlite3_file *f, void *buf, int n, sqlite3_int64 desde) {
 
 int escribir(sqlite3_file *f, const void *b, int n, sqlite3_int64 desde) {
   Archivo *a = reinterpret_cast<Archivo *>(f);
+  // Nothing is ever written in a hole: no page of it is read, and the
+  // engine puts every new page past the count.
+  if (a->huecoLargo > 0 && desde + n > a->hueco) {
+    if (desde < a->hueco + a->huecoLargo)
+      return SQLITE_IOERR_WRITE;
+    desde -= a->huecoLargo;
+  }
   const int rc = a->real->pMethods->xWrite(a->real, b, n, desde);
   if (rc == SQLITE_OK && a->datos && desde == 0 && n >= int(sizeof a->sal))
     seguirSal(a, static_cast<const unsigned char *>(b));
   return rc;
 }
 int truncar(sqlite3_file *f, sqlite3_int64 n) {
+  Archivo *a = reinterpret_cast<Archivo *>(f);
+  if (a->huecoLargo > 0 && n > a->hueco)
+    n = std::max<sqlite3_int64>(a->hueco, n - a->huecoLargo);
   return real(f)->pMethods->xTruncate(real(f), n);
 }
 int sincronizar(sqlite3_file *f, int flags) {
   return real(f)->pMethods->xSync(real(f), flags);
 }
 int tamano(sqlite3_file *f, sqlite3_int64 *n) {
-  return real(f)->pMethods->xFileSize(real(f), n);
+  Archivo *a = reinterpret_cast<Archivo *>(f);
+  const int rc = real(f)->pMethods->xFileSize(real(f), n);
+  if (rc == SQLITE_OK && a->huecoLargo > 0 && *n >= a->hueco)
+    *n += a->huecoLargo;
+  return rc;
 }
 int bloquear(sqlite3_file *f, int n) {
   return real(f)->pMethods->xLock(real(f), n);
@@ -267,6 +329,12 @@ int abrir(sqlite3_vfs *, const char *nombre, sqlite3_file *f, int flags, int *sa
   a->datos = (flags & SQLITE_OPEN_MAIN_DB) != 0;
   a->firmas = false;
   a->hayHash = false;
+  a->hueco = a->huecoLargo = 0;
+  if (const std::optional<Tramo> t =
+          a->datos && nombre ? huecoDe(QString::fromUtf8(nombre)) : std::nullopt) {
+    a->hueco = t->desde;
+    a->huecoLargo = t->hasta - t->desde;
+  }
   a->base.pMethods = &kMetodos;
   return SQLITE_OK;
 }
@@ -314,7 +382,58 @@ int hora64(sqlite3_vfs *, sqlite3_int64 *t) {
   return rc;
 }
 
+// The holes of the stand-ins being read, by the stand-in's absolute path.
+struct Huecos {
+  std::mutex cerrojo;
+  QHash<QString, Tramo> porRuta;
+};
+Huecos &huecos() {
+  static Huecos h;
+  return h;
+}
+
+QString absoluta(const QString &ruta) {
+  return QDir::cleanPath(QFileInfo(ruta).absoluteFilePath());
+}
+
 } // namespace
+
+Hueco::Hueco(const QString &ruta, qint64 desde, qint64 hasta, int tamano) {
+  if (hasta <= desde || desde < 1 || tamano <= 0)
+    return;
+  ruta_ = absoluta(ruta);
+  const std::lock_guard<std::mutex> l(huecos().cerrojo);
+  huecos().porRuta.insert(ruta_, Tramo{desde * tamano, hasta * tamano});
+}
+
+Hueco::~Hueco() {
+  if (ruta_.isEmpty())
+    return;
+  const std::lock_guard<std::mutex> l(huecos().cerrojo);
+  huecos().porRuta.remove(ruta_);
+}
+
+std::optional<Tramo> huecoDe(const QString &ruta) {
+  const QString a = absoluta(ruta);
+  const std::lock_guard<std::mutex> l(huecos().cerrojo);
+  // A stand-in made of a copy made whole has a hole of its own: the nearest.
+  std::optional<Tramo> r;
+  qsizetype largo = -1;
+  for (auto it = huecos().porRuta.cbegin(); it != huecos().porRuta.cend(); ++it)
+    if ((a == it.key() || a.startsWith(it.key() + QLatin1Char('.'))) && it.key().size() > largo) {
+      r = it.value();
+      largo = it.key().size();
+    }
+  return r;
+}
+
+bool firmar(unsigned char *pagina, int tamano, qint64 numero, const unsigned char (&firmas)[32]) {
+  Firmas f;
+  f.con(firmas);
+  const bool ok = f.firmar(pagina, tamano, numero);
+  f.olvidar();
+  return ok;
+}
 
 bool claveDeFirmas(const QByteArray &clave, const QByteArray &sal, unsigned char (&firmas)[32]) {
   const QByteArray k = QByteArray::fromHex(clave), s = QByteArray::fromHex(sal);

@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -50,33 +49,32 @@ bool ejecutar(sqlite3 *db, const char *sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// The first page of `copia`, as it stands on disk, made to count `paginas`
+// (paginas::contarPaginas). False where it could not be.
+bool contar(const QString &copia, const QByteArray &clave, qint64 paginas) {
+  QFile f(copia);
+  if (!f.open(QIODevice::ReadWrite))
+    return false;
+  QByteArray primera = f.read(kPagina);
+  return primera.size() == kPagina && paginas::contarPaginas(primera, clave, paginas) &&
+         f.seek(0) && f.write(primera) == kPagina && f.flush();
+}
+
 // Writes over the first page of `copia` (a copy of the damaged file) a new
-// one made with the key and salt: an empty schema at `version`, and a page
-// count of at least `paginas`, so that every page of the file is within it.
-// A mould file beside the copy is made and removed for it. Returns the page
-// count the new page gives, 0 where it could not be written.
-qint64 nuevaPrimeraPagina(const QString &copia, const QByteArray &clave, const QByteArray &sal,
-                          qint64 paginas, qint64 version) {
+// one made with the key and salt: an empty schema at `version`, counting
+// `paginas` pages, so that every page of the file is within it. A mould file
+// beside the copy is made and removed for it. False where it could not be
+// written.
+bool nuevaPrimeraPagina(const QString &copia, const QByteArray &clave, const QByteArray &sal,
+                        qint64 paginas, qint64 version) {
   const QString molde = moldeDe(copia);
   borrarConDiario(molde);
   sqlite3 *db = abrirCon(molde, clave, sal, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  bool ok = db && ejecutar(db, "PRAGMA journal_mode = OFF") &&
-            ejecutar(db, "PRAGMA synchronous = OFF") && ejecutar(db, "CREATE TABLE relleno (x)");
-  // Blobs of zeros fill the pages without holding them in memory, a few
-  // megabytes each: a large file's take seconds, and the window is told
-  // between them.
-  while (ok && entero(db, "PRAGMA page_count") < paginas) {
-    const qint64 faltan = paginas - entero(db, "PRAGMA page_count");
-    const QByteArray sql = QByteArray("INSERT INTO relleno VALUES (zeroblob(") +
-                           QByteArray::number(std::min<qint64>(faltan * kPagina, 1 << 23)) + "))";
-    ok = ejecutar(db, sql.constData());
-    avanzarOtraVez();
-  }
-  ok = ok &&
-       ejecutar(db,
-                QByteArray("PRAGMA user_version = " + QByteArray::number(version)).constData()) &&
-       ejecutar(db, "PRAGMA writable_schema = ON") && ejecutar(db, "DELETE FROM sqlite_master");
-  const qint64 cuenta = ok ? entero(db, "PRAGMA page_count") : 0;
+  // The count is set on the page itself: filled to it, a mould was as long
+  // as the library, or as long as a damaged page said.
+  const bool ok =
+      db && ejecutar(db, "PRAGMA journal_mode = OFF") &&
+      ejecutar(db, QByteArray("PRAGMA user_version = " + QByteArray::number(version)).constData());
   sqlite3_close_v2(db);
   QByteArray primera;
   QFile m(molde);
@@ -85,16 +83,15 @@ qint64 nuevaPrimeraPagina(const QString &copia, const QByteArray &clave, const Q
   m.close();
   borrarConDiario(molde);
   QFile f(copia);
-  return primera.size() == kPagina && f.open(QIODevice::ReadWrite) && f.write(primera) == kPagina &&
-                 f.flush()
-             ? cuenta
-             : 0;
+  return primera.size() == kPagina && paginas::contarPaginas(primera, clave, paginas) &&
+         f.open(QIODevice::ReadWrite) && f.write(primera) == kPagina && f.flush();
 }
 
 // The stand-in `copia` opened with its schema emptied in a transaction begun, to be
 // written anew; nullptr when it cannot be (closed then).
 sqlite3 *esquemaVacio(const QString &copia, const QByteArray &clave) {
-  sqlite3 *db = abrirCon(copia, clave, {}, SQLITE_OPEN_READWRITE);
+  // Through the file layer: it puts the definitions past a hole (Hueco).
+  sqlite3 *db = abrirCon(copia, clave, {}, SQLITE_OPEN_READWRITE, sinCeros());
   if (db && ejecutar(db, "PRAGMA writable_schema = ON") && ejecutar(db, "BEGIN") &&
       ejecutar(db, "DELETE FROM sqlite_master"))
     return db;
@@ -190,56 +187,6 @@ bool porTandas(const QString &copia, const QByteArray &clave, const QList<qint64
   return true;
 }
 
-// The last page the pages of the stand-in `copia` name, as a child of a
-// tree's page or an overflow page, at least its count `paginas`; -1 where it
-// cannot be told. Past a cut, those are the file's pages that are gone: the
-// definitions written past the stand-in's count would be read there as the
-// rows of the tables whose pages stood there, or as pages to look for lost
-// tables on. Every page is made a root for the engine's check, in a scratch
-// copy: a page named past the count is said invalid, one among the batch's
-// own definitions, past the count too, referred to twice.
-qint64 ultimaNombrada(const QString &copia, const QByteArray &clave, qint64 paginas) {
-  const Borrador b(copia);
-  if (b.ruta.isEmpty())
-    return -1;
-  static const QRegularExpression kNombrada(
-      QStringLiteral("(?:invalid page number|2nd reference to page) (\\d+)"));
-  qint64 ultima = paginas;
-  const bool ok =
-      porTandas(b.ruta, clave, desdeLaSegunda(paginas), [&](sqlite3 *db, const QList<qint64> &) {
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(2147483647)", -1, &st, nullptr) ==
-            SQLITE_OK)
-          while (sqlite3_step(st) == SQLITE_ROW) {
-            const QString linea =
-                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
-                                  sqlite3_column_bytes(st, 0));
-            for (auto it = kNombrada.globalMatch(linea); it.hasNext();)
-              ultima = std::max(ultima, it.next().captured(1).toLongLong());
-          }
-        sqlite3_finalize(st);
-      });
-  return ok ? ultima : -1;
-}
-
-// The stand-in `copia`'s count made `paginas` at least, by a new first page
-// with an empty schema, under its salt and version; the pages past its end
-// are zeros, which read as damaged. False where it could not be, or
-// `paginas` is not known (negative).
-bool alargar(const QString &copia, const QByteArray &clave, qint64 paginas) {
-  const qint64 tiene = QFileInfo(copia).size() / kPagina;
-  if (paginas < 0)
-    return false;
-  if (paginas <= tiene)
-    return true;
-  sqlite3 *db = abrirCon(copia, clave, {}, SQLITE_OPEN_READONLY);
-  const qint64 version = db ? entero(db, "PRAGMA user_version") : -1;
-  sqlite3_close_v2(db);
-  const qint64 cuenta =
-      version >= 0 ? nuevaPrimeraPagina(copia, clave, salDe(copia).toLower(), paginas, version) : 0;
-  return cuenta > 0 && QFile::resize(copia, cuenta * kPagina);
-}
-
 // A copy of the file `archivo` with a new first page (nuevaPrimeraPagina);
 // empty when it cannot be made.
 QString sustituta(const QString &archivo, const QString &copia, const QByteArray &clave,
@@ -251,10 +198,8 @@ QString sustituta(const QString &archivo, const QString &copia, const QByteArray
   const qint64 bytes = (hasta > 0 ? std::min(largo, hasta * kPagina) : largo) / kPagina * kPagina;
   if (!copiarDiciendo(archivo, copia, bytes))
     return {};
-  // As many pages as the new first page counts, those past the copied ones
-  // of zeros: a copy shorter than its count would be a file cut short.
-  const qint64 paginas = nuevaPrimeraPagina(copia, clave, sal, bytes / kPagina, version);
-  if (paginas <= 0 || !QFile::resize(copia, std::max(paginas * kPagina, bytes))) {
+  if (!nuevaPrimeraPagina(copia, clave, sal, std::max<qint64>(1, bytes / kPagina), version) ||
+      !QFile::resize(copia, std::max(kPagina, bytes))) {
     borrarConDiario(copia);
     return {};
   }
@@ -366,17 +311,12 @@ std::optional<Copas> copas(const QString &copia, const QByteArray &clave, qint64
 // no readable page points to, and below a top whose read a damaged page
 // stopped before any row of another table, the pages under it, level by
 // level; where the pages cannot be read without the engine, every page.
-// `entera`: the file the stand-in was made of is not cut, so no page names
-// one past its count. `propias`: the rows the file's own schema gave as it
-// read, before the stand-in took its first page.
-// False where it could not be.
-bool recuperarEsquema(const QString &copia, const QByteArray &clave, bool entera,
-                      const QList<Objeto> &propias) {
-  // Past a cut, the file's own pages go on past the stand-in's count: its
-  // count is made to reach every page its pages and its definitions name.
+// `propias`: the rows the file's own schema gave as it read, before the
+// stand-in took its first page. `tope`: the pages the stand-in counts, those
+// past its own a hole (repararSustituta). False where it could not be.
+bool recuperarEsquema(const QString &copia, const QByteArray &clave, const QList<Objeto> &propias,
+                      qint64 tope) {
   const qint64 paginas = QFileInfo(copia).size() / kPagina;
-  if (!entera && !alargar(copia, clave, ultimaNombrada(copia, clave, paginas)))
-    return false;
   struct Fila {
     qint64 pagina;
     QByteArray tipo, nombre, tabla, sql;
@@ -443,14 +383,13 @@ bool recuperarEsquema(const QString &copia, const QByteArray &clave, bool entera
   QList<Fila> filas;
   QSet<QByteArray> vistos;
   for (const Fila &f : std::as_const(leidas))
-    if (!vistos.contains(f.nombre)) {
+    // A root past what the file can have had is damage: the stand-in's own
+    // definitions would stand there.
+    if (!vistos.contains(f.nombre) && f.raiz <= tope) {
       vistos.insert(f.nombre);
       filas << f;
     }
-  qint64 raices = 0;
-  for (const Fila &f : std::as_const(filas))
-    raices = std::max(raices, f.raiz);
-  if (!leido || !alargar(copia, clave, raices))
+  if (!leido)
     return false;
   sqlite3 *db = esquemaVacio(copia, clave);
   bool ok = db;
@@ -514,16 +453,29 @@ namespace {
 
 // Repairs through a stand-in copy whose schema was put back from the pages
 // that read: the copy is gone afterwards, whatever the repair did. Nothing
-// where the schema could not be put back. `entera`: as recuperarEsquema's.
+// where the schema could not be put back. `archivo`: the library file the
+// stand-in is of; `propias`: as recuperarEsquema's.
 template <class Reparar>
-std::optional<Reparacion> repararSustituta(Conexion &c, const QString &copia,
-                                           const QString &usuarios, const Claves &k, bool entera,
-                                           const QList<Objeto> &propias, Reparar reparar) {
+std::optional<Reparacion>
+repararSustituta(Conexion &c, const QString &archivo, const QString &copia, const QString &usuarios,
+                 const Claves &k, const QList<Objeto> &propias, Reparar reparar) {
   struct Borrar {
     QString ruta;
     ~Borrar() { borrarConDiario(ruta); }
   } borrar{copia};
-  if (!recuperarEsquema(copia, k.principal, entera, propias))
+  QList<qint64> raices;
+  for (const Objeto &o : propias)
+    raices << o.raiz;
+  // Past a cut, the file's trees name pages past the stand-in's own: the
+  // definitions the engine writes after its count would be read there as
+  // those pages. It counts every page the file can be shown to have had;
+  // those it lost are a hole that reads as damage and takes no disk.
+  const qint64 tiene = QFileInfo(copia).size() / kPagina,
+               tope =
+                   std::max(tiene, paginasPermitidas(archivo, k.principal, salDe(copia), raices));
+  const Hueco hueco(copia, tiene, tope, int(kPagina));
+  if ((tope > tiene && !contar(copia, k.principal, tope)) ||
+      !recuperarEsquema(copia, k.principal, propias, tope))
     return std::nullopt;
   c.abrir(copia, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
   return reparar();
@@ -552,11 +504,12 @@ Reparacion interno::repararConEsquemaNuevo(Conexion &c, const Claves &k, const O
     c.abrir(principal, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
   };
   // Never a cut file: the repair reads one through a copy made whole first.
+  const QString archivo = destino.isEmpty() ? principal : destino;
   const std::optional<Reparacion> r =
-      copia.isEmpty() ? std::nullopt : repararSustituta(c, copia, usuarios, k, true, propias, [&] {
-        return reparar(c, k, obs, enlazar, esquema, aceptar,
-                       destino.isEmpty() ? principal : destino);
-      });
+      copia.isEmpty() ? std::nullopt
+                      : repararSustituta(c, archivo, copia, usuarios, k, propias, [&] {
+                          return reparar(c, k, obs, enlazar, esquema, aceptar, archivo);
+                        });
   if (!r || !r->reconstruida)
     comoEstaba();
   return r.value_or(Reparacion{});
@@ -592,7 +545,7 @@ Reparacion repararArchivo(Conexion &c, const QString &principal, const QString &
       aceptar(nueva, r);
   };
   // The first page does not read: no row of the schema does.
-  const std::optional<Reparacion> r = repararSustituta(c, copia, usuarios, k, false, {}, [&] {
+  const std::optional<Reparacion> r = repararSustituta(c, principal, copia, usuarios, k, {}, [&] {
     return reparar(c, k, obs, {}, esquema(c), aceptarCortada, principal);
   });
   if (!r)

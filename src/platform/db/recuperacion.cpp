@@ -136,7 +136,9 @@ bool sembrar(const QString &copia, const QByteArray &clave, bool delante, QList<
              const QHash<QString, QString> &definiciones) {
   sqlite3 *db = nullptr;
   const QByteArray ruta = QFile::encodeName(copia);
-  if (sqlite3_open_v2(ruta.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+  // Through the file layer: a stand-in's copy keeps its hole (interno::Hueco).
+  if (sqlite3_open_v2(ruta.constData(), &db, SQLITE_OPEN_READWRITE, interno::sinCeros()) !=
+      SQLITE_OK) {
     sqlite3_close_v2(db);
     return false;
   }

@@ -1,5 +1,6 @@
 #include "platform/db/avance.h"
 #include "platform/db/consulta.h"
+#include "platform/db/interno.h"
 #include "platform/db/mantenimiento.h"
 #include "platform/db/mantenimiento_interno.h"
 #include "platform/db/paginas.h"
@@ -1737,30 +1738,30 @@ Reparacion repararEn(Conexion &c, const Claves &k, const Observador &obs, const 
                      const QList<Definicion> &esquema, const Aceptacion &aceptar,
                      const Encargo &encargo);
 
-// `origen` in whole pages, as many as `paginas` at least: the page cut
-// through and every page past the end written as pages of zeros.
-bool copiaEntera(const QString &origen, const QString &copia, qint64 pagina, qint64 paginas) {
+// The whole pages of `origen` copied to `copia`: how many, -1 where they
+// could not be.
+qint64 paginasEnteras(const QString &origen, const QString &copia, qint64 pagina) {
   borrarConDiario(copia);
   QFile de(origen), a(copia);
   if (!de.open(QIODevice::ReadOnly) || !a.open(QIODevice::WriteOnly))
-    return false;
+    return -1;
   const qint64 enteras = de.size() / pagina * pagina;
   const qint64 tanda = std::max<qint64>(1, (1 << 20) / pagina) * pagina;
   while (a.pos() < enteras) {
     const QByteArray b = de.read(std::min(tanda, enteras - a.pos()));
     if (b.isEmpty() || a.write(b) != b.size())
-      return false;
+      return -1;
   }
-  const qint64 total = std::max(paginas * pagina, (de.size() + pagina - 1) / pagina * pagina);
-  return a.resize(total) && a.flush();
+  return a.flush() ? enteras / pagina : -1;
 }
 
 // A file cut short (interno::cortado): the engine gives the pages past its
 // end as zeros without reading them, so a long text whose last page was lost
 // was copied cut, and a file whose lost pages held nothing was found whole
 // and stayed cut, refused at every start. The file is read from a copy made
-// whole with pages of zeros, which read as damaged pages (paginas_cero.cpp):
-// a row that needs one is lost and counted, and the file is rebuilt. The
+// whole, the pages it lost a hole that reads as damaged pages and takes no
+// disk (Hueco): a row that needs one is lost and counted, and the file is
+// rebuilt. The
 // copy is gone afterwards; `c` is open again on the file as it was where
 // nothing was rebuilt.
 Reparacion repararCortado(Conexion &c, const Claves &k, const Observador &obs,
@@ -1784,11 +1785,18 @@ Reparacion repararCortado(Conexion &c, const Claves &k, const Observador &obs,
   auto comoEstaba = [&] {
     c.abrir(fuente, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
   };
-  if (!copiaEntera(fuente, copia.ruta, pagina, paginas)) {
+  const qint64 enteras = paginasEnteras(fuente, copia.ruta, pagina);
+  if (enteras < 0) {
     comoEstaba();
     throw ErrorMantenimiento(SQLITE_IOERR, ErrorMantenimiento::CopiaNoGuardada, {copia.ruta},
                              QStringLiteral("No se puede guardar la copia %1").arg(copia.ruta));
   }
+  // As long as its header says it was, never longer: the header's count is
+  // read from its first page, which reads. The page cut through is lost.
+  const Hueco hueco(copia.ruta, enteras,
+                    std::max(std::min(paginas, paginasPermitidas(fuente, k.principal)),
+                             (bytes + pagina - 1) / pagina),
+                    int(pagina));
   c.abrir(copia.ruta, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
   Reparacion r = repararEn(c, k, obs, enlazar, esquema, aceptar, encargo);
   if (!r.reconstruida)

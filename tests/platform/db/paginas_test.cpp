@@ -3,9 +3,11 @@
 // never read as a page of a tree.
 #include "db_prueba.h"
 #include "platform/db/consulta.h"
+#include "platform/db/interno.h"
 #include "platform/db/paginas.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -133,6 +135,55 @@ TEST(Paginas, UnaPaginaDanadaOUnaClaveAjenaNoSeLeen) {
   Lector ajeno(a.principal(), db::claveAleatoria(), a.tamano);
   for (qint64 n = 1; n <= a.paginas; ++n)
     EXPECT_EQ(ajeno.leer(n).clase, Clase::Danada) << n;
+}
+
+// A copy of a file cut short counts the pages the file lost, so that the
+// pages the engine writes go past every page the file's trees name; written
+// out as zeros, those pages made a repair's copy as long as the library, or
+// as long as a number a damaged page held. Counted as a hole, they read as
+// damage and take no disk, in the copy and in a copy made of it by its name,
+// and the engine's new pages stand past them.
+TEST(Paginas, LasPaginasQuePerdioUnaCopiaCortadaSeLeenDanadasSinOcuparDisco) {
+  Archivo a;
+  QList<qint64> hojas;
+  {
+    Lector l(a.principal(), a.kp, a.tamano);
+    hojas = l.leer(a.raices.value("T")).hijas;
+  }
+  ASSERT_FALSE(hojas.isEmpty());
+  // The table's last leaf is lost with the cut; the small table is not.
+  const qint64 corte = *std::max_element(hojas.cbegin(), hojas.cend()) - 1;
+  ASSERT_GT(corte, a.raices.value("P"));
+  const QString copia = a.principal() + ".primera";
+  {
+    QFile de(a.principal()), a_(copia);
+    ASSERT_TRUE(de.open(QIODevice::ReadOnly) && a_.open(QIODevice::WriteOnly));
+    ASSERT_EQ(a_.write(de.read(corte * a.tamano)), corte * a.tamano);
+  }
+  const db::interno::Hueco hueco(copia, corte, a.paginas, a.tamano);
+  a.c.abrir(copia, a.kp, a.usuarios(), a.ku, db::Conexion::Apertura::ParaReparar);
+  EXPECT_EQ(a.c.escalar("PRAGMA main.page_count").toLongLong(), a.paginas);
+  EXPECT_EQ(a.c.escalar("SELECT x FROM P").toString(), QStringLiteral("uno"));
+  EXPECT_THROW(a.c.escalar("SELECT count(b) FROM T NOT INDEXED"), db::Error);
+  a.c.Execute("CREATE TABLE N (y TEXT)");
+  a.c.Execute("INSERT INTO N VALUES ('nueva')");
+  const qint64 raiz =
+      a.c.escalar("SELECT rootpage FROM sqlite_master WHERE name = 'N'").toLongLong();
+  const qint64 cuenta = a.c.escalar("PRAGMA main.page_count").toLongLong();
+  a.c.cerrar();
+  EXPECT_GT(raiz, a.paginas);
+  EXPECT_EQ(QFileInfo(copia).size(), (corte + cuenta - a.paginas) * a.tamano);
+  ASSERT_TRUE(QFile::copy(copia, copia + ".borrador"));
+  a.c.abrir(copia + ".borrador", a.kp, a.usuarios(), a.ku, db::Conexion::Apertura::ParaReparar);
+  EXPECT_EQ(a.c.escalar("SELECT y FROM N").toString(), QStringLiteral("nueva"));
+  EXPECT_THROW(a.c.escalar("SELECT count(b) FROM T NOT INDEXED"), db::Error);
+  a.c.cerrar();
+  Lector l(copia, a.kp, a.tamano);
+  EXPECT_EQ(l.paginas(), cuenta);
+  EXPECT_EQ(l.leer(corte + 1).clase, Clase::Danada);
+  EXPECT_EQ(l.leer(a.paginas).clase, Clase::Danada);
+  EXPECT_EQ(l.leer(raiz).clase, Clase::HojaTabla);
+  EXPECT_EQ(l.leer(a.raices.value("P")).clase, Clase::HojaTabla);
 }
 
 // A row holds a value for every column of its table, those it was not given

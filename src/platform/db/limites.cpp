@@ -1,0 +1,88 @@
+// What a repair may write beside a library. A damaged page can say any
+// number, and a repair that took one for a length once grew a scratch file by
+// a gigabyte every half minute until the school's disk was full: every copy a
+// repair makes is as long as the file, or as long as what proves the file
+// had more pages, and no longer.
+#include "platform/db/avance.h"
+#include "platform/db/mantenimiento.h"
+#include "platform/db/mantenimiento_interno.h"
+#include "platform/db/paginas.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <optional>
+#include <sqlite3.h>
+
+namespace db::interno {
+
+namespace {
+
+// The program never changes the cipher's page size.
+constexpr qint64 kPagina = 1024;
+
+// The page count the header of `archivo` gives, where its first page reads
+// with the key: the engine's own word for the file's length, a file cut
+// short included. None where it does not read (damaged, or the salt with
+// it).
+std::optional<qint64> paginasDeCabecera(const QString &archivo, const QByteArray &clave) {
+  if (cortadaEnSuPrimeraPagina(archivo) || !QFileInfo::exists(archivo))
+    return std::nullopt;
+  sqlite3 *db = nullptr;
+  std::optional<qint64> r;
+  if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
+    const QByteArray k = "x'" + clave + "'";
+    sqlite3_key(db, k.constData(), int(k.size()));
+    // Without it the engine refuses a file shorter than its header's count
+    // as damaged before it says the count.
+    sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+    if (const qint64 n = entero(db, "PRAGMA main.page_count"); n > 0)
+      r = n;
+  }
+  sqlite3_close_v2(db);
+  return r;
+}
+
+// The pages a set of roots kept beside the file proves it had: each root
+// stood on one.
+qint64 paginasDeRaices(const Raices &j) {
+  qint64 r = 0;
+  for (const Raices::Objeto &o : j.objetos)
+    r = std::max(r, o.raiz);
+  return r;
+}
+
+// The last page any page of `archivo` that the cipher wrote there names
+// (read under `sal`, or the salt its first 16 bytes hold where empty):
+// the file had it when that page was written, and, never compacted since
+// (a compaction writes every page anew), has it still, or lost it to a cut.
+// A page that does not read names nothing.
+qint64 ultimaNombrada(const QString &archivo, const QByteArray &clave, const QByteArray &sal) {
+  paginas::Lector l(archivo, clave, int(kPagina), sal);
+  qint64 r = 0;
+  for (qint64 p = 2; l.abierto() && p <= l.paginas(); ++p) {
+    if (p % 4096 == 0)
+      avanzarOtraVez();
+    for (qint64 n : l.nombradas(p))
+      r = std::max(r, n);
+  }
+  return r;
+}
+
+} // namespace
+
+qint64 paginasPermitidas(const QString &archivo, const QByteArray &clave, const QByteArray &sal,
+                         const QList<qint64> &raices) {
+  const qint64 propias = (QFileInfo(archivo).size() + kPagina - 1) / kPagina;
+  if (const std::optional<qint64> cabecera = paginasDeCabecera(archivo, clave))
+    return std::max(propias, *cabecera);
+  qint64 probadas = ultimaNombrada(archivo, clave, sal);
+  for (const Raices &j : leerRaices(archivo, clave))
+    probadas = std::max(probadas, paginasDeRaices(j));
+  for (qint64 r : raices)
+    probadas = std::max(probadas, r);
+  return std::max(propias, probadas);
+}
+
+} // namespace db::interno

@@ -1,0 +1,170 @@
+// What a repair may write beside a library: its copies are as long as the
+// file itself and what it can prove was the file's, never as long as a
+// number a damaged page holds. Each repair runs in a child process whose
+// files cannot grow past a limit, so that one that would write without end
+// fails there instead of filling the disk.
+#include "app/aplicacion.h"
+#include "data/datos.h"
+#include "platform/db/consulta.h"
+#include "platform/db/mantenimiento.h"
+#include "support/app_temporal.h"
+#include "support/carpeta_temporal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A school's library after a while, made once: loans open and returned,
+// reservations, a long note, the roots kept beside the file.
+struct Biblioteca {
+  prueba::CarpetaTemporal carpeta;
+  db::Claves claves;
+  QString principal() const { return carpeta.archivo("QNT.MDB"); }
+  QString usuarios() const { return carpeta.archivo("usuarios.mdb"); }
+};
+
+std::unique_ptr<Biblioteca> hacerBiblioteca() {
+  auto b = std::make_unique<Biblioteca>();
+  prueba::AppTemporal modelo;
+  db::Conexion &c = modelo->conexion();
+  {
+    db::Transaccion t(c);
+    for (int i = 0; i < 30; ++i)
+      c.Execute("INSERT INTO ARCHPRES (NULI, NUSO, CURS, FEPE, FEDE) VALUES (?, ?, ?, ?, ?)",
+                {1 + i % 18, 1 + i % 5, QStringLiteral("1º ESO"),
+                 QStringLiteral("2024-01-%1").arg(10 + i % 18),
+                 i % 3 ? QVariant(QStringLiteral("2024-02-01")) : QVariant()});
+    for (int i = 0; i < 4; ++i)
+      c.Execute("INSERT INTO RESERVAS (NUSO, NULI, FEDE, CURS) VALUES (?, ?, ?, ?)",
+                {1 + i, 2 + i, QStringLiteral("2024-03-0%1").arg(i + 1), QStringLiteral("2º ESO")});
+    c.Execute("UPDATE LIBROS SET NOTA = ? WHERE rowid = (SELECT min(rowid) FROM LIBROS)",
+              {QStringLiteral("Reseña del préstamo entre centros, ").repeated(75)});
+    t.confirmar();
+  }
+  b->claves = modelo->instalacion.claves;
+  // As every start keeps them.
+  db::guardarRaices(c, QStringLiteral("main"), modelo->ruta("QNT.MDB"), b->claves.principal);
+  modelo->CerrarBasesDatos();
+  c.cerrar();
+  for (const char *a : {"QNT.MDB", "usuarios.mdb"}) {
+    EXPECT_TRUE(QFile::copy(modelo->ruta(a), b->carpeta.archivo(a)));
+    QFile::copy(db::archivoDeRaices(modelo->ruta(a)), db::archivoDeRaices(b->carpeta.archivo(a)));
+  }
+  b->claves.salPrincipal = db::salDe(b->principal());
+  b->claves.salUsuarios = db::salDe(b->usuarios());
+  return b;
+}
+
+const Biblioteca &biblioteca() {
+  static const std::unique_ptr<Biblioteca> b = hacerBiblioteca();
+  return *b;
+}
+
+enum class Dano { Cero, Bit };
+
+void danarPrimera(const QString &ruta, Dano dano) {
+  QFile f(ruta);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  if (dano == Dano::Cero) {
+    f.write(QByteArray(1024, '\0'));
+    return;
+  }
+  char c = 0;
+  f.seek(500);
+  ASSERT_TRUE(f.getChar(&c));
+  f.seek(500);
+  ASSERT_TRUE(f.putChar(char(c ^ 0x08)));
+}
+
+// How the child's repair ended.
+enum Fin { Reparada = 0, SinReparar = 10, Fallo = 11 };
+
+// The repair of the library in `carpeta` as the start makes it, in a child
+// process whose files cannot grow past `limite` bytes (a write past it fails
+// there, as on a full disk). Returns how the child ended, or the signal that
+// stopped it plus 100.
+int repararAcotada(const QString &carpeta, const db::Claves &claves, qint64 limite) {
+  const pid_t hijo = ::fork();
+  if (hijo == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit l{rlim_t(limite), rlim_t(limite)};
+    ::setrlimit(RLIMIT_FSIZE, &l);
+    int fin = Fallo;
+    try {
+      db::Conexion c;
+      const db::Reparacion r = db::repararArchivo(
+          c, QDir(carpeta).filePath("QNT.MDB"), QDir(carpeta).filePath("usuarios.mdb"), claves,
+          [](db::Conexion &c) { return datos::esquemaConocido(c); }, datos::versionActual());
+      fin = r.reconstruida ? Reparada : SinReparar;
+      c.cerrar();
+    } catch (...) {
+    }
+    ::_exit(fin);
+  }
+  int estado = 0;
+  if (hijo < 0 || ::waitpid(hijo, &estado, 0) != hijo)
+    return -1;
+  return WIFEXITED(estado) ? WEXITSTATUS(estado) : 100 + WTERMSIG(estado);
+}
+
+} // namespace
+
+// A used library whose first page was zeroed, or had a bit flipped, and that
+// was cut short near its end: the stand-in's count was taken from a page
+// number the engine's check printed about a page past the cut, which held the
+// repair's own definitions (218,103,808), and its mould grew by a gigabyte
+// every half minute until the disk was full. Cut at every page of its last
+// quarter and through one, with the roots kept beside it and without them:
+// the repair rebuilds the file, writes no file longer than the library was
+// and the definitions the engine writes (a quarter more), and leaves no work
+// file.
+TEST(RepararAcotada, UnaPrimeraPaginaDanadaEnUnArchivoCortadoNoEscribeSinFin) {
+  const Biblioteca &b = biblioteca();
+  const qint64 total = QFileInfo(b.principal()).size();
+  const qint64 limite = total * 5 / 4;
+  ASSERT_EQ(total % 1024, 0);
+  QList<qint64> cortes;
+  for (qint64 p = total / 1024 * 3 / 4; p < total / 1024; ++p)
+    cortes << p * 1024;
+  cortes << total - 1024 + 300;
+  ASSERT_TRUE(QFile::exists(db::archivoDeRaices(b.principal())));
+  for (const qint64 bytes : std::as_const(cortes))
+    for (const Dano dano : {Dano::Cero, Dano::Bit})
+      for (const bool raices : {true, false}) {
+        SCOPED_TRACE(QStringLiteral("cortado a %1 de %2 bytes, primera página %3, %4")
+                         .arg(bytes)
+                         .arg(total)
+                         .arg(dano == Dano::Cero ? "a cero" : "con un bit",
+                              raices ? "con sus raíces" : "sin raíces")
+                         .toStdString());
+        prueba::CarpetaTemporal d;
+        for (const char *a : {"QNT.MDB", "usuarios.mdb"})
+          ASSERT_TRUE(QFile::copy(QDir(b.carpeta.ruta()).filePath(a), d.archivo(a)));
+        if (raices) {
+          ASSERT_TRUE(QFile::copy(db::archivoDeRaices(b.principal()),
+                                  db::archivoDeRaices(d.archivo("QNT.MDB"))));
+        }
+        ASSERT_NO_FATAL_FAILURE(danarPrimera(d.archivo("QNT.MDB"), dano));
+        ASSERT_TRUE(QFile::resize(d.archivo("QNT.MDB"), bytes));
+        const QStringList antes = QDir(d.ruta()).entryList(QDir::Files);
+        EXPECT_EQ(repararAcotada(d.ruta(), b.claves, limite), Reparada);
+        for (const QFileInfo &f : QDir(d.ruta()).entryInfoList(QDir::Files)) {
+          EXPECT_LE(f.size(), limite) << f.fileName().toStdString();
+          // The damaged copy kept, the repair's record, which the start
+          // removes once it has said the report, and the rebuilt file's roots,
+          // beside the library's own.
+          EXPECT_TRUE(antes.contains(f.fileName()) || f.fileName().startsWith("QNT.MDB.danada-") ||
+                      f.fileName() == db::registroDeReparacion("QNT.MDB") ||
+                      f.fileName() == db::archivoDeRaices("QNT.MDB"))
+              << "archivo de trabajo: " << f.fileName().toStdString();
+        }
+      }
+}
