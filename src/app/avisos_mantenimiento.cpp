@@ -2,6 +2,8 @@
 #include "app/textos_error.h"
 
 #include <QDir>
+#include <QLocale>
+#include <cmath>
 
 QString textoReparacion(const Nucleo &app, const db::Reparacion &r) {
   using A = AvisoMantenimiento;
@@ -96,6 +98,16 @@ QString textoError(const Nucleo &app, const db::Error &e) {
     return app.TextoMensaje(745).arg(d.value(0), d.value(1));
   case M::RegistroNoEscrito:
     return app.TextoMensaje(1276).arg(d.value(0));
+  case M::SinSitio: {
+    // In megabytes with one decimal: what is needed rounded up, what is free
+    // down, so that the two never read as enough.
+    const QLocale l;
+    const double mega = 1 << 20;
+    return app.TextoMensaje(1300).arg(
+        QDir::toNativeSeparators(d.value(0)),
+        l.toString(std::ceil(d.value(1).toLongLong() / mega * 10) / 10, 'f', 1),
+        l.toString(std::floor(d.value(2).toLongLong() / mega * 10) / 10, 'f', 1));
+  }
   }
   return textos_error::delMotor(e);
 }

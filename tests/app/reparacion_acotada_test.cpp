@@ -9,6 +9,7 @@
 #include "platform/db/mantenimiento.h"
 #include "support/app_temporal.h"
 #include "support/carpeta_temporal.h"
+#include "support/disco_pequeno.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -167,4 +169,96 @@ TEST(RepararAcotada, UnaPrimeraPaginaDanadaEnUnArchivoCortadoNoEscribeSinFin) {
               << "archivo de trabajo: " << f.fileName().toStdString();
         }
       }
+}
+
+// A repair wrote its copies until the disk was full, and only then gave up.
+// On a disk that holds the library but not the repair's copies, damaged so
+// that each way into the repair is taken (its first page, from the start; a
+// leaf, from the start and from the menu): the repair says so before it
+// writes anything, and the library is left as it was, every file of it byte
+// for byte and no other beside it but the mark that it is damaged. With room,
+// the same repairs are made.
+TEST(RepararAcotada, SinSitioParaSusCopiasNoCambiaNada) {
+  const Biblioteca &b = biblioteca();
+  enum class Entrada { AlEmpezar, DesdeElMenu };
+  const struct Caso {
+    const char *nombre;
+    int pagina;   // the page given a flipped bit
+    qint64 corte; // the file cut to so many pages, or not cut
+    Entrada entrada;
+  } casos[] = {
+      {"la primera página, cortado, al empezar", 1, 120, Entrada::AlEmpezar},
+      {"una hoja, al empezar", 60, 0, Entrada::AlEmpezar},
+      {"una hoja, desde el menú", 60, 0, Entrada::DesdeElMenu},
+  };
+  for (const Caso &k : casos)
+    for (const bool sitio : {false, true}) {
+      SCOPED_TRACE(std::string(k.nombre) + (sitio ? ", con sitio" : ", sin sitio"));
+      qint64 ocupado = 0;
+      for (const char *a : {"QNT.MDB", "usuarios.mdb"})
+        ocupado += QFileInfo(QDir(b.carpeta.ruta()).filePath(a)).size() +
+                   QFileInfo(db::archivoDeRaices(QDir(b.carpeta.ruta()).filePath(a))).size();
+      prueba::DiscoPequeno disco(sitio ? 16 << 20 : ocupado + (256 << 10));
+      if (!disco.montado())
+        GTEST_SKIP() << "sin permiso para montar un disco pequeño";
+      for (const char *a : {"QNT.MDB", "usuarios.mdb"}) {
+        ASSERT_TRUE(QFile::copy(QDir(b.carpeta.ruta()).filePath(a), disco.archivo(a)));
+        QFile::copy(db::archivoDeRaices(QDir(b.carpeta.ruta()).filePath(a)),
+                    db::archivoDeRaices(disco.archivo(a)));
+      }
+      const QString pr = disco.archivo("QNT.MDB"), us = disco.archivo("usuarios.mdb");
+      {
+        QFile f(pr);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        char c = 0;
+        f.seek(qint64(k.pagina - 1) * 1024 + 500);
+        ASSERT_TRUE(f.getChar(&c));
+        f.seek(qint64(k.pagina - 1) * 1024 + 500);
+        ASSERT_TRUE(f.putChar(char(c ^ 0x08)));
+      }
+      if (k.corte > 0) {
+        ASSERT_TRUE(QFile::resize(pr, k.corte * 1024));
+      }
+      QHash<QString, QByteArray> antes;
+      for (const QFileInfo &f : QDir(disco.ruta()).entryInfoList(QDir::Files)) {
+        QFile a(f.filePath());
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+        antes.insert(f.fileName(), a.readAll());
+      }
+      db::Conexion c;
+      std::optional<db::ErrorMantenimiento::Motivo> motivo;
+      db::Reparacion r;
+      try {
+        if (k.entrada == Entrada::AlEmpezar) {
+          r = db::repararArchivo(
+              c, pr, us, b.claves, [](db::Conexion &c) { return datos::esquemaConocido(c); },
+              datos::versionActual());
+        } else {
+          c.abrir(pr, b.claves.principal, us, b.claves.usuarios);
+          r = db::reparar(c, b.claves, {}, {}, datos::esquemaConocido(c));
+        }
+      } catch (const db::ErrorMantenimiento &e) {
+        motivo = e.motivo();
+      }
+      c.cerrar();
+      if (sitio) {
+        EXPECT_FALSE(motivo);
+        EXPECT_TRUE(r.reconstruida);
+        continue;
+      }
+      EXPECT_EQ(motivo, db::ErrorMantenimiento::SinSitio);
+      // The file is still marked damaged, for the next start to offer its
+      // repair again.
+      QStringList quedan = QDir(disco.ruta()).entryList(QDir::Files);
+      quedan.removeOne(QFileInfo(db::marcaDeDano(pr)).fileName());
+      quedan.sort();
+      QStringList estaban = antes.keys();
+      estaban.sort();
+      EXPECT_EQ(quedan.join(' ').toStdString(), estaban.join(' ').toStdString());
+      for (auto it = antes.cbegin(); it != antes.cend(); ++it) {
+        QFile a(disco.archivo(it.key()));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(a.readAll() == it.value()) << it.key().toStdString() << " ha cambiado";
+      }
+    }
 }

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace db::interno {
 
@@ -83,6 +85,57 @@ qint64 paginasPermitidas(const QString &archivo, const QByteArray &clave, const 
   for (qint64 r : raices)
     probadas = std::max(probadas, r);
   return std::max(propias, probadas);
+}
+
+namespace {
+
+// Whether the folder of `archivo` gives it a second name (a hard link), as
+// the repair keeps the damaged file where it can: tried on the rebuilt
+// file's name, which the repair writes anyway and a start removes where a
+// stop left it.
+bool enlaza(const QString &archivo) {
+  const QString prueba = archivoNuevo(archivo);
+  borrarConDiario(prueba);
+  const bool r =
+      ::link(QFile::encodeName(archivo).constData(), QFile::encodeName(prueba).constData()) == 0;
+  QFile::remove(prueba);
+  return r;
+}
+
+} // namespace
+
+void comprobarSitio(const QString &archivo, const QByteArray &clave, const QByteArray &sal) {
+  struct statvfs v {};
+  // Where the folder does not say, the repair goes on as it always did.
+  if (::statvfs(QFile::encodeName(QFileInfo(archivo).absolutePath()).constData(), &v) != 0)
+    return;
+  const qint64 libres = qint64(v.f_bavail) * qint64(v.f_frsize);
+  const qint64 bytes = QFileInfo(archivo).size();
+  const qint64 paginas = paginasPermitidas(archivo, clave, sal);
+  // A copy at most as long as the file may be, and the definitions the
+  // engine writes past a stand-in's pages or the search's copy's, one a page
+  // at most, none of them a tenth of a page.
+  const qint64 copia = paginas * kPagina * 11 / 10;
+  // The rebuilt file holds what was read and the lists the program ships,
+  // which a file cut inside its first page gets whole: a new installation's
+  // file is a tenth of this.
+  constexpr qint64 kNueva = 1 << 20;
+  // At once: the rebuilt file, a stand-in (or a copy made whole) and its
+  // scratch copy or the search's copy; a file cut short has both a copy made
+  // whole and a stand-in of its definitions. The damaged file is kept by a
+  // second name, or else by a copy.
+  qint64 necesario = std::max(copia, kNueva) + 2 * copia;
+  if (bytes < paginas * kPagina)
+    necesario += copia;
+  if (!enlaza(archivo))
+    necesario += bytes;
+  if (libres < necesario)
+    throw ErrorMantenimiento(SQLITE_FULL, ErrorMantenimiento::SinSitio,
+                             {archivo, QString::number(necesario), QString::number(libres)},
+                             QStringLiteral("No hay sitio para reparar %1: %2 bytes de %3")
+                                 .arg(archivo)
+                                 .arg(libres)
+                                 .arg(necesario));
 }
 
 } // namespace db::interno

@@ -298,6 +298,7 @@ public:
     NadaLegible,          // datos: the main file
     TablasSinRecuperar,   // datos: the main file, the tables (joined)
     RegistroNoEscrito,    // datos: the repair's record
+    SinSitio,             // datos: the main file, the bytes a repair needs, those free
   };
   ErrorMantenimiento(int codigo, Motivo m, const QStringList &datos, const QString &texto)
       : Error(codigo, texto), motivo_(m), datos_(datos) {}

@@ -102,6 +102,13 @@ inline void intentarReabrir(Conexion &c, const QString &p, const QString &u, con
 qint64 paginasPermitidas(const QString &archivo, const QByteArray &clave,
                          const QByteArray &sal = {}, const QList<qint64> &raices = {});
 
+// Before a repair of `archivo` (with `clave`, `sal` as paginasPermitidas)
+// writes anything: whether its folder has room for every copy the repair may
+// make at once (its copies are as long as paginasPermitidas says, and the
+// damaged file is kept by a copy where the folder makes no hard link). Throws
+// ErrorMantenimiento SinSitio where it has not: nothing has been written.
+void comprobarSitio(const QString &archivo, const QByteArray &clave, const QByteArray &sal);
+
 // A row of a file's schema.
 struct Objeto {
   QString tipo, nombre, tabla, sql;

@@ -526,6 +526,8 @@ Reparacion repararArchivo(Conexion &c, const QString &principal, const QString &
     c.abrir(principal, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
     return reparar(c, k, obs, {}, esquema(c), aceptar);
   }
+  // Damaged: nothing is written before the folder is shown to have room.
+  comprobarSitio(principal, k.principal, salValida(k.salPrincipal) ? k.salPrincipal : QByteArray());
   // A cut file's stand-in is the new first page alone, under the kept salt
   // where there is one (a cut file's own may be gone with it).
   const QString copia =

@@ -1732,6 +1732,9 @@ struct Encargo {
   // (repararConEsquemaNuevo); a repair already on one does not make another.
   bool esquemaNuevo = true;
   QStringList problemas; // damage found already, which the engine's check does not see
+  // The room for the repair's copies is to be looked at once damage is found
+  // (comprobarSitio); a repair already within one has.
+  bool sitio = true;
 };
 
 Reparacion repararEn(Conexion &c, const Claves &k, const Observador &obs, const Enlazador &enlazar,
@@ -1777,6 +1780,9 @@ Reparacion repararCortado(Conexion &c, const Claves &k, const Observador &obs,
                            .arg(pagina);
   if (encargo.destino.isEmpty())
     encargo.destino = fuente;
+  if (encargo.sitio)
+    comprobarSitio(fuente, k.principal, {});
+  encargo.sitio = false;
   c.cerrar();
   struct Borrar {
     QString ruta;
@@ -1817,6 +1823,8 @@ Reparacion repararEn(Conexion &c, const Claves &k, const Observador &obs, const 
     olvidarDano(c.rutaPrincipal());
     return r;
   }
+  if (encargo.sitio)
+    comprobarSitio(c.rutaPrincipal(), k.principal, {});
   // A damaged page among the definitions: the engine's schema stops at it,
   // and the tables defined past it would be looked for by the shape of their
   // rows through that same broken tree. The definitions that read are taken
@@ -1868,7 +1876,10 @@ Reparacion repararEn(Conexion &c, const Claves &k, const Observador &obs, const 
 Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const Enlazador &enlazar,
                    const QList<Definicion> &esquema, const Aceptacion &aceptar,
                    const QString &destino) {
-  return repararEn(c, k, obs, enlazar, esquema, aceptar, {destino, destino.isEmpty(), {}});
+  // Called on a stand-in of the file (`destino`), by a repair that has looked
+  // at the room for its copies already.
+  return repararEn(c, k, obs, enlazar, esquema, aceptar,
+                   {destino, destino.isEmpty(), {}, destino.isEmpty()});
 }
 
 } // namespace db
