@@ -8,6 +8,7 @@
 #include "platform/db/consulta.h"
 #include "platform/db/mantenimiento.h"
 #include "support/app_temporal.h"
+#include "support/biblioteca_usada.h"
 #include "support/carpeta_temporal.h"
 #include "support/disco_pequeno.h"
 
@@ -37,20 +38,9 @@ std::unique_ptr<Biblioteca> hacerBiblioteca() {
   auto b = std::make_unique<Biblioteca>();
   prueba::AppTemporal modelo;
   db::Conexion &c = modelo->conexion();
-  {
-    db::Transaccion t(c);
-    for (int i = 0; i < 30; ++i)
-      c.Execute("INSERT INTO ARCHPRES (NULI, NUSO, CURS, FEPE, FEDE) VALUES (?, ?, ?, ?, ?)",
-                {1 + i % 18, 1 + i % 5, QStringLiteral("1º ESO"),
-                 QStringLiteral("2024-01-%1").arg(10 + i % 18),
-                 i % 3 ? QVariant(QStringLiteral("2024-02-01")) : QVariant()});
-    for (int i = 0; i < 4; ++i)
-      c.Execute("INSERT INTO RESERVAS (NUSO, NULI, FEDE, CURS) VALUES (?, ?, ?, ?)",
-                {1 + i, 2 + i, QStringLiteral("2024-03-0%1").arg(i + 1), QStringLiteral("2º ESO")});
-    c.Execute("UPDATE LIBROS SET NOTA = ? WHERE rowid = (SELECT min(rowid) FROM LIBROS)",
-              {QStringLiteral("Reseña del préstamo entre centros, ").repeated(75)});
-    t.confirmar();
-  }
+  prueba::usar(modelo.app());
+  c.Execute("UPDATE LIBROS SET NOTA = ? WHERE rowid = (SELECT min(rowid) FROM LIBROS)",
+            {QStringLiteral("Reseña del préstamo entre centros, ").repeated(75)});
   b->claves = modelo->instalacion.claves;
   // As every start keeps them.
   db::guardarRaices(c, QStringLiteral("main"), modelo->ruta("QNT.MDB"), b->claves.principal);

@@ -23,29 +23,6 @@ namespace {
 // The program never changes the cipher's page size.
 constexpr qint64 kPagina = 1024;
 
-// The page count the header of `archivo` gives, where its first page reads
-// with the key: the engine's own word for the file's length, a file cut
-// short included. None where it does not read (damaged, or the salt with
-// it).
-std::optional<qint64> paginasDeCabecera(const QString &archivo, const QByteArray &clave) {
-  if (cortadaEnSuPrimeraPagina(archivo) || !QFileInfo::exists(archivo))
-    return std::nullopt;
-  sqlite3 *db = nullptr;
-  std::optional<qint64> r;
-  if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-      SQLITE_OK) {
-    const QByteArray k = "x'" + clave + "'";
-    sqlite3_key(db, k.constData(), int(k.size()));
-    // Without it the engine refuses a file shorter than its header's count
-    // as damaged before it says the count.
-    sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
-    if (const qint64 n = entero(db, "PRAGMA main.page_count"); n > 0)
-      r = n;
-  }
-  sqlite3_close_v2(db);
-  return r;
-}
-
 // The pages a set of roots kept beside the file proves it had: each root
 // stood on one.
 qint64 paginasDeRaices(const Raices &j) {
@@ -74,10 +51,30 @@ qint64 ultimaNombrada(const QString &archivo, const QByteArray &clave, const QBy
 
 } // namespace
 
+std::optional<qint64> deCabecera(const QString &archivo, const QByteArray &clave,
+                                 const char *pragma) {
+  if (cortadaEnSuPrimeraPagina(archivo) || !QFileInfo::exists(archivo))
+    return std::nullopt;
+  sqlite3 *db = nullptr;
+  std::optional<qint64> r;
+  if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
+    const QByteArray k = "x'" + clave + "'";
+    sqlite3_key(db, k.constData(), int(k.size()));
+    // Without it the engine refuses a file shorter than its header's count
+    // as damaged before it says the count.
+    sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+    if (const qint64 n = entero(db, pragma); n > 0)
+      r = n;
+  }
+  sqlite3_close_v2(db);
+  return r;
+}
+
 qint64 paginasPermitidas(const QString &archivo, const QByteArray &clave, const QByteArray &sal,
                          const QList<qint64> &raices) {
   const qint64 propias = (QFileInfo(archivo).size() + kPagina - 1) / kPagina;
-  if (const std::optional<qint64> cabecera = paginasDeCabecera(archivo, clave))
+  if (const std::optional<qint64> cabecera = deCabecera(archivo, clave, "PRAGMA main.page_count"))
     return std::max(propias, *cabecera);
   qint64 probadas = ultimaNombrada(archivo, clave, sal);
   for (const Raices &j : leerRaices(archivo, clave))

@@ -90,6 +90,14 @@ inline void intentarReabrir(Conexion &c, const QString &p, const QString &u, con
   }
 }
 
+// A number the header of `archivo` holds (`pragma`: "PRAGMA main.page_count",
+// "PRAGMA main.schema_version"), where its first page reads with the key
+// `clave`: none for a file whose first page does not (a damaged one, a file
+// cut inside it), that a stop left with its journal to play back, or whose
+// header says 0 (a file of ours has had its schema written).
+std::optional<qint64> deCabecera(const QString &archivo, const QByteArray &clave,
+                                 const char *pragma);
+
 // The most pages any copy a repair of the library file `archivo` makes may
 // count, whatever a damaged page says: the file's own, or the count its
 // header gives where its first page reads; else as far as a proof of its

@@ -61,31 +61,6 @@ QList<Objeto> interno::esquemaLegible(Conexion &c, QStringList &problemas) {
 
 namespace {
 
-// The schema number of the header of `archivo`, where its first page reads
-// with the key; none for a file whose first page does not (a damaged one, a
-// file cut inside it) or that a stop left with its journal to play back.
-std::optional<qint64> esquemaDeCabecera(const QString &archivo, const QByteArray &clave) {
-  if (cortadaEnSuPrimeraPagina(archivo) || !QFileInfo::exists(archivo))
-    return std::nullopt;
-  sqlite3 *db = nullptr;
-  std::optional<qint64> r;
-  if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-      SQLITE_OK) {
-    const QByteArray k = "x'" + clave + "'";
-    sqlite3_key(db, k.constData(), int(k.size()));
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA main.schema_version", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-      r = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-  }
-  sqlite3_close_v2(db);
-  // A file of ours has had its schema written: 0 is a page that says nothing.
-  if (r && *r <= 0)
-    r.reset();
-  return r;
-}
-
 // Whether `archivo` holds every page its header counts, in whole pages: a
 // first page that reads with `clave`, and no cut after it.
 bool enteroEnDisco(const QString &archivo, const QByteArray &clave) {
@@ -1091,7 +1066,7 @@ bool Reconstruccion::ponerConocidas() {
 
 void Reconstruccion::leerEsquema() {
   leerObjetos();
-  cabecera_ = esquemaDeCabecera(principal_, k_.principal);
+  cabecera_ = deCabecera(principal_, k_.principal, "PRAGMA main.schema_version");
   guardadas_ = leerRaices(principal_, k_.principal);
   if (fuente_ != principal_ && ponerConocidas())
     leerObjetos();
