@@ -138,4 +138,19 @@ Reparacion repararConEsquemaNuevo(Conexion &c, const Claves &k, const Observador
                                   const Enlazador &enlazar, const QList<Definicion> &esquema,
                                   const Aceptacion &aceptar, const QString &destino = {});
 
+// The repair of `principal` (a file not open anywhere, whose first page does
+// not read, or cut inside it: repararArchivo) through a copy given a new
+// first page under the salt kept, `cortada`: cut inside it.
+Reparacion repararConPrimeraNueva(Conexion &c, const QString &principal, const QString &usuarios,
+                                  const Claves &k, const EsquemaDe &esquema, qint64 version,
+                                  const Observador &obs, const Aceptacion &aceptar, bool cortada);
+
+// One rebuild of the damaged file `c` is open on (for repair), step by step
+// (reparacion.cpp): `r` holds what the check found, `sinUso` the pages no
+// readable tree holds where the check named them all; `destino` as reparar's.
+Reparacion reconstruir(Conexion &c, const Claves &k, const Observador &obs,
+                       const Enlazador &enlazar, const QList<Definicion> &esquema,
+                       const Aceptacion &aceptar, const QString &destino, Reparacion r,
+                       const std::optional<QList<qint64>> &sinUso);
+
 } // namespace db::interno

@@ -515,17 +515,12 @@ Reparacion interno::repararConEsquemaNuevo(Conexion &c, const Claves &k, const O
   return r.value_or(Reparacion{});
 }
 
-Reparacion repararArchivo(Conexion &c, const QString &principal, const QString &usuarios,
-                          const Claves &k, const EsquemaDe &esquema, qint64 version,
-                          const Observador &obs, const Aceptacion &aceptar) {
+Reparacion interno::repararConPrimeraNueva(Conexion &c, const QString &principal,
+                                           const QString &usuarios, const Claves &k,
+                                           const EsquemaDe &esquema, qint64 version,
+                                           const Observador &obs, const Aceptacion &aceptar,
+                                           bool cortada) {
   const qint64 bytes = QFileInfo(principal).size();
-  const bool cortada = cortadaEnSuPrimeraPagina(principal);
-  if (!cortada &&
-      (examinar(principal, k.principal, {}, c.comoEsperar()) != EstadoArchivo::ClaveIncorrecta ||
-       !primeraPaginaDanada(principal, k.principal, k.salPrincipal))) {
-    c.abrir(principal, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
-    return reparar(c, k, obs, {}, esquema(c), aceptar);
-  }
   // Damaged: nothing is written before the folder is shown to have room.
   comprobarSitio(principal, k.principal, salValida(k.salPrincipal) ? k.salPrincipal : QByteArray());
   // A cut file's stand-in is the new first page alone, under the kept salt

@@ -1,6 +1,5 @@
 #include "platform/db/avance.h"
 #include "platform/db/consulta.h"
-#include "platform/db/interno.h"
 #include "platform/db/mantenimiento.h"
 #include "platform/db/mantenimiento_interno.h"
 #include "platform/db/paginas.h"
@@ -684,56 +683,6 @@ QString enNueva(const QString &sql) {
       QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?(TABLE|INDEX|TRIGGER)\\s+"));
   QString crea = sql;
   return crea.replace(kCrea, QStringLiteral("CREATE \\1\\2 nueva."));
-}
-
-// What the engine's check says of the main file; empty when it is whole.
-// Its first answer is the check of every page's tree, which past a damaged
-// page names each page no readable tree holds: the rows of a lost tree are
-// looked for there. `entero`: that answer came whole, with every error (the
-// check then goes on to each table's rows, and may stop at a damaged page).
-QStringList comprobar(Conexion &c, bool &entero) {
-  QStringList problemas;
-  avanzar({QStringLiteral("comprobando")});
-  AvanceEnSentencias avance(c);
-  entero = false;
-  try {
-    for (Consulta q = c.consulta(QStringLiteral("PRAGMA main.integrity_check(%1)")
-                                     .arg(std::numeric_limits<int>::max()));
-         !q.Eof(); q.MoveNext()) {
-      const QString linea = q.campo(0).toString();
-      if (linea != QLatin1String("ok"))
-        problemas << linea;
-      entero = true;
-    }
-  } catch (const Error &e) {
-    // The check itself stops at a page it cannot read: that is damage too.
-    problemas << interno::texto(e);
-  }
-  return problemas;
-}
-
-// Whether every row of the file's schema reads.
-bool esquemaEntero(Conexion &c) {
-  try {
-    for (Consulta q = c.consulta(
-             QStringLiteral("SELECT type, name, tbl_name, rootpage, sql FROM main.sqlite_master"));
-         !q.Eof(); q.MoveNext()) {
-    }
-    return true;
-  } catch (const Error &) {
-    return false;
-  }
-}
-
-// The pages the check found that no readable tree holds.
-QList<qint64> paginasSinUso(const QStringList &problemas) {
-  static const QRegularExpression kSinUso(QStringLiteral("^Page (\\d+)(?: is|:) never used$"),
-                                          QRegularExpression::MultilineOption);
-  QList<qint64> paginas;
-  for (const QString &l : problemas)
-    for (auto it = kSinUso.globalMatch(l); it.hasNext();)
-      paginas << it.next().captured(1).toLongLong();
-  return paginas;
 }
 
 // One rebuild of a damaged file, step by step: what the file still defines
@@ -1700,118 +1649,15 @@ void Reconstruccion::sustituir(const Enlazador &enlazar, const Observador &obs) 
   olvidarDano(principal_);
 }
 
-// What a repair is asked beyond the file `c` is open on.
-struct Encargo {
-  QString destino; // the file the rebuilt one replaces; empty: that same file
-  // A damaged page among the definitions may be mended through a stand-in
-  // (repararConEsquemaNuevo); a repair already on one does not make another.
-  bool esquemaNuevo = true;
-  QStringList problemas; // damage found already, which the engine's check does not see
-  // The room for the repair's copies is to be looked at once damage is found
-  // (comprobarSitio); a repair already within one has.
-  bool sitio = true;
-};
+} // namespace
 
-Reparacion repararEn(Conexion &c, const Claves &k, const Observador &obs, const Enlazador &enlazar,
-                     const QList<Definicion> &esquema, const Aceptacion &aceptar,
-                     const Encargo &encargo);
-
-// The whole pages of `origen` copied to `copia`: how many, -1 where they
-// could not be.
-qint64 paginasEnteras(const QString &origen, const QString &copia, qint64 pagina) {
-  borrarConDiario(copia);
-  QFile de(origen), a(copia);
-  if (!de.open(QIODevice::ReadOnly) || !a.open(QIODevice::WriteOnly))
-    return -1;
-  const qint64 enteras = de.size() / pagina * pagina;
-  const qint64 tanda = std::max<qint64>(1, (1 << 20) / pagina) * pagina;
-  while (a.pos() < enteras) {
-    const QByteArray b = de.read(std::min(tanda, enteras - a.pos()));
-    if (b.isEmpty() || a.write(b) != b.size())
-      return -1;
-  }
-  return a.flush() ? enteras / pagina : -1;
-}
-
-// A file cut short (interno::cortado): the engine gives the pages past its
-// end as zeros without reading them, so a long text whose last page was lost
-// was copied cut, and a file whose lost pages held nothing was found whole
-// and stayed cut, refused at every start. The file is read from a copy made
-// whole, the pages it lost a hole that reads as damaged pages and takes no
-// disk (Hueco): a row that needs one is lost and counted, and the file is
-// rebuilt. The
-// copy is gone afterwards; `c` is open again on the file as it was where
-// nothing was rebuilt.
-Reparacion repararCortado(Conexion &c, const Claves &k, const Observador &obs,
-                          const Enlazador &enlazar, const QList<Definicion> &esquema,
-                          const Aceptacion &aceptar, Encargo encargo) {
-  const QString fuente = c.rutaPrincipal(), usuarios = c.rutaUsuarios();
-  const qint64 pagina = c.escalar(QStringLiteral("PRAGMA main.page_size")).toLongLong();
-  const qint64 paginas = c.escalar(QStringLiteral("PRAGMA main.page_count")).toLongLong();
-  const qint64 bytes = QFileInfo(fuente).size();
-  encargo.problemas << QStringLiteral("File is %1 bytes, %2 pages of %3 counted")
-                           .arg(bytes)
-                           .arg(paginas)
-                           .arg(pagina);
-  if (encargo.destino.isEmpty())
-    encargo.destino = fuente;
-  if (encargo.sitio)
-    comprobarSitio(fuente, k.principal, {});
-  encargo.sitio = false;
-  c.cerrar();
-  struct Borrar {
-    QString ruta;
-    ~Borrar() { borrarConDiario(ruta); }
-  } copia{copiaCompleta(fuente)};
-  auto comoEstaba = [&] {
-    c.abrir(fuente, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
-  };
-  const qint64 enteras = paginasEnteras(fuente, copia.ruta, pagina);
-  if (enteras < 0) {
-    comoEstaba();
-    throw ErrorMantenimiento(SQLITE_IOERR, ErrorMantenimiento::CopiaNoGuardada, {copia.ruta},
-                             QStringLiteral("No se puede guardar la copia %1").arg(copia.ruta));
-  }
-  // As long as its header says it was, never longer: the header's count is
-  // read from its first page, which reads. The page cut through is lost.
-  const Hueco hueco(copia.ruta, enteras,
-                    std::max(std::min(paginas, paginasPermitidas(fuente, k.principal)),
-                             (bytes + pagina - 1) / pagina),
-                    int(pagina));
-  c.abrir(copia.ruta, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
-  Reparacion r = repararEn(c, k, obs, enlazar, esquema, aceptar, encargo);
-  if (!r.reconstruida)
-    comoEstaba();
-  return r;
-}
-
-Reparacion repararEn(Conexion &c, const Claves &k, const Observador &obs, const Enlazador &enlazar,
-                     const QList<Definicion> &esquema, const Aceptacion &aceptar,
-                     const Encargo &encargo) {
-  if (cortado(c.nativa(), "main"))
-    return repararCortado(c, k, obs, enlazar, esquema, aceptar, encargo);
-  Reparacion r;
-  paso(obs, "comprobando");
-  bool entero = false;
-  r.problemas = encargo.problemas + comprobar(c, entero);
-  if (r.problemas.isEmpty()) {
-    olvidarDano(c.rutaPrincipal());
-    return r;
-  }
-  if (encargo.sitio)
-    comprobarSitio(c.rutaPrincipal(), k.principal, {});
-  // A damaged page among the definitions: the engine's schema stops at it,
-  // and the tables defined past it would be looked for by the shape of their
-  // rows through that same broken tree. The definitions that read are taken
-  // into a new one first, whatever page they stand on.
-  if (encargo.esquemaNuevo && !esquemaEntero(c)) {
-    Reparacion n = repararConEsquemaNuevo(c, k, obs, enlazar, esquema, aceptar, encargo.destino);
-    if (n.reconstruida)
-      return n;
-  }
-  Reconstruccion rec(c, k, esquema, r, encargo.destino);
-  if (entero)
-    rec.buscarSoloEn(paginasSinUso(r.problemas));
+Reparacion interno::reconstruir(Conexion &c, const Claves &k, const Observador &obs,
+                                const Enlazador &enlazar, const QList<Definicion> &esquema,
+                                const Aceptacion &aceptar, const QString &destino, Reparacion r,
+                                const std::optional<QList<qint64>> &sinUso) {
+  Reconstruccion rec(c, k, esquema, r, destino);
+  if (sinUso)
+    rec.buscarSoloEn(*sinUso);
   try {
     borrarConDiario(rec.nueva());
     rec.leerEsquema();
@@ -1844,17 +1690,6 @@ Reparacion repararEn(Conexion &c, const Claves &k, const Observador &obs, const 
     throw;
   }
   return r;
-}
-
-} // namespace
-
-Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const Enlazador &enlazar,
-                   const QList<Definicion> &esquema, const Aceptacion &aceptar,
-                   const QString &destino) {
-  // Called on a stand-in of the file (`destino`), by a repair that has looked
-  // at the room for its copies already.
-  return repararEn(c, k, obs, enlazar, esquema, aceptar,
-                   {destino, destino.isEmpty(), {}, destino.isEmpty()});
 }
 
 } // namespace db
