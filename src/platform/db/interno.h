@@ -52,15 +52,18 @@ struct Tramo {
 // have had, so that the definitions the engine writes past its count stand
 // where no page of the file names; written out, those pages grew a copy past
 // the library. While a Hueco lives, the pages past `desde` up to `hasta`
-// (pages of `tamano` bytes) of the file `ruta`, and of every copy made of
-// it by its name (`ruta` and a dot before anything more), are counted and
-// read as damage through the file layer (sinCeros) and paginas::Lector, and
-// stand nowhere on disk: the pages past `hasta` stand right after page
-// `desde`. Every connection that writes such a file goes through sinCeros.
-// Nothing where `hasta` is not past `desde`.
+// (pages of `tamano` bytes) of the file `ruta` are counted and read as
+// damage through the file layer (sinCeros) and paginas::Lector, and stand
+// nowhere on disk: the pages past `hasta` stand right after page `desde`.
+// Every connection that writes such a file goes through sinCeros, and a
+// copy of its bytes is read as it only with a Hueco of its own. Nothing
+// where `hasta` is not past `desde`.
 class Hueco {
 public:
   Hueco(const QString &ruta, qint64 desde, qint64 hasta, int tamano);
+  // The hole of `de`, for `ruta`, a copy of its bytes; nothing where `de`
+  // has none.
+  Hueco(const QString &ruta, const QString &de);
   ~Hueco();
   Hueco(const Hueco &) = delete;
   Hueco &operator=(const Hueco &) = delete;

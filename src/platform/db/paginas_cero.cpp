@@ -413,18 +413,18 @@ Hueco::~Hueco() {
   huecos().porRuta.remove(ruta_);
 }
 
+Hueco::Hueco(const QString &ruta, const QString &de) {
+  if (const std::optional<Tramo> t = huecoDe(de)) {
+    ruta_ = absoluta(ruta);
+    const std::lock_guard<std::mutex> l(huecos().cerrojo);
+    huecos().porRuta.insert(ruta_, *t);
+  }
+}
+
 std::optional<Tramo> huecoDe(const QString &ruta) {
-  const QString a = absoluta(ruta);
   const std::lock_guard<std::mutex> l(huecos().cerrojo);
-  // A stand-in made of a copy made whole has a hole of its own: the nearest.
-  std::optional<Tramo> r;
-  qsizetype largo = -1;
-  for (auto it = huecos().porRuta.cbegin(); it != huecos().porRuta.cend(); ++it)
-    if ((a == it.key() || a.startsWith(it.key() + QLatin1Char('.'))) && it.key().size() > largo) {
-      r = it.value();
-      largo = it.key().size();
-    }
-  return r;
+  const auto it = huecos().porRuta.constFind(absoluta(ruta));
+  return it == huecos().porRuta.cend() ? std::nullopt : std::optional(*it);
 }
 
 bool firmar(unsigned char *pagina, int tamano, qint64 numero, const unsigned char (&firmas)[32]) {

@@ -121,7 +121,8 @@ bool copiarDiciendo(const QString &de, const QString &a, qint64 bytes = -1) {
 // gone with it.
 struct Borrador {
   QString ruta;
-  explicit Borrador(const QString &copia) : ruta(borradorDe(copia)) {
+  Hueco hueco;
+  explicit Borrador(const QString &copia) : ruta(borradorDe(copia)), hueco(ruta, copia) {
     borrarConDiario(ruta);
     if (!copiarDiciendo(copia, ruta))
       ruta.clear();

@@ -1,5 +1,6 @@
 #include "platform/db/avance.h"
 #include "platform/db/consulta.h"
+#include "platform/db/interno.h"
 #include "platform/db/mantenimiento.h"
 #include "platform/db/mantenimiento_interno.h"
 #include "platform/db/paginas.h"
@@ -1455,6 +1456,9 @@ void Reconstruccion::buscarPerdidas() {
                    [&](const QString &x, const QString &y) { return posicion(x) < posicion(y); });
   avanzar({QStringLiteral("buscando")});
   const QString copia = copiaDeBusqueda(principal_);
+  // Named after the library, it copies the file being read: a stand-in's
+  // hole goes with it.
+  const Hueco hueco(copia, fuente_);
   try {
     c_.escalar(QStringLiteral("SELECT count(*) FROM main.sqlite_sequence"));
   } catch (const Error &) {

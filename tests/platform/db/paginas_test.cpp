@@ -141,8 +141,8 @@ TEST(Paginas, UnaPaginaDanadaOUnaClaveAjenaNoSeLeen) {
 // pages the engine writes go past every page the file's trees name; written
 // out as zeros, those pages made a repair's copy as long as the library, or
 // as long as a number a damaged page held. Counted as a hole, they read as
-// damage and take no disk, in the copy and in a copy made of it by its name,
-// and the engine's new pages stand past them.
+// damage and take no disk, in the copy and in a copy of its bytes given the
+// same hole, and the engine's new pages stand past them.
 TEST(Paginas, LasPaginasQuePerdioUnaCopiaCortadaSeLeenDanadasSinOcuparDisco) {
   Archivo a;
   QList<qint64> hojas;
@@ -173,8 +173,11 @@ TEST(Paginas, LasPaginasQuePerdioUnaCopiaCortadaSeLeenDanadasSinOcuparDisco) {
   a.c.cerrar();
   EXPECT_GT(raiz, a.paginas);
   EXPECT_EQ(QFileInfo(copia).size(), (corte + cuenta - a.paginas) * a.tamano);
-  ASSERT_TRUE(QFile::copy(copia, copia + ".borrador"));
-  a.c.abrir(copia + ".borrador", a.kp, a.usuarios(), a.ku, db::Conexion::Apertura::ParaReparar);
+  // A copy of its bytes, under any name, read with the same hole.
+  const QString otra = a.principal() + ".busqueda";
+  ASSERT_TRUE(QFile::copy(copia, otra));
+  const db::interno::Hueco suyo(otra, copia);
+  a.c.abrir(otra, a.kp, a.usuarios(), a.ku, db::Conexion::Apertura::ParaReparar);
   EXPECT_EQ(a.c.escalar("SELECT y FROM N").toString(), QStringLiteral("nueva"));
   EXPECT_THROW(a.c.escalar("SELECT count(b) FROM T NOT INDEXED"), db::Error);
   a.c.cerrar();
