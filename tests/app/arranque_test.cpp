@@ -2222,3 +2222,141 @@ TEST(Arranque, CadaArranqueGuardaLasRaicesDeCadaArchivo) {
     comprobar();
   }
 }
+
+// Both files damaged: the users file rebuilt without the users of a leaf,
+// and then the library file refused, of which nothing reads, cut inside its
+// first page, or failing once its own rebuilt file had the name. Whatever
+// the library file does, the users file was replaced, and its report, with
+// the users it lost and where its damaged copy is, is said once: at that
+// start, or at the next one from its record. So it is where the users
+// file's repair was stopped the moment its rebuilt file had the name, and
+// the start after it meets the library file.
+TEST(ArranquePaginas, UsuariosReparadosSeDicenAunqueLaBibliotecaDetengaElArranque) {
+  Inicio modelo;
+  modelo.instalar(1);
+  {
+    db::Conexion c;
+    modelo.abrir(c);
+    anadirUsuarios(c, 40);
+  }
+  const QList<BaseSana> bases = basesDe(modelo);
+  const BaseSana &biblioteca = bases[0], &usuarios = bases[1];
+  const Instalacion ins = Instalacion::leer(modelo.carpeta.ruta());
+  // A leaf of the users, not their root: its users are lost, the others
+  // come back.
+  int hoja = 0;
+  {
+    db::Conexion c;
+    modelo.abrir(c);
+    const int raiz =
+        c.escalar("SELECT rootpage FROM usuarios.sqlite_master WHERE name = 'USUARIOS'").toInt();
+    ASSERT_EQ(c.escalar("PRAGMA usuarios.page_size").toInt(), 1024);
+    c.cerrar();
+    for (int p = 2; p <= usuarios.sano.size() / 1024 && !hoja; ++p) {
+      if (p == raiz)
+        continue;
+      modelo.escribir(usuarios.archivo, aCero(usuarios, {p}));
+      c.abrir(modelo.carpeta.archivo("QNT.MDB"), ins.claves.principal,
+              modelo.carpeta.archivo("usuarios.mdb"), ins.claves.usuarios,
+              db::Conexion::Apertura::ParaReparar);
+      try {
+        c.consulta("SELECT * FROM usuarios.sqlite_master").todas();
+        try {
+          c.consulta("SELECT rowid FROM usuarios.USUARIOS NOT INDEXED").todas();
+        } catch (const db::Error &) {
+          hoja = p;
+        }
+      } catch (const db::Error &) {
+        // a page of the definitions
+      }
+      c.cerrar();
+    }
+    modelo.escribir(usuarios.archivo, usuarios.sano);
+  }
+  ASSERT_GT(hoja, 0);
+  const QByteArray usuariosDanado = aCero(usuarios, {hoja});
+  const Mensajes m = Mensajes::integrada();
+  const struct Caso {
+    const char *nombre;
+    QByteArray biblioteca;
+    ui::Respuesta respuesta; // to the library file's repair
+    bool fallaTrasSustituir;
+  } casos[] = {
+      {"rechazada", aCero(biblioteca, {1}), ui::Respuesta::No, false},
+      {"nada se lee", QByteArray(biblioteca.sano.size(), '\x5a'), ui::Respuesta::Si, false},
+      {"cortada en su primera página", biblioteca.sano.left(600), ui::Respuesta::Si, false},
+      {"falla tras sustituir", aCero(biblioteca, {1}), ui::Respuesta::Si, true},
+  };
+  const Reparar repararUsuarios = [](Nucleo &n, const db::Observador &obs) {
+    const db::Claves &c = n.instalacion.claves;
+    datos::repararUsuarios(n.ruta(archivos::kUsuarios), c.usuarios, c.salUsuarios, {}, obs);
+  };
+  for (const Caso &k : casos) {
+    for (const bool detenida : {false, true}) {
+      SCOPED_TRACE(testing::Message() << k.nombre << (detenida ? ", usuarios detenida" : ""));
+      Inicio i;
+      ASSERT_NO_FATAL_FAILURE(i.copiarDe(modelo.carpeta.ruta()));
+      i.escribir(usuarios.archivo, usuariosDanado);
+      if (detenida) {
+        ASSERT_NO_FATAL_FAILURE(repararYMorirEn(i.carpeta.ruta(), "sustituida", repararUsuarios));
+      }
+      i.escribir(biblioteca.archivo, k.biblioteca);
+      const QString qnt = i.carpeta.archivo(biblioteca.archivo),
+                    usu = i.carpeta.archivo(usuarios.archivo);
+      // Yes to the users file's repair, the case's answer to the library's.
+      ui::fijarContestador([&](const ui::Cuadro &c) {
+        i.cuadros.vistos.append(c);
+        if (c.botones != ui::Botones::SiNo)
+          return ui::Contestacion{};
+        return ui::Contestacion{c.texto.contains(qnt) ? k.respuesta : ui::Respuesta::Si, {}};
+      });
+      const QByteArray archivo = QFile::encodeName(QFileInfo(qnt).absoluteFilePath());
+      if (k.fallaTrasSustituir)
+        prueba::fallarArchivos([&](const char *que, const char *f) {
+          return qstrcmp(que, "write") == 0 && (archivo == f || archivo + "-journal" == f) &&
+                         !QDir(i.carpeta.ruta()).entryList({"QNT.MDB.danada-*"}).isEmpty()
+                     ? SQLITE_FULL
+                     : 0;
+        });
+      const FinArranque fin = i.arrancar(1);
+      prueba::fallarArchivos({});
+      QStringList dichos;
+      for (const ui::Cuadro &c : std::as_const(i.cuadros.vistos))
+        dichos << c.texto;
+      SCOPED_TRACE(dichos.join("\n----\n").toStdString());
+      // The users that came back, and the report that counts the others.
+      db::Conexion c;
+      c.abrir(db::sinUsuarios(), db::claveAleatoria(), usu, ins.claves.usuarios);
+      const qsizetype perdidos = usuarios.antes.value("USUARIOS").size() -
+                                 c.escalar("SELECT count(*) FROM usuarios.USUARIOS").toInt();
+      c.cerrar();
+      ASSERT_GT(perdidos, 0);
+      const QString informe = m.texto(1, 741).arg(QStringLiteral("USUARIOS (%1)").arg(perdidos));
+      const QStringList copias = QDir(i.carpeta.ruta()).entryList({"usuarios.mdb.danada-*"});
+      ASSERT_EQ(copias.size(), 1);
+      auto diceUsuarios = [&](const QStringList &textos) {
+        return int(std::count_if(textos.cbegin(), textos.cend(), [&](const QString &t) {
+          return t.contains(informe) &&
+                 t.contains(i.carpeta.archivo(copias[0].toUtf8().constData()));
+        }));
+      };
+      int veces = diceUsuarios(dichos);
+      EXPECT_EQ(fin == FinArranque::Seguir, k.respuesta == ui::Respuesta::Si &&
+                                                !k.fallaTrasSustituir &&
+                                                k.biblioteca.size() < 1024);
+      // The next start, the library file whole again.
+      i.escribir(biblioteca.archivo, biblioteca.sano);
+      for (const QString &f : QDir(i.carpeta.ruta()).entryList({"QNT.MDB-*", "QNT.MDB.*"}))
+        QFile::remove(i.carpeta.archivo(f.toUtf8().constData()));
+      i.cuadros.vistos.clear();
+      EXPECT_EQ(i.arrancar(1), FinArranque::Seguir);
+      QStringList despues;
+      for (const ui::Cuadro &v : std::as_const(i.cuadros.vistos))
+        despues << v.texto;
+      veces += diceUsuarios(despues);
+      EXPECT_EQ(veces, 1) << despues.join("\n----\n").toStdString();
+      EXPECT_FALSE(db::hayRestosDeReparacion(usu));
+      EXPECT_FALSE(QFile::exists(db::registroDeReparacion(usu)));
+    }
+  }
+}
