@@ -2058,27 +2058,30 @@ TEST(Reparar, UnaListaDeSerieConUnaHojaDanadaVuelveConSusNumeros) {
 
 // A new library's empty tables (no document has contents or an adaptation
 // yet, the reports' work table is empty) were named among those that lost
-// rows, "número desconocido", when two pages of definitions were damaged:
-// their definitions and their indexes' gone, nothing counted their rows.
-// Every damaged page was a page of the schema's own tree, which holds
-// definitions, never a table's rows, and every page with rows went to a
-// table or was turned away by their shape: nothing could be missing, and
-// nothing is named. Where such a table held a row on a damaged page (its
-// root), or on a whole page that nothing shows to be its own, it is named.
+// rows, "número desconocido", when two pages of definitions were damaged,
+// or one with the root of an index whose definition reads: their
+// definitions and their indexes' gone, nothing counted their rows. Every
+// damaged page was a page of the schema's own tree, which holds definitions,
+// or of a tree a readable definition names, never a lost table's rows, and
+// every page with rows went to a table or was turned away by their shape:
+// nothing could be missing, and nothing is named. Where such a table held a
+// row on a damaged page (its root), or on a whole page that nothing shows to
+// be its own, it is named.
 TEST(Reparar, UnaTablaVaciaDeUnaBibliotecaNuevaNoSeDicePerdida) {
   contrasena::usarCosteMinimo(true);
   const struct Caso {
     const char *nombre;
     bool conContenido;        // CONTENIDO holds a row
     const char *definiciones; // the page of this table's definition, with CONTENIDO's
-    bool raiz;                // and CONTENIDO's root
+    const char *raiz;         // and this table's or index's root
     QStringList nombradas;
   } casos[] = {
-      {"vacía, con las de ESTPREST", false, "ESTPREST", false, {}},
-      {"vacía, con las de LIBROS", false, "LIBROS", false, {}},
-      // The damaged root may have been any table's.
-      {"con un contenido, con su raíz", true, nullptr, true, {"ADAPTACIONES", "CONTENIDO"}},
-      {"con un contenido, con las de ESTPREST", true, "ESTPREST", false, {"CONTENIDO"}},
+      {"vacía, con las de ESTPREST", false, "ESTPREST", nullptr, {}},
+      {"vacía, con las de LIBROS", false, "LIBROS", nullptr, {}},
+      {"vacía, con la raíz de un índice de LIBROS", false, nullptr, "Titulos", {}},
+      // The damaged root may have been any lost table's.
+      {"con un contenido, con su raíz", true, nullptr, "CONTENIDO", {"ADAPTACIONES", "CONTENIDO"}},
+      {"con un contenido, con las de ESTPREST", true, "ESTPREST", nullptr, {"CONTENIDO"}},
   };
   for (const Caso &k : casos) {
     prueba::OpcionesApp o;
@@ -2091,11 +2094,13 @@ TEST(Reparar, UnaTablaVaciaDeUnaBibliotecaNuevaNoSeDicePerdida) {
     for (const char *t : {"ADAPTACIONES", "ESTPREST", "LIBROS"})
       ASSERT_EQ(m.escalar(QStringLiteral("SELECT count(*) FROM %1").arg(t)).toInt(), 0) << t;
     QHash<QString, qint64> ids; // each definition's row of the schema
-    for (const QVariantList &f : m.consulta("SELECT name, rowid FROM sqlite_master").todas())
+    QHash<QString, int> raices;
+    for (const QVariantList &f :
+         m.consulta("SELECT name, rowid, rootpage FROM sqlite_master").todas()) {
       ids.insert(f.value(0).toString(), f.value(1).toLongLong());
+      raices.insert(f.value(0).toString(), f.value(2).toInt());
+    }
     const QList<qint64> filas = ids.values();
-    const int raiz =
-        m.escalar("SELECT rootpage FROM sqlite_master WHERE name = 'CONTENIDO'").toInt();
     const auto [claves, principal, usuarios] = cerrada(modelo.app());
     // The page each definition stands on: one leaf of the schema's tree.
     QHash<qint64, QList<int>> donde;
@@ -2115,8 +2120,10 @@ TEST(Reparar, UnaTablaVaciaDeUnaBibliotecaNuevaNoSeDicePerdida) {
       ASSERT_NE(definicion.value(k.definiciones), contenido);
       paginas << definicion.value(k.definiciones);
     }
-    if (k.raiz)
-      paginas << raiz;
+    if (k.raiz) {
+      ASSERT_GT(raices.value(k.raiz), 1);
+      paginas << raices.value(k.raiz);
+    }
     for (Dano dano : {Dano::Cero, Dano::Bit}) {
       SCOPED_TRACE(QStringLiteral("%1, %2")
                        .arg(QLatin1String(k.nombre), dano == Dano::Cero

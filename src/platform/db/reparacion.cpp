@@ -1285,12 +1285,15 @@ bool Reconstruccion::nuncaNumerada(const QString &tabla) {
 
 // The pages of the file's own schema tree, from its first page down through
 // each inner page of it that reads, where every page of the file that does
-// not read is one of them: such a page held definitions, never a table's
-// rows. Nothing where another page does not read, the first page itself
-// does not (its tree is then not known), or the file is cut short (the pages
-// past its end are lost, whatever a copy of it holds there). Read from the
-// file itself: a stand-in's first page and what it writes past the file's
-// end are the repair's own.
+// not read is one of them, which held definitions, or a page of the tree of
+// an object whose definition reads and which is not a table looked for (its
+// root, or a page a readable page of its tree points to), which held that
+// object's: neither held the rows of a table looked for. Nothing where
+// another page does not read, the first page itself does not (its tree is
+// then not known), or the file is cut short (the pages past its end are
+// lost, whatever a copy of it holds there). Read from the file itself: a
+// stand-in's first page and what it writes past the file's end are the
+// repair's own.
 const std::optional<QSet<qint64>> &Reconstruccion::soloElEsquemaDanado() {
   if (esquemaDanado_)
     return *esquemaDanado_;
@@ -1307,34 +1310,55 @@ const std::optional<QSet<qint64>> &Reconstruccion::soloElEsquemaDanado() {
   }
   if (!archivo)
     return *esquemaDanado_;
-  QSet<qint64> arbol{1};
-  QList<qint64> pendientes{1};
-  while (!pendientes.isEmpty()) {
-    const qint64 p = pendientes.takeLast();
-    const paginas::Pagina pagina = archivo->leer(p);
-    if (p == 1 && !pagina.tabla())
-      return *esquemaDanado_;
-    if (pagina.clase != paginas::Clase::InteriorTabla)
-      continue;
-    for (qint64 h : pagina.hijas)
-      if (!arbol.contains(h)) {
-        arbol.insert(h);
-        pendientes << h;
-      }
-  }
+  const paginas::Pagina primera = archivo->leer(1);
+  if (!primera.tabla())
+    return *esquemaDanado_;
+  // The pages below each inner page that reads, of a table or an index.
+  QHash<qint64, QList<qint64>> debajo{{1, primera.hijas}};
+  QList<qint64> danadas;
   for (qint64 p = 2; p <= archivo->paginas(); ++p) {
     if (p % 4096 == 0)
       avanzarOtraVez();
-    if (!arbol.contains(p) && archivo->leer(p).clase == paginas::Clase::Danada)
-      return *esquemaDanado_;
+    const paginas::Pagina pagina = archivo->leer(p);
+    if (pagina.clase == paginas::Clase::Danada)
+      danadas << p;
+    else if (pagina.clase == paginas::Clase::InteriorTabla ||
+             pagina.clase == paginas::Clase::InteriorIndice)
+      debajo.insert(p, pagina.hijas);
   }
-  esquemaDanado_->emplace(std::move(arbol));
+  // Every page of the trees from `raices` down.
+  auto arboles = [&](const QList<qint64> &raices) {
+    QSet<qint64> r(raices.cbegin(), raices.cend());
+    QList<qint64> pendientes = raices;
+    while (!pendientes.isEmpty())
+      for (qint64 h : debajo.value(pendientes.takeLast()))
+        if (!r.contains(h)) {
+          r.insert(h);
+          pendientes << h;
+        }
+    return r;
+  };
+  // The tables looked for are left out: a damaged page of their own tree
+  // may have held their rows.
+  QSet<QString> buscadas;
+  for (auto it = cabrian_.cbegin(); it != cabrian_.cend(); ++it)
+    buscadas.insert(it.key().toLower());
+  QList<qint64> otras;
+  for (const Objeto &o : std::as_const(objetos_))
+    if (o.raiz > 1 && !(o.tipo == QLatin1String("table") && buscadas.contains(o.nombre.toLower())))
+      otras << o.raiz;
+  QSet<qint64> esquema = arboles({1});
+  const QSet<qint64> legibles = arboles(otras);
+  if (std::all_of(danadas.cbegin(), danadas.cend(),
+                  [&](qint64 p) { return esquema.contains(p) || legibles.contains(p); }))
+    esquemaDanado_->emplace(std::move(esquema));
   return *esquemaDanado_;
 }
 
 // Whether no row of `tabla`, looked for among the pages, can be missing:
-// every damaged page was the schema's, and every page with rows that went
-// to no table is refused by its shape, or is a page of the schema's tree.
+// no damaged page held rows of it (soloElEsquemaDanado), and every page with
+// rows that went to no table is refused by its shape, or is a page of the
+// schema's tree.
 // Its rows, had it any, stood on whole pages that went to it.
 bool Reconstruccion::nadaFalta(const QString &tabla) {
   const auto sinDueno = cabrian_.constFind(tabla);
