@@ -2150,3 +2150,47 @@ TEST(Reparar, UnaTablaVaciaDeUnaBibliotecaNuevaNoSeDicePerdida) {
     }
   }
 }
+
+// A file cut short, a table's definition lost with its root: the rebuilt
+// file's rows are looked for on a copy made whole, where the definitions the
+// kept roots put back stand in front of the file's own, and the search's own
+// tables, seeded in front as well, met their numbers: the lost tables were
+// then looked for unseeded, their whole indexes unread. With the roots kept,
+// CL_REFE, its every row lost, was said lost uncounted, where the same
+// damage repaired without them counted its 40. The compacted school cut
+// after its first page of definitions that holds indexes' alone (those past
+// it then lost), with the first (the tables') and the root of each table it
+// defines zeroed: no table comes back worse with the roots kept, and a loss
+// counted without them is counted with them.
+TEST(Reparar, LasDefinicionesPuestasDelanteNoDejanUnaPerdidaSinContar) {
+  const Usada &u = escuela(Forma::Compactada);
+  ASSERT_GT(u.definiciones.size(), 2);
+  const int primera = u.definiciones.first();
+  const auto lado = [&](const QString &pr) {
+    ASSERT_TRUE(QFile::copy(db::archivoDeRaices(u.principal()), db::archivoDeRaices(pr)));
+  };
+  const auto indices = std::find_if(u.definiciones.cbegin(), u.definiciones.cend(),
+                                    [&](int d) { return u.definidas.value(d).isEmpty(); });
+  ASSERT_NE(indices, u.definiciones.cend());
+  const int corte = *indices;
+  prueba::CarpetaTemporal d;
+  const QString cortado = d.archivo("QNT.MDB");
+  ASSERT_TRUE(QFile::copy(u.principal(), cortado));
+  ASSERT_TRUE(QFile::resize(cortado, qint64(corte) * 1024));
+  for (const QString &t : u.definidas.value(primera)) {
+    const int raiz = u.raices.value(t);
+    if (raiz == 0 || raiz >= corte || u.antes.value(t).isEmpty() ||
+        u.nombresDeIndices.value(t).isEmpty())
+      continue;
+    SCOPED_TRACE(QStringLiteral("cortado en %1 páginas, %2").arg(corte).arg(t).toStdString());
+    Reparada sin, con;
+    ASSERT_NO_FATAL_FAILURE(repararConLado(u, cortado, {primera, raiz}, {}, sin));
+    ASSERT_NO_FATAL_FAILURE(repararConLado(u, cortado, {primera, raiz}, lado, con));
+    noPeorQueSinLado(u, sin, con);
+    for (auto it = sin.r.perdidasPorTabla.cbegin(); it != sin.r.perdidasPorTabla.cend(); ++it)
+      if (it.value() != db::Reparacion::kFilasSinContar) {
+        EXPECT_NE(con.r.perdidasPorTabla.value(it.key()), db::Reparacion::kFilasSinContar)
+            << it.key().toStdString() << ": " << it.value() << " sin raíces";
+      }
+  }
+}

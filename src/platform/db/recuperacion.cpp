@@ -152,11 +152,22 @@ bool sembrar(const QString &copia, const QByteArray &clave, bool delante, QList<
       sqlite3_step(st) == SQLITE_ROW)
     total = sqlite3_column_int64(st, 0);
   sqlite3_finalize(st);
+  // In front of every row the schema holds: a copy of the repair's own may
+  // have definitions put in front of its own already (the kept roots'), and
+  // a seed meeting one of their rowids would leave the lost tables unseeded.
+  qint64 delanteDe = 0;
+  st = nullptr;
+  if (delante &&
+      sqlite3_prepare_v2(db, "SELECT min(rowid) FROM sqlite_master", -1, &st, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    delanteDe = std::min<qint64>(0, sqlite3_column_int64(st, 0));
+  sqlite3_finalize(st);
   bool ok = total > 1 && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
   st = nullptr;
   ok = ok && sqlite3_prepare_v2(db,
                                 delante ? "INSERT INTO sqlite_master (rowid, type, name, tbl_name, "
-                                          "rootpage, sql) VALUES (-?2, 'table', ?1, ?1, ?2, ?3)"
+                                          "rootpage, sql) VALUES (?4 - ?2, 'table', ?1, ?1, ?2, ?3)"
                                         : "INSERT INTO sqlite_master (type, name, tbl_name, "
                                           "rootpage, sql) VALUES ('table', ?1, ?1, ?2, ?3)",
                                 -1, &st, nullptr) == SQLITE_OK;
@@ -177,6 +188,8 @@ bool sembrar(const QString &copia, const QByteArray &clave, bool delante, QList<
     sqlite3_bind_text(st, 1, nombre.constData(), int(nombre.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(st, 2, p);
     sqlite3_bind_text(st, 3, sql.constData(), int(sql.size()), SQLITE_TRANSIENT);
+    if (delante)
+      sqlite3_bind_int64(st, 4, delanteDe);
     ok = sqlite3_step(st) == SQLITE_DONE;
     sqlite3_reset(st);
     paginas << p;
@@ -188,7 +201,7 @@ bool sembrar(const QString &copia, const QByteArray &clave, bool delante, QList<
                          "INSERT INTO sqlite_master (rowid, type, name, tbl_name, rootpage, sql) "
                          "VALUES (?1, 'table', ?2, ?2, ?3, ?4)",
                          -1, &st, nullptr) == SQLITE_OK) {
-    qint64 rowid = -total;
+    qint64 rowid = delanteDe - total;
     for (auto it = definiciones.cbegin(); it != definiciones.cend(); ++it) {
       const QByteArray nombre = it.key().toUtf8(), sql = it.value().toUtf8();
       sqlite3_bind_int64(st, 1, --rowid);
