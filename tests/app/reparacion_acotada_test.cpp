@@ -176,8 +176,12 @@ TEST(RepararAcotada, SinSitioParaSusCopiasNoCambiaNada) {
     int pagina;   // the page given a flipped bit
     qint64 corte; // the file cut to so many pages, or not cut
     Entrada entrada;
+    qint64 sitio = 16 << 20; // the room beside the library where it has room
   } casos[] = {
       {"la primera página, cortado, al empezar", 1, 120, Entrada::AlEmpezar},
+      // Its copies hold the 40 pages it kept: counted as long as the file
+      // was, a repair that fits was refused.
+      {"la primera página, cortado a un quinto, al empezar", 1, 40, Entrada::AlEmpezar, 1300 << 10},
       {"una hoja, al empezar", 60, 0, Entrada::AlEmpezar},
       {"una hoja, desde el menú", 60, 0, Entrada::DesdeElMenu},
   };
@@ -188,7 +192,7 @@ TEST(RepararAcotada, SinSitioParaSusCopiasNoCambiaNada) {
       for (const char *a : {"QNT.MDB", "usuarios.mdb"})
         ocupado += QFileInfo(QDir(b.carpeta.ruta()).filePath(a)).size() +
                    QFileInfo(db::archivoDeRaices(QDir(b.carpeta.ruta()).filePath(a))).size();
-      prueba::DiscoPequeno disco(sitio ? 16 << 20 : ocupado + (256 << 10));
+      prueba::DiscoPequeno disco(ocupado + (sitio ? k.sitio : 256 << 10));
       if (!disco.montado())
         GTEST_SKIP() << "sin permiso para montar un disco pequeño";
       for (const char *a : {"QNT.MDB", "usuarios.mdb"}) {

@@ -109,10 +109,11 @@ void comprobarSitio(const QString &archivo, const QByteArray &clave, const QByte
   const qint64 libres = qint64(v.f_bavail) * qint64(v.f_frsize);
   const qint64 bytes = QFileInfo(archivo).size();
   const qint64 paginas = paginasPermitidas(archivo, clave, sal);
-  // A copy at most as long as the file may be, and the definitions the
-  // engine writes past a stand-in's pages or the search's copy's, one a page
-  // at most, none of them a tenth of a page.
-  const qint64 copia = paginas * kPagina * 11 / 10;
+  // A copy holds the file's own pages at most (those a cut took are a hole
+  // it counts but never writes, Hueco), and the definitions the engine
+  // writes past a stand-in's pages or the search's copy's, one a page at
+  // most, none of them a tenth of a page.
+  const qint64 copia = (bytes + kPagina - 1) / kPagina * kPagina * 11 / 10;
   // The rebuilt file holds what was read and the lists the program ships,
   // which a file cut inside its first page gets whole: a new installation's
   // file is a tenth of this.
