@@ -198,9 +198,14 @@ Reparacion reparar(Conexion &c, const Claves &k, const Observador &obs, const En
                    const QList<Definicion> &esquema, const Aceptacion &aceptar,
                    const QString &destino) {
   // Called on a stand-in of the file (`destino`), by a repair that has looked
-  // at the room for its copies already.
+  // at the room for its copies already. The file is damaged whatever the
+  // stand-in's check finds: that of a file cut inside its first page is a
+  // new first page alone, which checks whole, and the cut file was left.
+  QStringList problemas;
+  if (!destino.isEmpty())
+    problemas << QStringLiteral("%1 read through a stand-in").arg(destino);
   return repararEn(c, k, obs, enlazar, esquema, aceptar,
-                   {destino, destino.isEmpty(), {}, destino.isEmpty()});
+                   {destino, destino.isEmpty(), problemas, destino.isEmpty()});
 }
 
 Reparacion repararArchivo(Conexion &c, const QString &principal, const QString &usuarios,
