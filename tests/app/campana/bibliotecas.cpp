@@ -1,5 +1,7 @@
 #include "bibliotecas.h"
 
+#include "access/perfiles.h"
+#include "app/contrasenas.h"
 #include "app/instalacion.h"
 #include "platform/db/consulta.h"
 #include "platform/db/paginas.h"
@@ -24,6 +26,8 @@ QString nombre(Biblioteca b) {
     return QStringLiteral("compactada");
   case Biblioteca::Catalana:
     return QStringLiteral("catalana");
+  case Biblioteca::Equipo:
+    return QStringLiteral("equipo");
   default:
     return QStringLiteral("nueva-catalana");
   }
@@ -98,6 +102,63 @@ void usarComoUnCentro(Nucleo &n) {
   t.confirmar();
 }
 
+// A school's team, each saved as the users window saves a new profile (its
+// rights, its hashed password, its name through the unique index):
+// librarians with every right, teachers on duty without the maintenance and
+// tools menus, pupils who help at the desk with loans alone; two pupils who
+// left, deleted as the window deletes them. Long names, as the window takes
+// them: the index needs more than one page.
+void darDeAltaAlEquipo(Nucleo &n) {
+  // The window's own hash at the least cost the library allows: the same
+  // stored form, without a second per user.
+  contrasena::usarCosteMinimo(true);
+  n.estado.UsuarioActual = perfiles::kAdministrador;
+  perfiles::volverAlUsuarioActual(n);
+  const QStringList bibliotecarios{"Bibliotecaria Marta", "Bibliotecaria Lucía",
+                                   "Bibliotecario Jorge", "Bibliotecario Andrés"};
+  const QStringList deGuardia{"Guardia Carmen Ruiz", "Guardia Nerea Gil",   "Guardia Iker Sanz",
+                              "Guardia Paula Vidal", "Guardia Álvaro Peña", "Guardia Sergio Mora",
+                              "Guardia Noelia Cano", "Guardia Irene Soto",  "Guardia Hugo Rubio",
+                              "Guardia Martina Paz"};
+  const QStringList alumnos{
+      "Ayudante 1ºA Daniela", "Ayudante 2ºB Adrián", "Ayudante 3ºC Claudia", "Ayudante 4ºA Diego",
+      "Ayudante 1ºB Sara",    "Ayudante 2ºC Rubén",  "Ayudante 3ºA Alba",    "Ayudante 4ºB Óscar",
+      "Ayudante 1ºC Julia",   "Ayudante 2ºA Marcos", "Ayudante 3ºB Lorena",  "Ayudante 4ºC Iván",
+      "Ayudante 1ºA Aitana",  "Ayudante 2ºB Raúl",   "Ayudante 3ºC Candela", "Ayudante 4ºA Gael",
+      "Ayudante 1ºB Olivia",  "Ayudante 2ºC Bruno",  "Ayudante 3ºA Vega",    "Ayudante 4ºB Izan",
+      "Ayudante 1ºC Carla",   "Ayudante 2ºA Leo",    "Ayudante 3ºB Elena",   "Ayudante 4ºC Mateo"};
+  const auto darDeAlta = [&](perfiles::Perfil p, const QString &usuario) {
+    p.usuario = usuario;
+    p.clave = QStringLiteral("clave de ") + usuario;
+    const perfiles::Salida s = perfiles::guardar(n, p, true, QStringLiteral("admin"));
+    if (s.r != perfiles::Resultado::Hecho)
+      throw std::runtime_error("no se da de alta " + usuario.toStdString() + ": " +
+                               s.error.toStdString());
+  };
+  perfiles::Perfil todo = perfiles::nuevo();
+  todo.prestar = true;
+  for (const QString &u : bibliotecarios)
+    darDeAlta(todo, u);
+  // The lists between management (0) and help (6): a desk helper has none,
+  // a teacher on duty all but maintenance (2) and tools (5).
+  perfiles::Perfil guardia = perfiles::nuevo(), mostrador = perfiles::nuevo();
+  for (int l = 1; l < perfiles::kListas - 1; ++l)
+    for (perfiles::Perfil *p : {&mostrador, l == 2 || l == 5 ? &guardia : nullptr})
+      if (p) {
+        p->items[size_t(l)].fill(false);
+        p->cabeceras[size_t(l)] = false;
+      }
+  mostrador.prestar = true;
+  for (const QString &u : deGuardia)
+    darDeAlta(guardia, u);
+  for (const QString &u : alumnos)
+    darDeAlta(mostrador, u);
+  for (const QString &u : {alumnos.at(3), alumnos.at(11)})
+    if (perfiles::eliminar(n, u).r != perfiles::Resultado::Hecho)
+      throw std::runtime_error("no se da de baja " + u.toStdString());
+  contrasena::usarCosteMinimo(false);
+}
+
 } // namespace
 
 void hacerBibliotecas(const QString &carpeta) {
@@ -140,6 +201,10 @@ void hacerBibliotecas(const QString &carpeta) {
   db::guardarRaices(c, QStringLiteral("main"), n->ruta("QNT.MDB"), k.principal);
   c.cerrar();
   guardar(n.app(), Biblioteca::Compactada);
+  n->AbrirBasesDatos();
+  darDeAltaAlEquipo(n.app());
+  guardarRaicesDe(n.app());
+  guardar(n.app(), Biblioteca::Equipo);
 }
 
 db::Claves clavesDe(const QString &carpeta) {

@@ -16,8 +16,11 @@ namespace campana {
 // whose schema number was then set back to the used one's, as a rebuild
 // that keeps the number leaves it; a used one of a school that works in
 // Catalan, whose shipped lists are a new Catalan installation's
-// (NuevaCatalana, never damaged: what a list filled again is held to).
-enum class Biblioteca { Nueva, Usada, Compactada, Catalana, NuevaCatalana };
+// (NuevaCatalana, never damaged: what a list filled again is held to); the
+// compacted one whose users file then took the school's whole team, a login
+// per librarian and per helper, as the users window saves them: users over
+// several leaves, their name index over more than one page.
+enum class Biblioteca { Nueva, Usada, Compactada, Catalana, NuevaCatalana, Equipo };
 // The file a seed breaks: the catalogue or the users file.
 enum class Archivo { Principal, Usuarios };
 

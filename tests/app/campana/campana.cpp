@@ -305,7 +305,7 @@ int main(int argc, char **argv) {
         if (segundos) {
           if (reloj.elapsed() >= *segundos * 1000)
             return std::nullopt;
-          return campana::kSegundaTanda + (quint64(azar()) << 32 | azar()) % campana::kSegundaTanda;
+          return campana::kTerceraTanda + (quint64(azar()) << 32 | azar()) % campana::kSegundaTanda;
         }
         if (siguiente >= tabla.size())
           return std::nullopt;

@@ -130,14 +130,17 @@ Plan elegir(quint64 semilla) {
   Plan p;
   p.semilla = semilla;
   if (semilla >= kSegundaTanda) {
-    const qint64 r = azar(g, 12);
+    // A third of the third tranche breaks the team's users file; the rest
+    // is drawn as the second.
+    const qint64 r = azar(g, semilla >= kTerceraTanda ? 18 : 12);
     p.biblioteca = r < 2    ? Biblioteca::Nueva
                    : r < 4  ? Biblioteca::Usada
                    : r < 7  ? Biblioteca::Compactada
                    : r < 9  ? Biblioteca::Catalana
                    : r < 10 ? Biblioteca::Usada
                    : r < 11 ? Biblioteca::Nueva
-                            : Biblioteca::Catalana;
+                   : r < 12 ? Biblioteca::Catalana
+                            : Biblioteca::Equipo;
     if (r >= 9)
       p.archivo = Archivo::Usuarios;
     p.contestaAdministrador = azar(g, 2) == 0;

@@ -55,6 +55,9 @@ struct Plan {
 // the wider set: the Catalan library, side files of roots that are no
 // regular file or too large to be one.
 inline constexpr quint64 kSegundaTanda = 1000000000000ull;
+// From this one on, a seed may also draw the library whose users file holds
+// a school's whole team (Biblioteca::Equipo); new seeds are drawn here.
+inline constexpr quint64 kTerceraTanda = 2 * kSegundaTanda;
 
 // The library and file a seed breaks, chosen before anything is read.
 Plan elegir(quint64 semilla);
