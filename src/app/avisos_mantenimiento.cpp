@@ -33,6 +33,7 @@ QString textoReparacion(const Nucleo &app, const db::Reparacion &r) {
   for (const QString &d : r.definicionesRehechas)
     if (!r.tablasRecuperadas.contains(d, Qt::CaseInsensitive) &&
         !r.tablasRestauradas.contains(d, Qt::CaseInsensitive) &&
+        !r.tablasCompletadas.contains(d, Qt::CaseInsensitive) &&
         !r.tablasPerdidas.contains(d, Qt::CaseInsensitive))
       definiciones << d;
   if (!r.tablasDanadas.isEmpty())
@@ -42,10 +43,12 @@ QString textoReparacion(const Nucleo &app, const db::Reparacion &r) {
   if (!definiciones.isEmpty())
     t << app.TextoMensaje(1274).arg(definiciones.join(coma));
   // A count is said as a count only when it is all that was lost: a table
-  // that came back empty, a list filled again as shipped (what the school
-  // added or changed in it is lost uncounted), or a page no index could
-  // account for, makes it a lower bound, and 0 is then not said at all.
+  // that came back empty, a list filled again as shipped, wholly or in part
+  // (what the school added or changed in it is lost uncounted), or a page no
+  // index could account for, makes it a lower bound, and 0 is then not said
+  // at all.
   const bool contado = r.tablasPerdidas.isEmpty() && r.tablasRestauradas.isEmpty() &&
+                       r.tablasCompletadas.isEmpty() &&
                        !r.perdidasPorTabla.values().contains(db::Reparacion::kFilasSinContar);
   if (contado)
     t << aviso(app, A::FilasPerdidas).arg(r.filasPerdidas);
@@ -63,6 +66,8 @@ QString textoReparacion(const Nucleo &app, const db::Reparacion &r) {
     t << app.TextoMensaje(744).arg(r.tablasRecuperadas.join(coma));
   if (!r.tablasRestauradas.isEmpty())
     t << app.TextoMensaje(1140).arg(r.tablasRestauradas.join(coma));
+  if (!r.tablasCompletadas.isEmpty())
+    t << app.TextoMensaje(1301).arg(r.tablasCompletadas.join(coma));
   if (!r.tablasPerdidas.isEmpty()) {
     t << aviso(app, A::TablasPerdidas).arg(r.tablasPerdidas.join(coma));
     if (!r.archivoDanado.isEmpty())

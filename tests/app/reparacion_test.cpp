@@ -865,16 +865,21 @@ TEST(Reparar, ElAvisoNombraCadaTablaYNoDice0SiHayTablasVacias) {
   EXPECT_TRUE(t2.contains(aviso(t.app(), AvisoMantenimiento::FilasPerdidas).arg(4)));
   EXPECT_TRUE(t2.contains(t->TextoMensaje(741).arg(QStringLiteral("LIBROS (4)"))));
 
-  // A list filled again as shipped lost what the school had added to it:
+  // A list filled again as shipped, wholly or among the school's rows read,
+  // lost what the school had added to it or changed in the rows put back:
   // nothing counts that, and 0 is no count.
-  db::Reparacion restaurada;
-  restaurada.reconstruida = true;
-  restaurada.problemas << QStringLiteral("daño");
-  restaurada.tablasRestauradas << QStringLiteral("FORMATOS");
-  const QString t3 = textoReparacion(t.app(), restaurada);
-  EXPECT_FALSE(t3.contains(aviso(t.app(), AvisoMantenimiento::FilasPerdidas).arg(0)))
-      << t3.toStdString();
-  EXPECT_TRUE(t3.contains(t->TextoMensaje(1140).arg(QStringLiteral("FORMATOS"))));
+  for (const bool entera : {true, false}) {
+    db::Reparacion restaurada;
+    restaurada.reconstruida = true;
+    restaurada.problemas << QStringLiteral("daño");
+    (entera ? restaurada.tablasRestauradas : restaurada.tablasCompletadas)
+        << QStringLiteral("FORMATOS");
+    const QString t3 = textoReparacion(t.app(), restaurada);
+    EXPECT_FALSE(t3.contains(aviso(t.app(), AvisoMantenimiento::FilasPerdidas).arg(0)))
+        << t3.toStdString();
+    EXPECT_TRUE(t3.contains(t->TextoMensaje(entera ? 1140 : 1301).arg(QStringLiteral("FORMATOS"))))
+        << t3.toStdString();
+  }
 }
 
 // A damaged root page lost the whole table although its rows sat on pages
@@ -1943,11 +1948,14 @@ std::string lineas(const QMap<qint64, QString> &filas) {
 // every page of its indexes too nothing shows the rows of the leaf: where
 // what was read is as shipped, the list is filled again as shipped under the
 // same numbers and said so (GENECINE, its automatic numbers going on where
-// they were); where a row the school renamed was read, no shipped row is put
-// beside it unsaid, and the loss is said. No other table changes.
+// they were). Where a row the school renamed was read, the list kept only
+// what was read (CDU 77 of its 90) though the same damage without the roots
+// kept filled it whole: the rows of the leaf go back as shipped beside the
+// renamed one, under their own numbers, and that is said. No other table
+// changes.
 TEST(Reparar, UnaListaDeSerieConUnaHojaDanadaVuelveConSusNumeros) {
   const Usada &u = usada();
-  enum class Fin { Entera, Restaurada, Contada };
+  enum class Fin { Entera, Restaurada, Completada };
   const struct Caso {
     const char *tabla;
     bool indices;  // every page of its indexes damaged too
@@ -1956,7 +1964,7 @@ TEST(Reparar, UnaListaDeSerieConUnaHojaDanadaVuelveConSusNumeros) {
   } casos[] = {{"CDU", false, true, Fin::Entera},
                {"Vasco", false, false, Fin::Entera},
                {"GENECINE", true, false, Fin::Restaurada},
-               {"CDU", true, true, Fin::Contada}};
+               {"CDU", true, true, Fin::Completada}};
   for (const Caso &k : casos) {
     const QString tabla = QLatin1String(k.tabla);
     SCOPED_TRACE(QStringLiteral("%1%2%3")
@@ -2035,15 +2043,19 @@ TEST(Reparar, UnaListaDeSerieConUnaHojaDanadaVuelveConSusNumeros) {
       EXPECT_EQ(lineas(despues), lineas(deSerie));
       EXPECT_TRUE(r.tablasRestauradas.contains(tabla));
       break;
-    case Fin::Contada:
+    case Fin::Completada:
       EXPECT_EQ(despues.value(1).toStdString(), antes.value(1).toStdString());
+      for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+        EXPECT_TRUE(despues.contains(it.key())) << "falta la fila " << it.key();
       for (auto it = despues.cbegin(); it != despues.cend(); ++it)
-        EXPECT_EQ(it.value().toStdString(), antes.value(it.key()).toStdString()) << "fila ajena";
+        EXPECT_TRUE(it.value() == antes.value(it.key()) || it.value() == deSerie.value(it.key()))
+            << "fila ajena: " << it.value().toStdString();
       EXPECT_FALSE(r.tablasRestauradas.contains(tabla));
-      EXPECT_TRUE(r.perdidasPorTabla.contains(tabla));
-      if (r.perdidasPorTabla.value(tabla) != db::Reparacion::kFilasSinContar) {
-        EXPECT_EQ(r.perdidasPorTabla.value(tabla), antes.size() - despues.size());
-      }
+      EXPECT_TRUE(r.tablasCompletadas.contains(tabla));
+      // The deleted row may be among those put back: no count can be given.
+      EXPECT_TRUE(!r.perdidasPorTabla.contains(tabla) ||
+                  r.perdidasPorTabla.value(tabla) == db::Reparacion::kFilasSinContar)
+          << r.perdidasPorTabla.value(tabla);
       break;
     }
     EXPECT_EQ(secuenciasDe(c), u.secuencias);

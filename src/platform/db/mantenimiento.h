@@ -89,6 +89,10 @@ struct Reparacion {
   // Tables the program ships filled whose rows could not be found: filled
   // again as a new installation has them, each row under its own number.
   QStringList tablasRestauradas;
+  // Tables the program ships filled that kept rows of the school's own but
+  // lost shipped rows nothing could prove: those were put back as shipped,
+  // each under its own number, among the rows read.
+  QStringList tablasCompletadas;
   // Every table with a page that did not read, in the file's order.
   QStringList tablasDanadas;
   // A users file of which no user could be recovered was given a new

@@ -71,6 +71,7 @@ void anotarReparacion(const QString &archivo, const Reparacion &r, bool revisada
       {QStringLiteral("perdidasPorTabla"), cuentas(r.perdidasPorTabla)},
       {QStringLiteral("tablasPerdidas"), lista(r.tablasPerdidas)},
       {QStringLiteral("tablasRestauradas"), lista(r.tablasRestauradas)},
+      {QStringLiteral("tablasCompletadas"), lista(r.tablasCompletadas)},
       {QStringLiteral("tablasDanadas"), lista(r.tablasDanadas)},
       {QStringLiteral("administradorNuevo"), r.administradorNuevo},
       {QStringLiteral("tablasRecuperadas"), lista(r.tablasRecuperadas)},
@@ -141,6 +142,7 @@ std::optional<ReparacionSinDecir> reparacionSinDecir(const QString &archivo) {
   r.perdidasPorTabla = cuentas(o.value(QStringLiteral("perdidasPorTabla")));
   r.tablasPerdidas = lista(o.value(QStringLiteral("tablasPerdidas")));
   r.tablasRestauradas = lista(o.value(QStringLiteral("tablasRestauradas")));
+  r.tablasCompletadas = lista(o.value(QStringLiteral("tablasCompletadas")));
   r.tablasDanadas = lista(o.value(QStringLiteral("tablasDanadas")));
   r.administradorNuevo = o.value(QStringLiteral("administradorNuevo")).toBool();
   r.tablasRecuperadas = lista(o.value(QStringLiteral("tablasRecuperadas")));

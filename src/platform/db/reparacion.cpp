@@ -758,8 +758,14 @@ private:
   struct DeSerie {
     int propias = 0;         // rows put back that its whole indexes show to be its own
     bool restaurada = false; // filled again as shipped
+    // Rows nothing proves, put back as shipped among the school's own; each
+    // under a number the table held where `contadas`, else some may be rows
+    // the school had deleted.
+    int deSerie = 0;
+    bool contadas = false;
   };
-  DeSerie ponerDeSerie(Conexion &escribe, const QString &tabla, std::optional<QSet<qint64>> tenia);
+  DeSerie ponerDeSerie(Conexion &escribe, const QString &tabla, std::optional<QSet<qint64>> tenia,
+                       std::optional<int> faltan = std::nullopt);
   void perderDeSerie(Conexion &escribe, const QString &tabla, Copia copia,
                      const std::optional<QSet<qint64>> &tenia = std::nullopt);
   // The pages of the file read, read without the engine; null where they
@@ -1112,13 +1118,17 @@ void Reconstruccion::copiarLegibles() {
 // row that was read, which the school may have changed. A row put back is
 // the table's own where whole indexes of it in the damaged file name its
 // number with its value in every column; a number they do not name (nor
-// `tenia`, where given) the table no longer held, and stays free. A row
-// nothing shows is put back only where every row the list holds is as it
-// shipped: the list is then filled again as shipped, every number of it, and
-// must be said so. Where the school's own rows were read, such a row would
-// stand among them unsaid: it is not put back, and the loss is counted.
+// `tenia`, where given) the table no longer held, and stays free. Where
+// every row the list holds is as it shipped, the list is filled again as
+// shipped, every number of it, and must be said so. Where the school's own
+// rows were read, the rows nothing shows are put back as shipped among them
+// (DeSerie::deSerie), to be said so too: a list the program works by is
+// never left short of rows a new installation has. Only where `faltan`, the
+// rows the table is counted to lack, are all shown to be back is nothing
+// more put back: the school deleted the rest.
 Reconstruccion::DeSerie Reconstruccion::ponerDeSerie(Conexion &escribe, const QString &tabla,
-                                                     std::optional<QSet<qint64>> tenia) {
+                                                     std::optional<QSet<qint64>> tenia,
+                                                     std::optional<int> faltan) {
   DeSerie r;
   const Definicion *d = conocida(tabla);
   if (!d || d->filasIniciales.isEmpty())
@@ -1198,26 +1208,37 @@ Reconstruccion::DeSerie Reconstruccion::ponerDeSerie(Conexion &escribe, const QS
     for (qsizetype i = 0; r.restaurada && i < d->filasIniciales.size(); ++i)
       if (!ocupados.contains(i + 1) && !sinProbar.contains(i + 1))
         escribe.Execute(pon, QVariantList{i + 1} + d->filasIniciales[i]);
-    if (!r.restaurada)
+    if (!r.restaurada && faltan && *faltan <= r.propias) {
       for (qint64 numero : std::as_const(sinProbar))
         escribe.Execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(destino), {numero});
+    } else if (!r.restaurada) {
+      r.deSerie = int(sinProbar.size());
+      r.contadas = tenia.has_value();
+    }
   }
   t.confirmar();
   return r;
 }
 
 // A shipped list whose count is short of what it held (`copia`) gets back
-// the rows it shipped with (ponerDeSerie): said filled again as shipped where
-// that is what it became, else its loss is what the rows put back leave.
+// the rows it shipped with (ponerDeSerie): said filled again as shipped,
+// wholly or among the school's rows, where that is what it became; its loss
+// is what the rows put back leave. Rows put back under numbers it may not
+// have held leave that loss uncounted.
 void Reconstruccion::perderDeSerie(Conexion &escribe, const QString &tabla, Copia copia,
                                    const std::optional<QSet<qint64>> &tenia) {
   if (copia.perdidas > 0 || !copia.exacta) {
-    const DeSerie s = ponerDeSerie(escribe, tabla, tenia);
+    const DeSerie s = ponerDeSerie(
+        escribe, tabla, tenia, copia.exacta ? std::optional<int>(copia.perdidas) : std::nullopt);
     if (s.restaurada) {
       r_.tablasRestauradas << conocida(tabla)->nombre;
       return;
     }
-    copia.perdidas = std::max(0, copia.perdidas - s.propias);
+    copia.perdidas = std::max(0, copia.perdidas - s.propias - s.deSerie);
+    if (s.deSerie > 0) {
+      r_.tablasCompletadas << conocida(tabla)->nombre;
+      copia.exacta = copia.exacta && s.contadas;
+    }
   }
   perder(tabla, copia);
 }

@@ -154,6 +154,7 @@ Resultado reparar(const Plan &plan, const QString &carpeta) {
       else if (dicha->reparacion.perdidasPorTabla != res.r.perdidasPorTabla ||
                dicha->reparacion.tablasPerdidas != res.r.tablasPerdidas ||
                dicha->reparacion.tablasRestauradas != res.r.tablasRestauradas ||
+               dicha->reparacion.tablasCompletadas != res.r.tablasCompletadas ||
                dicha->reparacion.filasPerdidas != res.r.filasPerdidas ||
                dicha->reparacion.archivoDanado != res.r.archivoDanado)
         res.despuesDe << std::pair{QStringLiteral("registro"),
@@ -320,7 +321,8 @@ int ejecutarSemilla(const QString &bibliotecas, quint64 semilla, bool detalle,
     salida << "  informe: " << (res.leidaEntera ? "sin daño visible, abierta como está; " : "")
            << "perdidas " << perdidas.join(QLatin1String(", ")) << "; sin encontrar "
            << r.tablasPerdidas.join(QLatin1String(", ")) << "; restauradas "
-           << r.tablasRestauradas.join(QLatin1String(", ")) << "; dañadas "
+           << r.tablasRestauradas.join(QLatin1String(", ")) << "; completadas "
+           << r.tablasCompletadas.join(QLatin1String(", ")) << "; dañadas "
            << r.tablasDanadas.join(QLatin1String(", ")) << "; copia "
            << QFileInfo(r.archivoDanado).fileName() << "\n";
   }
@@ -420,8 +422,9 @@ int ejecutarSemilla(const QString &bibliotecas, quint64 semilla, bool detalle,
                              "que faltan: %2")
                   .arg(sobran.join(QLatin1String(", ")), faltan.join(QLatin1String(", "))));
   }
-  for (const QStringList &nombradas : {r.tablasDanadas, r.tablasPerdidas, r.tablasRecuperadas,
-                                       r.tablasRestauradas, QStringList(r.perdidasPorTabla.keys())})
+  for (const QStringList &nombradas :
+       {r.tablasDanadas, r.tablasPerdidas, r.tablasRecuperadas, r.tablasRestauradas,
+        r.tablasCompletadas, QStringList(r.perdidasPorTabla.keys())})
     for (const QString &t : nombradas)
       if (!a.tablas.contains(t))
         rev.fallo(QStringLiteral("informe-ajeno"),
@@ -484,6 +487,29 @@ int ejecutarSemilla(const QString &bibliotecas, quint64 semilla, bool detalle,
       continue;
     }
     Cuenta cuenta = contar(antes, despues);
+    // A list filled again in part may hold shipped rows it did not hold, in
+    // place of rows the school changed (or deleted, where the loss is said
+    // uncounted): those are said, and are no other table's.
+    int repuestas = 0;
+    if (r.tablasCompletadas.contains(t)) {
+      QHash<QString, int> deSerie;
+      for (const QString &f : enviadas(t))
+        ++deSerie[f];
+      QStringList ajenas;
+      for (const QString &f : std::as_const(cuenta.ajenas))
+        if (deSerie.value(f) > 0) {
+          --deSerie[f];
+          ++repuestas;
+        } else {
+          ajenas << f;
+        }
+      cuenta.ajenas = ajenas;
+      if (!tocada(t))
+        rev.fallo(QStringLiteral("entera-no-vuelve"),
+                  QStringLiteral("%1, con sus páginas y las del esquema enteras, se completó de "
+                                 "serie")
+                      .arg(t));
+    }
     // The new Administrador is the repair's own row, given where no user
     // came back.
     if (plan.archivo == Archivo::Usuarios && r.administradorNuevo &&
@@ -500,7 +526,7 @@ int ejecutarSemilla(const QString &bibliotecas, quint64 semilla, bool detalle,
                     .arg(t)
                     .arg(cuenta.ajenas.size())
                     .arg(fila(cuenta.ajenas.first())));
-    const int perdidas = int(antes.size()) - cuenta.propias;
+    const int perdidas = std::max(0, int(antes.size()) - cuenta.propias - repuestas);
     const std::optional<int> n = dicha(r, t);
     if (n && *n == db::Reparacion::kFilasSinContar)
       todasContadas = false;
@@ -580,7 +606,9 @@ int ejecutarSemilla(const QString &bibliotecas, quint64 semilla, bool detalle,
           continue;
         const Cuenta con = contar(a.antes.value(t), res.despues.value(t)),
                      sinRaices = contar(a.antes.value(t), s.despues.value(t));
-        const int ajenasCon = r.tablasRestauradas.contains(t) ? 0 : int(con.ajenas.size()),
+        const int ajenasCon = r.tablasRestauradas.contains(t) || r.tablasCompletadas.contains(t)
+                                  ? 0
+                                  : int(con.ajenas.size()),
                   ajenasSin = s.r.tablasRestauradas.contains(t) ? 0 : int(sinRaices.ajenas.size());
         if (con.propias < sinRaices.propias)
           rev.fallo(QStringLiteral("peor-con-raices"),
