@@ -233,25 +233,39 @@ QList<Nombradas> nombradasPor(Conexion &c, paginas::Lector *l, const QString &ta
   return r;
 }
 
-// Whether every row the tree of `tabla` gives, past a damaged page, is
-// named by `n` with its rowid and its values; `vacia`: a tree that gives
-// none, and an index that names none, are named too.
-bool lasNombra(Conexion &c, const QString &tabla, const Nombradas &n, bool vacia) {
-  bool todas = true, alguna = false;
+// Which of `de` name every row the tree of `tabla` gives, past a damaged
+// page, with its rowid and its values; where `de` says so (`vacia`), a tree
+// that gives none and an index that names none are named too. The tree is
+// read once for all of them: a large table read again for each other
+// table's indexes made the proof of the kept roots most of a repair.
+QList<bool> lasNombran(Conexion &c, const QString &tabla,
+                       const QList<std::pair<const Nombradas *, bool>> &de) {
+  QList<bool> todas(de.size(), true);
+  bool alguna = false;
   try {
-    recuperacion::recorrerLegibles(c, QStringLiteral("main.") + identificador(tabla),
-                                   QStringLiteral(", *"), [&](const Consulta &q) {
-                                     alguna = true;
-                                     const auto f = n.filas.constFind(q.campo(0).toLongLong());
-                                     todas = todas && f != n.filas.cend();
-                                     for (int i = 0; todas && i < n.columnas.size(); ++i)
-                                       todas = n.columnas[i] + 1 < q.numCampos() &&
-                                               q.campo(n.columnas[i] + 1) == f->value(i);
-                                   });
+    recuperacion::recorrerLegibles(
+        c, QStringLiteral("main.") + identificador(tabla), QStringLiteral(", *"),
+        [&](const Consulta &q) {
+          alguna = true;
+          const qint64 id = q.campo(0).toLongLong();
+          for (qsizetype k = 0; k < de.size(); ++k) {
+            if (!todas[k])
+              continue;
+            const Nombradas &n = *de[k].first;
+            const auto f = n.filas.constFind(id);
+            bool nombrada = f != n.filas.cend();
+            for (int i = 0; nombrada && i < n.columnas.size(); ++i)
+              nombrada = n.columnas[i] + 1 < q.numCampos() &&
+                         q.campo(n.columnas[i] + 1) == f->value(i);
+            todas[k] = nombrada;
+          }
+        });
   } catch (const Error &) {
-    return false;
+    return QList<bool>(de.size(), false);
   }
-  return todas && (alguna || (vacia && n.filas.isEmpty()));
+  for (qsizetype k = 0; k < de.size(); ++k)
+    todas[k] = todas[k] && (alguna || (de[k].second && de[k].first->filas.isEmpty()));
+  return todas;
 }
 
 // The sets of roots kept beside `archivo` (`guardadas`) that are the file's
@@ -975,15 +989,32 @@ bool Reconstruccion::ponerConocidas() {
     auto probada = [&](const QString &tabla) {
       // Every whole index of a table, each by its own columns: the class
       // codes of every language's list are the same, their names are not.
-      auto nombra = [&](const QList<Nombradas> &de, bool vacia) {
-        return !de.isEmpty() && std::all_of(de.cbegin(), de.cend(), [&](const Nombradas &n) {
-          return lasNombra(c_, tabla, n, vacia);
-        });
-      };
-      if (!nombra(nombradas.value(tabla), true))
+      const auto suyas = nombradas.constFind(tabla);
+      if (suyas == nombradas.cend() || suyas->isEmpty())
         return false;
+      // Its own, then each other table's that has any, against one read of
+      // its tree; `cortes`: where each table's begin and end in `de`.
+      QList<std::pair<const Nombradas *, bool>> de;
+      QList<qsizetype> cortes{0};
+      auto anadir = [&](const QList<Nombradas> &lista, bool vacia) {
+        for (const Nombradas &n : lista)
+          de.append({&n, vacia});
+        cortes << de.size();
+      };
+      anadir(*suyas, true);
       for (auto it = nombradas.cbegin(); it != nombradas.cend(); ++it)
-        if (it.key() != tabla && nombra(it.value(), false))
+        if (it.key() != tabla && !it->isEmpty())
+          anadir(*it, false);
+      const QList<bool> nombra = lasNombran(c_, tabla, de);
+      auto todas = [&](qsizetype i) {
+        return std::all_of(nombra.cbegin() + cortes[i], nombra.cbegin() + cortes[i + 1],
+                           std::identity{});
+      };
+      if (!todas(0))
+        return false;
+      // No other table's whole indexes all name them.
+      for (qsizetype i = 1; i + 1 < cortes.size(); ++i)
+        if (todas(i))
           return false;
       return true;
     };
