@@ -943,15 +943,22 @@ std::optional<QHash<qint64, QVariantList>> nombradasPorIndice(Conexion &c, pagin
   } catch (const Error &) {
     return std::nullopt;
   }
-  const std::optional<QList<QVariantList>> entradas = l.entradas(raiz);
+  std::optional<QList<QVariantList>> entradas = l.entradas(raiz);
   if (ancho == 0 || !entradas)
     return std::nullopt;
+  // Each entry's values moved, not copied: a large table's indexes name
+  // millions of values.
   QHash<qint64, QVariantList> filas;
-  for (const QVariantList &e : *entradas) {
-    const qint64 id = e.last().toLongLong();
-    if (e.size() != ancho + 1 || filas.contains(id))
+  filas.reserve(entradas->size());
+  for (QVariantList &e : *entradas) {
+    if (e.size() != ancho + 1)
       return std::nullopt;
-    filas.insert(id, e.first(ancho));
+    const qint64 id = e.takeLast().toLongLong();
+    const qsizetype antes = filas.size();
+    QVariantList &f = filas[id];
+    if (filas.size() == antes)
+      return std::nullopt;
+    f = std::move(e);
   }
   return filas;
 }

@@ -255,8 +255,8 @@ QList<bool> lasNombran(Conexion &c, const QString &tabla,
             const auto f = n.filas.constFind(id);
             bool nombrada = f != n.filas.cend();
             for (int i = 0; nombrada && i < n.columnas.size(); ++i)
-              nombrada = n.columnas[i] + 1 < q.numCampos() &&
-                         q.campo(n.columnas[i] + 1) == f->value(i);
+              nombrada = n.columnas[i] + 1 < q.numCampos() && i < f->size() &&
+                         q.campo(n.columnas[i] + 1) == f->at(i);
             todas[k] = nombrada;
           }
         });
