@@ -16,7 +16,9 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <span>
 #include <sqlite3.h>
+#include <vector>
 
 namespace db {
 
@@ -233,39 +235,97 @@ QList<Nombradas> nombradasPor(Conexion &c, paginas::Lector *l, const QString &ta
   return r;
 }
 
+// The rows an index names, in rowid order, each with its values. A table's
+// tree is read in rowid order: each row's entry is then found next to the
+// last one's, not at a random place of a map of a million rows.
+class EnOrden {
+public:
+  explicit EnOrden(const QHash<qint64, QVariantList> &filas) {
+    filas_.reserve(size_t(filas.size()));
+    for (auto it = filas.cbegin(); it != filas.cend(); ++it)
+      filas_.push_back({it.key(), std::span<const QVariant>(it->cbegin(), it->cend())});
+    std::sort(filas_.begin(), filas_.end(),
+              [](const Fila &x, const Fila &y) { return x.id < y.id; });
+  }
+  // The values named for `id`; nothing where it is not named.
+  std::optional<std::span<const QVariant>> valores(qint64 id) {
+    if (siguiente_ >= filas_.size() || filas_[siguiente_].id != id) {
+      const auto f = std::lower_bound(filas_.cbegin(), filas_.cend(), id,
+                                      [](const Fila &x, qint64 v) { return x.id < v; });
+      if (f == filas_.cend() || f->id != id)
+        return std::nullopt;
+      siguiente_ = size_t(f - filas_.cbegin());
+    }
+    return filas_[siguiente_++].valores;
+  }
+
+private:
+  struct Fila {
+    qint64 id;
+    std::span<const QVariant> valores;
+  };
+  std::vector<Fila> filas_;
+  size_t siguiente_ = 0;
+};
+
 // Which of `de` name every row the tree of `tabla` gives, past a damaged
-// page, with its rowid and its values; where `de` says so (`vacia`), a tree
+// page, with its rowid and its values; of the table's own (`propia`), a tree
 // that gives none and an index that names none are named too. The tree is
 // read once for all of them: a large table read again for each other
 // table's indexes made the proof of the kept roots most of a repair.
 QList<bool> lasNombran(Conexion &c, const QString &tabla,
                        const QList<std::pair<const Nombradas *, bool>> &de) {
-  QList<bool> todas(de.size(), true);
+  std::vector<char> todas(size_t(de.size()), 1);
+  // The table's own are asked at every row: in order. Another table's is
+  // mostly refused at the first.
+  std::vector<std::optional<EnOrden>> enOrden(size_t(de.size()));
+  for (qsizetype k = 0; k < de.size(); ++k)
+    if (de[k].second)
+      enOrden[size_t(k)].emplace(de[k].first->filas);
+  // Each value of a row read once, however many indexes name it.
+  std::vector<QVariant> fila;
+  std::vector<qint64> leida;
   bool alguna = false;
+  qint64 leidas = 0;
   try {
     recuperacion::recorrerLegibles(
         c, QStringLiteral("main.") + identificador(tabla), QStringLiteral(", *"),
         [&](const Consulta &q) {
           alguna = true;
+          ++leidas;
           const qint64 id = q.campo(0).toLongLong();
+          fila.resize(size_t(q.numCampos()));
+          leida.resize(size_t(q.numCampos()), 0);
+          auto campo = [&](int i) -> const QVariant & {
+            if (leida[size_t(i)] != leidas) {
+              fila[size_t(i)] = q.campo(i);
+              leida[size_t(i)] = leidas;
+            }
+            return fila[size_t(i)];
+          };
           for (qsizetype k = 0; k < de.size(); ++k) {
-            if (!todas[k])
+            if (!todas[size_t(k)])
               continue;
             const Nombradas &n = *de[k].first;
-            const auto f = n.filas.constFind(id);
-            bool nombrada = f != n.filas.cend();
+            std::optional<std::span<const QVariant>> v;
+            if (std::optional<EnOrden> &o = enOrden[size_t(k)])
+              v = o->valores(id);
+            else if (const auto f = n.filas.constFind(id); f != n.filas.cend())
+              v = std::span<const QVariant>(f->cbegin(), f->cend());
+            bool nombrada = v.has_value();
             for (int i = 0; nombrada && i < n.columnas.size(); ++i)
-              nombrada = n.columnas[i] + 1 < q.numCampos() && i < f->size() &&
-                         q.campo(n.columnas[i] + 1) == f->at(i);
-            todas[k] = nombrada;
+              nombrada = n.columnas[i] + 1 < q.numCampos() && size_t(i) < v->size() &&
+                         campo(n.columnas[i] + 1) == (*v)[size_t(i)];
+            todas[size_t(k)] = nombrada;
           }
         });
   } catch (const Error &) {
     return QList<bool>(de.size(), false);
   }
+  QList<bool> r;
   for (qsizetype k = 0; k < de.size(); ++k)
-    todas[k] = todas[k] && (alguna || (de[k].second && de[k].first->filas.isEmpty()));
-  return todas;
+    r << (todas[size_t(k)] && (alguna || (de[k].second && de[k].first->filas.isEmpty())));
+  return r;
 }
 
 // The sets of roots kept beside `archivo` (`guardadas`) that are the file's
