@@ -101,14 +101,13 @@ bool enlaza(const QString &archivo) {
 
 } // namespace
 
-void comprobarSitio(const QString &archivo, const QByteArray &clave, const QByteArray &sal) {
+void comprobarSitio(const QString &archivo, qint64 paginas) {
   struct statvfs v {};
   // Where the folder does not say, the repair goes on as it always did.
   if (::statvfs(QFile::encodeName(QFileInfo(archivo).absolutePath()).constData(), &v) != 0)
     return;
   const qint64 libres = qint64(v.f_bavail) * qint64(v.f_frsize);
   const qint64 bytes = QFileInfo(archivo).size();
-  const qint64 paginas = paginasPermitidas(archivo, clave, sal);
   // A copy holds the file's own pages at most (those a cut took are a hole
   // it counts but never writes, Hueco), and the definitions the engine
   // writes past a stand-in's pages or the search's copy's, one a page at

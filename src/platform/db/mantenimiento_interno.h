@@ -106,16 +106,18 @@ std::optional<qint64> deCabecera(const QString &archivo, const QByteArray &clave
 // its key, `raices` (those of its own readable schema). A page
 // number past it, read anywhere, is damage, never a length. The engine's own
 // definitions, which a stand-in holds past its pages, add as many pages as
-// they take.
+// they take. Where the header does not read, every page of the file is read
+// for it: a repair asks once and passes the count on.
 qint64 paginasPermitidas(const QString &archivo, const QByteArray &clave,
                          const QByteArray &sal = {}, const QList<qint64> &raices = {});
 
-// Before a repair of `archivo` (with `clave`, `sal` as paginasPermitidas)
-// writes anything: whether its folder has room for every copy the repair may
-// make at once (its copies are as long as paginasPermitidas says, and the
-// damaged file is kept by a copy where the folder makes no hard link). Throws
-// ErrorMantenimiento SinSitio where it has not: nothing has been written.
-void comprobarSitio(const QString &archivo, const QByteArray &clave, const QByteArray &sal);
+// Before a repair of `archivo` writes anything: whether its folder has room
+// for every copy the repair may make at once (its copies are as long as
+// `paginas`, the count paginasPermitidas gave, which the repair goes on to
+// bound them with, and the damaged file is kept by a copy where the folder
+// makes no hard link). Throws ErrorMantenimiento SinSitio where it has not:
+// nothing has been written.
+void comprobarSitio(const QString &archivo, qint64 paginas);
 
 // A row of a file's schema.
 struct Objeto {

@@ -454,26 +454,22 @@ namespace {
 
 // Repairs through a stand-in copy whose schema was put back from the pages
 // that read: the copy is gone afterwards, whatever the repair did. Nothing
-// where the schema could not be put back. `archivo`: the library file the
-// stand-in is of; `propias`: as recuperarEsquema's.
+// where the schema could not be put back. `permitidas`: the pages the library
+// file the stand-in is of may count (paginasPermitidas); `propias`: as
+// recuperarEsquema's.
 template <class Reparar>
 std::optional<Reparacion>
-repararSustituta(Conexion &c, const QString &archivo, const QString &copia, const QString &usuarios,
-                 const Claves &k, const QList<Objeto> &propias, Reparar reparar) {
+repararSustituta(Conexion &c, const QString &copia, const QString &usuarios, const Claves &k,
+                 qint64 permitidas, const QList<Objeto> &propias, Reparar reparar) {
   struct Borrar {
     QString ruta;
     ~Borrar() { borrarConDiario(ruta); }
   } borrar{copia};
-  QList<qint64> raices;
-  for (const Objeto &o : propias)
-    raices << o.raiz;
   // Past a cut, the file's trees name pages past the stand-in's own: the
   // definitions the engine writes after its count would be read there as
   // those pages. It counts every page the file can be shown to have had;
   // those it lost are a hole that reads as damage and takes no disk.
-  const qint64 tiene = QFileInfo(copia).size() / kPagina,
-               tope =
-                   std::max(tiene, paginasPermitidas(archivo, k.principal, salDe(copia), raices));
+  const qint64 tiene = QFileInfo(copia).size() / kPagina, tope = std::max(tiene, permitidas);
   const Hueco hueco(copia, tiene, tope, int(kPagina));
   if ((tope > tiene && !contar(copia, k.principal, tope)) ||
       !recuperarEsquema(copia, k.principal, propias, tope))
@@ -506,11 +502,16 @@ Reparacion interno::repararConEsquemaNuevo(Conexion &c, const Claves &k, const O
   };
   // Never a cut file: the repair reads one through a copy made whole first.
   const QString archivo = destino.isEmpty() ? principal : destino;
+  QList<qint64> raices;
+  for (const Objeto &o : std::as_const(propias))
+    raices << o.raiz;
+  // Its first page reads: its header gives the count.
   const std::optional<Reparacion> r =
       copia.isEmpty() ? std::nullopt
-                      : repararSustituta(c, archivo, copia, usuarios, k, propias, [&] {
-                          return reparar(c, k, obs, enlazar, esquema, aceptar, archivo);
-                        });
+                      : repararSustituta(
+                            c, copia, usuarios, k,
+                            paginasPermitidas(archivo, k.principal, salDe(copia), raices), propias,
+                            [&] { return reparar(c, k, obs, enlazar, esquema, aceptar, archivo); });
   if (!r || !r->reconstruida)
     comoEstaba();
   return r.value_or(Reparacion{});
@@ -522,13 +523,16 @@ Reparacion interno::repararConPrimeraNueva(Conexion &c, const QString &principal
                                            const Observador &obs, const Aceptacion &aceptar,
                                            bool cortada) {
   const qint64 bytes = QFileInfo(principal).size();
-  // Damaged: nothing is written before the folder is shown to have room.
-  comprobarSitio(principal, k.principal, salValida(k.salPrincipal) ? k.salPrincipal : QByteArray());
   // A cut file's stand-in is the new first page alone, under the kept salt
   // where there is one (a cut file's own may be gone with it).
+  const QByteArray sal = salValida(k.salPrincipal) ? k.salPrincipal.toLower() : QByteArray();
+  // Its header does not read: the count is had from every page, once, for
+  // the room and for the stand-in alike.
+  const qint64 permitidas = paginasPermitidas(principal, k.principal, sal);
+  // Damaged: nothing is written before the folder is shown to have room.
+  comprobarSitio(principal, permitidas);
   const QString copia =
-      sustituta(principal, copiaConPrimeraPagina(principal), k.principal,
-                salValida(k.salPrincipal) ? k.salPrincipal.toLower() : QByteArray(), version);
+      sustituta(principal, copiaConPrimeraPagina(principal), k.principal, sal, version);
   auto nadaLegible = [&] {
     return ErrorMantenimiento(SQLITE_CORRUPT, ErrorMantenimiento::NadaLegible, {principal},
                               QStringLiteral("No se ha podido leer nada de %1").arg(principal));
@@ -543,7 +547,7 @@ Reparacion interno::repararConPrimeraNueva(Conexion &c, const QString &principal
       aceptar(nueva, r);
   };
   // The first page does not read: no row of the schema does.
-  const std::optional<Reparacion> r = repararSustituta(c, principal, copia, usuarios, k, {}, [&] {
+  const std::optional<Reparacion> r = repararSustituta(c, copia, usuarios, k, permitidas, {}, [&] {
     return reparar(c, k, obs, {}, esquema(c), aceptarCortada, principal);
   });
   if (!r)

@@ -133,8 +133,11 @@ Reparacion repararCortado(Conexion &c, const Claves &k, const Observador &obs,
                            .arg(pagina);
   if (encargo.destino.isEmpty())
     encargo.destino = fuente;
+  // Its first page reads (the count above is its header's): this asks the
+  // header again, not every page.
+  const qint64 permitidas = paginasPermitidas(fuente, k.principal);
   if (encargo.sitio)
-    comprobarSitio(fuente, k.principal, {});
+    comprobarSitio(fuente, permitidas);
   encargo.sitio = false;
   c.cerrar();
   struct Borrar {
@@ -153,8 +156,7 @@ Reparacion repararCortado(Conexion &c, const Claves &k, const Observador &obs,
   // As long as its header says it was, never longer: the header's count is
   // read from its first page, which reads. The page cut through is lost.
   const Hueco hueco(copia.ruta, enteras,
-                    std::max(std::min(paginas, paginasPermitidas(fuente, k.principal)),
-                             (bytes + pagina - 1) / pagina),
+                    std::max(std::min(paginas, permitidas), (bytes + pagina - 1) / pagina),
                     int(pagina));
   c.abrir(copia.ruta, k.principal, usuarios, k.usuarios, Conexion::Apertura::ParaReparar);
   Reparacion r = repararEn(c, k, obs, enlazar, esquema, aceptar, encargo);
@@ -177,7 +179,7 @@ Reparacion repararEn(Conexion &c, const Claves &k, const Observador &obs, const 
     return r;
   }
   if (encargo.sitio)
-    comprobarSitio(c.rutaPrincipal(), k.principal, {});
+    comprobarSitio(c.rutaPrincipal(), paginasPermitidas(c.rutaPrincipal(), k.principal));
   // A damaged page among the definitions: the engine's schema stops at it,
   // and the tables defined past it would be looked for by the shape of their
   // rows through that same broken tree. The definitions that read are taken
