@@ -49,13 +49,16 @@ bool ejecutar(sqlite3 *db, const char *sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// The first page of `copia`, as it stands on disk, made to count `paginas`
-// (paginas::contarPaginas). False where it could not be.
-bool contar(const QString &copia, const QByteArray &clave, qint64 paginas) {
+// `primera` made to count `paginas` (paginas::contarPaginas) and written as
+// the first page of `copia`; where empty, the first page `copia` holds. False
+// where it could not be.
+bool contar(const QString &copia, const QByteArray &clave, qint64 paginas,
+            QByteArray primera = {}) {
   QFile f(copia);
   if (!f.open(QIODevice::ReadWrite))
     return false;
-  QByteArray primera = f.read(kPagina);
+  if (primera.isEmpty())
+    primera = f.read(kPagina);
   return primera.size() == kPagina && paginas::contarPaginas(primera, clave, paginas) &&
          f.seek(0) && f.write(primera) == kPagina && f.flush();
 }
@@ -82,9 +85,7 @@ bool nuevaPrimeraPagina(const QString &copia, const QByteArray &clave, const QBy
     primera = m.read(kPagina);
   m.close();
   borrarConDiario(molde);
-  QFile f(copia);
-  return primera.size() == kPagina && paginas::contarPaginas(primera, clave, paginas) &&
-         f.open(QIODevice::ReadWrite) && f.write(primera) == kPagina && f.flush();
+  return primera.size() == kPagina && contar(copia, clave, paginas, primera);
 }
 
 // The stand-in `copia` opened with its schema emptied in a transaction begun, to be
