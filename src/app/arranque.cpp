@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -89,9 +90,13 @@ FinArranque instalarNueva(Aplicacion &app, const Arranque &arr,
 // when the file stays as it is, or was replaced but its steps after the
 // repair failed (said already). The report is the caller's to show
 // (decirReparacion), once the file has opened again.
+// `deOtro`: the failure said as that of another file replaced at this start
+// (usuariosQueFallan), where it is that file's; nothing where it is not.
+using DeOtro = std::function<std::optional<QString>()>;
 std::optional<db::Reparacion> ofrecerReparacion(Aplicacion &app, const Arranque &arr,
                                                 const QString &ruta,
-                                                const std::function<db::Reparacion()> &reparar) {
+                                                const std::function<db::Reparacion()> &reparar,
+                                                const DeOtro &deOtro = {}) {
   using A = AvisoMantenimiento;
   // A file cut inside its first page has no row a repair could give back:
   // said before it is rebuilt empty.
@@ -116,12 +121,19 @@ std::optional<db::Reparacion> ofrecerReparacion(Aplicacion &app, const Arranque 
     return reparar();
   } catch (const std::exception &e) {
     app.conexion().cerrar();
+    const std::optional<QString> otro = deOtro ? deOtro() : std::nullopt;
+    if (otro)
+      avisar(*otro);
     // Failed once the rebuilt file had taken the name, whatever failed: the
     // next start takes the steps left.
     if (const std::optional<QString> dicho = textoSustituida(app, ruta, e)) {
       avisar(*dicho);
       return std::nullopt;
     }
+    // Said as the other file's: this one was not replaced, and the next
+    // start offers its repair again as it still is.
+    if (otro)
+      return std::nullopt;
     const auto *d = dynamic_cast<const db::Error *>(&e);
     if (!d)
       throw;
@@ -136,10 +148,41 @@ std::optional<db::Reparacion> ofrecerReparacion(Aplicacion &app, const Arranque 
 }
 
 // What the repair of `ruta` did, said; a stop from here on has nothing left
-// to say.
-void decirReparacion(Aplicacion &app, const QString &ruta, const db::Reparacion &r) {
+// to say. `hastaAbrirse`: a rebuilt file keeps its record, as said, until
+// the start has opened it (usuariosQueFallan).
+void decirReparacion(Aplicacion &app, const QString &ruta, const db::Reparacion &r,
+                     bool hastaAbrirse = false) {
   ui::mensaje(nullptr, textoReparacion(app, r), kTitulo, ui::Icono::Exclamacion);
+  if (hastaAbrirse && r.reconstruida)
+    try {
+      db::anotarReparacion(ruta, r, false, true);
+      return;
+    } catch (const db::Error &) {
+      // Without it a failure to open the file is said as any other.
+    }
   db::olvidarReparacion(ruta);
+}
+
+// A failure of the start after the users file was replaced at it, and before
+// the start has opened it: opening it again is a step after its repair, so
+// where the users file alone does not open or read whole, the failure is
+// its own, said as a replaced file with its report and with what the file
+// itself gave (the failure met may be the library file's, damaged too), and
+// its record is left for the next start to finish. Nothing where the users
+// file reads.
+std::optional<QString> usuariosQueFallan(Aplicacion &app, bool sustituido) {
+  const QString u = app.ruta(archivos::kUsuarios);
+  const db::Claves &k = app.instalacion.claves;
+  const std::exception_ptr falla =
+      sustituido ? db::fallaDeUsuarios(u, k.usuarios, k.salUsuarios, app.conexion().comoEsperar())
+                 : nullptr;
+  if (!falla)
+    return std::nullopt;
+  try {
+    std::rethrow_exception(falla);
+  } catch (const std::exception &e) {
+    return textoSustituida(app, u, e);
+  }
 }
 
 // Opens both databases, brings them to this version of the program and opens
@@ -248,14 +291,33 @@ bool abrirBases(Aplicacion &app, const Arranque &arr) {
       return std::nullopt;
     return contrasena::hash(*tecleada);
   };
+  bool usuariosSustituidos = false;
   if (db::usuariosDanados(u, k.usuarios, k.salUsuarios, esperar)) {
     const std::optional<db::Reparacion> r = ofrecerReparacion(app, arr, u, [&] {
       return datos::repararUsuarios(u, k.usuarios, k.salUsuarios, nuevoAdministrador);
     });
     if (!r)
       return false;
-    decirReparacion(app, u, *r);
+    decirReparacion(app, u, *r, true);
+    usuariosSustituidos = r->reconstruida;
   }
+  // Its record is done with once the start has gone past its opening, unless
+  // a failure was said as its own (usuariosQueFallan): the next start finishes
+  // it then.
+  struct Olvidar {
+    QString ruta;
+    bool olvidar;
+    ~Olvidar() {
+      if (olvidar)
+        db::olvidarReparacion(ruta);
+    }
+  } olvidarUsuarios{u, usuariosSustituidos};
+  const auto deUsuarios = [&] {
+    std::optional<QString> dicho = usuariosQueFallan(app, usuariosSustituidos);
+    if (dicho)
+      olvidarUsuarios.olvidar = false;
+    return dicho;
+  };
   db::olvidarDano(u); // read whole just now
   // A main file cut inside its first page is never opened: an empty one would
   // become a new database.
@@ -269,20 +331,28 @@ bool abrirBases(Aplicacion &app, const Arranque &arr) {
       abrirYLeer(app);
       guardarSales(app);
       return true;
-    } catch (const db::Error &e) {
+    } catch (const std::exception &e) {
       app.CerrarBasesDatos();
-      if (!db::vieneDeDano(e, p, k.principal, k.salPrincipal, esperar))
+      if (const std::optional<QString> dicho = deUsuarios()) {
+        avisar(*dicho);
+        return false;
+      }
+      const auto *d = dynamic_cast<const db::Error *>(&e);
+      if (!d || !db::vieneDeDano(*d, p, k.principal, k.salPrincipal, esperar))
         throw;
     }
   }
-  const std::optional<db::Reparacion> r =
-      ofrecerReparacion(app, arr, p, [&] { return app.RepararAlEmpezar(); });
+  const std::optional<db::Reparacion> r = ofrecerReparacion(
+      app, arr, p, [&] { return app.RepararAlEmpezar(); }, deUsuarios);
   if (!r)
     return false;
   try {
     abrirYLeer(app);
   } catch (const std::exception &e) {
     app.CerrarBasesDatos();
+    const std::optional<QString> usuarios = deUsuarios();
+    if (usuarios)
+      avisar(*usuarios);
     // Opening the file again is a step after the repair too: a rebuilt file
     // has replaced the damaged one whatever stops it from opening, damage
     // met again included, and is said so with what the repair did, its
@@ -292,6 +362,8 @@ bool abrirBases(Aplicacion &app, const Arranque &arr) {
         avisar(*dicho);
         return false;
       }
+    if (usuarios)
+      return false;
     const auto *d = dynamic_cast<const db::Error *>(&e);
     if (!d || !db::vieneDeDano(*d, p, k.principal, k.salPrincipal, esperar))
       throw;

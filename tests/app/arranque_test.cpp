@@ -2223,6 +2223,54 @@ TEST(Arranque, CadaArranqueGuardaLasRaicesDeCadaArchivo) {
   }
 }
 
+namespace {
+
+// `modelo` installed, with 40 users more; `bases` its two files as they are
+// whole. Returns a leaf of its users, not their root: zeroed, its users are
+// lost and the others come back. 0 where there is none.
+int instalarConHojaDeUsuarios(Inicio &modelo, QList<BaseSana> &bases) {
+  modelo.instalar(1);
+  {
+    db::Conexion c;
+    modelo.abrir(c);
+    anadirUsuarios(c, 40);
+  }
+  bases = basesDe(modelo);
+  const BaseSana &usuarios = bases[1];
+  const Instalacion ins = Instalacion::leer(modelo.carpeta.ruta());
+  int hoja = 0;
+  db::Conexion c;
+  modelo.abrir(c);
+  const int raiz =
+      c.escalar("SELECT rootpage FROM usuarios.sqlite_master WHERE name = 'USUARIOS'").toInt();
+  if (c.escalar("PRAGMA usuarios.page_size").toInt() != 1024)
+    return 0;
+  c.cerrar();
+  for (int p = 2; p <= usuarios.sano.size() / 1024 && !hoja; ++p) {
+    if (p == raiz)
+      continue;
+    modelo.escribir(usuarios.archivo, aCero(usuarios, {p}));
+    c.abrir(modelo.carpeta.archivo("QNT.MDB"), ins.claves.principal,
+            modelo.carpeta.archivo("usuarios.mdb"), ins.claves.usuarios,
+            db::Conexion::Apertura::ParaReparar);
+    try {
+      c.consulta("SELECT * FROM usuarios.sqlite_master").todas();
+      try {
+        c.consulta("SELECT rowid FROM usuarios.USUARIOS NOT INDEXED").todas();
+      } catch (const db::Error &) {
+        hoja = p;
+      }
+    } catch (const db::Error &) {
+      // a page of the definitions
+    }
+    c.cerrar();
+  }
+  modelo.escribir(usuarios.archivo, usuarios.sano);
+  return hoja;
+}
+
+} // namespace
+
 // Both files damaged: the users file rebuilt without the users of a leaf,
 // and then the library file refused, of which nothing reads, cut inside its
 // first page, or failing once its own rebuilt file had the name. Whatever
@@ -2233,47 +2281,11 @@ TEST(Arranque, CadaArranqueGuardaLasRaicesDeCadaArchivo) {
 // the start after it meets the library file.
 TEST(ArranquePaginas, UsuariosReparadosSeDicenAunqueLaBibliotecaDetengaElArranque) {
   Inicio modelo;
-  modelo.instalar(1);
-  {
-    db::Conexion c;
-    modelo.abrir(c);
-    anadirUsuarios(c, 40);
-  }
-  const QList<BaseSana> bases = basesDe(modelo);
+  QList<BaseSana> bases;
+  const int hoja = instalarConHojaDeUsuarios(modelo, bases);
+  ASSERT_GT(hoja, 0);
   const BaseSana &biblioteca = bases[0], &usuarios = bases[1];
   const Instalacion ins = Instalacion::leer(modelo.carpeta.ruta());
-  // A leaf of the users, not their root: its users are lost, the others
-  // come back.
-  int hoja = 0;
-  {
-    db::Conexion c;
-    modelo.abrir(c);
-    const int raiz =
-        c.escalar("SELECT rootpage FROM usuarios.sqlite_master WHERE name = 'USUARIOS'").toInt();
-    ASSERT_EQ(c.escalar("PRAGMA usuarios.page_size").toInt(), 1024);
-    c.cerrar();
-    for (int p = 2; p <= usuarios.sano.size() / 1024 && !hoja; ++p) {
-      if (p == raiz)
-        continue;
-      modelo.escribir(usuarios.archivo, aCero(usuarios, {p}));
-      c.abrir(modelo.carpeta.archivo("QNT.MDB"), ins.claves.principal,
-              modelo.carpeta.archivo("usuarios.mdb"), ins.claves.usuarios,
-              db::Conexion::Apertura::ParaReparar);
-      try {
-        c.consulta("SELECT * FROM usuarios.sqlite_master").todas();
-        try {
-          c.consulta("SELECT rowid FROM usuarios.USUARIOS NOT INDEXED").todas();
-        } catch (const db::Error &) {
-          hoja = p;
-        }
-      } catch (const db::Error &) {
-        // a page of the definitions
-      }
-      c.cerrar();
-    }
-    modelo.escribir(usuarios.archivo, usuarios.sano);
-  }
-  ASSERT_GT(hoja, 0);
   const QByteArray usuariosDanado = aCero(usuarios, {hoja});
   const Mensajes m = Mensajes::integrada();
   const struct Caso {
@@ -2359,4 +2371,107 @@ TEST(ArranquePaginas, UsuariosReparadosSeDicenAunqueLaBibliotecaDetengaElArranqu
       EXPECT_FALSE(QFile::exists(db::registroDeReparacion(usu)));
     }
   }
+}
+
+// The users file repaired at the start, and its rebuilt file failing later
+// in that same start, as the start opened it beside the library file or the
+// library file's own repair did: made unreadable or cut short once it had
+// the name, refused by the system, its reads failing. The start said an
+// engine's error, or the library file not repaired, and nothing of the users
+// file having been replaced. It says the users file was replaced, with what
+// its repair found, and ends; the next start finishes that repair and says
+// it no more, and where the failure is gone goes on.
+TEST(ArranquePaginas, UsuariosSustituidosQueFallanAlAbrirseSeDicenSustituidos) {
+  Inicio modelo;
+  QList<BaseSana> bases;
+  const int hoja = instalarConHojaDeUsuarios(modelo, bases);
+  ASSERT_GT(hoja, 0);
+  const BaseSana &biblioteca = bases[0], &usuarios = bases[1];
+  const Mensajes m = Mensajes::integrada();
+  enum class Fallo { PrimeraACero, Cortado, SinPermiso, Lecturas };
+  const struct Caso {
+    const char *nombre;
+    Fallo fallo;
+    bool dura; // still there at the next start
+  } casos[] = {
+      {"su primera página a cero", Fallo::PrimeraACero, true},
+      {"cortado a la mitad", Fallo::Cortado, true},
+      {"el sistema no lo abre", Fallo::SinPermiso, false},
+      {"sus lecturas fallan", Fallo::Lecturas, false},
+  };
+  const SinNuevoAdministrador sinNuevo;
+  for (const Caso &k : casos)
+    for (const bool bibliotecaDanada : {false, true}) {
+      SCOPED_TRACE(testing::Message()
+                   << k.nombre << (bibliotecaDanada ? ", la biblioteca dañada" : ""));
+      Inicio i;
+      ASSERT_NO_FATAL_FAILURE(i.copiarDe(modelo.carpeta.ruta()));
+      i.escribir(usuarios.archivo, aCero(usuarios, {hoja}));
+      if (bibliotecaDanada)
+        i.escribir(biblioteca.archivo, aCero(biblioteca, {1}));
+      const QString usu = i.carpeta.archivo(usuarios.archivo);
+      const QByteArray archivo = QFile::encodeName(QFileInfo(usu).absoluteFilePath());
+      // Armed as the users file's report is shown: its repair is over and
+      // its rebuilt file has the name.
+      bool armado = false;
+      ui::fijarContestador([&](const ui::Cuadro &c) {
+        i.cuadros.vistos.append(c);
+        if (c.botones == ui::Botones::SiNo)
+          return ui::Contestacion{ui::Respuesta::Si, {}};
+        if (!armado && c.texto.contains(usu + ".danada-")) {
+          armado = true;
+          if (k.fallo == Fallo::PrimeraACero) {
+            QFile f(usu);
+            EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+            f.write(QByteArray(1024, '\0'));
+          } else if (k.fallo == Fallo::Cortado) {
+            EXPECT_TRUE(QFile::resize(usu, QFileInfo(usu).size() / 2));
+          }
+        }
+        return ui::Contestacion{};
+      });
+      prueba::fallarArchivos([&](const char *que, const char *f) {
+        if (!armado || archivo != f)
+          return 0;
+        if (k.fallo == Fallo::SinPermiso && qstrcmp(que, "open") == 0)
+          return SQLITE_CANTOPEN;
+        if (k.fallo == Fallo::Lecturas && qstrcmp(que, "read") == 0)
+          return SQLITE_IOERR_READ;
+        return 0;
+      });
+      const FinArranque fin = i.arrancar(1);
+      prueba::fallarArchivos({});
+      QStringList dichos;
+      for (const ui::Cuadro &c : std::as_const(i.cuadros.vistos))
+        dichos << c.texto;
+      SCOPED_TRACE(dichos.join("\n----\n").toStdString());
+      ASSERT_TRUE(armado);
+      EXPECT_EQ(fin, FinArranque::Error);
+      const QStringList copias = QDir(i.carpeta.ruta()).entryList({"usuarios.mdb.danada-*"});
+      ASSERT_EQ(copias.size(), 1);
+      const QString sustituida = m.texto(1, 1290).section(QStringLiteral("%1"), 0, 0) + usu;
+      const QString dicho = i.cuadros.ultimoTexto();
+      EXPECT_TRUE(dicho.startsWith(sustituida)) << dicho.toStdString();
+      EXPECT_TRUE(dicho.contains(i.carpeta.archivo(copias[0].toUtf8().constData())))
+          << dicho.toStdString();
+      EXPECT_TRUE(QFile::exists(db::registroDeReparacion(usu)));
+      // The next start: the users file's repair finished, said no more.
+      i.cuadros.vistos.clear();
+      ui::fijarContestador([&](const ui::Cuadro &c) {
+        i.cuadros.vistos.append(c);
+        return ui::Contestacion{
+            c.botones == ui::Botones::SiNo ? ui::Respuesta::Si : ui::Respuesta::Aceptar, {}};
+      });
+      const FinArranque siguiente = i.arrancar(1);
+      QStringList despues;
+      for (const ui::Cuadro &c : std::as_const(i.cuadros.vistos))
+        despues << c.texto;
+      for (const QString &t : std::as_const(despues))
+        EXPECT_FALSE(t.contains(sustituida)) << t.toStdString();
+      EXPECT_FALSE(db::hayRestosDeReparacion(usu));
+      EXPECT_FALSE(QFile::exists(db::registroDeReparacion(usu)));
+      if (!k.dura) {
+        EXPECT_EQ(siguiente, FinArranque::Seguir) << despues.join("\n----\n").toStdString();
+      }
+    }
 }

@@ -118,6 +118,9 @@ int abrir(sqlite3_vfs *, const char *nombre, sqlite3_file *f, int flags, int *sa
   Archivo *a = de(f);
   std::memset(a, 0, sizeof(Archivo));
   a->nombre = nombre;
+  // As the system refuses a file: the engine is told it cannot open it.
+  if (const int rc = falla("open", nombre))
+    return rc;
   const int rc = real->xOpen(real, nombre, a->dentro(), flags, salida);
   // The engine closes a file only when its open succeeded.
   a->base.pMethods = a->dentro()->pMethods ? &kMetodos : nullptr;

@@ -14,9 +14,10 @@ using AvisoVfs = std::function<void(const char *que, const char *archivo)>;
 // function stops the reports.
 void vigilarArchivos(AvisoVfs aviso);
 
-// Installs the layer as above and makes a write, sync or read ("read") fail
-// as the disk would: for each, the engine's code it returns (SQLITE_FULL for
-// a full disk), or 0 to go on. An empty function lets every write through. A
+// Installs the layer as above and makes a write, sync, read ("read") or open
+// ("open") fail as the disk or the system would: for each, the engine's code
+// it returns (SQLITE_FULL for a full disk, SQLITE_CANTOPEN for a file the
+// system refuses), or 0 to go on. An empty function lets every write through. A
 // connection uses the layer only when opened after it is installed.
 using FalloVfs = std::function<int(const char *que, const char *archivo)>;
 void fallarArchivos(FalloVfs fallo);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <exception>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -325,19 +326,32 @@ EstadoArchivo examinarEntero(const QString &archivo, const QByteArray &clave, co
   return (rc & 0xff) == SQLITE_NOTADB ? EstadoArchivo::Danado : estadoDe(rc);
 }
 
+namespace {
+
+// The users file opened alone on `c`, every page read by the engine's quick
+// check: the first line of the check that is not "ok", empty where the file
+// reads whole. Throws what opening or reading it throws.
+QString comprobarUsuarios(Conexion &c, const QString &usuarios, const QByteArray &clave,
+                          const ComoEsperar &esperar) {
+  c.fijarEspera(esperar.ms);
+  c.fijarAviso(esperar.aviso);
+  c.abrir(usuarios, clave, sinUsuarios(), claveAleatoria());
+  for (Consulta q = c.consulta(QStringLiteral("PRAGMA main.quick_check")); !q.Eof(); q.MoveNext())
+    if (const QString linea = q.campo(0).toString(); linea != QLatin1String("ok"))
+      return linea;
+  return {};
+}
+
+} // namespace
+
 bool usuariosDanados(const QString &usuarios, const QByteArray &clave, const QByteArray &sal,
                      const ComoEsperar &esperar) {
   // Never opened: an empty one would become a new database with no user.
   if (cortadaEnSuPrimeraPagina(usuarios))
     return true;
   Conexion c;
-  c.fijarEspera(esperar.ms);
-  c.fijarAviso(esperar.aviso);
   try {
-    c.abrir(usuarios, clave, sinUsuarios(), claveAleatoria());
-    for (Consulta q = c.consulta(QStringLiteral("PRAGMA main.quick_check")); !q.Eof(); q.MoveNext())
-      if (q.campo(0).toString() != QLatin1String("ok"))
-        return true;
+    return !comprobarUsuarios(c, usuarios, clave, esperar).isEmpty();
   } catch (const Error &e) {
     // The cipher reports a page it cannot decrypt as a plain error.
     const int codigo = e.codigo() & 0xff;
@@ -349,7 +363,33 @@ bool usuariosDanados(const QString &usuarios, const QByteArray &clave, const QBy
     // a first page that reads, which is all examinar would tell.
     return examinar(usuarios, clave, sal, esperar) == EstadoArchivo::Danado;
   }
-  return false;
+}
+
+std::exception_ptr fallaDeUsuarios(const QString &usuarios, const QByteArray &clave,
+                                   const QByteArray &sal, const ComoEsperar &esperar) {
+  auto danado = [&usuarios](const QString &que) {
+    return std::make_exception_ptr(ErrorApertura(Error::codigoDe(Error::Tipo::Danada),
+                                                 usuarios + QStringLiteral(": ") + que, usuarios));
+  };
+  if (cortadaEnSuPrimeraPagina(usuarios))
+    return danado(QStringLiteral("cut inside its first page"));
+  Conexion c;
+  try {
+    const QString linea = comprobarUsuarios(c, usuarios, clave, esperar);
+    return linea.isEmpty() ? nullptr : danado(linea);
+  } catch (const Error &e) {
+    if (e.tipo() == Error::Tipo::Ocupada)
+      return nullptr;
+    const std::exception_ptr propia = std::current_exception();
+    // A first page that no longer reads is the engine's wrong key: the salt
+    // kept tells it for damage.
+    try {
+      if (!c.abierta() && examinar(usuarios, clave, sal, esperar) == EstadoArchivo::Danado)
+        return danado(QStringLiteral("damaged"));
+    } catch (const Error &) {
+    }
+    return propia;
+  }
 }
 
 // A code past 16 bits is none of the engine's.

@@ -7,6 +7,7 @@
 
 #include <QMap>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -190,6 +191,13 @@ EstadoArchivo examinarEntero(const QString &archivo, const QByteArray &clave,
 // Locks as examinar's.
 bool usuariosDanados(const QString &usuarios, const QByteArray &clave, const QByteArray &sal = {},
                      const ComoEsperar &esperar = {});
+
+// Why the users file does not open alone, or a page of it fails, as the
+// error that says it for that file (a first page that no longer reads,
+// which the engine takes for a wrong key, is said damaged where the salt
+// shows it); nothing where it reads whole, or where another desk holds it.
+std::exception_ptr fallaDeUsuarios(const QString &usuarios, const QByteArray &clave,
+                                   const QByteArray &sal = {}, const ComoEsperar &esperar = {});
 
 // Whether the engine's error says it met a damaged page.
 bool diceDano(const Error &e);
