@@ -1384,6 +1384,127 @@ TEST(Reparar, SinRaicesUnaTablaPerdidaSeDiceSoloSiPerdioFilas) {
   }
 }
 
+namespace {
+
+// The school's users file after it signed up a few dozen users, with the
+// roots kept beside it as a start keeps them: every row, the pages of the
+// table's root and of its name index's, the leaves below the root (each page
+// whose damage alone costs users) and the pages its long definition goes on
+// over (whose damage alone stops the file from opening).
+struct MuchosUsuarios {
+  prueba::CarpetaTemporal carpeta;
+  QString usuarios;
+  QStringList antes;
+  int raiz = 0, indice = 0;
+  QList<int> hojas, desbordes;
+};
+
+const MuchosUsuarios &muchosUsuarios() {
+  static const std::unique_ptr<MuchosUsuarios> m = [] {
+    auto m = std::make_unique<MuchosUsuarios>();
+    const Usada &u = escuela(Forma::Compactada);
+    m->usuarios = m->carpeta.archivo("usuarios.mdb");
+    if (!QFile::copy(u.usuarios(), m->usuarios))
+      throw std::runtime_error("no se copia el archivo de usuarios");
+    {
+      db::Conexion c;
+      c.abrir(db::sinUsuarios(), db::claveAleatoria(), m->usuarios, u.claves.usuarios);
+      QStringList columnas;
+      for (const QVariantList &f : c.consulta("PRAGMA usuarios.table_info(USUARIOS)").todas())
+        if (f.value(5).toInt() == 0 && f.value(1).toString() != QLatin1String("Usuario"))
+          columnas << f.value(1).toString();
+      for (int i = 0; i < 25; ++i)
+        c.Execute(
+            QStringLiteral("INSERT INTO usuarios.USUARIOS (Usuario, %1) SELECT 'Profesor %2', "
+                           "%1 FROM usuarios.USUARIOS WHERE Usuario = 'Administrador'")
+                .arg(columnas.join(','))
+                .arg(i));
+      for (const QVariantList &f : c.consulta("SELECT * FROM usuarios.USUARIOS").todas())
+        m->antes << textoFila(f);
+      m->antes.sort();
+      m->raiz =
+          c.escalar("SELECT rootpage FROM usuarios.sqlite_master WHERE name = 'USUARIOS'").toInt();
+      m->indice =
+          c.escalar("SELECT rootpage FROM usuarios.sqlite_master WHERE name = 'Usuario'").toInt();
+      db::guardarRaices(c, QStringLiteral("usuarios"), m->usuarios, u.claves.usuarios);
+    }
+    const int paginas = int(QFileInfo(m->usuarios).size() / 1024);
+    for (int p = 2; p <= paginas; ++p) {
+      prueba::CarpetaTemporal d;
+      const QString us = d.archivo("usuarios.mdb");
+      QFile::copy(m->usuarios, us);
+      danar(us, {p}, Dano::Bit);
+      db::Conexion c;
+      try {
+        c.abrir(db::sinUsuarios(), db::claveAleatoria(), us, u.claves.usuarios);
+      } catch (const db::Error &) {
+        m->desbordes << p; // all the definitions stand on the first page
+        continue;
+      }
+      try {
+        c.consulta("SELECT * FROM usuarios.USUARIOS NOT INDEXED").todas();
+      } catch (const db::Error &) {
+        if (p != m->raiz)
+          m->hojas << p;
+      }
+    }
+    return m;
+  }();
+  return *m;
+}
+
+// A damage to the users file of muchosUsuarios(), and what its repair gives:
+// some users lost (`pierde`, said with their number or as uncounted, never
+// as nothing), or none left (`ninguno`: the repair asks for a new
+// Administrador, and without one changes nothing); no row that was not a
+// user's.
+struct DanoDeUsuarios {
+  QString nombre;
+  QList<int> paginas;
+  bool pierde, ninguno = false;
+};
+
+void repararUsuariosDanados(const DanoDeUsuarios &k, Dano dano, bool conRaices) {
+  const Usada &u = escuela(Forma::Compactada);
+  const MuchosUsuarios &m = muchosUsuarios();
+  SCOPED_TRACE(QStringLiteral("%1 %2, %3")
+                   .arg(k.nombre, dano == Dano::Cero ? "a cero" : "con un bit",
+                        conRaices ? "con raíces" : "sin raíces")
+                   .toStdString());
+  prueba::CarpetaTemporal d;
+  const QString us = d.archivo("usuarios.mdb");
+  ASSERT_TRUE(QFile::copy(m.usuarios, us));
+  if (conRaices) {
+    ASSERT_TRUE(QFile::copy(db::archivoDeRaices(m.usuarios), db::archivoDeRaices(us)));
+  }
+  ASSERT_NO_FATAL_FAILURE(danar(us, k.paginas, dano));
+  db::Reparacion r;
+  if (k.ninguno) {
+    EXPECT_THROW(datos::repararUsuarios(us, u.claves.usuarios, u.claves.salUsuarios),
+                 db::ErrorMantenimiento);
+    return;
+  }
+  ASSERT_NO_THROW(r = datos::repararUsuarios(us, u.claves.usuarios, u.claves.salUsuarios));
+  ASSERT_TRUE(r.reconstruida);
+  QStringList despues;
+  db::Conexion c;
+  c.abrir(db::sinUsuarios(), db::claveAleatoria(), us, u.claves.usuarios);
+  for (const QVariantList &f : c.consulta("SELECT * FROM usuarios.USUARIOS").todas())
+    despues << textoFila(f);
+  despues.sort();
+  QStringList resto = m.antes;
+  for (const QString &f : std::as_const(despues))
+    EXPECT_TRUE(resto.removeOne(f)) << "fila ajena: " << f.toStdString();
+  EXPECT_EQ(!resto.isEmpty(), k.pierde);
+  EXPECT_EQ(r.perdidasPorTabla.contains("USUARIOS"), k.pierde);
+  if (k.pierde) {
+    const int dichas = r.perdidasPorTabla.value("USUARIOS");
+    EXPECT_TRUE(dichas == db::Reparacion::kFilasSinContar || dichas == resto.size()) << dichas;
+  }
+}
+
+} // namespace
+
 // A users file whose school has signed up a few dozen users: the root of
 // their table damaged, alone or with a page their long definition goes on
 // over, every user came back and the report still named USUARIOS, "número
@@ -1397,114 +1518,48 @@ TEST(Reparar, SinRaicesUnaTablaPerdidaSeDiceSoloSiPerdioFilas) {
 // root of that index damaged too, nothing shows those leaves to be the
 // users': they stay in the damaged copy, and no user is left.
 TEST(Reparar, UnaTablaDeNumerosSeguidosNoSeDiceSiVolvioEntera) {
-  const Usada &u = escuela(Forma::Compactada);
-  prueba::CarpetaTemporal modelo;
-  const QString usuarios = modelo.archivo("usuarios.mdb");
-  ASSERT_TRUE(QFile::copy(u.usuarios(), usuarios));
-  QStringList antes;
-  int raiz = 0, indice = 0;
-  QList<int> hojas, desbordes;
-  {
-    db::Conexion c;
-    c.abrir(db::sinUsuarios(), db::claveAleatoria(), usuarios, u.claves.usuarios);
-    QStringList columnas;
-    for (const QVariantList &f : c.consulta("PRAGMA usuarios.table_info(USUARIOS)").todas())
-      if (f.value(5).toInt() == 0 && f.value(1).toString() != QLatin1String("Usuario"))
-        columnas << f.value(1).toString();
-    for (int i = 0; i < 25; ++i)
-      c.Execute(QStringLiteral("INSERT INTO usuarios.USUARIOS (Usuario, %1) SELECT 'Profesor %2', "
-                               "%1 FROM usuarios.USUARIOS WHERE Usuario = 'Administrador'")
-                    .arg(columnas.join(','))
-                    .arg(i));
-    for (const QVariantList &f : c.consulta("SELECT * FROM usuarios.USUARIOS").todas())
-      antes << textoFila(f);
-    antes.sort();
-    raiz = c.escalar("SELECT rootpage FROM usuarios.sqlite_master WHERE name = 'USUARIOS'").toInt();
-    indice =
-        c.escalar("SELECT rootpage FROM usuarios.sqlite_master WHERE name = 'Usuario'").toInt();
-    // As a start keeps them.
-    db::guardarRaices(c, QStringLiteral("usuarios"), usuarios, u.claves.usuarios);
-  }
-  {
-    // The leaves below the root: each page whose damage alone costs users.
-    const int paginas = int(QFileInfo(usuarios).size() / 1024);
-    for (int p = 2; p <= paginas; ++p) {
-      prueba::CarpetaTemporal d;
-      const QString us = d.archivo("usuarios.mdb");
-      ASSERT_TRUE(QFile::copy(usuarios, us));
-      ASSERT_NO_FATAL_FAILURE(danar(us, {p}, Dano::Bit));
-      db::Conexion c;
-      try {
-        c.abrir(db::sinUsuarios(), db::claveAleatoria(), us, u.claves.usuarios);
-      } catch (const db::Error &) {
-        desbordes << p; // all the definitions stand on the first page
-        continue;
-      }
-      try {
-        c.consulta("SELECT * FROM usuarios.USUARIOS NOT INDEXED").todas();
-      } catch (const db::Error &) {
-        if (p != raiz)
-          hojas << p;
-      }
-    }
-  }
-  ASSERT_GT(antes.size(), 20);
-  ASSERT_FALSE(hojas.isEmpty());
-  ASSERT_FALSE(desbordes.isEmpty());
-  struct Caso {
-    QString nombre;
-    QList<int> paginas;
-    bool pierde, ninguno = false;
+  const MuchosUsuarios &m = muchosUsuarios();
+  ASSERT_GT(m.antes.size(), 20);
+  ASSERT_FALSE(m.hojas.isEmpty());
+  ASSERT_FALSE(m.desbordes.isEmpty());
+  QList<DanoDeUsuarios> casos{
+      {"la raíz", {m.raiz}, false},
+      {"la raíz y una hoja", {m.raiz, m.hojas.first()}, true},
+      {"las raíces de la tabla y de su índice", {m.raiz, m.indice}, true, true},
   };
-  QList<Caso> casos{
-      {"la raíz", {raiz}, false},
-      {"la raíz y una hoja", {raiz, hojas.first()}, true},
-      {"las raíces de la tabla y de su índice", {raiz, indice}, true, true},
-  };
-  for (int p : std::as_const(desbordes))
-    casos << Caso{QStringLiteral("el desborde %1 y la raíz").arg(p), {p, raiz}, false}
-          << Caso{QStringLiteral("el desborde %1, la raíz y una hoja").arg(p),
-                  {p, raiz, hojas.first()},
-                  true};
-  for (const Caso &k : std::as_const(casos))
+  for (int p : m.desbordes)
+    casos << DanoDeUsuarios{QStringLiteral("el desborde %1 y la raíz").arg(p), {p, m.raiz}, false}
+          << DanoDeUsuarios{QStringLiteral("el desborde %1, la raíz y una hoja").arg(p),
+                            {p, m.raiz, m.hojas.first()},
+                            true};
+  for (const DanoDeUsuarios &k : std::as_const(casos))
     for (Dano dano : {Dano::Cero, Dano::Bit})
-      for (bool conRaices : {false, true}) {
-        SCOPED_TRACE(QStringLiteral("%1 %2, %3")
-                         .arg(k.nombre, dano == Dano::Cero ? "a cero" : "con un bit",
-                              conRaices ? "con raíces" : "sin raíces")
-                         .toStdString());
-        prueba::CarpetaTemporal d;
-        const QString us = d.archivo("usuarios.mdb");
-        ASSERT_TRUE(QFile::copy(usuarios, us));
-        if (conRaices) {
-          ASSERT_TRUE(QFile::copy(db::archivoDeRaices(usuarios), db::archivoDeRaices(us)));
-        }
-        ASSERT_NO_FATAL_FAILURE(danar(us, k.paginas, dano));
-        db::Reparacion r;
-        if (k.ninguno) {
-          EXPECT_THROW(datos::repararUsuarios(us, u.claves.usuarios, u.claves.salUsuarios),
-                       db::ErrorMantenimiento);
-          continue;
-        }
-        ASSERT_NO_THROW(r = datos::repararUsuarios(us, u.claves.usuarios, u.claves.salUsuarios));
-        ASSERT_TRUE(r.reconstruida);
-        QStringList despues;
-        db::Conexion c;
-        c.abrir(db::sinUsuarios(), db::claveAleatoria(), us, u.claves.usuarios);
-        for (const QVariantList &f : c.consulta("SELECT * FROM usuarios.USUARIOS").todas())
-          despues << textoFila(f);
-        despues.sort();
-        QStringList resto = antes;
-        for (const QString &f : std::as_const(despues))
-          EXPECT_TRUE(resto.removeOne(f)) << "fila ajena: " << f.toStdString();
-        EXPECT_EQ(!resto.isEmpty(), k.pierde);
-        EXPECT_EQ(r.perdidasPorTabla.contains("USUARIOS"), k.pierde);
-        if (k.pierde) {
-          const int dichas = r.perdidasPorTabla.value("USUARIOS");
-          EXPECT_TRUE(dichas == db::Reparacion::kFilasSinContar || dichas == resto.size())
-              << dichas;
-        }
-      }
+      for (bool conRaices : {false, true})
+        repararUsuariosDanados(k, dano, conRaices);
+}
+
+// The same users file with its first page and the root of the users' table
+// both unreadable: the definitions come from the program and the roots from
+// the side file, each shown to be its object's before it is used. A root
+// whose page does not read shows nothing, so the table was dropped with its
+// indexes, and every user was lost, though the index on their names read
+// whole on its own pages and named each row of the whole leaves. Such a
+// root gives no row to place wrongly: the table stays, with the indexes read
+// whole, and a leaf goes back only where that index names each of its rows.
+// Without the side file nothing says where the index is: no user is left.
+// With the index's root damaged as well, nothing names the leaves either.
+TEST(Reparar, UnaRaizIlegibleSinPrimeraPaginaNoPierdeLoQueSuIndiceNombra) {
+  const MuchosUsuarios &m = muchosUsuarios();
+  ASSERT_FALSE(m.hojas.isEmpty());
+  const QList<DanoDeUsuarios> casos{
+      {"la primera y la raíz", {1, m.raiz}, false},
+      {"la primera, la raíz y una hoja", {1, m.raiz, m.hojas.first()}, true},
+      {"la primera y las raíces de la tabla y de su índice", {1, m.raiz, m.indice}, true, true},
+  };
+  for (const DanoDeUsuarios &k : casos)
+    for (Dano dano : {Dano::Cero, Dano::Bit})
+      repararUsuariosDanados(k, dano, true);
+  repararUsuariosDanados({"la primera y la raíz", {1, m.raiz}, true, true}, Dano::Bit, false);
 }
 
 namespace {

@@ -196,6 +196,7 @@ bool esDelIndice(Conexion &c, const QString &tabla, const QString &indice, bool 
 // What a whole index of a table names: the places of its columns in the
 // table's rows, and each rowid's values there.
 struct Nombradas {
+  QString indice;
   QList<int> columnas;
   QHash<qint64, QVariantList> filas;
 };
@@ -214,7 +215,7 @@ QList<Nombradas> nombradasPor(Conexion &c, paginas::Lector *l, const QString &ta
       if (q.numCampos() < 5 || q.campo(4).toInt() == 0)
         indices << q.campo(1).toString();
     for (const QString &i : std::as_const(indices)) {
-      Nombradas n;
+      Nombradas n{i, {}, {}};
       bool simple = true;
       for (Consulta q =
                c.consulta(QStringLiteral("PRAGMA main.index_info(%1)").arg(identificador(i)));
@@ -1078,19 +1079,44 @@ bool Reconstruccion::ponerConocidas() {
           return false;
       return true;
     };
+    // A root whose page does not read gives no row, so none it could give
+    // is placed wrongly: the table is kept where a whole index of its own
+    // names its rows, each going back only where the search finds it on a
+    // page that index names row by row. Of its indexes, only those read
+    // whole: nothing else says they are its.
+    QSet<QString> sinRaiz;
+    auto raizIlegible = [&](const QString &tabla) {
+      bool saltos = false;
+      return recuperacion::rowidsLegibles(c_, QStringLiteral("main.") + identificador(tabla),
+                                          &saltos)
+                 .isEmpty() &&
+             saltos;
+    };
+    auto enteroDe = [&](const QString &tabla, const QString &indice) {
+      const QList<Nombradas> de = nombradas.value(tabla);
+      return sinRaiz.contains(tabla.toLower()) &&
+             std::any_of(de.cbegin(), de.cend(), [&](const Nombradas &n) {
+               return n.indice.compare(indice, Qt::CaseInsensitive) == 0;
+             });
+    };
     for (const Puesta &p : std::as_const(puestas)) {
       if (!p.nueva)
         continue;
       // Not taken by the engine: what it says of the pages is nothing.
-      const bool suya =
-          !malas.contains(p.tabla, Qt::CaseInsensitive) &&
-          tomado(c_, Objeto{p.tipo, p.nombre, p.tabla, p.sql, p.raiz}) &&
-          (p.tipo == QLatin1String("table")
-               ? esDeLaTabla(c_, p.nombre,
+      bool suya = !malas.contains(p.tabla, Qt::CaseInsensitive) &&
+                  tomado(c_, Objeto{p.tipo, p.nombre, p.tabla, p.sql, p.raiz});
+      if (suya && p.tipo == QLatin1String("table")) {
+        if (raizPorRaiz && !nombradas.value(p.nombre).isEmpty() && raizIlegible(p.nombre))
+          sinRaiz.insert(p.nombre.toLower());
+        else
+          suya = esDeLaTabla(c_, p.nombre,
                              conocida(p.nombre) ? conocida(p.nombre)->fechas : QStringList{},
                              cabecera_.has_value()) &&
-                     (!raizPorRaiz || probada(p.nombre))
-               : esDelIndice(c_, p.tabla, p.nombre, cabecera_.has_value()));
+                 (!raizPorRaiz || probada(p.nombre));
+      } else if (suya) {
+        suya = esDelIndice(c_, p.tabla, p.nombre,
+                           cabecera_.has_value() || enteroDe(p.tabla, p.nombre));
+      }
       if (!suya)
         malas << p.nombre;
     }
