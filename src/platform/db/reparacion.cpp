@@ -270,10 +270,10 @@ private:
 };
 
 // Which of `de` name every row the tree of `tabla` gives, past a damaged
-// page, with its rowid and its values; of the table's own (`propia`), a tree
-// that gives none and an index that names none are named too. The tree is
-// read once for all of them: a large table read again for each other
-// table's indexes made the proof of the kept roots most of a repair.
+// page, with its rowid and its values; of the table's own (each marked so in
+// `de`), a tree that gives none and an index that names none are named too.
+// The tree is read once for all of them: a large table read again for each
+// other table's indexes made the proof of the kept roots most of a repair.
 QList<bool> lasNombran(Conexion &c, const QString &tabla,
                        const QList<std::pair<const Nombradas *, bool>> &de) {
   std::vector<char> todas(size_t(de.size()), 1);
@@ -1057,9 +1057,9 @@ bool Reconstruccion::ponerConocidas() {
       // its tree; `cortes`: where each table's begin and end in `de`.
       QList<std::pair<const Nombradas *, bool>> de;
       QList<qsizetype> cortes{0};
-      auto anadir = [&](const QList<Nombradas> &lista, bool vacia) {
+      auto anadir = [&](const QList<Nombradas> &lista, bool propias) {
         for (const Nombradas &n : lista)
-          de.append({&n, vacia});
+          de.append({&n, propias});
         cortes << de.size();
       };
       anadir(*suyas, true);
