@@ -1455,13 +1455,13 @@ const MuchosUsuarios &muchosUsuarios() {
 
 // A damage to the users file of muchosUsuarios(), and what its repair gives:
 // some users lost (`pierde`, said with their number or as uncounted, never
-// as nothing), or none left (`ninguno`: the repair asks for a new
-// Administrador, and without one changes nothing); no row that was not a
-// user's.
+// as nothing; `contada`: with their number), or none left (`ninguno`: the
+// repair asks for a new Administrador, and without one changes nothing); no
+// row that was not a user's.
 struct DanoDeUsuarios {
   QString nombre;
   QList<int> paginas;
-  bool pierde, ninguno = false;
+  bool pierde, ninguno = false, contada = false;
 };
 
 void repararUsuariosDanados(const DanoDeUsuarios &k, Dano dano, bool conRaices) {
@@ -1499,7 +1499,8 @@ void repararUsuariosDanados(const DanoDeUsuarios &k, Dano dano, bool conRaices) 
   EXPECT_EQ(r.perdidasPorTabla.contains("USUARIOS"), k.pierde);
   if (k.pierde) {
     const int dichas = r.perdidasPorTabla.value("USUARIOS");
-    EXPECT_TRUE(dichas == db::Reparacion::kFilasSinContar || dichas == resto.size()) << dichas;
+    EXPECT_TRUE((!k.contada && dichas == db::Reparacion::kFilasSinContar) || dichas == resto.size())
+        << dichas;
   }
 }
 
@@ -2260,4 +2261,24 @@ TEST(Reparar, LasDefinicionesPuestasDelanteNoDejanUnaPerdidaSinContar) {
             << it.key().toStdString() << ": " << it.value() << " sin raíces";
       }
   }
+}
+
+// The same users file with its first page unreadable and a leaf of users
+// damaged: the users of that leaf were said lost as "número desconocido",
+// though the index on their names read whole and counted them. Shown to be
+// the users' against their rows, the index was read through the engine,
+// which reads an index on a column past the 63rd through its table's rows:
+// the damaged leaf stopped it, and the index was dropped. It is read on its
+// own pages, and the loss is counted, as where the first page reads.
+TEST(Reparar, UnaHojaPerdidaSinPrimeraPaginaSeCuentaPorElIndiceDeNombres) {
+  const MuchosUsuarios &m = muchosUsuarios();
+  ASSERT_GT(m.hojas.size(), 1);
+  for (const int hoja : {m.hojas.first(), m.hojas.last()})
+    for (const QList<int> &paginas : {QList<int>{hoja}, QList<int>{1, hoja}})
+      for (Dano dano : {Dano::Cero, Dano::Bit})
+        repararUsuariosDanados({QStringLiteral("la hoja %1%2")
+                                    .arg(hoja)
+                                    .arg(paginas.size() > 1 ? " y la primera" : ""),
+                                paginas, true, false, true},
+                               dano, true);
 }

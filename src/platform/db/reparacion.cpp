@@ -140,39 +140,73 @@ bool esDeLaTabla(Conexion &c, const QString &tabla, const QStringList &fechas, b
 
 // Whether the tree at the root given to `indice` names rows of `tabla` as
 // they are: each entry read whose row reads has that rowid and those values.
-// An index that names none that can be compared is taken only where
-// `sinLeer`.
-bool esDelIndice(Conexion &c, const QString &tabla, const QString &indice, bool sinLeer) {
+// The entries are read on the index's own pages (by `l`, where it reads them
+// whole): through the engine, an index on a column past the 63rd is read
+// through its table's rows, and one damaged leaf of those left the index
+// unread, its table's loss uncounted. An index that names none that can be
+// compared is taken only where `sinLeer`.
+bool esDelIndice(Conexion &c, paginas::Lector *l, const QString &tabla, const QString &indice,
+                 bool sinLeer) {
   QStringList columnas{QStringLiteral("rowid")};
+  QList<int> lugares; // of each plain column among the index's own
   for (Consulta q =
            c.consulta(QStringLiteral("PRAGMA main.index_info(%1)").arg(identificador(indice)));
        !q.Eof(); q.MoveNext())
-    if (q.campo(1).toInt() >= 0)
+    if (q.campo(1).toInt() >= 0) {
       columnas << identificador(q.campo(2).toString());
+      lugares << q.campo(0).toInt();
+    }
   const QString lista = columnas.join(',');
+  const QString fila = QStringLiteral("SELECT %1 FROM main.%2 NOT INDEXED WHERE rowid = ?")
+                           .arg(lista, identificador(tabla));
   int comparadas = 0;
   bool leida = false, vacia = true;
-  try {
-    for (Consulta q = c.consulta(QStringLiteral("SELECT %1 FROM main.%2 INDEXED BY %3 LIMIT 64")
-                                     .arg(lista, identificador(tabla), identificador(indice)));
-         !q.Eof(); q.MoveNext()) {
-      vacia = false;
+  const std::optional<QHash<qint64, QVariantList>> entradas =
+      l ? recuperacion::nombradasPorIndice(c, *l, indice) : std::nullopt;
+  if (entradas) {
+    leida = true;
+    vacia = entradas->isEmpty();
+    // In rowid order, as many as a read through the engine compared; a
+    // row whose page does not read is passed over, a few hundred at most.
+    QList<qint64> ids = entradas->keys();
+    std::sort(ids.begin(), ids.end());
+    int intentadas = 0;
+    for (qsizetype k = 0; k < ids.size() && comparadas < 64 && intentadas < 256; ++k) {
+      ++intentadas;
+      const QVariantList &e = entradas->value(ids[k]);
       try {
-        Consulta f = c.consulta(QStringLiteral("SELECT %1 FROM main.%2 NOT INDEXED WHERE rowid = ?")
-                                    .arg(lista, identificador(tabla)),
-                                {q.campo(0)});
+        Consulta f = c.consulta(fila, {ids[k]});
         if (f.Eof())
           return false;
-        for (int i = 0; i < columnas.size(); ++i)
-          if (f.campo(i) != q.campo(i))
+        for (qsizetype i = 0; i < lugares.size(); ++i)
+          if (f.campo(int(i) + 1) != e.value(lugares[i]))
             return false;
         ++comparadas;
       } catch (const Error &) {
         // The row's page does not read: nothing to compare.
       }
     }
-    leida = true;
-  } catch (const Error &) {
+  } else {
+    try {
+      for (Consulta q = c.consulta(QStringLiteral("SELECT %1 FROM main.%2 INDEXED BY %3 LIMIT 64")
+                                       .arg(lista, identificador(tabla), identificador(indice)));
+           !q.Eof(); q.MoveNext()) {
+        vacia = false;
+        try {
+          Consulta f = c.consulta(fila, {q.campo(0)});
+          if (f.Eof())
+            return false;
+          for (int i = 0; i < columnas.size(); ++i)
+            if (f.campo(i) != q.campo(i))
+              return false;
+          ++comparadas;
+        } catch (const Error &) {
+          // The row's page does not read: nothing to compare.
+        }
+      }
+      leida = true;
+    } catch (const Error &) {
+    }
   }
   if (comparadas > 0)
     return true;
@@ -1114,7 +1148,7 @@ bool Reconstruccion::ponerConocidas() {
                              cabecera_.has_value()) &&
                  (!raizPorRaiz || probada(p.nombre));
       } else if (suya) {
-        suya = esDelIndice(c_, p.tabla, p.nombre,
+        suya = esDelIndice(c_, lector(), p.tabla, p.nombre,
                            cabecera_.has_value() || enteroDe(p.tabla, p.nombre));
       }
       if (!suya)
