@@ -5,8 +5,9 @@
 // integrity check and a VACUUM. So is the repair of damaged pages of
 // definitions: those holding LIBROS, ARCHPRES and SOCIOS with a leaf of each
 // of them, and every leaf of definitions at once, whose tables come back at
-// the roots kept beside the file. Each run works on a fresh copy of the files, made
-// outside the time measured.
+// the roots kept beside the file; and both again with no roots kept (a side
+// file lost), where the pages alone decide. Each run works on a fresh copy
+// of the files, made outside the time measured.
 #include "biblioteca.h"
 #include "cocientes.h"
 #include "data/datos.h"
@@ -98,16 +99,23 @@ const Archivos &archivos() {
   return a;
 }
 
+// Whether a copy takes the roots its compaction kept beside the file, or
+// none, as a file whose side file was lost.
+enum class Raices { Guardadas, Ninguna };
+
 // A copy of the library's files in `d`, opened on `c`; `danadas`, its pages
 // zeroed first.
-void copia(const QTemporaryDir &d, db::Conexion &c, const QList<qint64> &danadas) {
+void copia(const QTemporaryDir &d, db::Conexion &c, const QList<qint64> &danadas,
+           Raices raices = Raices::Guardadas) {
   const Archivos &a = archivos();
   const QString p = d.filePath("QNT.MDB"), u = d.filePath("usuarios.mdb");
   QFile::copy(a.principal, p);
   QFile::copy(a.usuarios, u);
   const QFileInfo junto(a.principal);
-  for (const QFileInfo &f : junto.dir().entryInfoList({junto.fileName() + "-raices*"}, QDir::Files))
-    QFile::copy(f.filePath(), d.filePath(f.fileName()));
+  if (raices == Raices::Guardadas)
+    for (const QFileInfo &f :
+         junto.dir().entryInfoList({junto.fileName() + "-raices*"}, QDir::Files))
+      QFile::copy(f.filePath(), d.filePath(f.fileName()));
   QFile f(p);
   f.open(QIODevice::ReadWrite);
   for (qint64 n : danadas) {
@@ -124,14 +132,14 @@ void copia(const QTemporaryDir &d, db::Conexion &c, const QList<qint64> &danadas
 // longest time it went without telling its progress: the maintenance window
 // is painted only when told, so that is how long it would stand frozen.
 template <class Trabajo, class Comprobar>
-void medir(benchmark::State &s, const QList<qint64> &danadas, Trabajo trabajo,
-           Comprobar comprobar) {
+void medir(benchmark::State &s, const QList<qint64> &danadas, Trabajo trabajo, Comprobar comprobar,
+           Raices raices = Raices::Guardadas) {
   qint64 silencio = 0;
   for (auto _ : s) {
     s.PauseTiming();
     QTemporaryDir d;
     db::Conexion c;
-    copia(d, c, danadas);
+    copia(d, c, danadas, raices);
     QElapsedTimer reloj;
     qint64 antes = 0;
     auto dicho = [&] {
@@ -248,6 +256,49 @@ void definiciones(benchmark::State &s) {
       });
 }
 
+// Without the roots kept, tables of one shape whose definitions were lost
+// cannot be told apart: none may come back with more rows than it had, and
+// each that lost rows is named, with its exact loss or as uncounted.
+void comprobarSinRaices(benchmark::State &s, db::Conexion &c, const db::Reparacion &r) {
+  if (!r.reconstruida) {
+    diferencia(s, "la reparación no ha reconstruido el archivo");
+    return;
+  }
+  const Archivos &a = archivos();
+  for (auto it = a.filas.cbegin(); it != a.filas.cend(); ++it) {
+    if (it.key() == QLatin1String("PLEGADOS"))
+      continue;
+    const qint64 n =
+        c.escalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(it.key())).toLongLong();
+    const bool dicha = r.tablasRestauradas.contains(it.key()) ||
+                       r.tablasCompletadas.contains(it.key()) ||
+                       r.perdidasPorTabla.value(it.key(), 0) == it.value() - n ||
+                       r.perdidasPorTabla.value(it.key(), 0) == db::Reparacion::kFilasSinContar;
+    if (n > it.value() || (n < it.value() && !dicha))
+      diferencia(s, QStringLiteral("%1: %2 filas de %3, dichas perdidas %4")
+                        .arg(it.key())
+                        .arg(n)
+                        .arg(it.value())
+                        .arg(r.perdidasPorTabla.value(it.key(), 0))
+                        .toStdString());
+  }
+}
+
+void definicionesYHojasSinRaices(benchmark::State &s) {
+  const Archivos &a = archivos();
+  medir(
+      s, a.tresTablas, [&](db::Conexion &c) { return db::reparar(c, a.claves, {}, {}, a.esquema); },
+      comprobarSinRaices, Raices::Ninguna);
+}
+
+void definicionesSinRaices(benchmark::State &s) {
+  const Archivos &a = archivos();
+  medir(
+      s, a.definiciones,
+      [&](db::Conexion &c) { return db::reparar(c, a.claves, {}, {}, a.esquema); },
+      comprobarSinRaices, Raices::Ninguna);
+}
+
 constexpr int kRondasMantenimiento = 3;
 
 } // namespace
@@ -261,6 +312,12 @@ constexpr int kRondasMantenimiento = 3;
                kRondasMantenimiento);
 [[maybe_unused]] const int kDefiniciones =
     intercalar("motor_definiciones", motor, "definiciones", definiciones, kRondasMantenimiento);
+[[maybe_unused]] const int kDefinicionesYHojasSinRaices =
+    intercalar("motor_definiciones_y_hojas_sin_raices", motor, "definiciones_y_hojas_sin_raices",
+               definicionesYHojasSinRaices, kRondasMantenimiento);
+[[maybe_unused]] const int kDefinicionesSinRaices =
+    intercalar("motor_definiciones_sin_raices", motor, "definiciones_sin_raices",
+               definicionesSinRaices, kRondasMantenimiento);
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
@@ -269,7 +326,9 @@ int main(int argc, char **argv) {
               {{"mantenimiento", "motor_mantenimiento", 0, 1.5},
                {"reparacion", "motor_reparacion", 0, 1.5},
                {"definiciones_y_hojas", "motor_definiciones_y_hojas", 0, 1.5},
-               {"definiciones", "motor_definiciones", 0, 1.5}});
+               {"definiciones", "motor_definiciones", 0, 1.5},
+               {"definiciones_y_hojas_sin_raices", "motor_definiciones_y_hojas_sin_raices", 0, 1.5},
+               {"definiciones_sin_raices", "motor_definiciones_sin_raices", 0, 1.5}});
   benchmark::RunSpecifiedBenchmarks(&r);
   return r.salida();
 }
