@@ -302,8 +302,13 @@ Analisis analizar(const QString &carpeta, Archivo archivo, const db::Claves &k) 
     recorrer(l, o.raiz, a.paginas, vistas, arbol, &interiores);
     const bool tabla = o.tipo == QLatin1String("table");
     (tabla ? a.paginasDe : a.indicesDe)[o.tabla] += arbol;
-    if (tabla)
+    if (tabla) {
       a.raices.insert(o.nombre, o.raiz);
+      for (int p : arbol)
+        if (const db::paginas::Pagina g = l.leer(p);
+            g.clase == db::paginas::Clase::HojaTabla && g.celdas >= 0)
+          a.filasEnHoja.insert(p, g.celdas);
+    }
     for (int p : arbol)
       a.queEs.insert(p, (p == o.raiz ? QStringLiteral("raíz de ") : QStringLiteral("página de ")) +
                             (tabla ? o.nombre : QStringLiteral("el índice ") + o.nombre));

@@ -42,6 +42,7 @@ struct Analisis {
   QHash<QString, qint64> secuencias;   // the automatic numbers, by table
   QHash<QString, QSet<int>> paginasDe; // a table's tree and its long values' pages
   QHash<QString, QSet<int>> indicesDe; // the pages of a table's indexes
+  QHash<int, int> filasEnHoja;         // the rows on each leaf of a table's tree
   QSet<int> esquema;                   // the schema's own tree and long values
   QSet<int> libres;
   QHash<QString, int> raices;

@@ -543,6 +543,25 @@ int ejecutarSemilla(const QString &bibliotecas, quint64 semilla, bool detalle,
                       .arg(n ? QStringLiteral(" y se nombra con ") + numero(*n) : QString()));
       continue;
     }
+    // The schema whole and every page of the table's tree but some leaves:
+    // its own tree proves the rows of its whole leaves, which all come back.
+    if (!esquemaTocado) {
+      int enHojas = 0;
+      bool soloHojas = true;
+      for (int p : tocadas &a.paginasDe.value(t)) {
+        const auto h = a.filasEnHoja.constFind(p);
+        soloHojas = soloHojas && h != a.filasEnHoja.cend();
+        if (soloHojas)
+          enHojas += *h;
+      }
+      if (soloHojas && perdidas > enHojas)
+        rev.fallo(QStringLiteral("hoja-entera-perdida"),
+                  QStringLiteral("%1 perdió %2 de sus %3 filas, y sus hojas dañadas tenían %4")
+                      .arg(t)
+                      .arg(perdidas)
+                      .arg(antes.size())
+                      .arg(enHojas));
+    }
     if (perdidas > 0 && !n)
       rev.fallo(QStringLiteral("perdida-sin-nombrar"),
                 QStringLiteral("%1 perdió %2 de sus %3 filas y el informe no la nombra")
