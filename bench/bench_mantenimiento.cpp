@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace {
 
@@ -205,13 +206,11 @@ void reparacion(benchmark::State &s) {
       });
 }
 
-// No table comes back with a row it did not have; every table whose pages
-// were all whole comes back whole (every leaf of definitions gone, the
-// tables of one shape are told apart by the roots kept beside the file),
-// and those of `conHoja` lose at most a leaf's rows, each loss said exactly
-// in the report.
-void comprobarTablas(benchmark::State &s, db::Conexion &c, const db::Reparacion &r,
-                     const QStringList &conHoja = {}) {
+// The rebuilt file's tables against what they had, but PLEGADOS, folded
+// anew from LIBROS: `mal(tabla, antes, ahora)` says what is wrong with one,
+// if anything.
+template <class Mal>
+void cadaTabla(benchmark::State &s, db::Conexion &c, const db::Reparacion &r, Mal mal) {
   if (!r.reconstruida) {
     diferencia(s, "la reparación no ha reconstruido el archivo");
     return;
@@ -222,19 +221,28 @@ void comprobarTablas(benchmark::State &s, db::Conexion &c, const db::Reparacion 
       continue;
     const qint64 n =
         c.escalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(it.key())).toLongLong();
-    const bool mal =
-        n > it.value() || (conHoja.contains(it.key()) ? n < it.value() - 200 : n != it.value());
-    if (mal)
-      diferencia(
-          s,
-          QStringLiteral("%1: %2 filas de %3").arg(it.key()).arg(n).arg(it.value()).toStdString());
-    else if (r.perdidasPorTabla.value(it.key()) != it.value() - n)
-      diferencia(s, QStringLiteral("%1: perdidas %2, dichas %3")
-                        .arg(it.key())
-                        .arg(it.value() - n)
-                        .arg(r.perdidasPorTabla.value(it.key()))
-                        .toStdString());
+    if (const std::optional<QString> m = mal(it.key(), it.value(), n))
+      diferencia(s, m->toStdString());
   }
+}
+
+// No table comes back with a row it did not have; every table whose pages
+// were all whole comes back whole (every leaf of definitions gone, the
+// tables of one shape are told apart by the roots kept beside the file),
+// and those of `conHoja` lose at most a leaf's rows, each loss said exactly
+// in the report.
+void comprobarTablas(benchmark::State &s, db::Conexion &c, const db::Reparacion &r,
+                     const QStringList &conHoja = {}) {
+  cadaTabla(s, c, r, [&](const QString &t, qint64 antes, qint64 n) -> std::optional<QString> {
+    if (n > antes || (conHoja.contains(t) ? n < antes - 200 : n != antes))
+      return QStringLiteral("%1: %2 filas de %3").arg(t).arg(n).arg(antes);
+    if (r.perdidasPorTabla.value(t) != antes - n)
+      return QStringLiteral("%1: perdidas %2, dichas %3")
+          .arg(t)
+          .arg(antes - n)
+          .arg(r.perdidasPorTabla.value(t));
+    return std::nullopt;
+  });
 }
 
 void definicionesYHojas(benchmark::State &s) {
@@ -260,28 +268,18 @@ void definiciones(benchmark::State &s) {
 // cannot be told apart: none may come back with more rows than it had, and
 // each that lost rows is named, with its exact loss or as uncounted.
 void comprobarSinRaices(benchmark::State &s, db::Conexion &c, const db::Reparacion &r) {
-  if (!r.reconstruida) {
-    diferencia(s, "la reparación no ha reconstruido el archivo");
-    return;
-  }
-  const Archivos &a = archivos();
-  for (auto it = a.filas.cbegin(); it != a.filas.cend(); ++it) {
-    if (it.key() == QLatin1String("PLEGADOS"))
-      continue;
-    const qint64 n =
-        c.escalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(it.key())).toLongLong();
-    const bool dicha = r.tablasRestauradas.contains(it.key()) ||
-                       r.tablasCompletadas.contains(it.key()) ||
-                       r.perdidasPorTabla.value(it.key(), 0) == it.value() - n ||
-                       r.perdidasPorTabla.value(it.key(), 0) == db::Reparacion::kFilasSinContar;
-    if (n > it.value() || (n < it.value() && !dicha))
-      diferencia(s, QStringLiteral("%1: %2 filas de %3, dichas perdidas %4")
-                        .arg(it.key())
-                        .arg(n)
-                        .arg(it.value())
-                        .arg(r.perdidasPorTabla.value(it.key(), 0))
-                        .toStdString());
-  }
+  cadaTabla(s, c, r, [&](const QString &t, qint64 antes, qint64 n) -> std::optional<QString> {
+    const bool dicha = r.tablasRestauradas.contains(t) || r.tablasCompletadas.contains(t) ||
+                       r.perdidasPorTabla.value(t, 0) == antes - n ||
+                       r.perdidasPorTabla.value(t, 0) == db::Reparacion::kFilasSinContar;
+    if (n > antes || (n < antes && !dicha))
+      return QStringLiteral("%1: %2 filas de %3, dichas perdidas %4")
+          .arg(t)
+          .arg(n)
+          .arg(antes)
+          .arg(r.perdidasPorTabla.value(t, 0));
+    return std::nullopt;
+  });
 }
 
 void definicionesYHojasSinRaices(benchmark::State &s) {

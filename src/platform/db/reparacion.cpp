@@ -161,6 +161,22 @@ bool esDelIndice(Conexion &c, paginas::Lector *l, const QString &tabla, const QS
                            .arg(lista, identificador(tabla));
   int comparadas = 0;
   bool leida = false, vacia = true;
+  // Whether row `id` of the table holds `valor(i)` in the index's i-th
+  // column (from 1; 0 is the rowid itself); nothing where its page does not
+  // read, which leaves nothing to compare.
+  auto cotejar = [&](qint64 id, const auto &valor) -> std::optional<bool> {
+    try {
+      Consulta f = c.consulta(fila, {id});
+      if (f.Eof())
+        return false;
+      for (int i = 1; i < columnas.size(); ++i)
+        if (f.campo(i) != valor(i))
+          return false;
+      return true;
+    } catch (const Error &) {
+      return std::nullopt;
+    }
+  };
   const std::optional<QHash<qint64, QVariantList>> entradas =
       l ? recuperacion::nombradasPorIndice(c, *l, indice) : std::nullopt;
   if (entradas) {
@@ -174,17 +190,11 @@ bool esDelIndice(Conexion &c, paginas::Lector *l, const QString &tabla, const QS
     for (qsizetype k = 0; k < ids.size() && comparadas < 64 && intentadas < 256; ++k) {
       ++intentadas;
       const QVariantList &e = entradas->value(ids[k]);
-      try {
-        Consulta f = c.consulta(fila, {ids[k]});
-        if (f.Eof())
-          return false;
-        for (qsizetype i = 0; i < lugares.size(); ++i)
-          if (f.campo(int(i) + 1) != e.value(lugares[i]))
-            return false;
-        ++comparadas;
-      } catch (const Error &) {
-        // The row's page does not read: nothing to compare.
-      }
+      const std::optional<bool> igual =
+          cotejar(ids[k], [&](int i) { return e.value(lugares[i - 1]); });
+      if (igual && !*igual)
+        return false;
+      comparadas += igual.has_value();
     }
   } else {
     try {
@@ -192,17 +202,11 @@ bool esDelIndice(Conexion &c, paginas::Lector *l, const QString &tabla, const QS
                                        .arg(lista, identificador(tabla), identificador(indice)));
            !q.Eof(); q.MoveNext()) {
         vacia = false;
-        try {
-          Consulta f = c.consulta(fila, {q.campo(0)});
-          if (f.Eof())
-            return false;
-          for (int i = 0; i < columnas.size(); ++i)
-            if (f.campo(i) != q.campo(i))
-              return false;
-          ++comparadas;
-        } catch (const Error &) {
-          // The row's page does not read: nothing to compare.
-        }
+        const std::optional<bool> igual =
+            cotejar(q.campo(0).toLongLong(), [&](int i) { return q.campo(i); });
+        if (igual && !*igual)
+          return false;
+        comparadas += igual.has_value();
       }
       leida = true;
     } catch (const Error &) {
